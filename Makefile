@@ -1,0 +1,42 @@
+# The two commands of the quick start, plus benchmarks and fuzzing.
+#   make play   install what is missing, build a release build into build/, start the game
+#   make test   install what is missing, build with ASan+UBSan into build-test/, run every test
+#   make bench  release build with the benchmarks, run them and print their figures
+#   make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS (default 60)
+
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+CMAKE_GEN := -G Ninja
+
+.PHONY: play test bench fuzz deps build clean
+
+deps:
+	@bash tools/install-deps
+
+build: deps
+	@cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFH_TESTS=OFF >/dev/null
+	@cmake --build build -j $(JOBS)
+
+play: build
+	@bash tools/play
+
+test: deps
+	@cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFH_SANITIZE=ON >/dev/null
+	@cmake --build build-test -j $(JOBS)
+	@cd build-test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS)
+	@if [ "$$CI" = "true" ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20; fi
+
+bench: deps
+	@cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFH_TESTS=OFF -DFH_BENCH=ON >/dev/null
+	@cmake --build build -j $(JOBS)
+	@bash bench/run
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DFH_TESTS=OFF -DFH_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@bash tests/fuzz/run build-fuzz $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build build-test build-fuzz

@@ -1,0 +1,46 @@
+# Helpers that keep the per-folder CMakeLists.txt files to a line or two.
+#
+# fh_module(<target> [DEPS <targets>...] [SYSTEM <libs>...])
+#   A static library from every .cpp/.c file in the calling folder (not its subfolders).
+#   The project root is on the include path, so headers are included as "core/base/str.h".
+# fh_test(<target> [DEPS <targets>...])
+#   A GoogleTest executable from every .cpp in the calling folder, registered with ctest.
+#   Tests link tests/support (temporary folders, the headless platform installed in main()).
+
+function(fh_module name)
+  cmake_parse_arguments(M "" "" "DEPS;SYSTEM" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_SYSTEM})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${M_DEPS} ${M_SYSTEM})
+  endif()
+endfunction()
+
+function(fh_test name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE FH_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# Adds every immediate subfolder that has a CMakeLists.txt, in name order, so a new module
+# only needs its own CMakeLists.txt. Modules list their dependencies by target name; CMake
+# resolves them after all folders are read, so the order here does not matter.
+function(fh_add_subdirectories)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(dir ${child} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
