@@ -1,0 +1,87 @@
+// Operating-system services the engine's foundation needs: time, folders, file-system
+// queries, GUIDs and the network adapter address.
+//
+// How platform interfaces are reached (every interface in platform/api follows this):
+// - The interface is an abstract class here in platform/api, in namespace `platform`,
+//   with no system header in sight.
+// - One accessor hands out the installed implementation: `platform::os()`.
+// - One install function chooses it: `platform::InstallOs(impl)`. It does not take
+//   ownership; the caller keeps the object alive for as long as it is installed. It
+//   returns the previous implementation so a test can restore it.
+// - Implementations live beside the interface's users, never above them:
+//   platform/linux (the real one), platform/headless (tests: manual clock, injected
+//   values, fault injection), platform/sdl where a window system is involved.
+// - Each executable installs the real implementation at the top of main(); the shared
+//   test main() (tests/support) installs the headless one before any test runs.
+// Calling the accessor before anything is installed is a start-up bug: it says so on
+// stderr and aborts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class SpecialFolder {
+  UserData,    // per-user application data: $XDG_DATA_HOME, else ~/.local/share
+  CommonData,  // data shared by all users of this install: a "common" folder in UserData
+  Desktop,     // the user's desktop from the XDG user dirs, else ~/Desktop when it exists
+};
+
+struct DirEntry {
+  std::string name;  // the entry's name only, never "." or ".."
+  bool isFolder = false;
+};
+
+class Os {
+ public:
+  virtual ~Os() = default;
+
+  // Time --------------------------------------------------------------------------
+  // A monotonic millisecond count folded to signed 32 bits: it wraps after about
+  // 24.8 days, so callers compare times by signed difference, never by magnitude.
+  virtual int32_t MonotonicMs() = 0;
+  virtual void SleepMs(int ms) = 0;
+  // The local time as the C library's ctime text without its newline, e.g.
+  // "Sat Dec 12 13:54:37 2026" (24 characters).
+  virtual std::string CtimeText() = 0;
+
+  // Folders and paths -------------------------------------------------------------
+  // Absolute path without a trailing "/", or empty when the folder is not available.
+  virtual std::string SpecialFolderPath(SpecialFolder which) = 0;
+  virtual std::string WorkingFolder() = 0;
+  virtual bool ChangeWorkingFolder(const std::string& path) = 0;
+  // Lexical absolute form of a path (joined to the working folder, "." and ".."
+  // resolved); the path need not exist. Empty on failure.
+  virtual std::string AbsolutePath(const std::string& path) = 0;
+
+  // File-system queries and changes -----------------------------------------------
+  virtual bool PathExists(const std::string& path) = 0;
+  virtual bool IsFolder(const std::string& path) = 0;
+  virtual bool CanRead(const std::string& path) = 0;
+  virtual bool CanReadWrite(const std::string& path) = 0;
+  // Creates one folder level (the parent must exist). True when the folder exists
+  // afterwards, whether made now or before.
+  virtual bool MakeDir(const std::string& path) = 0;
+  // Removes a file (not a folder). True when it was removed.
+  virtual bool RemoveFile(const std::string& path) = 0;
+  // The entries of a folder sorted by name (byte order). False when the folder cannot
+  // be read; `out` is then empty.
+  virtual bool ListDir(const std::string& folder, std::vector<DirEntry>& out) = 0;
+
+  // Identity ----------------------------------------------------------------------
+  // 16 random bytes for a GUID. False when no randomness could be had.
+  virtual bool NewGuid(uint8_t out[16]) = 0;
+  // The hardware address of the first network adapter (lowest interface index,
+  // loopback and all-zero addresses skipped), zero-padded to 8 bytes. False when the
+  // machine has none.
+  virtual bool FirstAdapterAddress(uint8_t out[8]) = 0;
+};
+
+// The installed implementation (see the header comment).
+Os& os();
+// Installs `impl` (not owned; may be null to uninstall) and returns the previous one.
+Os* InstallOs(Os* impl);
+
+}  // namespace platform
