@@ -1,0 +1,56 @@
+// Tables: an array part for the keys 1..array_size and a hash part of 2^log_size nodes with
+// chained scatter (colliding keys are linked inside the node array). When the hash part is full
+// the table is rebuilt, choosing the array size that keeps more than half of it in use.
+#pragma once
+
+#include "core/lua/value.h"
+
+namespace lua {
+
+struct Node {
+  Value val;
+  Value key;
+  Node* next;  // next node of the same chain, or null
+};
+
+struct Table : GCObject {
+  uint8_t absent_events;  // cache: bit e set = metamethod e is known to be missing here
+  uint8_t log_size;       // the hash part has 2^log_size nodes
+  Table* metatable;       // never null for a live table except the default metatable's own
+  Value* array;
+  int array_size;
+  Node* node;
+  Node* free_pos;         // every node above it is in use
+  GCObject* gray_next;    // collector's work list
+
+  int node_count() const { return 1 << log_size; }
+};
+
+// A new table with room for `narray` list items and 2^lognode hash nodes (lognode 0 with no
+// hash items keeps the shared empty node). Its metatable is the per-type table of tables.
+Table* table_new(lua_State* L, int narray, int lognode);
+// The same, without a metatable (used for the default metatable itself during start-up).
+Table* table_new_raw(lua_State* L, int narray, int lognode);
+void table_free(lua_State* L, Table* t);
+
+// Raw lookups: the slot of `key`, or &nil_value when it is absent.
+const Value* table_get(Table* t, const Value* key);
+const Value* table_get_int(Table* t, int key);
+const Value* table_get_str(Table* t, String* key);
+
+// Raw stores: the slot for `key`, created (nil) when absent. Raises "table index is nil" or
+// "table index is NaN" for those keys. Writing the slot must not happen after another insert.
+Value* table_set(lua_State* L, Table* t, const Value* key);
+Value* table_set_int(lua_State* L, Table* t, int key);
+Value* table_set_str(lua_State* L, Table* t, String* key);
+
+// Traversal: replaces the key at `key` with the next key and writes its value to key + 1.
+// Answers false at the end. Raises "invalid key to `next'" for a key not in the table.
+bool table_next(lua_State* L, Table* t, Value* key);
+
+// The hint of the native interface's lua_getn (largest index holding a value, see api.cpp).
+int table_max_index(Table* t);
+
+size_t table_gc_size(const Table* t);
+
+}  // namespace lua
