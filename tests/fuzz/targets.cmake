@@ -1,0 +1,1 @@
+fh_fuzzer(archive_directory DEPS core_io)
