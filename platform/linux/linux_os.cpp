@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <optional>
 
 namespace platform {
 
@@ -71,8 +72,9 @@ std::string UserDataFolder() {
 }
 
 // XDG_DESKTOP_DIR from user-dirs.dirs: a shell-quoted value that is either absolute
-// or starts with "$HOME". Empty when not configured.
-std::string ConfiguredDesktop(const std::string& home) {
+// or starts with "$HOME". Nothing when there is no entry; empty when the entry turns
+// the desktop off (set to the home folder) or cannot be used.
+std::optional<std::string> ConfiguredDesktop(const std::string& home) {
   const char* xdgConfig = getenv("XDG_CONFIG_HOME");
   std::string config = (xdgConfig && xdgConfig[0] == '/') ? std::string(xdgConfig) : home + "/.config";
   std::ifstream in(config + "/user-dirs.dirs");
@@ -89,7 +91,7 @@ std::string ConfiguredDesktop(const std::string& home) {
     // A desktop set to the home folder itself means "no desktop" in the XDG scheme.
     return value == StripTrailingSlashes(home) ? std::string() : value;
   }
-  return std::string();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -105,8 +107,7 @@ std::string LinuxOs::SpecialFolderPath(SpecialFolder which) {
     case SpecialFolder::Desktop: {
       std::string home = HomeFolder();
       if (home.empty()) return std::string();
-      std::string configured = ConfiguredDesktop(home);
-      if (!configured.empty()) return configured;
+      if (std::optional<std::string> configured = ConfiguredDesktop(home)) return *configured;
       std::string fallback = StripTrailingSlashes(home) + "/Desktop";
       return IsFolder(fallback) ? fallback : std::string();
     }
