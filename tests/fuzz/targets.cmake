@@ -1,1 +1,2 @@
 fh_fuzzer(archive_directory DEPS core_io)
+fh_fuzzer(str DEPS core_base)
