@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/io/file.h"
@@ -144,6 +145,34 @@ TEST_F(ResolveFileNameTest, FileFindNextWalksOnePrefixInKeyOrder) {
   EXPECT_EQ(walk("", false), (std::vector<std::string>{"common:z.xml", "top.qzmod", "user:a.xml",
                                                        "user:c.xml", "users.txt"}));
   EXPECT_EQ(walk("nothing", true), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// Worker threads open files while the main thread resolves names: the map must hold.
+TEST_F(ResolveFileNameTest, NamesResolveFromSeveralThreadsAtOnce) {
+  constexpr int kThreads = 4;
+  constexpr int kNames = 200;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < kThreads; ++t) {
+    workers.emplace_back([t] {
+      for (int i = 0; i < kNames; ++i) {
+        std::string name = "user:t" + std::to_string(t) + "/f" + std::to_string(i % 20) + ".dat";
+        TFile file;
+        if (file.Open(name.c_str(), kFileWriteBinary)) file.Write("x", 1);
+        file.Close();
+        EXPECT_TRUE(FileExists(name.c_str())) << name;
+        str found;
+        while (FileFindNext("user:", found, true)) {
+        }
+      }
+    });
+  }
+  for (int i = 0; i < kNames; ++i) RegisterMemoryFile(("m" + std::to_string(i % 10)).c_str(), this, 1);
+  for (std::thread& w : workers) w.join();
+  EXPECT_EQ(FileNameMap().Size(), size_t(kThreads * 20 + 10));
 }
 
 }  // namespace
