@@ -24,9 +24,10 @@ struct LogState {
   int memoryMax = 0;
 };
 
+// Never destroyed, so that objects torn down at exit can still log.
 LogState& State() {
-  static LogState state;
-  return state;
+  static LogState* state = new LogState;
+  return *state;
 }
 
 }  // namespace
