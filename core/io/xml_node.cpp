@@ -1,0 +1,144 @@
+#include "core/io/xml_node.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/io/file.h"
+#include "core/io/xml_get_char.h"
+#include "core/io/xml_reader.h"
+#include "core/io/xml_writer.h"
+#include "core/io/zxml.h"
+
+TXmlNode::TXmlNode() = default;
+
+TXmlNode::TXmlNode(const char* name) : name_(name) {}
+
+TXmlNode::~TXmlNode() = default;
+
+TXmlNode* TXmlNode::OnElement(const str& name) { return AddChild(name.c_str()); }
+
+void TXmlNode::OnEndElement(const str&) {}
+
+void TXmlNode::OnText(const char* text, int length) {
+  if (length <= 0) return;
+  if (textLength_ > 0) textLength_ = text_.Put(textLength_, " ", 1, true);
+  textLength_ = text_.Put(textLength_, text, length, true);
+}
+
+void TXmlNode::OnAttribute(const str& name, const str& value, bool quoted) {
+  attributes_.push_back(TXmlAttribute{name, value, quoted});
+}
+
+TXmlNode* TXmlNode::AddChild(const char* name) {
+  children_.push_back(std::make_unique<TXmlNode>(name));
+  return children_.back().get();
+}
+
+void TXmlNode::SetAttribute(const char* name, const char* value) {
+  for (TXmlAttribute& attribute : attributes_) {
+    if (std::strcmp(attribute.name.c_str(), name) == 0) {
+      attribute.value = value;
+      attribute.quoted = true;
+      return;
+    }
+  }
+  attributes_.push_back(TXmlAttribute{str(name), str(value), true});
+}
+
+void TXmlNode::SetAttributeInt(const char* name, int value) {
+  SetAttribute(name, str::Format("%d", value).c_str());
+}
+
+TXmlNode* TXmlNode::FindChild(const char* name) const {
+  for (const auto& child : children_) {
+    if (std::strcmp(child->name_.c_str(), name) == 0) return child.get();
+  }
+  return nullptr;
+}
+
+bool TXmlNode::NextChild(str* name, TXmlNode** child) {
+  if (childCursor_ >= children_.size()) return false;
+  TXmlNode* next = children_[childCursor_++].get();
+  if (name) *name = next->name_;
+  if (child) *child = next;
+  return true;
+}
+
+str TXmlNode::GetAttribute(const char* name, bool* quoted) const {
+  for (const TXmlAttribute& attribute : attributes_) {
+    if (std::strcmp(attribute.name.c_str(), name) == 0) {
+      if (quoted) *quoted = attribute.quoted;
+      return attribute.value;
+    }
+  }
+  return str();
+}
+
+bool TXmlNode::NextAttribute(str* name, str* value) {
+  if (attributeCursor_ >= attributes_.size()) return false;
+  const TXmlAttribute& next = attributes_[attributeCursor_++];
+  if (name) *name = next.name;
+  if (value) *value = next.value;
+  return true;
+}
+
+bool TXmlNode::LoadFile(const char* name) {
+  TGetCharFile source(name);
+  if (!source.IsOpen()) return false;
+  char magic[4];
+  int got = 0;
+  while (got < 4) {
+    const int c = source.GetChar();
+    if (c < 0) break;
+    magic[got++] = static_cast<char>(c);
+  }
+  if (got == 4 && IsZxml(magic, 4)) {
+    // A packed document is read whole and unpacked in memory.
+    if (!source.Reopen()) return false;
+    TFile* file = source.File();
+    const int32_t length = file->Length();
+    std::string bytes(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    const size_t read = bytes.empty() ? 0 : FileRead(file, bytes.data(), bytes.size());
+    bytes.resize(read);
+    ParseCompressed(bytes.data(), bytes.size());
+    return true;
+  }
+  source.Rewind();
+  XmlParse(source, *this);
+  return true;
+}
+
+void TXmlNode::ParseString(const char* text) {
+  if (!text) return;
+  ParseString(text, std::strlen(text));
+}
+
+void TXmlNode::ParseString(const char* text, size_t length) {
+  if (!text) return;
+  if (IsZxml(text, length)) {
+    ParseCompressed(text, length);
+    return;
+  }
+  TGetCharString source(text, length);
+  XmlParse(source, *this);
+}
+
+void TXmlNode::ParseCompressed(const void* bytes, size_t length) {
+  std::string xml;
+  ZxmlInflate(bytes, length, xml);
+  TGetCharString source(xml.data(), xml.size());
+  XmlParse(source, *this);
+}
+
+str TXmlNode::ToString() {
+  str out;
+  out.Reserve(writeSizeHint_);
+  int position = 0;
+  WriteNode(out, position, 0);
+  if (position + 1 > writeSizeHint_) writeSizeHint_ = position + 1;
+  return out;
+}
+
+void TXmlNode::WriteNode(str& out, int& position, int indentation) const {
+  XmlWriteNode(*this, out, position, indentation);
+}

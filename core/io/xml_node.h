@@ -1,0 +1,88 @@
+#pragma once
+// An XML element: name, text, attributes and owned children. A document is a node
+// without a name whose children are the top-level elements.
+//
+// Names compare byte-wise and case-sensitively; duplicates are allowed among children and
+// among attributes, and look-ups return the first match. Documents are read by the
+// forgiving reader (xml_reader.h) and written by the exact writer (xml_writer.h); both
+// "ZXML" packed documents and plain text are accepted on loading (zxml.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/base/str.h"
+
+struct TXmlAttribute {
+  str name;
+  str value;
+  bool quoted = true;  // the value was, or is to be, written in double quotes
+};
+
+class TXmlNode {
+ public:
+  TXmlNode();
+  explicit TXmlNode(const char* name);
+  virtual ~TXmlNode();
+  TXmlNode(const TXmlNode&) = delete;
+  TXmlNode& operator=(const TXmlNode&) = delete;
+
+  // Parse callbacks: the reader calls only these, so a subclass can build its own
+  // structures while reading.
+  // A start tag: returns the new child (null drops the element and its content).
+  virtual TXmlNode* OnElement(const str& name);
+  // An end tag closing this node (nothing to do here).
+  virtual void OnEndElement(const str& name);
+  // A text token of this node's content: appended after one blank unless the text is
+  // still empty.
+  virtual void OnText(const char* text, int length);
+  virtual void OnAttribute(const str& name, const str& value, bool quoted);
+
+  // Building
+  TXmlNode* AddChild(const char* name);
+  // Replaces the value of the first attribute of that name (and marks it quoted), or
+  // appends a new quoted attribute.
+  void SetAttribute(const char* name, const char* value);
+  void SetAttributeInt(const char* name, int value);
+
+  // Reading
+  const str& GetName() const { return name_; }
+  str GetText() const { return text_; }
+  TXmlNode* FindChild(const char* name) const;
+  void BeginChildren() { childCursor_ = 0; }
+  // The next child and its name; false at the end. Either output may be null.
+  bool NextChild(str* name, TXmlNode** child);
+  // The first matching attribute's value, or empty (then `quoted` is left as it was).
+  str GetAttribute(const char* name, bool* quoted = nullptr) const;
+  void BeginAttributes() { attributeCursor_ = 0; }
+  bool NextAttribute(str* name, str* value);
+  size_t ChildCount() const { return children_.size(); }
+  TXmlNode* ChildAt(size_t index) const { return children_[index].get(); }
+  const std::vector<TXmlAttribute>& Attributes() const { return attributes_; }
+
+  // Loading into this node's children. A file that cannot be opened leaves the node
+  // unchanged (false).
+  bool LoadFile(const char* name);
+  // A NUL-terminated text; one that begins with "ZXML" is unpacked first.
+  void ParseString(const char* text);
+  // The same for `length` bytes, which may hold NULs (a packed document does).
+  void ParseString(const char* text, size_t length);
+  // A "ZXML" container of `length` bytes: unpacked, then parsed.
+  void ParseCompressed(const void* bytes, size_t length);
+
+  // Writing: this element and its subtree, starting at indentation 0.
+  str ToString();
+  // Appends the element at `position` of `out` (str::Put) with the given indentation.
+  void WriteNode(str& out, int& position, int indentation) const;
+
+ private:
+  str name_;
+  str text_;
+  int32_t textLength_ = 0;  // where the next text token is appended
+  std::vector<std::unique_ptr<TXmlNode>> children_;
+  std::vector<TXmlAttribute> attributes_;
+  size_t childCursor_ = 0;
+  size_t attributeCursor_ = 0;
+  int32_t writeSizeHint_ = 4096;
+};

@@ -1,0 +1,133 @@
+#include "core/io/xml_reader.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/base/log.h"
+#include "core/io/xml_get_char.h"
+#include "core/io/xml_node.h"
+#include "core/io/xml_tokenizer.h"
+
+namespace {
+
+enum class TagResult {
+  EndTag,          // "</...>": the element being read is finished
+  ElementContent,  // a start tag whose content follows
+  ElementEmpty,    // a self-closing tag, a declaration or a comment
+  Nothing,         // "<>" or the input ended before a name
+};
+
+bool IsDeclarationName(const std::string& name) {
+  return name == "?xml" || name == "!DOCTYPE" || name.compare(0, 3, "!--") == 0;
+}
+
+// Skips raw bytes up to and including the next ">".
+void SkipPastTagEnd(TGetChar& source) {
+  for (int c = source.GetChar(); c >= 0 && c != '>'; c = source.GetChar()) {
+  }
+}
+
+class XmlReader {
+ public:
+  explicit XmlReader(TGetChar& source) : source_(source) {}
+
+  void ReadChildren(TXmlNode& node, int depth);
+
+ private:
+  TagResult ReadTag(TXmlNode& parent, TXmlNode*& child);
+  // A node that swallows what a parent refused to take.
+  TXmlNode& Discard() { return discard_; }
+
+  TGetChar& source_;
+  TXmlToken token_;
+  TXmlNode discard_;
+  bool depthReported_ = false;
+};
+
+// Called after "<": reads the tag and adds its element to `parent`.
+TagResult XmlReader::ReadTag(TXmlNode& parent, TXmlNode*& child) {
+  child = nullptr;
+  XmlReadToken(source_, token_);
+  if (token_.IsEnd()) return TagResult::Nothing;
+  // "<>" is how the writer opens an element without a name: its content belongs to the
+  // element being read, so a written document reads back as itself.
+  if (token_.Is('>')) return TagResult::Nothing;
+
+  if (token_.StartsWithMarkup('/')) {
+    const std::string name = token_.text.substr(1);
+    SkipPastTagEnd(source_);
+    parent.OnEndElement(str(name.c_str()));
+    return TagResult::EndTag;
+  }
+
+  const std::string name = token_.text;
+  child = parent.OnElement(str(name.c_str()));
+  TXmlNode& target = child ? *child : Discard();
+  const bool declaration = IsDeclarationName(name);
+  if (name.compare(0, 3, "!--") == 0) {
+    // A comment ends at the first ">", whatever comes before it.
+    SkipPastTagEnd(source_);
+    return TagResult::ElementEmpty;
+  }
+
+  std::string pendingName;
+  bool pendingFromEntity = false;
+  bool inValue = false;
+  for (;;) {
+    XmlReadToken(source_, token_);
+    if (token_.IsEnd()) return TagResult::ElementEmpty;  // the input ended inside the tag
+    if (inValue) {
+      target.OnAttribute(str(pendingName.c_str()), str(token_.text.c_str()), token_.quoted);
+      pendingName.clear();
+      pendingFromEntity = false;
+      inValue = false;
+      continue;
+    }
+    if (token_.Is('>')) {
+      const bool selfClosing =
+          !pendingFromEntity && !pendingName.empty() && (pendingName[0] == '/' || pendingName[0] == '?');
+      return (selfClosing || declaration) ? TagResult::ElementEmpty : TagResult::ElementContent;
+    }
+    if (token_.Is('=')) {
+      inValue = true;
+      continue;
+    }
+    // A name without a value is dropped when the next name arrives.
+    pendingName = token_.text;
+    pendingFromEntity = token_.quoted || token_.fromEntity;
+  }
+}
+
+void XmlReader::ReadChildren(TXmlNode& node, int depth) {
+  for (;;) {
+    XmlReadToken(source_, token_);
+    if (token_.text.empty()) return;  // the end of the input, or "" in the text
+    if (!token_.Is('<')) {
+      node.OnText(token_.text.data(), static_cast<int>(token_.text.size()));
+      continue;
+    }
+    TXmlNode* child = nullptr;
+    switch (ReadTag(node, child)) {
+      case TagResult::EndTag:
+        return;
+      case TagResult::ElementContent:
+        if (depth + 1 < kXmlMaxDepth) {
+          ReadChildren(child ? *child : Discard(), depth + 1);
+        } else if (!depthReported_) {
+          depthReported_ = true;
+          DebugLog("XML: elements nested deeper than %d levels are read flat", kXmlMaxDepth);
+        }
+        break;
+      case TagResult::ElementEmpty:
+      case TagResult::Nothing:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void XmlParse(TGetChar& source, TXmlNode& root) {
+  XmlReader reader(source);
+  reader.ReadChildren(root, 0);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The forgiving XML reader: it never reports an error and builds whatever tree the input
+// gives. Text tokens are joined with single blanks, any end tag closes the open element,
+// declarations ("?xml", "!DOCTYPE") and comments ("!--") become empty elements, and
+// elements still open when the input ends are complete as they are.
+//
+// The reader builds through the four parse callbacks of TXmlNode only, so a subclass can
+// build its own structures while reading.
+
+#include <cstddef>
+
+class TGetChar;
+class TXmlNode;
+
+// Elements nested deeper than this are read flat (their content goes to the element at
+// this depth), so a hostile document cannot exhaust the stack here or in the recursive
+// destructor and writer.
+constexpr int kXmlMaxDepth = 256;
+
+// Parses every element of the source into `root`'s children.
+void XmlParse(TGetChar& source, TXmlNode& root);

@@ -1,0 +1,93 @@
+#include "core/io/zxml.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/base/log.h"
+
+namespace {
+
+uint32_t ReadLittleEndian32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// Inflates at most `limit` bytes of text from `packed`; the text grows as it comes, so a
+// header that lies about the size never makes us reserve memory the stream does not fill.
+int InflateBounded(const unsigned char* packed, size_t packedLength, size_t limit, std::string& text) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return Z_MEM_ERROR;
+  stream.next_in = const_cast<Bytef*>(packed);
+  stream.avail_in = static_cast<uInt>(packedLength);
+  int status = Z_OK;
+  while (status == Z_OK && text.size() < limit) {
+    const size_t chunk = std::min<size_t>(limit - text.size(), 64 * 1024);
+    const size_t before = text.size();
+    text.resize(before + chunk);
+    stream.next_out = reinterpret_cast<Bytef*>(text.data() + before);
+    stream.avail_out = static_cast<uInt>(chunk);
+    status = inflate(&stream, Z_NO_FLUSH);
+    text.resize(before + (chunk - stream.avail_out));
+    // No progress with input left means the stream is cut short.
+    if (status == Z_BUF_ERROR) break;
+  }
+  if (status == Z_OK && text.size() == limit) {
+    // The announced size is reached: the stream is sound only if it ends right here.
+    unsigned char probe;
+    stream.next_out = &probe;
+    stream.avail_out = 1;
+    const int next = inflate(&stream, Z_NO_FLUSH);
+    if (next == Z_STREAM_END && stream.avail_out == 1) status = Z_STREAM_END;
+  }
+  inflateEnd(&stream);
+  return status;
+}
+
+}  // namespace
+
+bool IsZxml(const void* bytes, size_t length) {
+  return bytes && length >= 4 && std::memcmp(bytes, "ZXML", 4) == 0;
+}
+
+bool ZxmlInflate(const void* bytes, size_t length, std::string& text) {
+  text.clear();
+  if (!IsZxml(bytes, length)) {
+    DebugLog("ZXML: not a packed document");
+    return false;
+  }
+  if (length < kZxmlHeaderSize) {
+    DebugLog("ZXML: header cut short (%u bytes)", static_cast<unsigned>(length));
+    return false;
+  }
+  const unsigned char* header = static_cast<const unsigned char*>(bytes);
+  const uint32_t packedLength = ReadLittleEndian32(header + 4);
+  const uint32_t textLength = ReadLittleEndian32(header + 8);
+  if (textLength > kZxmlMaxTextSize) {
+    DebugLog("ZXML: refusing a document of %u bytes (the limit is %u)", textLength, kZxmlMaxTextSize);
+    return false;
+  }
+  const size_t present = length - kZxmlHeaderSize;
+  const size_t usable = std::min<size_t>(packedLength, present);
+
+  const int status = InflateBounded(header + kZxmlHeaderSize, usable, textLength, text);
+  if (status == Z_STREAM_END && text.size() == textLength) {
+    if (packedLength > present) {
+      // The stream was whole although the header claims more: harmless, but say so.
+      DebugLog("ZXML: header claims %u packed bytes, %u present", packedLength, static_cast<unsigned>(present));
+    }
+    return true;
+  }
+  if (packedLength > present) {
+    DebugLog("ZXML: packed data cut short (%u of %u bytes); read %u of %u text bytes", static_cast<unsigned>(present),
+             packedLength, static_cast<unsigned>(text.size()), textLength);
+  } else if (status == Z_STREAM_END || status == Z_OK) {
+    DebugLog("ZXML: text is %s than the %u bytes announced", status == Z_STREAM_END ? "shorter" : "longer",
+             textLength);
+  } else {
+    DebugLog("ZXML: damaged packed data (zlib %d); read %u of %u text bytes", status,
+             static_cast<unsigned>(text.size()), textLength);
+  }
+  return false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The "ZXML" container: a packed XML text.
+//
+//   offset 0   4 bytes  "ZXML"
+//   offset 4   4 bytes  length of the packed data (little-endian)
+//   offset 8   4 bytes  length of the text once unpacked (little-endian)
+//   offset 12  ...      the text as one zlib stream (header and checksum included)
+//
+// The header is not trusted: the packed length is cut to the bytes present and the
+// unpacked text never grows beyond what the header announces or kZxmlMaxTextSize.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr size_t kZxmlHeaderSize = 12;
+// No document the engine reads comes near this; a header asking for more is refused.
+constexpr uint32_t kZxmlMaxTextSize = 64u * 1024u * 1024u;
+
+// The bytes begin with "ZXML".
+bool IsZxml(const void* bytes, size_t length);
+
+// Unpacks a container into `text`. A damaged container (short header, lying lengths, a
+// broken stream) logs one line and leaves in `text` whatever could be unpacked; the result
+// is true only when the whole text came out as announced.
+bool ZxmlInflate(const void* bytes, size_t length, std::string& text);

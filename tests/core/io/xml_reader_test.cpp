@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/io/xml_node.h"
+#include "core/io/xml_reader.h"
+#include "tests/core/io/log_capture.h"
+#include "tests/core/io/xml_test_helpers.h"
+
+using test_support::DescribeXml;
+using test_support::ParseAndDescribe;
+
+namespace {
+
+struct ReaderCase {
+  const char* what;
+  std::string input;
+  std::string tree;
+};
+
+const ReaderCase kReaderCases[] = {
+    {"quoted and bare attributes, blanks joined", "<a x = \"1\" y = 2>hello   world</a>",
+     "{a[x=\"1\" y=2]'hello world'}"},
+    {"self-closing and empty elements", "<a><b/><c></c></a>", "{a{b,c}}"},
+    {"attributes on a self-closing element", "<a x=\"1\"/><b y=2/>", "{a[x=\"1\"],b[y=2]}"},
+    {"declaration kept as an empty child", "<?xml version=\"1.0\"?>\n<root><x/></root>",
+     "{?xml[version=\"1.0\"],root{x}}"},
+    {"doctype is empty", "<!DOCTYPE html><a>t</a>", "{!DOCTYPE,a't'}"},
+    {"comment ends at the first >", "<a><!-- note --><b/></a>", "{a{!--,b}}"},
+    {"comment with markup inside", "<a><!-- x > y --></a>", "{a'y -- >'{!--}}"},
+    {"= in text gets blanks, quotes vanish", "<a>x=\"y\"</a>", "{a'x = y'}"},
+    {"entity-made markup is text", "<a>&lt;b&gt;</a>", "{a'<b>'}"},
+    {"entity-made < alone is text", "<a>&lt; b</a>", "{a'< b'}"},
+    {"quoted markup is text", "<a>\"<b>\"</a>", "{a'<b>'}"},
+    {"any end tag closes the open element", "<a><b></c>text</a>", "{a'text'{b}}"},
+    {"numeric entity gives one byte", "<a v=\"&#233;\"/>", "{a[v=\"\xE9\"]}"},
+    {"empty quoted value", "<a x=\"\"></a>", "{a[x=\"\"]}"},
+    {"a name without a value is dropped", "<a b c=\"1\" d></a>", "{a[c=\"1\"]}"},
+    {"entity-made slash does not close the tag", "<a &#47;>t</a>", "{a't'}"},
+    {"multi-byte characters stay whole", "<a>\xC3\xA9t\xC3\xA9</a>", "{a'\xC3\xA9t\xC3\xA9'}"},
+    {"elements open at the end are complete", "<a><b>text", "{a{b'text'}}"},
+    {"input ending inside a tag", "<a x=\"1", "{a[x=\"1\"]}"},
+    {"input ending after <", "<a><", "{a}"},
+    {"an empty quoted text ends the content", "<a>one \"\" two</a>", "'two'{a'one'}"},
+    {"an unnamed element is transparent", "<>\n<a/>\n<b/>\n</>", "{a,b}"},
+    {"empty input", "", ""},
+    {"whitespace only", " \n\t ", ""},
+    {"text outside elements", "lead <a/>", "'lead'{a}"},
+};
+
+class XmlReaderCases : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(XmlReaderCases, BuildsTheExpectedTree) {
+  EXPECT_EQ(ParseAndDescribe(GetParam().input), GetParam().tree) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, XmlReaderCases, testing::ValuesIn(kReaderCases));
+
+TEST(XmlReader, FindChildSkipsTheDeclaration) {
+  TXmlNode document;
+  document.ParseString("<?xml version=\"1.0\"?><settings a=\"1\"/>");
+  TXmlNode* settings = document.FindChild("settings");
+  ASSERT_NE(settings, nullptr);
+  bool quoted = false;
+  EXPECT_STREQ(settings->GetAttribute("a", &quoted).c_str(), "1");
+  EXPECT_TRUE(quoted);
+  EXPECT_EQ(document.FindChild("Settings"), nullptr) << "names are case-sensitive";
+}
+
+TEST(XmlReader, ParsingAppendsToExistingChildren) {
+  TXmlNode document;
+  document.ParseString("<a/>");
+  document.ParseString("<b/>");
+  EXPECT_EQ(DescribeXml(document), "{a,b}");
+}
+
+TEST(XmlReader, DeepNestingIsReadFlatWithOneLogLine) {
+  test_support::LogCapture log;
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "<a>";
+  TXmlNode document;
+  document.ParseString(deep.c_str());
+  int depth = 0;
+  for (const TXmlNode* node = &document; node->ChildCount() > 0; node = node->ChildAt(node->ChildCount() - 1)) {
+    ++depth;
+  }
+  EXPECT_LE(depth, kXmlMaxDepth);
+  EXPECT_GT(depth, 10);
+  EXPECT_EQ(log.Messages().size(), 1u);
+}
+
+// Records the parse callbacks; every element is folded into the recorder itself.
+class Recorder : public TXmlNode {
+ public:
+  TXmlNode* OnElement(const str& name) override {
+    events.push_back(std::string("element ") + name.c_str());
+    return this;
+  }
+  void OnEndElement(const str& name) override { events.push_back(std::string("end ") + name.c_str()); }
+  void OnText(const char* text, int length) override { events.push_back("text " + std::string(text, length)); }
+  void OnAttribute(const str& name, const str& value, bool quoted) override {
+    events.push_back(std::string("attribute ") + name.c_str() + "=" + value.c_str() + (quoted ? " quoted" : ""));
+  }
+  std::vector<std::string> events;
+};
+
+TEST(XmlReader, BuildsOnlyThroughTheFourCallbacks) {
+  Recorder recorder;
+  recorder.ParseString("<a x=\"1\">hi <b y=2/></a>");
+  const std::vector<std::string> expected = {
+      "element a", "attribute x=1 quoted", "text hi", "element b", "attribute y=2", "end a",
+  };
+  EXPECT_EQ(recorder.events, expected);
+  EXPECT_EQ(recorder.ChildCount(), 0u);
+}
+
+class Refuser : public TXmlNode {
+ public:
+  TXmlNode* OnElement(const str& name) override {
+    if (std::string(name.c_str()) == "skip") return nullptr;
+    return TXmlNode::OnElement(name);
+  }
+};
+
+TEST(XmlReader, RefusedElementsAreDroppedWithTheirContent) {
+  Refuser document;
+  document.ParseString("<skip a=\"1\">text<inner/></skip><keep/>");
+  EXPECT_EQ(DescribeXml(document), "{keep}");
+}
+
+}  // namespace

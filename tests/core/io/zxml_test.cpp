@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/io/xml_node.h"
+#include "core/io/zxml.h"
+#include "tests/core/io/file_layer_fixture.h"
+#include "tests/core/io/log_capture.h"
+#include "tests/core/io/xml_test_helpers.h"
+#include "tests/core/io/zxml_fixture.h"
+#include "tests/support/file_helpers.h"
+
+using test_support::DescribeXml;
+using test_support::MakeZxml;
+
+namespace {
+
+const char kDocument[] =
+    "<?xml version=\"1.0\"?>\n<settings fullscreen=\"1\">\n  <sound volume=80/>\n  caption text\n</settings>\n";
+
+TEST(Zxml, PackedAndPlainTextsGiveTheSameTree) {
+  TXmlNode plain;
+  plain.ParseString(kDocument);
+  const std::string packed = MakeZxml(kDocument);
+  TXmlNode fromPacked;
+  fromPacked.ParseString(packed.data(), packed.size());
+  TXmlNode fromCompressed;
+  fromCompressed.ParseCompressed(packed.data(), packed.size());
+  EXPECT_EQ(DescribeXml(fromPacked), DescribeXml(plain));
+  EXPECT_EQ(DescribeXml(fromCompressed), DescribeXml(plain));
+  EXPECT_NE(plain.FindChild("settings"), nullptr);
+}
+
+TEST(Zxml, InflateGivesTheTextBack) {
+  std::string text;
+  EXPECT_TRUE(ZxmlInflate(MakeZxml(kDocument).data(), MakeZxml(kDocument).size(), text));
+  EXPECT_EQ(text, kDocument);
+  EXPECT_TRUE(ZxmlInflate(MakeZxml("").data(), MakeZxml("").size(), text));
+  EXPECT_EQ(text, "");
+}
+
+enum class Kept { Exact, Prefix, Bounded };
+
+struct DamagedCase {
+  const char* what;
+  std::string container;
+  bool whole;         // ZxmlInflate's answer
+  Kept kept;          // how `text` relates to the expected text
+  std::string text;   // what may still be read
+};
+
+std::string Truncated(const std::string& bytes, size_t keep) { return bytes.substr(0, keep); }
+
+std::string WithCorruptStream(std::string bytes) {
+  bytes[kZxmlHeaderSize + 4] ^= 0x5A;
+  return bytes;
+}
+
+const std::string kText = kDocument;
+const std::string kPacked = MakeZxml(kText);
+
+const DamagedCase kDamagedCases[] = {
+    {"magic only", "ZXML", false, Kept::Exact, ""},
+    {"header cut short", Truncated(kPacked, 9), false, Kept::Exact, ""},
+    {"no packed bytes", Truncated(kPacked, kZxmlHeaderSize), false, Kept::Exact, ""},
+    {"packed data cut short", Truncated(kPacked, kPacked.size() - 8), false, Kept::Prefix, kText},
+    {"packed length larger than the bytes present", MakeZxml(kText, 0x7FFFFFFF), true, Kept::Exact, kText},
+    {"packed length shorter than the stream", MakeZxml(kText, 4), false, Kept::Prefix, kText},
+    {"absurd text length", MakeZxml(kText, -1, 0xFFFFFFF0), false, Kept::Exact, ""},
+    {"text length larger than the text", MakeZxml(kText, -1, kText.size() + 100), false, Kept::Exact, kText},
+    {"text length shorter than the text", MakeZxml(kText, -1, 10), false, Kept::Exact, kText.substr(0, 10)},
+    {"corrupt stream", WithCorruptStream(kPacked), false, Kept::Bounded, kText},
+};
+
+class ZxmlDamaged : public testing::TestWithParam<DamagedCase> {};
+
+TEST_P(ZxmlDamaged, LogsOneLineAndKeepsWhatCouldBeRead) {
+  test_support::LogCapture log;
+  const DamagedCase& c = GetParam();
+  std::string text = "left over";
+  EXPECT_EQ(ZxmlInflate(c.container.data(), c.container.size(), text), c.whole) << c.what;
+  switch (c.kept) {
+    case Kept::Exact: EXPECT_EQ(text, c.text) << c.what; break;
+    case Kept::Prefix: EXPECT_EQ(c.text.compare(0, text.size(), text), 0) << c.what; break;
+    case Kept::Bounded: EXPECT_LE(text.size(), c.text.size()) << c.what; break;
+  }
+  EXPECT_EQ(log.Messages().size(), 1u) << c.what;
+
+  // The reader takes the same road without trouble.
+  TXmlNode document;
+  document.ParseString(c.container.data(), c.container.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ZxmlDamaged, testing::ValuesIn(kDamagedCases));
+
+TEST(Zxml, AbsurdSizeIsRefusedWithoutReadingTheStream) {
+  test_support::LogCapture log;
+  std::string text = "left over";
+  EXPECT_FALSE(ZxmlInflate(MakeZxml(kText, -1, kZxmlMaxTextSize + 1).data(), kPacked.size(), text));
+  EXPECT_EQ(text, "");
+  ASSERT_EQ(log.Messages().size(), 1u);
+  EXPECT_NE(log.Messages()[0].find("refusing"), std::string::npos);
+}
+
+TEST(Zxml, NulTerminatedTextCannotCarryAPackedDocument) {
+  // The header's lengths hold NUL bytes, so the C-text form sees a cut container.
+  test_support::LogCapture log;
+  TXmlNode document;
+  document.ParseString(kPacked.c_str());
+  EXPECT_EQ(document.ChildCount(), 0u);
+}
+
+class XmlFiles : public FileLayerTest {};
+
+TEST_F(XmlFiles, PackedAndPlainFilesLoadToTheSameTree) {
+  test_support::WriteWholeFile(user_ + "/plain.xml", kDocument);
+  test_support::WriteWholeFile(user_ + "/packed.xml", MakeZxml(kDocument));
+  TXmlNode plain;
+  TXmlNode packed;
+  ASSERT_TRUE(plain.LoadFile("user:plain.xml"));
+  ASSERT_TRUE(packed.LoadFile("user:packed.xml"));
+  EXPECT_EQ(DescribeXml(packed), DescribeXml(plain));
+  EXPECT_NE(plain.FindChild("settings"), nullptr);
+}
+
+TEST_F(XmlFiles, MissingFileLeavesTheNodeUnchanged) {
+  TXmlNode document;
+  document.AddChild("kept");
+  EXPECT_FALSE(document.LoadFile("user:none.xml"));
+  EXPECT_EQ(DescribeXml(document), "{kept}");
+}
+
+TEST_F(XmlFiles, ShortAndDamagedFilesLoadSafely) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string tree;
+  } cases[] = {
+      {"user:empty.xml", "", ""},
+      {"user:zx.xml", "ZX", "'ZX'"},  // fewer than four bytes: plain text
+      {"user:cut.xml", Truncated(kPacked, 20), ""},
+      {"user:text.xml", "<a x=\"1\"><b>t", "{a[x=\"1\"]{b't'}}"},
+  };
+  for (const auto& c : cases) {
+    test_support::WriteWholeFile(user_ + "/" + (c.name + 5), c.bytes);
+    TXmlNode document;
+    EXPECT_TRUE(document.LoadFile(c.name)) << c.name;
+    EXPECT_EQ(DescribeXml(document), c.tree) << c.name;
+  }
+}
+
+TEST_F(XmlFiles, WrittenDocumentLoadsBack) {
+  TXmlNode document;
+  TXmlNode* settings = document.AddChild("Settings");
+  settings->SetAttribute("LowMemoryVideo", "1");
+  const str text = document.ToString();
+  test_support::WriteWholeFile(common_ + "/display.xml", text.c_str());
+  TXmlNode reread;
+  ASSERT_TRUE(reread.LoadFile("common:display.xml"));
+  EXPECT_EQ(DescribeXml(reread), "{Settings[LowMemoryVideo=\"1\"]}");
+}
+
+}  // namespace
