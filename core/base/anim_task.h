@@ -41,7 +41,6 @@ class TAnimTask : public TTask {
   // Re-arms, then fires (repeatedly when catching up). Returns the last result of Fire.
   bool Run() override;
 
- protected:
   // The task's work. True keeps the task; false ends it. It may reschedule or stop the
   // task; what it sets stays, because re-arming happens before it is called.
   virtual bool Fire() = 0;

@@ -18,7 +18,6 @@ class RecordingTask : public TAnimTask {
   std::vector<int32_t> fires;
   std::function<bool(RecordingTask&)> onFire;
 
- protected:
   bool Fire() override {
     fires.push_back(GetTime());
     return onFire ? onFire(*this) : true;
