@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -200,6 +201,14 @@ str str::Substr(int pos, int len) const {
 
 int str::Put(int pos, const void* bytes, int n, bool terminate) {
   if (n < 0 || !bytes) n = 0;
+  // Bytes taken from this string's own block would move when the block grows.
+  std::string ownBytes;
+  const char* from = static_cast<const char*>(bytes);
+  std::less<const char*> below;  // a total order, also for pointers into other blocks
+  if (rec_ && n > 0 && !below(from, rec_->chars) && below(from, rec_->chars + rec_->capacity)) {
+    ownBytes.assign(static_cast<const char*>(bytes), size_t(n));
+    bytes = ownBytes.data();
+  }
   MakeUnique();
   if (pos < 0) pos = length();
   int64_t needed = int64_t(pos) + n + 1;

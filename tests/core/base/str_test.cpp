@@ -317,6 +317,12 @@ TEST(StrTest, PutAppendsAndGrowsByDoubling) {
   EXPECT_EQ(grow, str("abcdefghijklmnop"));
 }
 
+TEST(StrTest, PutOfItsOwnBytesSurvivesGrowth) {
+  str s("abcdefghijklmno");  // capacity 16: the next Put must grow
+  s.Put(-1, s.c_str(), s.length(), true);
+  EXPECT_EQ(s, str("abcdefghijklmnoabcdefghijklmno"));
+}
+
 TEST(StrTest, PutWithoutTerminatorKeepsBytesAcrossGrowth) {
   str s;
   int pos = 0;
