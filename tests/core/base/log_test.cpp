@@ -9,6 +9,7 @@
 
 #include "tests/support/file_helpers.h"
 #include "tests/support/headless_env.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -193,6 +194,22 @@ TEST_F(LogTest, ConcurrentWritersAcrossTheWrap) {
   ASSERT_NE(end, std::string::npos);
   for (const std::string& line : Lines(text.substr(51200 + kBanner.size(), end - 51200 - kBanner.size())))
     ASSERT_TRUE(std::regex_match(line, kThreadLine)) << line;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogCaptureTest, ReadsBackMessagesWithoutStamps) {
+  test_support::LogCapture capture;
+  EXPECT_TRUE(capture.Messages().empty());
+  DebugLog("one %d", 1);
+  DebugLog("two\nlines");
+  DebugLog("%s", "");
+  const std::vector<std::string> expected = {"one 1", "two\nlines", ""};
+  EXPECT_EQ(capture.Messages(), expected);
+  EXPECT_TRUE(capture.Contains("two\nli"));
+  EXPECT_FALSE(capture.Contains("three"));
 }
 
 }  // namespace
