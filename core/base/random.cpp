@@ -1,5 +1,6 @@
 #include "core/base/random.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -97,7 +98,9 @@ double TRandom::NextDouble() {
 
 int TRandom::RandomRange(int lo, int hi) {
   const double span = static_cast<double>(hi) - static_cast<double>(lo) + 1.0;
-  return lo + static_cast<int>(NextDouble() * span);
+  // Summed in double so that spans wider than an int cannot overflow; for lo <= hi the
+  // result lies in [lo, hi] and converts exactly.
+  return static_cast<int>(lo + std::trunc(NextDouble() * span));
 }
 
 int RandomInRange(int a, int b) {

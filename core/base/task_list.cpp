@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/base/log.h"
+
 namespace {
 
 void Erase(std::vector<TTask*>& list, const TTask* task) {
@@ -75,6 +77,12 @@ void TTaskList::Clear() {
 }
 
 void TTaskList::Run(int pass) {
+  // A pass started from inside a pass of the same list would unlink entries the outer
+  // walk still holds; it is refused.
+  if (iterating_) {
+    DebugLog("TTaskList::Run: pass %d asked for while a pass of the list is running; skipped", pass);
+    return;
+  }
   iterating_ = true;
   for (auto it = tasks_.begin(); it != tasks_.end();) {
     // Only the current entry is ever unlinked during the walk, so the noted successor

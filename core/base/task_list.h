@@ -25,7 +25,8 @@ class TTaskList {
   bool Remove(TTask* task);
   // Deletes every task; during a pass, at its end, and no further task runs in it.
   void Clear();
-  // One pass (kIdlePass or kFramePass) over the tasks due in it.
+  // One pass (kIdlePass or kFramePass) over the tasks due in it. A task may not start a
+  // pass of the list that runs it: that inner pass is skipped with a log line.
   void Run(int pass);
 
   bool Contains(const TTask* task) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -123,6 +124,19 @@ TEST(RandomTest, RandomRangeCoversBoundsInclusive) {
     }
     EXPECT_EQ(static_cast<int>(seen.size()), c.hi - c.lo + 1) << c.lo << ".." << c.hi;
   }
+}
+
+TEST(RandomTest, RandomRangeSpanningEveryIntStaysInRange) {
+  TRandom r;
+  bool negative = false;
+  bool positive = false;
+  for (int i = 0; i < 200; ++i) {
+    const int v = r.RandomRange(INT_MIN, INT_MAX);
+    negative |= v < 0;
+    positive |= v > 0;
+  }
+  EXPECT_TRUE(negative);
+  EXPECT_TRUE(positive);
 }
 
 TEST(RandomTest, RandomInRangeUsesProcessGeneratorWithinBounds) {

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "core/base/anim_task.h"
+#include "core/base/log.h"
 #include "tests/core/base/manual_app_time.h"
+#include "tests/support/file_helpers.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -257,4 +260,28 @@ TEST(TaskListTest, AddingNullIsIgnored) {
   list.Add(nullptr);
   EXPECT_EQ(list.Size(), 0u);
   list.Run(kIdlePass);
+}
+
+TEST(TaskListTest, NestedPassOfTheSameListIsRefused) {
+  test_support::TempFolder logFolder;
+  SetLogFolder(logFolder.Path().c_str());
+  Journal journal;
+  TTaskList list;
+  auto* outer = new ScriptedTask("outer", journal);
+  auto* ender = new ScriptedTask("ender", journal);
+  ender->onRun = [] { return false; };
+  outer->onRun = [&] {
+    list.Run(kIdlePass);  // would otherwise run and delete "ender" under the outer walk
+    return true;
+  };
+  list.Add(outer);
+  list.Add(ender);
+  list.Run(kIdlePass);
+  EXPECT_EQ(journal, (Journal{"outer", "ender", "~ender"}));
+  EXPECT_EQ(list.Size(), 1u);
+  const auto logged = test_support::ReadWholeFile(GetLogPath().c_str());
+  SetLogFolder(nullptr);
+  ASSERT_TRUE(logged.has_value());
+  EXPECT_NE(logged->find("TTaskList::Run: pass 0 asked for while a pass of the list is running"),
+            std::string::npos);
 }
