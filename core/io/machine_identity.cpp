@@ -1,5 +1,6 @@
 #include "core/io/machine_identity.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "core/base/log.h"
@@ -15,7 +16,7 @@ uint32_t ReadLittleEndian(const uint8_t* p) {
 // Used only when the system cannot give random bytes: a generator keyed from the time,
 // a counter and an address, so identifiers still differ between calls and runs.
 void FallbackGuidBytes(uint8_t out[16]) {
-  static uint32_t counter = 0;
+  static std::atomic<uint32_t> counter{0};
   const uintptr_t place = reinterpret_cast<uintptr_t>(&counter);
   const uint32_t key[4] = {static_cast<uint32_t>(platform::os().MonotonicMs()), ++counter,
                            static_cast<uint32_t>(place), static_cast<uint32_t>(uint64_t{place} >> 32)};
