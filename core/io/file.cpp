@@ -46,7 +46,7 @@ bool TFile::Open(const str& name, int mode) {
     case '@': data = std::make_unique<TFlatFileMap>(); break;
     case '&': data = std::make_unique<TMemoryFile>(); break;
     default:
-      if (!IsReadingMode(mode)) CreateFoldersFor(target);
+      if (mode >= kFileWriteBinary && mode <= kFileAppendText) CreateFoldersFor(target);
       data = std::make_unique<TDiskFileData>();
       break;
   }

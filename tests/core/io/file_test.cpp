@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,16 @@ TEST_F(FileTest, TextModeDropsCarriageReturnsFromEverySource) {
     EXPECT_EQ(binary, bytes) << name;
     EXPECT_EQ(text, "a\nb\nc") << name;
   }
+}
+
+TEST_F(FileTest, AnUnknownModeReadsADiskFileAsText) {
+  test_support::WriteWholeFile(user_ + "/u.txt", "p\r\nq");
+  FileExists("user:u.txt");  // enters the name in the map
+  std::string text;
+  ASSERT_TRUE(ReadLogical("user:u.txt", 9, text));
+  EXPECT_EQ(text, "p\nq");
+  EXPECT_FALSE(ReadLogical("user:absent/u.txt", 9, text));
+  EXPECT_FALSE(std::filesystem::exists(user_ + "/absent"));  // only writing modes make folders
 }
 
 TEST_F(FileTest, WritingInTextModeWritesLineFeedsOnly) {
