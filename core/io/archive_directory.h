@@ -44,8 +44,8 @@ TArchiveDirectory ParseArchiveDirectory(const uint8_t* head, size_t headSize, ui
 // One log line describing what was wrong with a damaged directory; empty when it is sound.
 std::string DescribeArchiveDamage(const TArchiveDirectory& directory, const char* path);
 
-// Bytes of a directory for these entries (names longer than 255 bytes are not allowed).
-// The offsets are taken as given.
+// Bytes of a directory for these entries, offsets and lengths as given. A name longer
+// than the format's 255 bytes is cut; callers that care (the packer) refuse such names.
 std::vector<uint8_t> WriteArchiveDirectory(const std::vector<TArchiveEntry>& entries);
 
 // The directory's size in bytes for entries with these names, i.e. the offset at which
