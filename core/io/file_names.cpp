@@ -1,6 +1,5 @@
 #include "core/io/file_names.h"
 
-#include <cctype>
 
 #include "core/io/memory_file.h"
 #include "platform/api/os.h"
