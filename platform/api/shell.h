@@ -1,0 +1,59 @@
+// Process-level services of the desktop shell: the program's own path, the single-instance
+// lock, plug-in libraries, and opening links or programs.
+//
+// Reached like every platform interface (see platform/api/os.h): `platform::shell()`
+// answers the installed implementation, `platform::InstallShell()` chooses it.
+// Implementations: platform/linux (real) and platform/headless (records what would have
+// been started; the lock can be forced taken).
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Held while alive; releasing it lets the next instance run.
+class InstanceLock {
+ public:
+  virtual ~InstanceLock() = default;
+};
+
+enum class InstanceLockResult {
+  Acquired,      // `out` holds the lock
+  HeldElsewhere, // another running instance holds it
+  Failed,        // the lock could not be made (no private folder, I/O error)
+};
+
+using LibraryHandle = void*;
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  // Absolute path of the running executable; empty when unknown.
+  virtual std::string ExecutablePath() = 0;
+
+  // Takes the lock called `name` (any text: it is turned into a safe file name). Locks
+  // live in a folder only the user can write to.
+  virtual InstanceLockResult AcquireInstanceLock(const std::string& name, std::unique_ptr<InstanceLock>& out) = 0;
+
+  // Loads a native library. A name ending in ".dll" is looked for under the platform's
+  // own names ("lib<stem>.so", then "<stem>.so") after the name itself. Null when absent;
+  // `error` (optional) receives the reason.
+  virtual LibraryHandle LoadLibrary(const std::string& name, std::string* error = nullptr) = 0;
+  virtual void* GetSymbol(LibraryHandle library, const char* symbol) = 0;
+  virtual void FreeLibrary(LibraryHandle library) = 0;
+
+  // Opens a link with the user's preferred program. Never through a command interpreter:
+  // the link is one argument, and one that could pass for an option is refused.
+  virtual bool OpenLink(const std::string& url) = 0;
+  // Starts `program` with `argument` as its only argument, without waiting for it.
+  virtual bool RunProgram(const std::string& program, const std::string& argument) = 0;
+};
+
+// The installed implementation; aborts when none is installed (a start-up bug).
+Shell& shell();
+// Installs `impl` (not owned; null uninstalls) and answers the previous one.
+Shell* InstallShell(Shell* impl);
+
+}  // namespace platform

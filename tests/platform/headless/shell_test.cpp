@@ -1,0 +1,141 @@
+// Shell services: the single-instance lock (within a process and across two), library
+// loading with its naming rule, and links or programs started without a command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/headless/headless_shell.h"
+
+namespace {
+
+using platform::HeadlessShell;
+using platform::InstanceLock;
+using platform::InstanceLockResult;
+using platform::LinuxShell;
+
+TEST(InstanceLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
+  HeadlessShell shell;
+  std::unique_ptr<InstanceLock> first, second;
+  ASSERT_EQ(shell.AcquireInstanceLock("/usr/games/brellum_MUTEX", first), InstanceLockResult::Acquired);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(shell.AcquireInstanceLock("/usr/games/brellum_MUTEX", second), InstanceLockResult::HeldElsewhere);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(shell.AcquireInstanceLock("/usr/games/other_MUTEX", second), InstanceLockResult::Acquired);
+  second.reset();
+  first.reset();
+  EXPECT_EQ(shell.AcquireInstanceLock("/usr/games/brellum_MUTEX", second), InstanceLockResult::Acquired);
+}
+
+TEST(InstanceLockTest, AnotherProcessSeesTheLockHeld) {
+  HeadlessShell shell;
+  std::unique_ptr<InstanceLock> held;
+  ASSERT_EQ(shell.AcquireInstanceLock("game_MUTEX", held), InstanceLockResult::Acquired);
+  const std::string folder = shell.PrivateFolder();
+
+  auto childResult = [&]() {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      // A fresh shell object on the same folder, as a second start of the program has.
+      LinuxShell second(folder);
+      std::unique_ptr<InstanceLock> lock;
+      _exit(static_cast<int>(second.AcquireInstanceLock("game_MUTEX", lock)));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(childResult(), static_cast<int>(InstanceLockResult::HeldElsewhere));
+  held.reset();
+  EXPECT_EQ(childResult(), static_cast<int>(InstanceLockResult::Acquired));
+}
+
+TEST(InstanceLockTest, FailsRatherThanUseAFolderOthersCanWrite) {
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/fh-shared-" + std::to_string(getpid());
+  std::filesystem::create_directory(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
+  LinuxShell shell(folder);
+  std::unique_ptr<InstanceLock> lock;
+  EXPECT_EQ(shell.AcquireInstanceLock("game_MUTEX", lock), InstanceLockResult::Failed);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(InstanceLockTest, ForcedHeldElsewhere) {
+  HeadlessShell shell;
+  shell.SetLockHeldElsewhere(true);
+  std::unique_ptr<InstanceLock> lock;
+  EXPECT_EQ(shell.AcquireInstanceLock("x", lock), InstanceLockResult::HeldElsewhere);
+}
+
+TEST(InstanceLockTest, LockFileNamesAreSafeAndBounded) {
+  struct Case {
+    std::string name;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"homeusergamesbrellum_MUTEX", "homeusergamesbrellum_MUTEX.lock"},
+      {"/home/u/my game/bz_MUTEX", "_home_u_my_game_bz_MUTEX.lock"},
+      {"..", "_...lock"},
+      {"", "_.lock"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LinuxShell::LockFileName(c.name), c.expected) << c.name;
+  const std::string a = LinuxShell::LockFileName(std::string(300, 'a') + "1");
+  const std::string b = LinuxShell::LockFileName(std::string(300, 'a') + "2");
+  EXPECT_LE(a.size(), 110u);
+  EXPECT_NE(a, b) << "long names keep apart by their hash";
+}
+
+TEST(LibraryTest, MissingLibrariesAnswerNullWithAReason) {
+  HeadlessShell shell;
+  std::string error;
+  EXPECT_EQ(shell.LoadLibrary("qzHarnessMissing.dll", &error), nullptr);
+  EXPECT_NE(error.find("qzHarnessMissing"), std::string::npos);
+  EXPECT_EQ(shell.GetSymbol(nullptr, "TestHook"), nullptr);
+  shell.FreeLibrary(nullptr);
+}
+
+TEST(LibraryTest, ADllNameFindsTheSharedLibraryOfItsStem) {
+  HeadlessShell shell;
+  // "z.dll" is not a file here; "libz.so" (the compression library) is.
+  platform::LibraryHandle lib = shell.LoadLibrary("z.dll");
+  ASSERT_NE(lib, nullptr);
+  EXPECT_NE(shell.GetSymbol(lib, "zlibVersion"), nullptr);
+  EXPECT_EQ(shell.GetSymbol(lib, "NoSuchExport"), nullptr);
+  shell.FreeLibrary(lib);
+}
+
+TEST(LinkTest, LinksAndProgramsStartWithOneArgumentEach) {
+  HeadlessShell shell;
+  const std::string url = "http://example.invalid/a b;rm -rf ~";
+  EXPECT_TRUE(shell.OpenLink(url));
+  EXPECT_TRUE(shell.RunProgram("/opt/browser/run", url));
+  EXPECT_FALSE(shell.OpenLink("")) ;
+  EXPECT_FALSE(shell.OpenLink("--help"));
+  EXPECT_FALSE(shell.RunProgram("", url));
+  EXPECT_FALSE(shell.RunProgram("browser", "-e"));
+  ASSERT_EQ(shell.StartedPrograms().size(), 2u);
+  EXPECT_EQ(shell.StartedPrograms()[0].program, "xdg-open");
+  EXPECT_EQ(shell.StartedPrograms()[0].argument, url);
+  EXPECT_EQ(shell.StartedPrograms()[1].program, "/opt/browser/run");
+  shell.SetStartFails(true);
+  EXPECT_FALSE(shell.OpenLink(url));
+}
+
+TEST(LinkTest, TheRealShellStartsAProgramAndReportsAMissingOne) {
+  LinuxShell shell;
+  EXPECT_TRUE(shell.RunProgram("true", "ignored"));
+  EXPECT_FALSE(shell.RunProgram("/nonexistent/fh-no-such-program", "x"));
+}
+
+TEST(ShellTest, ExecutablePathIsAbsolute) {
+  LinuxShell shell;
+  const std::string path = shell.ExecutablePath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path[0], '/');
+  HeadlessShell fake;
+  fake.SetExecutablePath("/games/Brellum/bz");
+  EXPECT_EQ(fake.ExecutablePath(), "/games/Brellum/bz");
+}
+
+}  // namespace
