@@ -43,6 +43,8 @@ class TStringTable {
   bool IsQuiet() const { return quiet_; }
 
   bool Has(const str& label) const { return texts_.count(label) != 0; }
+  // Every label and its raw text, in label order.
+  const StrMap& Texts() const { return texts_; }
   size_t Count() const { return texts_.size(); }
   void Clear() { texts_.clear(); }
 

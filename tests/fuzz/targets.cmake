@@ -1,3 +1,6 @@
 fh_fuzzer(archive_directory DEPS core_io)
 fh_fuzzer(str DEPS core_base)
 fh_fuzzer(crypt DEPS core_io)
+fh_fuzzer(xml_reader DEPS core_io)
+fh_fuzzer(zxml DEPS core_io)
+fh_fuzzer(string_table DEPS core_io)
