@@ -61,6 +61,8 @@ int XmlUnescape(char* text, int length, bool* beganWithEntity) {
   if (!text || length <= 0) return 0;
   int read = 0;
   int written = 0;
+  // Once no ";" is left, no later "&#" can end either: stop looking (keeps this linear).
+  bool semicolonsLeft = true;
   while (read < length) {
     const bool atStart = written == 0;
     if (text[read] != '&') {
@@ -68,8 +70,9 @@ int XmlUnescape(char* text, int length, bool* beganWithEntity) {
       continue;
     }
     const int rest = length - read;
-    if (rest >= 2 && text[read + 1] == '#') {
+    if (rest >= 2 && text[read + 1] == '#' && semicolonsLeft) {
       const void* semicolon = std::memchr(text + read + 2, ';', rest - 2);
+      semicolonsLeft = semicolon != nullptr;
       if (semicolon) {
         const int digitsEnd = static_cast<int>(static_cast<const char*>(semicolon) - text);
         text[written++] = NumericEntityByte(text + read + 2, digitsEnd - read - 2);

@@ -20,6 +20,11 @@ TXmlNode* TXmlNode::OnElement(const str& name) { return AddChild(name.c_str()); 
 void TXmlNode::OnEndElement(const str&) {}
 
 void TXmlNode::OnText(const char* text, int length) {
+  // A text cannot hold a NUL (an entity "&#0;" makes one): it ends the token here, so the
+  // append position never runs ahead of the measured text.
+  if (const void* nul = length > 0 ? std::memchr(text, 0, static_cast<size_t>(length)) : nullptr) {
+    length = static_cast<int>(static_cast<const char*>(nul) - text);
+  }
   if (length <= 0) return;
   if (textLength_ > 0) textLength_ = text_.Put(textLength_, " ", 1, true);
   textLength_ = text_.Put(textLength_, text, length, true);

@@ -44,6 +44,7 @@ const ReaderCase kReaderCases[] = {
     {"input ending after <", "<a><", "{a}"},
     {"an empty quoted text ends the content", "<a>one \"\" two</a>", "'two'{a'one'}"},
     {"an unnamed element is transparent", "<>\n<a/>\n<b/>\n</>", "{a,b}"},
+    {"a NUL made by an entity ends its token", "<a>x&#0;y z</a>", "{a'x z'}"},
     {"empty input", "", ""},
     {"whitespace only", " \n\t ", ""},
     {"text outside elements", "lead <a/>", "'lead'{a}"},
