@@ -1,0 +1,32 @@
+// Scan conversion of triangles, lines and points in screen space into spans.
+// See device_3d.h for the pixel-centre, fill and line rules this implements.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/soft/span_pipeline.h"
+
+namespace platform::soft {
+
+// A vertex after transformation: screen position, depth, 1/w, colours (channels b, g, r,
+// a in 0..255) and texture coordinates.
+struct RasterVertex {
+  float x = 0, y = 0, z = 0, rhw = 1;
+  float color[4] = {};
+  float specular[4] = {};
+  float u = 0, v = 0;
+};
+
+struct RasterContext {
+  const PixelPipeline* pipeline = nullptr;
+  // Pixels outside [left, right) x [top, bottom) are never drawn (the viewport).
+  int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+  uint32_t cullMode = kCullNone;
+  bool flatShading = false;
+};
+
+void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+void RasterLine(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b);
+void RasterPoint(const RasterContext& ctx, const RasterVertex& a);
+
+}  // namespace platform::soft

@@ -1,0 +1,500 @@
+#include "platform/soft/soft_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/soft/pixel_convert.h"
+
+namespace platform::soft {
+
+namespace {
+
+constexpr float kMinW = 1e-5f;
+
+Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
+  Matrix4 r{};
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      float s = 0;
+      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+      r.m[i][j] = s;
+    }
+  }
+  return r;
+}
+
+void Unpack(uint32_t argb, float* channels) {
+  for (int k = 0; k < 4; ++k) channels[k] = static_cast<float>((argb >> (8 * k)) & 0xFF);
+}
+
+size_t VertexSize(uint32_t format) {
+  switch (format) {
+    case kVertexFormatUnlit: return sizeof(UnlitVertex);
+    case kVertexFormatLit: return sizeof(LitVertex);
+    case kVertexFormatTransformed: return sizeof(TransformedVertex);
+    default: return 0;
+  }
+}
+
+// Vertices a primitive type needs at least, and whether `count` of them make any primitive.
+bool KnownPrimitive(PrimitiveType type) { return type >= kPrimitivePointList && type <= kPrimitiveTriangleFan; }
+
+}  // namespace
+
+SoftDevice::SoftDevice(std::shared_ptr<FaultInjector> faults, DeviceCaps caps,
+                       std::vector<PixelFormat> textureFormats, std::shared_ptr<SoftSurface> target)
+    : faults_(std::move(faults)), caps_(caps), textureFormats_(std::move(textureFormats)) {
+  auto rs = [this](RenderState s, uint32_t v) { renderStates_[static_cast<size_t>(s)] = v; };
+  rs(RenderState::ZEnable, target && target->DepthBuffer() ? 1 : 0);
+  rs(RenderState::ZWriteEnable, 1);
+  rs(RenderState::ZFunc, kCompareLessEqual);
+  rs(RenderState::ShadeMode, kShadeGouraud);
+  rs(RenderState::AlphaTestEnable, 0);
+  rs(RenderState::AlphaRef, 0);
+  rs(RenderState::AlphaFunc, kCompareAlways);
+  rs(RenderState::AlphaBlendEnable, 0);
+  rs(RenderState::SrcBlend, kBlendOne);
+  rs(RenderState::DestBlend, kBlendZero);
+  rs(RenderState::CullMode, kCullCounterClockwise);
+  rs(RenderState::SpecularEnable, 0);
+  rs(RenderState::TextureFactor, 0xFFFFFFFF);
+  rs(RenderState::Wrap0, 0);
+  rs(RenderState::Clipping, 1);
+  rs(RenderState::Lighting, 1);
+  rs(RenderState::Ambient, 0);
+  rs(RenderState::ColorVertex, 1);
+  rs(RenderState::NormalizeNormals, 0);
+  rs(RenderState::DiffuseMaterialSource, kMaterialFromDiffuse);
+  rs(RenderState::SpecularMaterialSource, kMaterialFromSpecular);
+  rs(RenderState::AmbientMaterialSource, kMaterialFromMaterial);
+  rs(RenderState::EmissiveMaterialSource, kMaterialFromMaterial);
+  rs(RenderState::Antialias, kAntialiasNone);
+  auto ts = [this](TextureStageState s, uint32_t v) { stageStates_[static_cast<size_t>(s)] = v; };
+  ts(TextureStageState::ColorOp, kTextureOpModulate);
+  ts(TextureStageState::ColorArg1, kTextureArgTexture);
+  ts(TextureStageState::ColorArg2, kTextureArgCurrent);
+  ts(TextureStageState::AlphaOp, kTextureOpSelectArg1);
+  ts(TextureStageState::AlphaArg1, kTextureArgTexture);
+  ts(TextureStageState::AlphaArg2, kTextureArgCurrent);
+  ts(TextureStageState::AddressU, kTextureAddressWrap);
+  ts(TextureStageState::AddressV, kTextureAddressWrap);
+  ts(TextureStageState::MagFilter, kTextureFilterPoint);
+  ts(TextureStageState::MinFilter, kTextureFilterPoint);
+  ts(TextureStageState::MipFilter, kTextureFilterNone);
+  target_ = std::move(target);
+  if (target_) {
+    viewport_ = Viewport{0, 0, static_cast<uint32_t>(target_->Width()), static_cast<uint32_t>(target_->Height()), 0, 1};
+  }
+}
+
+DisplayResult SoftDevice::BeginScene() {
+  if (DisplayResult fault = faults_->Take(FaultSite::BeginScene); fault != kDisplayOk) return fault;
+  if (inScene_) return kDisplaySceneInScene;
+  if (!target_) return kDisplayNullPointer;
+  if (target_->IsLost()) return kDisplaySurfaceLost;
+  inScene_ = true;
+  return kDisplayOk;
+}
+
+DisplayResult SoftDevice::EndScene() {
+  if (!inScene_) return kDisplaySceneNotInScene;
+  inScene_ = false;
+  if (DisplayResult fault = faults_->Take(FaultSite::EndScene); fault != kDisplayOk) return fault;
+  return kDisplayOk;
+}
+
+DisplayResult SoftDevice::Clear(uint32_t clearFlags, uint32_t color, float depth) {
+  if (!target_) return kDisplayNullPointer;
+  SurfaceRect area{static_cast<int32_t>(viewport_.x), static_cast<int32_t>(viewport_.y),
+                   static_cast<int32_t>(viewport_.x + viewport_.width),
+                   static_cast<int32_t>(viewport_.y + viewport_.height)};
+  if (clearFlags & kClearTarget) {
+    if (DisplayResult r = target_->Fill(&area, PackArgb(target_->Layout(), color), kBlitWait); r != kDisplayOk) {
+      return r;
+    }
+  }
+  if (clearFlags & kClearDepth) {
+    SoftSurface* z = target_->DepthBuffer();
+    if (!z) return kDisplayNotFound;
+    double scale = z->GetDesc().format.depthMask;
+    uint32_t value = static_cast<uint32_t>(std::clamp(static_cast<double>(depth), 0.0, 1.0) * scale + 0.5);
+    if (DisplayResult r = z->Fill(&area, value, kBlitWait); r != kDisplayOk) return r;
+  }
+  return kDisplayOk;
+}
+
+DisplayResult SoftDevice::SetViewport(const Viewport& vp) {
+  if (DisplayResult fault = faults_->Take(FaultSite::SetViewport); fault != kDisplayOk) return fault;
+  if (!target_) return kDisplayNullPointer;
+  const uint64_t right = static_cast<uint64_t>(vp.x) + vp.width, bottom = static_cast<uint64_t>(vp.y) + vp.height;
+  if (right > static_cast<uint64_t>(target_->Width()) || bottom > static_cast<uint64_t>(target_->Height()) ||
+      !std::isfinite(vp.minZ) || !std::isfinite(vp.maxZ)) {
+    return kDisplayInvalidViewport;
+  }
+  viewport_ = vp;
+  return kDisplayOk;
+}
+
+DisplayResult SoftDevice::SetTransform(TransformKind kind, const Matrix4& matrix) {
+  switch (kind) {
+    case TransformKind::World: world_ = matrix; return kDisplayOk;
+    case TransformKind::View: view_ = matrix; return kDisplayOk;
+    case TransformKind::Projection: projection_ = matrix; return kDisplayOk;
+  }
+  return kDisplayInvalidArgument;
+}
+
+Matrix4 SoftDevice::GetTransform(TransformKind kind) const {
+  switch (kind) {
+    case TransformKind::World: return world_;
+    case TransformKind::View: return view_;
+    case TransformKind::Projection: return projection_;
+  }
+  return Matrix4::Identity();
+}
+
+DisplayResult SoftDevice::SetMaterial(const Material& material) {
+  material_ = material;
+  return kDisplayOk;
+}
+
+DisplayResult SoftDevice::SetRenderState(RenderState state, uint32_t value) {
+  if (state >= RenderState::Count) return kDisplayInvalidArgument;
+  renderStates_[static_cast<size_t>(state)] = value;
+  return kDisplayOk;
+}
+
+uint32_t SoftDevice::GetRenderState(RenderState state) const {
+  return state < RenderState::Count ? renderStates_[static_cast<size_t>(state)] : 0;
+}
+
+DisplayResult SoftDevice::SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) {
+  if (stage != 0 || state >= TextureStageState::Count) return kDisplayInvalidArgument;
+  stageStates_[static_cast<size_t>(state)] = value;
+  return kDisplayOk;
+}
+
+uint32_t SoftDevice::GetTextureStageState(uint32_t stage, TextureStageState state) const {
+  if (stage != 0 || state >= TextureStageState::Count) return 0;
+  return stageStates_[static_cast<size_t>(state)];
+}
+
+DisplayResult SoftDevice::SetTexture(uint32_t stage, const SurfacePtr& texture) {
+  if (stage != 0) return kDisplayInvalidArgument;
+  if (!texture) {
+    texture_.reset();
+    return kDisplayOk;
+  }
+  auto soft = std::dynamic_pointer_cast<SoftSurface>(texture);
+  if (!soft || (soft->GetDesc().caps & kSurfaceDepthBuffer) != 0) return kDisplayInvalidArgument;
+  texture_ = std::move(soft);
+  return kDisplayOk;
+}
+
+DisplayResult SoftDevice::SetRenderTarget(const SurfacePtr& target) {
+  if (DisplayResult fault = faults_->Take(FaultSite::SetRenderTarget); fault != kDisplayOk) return fault;
+  auto soft = std::dynamic_pointer_cast<SoftSurface>(target);
+  if (!soft || (soft->GetDesc().caps & kSurface3DDevice) == 0 || soft->Layout() == PixelLayout::Depth16 ||
+      soft->Layout() == PixelLayout::Depth32) {
+    return kDisplayInvalidArgument;
+  }
+  target_ = std::move(soft);
+  viewport_ = Viewport{0, 0, static_cast<uint32_t>(target_->Width()), static_cast<uint32_t>(target_->Height()), 0, 1};
+  return kDisplayOk;
+}
+
+DisplayResult SoftDevice::CheckDrawable() {
+  if (DisplayResult fault = faults_->Take(FaultSite::DrawPrimitive); fault != kDisplayOk) return fault;
+  if (!inScene_) return kDisplaySceneNotInScene;
+  if (!target_) return kDisplayNullPointer;
+  if (target_->IsLost() || (texture_ && texture_->IsLost())) return kDisplaySurfaceLost;
+  SoftSurface* depth = target_->DepthBuffer();
+  if (target_->IsLocked() || (texture_ && texture_->IsLocked()) || (depth && depth->IsLocked())) {
+    return kDisplaySurfaceBusy;
+  }
+  return kDisplayOk;
+}
+
+DisplayResult SoftDevice::DrawPrimitive(PrimitiveType type, uint32_t vertexFormat, const void* vertices,
+                                        uint32_t vertexCount, uint32_t) {
+  return Draw(type, vertexFormat, vertices, vertexCount, nullptr, vertexCount);
+}
+
+DisplayResult SoftDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t vertexFormat, const void* vertices,
+                                               uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                                               uint32_t) {
+  if (!indices && indexCount > 0) return kDisplayInvalidArgument;
+  for (uint32_t i = 0; i < indexCount; ++i) {
+    if (indices[i] >= vertexCount) return kDisplayInvalidArgument;
+  }
+  return Draw(type, vertexFormat, vertices, vertexCount, indices, indexCount);
+}
+
+DisplayResult SoftDevice::Draw(PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t vertexCount,
+                               const uint16_t* indices, uint32_t count) {
+  if (DisplayResult r = CheckDrawable(); r != kDisplayOk) return r;
+  if (!KnownPrimitive(type)) return kDisplayInvalidPrimitive;
+  if (VertexSize(vertexFormat) == 0) return kDisplayInvalidVertexFormat;
+  if (!vertices && vertexCount > 0) return kDisplayInvalidArgument;
+  if (count == 0 || viewport_.width == 0 || viewport_.height == 0) return kDisplayOk;
+
+  Transform(vertexFormat, vertices, vertexCount);
+  PreparePipeline();
+  auto at = [&](uint32_t i) { return indices ? static_cast<uint32_t>(indices[i]) : i; };
+  switch (type) {
+    case kPrimitivePointList:
+      for (uint32_t i = 0; i < count; ++i) DrawPoint(at(i));
+      break;
+    case kPrimitiveLineList:
+      for (uint32_t i = 0; i + 1 < count; i += 2) DrawLine(at(i), at(i + 1));
+      break;
+    case kPrimitiveLineStrip:
+      for (uint32_t i = 0; i + 1 < count; ++i) DrawLine(at(i), at(i + 1));
+      break;
+    case kPrimitiveTriangleList:
+      for (uint32_t i = 0; i + 2 < count; i += 3) DrawTriangle(at(i), at(i + 1), at(i + 2));
+      break;
+    case kPrimitiveTriangleStrip:
+      // Every other triangle is turned around so that all keep the strip's winding.
+      for (uint32_t i = 0; i + 2 < count; ++i) {
+        if (i % 2 == 0) DrawTriangle(at(i), at(i + 1), at(i + 2));
+        else DrawTriangle(at(i + 1), at(i), at(i + 2));
+      }
+      break;
+    case kPrimitiveTriangleFan:
+      for (uint32_t i = 1; i + 1 < count; ++i) DrawTriangle(at(0), at(i), at(i + 1));
+      break;
+  }
+  target_->MarkChanged();
+  if (SoftSurface* depth = target_->DepthBuffer()) depth->MarkChanged();
+  return kDisplayOk;
+}
+
+void SoftDevice::Transform(uint32_t format, const void* vertices, uint32_t count) {
+  const auto* bytes = static_cast<const uint8_t*>(vertices);
+  pretransformed_ = format == kVertexFormatTransformed;
+  if (pretransformed_) {
+    screenVertices_.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      TransformedVertex in;
+      std::memcpy(&in, bytes + i * sizeof(TransformedVertex), sizeof in);
+      RasterVertex& out = screenVertices_[i];
+      out.x = in.x;
+      out.y = in.y;
+      out.z = in.z;
+      out.rhw = in.rhw;
+      Unpack(in.diffuse, out.color);
+      Unpack(in.specular, out.specular);
+      out.u = in.u;
+      out.v = in.v;
+    }
+    return;
+  }
+
+  const Matrix4 m = Multiply(Multiply(world_, view_), projection_);
+  const bool lit = format == kVertexFormatUnlit && GetRenderState(RenderState::Lighting) != 0;
+  float unlitColor[4];
+  if (lit) {
+    // No lights exist here: the colour is the emissive part plus the ambient light.
+    uint32_t ambient = GetRenderState(RenderState::Ambient);
+    const float ambientLight[3] = {static_cast<float>(ambient & 0xFF) / 255.0f,
+                                   static_cast<float>((ambient >> 8) & 0xFF) / 255.0f,
+                                   static_cast<float>((ambient >> 16) & 0xFF) / 255.0f};
+    const float matAmbient[3] = {material_.ambient.b, material_.ambient.g, material_.ambient.r};
+    const float emissive[3] = {material_.emissive.b, material_.emissive.g, material_.emissive.r};
+    for (int k = 0; k < 3; ++k) {
+      unlitColor[k] = std::clamp(emissive[k] + ambientLight[k] * matAmbient[k], 0.0f, 1.0f) * 255.0f;
+    }
+    unlitColor[3] = std::clamp(material_.diffuse.a, 0.0f, 1.0f) * 255.0f;
+  } else {
+    std::fill(unlitColor, unlitColor + 4, 255.0f);
+  }
+
+  clipVertices_.resize(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    ClipVertex& out = clipVertices_[i];
+    float x, y, z;
+    if (format == kVertexFormatLit) {
+      LitVertex in;
+      std::memcpy(&in, bytes + i * sizeof(LitVertex), sizeof in);
+      x = in.x, y = in.y, z = in.z;
+      Unpack(in.diffuse, out.color);
+      Unpack(in.specular, out.specular);
+      out.u = in.u;
+      out.v = in.v;
+    } else {
+      UnlitVertex in;
+      std::memcpy(&in, bytes + i * sizeof(UnlitVertex), sizeof in);
+      x = in.x, y = in.y, z = in.z;
+      std::copy(unlitColor, unlitColor + 4, out.color);
+      std::fill(out.specular, out.specular + 4, 0.0f);
+      out.u = in.u;
+      out.v = in.v;
+    }
+    out.x = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
+    out.y = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
+    out.z = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
+    out.w = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+  }
+}
+
+bool SoftDevice::ToScreen(const ClipVertex& c, RasterVertex* out) const {
+  if (!(c.w > 0.0f)) return false;
+  const float inv = 1.0f / c.w;
+  out->x = static_cast<float>(viewport_.x) + (1.0f + c.x * inv) * 0.5f * static_cast<float>(viewport_.width);
+  out->y = static_cast<float>(viewport_.y) + (1.0f - c.y * inv) * 0.5f * static_cast<float>(viewport_.height);
+  out->z = viewport_.minZ + c.z * inv * (viewport_.maxZ - viewport_.minZ);
+  out->rhw = inv;
+  std::copy(c.color, c.color + 4, out->color);
+  std::copy(c.specular, c.specular + 4, out->specular);
+  out->u = c.u;
+  out->v = c.v;
+  return true;
+}
+
+void SoftDevice::PreparePipeline() {
+  PixelPipeline& p = pipeline_;
+  p = PixelPipeline{};
+  auto rs = [this](RenderState s) { return GetRenderState(s); };
+  auto ts = [this](TextureStageState s) { return stageStates_[static_cast<size_t>(s)]; };
+  p.target = target_->Bits();
+  p.targetPitch = target_->Pitch();
+  p.targetLayout = target_->Layout();
+
+  SoftSurface* depth = target_->DepthBuffer();
+  if (depth && rs(RenderState::ZEnable) != 0 && !depth->IsLost()) {
+    p.depth = depth->Bits();
+    p.depthPitch = depth->Pitch();
+    p.depthLayout = depth->Layout();
+    p.depthScale = depth->GetDesc().format.depthMask;
+    p.depthTest = true;
+    p.depthFunc = rs(RenderState::ZFunc);
+    p.depthWrite = rs(RenderState::ZWriteEnable) != 0;
+  }
+
+  p.textured = texture_ != nullptr;
+  if (p.textured) p.texture = texture_->SamplingView();
+  p.addressU = ts(TextureStageState::AddressU);
+  p.addressV = ts(TextureStageState::AddressV);
+  p.magLinear = ts(TextureStageState::MagFilter) == kTextureFilterLinear;
+  p.minLinear = ts(TextureStageState::MinFilter) == kTextureFilterLinear;
+  p.colorOp = ts(TextureStageState::ColorOp);
+  p.colorArg1 = ts(TextureStageState::ColorArg1);
+  p.colorArg2 = ts(TextureStageState::ColorArg2);
+  p.alphaOp = ts(TextureStageState::AlphaOp);
+  p.alphaArg1 = ts(TextureStageState::AlphaArg1);
+  p.alphaArg2 = ts(TextureStageState::AlphaArg2);
+  p.textureFactor = rs(RenderState::TextureFactor);
+  p.specularAdd = rs(RenderState::SpecularEnable) != 0;
+  p.alphaTest = rs(RenderState::AlphaTestEnable) != 0;
+  p.alphaFunc = rs(RenderState::AlphaFunc);
+  p.alphaRef = rs(RenderState::AlphaRef) & 0xFF;
+  p.blend = rs(RenderState::AlphaBlendEnable) != 0;
+  p.srcBlend = rs(RenderState::SrcBlend);
+  p.destBlend = rs(RenderState::DestBlend);
+  p.Prepare();
+
+  context_.pipeline = &pipeline_;
+  context_.clipLeft = static_cast<int>(viewport_.x);
+  context_.clipTop = static_cast<int>(viewport_.y);
+  context_.clipRight = static_cast<int>(std::min<uint32_t>(viewport_.x + viewport_.width, target_->Width()));
+  context_.clipBottom = static_cast<int>(std::min<uint32_t>(viewport_.y + viewport_.height, target_->Height()));
+  context_.cullMode = rs(RenderState::CullMode);
+  context_.flatShading = rs(RenderState::ShadeMode) == kShadeFlat;
+}
+
+void SoftDevice::DrawPoint(uint32_t i) {
+  if (pretransformed_) {
+    RasterPoint(context_, screenVertices_[i]);
+    return;
+  }
+  const ClipVertex& c = clipVertices_[i];
+  RasterVertex v;
+  if (c.z >= 0 && c.z <= c.w && ToScreen(c, &v)) RasterPoint(context_, v);
+}
+
+void SoftDevice::DrawLine(uint32_t i0, uint32_t i1) {
+  if (pretransformed_) {
+    RasterLine(context_, screenVertices_[i0], screenVertices_[i1]);
+    return;
+  }
+  // Lines are clipped against the near and w planes; the viewport does the rest.
+  ClipVertex a = clipVertices_[i0], b = clipVertices_[i1];
+  auto clip = [](ClipVertex& in, ClipVertex& out, float din, float dout) {
+    float t = din / (din - dout);
+    ClipVertex r;
+    auto lerp = [t](float x, float y) { return x + (y - x) * t; };
+    r.x = lerp(in.x, out.x), r.y = lerp(in.y, out.y), r.z = lerp(in.z, out.z), r.w = lerp(in.w, out.w);
+    for (int k = 0; k < 4; ++k) {
+      r.color[k] = lerp(in.color[k], out.color[k]);
+      r.specular[k] = lerp(in.specular[k], out.specular[k]);
+    }
+    r.u = lerp(in.u, out.u), r.v = lerp(in.v, out.v);
+    out = r;
+  };
+  for (int plane = 0; plane < 2; ++plane) {
+    auto dist = [plane](const ClipVertex& v) { return plane == 0 ? v.w - kMinW : v.z; };
+    float da = dist(a), db = dist(b);
+    if (da < 0 && db < 0) return;
+    if (da < 0) clip(b, a, db, da);
+    else if (db < 0) clip(a, b, da, db);
+  }
+  RasterVertex sa, sb;
+  if (ToScreen(a, &sa) && ToScreen(b, &sb)) RasterLine(context_, sa, sb);
+}
+
+void SoftDevice::DrawTriangle(uint32_t i0, uint32_t i1, uint32_t i2) {
+  if (pretransformed_) {
+    RasterTriangle(context_, screenVertices_[i0], screenVertices_[i1], screenVertices_[i2]);
+    return;
+  }
+  ClipAndDrawTriangle(clipVertices_[i0], clipVertices_[i1], clipVertices_[i2]);
+}
+
+void SoftDevice::ClipAndDrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
+  // Sutherland-Hodgman against w > 0 and the near plane, and the far plane when clipping
+  // is on; a triangle yields a convex polygon of at most 6 vertices.
+  ClipVertex buffers[2][8];
+  int count = 3;
+  buffers[0][0] = a, buffers[0][1] = b, buffers[0][2] = c;
+  const bool clipFar = GetRenderState(RenderState::Clipping) != 0;
+  int src = 0;
+  for (int plane = 0; plane < 3 && count > 0; ++plane) {
+    if (plane == 2 && !clipFar) break;
+    auto dist = [plane](const ClipVertex& v) {
+      return plane == 0 ? v.w - kMinW : (plane == 1 ? v.z : v.w - v.z);
+    };
+    bool allInside = true;
+    for (int i = 0; i < count; ++i) allInside = allInside && dist(buffers[src][i]) >= 0;
+    if (allInside) continue;
+    int dst = 1 - src, out = 0;
+    for (int i = 0; i < count; ++i) {
+      const ClipVertex& p = buffers[src][i];
+      const ClipVertex& q = buffers[src][(i + 1) % count];
+      float dp = dist(p), dq = dist(q);
+      if (dp >= 0) buffers[dst][out++] = p;
+      if ((dp >= 0) != (dq >= 0) && out < 8) {
+        float t = dp / (dp - dq);
+        ClipVertex& r = buffers[dst][out++];
+        auto lerp = [t](float x, float y) { return x + (y - x) * t; };
+        r.x = lerp(p.x, q.x), r.y = lerp(p.y, q.y), r.z = lerp(p.z, q.z), r.w = lerp(p.w, q.w);
+        for (int k = 0; k < 4; ++k) {
+          r.color[k] = lerp(p.color[k], q.color[k]);
+          r.specular[k] = lerp(p.specular[k], q.specular[k]);
+        }
+        r.u = lerp(p.u, q.u), r.v = lerp(p.v, q.v);
+      }
+    }
+    count = out;
+    src = dst;
+  }
+  if (count < 3) return;
+  RasterVertex screen[8];
+  for (int i = 0; i < count; ++i) {
+    if (!ToScreen(buffers[src][i], &screen[i])) return;
+  }
+  for (int i = 1; i + 1 < count; ++i) RasterTriangle(context_, screen[0], screen[i], screen[i + 1]);
+}
+
+}  // namespace platform::soft

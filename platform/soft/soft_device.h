@@ -1,0 +1,87 @@
+// The software 3-D device: keeps the render and texture-stage states, transforms and
+// clips vertices, and hands primitives to the rasterizer (primitive_raster.h).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/api/device_3d.h"
+#include "platform/soft/fault_injector.h"
+#include "platform/soft/primitive_raster.h"
+#include "platform/soft/soft_surface.h"
+
+namespace platform::soft {
+
+class SoftDevice : public Device3D {
+ public:
+  // Draws into `target` (a surface made with kSurface3DDevice).
+  SoftDevice(std::shared_ptr<FaultInjector> faults, DeviceCaps caps, std::vector<PixelFormat> textureFormats,
+             std::shared_ptr<SoftSurface> target);
+
+  DeviceCaps GetCaps() const override { return caps_; }
+  std::vector<PixelFormat> EnumTextureFormats() const override { return textureFormats_; }
+  DisplayResult BeginScene() override;
+  DisplayResult EndScene() override;
+  DisplayResult Clear(uint32_t clearFlags, uint32_t color, float depth) override;
+  DisplayResult SetViewport(const Viewport& viewport) override;
+  Viewport GetViewport() const override { return viewport_; }
+  DisplayResult SetTransform(TransformKind kind, const Matrix4& matrix) override;
+  Matrix4 GetTransform(TransformKind kind) const override;
+  DisplayResult SetMaterial(const Material& material) override;
+  Material GetMaterial() const override { return material_; }
+  DisplayResult SetRenderState(RenderState state, uint32_t value) override;
+  uint32_t GetRenderState(RenderState state) const override;
+  DisplayResult SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) override;
+  uint32_t GetTextureStageState(uint32_t stage, TextureStageState state) const override;
+  DisplayResult SetTexture(uint32_t stage, const SurfacePtr& texture) override;
+  SurfacePtr GetTexture(uint32_t stage) const override { return stage == 0 ? texture_ : nullptr; }
+  DisplayResult SetRenderTarget(const SurfacePtr& target) override;
+  SurfacePtr GetRenderTarget() const override { return target_; }
+  DisplayResult DrawPrimitive(PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t vertexCount,
+                              uint32_t flags) override;
+  DisplayResult DrawIndexedPrimitive(PrimitiveType type, uint32_t vertexFormat, const void* vertices,
+                                     uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                                     uint32_t flags) override;
+
+ private:
+  // A vertex in clip space (before the divide by w).
+  struct ClipVertex {
+    float x, y, z, w;
+    float color[4];
+    float specular[4];
+    float u, v;
+  };
+
+  DisplayResult CheckDrawable();
+  DisplayResult Draw(PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t vertexCount,
+                     const uint16_t* indices, uint32_t indexCount);
+  void Transform(uint32_t vertexFormat, const void* vertices, uint32_t count);
+  void DrawTriangle(uint32_t i0, uint32_t i1, uint32_t i2);
+  void DrawLine(uint32_t i0, uint32_t i1);
+  void DrawPoint(uint32_t i0);
+  bool ToScreen(const ClipVertex& c, RasterVertex* out) const;
+  void ClipAndDrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
+  void PreparePipeline();
+
+  std::shared_ptr<FaultInjector> faults_;
+  DeviceCaps caps_;
+  std::vector<PixelFormat> textureFormats_;
+  std::shared_ptr<SoftSurface> target_;
+  std::shared_ptr<SoftSurface> texture_;
+  bool inScene_ = false;
+  Viewport viewport_;
+  Matrix4 world_ = Matrix4::Identity(), view_ = Matrix4::Identity(), projection_ = Matrix4::Identity();
+  Material material_;
+  std::array<uint32_t, static_cast<size_t>(RenderState::Count)> renderStates_{};
+  std::array<uint32_t, static_cast<size_t>(TextureStageState::Count)> stageStates_{};
+
+  // Per draw call.
+  bool pretransformed_ = false;
+  std::vector<ClipVertex> clipVertices_;
+  std::vector<RasterVertex> screenVertices_;
+  PixelPipeline pipeline_;
+  RasterContext context_;
+};
+
+}  // namespace platform::soft
