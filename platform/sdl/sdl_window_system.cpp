@@ -1,0 +1,358 @@
+#include "platform/sdl/sdl_window_system.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/api/text_units.h"
+#include "platform/sdl/sdl_key_map.h"
+
+namespace platform {
+
+namespace {
+
+// How soon after gaining the focus a press still counts as the click that activated the
+// window (the system reports the focus just before the press that caused it).
+constexpr uint32_t kActivationClickMs = 100;
+
+std::optional<MouseButton> ButtonOf(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    case SDL_BUTTON_X1: return MouseButton::X1;
+    case SDL_BUTTON_X2: return MouseButton::X2;
+    default: return std::nullopt;
+  }
+}
+
+int FirstButtonAnswer(uint32_t type) {
+  const uint32_t buttons = type & message_box::ButtonsMask;
+  return (buttons == message_box::YesNo || buttons == message_box::YesNoCancel) ? message_box::AnswerYes
+                                                                               : message_box::AnswerOk;
+}
+
+}  // namespace
+
+SdlWindowSystem::SdlWindowSystem() {
+  // The program decides about interrupts itself; a click that focuses the window must
+  // still arrive, so the engine's own click filter can judge it.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error_ = SDL_GetError();
+    return;
+  }
+  ok_ = true;
+  arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  SDL_StartTextInput();
+}
+
+SdlWindowSystem::~SdlWindowSystem() {
+  if (!ok_) return;
+  for (auto& [handle, window] : sdlWindows_) SDL_DestroyWindow(window);
+  for (auto& [handle, cursor] : sdlCursors_) SDL_FreeCursor(cursor);
+  if (arrow_) SDL_FreeCursor(arrow_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindowSystem::HeadlessDriver() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
+SDL_Window* SdlWindowSystem::NativeWindow(WindowHandle window) const {
+  auto it = sdlWindows_.find(window);
+  return it == sdlWindows_.end() ? nullptr : it->second;
+}
+
+WindowHandle SdlWindowSystem::HandleOf(uint32_t windowId) const {
+  SDL_Window* sdl = SDL_GetWindowFromID(windowId);
+  for (const auto& [handle, window] : sdlWindows_) {
+    if (window == sdl) return handle;
+  }
+  return 0;
+}
+
+// Windows ---------------------------------------------------------------------------------
+
+bool SdlWindowSystem::BackendCreateWindow(WindowHandle window, const WindowDesc& desc, const Rect& rect) {
+  if (!ok_ || desc.parent) return false;  // no child windows inside other programs here
+  const Uint32 flags = (desc.style & style::Visible) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  const std::string title = IsValidUtf8(desc.title) ? desc.title : Latin1ToUtf8(desc.title);
+  SDL_Window* sdl = SDL_CreateWindow(title.c_str(), rect.left, rect.top, std::max(1, rect.Width()),
+                                     std::max(1, rect.Height()), flags);
+  if (!sdl) {
+    error_ = SDL_GetError();
+    std::fprintf(stderr, "SDL could not create a window: %s\n", error_.c_str());
+    return false;
+  }
+  sdlWindows_[window] = sdl;
+  return true;
+}
+
+void SdlWindowSystem::BackendDestroyWindow(WindowHandle window) {
+  auto it = sdlWindows_.find(window);
+  if (it == sdlWindows_.end()) return;
+  SDL_DestroyWindow(it->second);
+  sdlWindows_.erase(it);
+}
+
+void SdlWindowSystem::BackendShowWindow(WindowHandle window, bool visible) {
+  if (SDL_Window* sdl = NativeWindow(window)) visible ? SDL_ShowWindow(sdl) : SDL_HideWindow(sdl);
+}
+
+void SdlWindowSystem::BackendMinimise(WindowHandle window) {
+  if (SDL_Window* sdl = NativeWindow(window)) SDL_MinimizeWindow(sdl);
+}
+
+void SdlWindowSystem::BackendRestore(WindowHandle window) {
+  if (SDL_Window* sdl = NativeWindow(window)) SDL_RestoreWindow(sdl);
+}
+
+void SdlWindowSystem::BackendRaise(WindowHandle window) {
+  if (SDL_Window* sdl = NativeWindow(window)) SDL_RaiseWindow(sdl);
+}
+
+void SdlWindowSystem::BackendPlace(WindowHandle window, const Rect& rect) {
+  SDL_Window* sdl = NativeWindow(window);
+  if (!sdl) return;
+  SDL_SetWindowPosition(sdl, rect.left, rect.top);
+  SDL_SetWindowSize(sdl, std::max(1, rect.Width()), std::max(1, rect.Height()));
+}
+
+void SdlWindowSystem::BackendSetTitle(WindowHandle window, const std::string& utf8) {
+  if (SDL_Window* sdl = NativeWindow(window)) SDL_SetWindowTitle(sdl, utf8.c_str());
+}
+
+void SdlWindowSystem::BackendCapture(bool captured) {
+  // Not every video driver can capture; the layer's own capture still routes the messages.
+  SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+// Cursors -----------------------------------------------------------------------------------
+
+void SdlWindowSystem::BackendShowCursor(CursorHandle cursor) {
+  if (cursor == 0) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  SDL_Cursor* sdl = cursor == kArrowCursor ? arrow_ : nullptr;
+  if (auto it = sdlCursors_.find(cursor); it != sdlCursors_.end()) sdl = it->second;
+  if (sdl) SDL_SetCursor(sdl);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+bool SdlWindowSystem::BackendCreateCursor(CursorHandle cursor, const uint32_t* pixels, int width, int height,
+                                          int hotX, int hotY) {
+  std::vector<uint32_t> copy(pixels, pixels + static_cast<size_t>(width) * height);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_Cursor* sdl = SDL_CreateColorCursor(surface, hotX, hotY);
+  SDL_FreeSurface(surface);
+  if (!sdl) return false;
+  sdlCursors_[cursor] = sdl;
+  return true;
+}
+
+void SdlWindowSystem::BackendDestroyCursor(CursorHandle cursor) {
+  auto it = sdlCursors_.find(cursor);
+  if (it == sdlCursors_.end()) return;
+  SDL_FreeCursor(it->second);
+  sdlCursors_.erase(it);
+}
+
+// Events -------------------------------------------------------------------------------------
+
+void SdlWindowSystem::PumpEvents() {
+  if (!ok_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Translate(event);
+}
+
+WindowHandle SdlWindowSystem::UnderPointer(WindowHandle window, Point client) {
+  Rect r;
+  if (!GetClientRect(window, r)) return 0;
+  return r.Contains(client) ? window : 0;
+}
+
+void SdlWindowSystem::Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT: TranslateWindowEvent(event); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const MappedKey key = MapSdlKey(event.key.keysym.scancode, event.key.keysym.sym);
+      if (key.virtualKey == 0) break;
+      activationClickPending_ = false;
+      DeliverKey(event.type == SDL_KEYDOWN, key.virtualKey, event.key.keysym.scancode & 0xFF, key.extended);
+      break;
+    }
+    case SDL_TEXTINPUT: DeliverText(DecodeUtf8(event.text.text)); break;
+    case SDL_MOUSEMOTION: {
+      const WindowHandle window = HandleOf(event.motion.windowID);
+      if (!window) break;
+      const Point client{event.motion.x, event.motion.y};
+      DeliverMouseMove(UnderPointer(window, client), ClientToScreen(window, client));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const WindowHandle window = HandleOf(event.button.windowID);
+      const auto button = ButtonOf(event.button.button);
+      if (!window || !button) break;
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      const bool activating = down && activationClickPending_ && Now() - focusGainedAt_ <= kActivationClickMs;
+      if (down) activationClickPending_ = false;
+      const Point client{event.button.x, event.button.y};
+      DeliverMouseButton(UnderPointer(window, client), ClientToScreen(window, client), *button, down, activating);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      const WindowHandle window = HandleOf(event.wheel.windowID);
+      int notches = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (!window || notches == 0) break;
+      DeliverWheel(window, GetCursorPos(), notches * kWheelDelta);
+      break;
+    }
+    default: break;  // the quit event too: closing goes window by window
+  }
+}
+
+void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event) {
+  const WindowHandle window = HandleOf(event.window.windowID);
+  if (!window) return;
+  Rect r;
+  GetWindowRect(window, r);
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED: InvalidateWindow(window); break;
+    case SDL_WINDOWEVENT_MOVED:
+      ReportPlacement(window, {event.window.data1, event.window.data2, event.window.data1 + r.Width(),
+                               event.window.data2 + r.Height()});
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      ReportPlacement(window, {r.left, r.top, r.left + event.window.data1, r.top + event.window.data2});
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED: ReportMinimised(window); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: ReportRestored(window, false); break;
+    case SDL_WINDOWEVENT_LEAVE: DeliverPointerLeft(window); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      activationClickPending_ = true;
+      focusGainedAt_ = Now();
+      ReportFocus(window, true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: ReportFocus(window, false); break;
+    case SDL_WINDOWEVENT_CLOSE: ReportCloseRequest(window); break;
+    default: break;
+  }
+}
+
+// Clipboard: SDL's holds UTF-8 text only. Plain text that is not UTF-8 is taken as Latin-1,
+// and plain text read back is Latin-1 again.
+
+bool SdlWindowSystem::SetClipboardText(const std::string& bytes) {
+  if (!ok_) return false;
+  const std::string text = IsValidUtf8(bytes) ? bytes : Latin1ToUtf8(bytes);
+  return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+bool SdlWindowSystem::ClipboardHasText() { return ok_ && SDL_HasClipboardText() == SDL_TRUE; }
+
+bool SdlWindowSystem::ClipboardHasUnicode() { return ClipboardHasText(); }
+
+bool SdlWindowSystem::GetClipboardText(std::string& out) {
+  std::u16string unicode;
+  if (!GetClipboardUnicode(unicode)) return false;
+  out = Utf8ToLatin1(Utf16ToUtf8(unicode));
+  return true;
+}
+
+bool SdlWindowSystem::GetClipboardUnicode(std::u16string& out) {
+  if (!ClipboardHasText()) return false;
+  char* text = SDL_GetClipboardText();
+  if (!text) return false;
+  out = Utf8ToUtf16(text);
+  SDL_free(text);
+  return true;
+}
+
+int SdlWindowSystem::MessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                                uint32_t type) {
+  std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
+  // Without a screen nobody could answer; take the first button as a user would.
+  if (!ok_ || HeadlessDriver()) return FirstButtonAnswer(type);
+
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  const auto add = [&](int answer, const char* label) {
+    buttons.push_back({0, answer, label});
+  };
+  switch (type & message_box::ButtonsMask) {
+    case message_box::OkCancel:
+      add(message_box::AnswerOk, "OK");
+      add(message_box::AnswerCancel, "Cancel");
+      break;
+    case message_box::YesNo:
+      add(message_box::AnswerYes, "Yes");
+      add(message_box::AnswerNo, "No");
+      break;
+    case message_box::YesNoCancel:
+      add(message_box::AnswerYes, "Yes");
+      add(message_box::AnswerNo, "No");
+      add(message_box::AnswerCancel, "Cancel");
+      break;
+    default: add(message_box::AnswerOk, "OK"); break;
+  }
+  buttons.front().flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  buttons.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+
+  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+  switch (type & message_box::IconMask) {
+    case message_box::IconError: flags = SDL_MESSAGEBOX_ERROR; break;
+    case message_box::IconWarning: flags = SDL_MESSAGEBOX_WARNING; break;
+    default: break;
+  }
+  const std::string utf8Text = IsValidUtf8(text) ? text : Latin1ToUtf8(text);
+  const std::string utf8Caption = IsValidUtf8(caption) ? caption : Latin1ToUtf8(caption);
+  const SDL_MessageBoxData data{flags,
+                                NativeWindow(owner),
+                                utf8Caption.c_str(),
+                                utf8Text.c_str(),
+                                static_cast<int>(buttons.size()),
+                                buttons.data(),
+                                nullptr};
+  int answer = 0;
+  if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) {
+    std::fprintf(stderr, "message box could not be shown (%s); taking its first button\n", SDL_GetError());
+    return FirstButtonAnswer(type);
+  }
+  return answer;
+}
+
+// Screen ---------------------------------------------------------------------------------------
+
+int SdlWindowSystem::GetMetric(Metric metric) {
+  SDL_DisplayMode mode{};
+  const bool known = ok_ && SDL_GetDesktopDisplayMode(0, &mode) == 0;
+  switch (metric) {
+    case Metric::ScreenWidth: return known ? mode.w : 0;
+    case Metric::ScreenHeight: return known ? mode.h : 0;
+    default: return 0;  // windows here have no frame or caption of the layer's own
+  }
+}
+
+Rect SdlWindowSystem::GetWorkArea() {
+  SDL_Rect r{};
+  if (!ok_ || SDL_GetDisplayUsableBounds(0, &r) != 0) {
+    return {0, 0, GetMetric(Metric::ScreenWidth), GetMetric(Metric::ScreenHeight)};
+  }
+  return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// The window layer on SDL2: real top-level windows, SDL's events translated into the
+// layer's messages, and the layer's requests (show, raise, title, capture, cursor) carried
+// out through SDL. Only the main thread calls SDL; the calls the layer allows from other
+// threads (pointer position, window rectangles) answer from its own memory.
+//
+// Hosted child windows do not exist here: no handle of another program names a window.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/api/window_system_core.h"
+
+struct SDL_Window;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace platform {
+
+class SdlWindowSystem : public WindowSystemCore {
+ public:
+  // Starts SDL's video; check Ok() before installing it.
+  SdlWindowSystem();
+  ~SdlWindowSystem() override;
+
+  bool Ok() const { return ok_; }
+  const std::string& Error() const { return error_; }
+  // The SDL window behind a handle (null for none), for the display that presents into it.
+  SDL_Window* NativeWindow(WindowHandle window) const;
+
+  bool SetClipboardText(const std::string& bytes) override;
+  bool ClipboardHasText() override;
+  bool ClipboardHasUnicode() override;
+  bool GetClipboardText(std::string& out) override;
+  bool GetClipboardUnicode(std::u16string& out) override;
+  int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t type) override;
+  int GetMetric(Metric metric) override;
+  Rect GetWorkArea() override;
+
+ protected:
+  void PumpEvents() override;
+  // SDL's text input types the printable characters in the user's own layout.
+  KeyText TranslatedKeyText() override { return KeyText::ControlOnly; }
+  bool BackendCreateWindow(WindowHandle window, const WindowDesc& desc, const Rect& rect) override;
+  void BackendDestroyWindow(WindowHandle window) override;
+  void BackendShowWindow(WindowHandle window, bool visible) override;
+  void BackendMinimise(WindowHandle window) override;
+  void BackendRestore(WindowHandle window) override;
+  void BackendRaise(WindowHandle window) override;
+  void BackendPlace(WindowHandle window, const Rect& rect) override;
+  void BackendSetTitle(WindowHandle window, const std::string& utf8) override;
+  void BackendCapture(bool captured) override;
+  void BackendShowCursor(CursorHandle cursor) override;
+  bool BackendCreateCursor(CursorHandle cursor, const uint32_t* pixels, int width, int height, int hotX,
+                           int hotY) override;
+  void BackendDestroyCursor(CursorHandle cursor) override;
+
+ private:
+  void Translate(const SDL_Event& event);
+  void TranslateWindowEvent(const SDL_Event& event);
+  WindowHandle HandleOf(uint32_t windowId) const;
+  // Whether the pointer at a client position lies over the window (it may be outside
+  // while the mouse is captured).
+  WindowHandle UnderPointer(WindowHandle window, Point client);
+  bool HeadlessDriver() const;
+
+  bool ok_ = false;
+  std::string error_;
+  std::map<WindowHandle, SDL_Window*> sdlWindows_;
+  std::map<CursorHandle, SDL_Cursor*> sdlCursors_;
+  SDL_Cursor* arrow_ = nullptr;
+  // The first press soon after the window gained the focus is the click that activated it.
+  bool activationClickPending_ = false;
+  uint32_t focusGainedAt_ = 0;
+};
+
+}  // namespace platform
