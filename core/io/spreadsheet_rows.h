@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
-// Calls `onRow` (label, text) for every row that has a label cell, in file order.
-void ReadSpreadsheetRows(std::string_view text,
-                         const std::function<void(const std::string& label, const std::string& text)>& onRow);
+// Calls `onRow` (label, text) for every row that has a label cell, in file order. Returns
+// the number of rows cut short (the text ended inside a cell or a "<Data" tag); what they
+// held is still passed on.
+int ReadSpreadsheetRows(std::string_view text,
+                        const std::function<void(const std::string& label, const std::string& text)>& onRow);

@@ -39,7 +39,7 @@ bool TStringTable::Load(const char* name) {
     bytes.append(chunk, read);
   }
   FileClose(file);
-  LoadFromMemory(bytes.data(), bytes.size());
+  LoadFromMemory(bytes.data(), bytes.size(), name);
   return true;
 }
 
@@ -48,16 +48,20 @@ bool TStringTable::Reload(const char* name) {
   return Load(name);
 }
 
-void TStringTable::LoadFromMemory(const char* bytes, size_t length) {
+void TStringTable::LoadFromMemory(const char* bytes, size_t length, const char* sourceName) {
   std::string unpacked;
   std::string_view text(bytes, length);
   if (IsZxml(bytes, length)) {
-    ZxmlInflate(bytes, length, unpacked);
+    ZxmlInflate(bytes, length, unpacked, sourceName);
     text = unpacked;
   }
-  ReadSpreadsheetRows(text, [this](const std::string& label, const std::string& cell) {
+  const int damaged = ReadSpreadsheetRows(text, [this](const std::string& label, const std::string& cell) {
     texts_[str(label.c_str())] = str(cell.c_str());
   });
+  if (damaged > 0) {
+    DebugLog("String table %s: %d row(s) cut short; kept what they hold", sourceName ? sourceName : "text",
+             damaged);
+  }
 }
 
 bool TStringTable::RawText(const str& label, str& text) const {

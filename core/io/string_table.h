@@ -25,8 +25,9 @@ class TStringTable {
   bool Load(const char* name);
   // Empties the table, then Load.
   bool Reload(const char* name);
-  // Merges the rows of a spreadsheet text already in memory (plain or "ZXML").
-  void LoadFromMemory(const char* bytes, size_t length);
+  // Merges the rows of a spreadsheet text already in memory (plain or "ZXML"); the name
+  // only goes into log lines.
+  void LoadFromMemory(const char* bytes, size_t length, const char* sourceName = nullptr);
 
   // The label's text with its escapes expanded using `count` arguments, or "#####".
   str Lookup(const str& label, int count, const str* arguments) const;

@@ -105,11 +105,11 @@ bool TXmlNode::LoadFile(const char* name) {
     std::string bytes(length > 0 ? static_cast<size_t>(length) : 0, '\0');
     const size_t read = bytes.empty() ? 0 : FileRead(file, bytes.data(), bytes.size());
     bytes.resize(read);
-    ParseCompressed(bytes.data(), bytes.size());
+    ParseCompressedNamed(bytes.data(), bytes.size(), name);
     return true;
   }
   source.Rewind();
-  XmlParse(source, *this);
+  if (!XmlParse(source, *this)) XmlReportTruncated(name);
   return true;
 }
 
@@ -125,14 +125,17 @@ void TXmlNode::ParseString(const char* text, size_t length) {
     return;
   }
   TGetCharString source(text, length);
-  XmlParse(source, *this);
+  if (!XmlParse(source, *this)) XmlReportTruncated(nullptr);
 }
 
-void TXmlNode::ParseCompressed(const void* bytes, size_t length) {
+void TXmlNode::ParseCompressed(const void* bytes, size_t length) { ParseCompressedNamed(bytes, length, nullptr); }
+
+void TXmlNode::ParseCompressedNamed(const void* bytes, size_t length, const char* sourceName) {
   std::string xml;
-  ZxmlInflate(bytes, length, xml);
+  const bool whole = ZxmlInflate(bytes, length, xml, sourceName);
   TGetCharString source(xml.data(), xml.size());
-  XmlParse(source, *this);
+  // A damaged container has had its log line; the text it left is read without another.
+  if (!XmlParse(source, *this) && whole) XmlReportTruncated(sourceName);
 }
 
 str TXmlNode::ToString() {

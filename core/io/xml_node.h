@@ -62,7 +62,7 @@ class TXmlNode {
   const std::vector<TXmlAttribute>& Attributes() const { return attributes_; }
 
   // Loading into this node's children. A file that cannot be opened leaves the node
-  // unchanged (false).
+  // unchanged (false). A document cut short is kept as far as it goes, with one log line.
   bool LoadFile(const char* name);
   // A NUL-terminated text; one that begins with "ZXML" is unpacked first.
   void ParseString(const char* text);
@@ -84,5 +84,7 @@ class TXmlNode {
   std::vector<TXmlAttribute> attributes_;
   size_t childCursor_ = 0;
   size_t attributeCursor_ = 0;
+  void ParseCompressedNamed(const void* bytes, size_t length, const char* sourceName);
+
   int32_t writeSizeHint_ = 4096;
 };

@@ -21,10 +21,12 @@ bool IsDeclarationName(const std::string& name) {
   return name == "?xml" || name == "!DOCTYPE" || name.compare(0, 3, "!--") == 0;
 }
 
-// Skips raw bytes up to and including the next ">".
-void SkipPastTagEnd(TGetChar& source) {
-  for (int c = source.GetChar(); c >= 0 && c != '>'; c = source.GetChar()) {
+// Skips raw bytes up to and including the next ">"; false when the input ends first.
+bool SkipPastTagEnd(TGetChar& source) {
+  for (int c = source.GetChar(); c >= 0; c = source.GetChar()) {
+    if (c == '>') return true;
   }
+  return false;
 }
 
 class XmlReader {
@@ -32,6 +34,8 @@ class XmlReader {
   explicit XmlReader(TGetChar& source) : source_(source) {}
 
   void ReadChildren(TXmlNode& node, int depth);
+  // The input ended inside a tag or with elements still open: it was cut short.
+  bool Truncated() const { return truncated_; }
 
  private:
   TagResult ReadTag(TXmlNode& parent, TXmlNode*& child);
@@ -42,20 +46,24 @@ class XmlReader {
   TXmlToken token_;
   TXmlNode discard_;
   bool depthReported_ = false;
+  bool truncated_ = false;
 };
 
 // Called after "<": reads the tag and adds its element to `parent`.
 TagResult XmlReader::ReadTag(TXmlNode& parent, TXmlNode*& child) {
   child = nullptr;
   XmlReadToken(source_, token_);
-  if (token_.IsEnd()) return TagResult::Nothing;
+  if (token_.IsEnd()) {
+    truncated_ = true;
+    return TagResult::Nothing;
+  }
   // "<>" is how the writer opens an element without a name: its content belongs to the
   // element being read, so a written document reads back as itself.
   if (token_.Is('>')) return TagResult::Nothing;
 
   if (token_.StartsWithMarkup('/')) {
     const std::string name = token_.text.substr(1);
-    SkipPastTagEnd(source_);
+    if (!SkipPastTagEnd(source_)) truncated_ = true;
     parent.OnEndElement(str(name.c_str()));
     return TagResult::EndTag;
   }
@@ -66,7 +74,7 @@ TagResult XmlReader::ReadTag(TXmlNode& parent, TXmlNode*& child) {
   const bool declaration = IsDeclarationName(name);
   if (name.compare(0, 3, "!--") == 0) {
     // A comment ends at the first ">", whatever comes before it.
-    SkipPastTagEnd(source_);
+    if (!SkipPastTagEnd(source_)) truncated_ = true;
     return TagResult::ElementEmpty;
   }
 
@@ -75,7 +83,10 @@ TagResult XmlReader::ReadTag(TXmlNode& parent, TXmlNode*& child) {
   bool inValue = false;
   for (;;) {
     XmlReadToken(source_, token_);
-    if (token_.IsEnd()) return TagResult::ElementEmpty;  // the input ended inside the tag
+    if (token_.IsEnd()) {  // the input ended inside the tag
+      truncated_ = true;
+      return TagResult::ElementEmpty;
+    }
     if (inValue) {
       target.OnAttribute(str(pendingName.c_str()), str(token_.text.c_str()), token_.quoted);
       pendingName.clear();
@@ -101,7 +112,10 @@ TagResult XmlReader::ReadTag(TXmlNode& parent, TXmlNode*& child) {
 void XmlReader::ReadChildren(TXmlNode& node, int depth) {
   for (;;) {
     XmlReadToken(source_, token_);
-    if (token_.text.empty()) return;  // the end of the input, or "" in the text
+    if (token_.text.empty()) {  // the end of the input, or "" in the text
+      if (!token_.quoted && depth > 0) truncated_ = true;
+      return;
+    }
     if (!token_.Is('<')) {
       node.OnText(token_.text.data(), static_cast<int>(token_.text.size()));
       continue;
@@ -127,7 +141,13 @@ void XmlReader::ReadChildren(TXmlNode& node, int depth) {
 
 }  // namespace
 
-void XmlParse(TGetChar& source, TXmlNode& root) {
+bool XmlParse(TGetChar& source, TXmlNode& root) {
   XmlReader reader(source);
   reader.ReadChildren(root, 0);
+  return !reader.Truncated();
+}
+
+void XmlReportTruncated(const char* sourceName) {
+  DebugLog("XML: %s ends inside an unfinished element or tag; keeping what was read",
+           sourceName ? sourceName : "text");
 }

@@ -2,7 +2,8 @@
 // The forgiving XML reader: it never reports an error and builds whatever tree the input
 // gives. Text tokens are joined with single blanks, any end tag closes the open element,
 // declarations ("?xml", "!DOCTYPE") and comments ("!--") become empty elements, and
-// elements still open when the input ends are complete as they are.
+// elements still open when the input ends are complete as they are (a cut input is
+// logged, nothing more).
 //
 // The reader builds through the four parse callbacks of TXmlNode only, so a subclass can
 // build its own structures while reading.
@@ -17,5 +18,9 @@ class TXmlNode;
 // destructor and writer.
 constexpr int kXmlMaxDepth = 256;
 
-// Parses every element of the source into `root`'s children.
-void XmlParse(TGetChar& source, TXmlNode& root);
+// Parses every element of the source into `root`'s children. Returns false when the input
+// ended inside a tag or with elements still open: what was read is kept as it is.
+bool XmlParse(TGetChar& source, TXmlNode& root);
+
+// The one log line for a cut document (a file's logical name, or "text" for null).
+void XmlReportTruncated(const char* sourceName);

@@ -51,21 +51,22 @@ bool IsZxml(const void* bytes, size_t length) {
   return bytes && length >= 4 && std::memcmp(bytes, "ZXML", 4) == 0;
 }
 
-bool ZxmlInflate(const void* bytes, size_t length, std::string& text) {
+bool ZxmlInflate(const void* bytes, size_t length, std::string& text, const char* sourceName) {
+  const char* name = sourceName ? sourceName : "text";
   text.clear();
   if (!IsZxml(bytes, length)) {
-    DebugLog("ZXML: not a packed document");
+    DebugLog("ZXML %s: not a packed document", name);
     return false;
   }
   if (length < kZxmlHeaderSize) {
-    DebugLog("ZXML: header cut short (%u bytes)", static_cast<unsigned>(length));
+    DebugLog("ZXML %s: header cut short (%u bytes)", name, static_cast<unsigned>(length));
     return false;
   }
   const unsigned char* header = static_cast<const unsigned char*>(bytes);
   const uint32_t packedLength = ReadLittleEndian32(header + 4);
   const uint32_t textLength = ReadLittleEndian32(header + 8);
   if (textLength > kZxmlMaxTextSize) {
-    DebugLog("ZXML: refusing a document of %u bytes (the limit is %u)", textLength, kZxmlMaxTextSize);
+    DebugLog("ZXML %s: refusing a document of %u bytes (the limit is %u)", name, textLength, kZxmlMaxTextSize);
     return false;
   }
   const size_t present = length - kZxmlHeaderSize;
@@ -75,18 +76,18 @@ bool ZxmlInflate(const void* bytes, size_t length, std::string& text) {
   if (status == Z_STREAM_END && text.size() == textLength) {
     if (packedLength > present) {
       // The stream was whole although the header claims more: harmless, but say so.
-      DebugLog("ZXML: header claims %u packed bytes, %u present", packedLength, static_cast<unsigned>(present));
+      DebugLog("ZXML %s: header claims %u packed bytes, %u present", name, packedLength, static_cast<unsigned>(present));
     }
     return true;
   }
   if (packedLength > present) {
-    DebugLog("ZXML: packed data cut short (%u of %u bytes); read %u of %u text bytes", static_cast<unsigned>(present),
+    DebugLog("ZXML %s: packed data cut short (%u of %u bytes); read %u of %u text bytes", name, static_cast<unsigned>(present),
              packedLength, static_cast<unsigned>(text.size()), textLength);
   } else if (status == Z_STREAM_END || status == Z_OK) {
-    DebugLog("ZXML: text is %s than the %u bytes announced", status == Z_STREAM_END ? "shorter" : "longer",
+    DebugLog("ZXML %s: text is %s than the %u bytes announced", name, status == Z_STREAM_END ? "shorter" : "longer",
              textLength);
   } else {
-    DebugLog("ZXML: damaged packed data (zlib %d); read %u of %u text bytes", status,
+    DebugLog("ZXML %s: damaged packed data (zlib %d); read %u of %u text bytes", name, status,
              static_cast<unsigned>(text.size()), textLength);
   }
   return false;

@@ -21,6 +21,7 @@ constexpr uint32_t kZxmlMaxTextSize = 64u * 1024u * 1024u;
 bool IsZxml(const void* bytes, size_t length);
 
 // Unpacks a container into `text`. A damaged container (short header, lying lengths, a
-// broken stream) logs one line and leaves in `text` whatever could be unpacked; the result
-// is true only when the whole text came out as announced.
-bool ZxmlInflate(const void* bytes, size_t length, std::string& text);
+// broken stream) logs one line naming the source (a file's logical name; "text" for null)
+// and leaves in `text` whatever could be unpacked; the result is true only when the whole
+// text came out as announced.
+bool ZxmlInflate(const void* bytes, size_t length, std::string& text, const char* sourceName = nullptr);

@@ -10,9 +10,10 @@ using namespace std::string_literals;
 
 std::string Rows(const std::string& text) {
   std::string out;
-  ReadSpreadsheetRows(text, [&](const std::string& label, const std::string& cell) {
+  const int damaged = ReadSpreadsheetRows(text, [&](const std::string& label, const std::string& cell) {
     out += label + "=" + cell + ";";
   });
+  if (damaged > 0) out += "#" + std::to_string(damaged) + " cut";
   return out;
 }
 
@@ -32,11 +33,12 @@ const RowsCase kRowsCases[] = {
     {"a tag inside a cell ends its text", "<Row><Data>k</Data><Data>Bold <B>part</B></Data></Row>", "k=Bold ;"},
     {"only Data opens a cell", "<Row><Cell>ignored</Cell><Data>k</Data><Data>v</Data></Row>", "k=v;"},
     {"text before the first row is ignored", "<Data>no</Data><Data>row</Data>", ""},
-    {"cut inside the text cell", "<Row><Data>k</Data><Data>partial te", "k=partial te;"},
-    {"cut inside the label cell", "<Row><Data>lab", "lab=;"},
-    {"cut inside the data tag", "<Row><Data ss:Type=", ""},
+    {"cut inside the text cell", "<Row><Data>k</Data><Data>partial te", "k=partial te;#1 cut"},
+    {"cut inside the label cell", "<Row><Data>lab", "lab=;#1 cut"},
+    {"cut inside the data tag", "<Row><Data ss:Type=", "#1 cut"},
+    {"cut inside the second data tag", "<Row><Data>k</Data><Data ss", "k=;#1 cut"},
     {"cut after <Row", "<Row", ""},
-    {"the text ends at a NUL", "<Row><Data>k</Data><Data>v\0w</Data></Row>"s, "k=v;"},
+    {"the text ends at a NUL", "<Row><Data>k</Data><Data>v\0w</Data></Row>"s, "k=v;#1 cut"},
     {"an empty label is kept", "<Row><Data></Data><Data>v</Data></Row>", "=v;"},
 };
 

@@ -80,6 +80,7 @@ TEST(XmlReader, DeepNestingIsReadFlatWithOneLogLine) {
   test_support::LogCapture log;
   std::string deep;
   for (int i = 0; i < 20000; ++i) deep += "<a>";
+  for (int i = 0; i < 20000; ++i) deep += "</a>";
   TXmlNode document;
   document.ParseString(deep.c_str());
   int depth = 0;
@@ -88,7 +89,31 @@ TEST(XmlReader, DeepNestingIsReadFlatWithOneLogLine) {
   }
   EXPECT_LE(depth, kXmlMaxDepth);
   EXPECT_GT(depth, 10);
-  EXPECT_EQ(log.Messages().size(), 1u);
+  ASSERT_EQ(log.Messages().size(), 1u);
+  EXPECT_NE(log.Messages()[0].find("nested deeper"), std::string::npos);
+}
+
+struct CutCase {
+  std::string input;
+  bool logged;
+};
+
+const CutCase kCutCases[] = {
+    {"<a><b>t", true},     {"<a x=\"1", true}, {"<a><!-- c", true},       {"<a></", true},
+    {"<", true},           {"<a/>", false},     {"<a>t</a><b></b>", false}, {"text", false},
+    {"<?xml version=\"1.0\"?>", false},        {"", false},
+};
+
+TEST(XmlReader, CutInputIsLoggedOnce) {
+  for (const CutCase& c : kCutCases) {
+    test_support::LogCapture log;
+    TXmlNode document;
+    document.ParseString(c.input.c_str());
+    const std::vector<std::string> expected =
+        c.logged ? std::vector<std::string>{"XML: text ends inside an unfinished element or tag; keeping what was read"}
+                 : std::vector<std::string>{};
+    EXPECT_EQ(log.Messages(), expected) << c.input;
+  }
 }
 
 // Records the parse callbacks; every element is folded into the recorder itself.
