@@ -59,6 +59,8 @@ SdlWindowSystem::~SdlWindowSystem() {
   for (auto& [handle, cursor] : sdlCursors_) SDL_FreeCursor(cursor);
   if (arrow_) SDL_FreeCursor(arrow_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL also lets go of what SDL itself set up (its message bus link).
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 bool SdlWindowSystem::HeadlessDriver() const {
