@@ -8,7 +8,7 @@
 
 #include "core/io/file_names.h"
 #include "tests/core/asset/fake_assets.h"
-#include "tests/core/io/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/io/file_index.h"
 #include "core/io/string_table.h"
 #include "tests/core/io/file_layer_fixture.h"
-#include "tests/core/io/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/core/io/spreadsheet_fixture.h"
 #include "tests/core/io/zxml_fixture.h"
 #include "tests/support/file_helpers.h"

@@ -5,7 +5,7 @@
 
 #include "core/io/xml_node.h"
 #include "core/io/xml_reader.h"
-#include "tests/core/io/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/core/io/xml_test_helpers.h"
 
 using test_support::DescribeXml;

@@ -5,7 +5,7 @@
 #include "core/io/xml_node.h"
 #include "core/io/zxml.h"
 #include "tests/core/io/file_layer_fixture.h"
-#include "tests/core/io/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/core/io/xml_test_helpers.h"
 #include "tests/core/io/zxml_fixture.h"
 #include "tests/support/file_helpers.h"
