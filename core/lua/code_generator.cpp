@@ -445,14 +445,16 @@ int FunctionState::jump_on_cond(Expr* e, int cond) {
   return cond_jump(OP_TEST, NO_REG, e->info, cond);
 }
 
-// Falls through when the expression is true; its false jumps are left pending.
+// Falls through when the expression is true; its false jumps are left pending. Operands whose
+// value the result may be (nil, a constant) are tested in a register, so `nil and x' is nil and
+// `1 or x' is 1.
 void FunctionState::go_if_true(Expr* e) {
   discharge_vars(e);
   int j;
   if (e->kind == EXPR_TRUE || (e->kind == EXPR_CONSTANT && !is_nil_constant(*e))) {
     j = NO_JUMP;  // always true
-  } else if (e->kind == EXPR_FALSE || e->kind == EXPR_NIL || is_nil_constant(*e)) {
-    j = jump();
+  } else if (e->kind == EXPR_FALSE) {
+    j = jump();  // always false, and the value is known: false
   } else if (e->kind == EXPR_JUMP) {
     invert_jump(e);
     j = e->info;
@@ -469,9 +471,9 @@ void FunctionState::go_if_false(Expr* e) {
   discharge_vars(e);
   int j;
   if (e->kind == EXPR_FALSE || e->kind == EXPR_NIL || is_nil_constant(*e)) {
-    j = NO_JUMP;
-  } else if (e->kind == EXPR_TRUE || e->kind == EXPR_CONSTANT) {
-    j = jump();
+    j = NO_JUMP;  // always false
+  } else if (e->kind == EXPR_TRUE) {
+    j = jump();  // always true, and the value is known: true
   } else if (e->kind == EXPR_JUMP) {
     j = e->info;
   } else {

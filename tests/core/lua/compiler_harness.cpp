@@ -81,6 +81,40 @@ lua::Proto* CompilerHarness::compile(std::string_view source, const std::string&
   return result;
 }
 
+std::string CompilerHarness::run(std::string_view source, const std::string& name) {
+  std::string chunk_name = name.empty() ? std::string(source) : name;
+  WholeText data{source};
+  int base = lua_gettop(L_);
+  int status = lua_load(L_, read_whole, &data, chunk_name.c_str());
+  if (status == 0) status = lua_pcall(L_, 0, LUA_MULTRET, 0);
+  std::string out;
+  if (status != 0) {
+    const char* message = lua_tostring(L_, -1);
+    out = std::string("error: ") + (message != nullptr ? message : "(no message)");
+  } else {
+    for (int i = base + 1; i <= lua_gettop(L_); i++) {
+      if (i > base + 1) out += ", ";
+      switch (lua_type(L_, i)) {
+        case LUA_TNIL: out += "nil"; break;
+        case LUA_TBOOLEAN: out += lua_toboolean(L_, i) ? "true" : "false"; break;
+        case LUA_TNUMBER: out += number_text(lua_tonumber(L_, i)); break;
+        case LUA_TSTRING: out += "\"" + std::string(lua_tostring(L_, i), lua_strlen(L_, i)) + "\""; break;
+        case LUA_TWSTRING: {
+          const lua_WChar* units = lua_towstring(L_, i);
+          size_t n = lua_strlen(L_, i);
+          out += "L[";
+          for (size_t k = 0; k < n; k++) out += (k > 0 ? "," : "") + std::to_string(units[k]);
+          out += "]";
+          break;
+        }
+        default: out += lua_typename(L_, lua_type(L_, i)); break;
+      }
+    }
+  }
+  lua_settop(L_, base);
+  return out;
+}
+
 std::vector<std::string> CompilerHarness::tokens(std::string_view source, const std::string& name) {
   error_.clear();
   std::string chunk_name = name.empty() ? std::string(source) : name;

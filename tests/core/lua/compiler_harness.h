@@ -27,6 +27,11 @@ class CompilerHarness {
   lua::Proto* compile(std::string_view source, const std::string& name = "");
   const std::string& error() const { return error_; }
 
+  // Loads and runs `source`; answers its results joined by ", " (numbers with %.14g, strings in
+  // double quotes, wide strings as L[units], nil, true, false, other values by type name), or
+  // "error: <message>" when loading or running fails.
+  std::string run(std::string_view source, const std::string& name = "");
+
   // The tokens of `source` as text: names and strings by value, numbers with %.14g, other
   // tokens by their message text. Stops at the end or at the first error (then error()).
   std::vector<std::string> tokens(std::string_view source, const std::string& name = "");
