@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     Loops, CompiledCode,
     ::testing::Values(
         // continue goes to the while test, the until test, the for step.
+        RunCase{"local i = 0 while i < 3 do i = i + 1 continue end return i", "3"},
+        RunCase{"local n = 0 for i = 1, 3 do n = n + 1 continue end return n", "3"},
         RunCase{"local i, n = 0, 0 while i < 5 do i = i + 1 if i == 3 then continue end n = n + i end return n", "12"},
         RunCase{"local i, n = 0, 0 repeat i = i + 1 if i == 2 then continue end n = n + i until i >= 4 return n", "8"},
         RunCase{"local s = 0 for i = 1, 5 do if i & 1 == 1 then continue end s = s + i end return s", "6"},
@@ -132,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompiledCode, Utf16SourceRuns) {
   CompilerHarness h;
+  EXPECT_EQ(h.run(lua_test::utf16_source("x = L\"\\x263A\" return x"), "=utf16"), "L[9786]");
   EXPECT_EQ(h.run(lua_test::utf16_source("local s = L\"\\x263A@\" return s, 'a@'", {0x263B, 0x0142}), "=utf16"),
             "L[9786,9787], \"aB\"");
 }
