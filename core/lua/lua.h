@@ -166,7 +166,7 @@ int lua_numbertowstring(lua_State* L, int idx);
 int lua_getn(lua_State* L, int idx);
 
 // Debug interface: enough for error positions and tracebacks.
-#define LUA_IDSIZE 60
+#define LUA_IDSIZE 80
 struct lua_Debug {
   const char* event;
   const char* name;      // (n)

@@ -31,6 +31,9 @@ String* new_wstring(lua_State* L, const lua_WChar* s, size_t len);
 // Bytes the collector counts for a string object.
 size_t string_gc_size(const String* s);
 
+// Frees every string (state close).
+void string_table_free(lua_State* L);
+
 inline void set_string(Value* o, String* s) { set_object(o, s); }
 
 }  // namespace lua

@@ -61,6 +61,7 @@ struct GlobalState {
   size_t gc_threshold = 0;
   int gc_paused = 0;                // > 0: no automatic collection (compiling, finalising)
   bool collecting = false;
+  int native_depth = 0;             // nested native boundaries of all threads ("C stack overflow")
 
   Value registry;
   lua_State* main_thread = nullptr;
@@ -71,6 +72,7 @@ struct GlobalState {
   lua_Alloc alloc = nullptr;
   void* alloc_ud = nullptr;
   Node empty_node;                  // the hash part of tables that have none
+  Value readonly_slot;              // what a read-only pseudo-index answers (writes are lost)
 };
 
 }  // namespace lua
@@ -88,13 +90,12 @@ struct lua_State : lua::GCObject {
   int stack_size;
   lua::UpVal* open_upvals;
   lua::Value globals;              // the thread's table of globals
-  int native_calls;                // nested native boundaries (for "C stack overflow")
-  int yield_boundary;              // native_calls at the resume that started this run
-  int errfunc;                     // stack offset of lua_pcall's handler (0: none)
-  uint8_t status;                  // 0, or LUA_YIELD-like mark while suspended
+  int native_calls;                // nested native boundaries of this thread
+  int yield_boundary;              // native_calls at the running resume; -1 when not resumed
+  ptrdiff_t errfunc;               // stack offset of lua_pcall's handler (0: none)
+  uint8_t status;                  // 0, or the error status that killed this coroutine
   uint8_t alloc_flag;              // 1 while a scratch buffer grows
-  bool is_yielded;
-  int yield_nresults;              // values a native yield hands back
+  bool is_yielded;                 // suspended in a yield
   lua::GCObject* gray_next;
 };
 

@@ -26,11 +26,9 @@ struct Table : GCObject {
   int node_count() const { return 1 << log_size; }
 };
 
-// A new table with room for `narray` list items and 2^lognode hash nodes (lognode 0 with no
-// hash items keeps the shared empty node). Its metatable is the per-type table of tables.
-Table* table_new(lua_State* L, int narray, int lognode);
-// The same, without a metatable (used for the default metatable itself during start-up).
-Table* table_new_raw(lua_State* L, int narray, int lognode);
+// A new table with room for `narray` list items and `nhash` other keys (rounded up to a power
+// of two). Its metatable is the per-type table of tables.
+Table* table_new(lua_State* L, int narray, int nhash);
 void table_free(lua_State* L, Table* t);
 
 // Raw lookups: the slot of `key`, or &nil_value when it is absent.

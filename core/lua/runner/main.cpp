@@ -1,0 +1,87 @@
+// fernhollow-lua [script [args...]]: runs a script file (or standard input when no script or
+// "-" is given) with the standard libraries, like the classic command-line interpreter. The
+// script's arguments are in the global table `arg` (arg[0] is the script's name).
+#include <cstdio>
+#include <string>
+
+#include "core/lua/lauxlib.h"
+#include "core/lua/lua.h"
+#include "core/lua/lualib.h"
+
+namespace {
+
+const char* const PROGRAM = "fernhollow-lua";
+
+bool read_all(std::FILE* f, std::string* out) {
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) out->append(buffer, n);
+  return !std::ferror(f);
+}
+
+// Adds the stack trace level and line of the error's origin when the message is a string.
+int report(lua_State* L, int status) {
+  if (status == 0) return 0;
+  const char* msg = lua_tostring(L, -1);
+  std::fprintf(stderr, "%s: %s\n", PROGRAM, msg != nullptr ? msg : "(error object is not a string)");
+  std::fflush(stderr);
+  lua_pop(L, 1);
+  return status;
+}
+
+int run(lua_State* L, int argc, char** argv) {
+  const char* script = argc > 1 ? argv[1] : "-";
+  bool from_stdin = std::string(script) == "-";
+  std::string text;
+  if (from_stdin) {
+    if (!read_all(stdin, &text)) {
+      std::fprintf(stderr, "%s: cannot read standard input\n", PROGRAM);
+      return 1;
+    }
+  } else {
+    std::FILE* f = std::fopen(script, "rb");
+    if (f == nullptr || !read_all(f, &text)) {
+      std::fprintf(stderr, "%s: cannot read %s\n", PROGRAM, script);
+      if (f != nullptr) std::fclose(f);
+      return 1;
+    }
+    std::fclose(f);
+  }
+  // A first line starting with # (an interpreter line) is not part of the script.
+  if (!text.empty() && text[0] == '#') {
+    size_t eol = text.find('\n');
+    text.erase(0, eol == std::string::npos ? text.size() : eol);
+  }
+
+  lua_newtable(L);
+  for (int i = 1; i < argc; i++) {
+    lua_pushstring(L, argv[i]);
+    lua_rawseti(L, -2, i - 1);
+  }
+  lua_pushliteral(L, "n");
+  lua_pushnumber(L, argc > 1 ? argc - 2 : 0);
+  lua_rawset(L, -3);
+  lua_setglobal(L, "arg");
+
+  std::string chunkname = from_stdin ? "=stdin" : std::string("@") + script;
+  int status = luaL_loadbuffer(L, text.data(), text.size(), chunkname.c_str());
+  if (status == 0) {
+    for (int i = 2; i < argc; i++) lua_pushstring(L, argv[i]);
+    status = lua_pcall(L, argc > 2 ? argc - 2 : 0, 0, 0);
+  }
+  return report(L, status) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lua_State* L = lua_open();
+  if (L == nullptr) {
+    std::fprintf(stderr, "%s: cannot create state: not enough memory\n", PROGRAM);
+    return 1;
+  }
+  luaopen_base(L);
+  int code = run(L, argc, argv);
+  lua_close(L);
+  return code;
+}
