@@ -132,6 +132,19 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"local t = {[1] = 'a', 'b', x = 1, ['y'] = 2; 'c'} return t[1], t[2], t.x, t.y", "\"b\", \"c\", 1, 2"},
         RunCase{"local t = {{1}, {2, {3}}} return t[2][2][1]", "3"}));
 
+// Run-time messages name the variable from the code shapes and the names the compiler records.
+INSTANTIATE_TEST_SUITE_P(
+    Messages, CompiledCode,
+    ::testing::Values(
+        RunCase{"f()", "error: [string \"f()\"]:1: attempt to call global `f' (a nil value)"},
+        RunCase{"local a; a()", "error: [string \"local a; a()\"]:1: attempt to call local `a' (a nil value)"},
+        RunCase{"local t = {}\nt.x.y = 1", "error: [string \"local t = {}...\"]:2: attempt to index field `x' (a nil value)"},
+        RunCase{"local t = {} t:m()", "error: [string \"local t = {} t:m()\"]:1: attempt to call method `m' (a nil value)"},
+        RunCase{"local u local function g() u() end g()",
+                "error: [string \"local u local function g() u() end g()\"]:1: attempt to call upvalue `u' (a nil value)"},
+        RunCase{"for i = 'a', 2 do end",
+                "error: [string \"for i = 'a', 2 do end\"]:1: attempt to perform arithmetic on a string value"}));
+
 TEST(CompiledCode, Utf16SourceRuns) {
   CompilerHarness h;
   EXPECT_EQ(h.run(lua_test::utf16_source("x = L\"\\x263A\" return x"), "=utf16"), "L[9786]");
