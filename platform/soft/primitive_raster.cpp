@@ -57,10 +57,29 @@ int CeilClamped(double v, int lo, int hi) {
   return static_cast<int>(std::ceil(v));
 }
 
-// x where the edge from `top` to `bottom` (top.y < bottom.y) crosses row y. Always called
-// with the edge's ends ordered by y, so two triangles sharing an edge get the same x.
-double EdgeX(const RasterVertex& top, const RasterVertex& bottom, double y) {
-  return top.x + (y - top.y) * (static_cast<double>(bottom.x) - top.x) / (static_cast<double>(bottom.y) - top.y);
+// An edge from `top` to `bottom`, always taken with its ends ordered by y, so that two
+// triangles sharing an edge compute the same x on every row.
+struct Edge {
+  double x0, y0, slope;
+  Edge(const RasterVertex& top, const RasterVertex& bottom)
+      : x0(top.x), y0(top.y),
+        slope(bottom.y > top.y ? (static_cast<double>(bottom.x) - top.x) / (static_cast<double>(bottom.y) - top.y)
+                               : 0.0) {}
+  double XAt(double y) const { return x0 + (y - y0) * slope; }
+};
+
+// The attributes that vary over a primitive; the others keep their first value.
+struct ActiveAttributes {
+  int index[kAttrCount];
+  int count = 0;
+};
+
+ActiveAttributes FindActive(const double* dx, const double* dy) {
+  ActiveAttributes active;
+  for (int k = 0; k < kAttrCount; ++k) {
+    if (dx[k] != 0.0 || dy[k] != 0.0) active.index[active.count++] = k;
+  }
+  return active;
 }
 
 SpanMode ModeFor(const PixelPipeline& p, bool perspective, bool gouraud, bool gouraudSpecular, double texelsPerPixel) {
@@ -112,7 +131,7 @@ void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const Raste
                                        std::fabs(dx[kT]) * p.texture.height, std::fabs(dy[kT]) * p.texture.height});
   }
   const SpanMode mode = ModeFor(p, perspective, gouraud, gouraudSpecular, texelsPerPixel);
-  const SpanFunction span = ChooseSpanFunction(p, mode);
+  const SpanFunction spanFn = ChooseSpanFunction(p, mode);
 
   const RasterVertex* v[3] = {&a, &b, &c};
   std::sort(v, v + 3, [](const RasterVertex* l, const RasterVertex* r) { return l->y < r->y; });
@@ -122,17 +141,27 @@ void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const Raste
 
   const int yStart = CeilClamped(top.y, ctx.clipTop, ctx.clipBottom);
   const int yEnd = CeilClamped(bottom.y, ctx.clipTop, ctx.clipBottom);
+  const Edge longEdge(top, bottom), upperEdge(top, mid), lowerEdge(mid, bottom);
+  const ActiveAttributes active = FindActive(dx, dy);
   double value[kAttrCount];
+  std::copy(va, va + kAttrCount, value);
+  SpanAttributes span = MakeSpan(value, dx);
+  float* slots[kAttrCount] = {&span.z, &span.w, &span.s, &span.t, &span.color[0], &span.color[1], &span.color[2],
+                              &span.color[3], &span.specular[0], &span.specular[1], &span.specular[2],
+                              &span.specular[3]};
   for (int y = yStart; y < yEnd; ++y) {
     const double fy = y;
-    double xLong = EdgeX(top, bottom, fy);
-    double xShort = fy < mid.y ? EdgeX(top, mid, fy) : EdgeX(mid, bottom, fy);
+    double xLong = longEdge.XAt(fy);
+    double xShort = fy < mid.y ? upperEdge.XAt(fy) : lowerEdge.XAt(fy);
     double xl = std::min(xLong, xShort), xr = std::max(xLong, xShort);
     int xs = CeilClamped(xl, ctx.clipLeft, ctx.clipRight);
     int xe = CeilClamped(xr, ctx.clipLeft, ctx.clipRight);
     if (xs >= xe) continue;
-    for (int k = 0; k < kAttrCount; ++k) value[k] = va[k] + dx[k] * (xs - a.x) + dy[k] * (fy - a.y);
-    span(p, mode, y, xs, xe, MakeSpan(value, dx));
+    for (int i = 0; i < active.count; ++i) {
+      const int k = active.index[i];
+      *slots[k] = static_cast<float>(va[k] + dx[k] * (xs - a.x) + dy[k] * (fy - a.y));
+    }
+    spanFn(p, mode, y, xs, xe, span);
   }
 }
 

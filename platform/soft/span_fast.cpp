@@ -9,6 +9,10 @@
 #include "platform/soft/span_pipeline.h"
 #include "platform/soft/texture_sampler.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::soft {
 
 namespace {
@@ -79,8 +83,214 @@ void FusedSpan(const PixelPipeline& p, const SpanMode& m, int y, int x0, int x1,
   }
 }
 
+
+#if defined(__SSE2__)
+// The flat-coloured textured spans, two pixels per step with each channel in a 16-bit
+// lane. Every product stays below 65536, and the rounding matches the scalar code.
+
+inline __m128i Widen(uint32_t a, uint32_t b) {
+  return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)),
+                                              _mm_cvtsi32_si128(static_cast<int>(b))),
+                           _mm_setzero_si128());
+}
+
+// round(x * y / 255) per lane for x, y in 0..255.
+inline __m128i Mul255x8(__m128i x, __m128i y) {
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// The four texels around (u, v) blended down the columns, then across; the texel in the
+// low four lanes.
+inline __m128i BilinearTexel(const TextureView& tv, int32_t u, int32_t v) {
+  const int tx = u >> 16, ty = v >> 16;
+  const int fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+  const int x0 = AddressTexel<kTextureAddressClamp>(tx, tv.width);
+  const int x1 = AddressTexel<kTextureAddressClamp>(tx + 1, tv.width);
+  const uint32_t* r0 = tv.texels + AddressTexel<kTextureAddressClamp>(ty, tv.height) * tv.pitch;
+  const uint32_t* r1 = tv.texels + AddressTexel<kTextureAddressClamp>(ty + 1, tv.height) * tv.pitch;
+  __m128i top = Widen(r0[x0], r0[x1]);
+  __m128i bottom = Widen(r1[x0], r1[x1]);
+  __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                                                _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
+                                  8);
+  const short l = static_cast<short>(256 - fx), r = static_cast<short>(fx);
+  __m128i weighted = _mm_mullo_epi16(column, _mm_set_epi16(r, r, r, r, l, l, l, l));
+  return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+}
+
+inline uint32_t PointTexel(const TextureView& tv, int32_t u, int32_t v) {
+  return SampleTexel<false, kTextureAddressClamp, kTextureAddressClamp>(tv, u, v);
+}
+
+// What happens to up to four texels once sampled: stage 0, alpha test, blending, store.
+template <bool AlphaFromFactor, bool Blend>
+struct Sse2Finisher {
+  __m128i colour, factorAlpha, alphaLanes, reference, full, round, storeOr;
+
+  __m128i Shade(__m128i texels) const {
+    __m128i src = Mul255x8(texels, colour);
+    if constexpr (AlphaFromFactor) {
+      src = _mm_or_si128(_mm_andnot_si128(alphaLanes, src), _mm_and_si128(alphaLanes, factorAlpha));
+    }
+    return src;
+  }
+  __m128i Blended(__m128i src, __m128i dst) const {
+    if constexpr (!Blend) return src;
+    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+    __m128i t = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(src, alpha), _mm_mullo_epi16(dst, _mm_sub_epi16(full, alpha))), round);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  }
+  // All-ones lanes for the pixels whose alpha passes the test.
+  __m128i Passing(__m128i src) const {
+    return _mm_cmpgt_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF), reference);
+  }
+
+  // Four pixels at out[0..3]; lo and hi hold two texels each.
+  void Four(__m128i lo, __m128i hi, uint32_t* out) const {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i srcLo = Shade(lo), srcHi = Shade(hi);
+    __m128i passLo = Passing(srcLo), passHi = Passing(srcHi);
+    if (_mm_movemask_epi8(_mm_or_si128(passLo, passHi)) == 0) return;
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    __m128i dstLo = _mm_unpacklo_epi8(dst, zero), dstHi = _mm_unpackhi_epi8(dst, zero);
+    __m128i resLo = Blended(srcLo, dstLo), resHi = Blended(srcHi, dstHi);
+    resLo = _mm_or_si128(_mm_and_si128(passLo, resLo), _mm_andnot_si128(passLo, dstLo));
+    resHi = _mm_or_si128(_mm_and_si128(passHi, resHi), _mm_andnot_si128(passHi, dstHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_packus_epi16(resLo, resHi), storeOr));
+  }
+
+  // One or two pixels at out[0..count-1]; texels holds two.
+  void Two(__m128i texels, uint32_t* out, int count) const {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i src = Shade(texels);
+    __m128i pass = Passing(src);
+    const int bits = _mm_movemask_epi8(pass);
+    const bool pass0 = (bits & 0x00FF) != 0, pass1 = count > 1 && (bits & 0xFF00) != 0;
+    if (!pass0 && !pass1) return;
+    __m128i dst = count > 1 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out))
+                            : _mm_cvtsi32_si128(static_cast<int>(out[0]));
+    __m128i packed = _mm_or_si128(_mm_packus_epi16(Blended(src, _mm_unpacklo_epi8(dst, zero)), zero), storeOr);
+    if (pass0) out[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+    if (pass1) out[1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4)));
+  }
+};
+
+template <bool Linear, bool AlphaFromFactor, bool Blend>
+void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int x1, const SpanAttributes& a) {
+  alignas(16) int32_t u[kSpanChunk + 1], v[kSpanChunk + 1];
+  const TextureView& tv = p.texture;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
+  uint32_t flat = 0;
+  for (int k = 0; k < 4; ++k) flat |= static_cast<uint32_t>(std::clamp(std::lrint(a.color[k]), 0L, 255L)) << (8 * k);
+  Sse2Finisher<AlphaFromFactor, Blend> finish{
+      Widen(flat, flat),
+      _mm_set1_epi16(static_cast<short>(p.textureFactor >> 24)),
+      _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0),
+      _mm_set1_epi16(static_cast<short>(static_cast<int>(p.fastAlphaRef) - 1)),
+      _mm_set1_epi16(255),
+      _mm_set1_epi16(128),
+      _mm_set1_epi32(p.targetLayout == PixelLayout::X8R8G8B8 ? static_cast<int>(0xFF000000u) : 0)};
+  uint32_t* row = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(y) * p.targetPitch);
+
+  for (int cx = x0; cx < x1; cx += kSpanChunk) {
+    const int n = std::min(kSpanChunk, x1 - cx);
+    uint32_t* out = row + cx;
+    // Pictures drawn unscaled and unrotated read one texel per pixel along a row with the
+    // same weights everywhere: exactly on the texel grid the weights are zero and the
+    // texels are copied; moved by a fraction of a pixel, each column of two texels serves
+    // two neighbouring pixels.
+    int32_t u0 = 0, du = 0, v0 = 0, dv = 0;
+    if (AffineTexelSteps(p, m, a, static_cast<float>(cx - x0), n, &u0, &du, &v0, &dv) && du == 0x10000 && dv == 0) {
+      const int tx0 = u0 >> 16, ty = v0 >> 16;
+      const uint32_t fx = (static_cast<uint32_t>(u0) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v0) >> 8) & 0xFF;
+      const bool onGrid = !Linear || (fx == 0 && fy == 0);
+      // Rows outside the picture clamp to its edge rows; columns that need clamping (at
+      // most the first and the last) go through the general sampler.
+      const uint32_t* top = tv.texels + AddressTexel<kTextureAddressClamp>(ty, tv.height) * tv.pitch;
+      const uint32_t* bottom = tv.texels + AddressTexel<kTextureAddressClamp>(ty + 1, tv.height) * tv.pitch;
+      const int columnsNeeded = onGrid ? 1 : 2;
+      const int first = std::clamp(-tx0, 0, n);
+      const int last = std::clamp(tv.width - columnsNeeded + 1 - tx0, first, n);
+      auto edges = [&](int from, int to) {
+        for (int i = from; i < to; i += 2) {
+          const int count = std::min(2, to - i);
+          const int32_t ua = u0 + i * 0x10000, ub = u0 + (i + count - 1) * 0x10000;
+          __m128i texels = onGrid ? Widen(PointTexel(tv, ua, v0), PointTexel(tv, ub, v0))
+                                  : _mm_unpacklo_epi64(BilinearTexel(tv, ua, v0), BilinearTexel(tv, ub, v0));
+          finish.Two(_mm_or_si128(texels, texelOr), out + i, count);
+        }
+      };
+      edges(0, first);
+      const uint32_t* r0 = top + tx0;
+      const uint32_t* r1 = bottom + tx0;
+      int i = first;
+      if (onGrid) {
+        for (; i + 4 <= last; i += 4) {
+          __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i)),
+                                   _mm_set1_epi32(static_cast<int>(tv.alphaOr)));
+          finish.Four(_mm_unpacklo_epi8(t, zero), _mm_unpackhi_epi8(t, zero), out + i);
+        }
+        for (; i < last; i += 2) {
+          const int count = std::min(2, last - i);
+          finish.Two(_mm_or_si128(Widen(r0[i], r0[i + count - 1]), texelOr), out + i, count);
+        }
+      } else {
+        const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
+        const __m128i wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
+        auto down = [&](__m128i upper, __m128i lower) {
+          return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1)), 8);
+        };
+        auto across = [&](__m128i left, __m128i right) {
+          return _mm_or_si128(
+              _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8), texelOr);
+        };
+        // Pixel i reads texel columns i and i + 1; both stay below `last` + 1, inside the row.
+        for (; i + 4 <= last; i += 4) {
+          __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
+          __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
+          __m128i c01 = down(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero));
+          __m128i c23 = down(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero));
+          __m128i c4 = down(Widen(r0[i + 4], 0), Widen(r1[i + 4], 0));
+          __m128i c12 = _mm_or_si128(_mm_srli_si128(c01, 8), _mm_slli_si128(c23, 8));
+          __m128i c34 = _mm_or_si128(_mm_srli_si128(c23, 8), _mm_slli_si128(c4, 8));
+          finish.Four(across(c01, c12), across(c23, c34), out + i);
+        }
+        for (; i < last; i += 2) {
+          const int count = std::min(2, last - i);
+          __m128i left = down(Widen(r0[i], r0[i + count - 1]), Widen(r1[i], r1[i + count - 1]));
+          __m128i right = down(Widen(r0[i + 1], r0[i + count]), Widen(r1[i + 1], r1[i + count]));
+          finish.Two(across(left, right), out + i, count);
+        }
+      }
+      edges(last, n);
+      continue;
+    }
+
+    TexelCoordinates(p, m, a, static_cast<float>(cx - x0), n, u, v);
+    u[n] = u[n - 1], v[n] = v[n - 1];  // an odd count pairs its last pixel with itself
+    for (int i = 0; i < n; i += 2) {
+      __m128i texels;
+      if constexpr (Linear) {
+        texels = _mm_unpacklo_epi64(BilinearTexel(tv, u[i], v[i]), BilinearTexel(tv, u[i + 1], v[i + 1]));
+      } else {
+        texels = Widen(PointTexel(tv, u[i], v[i]), PointTexel(tv, u[i + 1], v[i + 1]));
+      }
+      finish.Two(_mm_or_si128(texels, texelOr), out + i, std::min(2, n - i));
+    }
+  }
+}
+#endif
+
 template <int Tex, bool Gouraud, bool AlphaFromFactor>
 SpanFunction PickBlend(bool blend) {
+#if defined(__SSE2__)
+  if constexpr (Tex != 0 && !Gouraud) {
+    return blend ? &FusedSpanSse2<Tex == 2, AlphaFromFactor, true> : &FusedSpanSse2<Tex == 2, AlphaFromFactor, false>;
+  }
+#endif
   return blend ? &FusedSpan<Tex, Gouraud, AlphaFromFactor, true> : &FusedSpan<Tex, Gouraud, AlphaFromFactor, false>;
 }
 

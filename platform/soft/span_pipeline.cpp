@@ -41,18 +41,35 @@ float ReduceCoordinate(float c, float size, uint32_t address) {
 
 int32_t ToFixed(float c) { return static_cast<int32_t>(std::lrint(c * 65536.0f)); }
 
-void AffineAxis(float start, float step, int n, float size, float bias, uint32_t address, int32_t* out) {
+// The 16.16 start and step of one axis when every value of the run fits; false otherwise.
+bool AffineAxisFixed(float start, float step, int n, float size, float bias, uint32_t address, int32_t* first,
+                     int32_t* delta, float* startTexel) {
   float c0 = start * size - bias, dc = step * size;
   if (address != kTextureAddressClamp && std::isfinite(c0)) {
     float period = address == kTextureAddressWrap ? size : 2.0f * size;
     c0 -= std::floor(c0 / period) * period;
   }
+  *startTexel = c0;
   float cEnd = c0 + dc * static_cast<float>(n - 1);
-  if (std::isfinite(c0) && std::isfinite(cEnd) && std::fabs(c0) < kFixedLimit && std::fabs(cEnd) < kFixedLimit) {
-    int64_t f = ToFixed(c0), df = std::lrint(static_cast<double>(dc) * 65536.0);
-    for (int i = 0; i < n; ++i) out[i] = static_cast<int32_t>(f + df * i);
+  if (!(std::isfinite(c0) && std::isfinite(cEnd) && std::fabs(c0) < kFixedLimit && std::fabs(cEnd) < kFixedLimit)) {
+    return false;
+  }
+  *first = ToFixed(c0);
+  *delta = static_cast<int32_t>(std::lrint(static_cast<double>(dc) * 65536.0));
+  return true;
+}
+
+void AffineAxis(float start, float step, int n, float size, float bias, uint32_t address, int32_t* out) {
+  int32_t first, delta;
+  float c0;
+  if (AffineAxisFixed(start, step, n, size, bias, address, &first, &delta, &c0)) {
+    // Both ends lie within +-2^14 texels, so every step fits 32 bits.
+    for (int i = 0; i < n; ++i) {
+      out[i] = static_cast<int32_t>(static_cast<uint32_t>(first) + static_cast<uint32_t>(delta) * static_cast<uint32_t>(i));
+    }
     return;
   }
+  const float dc = step * size;
   for (int i = 0; i < n; ++i) out[i] = ToFixed(ReduceCoordinate(c0 + dc * static_cast<float>(i), size, address));
 }
 
@@ -287,6 +304,17 @@ void PixelPipeline::Prepare() {
     fastAlphaFromFactor = alphaFactor;
     fastAlphaRef = (alphaTest && alphaFunc == kCompareGreaterEqual) ? std::min<uint32_t>(alphaRef, 256) : 0;
   }
+}
+
+bool AffineTexelSteps(const PixelPipeline& p, const SpanMode& m, const SpanAttributes& a, float offset, int n,
+                      int32_t* u0, int32_t* du, int32_t* v0, int32_t* dv) {
+  if (m.perspective) return false;
+  const float bias = m.linear ? 0.5f : 0.0f;
+  float unused;
+  return AffineAxisFixed(a.s + a.ds * offset, a.ds, n, static_cast<float>(p.texture.width), bias, p.addressU, u0, du,
+                         &unused) &&
+         AffineAxisFixed(a.t + a.dt * offset, a.dt, n, static_cast<float>(p.texture.height), bias, p.addressV, v0,
+                         dv, &unused);
 }
 
 void TexelCoordinates(const PixelPipeline& p, const SpanMode& m, const SpanAttributes& a, float offset, int n,

@@ -98,6 +98,12 @@ SpanFunction FastSpanFunction(const PixelPipeline& p, const SpanMode& m);
 void TexelCoordinates(const PixelPipeline& p, const SpanMode& m, const SpanAttributes& a, float offset, int n,
                       int32_t* u, int32_t* v);
 
+// For affine spans: the 16.16 coordinates of the first of `n` pixels and their step,
+// exactly as TexelCoordinates would produce them; false when TexelCoordinates would not
+// step linearly (perspective, or coordinates too large for 16.16).
+bool AffineTexelSteps(const PixelPipeline& p, const SpanMode& m, const SpanAttributes& a, float offset, int n,
+                      int32_t* u0, int32_t* du, int32_t* v0, int32_t* dv);
+
 // Exact round(a * b / 255) for a, b in 0..255.
 inline uint32_t Mul255(uint32_t a, uint32_t b) {
   uint32_t x = a * b + 128;

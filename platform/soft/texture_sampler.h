@@ -45,9 +45,10 @@ inline uint32_t SampleTexel(const TextureView& tv, int32_t u, int32_t v) {
     int y0 = AddressTexel<AddressV>(ty, tv.height), y1 = AddressTexel<AddressV>(ty + 1, tv.height);
     const uint32_t* r0 = tv.texels + y0 * tv.pitch;
     const uint32_t* r1 = tv.texels + y1 * tv.pitch;
-    uint32_t top = LerpArgb(r0[x0], r0[x1], fx);
-    uint32_t bottom = LerpArgb(r1[x0], r1[x1], fx);
-    return LerpArgb(top, bottom, fy) | tv.alphaOr;
+    // Columns first, then across: the vectorised spans round in the same order.
+    uint32_t left = LerpArgb(r0[x0], r1[x0], fy);
+    uint32_t right = LerpArgb(r0[x1], r1[x1], fy);
+    return LerpArgb(left, right, fx) | tv.alphaOr;
   }
 }
 
