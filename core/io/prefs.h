@@ -1,0 +1,97 @@
+#pragma once
+// TPrefs: small named values per installation and per player, kept in "user:prefs.dat".
+// Values are grouped by install key (several installations may share the file) and,
+// within an installation, by user record: user -1 is the record shared by all players,
+// user i (from 0) is player i. String values are stored with their terminating NUL.
+//
+// The file is a sequence of chunks: a 4-character tag, a little-endian 32-bit payload
+// length (1 to 4 MiB) and the payload, enciphered with TCrypt under the "encryptionkey"
+// setting unless the tag begins with "U":
+//   "IKEY"  an install key and its NUL; starts a section
+//   "USER"  plain 16-bit record index (0 shared, i + 1 player i), at most 1024
+//   "KVPR"  16-bit n = name length + 1, the name and its NUL, then the value's bytes
+// A file is: IKEY of the writing installation, then per section in key order its IKEY
+// and per record a USER chunk followed by one KVPR per value in name order. An older
+// XML form is still read and rewritten at once in the chunk form.
+//
+// Damaged input is read as far as it is readable: the rest is ignored with one log line,
+// the file is copied to "user:prefs.dat.bad" before the next save replaces it, and that
+// save writes a whole, valid file. Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/str.h"
+
+class TCrypt;
+
+class TPrefs {
+ public:
+  static constexpr int kMaxUserRecord = 1024;            // highest record index a file holds
+  static constexpr uint32_t kMaxChunkLength = 0x400000;  // 4 MiB
+
+  // Keys the cipher from the setting "encryptionkey", takes the install key from the
+  // setting "installkey" ("unknown" without one), then loads the file.
+  explicit TPrefs(bool allowSave = true);
+  ~TPrefs();
+  TPrefs(const TPrefs&) = delete;
+  TPrefs& operator=(const TPrefs&) = delete;
+
+  // The value up to its NUL, or the default when the record or the name is missing.
+  str GetString(const str& name, const str& defaultValue, int user) const;
+  int GetInt(const str& name, int defaultValue, int user) const;
+  // Grows the section to hold the user's record, stores the value, and saves when asked.
+  // A user below -1 or beyond the file's last record is refused with a log line.
+  void SetString(const str& name, const str& value, int user, bool save);
+  void SetData(const str& name, const void* bytes, int n, int user, bool save);
+  void SetInt(const str& name, int value, int user, bool save);
+
+  // Players in the current section (its records but the shared one).
+  int GetUserCount() const;
+  // Removes player n; later players move down. Anything but an existing player (the
+  // shared record -1 included) is left alone. Does not save.
+  void DeleteUser(int n);
+
+  // Writes the whole file; false when saving is not allowed or the file cannot be written.
+  bool Save();
+  // Reads the file (see the header comment); missing files leave the store empty.
+  void Load();
+
+  const str& GetInstallKey() const { return installKey_; }
+
+ private:
+  using Value = std::vector<uint8_t>;
+  using UserRecord = std::map<str, Value>;
+  using Section = std::vector<UserRecord>;
+
+  struct Chunk {
+    char tag = 0;
+    std::vector<uint8_t> payload;
+  };
+  enum class ChunkRead { kChunk, kEnd, kDamaged };
+
+  Section& CurrentSection() { return sections_[installKey_]; }
+  const UserRecord* FindRecord(int user) const;
+  bool CheckUser(int user, const char* operation) const;
+
+  void LoadChunks(const std::string& bytes, bool installTextEmpty);
+  ChunkRead ReadChunk(const std::string& bytes, size_t& offset, Chunk& chunk);
+  void LoadLegacy(const std::string& bytes, bool installTextExists, bool installTextEmpty);
+  void NoteDamage(const std::string& bytes, const char* what);
+
+  void AppendEncrypted(std::string& out, const char* tag, const std::vector<uint8_t>& payload);
+  void WriteUser(std::string& out, int index, const UserRecord& record);
+
+  std::unique_ptr<TCrypt> crypt_;
+  std::map<str, Section> sections_;
+  str keyText_;
+  str fileName_;
+  str installKey_;
+  bool allowSave_;
+  // The file as found, when part of it could not be read; kept aside at the next save.
+  std::string damagedFile_;
+  bool damaged_ = false;
+};

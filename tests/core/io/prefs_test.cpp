@@ -1,0 +1,355 @@
+#include "core/io/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/io/crypt.h"
+#include "core/io/file_names.h"
+#include "core/io/file_settings.h"
+#include "tests/support/file_helpers.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/str_print.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using test_support::LogCapture;
+using test_support::ReadWholeFile;
+using test_support::TempFolder;
+
+constexpr const char* kKey = "AbCdEfGhIjKl";
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) out += {kDigits[c >> 4], kDigits[c & 15]};
+  return out;
+}
+
+std::string U16(unsigned value) { return std::string{char(value & 0xFF), char(value >> 8 & 0xFF)}; }
+std::string U32(unsigned value) { return U16(value & 0xFFFF) + U16(value >> 16); }
+
+// Builds chunk files by hand, enciphered the way the store expects.
+class ChunkWriter {
+ public:
+  explicit ChunkWriter(const char* key) : key_(key) {}
+  ChunkWriter& Sealed(const char* tag, const std::string& plain) {
+    TCrypt crypt(key_.c_str());
+    const int size = crypt.Encrypt(plain.data(), int(plain.size()), nullptr, 0, false);
+    std::string sealed(size, '\0');
+    crypt.Encrypt(plain.data(), int(plain.size()), sealed.data(), size, false);
+    return Raw(tag, U32(size) + sealed);
+  }
+  ChunkWriter& InstallKey(const std::string& key) { return Sealed("IKEY", key + '\0'); }
+  ChunkWriter& User(unsigned index) { return Raw("USER", U32(2) + U16(index)); }
+  ChunkWriter& Value(const std::string& name, const std::string& value) {
+    return Sealed("KVPR", U16(unsigned(name.size()) + 1) + name + '\0' + value + '\0');
+  }
+  ChunkWriter& Raw(const char* tag, const std::string& rest) {
+    bytes_ += std::string(tag, 4) + rest;
+    return *this;
+  }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::string key_;
+  std::string bytes_;
+};
+
+class PrefsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    FileNameMap().Clear();
+    SetUserFolder(user_.Path().c_str());
+    settings_["encryptionkey"] = kKey;
+    settings_["installkey"] = "C:/Games/Zint/";
+    previous_ = SetFileSettingLookup([this](const char* key, str& value) {
+      auto found = settings_.find(key);
+      if (found == settings_.end()) return false;
+      value = found->second.c_str();
+      return true;
+    });
+  }
+  void TearDown() override {
+    SetFileSettingLookup(previous_);
+    SetUserFolder("");
+    FileNameMap().Clear();
+  }
+
+  std::string PrefsPath() const { return user_.Join("prefs.dat"); }
+  std::string FileBytes() const { return ReadWholeFile(PrefsPath()).value_or("<missing>"); }
+  void WritePrefs(const std::string& bytes) const { user_.WriteFile("prefs.dat", bytes); }
+  void WriteInstallText(const std::string& text) {
+    FileNameMap().Set("install.txt", assets_.WriteFile("install.txt", text).c_str());
+  }
+
+  TempFolder user_;
+  TempFolder assets_;
+  std::map<std::string, std::string> settings_;
+  TFileSettingLookup previous_;
+};
+
+TEST_F(PrefsTest, NewInstallWritesFiveChunksByteForByte) {
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetUserCount(), 0);
+  prefs.SetString("name", "Ann", 0, true);
+  EXPECT_EQ(prefs.GetUserCount(), 1);
+  // Writer's IKEY, the section's IKEY, USER 0, USER 1, one KVPR ("name" = "Ann": 10 plain
+  // bytes, stored as 16). Enciphered independently of the engine's cipher code.
+  EXPECT_EQ(Hex(FileBytes()),
+            "494b455910000000e415efc997ac307a4e1b14f87d6ff7b3494b455910000000"
+            "e415efc997ac307a4e1b14f87d6ff7b355534552020000000000555345520200"
+            "000001004b5650521000000029cc9600c3262db8623d80c9cd46beea");
+}
+
+TEST_F(PrefsTest, ValuesSurviveASaveAndALoad) {
+  {
+    TPrefs prefs;
+    prefs.SetString("fullscreen", "1", -1, false);
+    prefs.SetInt("level", 7, 0, false);
+    prefs.SetString("name", "Bo", 2, false);
+    const char raw[] = {'a', 0, 'b'};
+    prefs.SetData("blob", raw, 3, 1, true);
+  }
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetUserCount(), 3);
+  EXPECT_EQ(prefs.GetString("fullscreen", "x", -1), "1");
+  EXPECT_EQ(prefs.GetInt("level", -5, 0), 7);
+  EXPECT_EQ(prefs.GetString("name", "", 2), "Bo");
+  EXPECT_EQ(prefs.GetString("name", "none", 1), "none");  // player 1 holds only the blob
+  EXPECT_EQ(prefs.GetString("blob", "", 1), "a");         // read up to the NUL
+  EXPECT_EQ(prefs.GetInt("missing", -5, 0), -5);
+}
+
+TEST_F(PrefsTest, ValueLookupsOutsideTheSectionGiveTheDefault) {
+  TPrefs prefs;
+  prefs.SetString("name", "Cy", 1, false);  // three records: shared, player 0, player 1
+  EXPECT_EQ(prefs.GetString("name", "dflt", 5), "dflt");
+  EXPECT_EQ(prefs.GetString("name", "dflt", -2), "dflt");
+  EXPECT_EQ(prefs.GetString("name", "dflt", 1), "Cy");
+}
+
+TEST_F(PrefsTest, UsersOutsideWhatAFileCanHoldAreRefused) {
+  LogCapture log;
+  TPrefs prefs;
+  prefs.SetString("name", "x", -2, false);
+  prefs.SetString("name", "x", TPrefs::kMaxUserRecord, false);  // record 1025
+  EXPECT_EQ(prefs.GetUserCount(), 0);
+  prefs.SetString("name", "x", TPrefs::kMaxUserRecord - 1, false);  // record 1024, the last
+  EXPECT_EQ(prefs.GetUserCount(), TPrefs::kMaxUserRecord);
+  EXPECT_EQ(log.Messages().size(), 2u);
+}
+
+TEST_F(PrefsTest, DeleteUserMovesLaterPlayersDownAndNeverTouchesTheSharedRecord) {
+  struct Case {
+    int deleted;
+    int expectedCount;
+    const char* expectedPlayer0;
+  } const cases[] = {
+      {0, 1, "second"},
+      {1, 1, "first"},
+      {-1, 2, "first"},
+      {2, 2, "first"},
+      {-7, 2, "first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    TPrefs prefs(false);
+    prefs.SetString("volume", "shared", -1, false);
+    prefs.SetString("name", "first", 0, false);
+    prefs.SetString("name", "second", 1, false);
+    prefs.DeleteUser(c.deleted);
+    EXPECT_EQ(prefs.GetUserCount(), c.expectedCount);
+    EXPECT_EQ(prefs.GetString("name", "", 0), c.expectedPlayer0);
+    EXPECT_EQ(prefs.GetString("volume", "", -1), "shared");
+  }
+}
+
+TEST_F(PrefsTest, SectionsOfOtherInstallsAreKeptAndWrittenInKeyOrder) {
+  ChunkWriter file(kKey);
+  file.InstallKey("other")
+      .InstallKey("zzz").User(0).Value("a", "from zzz")
+      .InstallKey("c:/games/zint/").User(1).Value("name", "Ann")
+      .InstallKey("aaa").Value("b", "from aaa");  // the record index carries over
+  WritePrefs(file.Bytes());
+  {
+    TPrefs prefs;
+    EXPECT_EQ(prefs.GetString("name", "", 0), "Ann");
+    prefs.SetString("name", "Ann", 0, true);
+  }
+  ChunkWriter expected(kKey);
+  expected.InstallKey("c:/games/zint/")
+      .InstallKey("aaa").User(0).User(1).Value("b", "from aaa")
+      .InstallKey("c:/games/zint/").User(0).User(1).Value("name", "Ann")
+      .InstallKey("other")  // the file's first key opens a section, empty as it is
+      .InstallKey("zzz").User(0).Value("a", "from zzz");
+  EXPECT_EQ(Hex(FileBytes()), Hex(expected.Bytes()));
+}
+
+TEST_F(PrefsTest, InstallTextNamesTheSection) {
+  WriteInstallText("ABC");
+  {
+    TPrefs prefs;
+    EXPECT_EQ(prefs.GetInstallKey(), "abc");
+    prefs.SetString("name", "Dee", 0, true);
+  }
+  settings_["installkey"] = "somewhere else";
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetString("name", "", 0), "Dee");
+}
+
+TEST_F(PrefsTest, EmptyInstallTextTakesTheFilesFirstInstallKey) {
+  ChunkWriter file(kKey);
+  file.InstallKey("FROM-FILE").InstallKey("from-file").User(1).Value("name", "Eve");
+  WritePrefs(file.Bytes());
+  WriteInstallText("");
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetInstallKey(), "from-file");
+  EXPECT_EQ(prefs.GetString("name", "", 0), "Eve");
+}
+
+// Damaged files: what was read before the damage stays, one line goes to the log, the
+// next save writes a whole file and keeps the old one aside.
+TEST_F(PrefsTest, DamagedFilesKeepWhatWasReadable) {
+  auto goodPart = [] {
+    ChunkWriter file(kKey);
+    file.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/").User(1).Value("name", "Fay");
+    return file;
+  };
+  std::string tampered = goodPart().Value("level", "9").Bytes();
+  tampered[tampered.size() - 3] ^= 0x40;
+  std::string truncated = goodPart().Value("level", "9").Bytes();
+  truncated.resize(truncated.size() - 3);
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } const cases[] = {
+      {"truncated payload", truncated},
+      {"truncated header", goodPart().Bytes() + "KVP"},
+      {"length 0", goodPart().Raw("KVPR", U32(0)).Bytes()},
+      {"length above 4 MiB", goodPart().Raw("KVPR", U32(0x400001) + std::string(0x400001, 'x')).Bytes()},
+      {"user 1025", goodPart().User(1025).Value("level", "9").Bytes()},
+      {"one-byte user chunk", goodPart().Raw("USER", U32(1) + "\x01").Bytes()},
+      {"tampered payload", tampered},
+      {"unknown chunk", goodPart().Sealed("ZZZZ", "what").Bytes()},
+      {"name longer than the value", goodPart().Sealed("KVPR", U16(40) + "ab").Bytes()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WritePrefs(c.bytes);
+    {
+      LogCapture log;
+      TPrefs prefs;
+      EXPECT_EQ(prefs.GetString("name", "", 0), "Fay");
+      EXPECT_EQ(prefs.GetString("level", "none", 0), "none");
+      EXPECT_EQ(log.Messages().size(), 1u);
+      EXPECT_TRUE(prefs.Save());
+    }
+    EXPECT_EQ(ReadWholeFile(user_.Join("prefs.dat.bad")).value_or(""), c.bytes);
+    LogCapture log;
+    TPrefs reread;
+    EXPECT_EQ(reread.GetString("name", "", 0), "Fay");
+    EXPECT_TRUE(log.Messages().empty());
+  }
+}
+
+TEST_F(PrefsTest, FileUnderAnotherKeyIsIgnoredAndKeptAside) {
+  ChunkWriter file("OtherKey0000");
+  file.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/").User(1).Value("name", "Gus");
+  WritePrefs(file.Bytes());
+  LogCapture log;
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetUserCount(), 0);
+  EXPECT_EQ(prefs.GetString("name", "none", 0), "none");
+  EXPECT_EQ(log.Messages().size(), 1u);
+  prefs.SetString("name", "Hal", 0, true);
+  EXPECT_EQ(ReadWholeFile(user_.Join("prefs.dat.bad")).value_or(""), file.Bytes());
+  TPrefs reread;
+  EXPECT_EQ(reread.GetString("name", "", 0), "Hal");
+}
+
+TEST_F(PrefsTest, MissingKeyIsReportedAndTheStoreStillWorks) {
+  settings_.erase("encryptionkey");
+  LogCapture log;
+  {
+    TPrefs prefs;
+    prefs.SetString("name", "Ivy", 0, true);
+  }
+  EXPECT_TRUE(log.Contains("ERROR: No encryption key set before TPrefs construction!"));
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetString("name", "", 0), "Ivy");
+}
+
+TEST_F(PrefsTest, StoreWithoutSavingWritesNothing) {
+  TPrefs prefs(false);
+  prefs.SetString("name", "Jo", 0, true);
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_FALSE(ReadWholeFile(PrefsPath()).has_value());
+}
+
+// The older XML form.
+int32_t CheckValue(const std::string& text) {
+  uint32_t check = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    check ^= static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(text[i]))) << (8 * (i % 4));
+  }
+  return static_cast<int32_t>(check);
+}
+
+std::string LegacyFile(const char* key, const std::string& document, int32_t check) {
+  TCrypt crypt(key);
+  const int size = crypt.Encrypt(document.data(), int(document.size()), nullptr, 0, true);
+  std::string base64(size, '\0');
+  crypt.Encrypt(document.data(), int(document.size()), base64.data(), size, true);
+  base64.resize(base64.find('\0'));
+  return "<>\n    <data1\n        data=\"" + base64 + "\">\n    </data1>\n    <data2\n        data=\"" +
+         std::to_string(check) + "\">\n    </data2>\n</>\n";
+}
+
+const std::string kLegacyDocument =
+    "<install qzinstallkey=\"C:/Games/Zint/\">"
+    "<shared fullscreen=\"0\"/><player name=\"Kit\" level=\"3\"/><player name=\"Lu\"/>"
+    "</install>"
+    "<install qzinstallkey=\"Elsewhere\"><shared x=\"1\"/></install>";
+
+TEST_F(PrefsTest, OlderXmlFormIsReadAndRewrittenAsChunks) {
+  WritePrefs(LegacyFile(kKey, kLegacyDocument, CheckValue(kLegacyDocument)));
+  {
+    TPrefs prefs;
+    EXPECT_EQ(prefs.GetUserCount(), 2);
+    EXPECT_EQ(prefs.GetString("fullscreen", "", -1), "0");
+    EXPECT_EQ(prefs.GetString("name", "", 0), "Kit");
+    EXPECT_EQ(prefs.GetInt("level", 0, 0), 3);
+    EXPECT_EQ(prefs.GetString("name", "", 1), "Lu");
+  }
+  EXPECT_EQ(FileBytes().substr(0, 4), "IKEY");
+  TPrefs reread;
+  EXPECT_EQ(reread.GetString("name", "", 1), "Lu");
+}
+
+TEST_F(PrefsTest, OlderXmlFormFailingItsCheckReadsNothing) {
+  const std::string legacy = LegacyFile(kKey, kLegacyDocument, CheckValue(kLegacyDocument) ^ 1);
+  WritePrefs(legacy);
+  LogCapture log;
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetUserCount(), 0);
+  EXPECT_EQ(log.Messages().size(), 1u);
+  // The conversion wrote a file of install keys only, and kept the old one aside.
+  ChunkWriter expected(kKey);
+  expected.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/");
+  EXPECT_EQ(Hex(FileBytes()), Hex(expected.Bytes()));
+  EXPECT_EQ(ReadWholeFile(user_.Join("prefs.dat.bad")).value_or(""), legacy);
+}
+
+TEST_F(PrefsTest, OlderXmlFormWithoutKeyIsThePlainDocument) {
+  settings_.erase("encryptionkey");
+  WritePrefs("<>\n" + kLegacyDocument + "\n</>\n");
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetString("name", "", 0), "Kit");
+}
+
+}  // namespace
