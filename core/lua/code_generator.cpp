@@ -25,8 +25,9 @@ FunctionState::FunctionState(Lexer& lex, FunctionState* outer)
 
 int FunctionState::emit(Instruction i) {
   discharge_pending_jumps();  // they land on this instruction
-  mem_grow_array(L, proto->code, pc, proto->code_size, MAXARG_SBX, "instructions");
-  mem_grow_array(L, proto->line_info, pc, proto->line_info_size, MAXARG_SBX, "instructions");
+  mem_grow_array(L, proto->code, pc, proto->code_size, MAX_FUNCTION_ITEMS, "instructions");
+  mem_grow_array(L, proto->line_info, pc, proto->line_info_size, MAX_FUNCTION_ITEMS,
+                 "instructions");
   proto->code[pc] = i;
   proto->line_info[pc] = lexer.last_line();
   return pc++;

@@ -88,6 +88,9 @@ void grow_cleared(lua_State* L, T*& block, int needed, int& size, int limit, con
 constexpr int MAX_LOCAL_VARS = 200;
 constexpr int MAX_UPVALUES = 32;
 constexpr int MAX_PARAMS = 100;
+// Bound of the per-function arrays that have no operand limit of their own (instructions,
+// local variable records, record fields of one constructor); far above any real script.
+constexpr int MAX_FUNCTION_ITEMS = 1 << 28;
 // Register A of a TEST whose value copy is not decided yet.
 constexpr int NO_REG = MAXARG_A;
 

@@ -211,7 +211,7 @@ void Parser::new_local_var(String* name, int n) {
   FunctionState* fs = fs_;
   if (fs->active_locals + n + 1 > MAX_LOCAL_VARS) limit_error(MAX_LOCAL_VARS, "local variables");
   Proto* f = fs->proto;
-  grow_cleared(L_, f->local_vars, fs->num_local_vars, f->num_local_vars, MAXARG_SBX,
+  grow_cleared(L_, f->local_vars, fs->num_local_vars, f->num_local_vars, MAX_FUNCTION_ITEMS,
                "local variables", LocVar{nullptr, 0, 0});
   f->local_vars[fs->num_local_vars] = LocVar{name, 0, 0};
   fs->active_vars[fs->active_locals + n] = fs->num_local_vars++;
@@ -341,7 +341,8 @@ void Parser::record_field(TableBuilder* tb) {
     check_name(&key);
   else
     index(&key);
-  if (tb->record_count == MAXARG_SBX) limit_error(MAXARG_SBX, "items in a constructor");
+  if (tb->record_count == MAX_FUNCTION_ITEMS)
+    limit_error(MAX_FUNCTION_ITEMS, "items in a constructor");
   tb->record_count++;
   check('=');
   int key_rk = fs->exp_to_rk(&key);

@@ -145,6 +145,17 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"for i = 'a', 2 do end",
                 "error: [string \"for i = 'a', 2 do end\"]:1: attempt to perform arithmetic on a string value"}));
 
+// Data files are long: a function of more instructions than a jump can span still compiles.
+TEST(CompiledCode, LongChunksCompile) {
+  std::string items = "local t = {";
+  for (int i = 1; i <= 100000; i++) items += std::to_string(i) + ",";
+  items += "} local n = 0";
+  for (int i = 0; i < 70000; i++) items += "\nn = n + 1";
+  items += "\nreturn t[1], t[99999], n";
+  CompilerHarness h;
+  EXPECT_EQ(h.run(items, "=data"), "1, 99999, 70000");
+}
+
 TEST(CompiledCode, Utf16SourceRuns) {
   CompilerHarness h;
   EXPECT_EQ(h.run(lua_test::utf16_source("x = L\"\\x263A\" return x"), "=utf16"), "L[9786]");
