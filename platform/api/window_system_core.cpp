@@ -97,7 +97,7 @@ WindowHandle WindowSystemCore::CreateWindow(const WindowDesc& desc) {
   Rect rect{desc.x, desc.y, desc.x + std::max(0, desc.width), desc.y + std::max(0, desc.height)};
   if (desc.parent || (desc.style & style::Child)) {
     Window* parent = Find(desc.parent);
-    if (!parent) return 0;
+    if (!parent || parent->destroying) return 0;
     const Point origin = ClientOrigin(*parent);
     rect = {origin.x + desc.x, origin.y + desc.y, origin.x + desc.x + std::max(0, desc.width),
             origin.y + desc.y + std::max(0, desc.height)};
@@ -157,7 +157,10 @@ bool WindowSystemCore::DestroyWindow(WindowHandle window) {
 }
 
 void WindowSystemCore::DestroyOne(WindowHandle window) {
-  if (!Find(window)) return;
+  Window* w = Find(window);
+  // A window destroyed again from inside its own destroy notice is already on its way.
+  if (!w || w->destroying) return;
+  w->destroying = true;
   SendMessage(window, msg::Destroy, 0, 0);
   for (WindowHandle child : ChildrenOf(window)) DestroyOne(child);
   if (!Find(window)) return;  // destroyed from inside its own destroy notice
@@ -359,7 +362,10 @@ bool WindowSystemCore::SetWindowPos(WindowHandle window, uintptr_t insertAfter, 
     BackendShowWindow(window, false);
   }
   if (!(flags & swp::NoActivate) && !w->parent && !w->foreign) ChangeForeground(window, true);
-  if (placed && !Find(window)->minimised) SendPlacement(window, flags, sizeChanged);
+  // The activation above may have run procedures that destroyed the window.
+  if (const Window* again = Find(window); placed && again && !again->minimised) {
+    SendPlacement(window, flags, sizeChanged);
+  }
   return true;
 }
 
@@ -679,9 +685,15 @@ void WindowSystemCore::PostQuitMessage(int exitCode) {
 intptr_t WindowSystemCore::SendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   const Window* w = Find(window);
   if (!w || !w->proc) return 0;
+  // Procedures that answer a notice by causing it again (two windows taking the capture
+  // from each other) would recurse without end; past this depth the message is dropped.
+  if (sendDepth_ >= kMaxSendDepth) return 0;
   // A copy: the procedure may destroy its own window.
   WindowProc proc = w->proc;
-  return proc(window, message, wParam, lParam);
+  ++sendDepth_;
+  const intptr_t answer = proc(window, message, wParam, lParam);
+  --sendDepth_;
+  return answer;
 }
 
 intptr_t WindowSystemCore::DefWindowProc(WindowHandle window, uint32_t message, uintptr_t /*wParam*/,

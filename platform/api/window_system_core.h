@@ -158,6 +158,7 @@ class WindowSystemCore : public WindowSystem {
     bool visible = false;
     bool minimised = false;
     bool invalid = false;
+    bool destroying = false;
     uint32_t tracking = 0;  // track:: Hover | Leave
     uint32_t hoverMs = kDefaultHoverMs;
     uint32_t hoverStart = 0;
@@ -217,6 +218,8 @@ class WindowSystemCore : public WindowSystem {
   std::map<CursorHandle, bool> cursors_;
   CursorHandle currentCursor_ = kArrowCursor;
   uintptr_t nextHandle_ = 0x100;
+  static constexpr int kMaxSendDepth = 64;
+  int sendDepth_ = 0;
 };
 
 }  // namespace platform

@@ -259,5 +259,46 @@ TEST_F(WindowStateTest, ReparentingKeepsTheRelativePosition) {
   EXPECT_EQ(r, (Rect{10, 20, 60, 70}));
 }
 
+TEST_F(WindowStateTest, ProceduresThatDestroyOrFightBackCannotRecurseForever) {
+  // Destroying a window again from inside its own destroy notice.
+  const WindowHandle a = MakeWindow();
+  handler_ = [this](WindowHandle w, uint32_t m, uintptr_t, intptr_t, intptr_t&) {
+    if (m == msg::Destroy) ws_.DestroyWindow(w);
+    return false;
+  };
+  EXPECT_TRUE(ws_.DestroyWindow(a));
+  EXPECT_FALSE(ws_.IsWindow(a));
+  EXPECT_EQ(ReceivedOf(msg::Destroy).size(), 1u);
+
+  // Two windows taking the capture back from each other whenever they lose it.
+  const WindowHandle b = MakeWindow();
+  const WindowHandle c = MakeWindow();
+  handler_ = [this](WindowHandle w, uint32_t m, uintptr_t, intptr_t, intptr_t&) {
+    if (m == msg::CaptureChanged) ws_.SetCapture(w);
+    return false;
+  };
+  ws_.SetCapture(b);
+  ws_.SetCapture(c);
+  EXPECT_TRUE(ws_.GetCapture() == b || ws_.GetCapture() == c);
+
+  // A window destroyed by its own activation notice while it is being placed.
+  handler_ = [this](WindowHandle w, uint32_t m, uintptr_t, intptr_t, intptr_t&) {
+    if (m == msg::ActivateApp) ws_.DestroyWindow(w);
+    return false;
+  };
+  ws_.ActivateOtherApplication();
+  const WindowHandle d = MakeWindow(true, 0, 0, 10, 10);  // becoming active destroys it
+  EXPECT_FALSE(ws_.IsWindow(d));
+  handler_ = nullptr;
+  const WindowHandle e = MakeWindow();
+  ws_.ActivateOtherApplication();
+  handler_ = [this](WindowHandle w, uint32_t m, uintptr_t, intptr_t, intptr_t&) {
+    if (m == msg::ActivateApp) ws_.DestroyWindow(w);
+    return false;
+  };
+  EXPECT_TRUE(ws_.SetWindowPos(e, z_order::Top, 5, 5, 20, 20, 0));
+  EXPECT_FALSE(ws_.IsWindow(e));
+}
+
 }  // namespace
 }  // namespace window_test
