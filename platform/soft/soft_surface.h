@@ -35,14 +35,14 @@ class SoftSurface : public Surface, public std::enable_shared_from_this<SoftSurf
   // Surface
   SurfaceDesc GetDesc() const override { return desc_; }
   uint64_t ByteCount() const override { return pixels_.size(); }
-  DisplayResult Lock(const SurfaceRect* area, LockedArea* out, uint32_t blitFlags) override;
+  DisplayResult Lock(const SurfaceRect* area, LockedArea* out, uint32_t blitFlags = kBlitWait) override;
   DisplayResult Unlock() override;
-  DisplayResult Fill(const SurfaceRect* area, uint32_t rawValue, uint32_t blitFlags) override;
+  DisplayResult Fill(const SurfaceRect* area, uint32_t rawValue, uint32_t blitFlags = kBlitWait) override;
   DisplayResult Blit(const SurfaceRect* dstArea, Surface* source, const SurfaceRect* srcArea,
-                     uint32_t blitFlags) override;
+                     uint32_t blitFlags = kBlitWait) override;
   DisplayResult BlitFast(int32_t x, int32_t y, Surface* source, const SurfaceRect* srcArea,
-                         uint32_t blitFlags) override;
-  DisplayResult Flip(uint32_t blitFlags) override;
+                         uint32_t blitFlags = kBlitWait) override;
+  DisplayResult Flip(uint32_t blitFlags = kBlitWait) override;
   DisplayResult GetFlipStatus() override;
   DisplayResult GetBltStatus() override;
   bool IsLost() const override { return lost_.load(); }

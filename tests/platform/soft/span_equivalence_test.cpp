@@ -1,0 +1,143 @@
+// The fused span functions are a shortcut for common states: for every state they accept
+// they must write exactly what the general pixel pipeline writes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/soft/span_pipeline.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::soft;
+
+struct Scenario {
+  const char* name;
+  bool textured;
+  bool linear;
+  bool gouraud;
+  bool alphaFromFactor;
+  bool blend;
+  bool alphaTest;
+  PixelLayout target;
+};
+
+// Span attributes for the texture-coordinate cases the fused spans tell apart.
+enum class Mapping { OnGrid, Translated, TranslatedPastEdges, Scaled, Rotated };
+
+SpanAttributes MakeSpan(Mapping mapping, std::mt19937& rng, int width) {
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  SpanAttributes a;
+  const float texel = 1.0f / 16.0f;  // the test texture is 16 texels wide and high
+  switch (mapping) {
+    case Mapping::OnGrid: a.s = 0.5f * texel + 3 * texel, a.ds = texel, a.t = 0.5f * texel + 5 * texel; break;
+    case Mapping::Translated: a.s = 0.37f * texel + 2 * texel, a.ds = texel, a.t = 0.81f * texel + 7 * texel; break;
+    case Mapping::TranslatedPastEdges: a.s = -0.4f * texel, a.ds = texel, a.t = 15.2f * texel; break;
+    case Mapping::Scaled: a.s = unit(rng) * 0.2f, a.ds = texel * 0.77f, a.t = unit(rng); break;
+    case Mapping::Rotated: a.s = unit(rng), a.ds = texel * 0.6f, a.t = unit(rng), a.dt = texel * 0.45f; break;
+  }
+  for (int k = 0; k < 4; ++k) {
+    a.color[k] = 40.0f + 200.0f * unit(rng);
+    a.dcolor[k] = (unit(rng) - 0.5f) * 100.0f / static_cast<float>(width);
+  }
+  return a;
+}
+
+TEST(SpanEquivalence, FusedSpansWriteWhatTheGeneralPipelineWrites) {
+  const Scenario scenarios[] = {
+      {"bilinear blended", true, true, false, false, true, true, PixelLayout::X8R8G8B8},
+      {"bilinear blended into alpha target", true, true, false, false, true, true, PixelLayout::A8R8G8B8},
+      {"bilinear opaque with factor alpha", true, true, false, true, false, true, PixelLayout::X8R8G8B8},
+      {"point blended", true, false, false, false, true, true, PixelLayout::X8R8G8B8},
+      {"point without alpha test", true, false, false, false, true, false, PixelLayout::A8R8G8B8},
+      {"gouraud bilinear", true, true, true, false, true, true, PixelLayout::X8R8G8B8},
+      {"untextured gouraud", false, false, true, false, true, true, PixelLayout::X8R8G8B8},
+      {"untextured flat opaque", false, false, false, true, false, false, PixelLayout::A8R8G8B8},
+  };
+  const Mapping mappings[] = {Mapping::OnGrid, Mapping::Translated, Mapping::TranslatedPastEdges, Mapping::Scaled,
+                              Mapping::Rotated};
+
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<uint32_t> any;
+  // A 16x16 texture with every alpha, including 0, and random colours.
+  std::vector<uint32_t> texels(16 * 16);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = (any(rng) & 0x00FFFFFF) | static_cast<uint32_t>(i % 256) << 24;
+
+  constexpr int kWidth = 150;  // more than two chunks, odd
+  for (const Scenario& sc : scenarios) {
+    for (Mapping mapping : mappings) {
+      for (int spanLength : {1, 2, 3, 5, 64, 67, kWidth}) {
+        PixelPipeline p;
+        p.targetLayout = sc.target;
+        p.targetPitch = kWidth * 4;
+        p.textured = sc.textured;
+        p.texture = TextureView{texels.data(), 16, 16, 16, 0};
+        p.magLinear = p.minLinear = sc.linear;
+        p.colorOp = kTextureOpModulate;
+        p.colorArg1 = kTextureArgTexture;
+        p.colorArg2 = kTextureArgDiffuse;
+        p.alphaOp = sc.alphaFromFactor ? kTextureOpSelectArg1 : kTextureOpModulate;
+        p.alphaArg1 = sc.alphaFromFactor ? kTextureArgFactor : kTextureArgTexture;
+        p.alphaArg2 = kTextureArgCurrent;
+        p.textureFactor = 0xC0FFFFFF;
+        p.alphaTest = sc.alphaTest;
+        p.alphaFunc = kCompareGreaterEqual;
+        p.alphaRef = 1;
+        p.blend = sc.blend;
+        p.srcBlend = kBlendSrcAlpha;
+        p.destBlend = kBlendInvSrcAlpha;
+        p.Prepare();
+        SpanMode m;
+        m.linear = sc.linear;
+        m.gouraud = sc.gouraud;
+        SpanFunction fast = FastSpanFunction(p, m);
+        ASSERT_NE(fast, nullptr) << sc.name;
+
+        SpanAttributes a = MakeSpan(mapping, rng, spanLength);
+        if (!sc.gouraud) std::fill(a.dcolor, a.dcolor + 4, 0.0f);
+        std::vector<uint32_t> background(kWidth);
+        for (auto& px : background) px = any(rng);
+        std::vector<uint32_t> general = background, fused = background;
+        const int x0 = 7, x1 = std::min(kWidth, x0 + spanLength);
+
+        p.target = reinterpret_cast<uint8_t*>(general.data());
+        GeneralSpan(p, m, 0, x0, x1, a);
+        p.target = reinterpret_cast<uint8_t*>(fused.data());
+        fast(p, m, 0, x0, x1, a);
+        for (int x = 0; x < kWidth; ++x) {
+          // The unused byte of an X8R8G8B8 target may differ where nothing was drawn.
+          uint32_t keep = sc.target == PixelLayout::X8R8G8B8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+          ASSERT_EQ(fused[x] & keep, general[x] & keep)
+              << sc.name << ", mapping " << static_cast<int>(mapping) << ", length " << spanLength << ", pixel " << x;
+        }
+      }
+    }
+  }
+}
+
+TEST(SpanEquivalence, StatesOutsideTheFusedSetUseTheGeneralPipeline) {
+  PixelPipeline p;
+  p.textured = true;
+  p.blend = true;
+  p.srcBlend = kBlendSrcAlpha;
+  p.destBlend = kBlendOne;  // additive
+  p.Prepare();
+  EXPECT_FALSE(p.fastEligible);
+  p.destBlend = kBlendInvSrcAlpha;
+  p.addressU = kTextureAddressWrap;
+  p.Prepare();
+  EXPECT_FALSE(p.fastEligible);
+  p.addressU = kTextureAddressClamp;
+  p.targetLayout = PixelLayout::R5G6B5;
+  p.Prepare();
+  EXPECT_FALSE(p.fastEligible);
+  p.targetLayout = PixelLayout::X8R8G8B8;
+  p.Prepare();
+  EXPECT_TRUE(p.fastEligible);
+  SpanMode perspective;
+  perspective.perspective = true;
+  EXPECT_EQ(FastSpanFunction(p, perspective), nullptr);
+}
+
+}  // namespace
