@@ -16,6 +16,9 @@ namespace platform {
 class InstanceLock {
  public:
   virtual ~InstanceLock() = default;
+  // True once for every batch of requests from later instances (Shell::SignalInstance)
+  // that this one bring its window to the front. Never blocks.
+  virtual bool TakeActivationRequest() = 0;
 };
 
 enum class InstanceLockResult {
@@ -36,6 +39,9 @@ class Shell {
   // Takes the lock called `name` (any text: it is turned into a safe file name). Locks
   // live in a folder only the user can write to.
   virtual InstanceLockResult AcquireInstanceLock(const std::string& name, std::unique_ptr<InstanceLock>& out) = 0;
+  // Asks the instance holding the lock `name` to come to the front; false when no holder
+  // listens.
+  virtual bool SignalInstance(const std::string& name) = 0;
 
   // Loads a native library. A name ending in ".dll" is looked for under the platform's
   // own names ("lib<stem>.so", then "<stem>.so") after the name itself. Null when absent;

@@ -961,6 +961,10 @@ void WindowSystemCore::DeliverPointerLeft(WindowHandle window) {
   PostLeave(left);
 }
 
+void WindowSystemCore::DeliverRawInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (IsOwn(window)) QueueInput(MakeMessage(window, message, wParam, lParam));
+}
+
 // Reports from the back end -------------------------------------------------------------
 
 void WindowSystemCore::ReportMinimised(WindowHandle window) { Minimise(window, false); }

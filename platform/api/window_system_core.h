@@ -105,6 +105,8 @@ class WindowSystemCore : public WindowSystem {
   void DeliverMouseButton(WindowHandle under, Point screen, MouseButton button, bool down, bool activatingClick);
   void DeliverWheel(WindowHandle under, Point screen, int delta);
   void DeliverPointerLeft(WindowHandle window);
+  // An input message exactly as given, for input no user action here makes.
+  void DeliverRawInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
   // What happened to a window outside the program's own requests.
   void ReportMinimised(WindowHandle window);

@@ -30,6 +30,11 @@ InstanceLockResult HeadlessShell::AcquireInstanceLock(const std::string& name, s
   return LinuxShell::AcquireInstanceLock(name, out);
 }
 
+bool HeadlessShell::SignalInstance(const std::string& name) {
+  signalled_.push_back(name);
+  return LinuxShell::SignalInstance(name);
+}
+
 bool HeadlessShell::Spawn(const std::string& program, const std::string& argument) {
   if (startFails_) return false;
   started_.push_back({program, argument});

@@ -31,6 +31,9 @@ class HeadlessShell : public LinuxShell {
 
   std::string ExecutablePath() override;
   InstanceLockResult AcquireInstanceLock(const std::string& name, std::unique_ptr<InstanceLock>& out) override;
+  // Recorded as well, then sent for real to a holder in the private folder.
+  bool SignalInstance(const std::string& name) override;
+  const std::vector<std::string>& SignalledInstances() const { return signalled_; }
 
  protected:
   bool Spawn(const std::string& program, const std::string& argument) override;
@@ -43,6 +46,7 @@ class HeadlessShell : public LinuxShell {
   bool lockHeldElsewhere_ = false;
   bool startFails_ = false;
   std::vector<Started> started_;
+  std::vector<std::string> signalled_;
 };
 
 }  // namespace platform

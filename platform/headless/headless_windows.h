@@ -42,6 +42,11 @@ class HeadlessWindowSystem : public WindowSystemCore {
   void Wheel(int delta);
   // The pointer leaves every window (`window` 0) or the given one.
   void PointerLeaves(WindowHandle window = 0);
+  // An input message queued exactly as given (an extra button naming neither button, a
+  // key with chosen bits): for cases no user action here makes.
+  void InjectInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    DeliverRawInput(window, message, wParam, lParam);
+  }
 
   // What the system or the user does to windows.
   void MinimiseBySystem(WindowHandle window);

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,12 +26,53 @@ namespace {
 
 class FileInstanceLock : public InstanceLock {
  public:
-  explicit FileInstanceLock(int fd) : fd_(fd) {}
-  ~FileInstanceLock() override { ::close(fd_); }  // closing releases the flock
+  FileInstanceLock(int fd, int listener, std::string socketPath)
+      : fd_(fd), listener_(listener), socketPath_(std::move(socketPath)) {}
+  ~FileInstanceLock() override {
+    if (listener_ >= 0) {
+      ::close(listener_);
+      ::unlink(socketPath_.c_str());
+    }
+    ::close(fd_);  // closing releases the flock
+  }
+
+  bool TakeActivationRequest() override {
+    if (listener_ < 0) return false;
+    bool any = false;
+    char buffer[64];
+    while (::recv(listener_, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) any = true;
+    return any;
+  }
 
  private:
   int fd_;
+  int listener_;
+  std::string socketPath_;
 };
+
+bool MakeSocketAddress(const std::string& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// A datagram socket the lock's holder reads activation requests from. Only the user can
+// reach it: it lives in the private lock folder. -1 when it cannot be made (the lock
+// still holds; later instances then just cannot ask for the window).
+int ListenForActivation(const std::string& path) {
+  sockaddr_un address;
+  if (!MakeSocketAddress(path, address)) return -1;
+  const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  ::unlink(path.c_str());  // left behind by a holder that crashed; we hold the lock now
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 // A folder fit to hold locks: a real folder (not a link), owned by this user, that no one
 // else may write to; otherwise another user could hold our lock or plant a link in it.
@@ -117,8 +160,28 @@ InstanceLockResult LinuxShell::AcquireInstanceLock(const std::string& name, std:
   if (::ftruncate(fd, 0) == 0 && ::write(fd, pid, static_cast<size_t>(len)) < 0) {
     // Only informative; the lock itself holds.
   }
-  out = std::make_unique<FileInstanceLock>(fd);
+  const std::string socketPath = folder + "/" + SocketFileName(name);
+  out = std::make_unique<FileInstanceLock>(fd, ListenForActivation(socketPath), socketPath);
   return InstanceLockResult::Acquired;
+}
+
+std::string LinuxShell::SocketFileName(const std::string& name) {
+  char file[40];
+  std::snprintf(file, sizeof file, "fh-%016llx.sock", static_cast<unsigned long long>(Fnv1a(name)));
+  return file;
+}
+
+bool LinuxShell::SignalInstance(const std::string& name) {
+  const std::string folder = LockFolder();
+  sockaddr_un address;
+  if (folder.empty() || !MakeSocketAddress(folder + "/" + SocketFileName(name), address)) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  static const char kRequest[] = "activate";
+  const bool sent = ::sendto(fd, kRequest, sizeof kRequest - 1, MSG_DONTWAIT,
+                             reinterpret_cast<const sockaddr*>(&address), sizeof address) >= 0;
+  ::close(fd);
+  return sent;
 }
 
 LibraryHandle LinuxShell::LoadLibrary(const std::string& name, std::string* error) {

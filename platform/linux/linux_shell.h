@@ -15,6 +15,7 @@ class LinuxShell : public Shell {
 
   std::string ExecutablePath() override;
   InstanceLockResult AcquireInstanceLock(const std::string& name, std::unique_ptr<InstanceLock>& out) override;
+  bool SignalInstance(const std::string& name) override;
   LibraryHandle LoadLibrary(const std::string& name, std::string* error = nullptr) override;
   void* GetSymbol(LibraryHandle library, const char* symbol) override;
   void FreeLibrary(LibraryHandle library) override;
@@ -25,6 +26,9 @@ class LinuxShell : public Shell {
   static std::string LockFileName(const std::string& name);
   // The folder locks go to (created when missing); empty when no private folder exists.
   std::string LockFolder();
+  // Where the holder of a lock listens for activation requests (short: socket paths are
+  // limited in length).
+  static std::string SocketFileName(const std::string& name);
 
  protected:
   // Starts argv[0] with the arguments, searching PATH; false when it could not start.

@@ -51,6 +51,32 @@ TEST(InstanceLockTest, AnotherProcessSeesTheLockHeld) {
   EXPECT_EQ(childResult(), static_cast<int>(InstanceLockResult::Acquired));
 }
 
+TEST(InstanceLockTest, ALaterInstanceAsksTheHolderToComeToTheFront) {
+  HeadlessShell shell;
+  LinuxShell later(shell.PrivateFolder());
+  EXPECT_FALSE(later.SignalInstance("bz_MUTEX")) << "nobody holds the lock yet";
+  std::unique_ptr<InstanceLock> held;
+  ASSERT_EQ(shell.AcquireInstanceLock("bz_MUTEX", held), InstanceLockResult::Acquired);
+  EXPECT_FALSE(held->TakeActivationRequest());
+  EXPECT_TRUE(later.SignalInstance("bz_MUTEX"));
+  EXPECT_TRUE(later.SignalInstance("bz_MUTEX"));
+  EXPECT_TRUE(held->TakeActivationRequest());
+  EXPECT_FALSE(held->TakeActivationRequest()) << "both requests were taken together";
+
+  // From another process, as a second start of the program would ask.
+  const pid_t pid = fork();
+  if (pid == 0) _exit(LinuxShell(shell.PrivateFolder()).SignalInstance("bz_MUTEX") ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(held->TakeActivationRequest());
+
+  held.reset();
+  EXPECT_FALSE(later.SignalInstance("bz_MUTEX")) << "the holder has gone";
+  EXPECT_EQ(shell.SignalledInstances().size(), 0u);
+}
+
 TEST(InstanceLockTest, FailsRatherThanUseAFolderOthersCanWrite) {
   const std::string folder = std::filesystem::temp_directory_path().string() + "/fh-shared-" + std::to_string(getpid());
   std::filesystem::create_directory(folder);

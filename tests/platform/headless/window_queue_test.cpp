@@ -119,6 +119,21 @@ TEST_F(QueueTest, EarliestDueTimerComesFirstAndResettingRestarts) {
   EXPECT_FALSE(ws_.SetTimer(0, 3, 10)) << "a timer needs a window";
 }
 
+TEST_F(QueueTest, InjectedInputArrivesExactlyAsGivenInInputOrder) {
+  const WindowHandle w = MakeWindow();
+  Pump();
+  ws_.InjectInput(w, msg::XButtonDown, 0, MakeParam(3, 4));  // names neither extra button
+  ws_.PostMessage(w, msg::User, 0, 0);
+  const auto got = PumpInput();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, msg::User);
+  EXPECT_EQ(got[1].message, msg::XButtonDown);
+  EXPECT_EQ(got[1].wParam, 0u);
+  EXPECT_EQ(got[1].lParam, MakeParam(3, 4));
+  ws_.InjectInput(0x9999, msg::KeyDown, 'A', 0);
+  EXPECT_TRUE(PumpInput().empty()) << "no such window";
+}
+
 TEST_F(QueueTest, SentMessagesReachTheProcedureAtOnceAndNeverTheQueue) {
   const WindowHandle w = MakeWindow();
   Pump();
