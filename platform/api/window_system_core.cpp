@@ -495,6 +495,13 @@ void WindowSystemCore::ChangeForeground(WindowHandle window, bool requested) {
   active_ = nowActive ? top : 0;
   if (requested && nowActive) BackendRaise(top);
   if (wasActive == nowActive) return;
+  if (!nowActive) {
+    // Keys let go while another program has the keyboard never reach this one; forget
+    // them, or Alt held for switching away would still count as held on return.
+    for (auto* keys : {&physicalKeys_, &queueKeys_}) {
+      for (uint8_t& k : *keys) k &= ~kDown;
+    }
+  }
   std::vector<WindowHandle> own;
   for (const auto& [handle, w] : windows_) {
     if (!w.foreign && !w.parent) own.push_back(handle);

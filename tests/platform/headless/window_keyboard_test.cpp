@@ -182,6 +182,22 @@ TEST_F(KeyboardTest, KeyStateFollowsTheMessagesTaken) {
   EXPECT_EQ(chars, (std::vector<uintptr_t>{'B'}));
 }
 
+TEST_F(KeyboardTest, KeysHeldWhenSwitchingAwayAreForgotten) {
+  const WindowHandle w = MakeWindow();
+  Pump();
+  ws_.KeyDown(vk::Alt);
+  Pump();
+  ASSERT_TRUE(ws_.IsKeyDown(vk::Alt));
+  ws_.ActivateOtherApplication();  // Alt+Tab: the release goes to the other program
+  ws_.KeyUp(vk::Alt);
+  ws_.ActivateBySystem(w);
+  EXPECT_FALSE(ws_.IsKeyDown(vk::Alt));
+  ws_.PressKey(vk::Letter('A'));
+  const auto got = PumpInput();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got[0].message, msg::KeyDown) << "not a system key: Alt is no longer held";
+}
+
 TEST_F(KeyboardTest, KeysGoToTheFocusWindowAndNowhereWhileInactive) {
   const WindowHandle main = MakeWindow();
   WindowDesc child;
