@@ -1,0 +1,85 @@
+#pragma once
+// TPlatformRecord: the half of the application object that the engine cannot build by
+// itself. The application runner creates one (the system half: main window, event pump,
+// clipboard, application clock, folders, version strings) and hands it to TPlatform,
+// which owns it from then on. It also builds the services of the layers above this one
+// that the application object holds: the window manager with its window script and root
+// screen, the sound manager and the glyph rasterizer.
+//
+// Every operation has a harmless default, so a record that is built only in part (or the
+// one a test uses) still gives a working application object.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/base/str.h"
+
+struct TEvent;
+class TTexture;
+class TWindowManager;
+class TSoundManager;
+
+class TPlatformRecord {
+ public:
+  virtual ~TPlatformRecord() = default;
+
+  // Called first thing in the shutdown, before anything the record's threads may read
+  // (the window manager, the display) goes away: stop the pointer thread here.
+  virtual void BeginShutdown() {}
+
+  // Application clock in milliseconds (pausable, wrapping).
+  virtual uint32_t Timer();
+  virtual void Sleep(int milliseconds);
+
+  // Folders for "user:", "common:" and "desktop:", empty when not available.
+  virtual str UserFolder() { return str(); }
+  virtual str CommonFolder() { return str(); }
+  virtual str DesktopFolder() { return str(); }
+
+  // The version resource: file version "%d.%d.%d.%d", product name, internal name.
+  virtual str FileVersion() { return "0.0.0.0"; }
+  virtual str ProductName() { return str(); }
+  virtual str InternalName() { return str(); }
+
+  // Settings that reach the system half: "vsync" (the display's wait for vertical sync)
+  // and "viewportscale" (the view scale). Called for every setting written while the
+  // application object exists; the record ignores the keys it does not know.
+  virtual void OnSetting(const str& key, const str& value) { (void)key, (void)value; }
+
+  // Main window.
+  virtual bool CreateMainWindow() { return false; }
+  virtual void SetWindowTitle(const str& utf8Title) { (void)utf8Title; }
+  virtual bool IsForeground() { return false; }
+  virtual bool SetFullScreen(bool on) { return (void)on, false; }
+  virtual bool IsFullScreen() { return false; }
+  // Sets the display mode; the application object has already made the root screen.
+  virtual void SetDisplay(int width, int height, bool fullScreen) { (void)width, (void)height, (void)fullScreen; }
+  virtual void SetCursorTexture(const std::shared_ptr<TTexture>& texture, int hotX, int hotY, int flag) {
+    (void)texture, (void)hotX, (void)hotY, (void)flag;
+  }
+  // Fills the next input event; the default answers the idle event.
+  virtual void GetEvent(TEvent& event);
+  virtual void PostQuit(int exitCode) { (void)exitCode; }
+  virtual void OpenBrowser(const str& url) { (void)url; }
+  virtual bool SetClipboardText(const str& text) { return (void)text, false; }
+  virtual str GetClipboardText() { return str(); }
+
+  // Services of the layers above. The window manager is created with the record and
+  // deleted first at shutdown.
+  virtual TWindowManager* GetWindowManager() { return nullptr; }
+  virtual void DeleteWindowManager() {}
+  // Creates the window script and installs it into the window manager.
+  virtual void InstallWindowScript() {}
+  // Switches on the window manager's look-up of window labels in the string table.
+  virtual void EnableLabelLookup() {}
+  // The first display setting creates the root screen, installs it into the window
+  // manager and sizes it.
+  virtual void CreateScreen(int width, int height) { (void)width, (void)height; }
+  // The sound manager: null until created; Start creates it on the first call.
+  virtual TSoundManager* GetSoundManager() { return nullptr; }
+  virtual bool StartSoundManager() { return false; }
+  virtual void DeleteSoundManager() {}
+  virtual void DeleteGlyphRasterizer() {}
+  // The game-state store is a singleton of its own; the shutdown deletes it.
+  virtual void DeleteGameState() {}
+};
