@@ -99,6 +99,10 @@ void DeviceFixture::SetFilter(uint32_t filter) {
 FrameImage DeviceFixture::Target() { return SurfaceImage(*target_); }
 
 void DeviceFixture::ExpectMatchesReference(const std::string& name, const FrameImage& image) {
+  ExpectMatchesReferenceImage(name, image);
+}
+
+void ExpectMatchesReferenceImage(const std::string& name, const FrameImage& image) {
   const std::string path = std::string(FH_TEST_DATA_DIR) + "/reference/" + name + ".png";
   const char* update = std::getenv("FH_UPDATE_REFERENCES");
   std::string error;

@@ -21,6 +21,9 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000;
 // A screen-space vertex of the transformed layout.
 platform::TransformedVertex Tv(float x, float y, uint32_t diffuse, float u = 0, float v = 0, float z = 0.5f);
 
+// Compares `image` with reference/<name>.png, or writes it there with FH_UPDATE_REFERENCES=1.
+void ExpectMatchesReferenceImage(const std::string& name, const FrameImage& image);
+
 class DeviceFixture : public testing::Test {
  protected:
   // A 32-bit target of `width` x `height`, cleared to opaque black, scene begun, 2-D states:
