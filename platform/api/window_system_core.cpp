@@ -163,7 +163,7 @@ void WindowSystemCore::DestroyOne(WindowHandle window) {
   w->destroying = true;
   SendMessage(window, msg::Destroy, 0, 0);
   for (WindowHandle child : ChildrenOf(window)) DestroyOne(child);
-  if (!Find(window)) return;  // destroyed from inside its own destroy notice
+  if (!Find(window)) return;  // defensive: nothing above can erase it while destroying is set
 
   std::erase_if(timers_, [&](const TimerEntry& t) { return t.window == window; });
   const auto addressed = [&](const Message& m) { return m.window == window; };
