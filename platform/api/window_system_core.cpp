@@ -265,7 +265,18 @@ void WindowSystemCore::SetExStyle(WindowHandle window, uint32_t value) {
 
 void WindowSystemCore::SetRect(Window& w, const Rect& rect) {
   std::lock_guard lock(geometryMutex_);
+  PlaceLocked(w, rect);
+}
+
+// Rectangles are kept in screen pixels, so a window's children move along with it.
+void WindowSystemCore::PlaceLocked(Window& w, const Rect& rect) {
+  const int dx = rect.left - w.rect.left, dy = rect.top - w.rect.top;
   w.rect = rect;
+  if (dx == 0 && dy == 0) return;
+  for (WindowHandle child : ChildrenOf(w.handle)) {
+    Window& c = windows_.at(child);
+    PlaceLocked(c, {c.rect.left + dx, c.rect.top + dy, c.rect.right + dx, c.rect.bottom + dy});
+  }
 }
 
 bool WindowSystemCore::GetWindowRect(WindowHandle window, Rect& out) {
@@ -428,8 +439,8 @@ void WindowSystemCore::Minimise(WindowHandle window, bool requested) {
     std::lock_guard lock(geometryMutex_);
     w->restoreRect = w->rect;
     w->minimised = true;
-    w->rect = {kMinimisedPosition, kMinimisedPosition, kMinimisedPosition + kMinimisedWidth,
-               kMinimisedPosition + kMinimisedHeight};
+    PlaceLocked(*w, {kMinimisedPosition, kMinimisedPosition, kMinimisedPosition + kMinimisedWidth,
+                     kMinimisedPosition + kMinimisedHeight});
   }
   w->style |= style::Minimise;
   if (w->foreign) return;
@@ -443,7 +454,7 @@ void WindowSystemCore::Restore(WindowHandle window, bool requested, bool activat
   if (requested && !w->foreign) BackendRestore(window);
   {
     std::lock_guard lock(geometryMutex_);
-    w->rect = w->restoreRect;
+    PlaceLocked(*w, w->restoreRect);
     w->minimised = false;
   }
   w->style &= ~style::Minimise;

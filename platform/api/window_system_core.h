@@ -193,6 +193,7 @@ class WindowSystemCore : public WindowSystem {
   void Minimise(WindowHandle window, bool requested);
   void Restore(WindowHandle window, bool requested, bool activate);
   void SetRect(Window& w, const Rect& rect);
+  void PlaceLocked(Window& w, const Rect& rect);
   void SendPlacement(WindowHandle window, uint32_t swpFlags, bool sizeChanged);
   void DestroyOne(WindowHandle window);
 

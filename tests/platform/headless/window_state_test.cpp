@@ -71,6 +71,12 @@ TEST_F(WindowStateTest, AChildOfAHostSitsInsideItsClientArea) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].window, w);
 
+  // The host page moves: the child goes with it.
+  ws_.MoveBySystem(host, {300, 150, 1260, 870});
+  ASSERT_TRUE(ws_.GetWindowRect(w, r));
+  EXPECT_EQ(r, (Rect{300, 150, 780, 510}));
+  EXPECT_EQ(ws_.ClientToScreen(w, {10, 20}), (Point{310, 170}));
+
   // The host going away takes the child with it.
   received_.clear();
   ws_.DestroyWindow(host);
