@@ -18,6 +18,14 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
+// libpng reports through these instead of printing; the message ends up in the caller's
+// error text.
+void PngError(png_structp png, png_const_charp message) {
+  if (auto* text = static_cast<std::string*>(png_get_error_ptr(png))) *text = message;
+  png_longjmp(png, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
 }  // namespace
 
 bool SaveFramePng(const FrameImage& image, const std::string& path, std::string* error) {
@@ -31,7 +39,8 @@ bool SaveFramePng(const FrameImage& image, const std::string& path, std::string*
     SetError(error, "cannot open " + path + " for writing");
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  std::string pngMessage;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngMessage, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, &info);
@@ -41,7 +50,7 @@ bool SaveFramePng(const FrameImage& image, const std::string& path, std::string*
   std::vector<uint8_t> row(static_cast<size_t>(image.width) * 4);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    SetError(error, "libpng failed writing " + path);
+    SetError(error, "cannot write " + path + ": " + pngMessage);
     return false;
   }
   png_init_io(png, file.get());
@@ -69,7 +78,8 @@ bool LoadFramePng(const std::string& path, FrameImage* out, std::string* error) 
     SetError(error, "cannot open " + path);
     return false;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  std::string pngMessage;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &pngMessage, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_read_struct(&png, &info, nullptr);
@@ -80,7 +90,7 @@ bool LoadFramePng(const std::string& path, FrameImage* out, std::string* error) 
   std::vector<uint8_t> row;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    SetError(error, "broken PNG file " + path);
+    SetError(error, "broken PNG file " + path + ": " + pngMessage);
     return false;
   }
   png_init_io(png, file.get());
