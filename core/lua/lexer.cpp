@@ -463,8 +463,10 @@ void Lexer::read_wide_string(LexToken* out) {
     }
   }
   save_and_read();  // the closing quote
-  const lua_WChar* units = reinterpret_cast<const lua_WChar*>(wide_units_.data);
-  out->string = new_wstring(L_, wide_len_ > 0 ? units : nullptr, wide_len_);
+  static const lua_WChar no_units[1] = {0};
+  const lua_WChar* units =
+      wide_len_ > 0 ? reinterpret_cast<const lua_WChar*>(wide_units_.data) : no_units;
+  out->string = new_wstring(L_, units, wide_len_);
 }
 
 }  // namespace lua

@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"return 0xff, 0xFFFFFFFF, 0x10 + 1", "255, 4294967295, 17"},
         RunCase{"return '\\x41\\x4a', '\\xg', \"\\x4A1\"", "\"AJ\", \"xg\", \"J1\""},
         RunCase{"return L\"\\x263A\", L\"A\\65\\x0041\", L\"\"", "L[9786], L[65,65,65], L[]"},
+        RunCase{"local a, b = L\"\", L\"\" return a == b, a == ''", "true, false"},
         RunCase{"local function f(s) return s end return f L\"ab\", f\"cd\", f{1}", "L[97,98], \"cd\", table"},
         RunCase{"L = 1 local M = L + 1 return L, M", "1, 2"},
         RunCase{"local t = { &4 &8 } t[1] = 5 t.x = 6 return t[1], t.x", "5, 6"},
