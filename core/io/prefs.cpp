@@ -230,7 +230,7 @@ void TPrefs::Load() {
   CurrentSection();
 
   std::string bytes;
-  if (!ReadFile(fileName_.c_str(), 0, bytes)) return;
+  if (!ReadFile(fileName_.c_str(), 0, bytes) || bytes.empty()) return;
   if (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '>') {
     LoadLegacy(bytes, installTextExists, installTextEmpty);
     Save();

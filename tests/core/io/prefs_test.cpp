@@ -105,6 +105,34 @@ TEST_F(PrefsTest, NewInstallWritesFiveChunksByteForByte) {
             "000001004b5650521000000029cc9600c3262db8623d80c9cd46beea");
 }
 
+TEST_F(PrefsTest, ValueChunkIsPaddedToTheNextBlock) {
+  TPrefs prefs;
+  prefs.SetString("a", "b", -1, true);
+  // IKEY, IKEY, USER 0, then KVPR: 2 + 2 + 2 plain bytes stored as 8.
+  const std::string bytes = FileBytes();
+  const size_t kvpr = bytes.find("KVPR");
+  ASSERT_NE(kvpr, std::string::npos);
+  EXPECT_EQ(Hex(bytes.substr(kvpr + 4, 4)), "08000000");
+  EXPECT_EQ(bytes.size(), kvpr + 16);
+}
+
+TEST_F(PrefsTest, ValuesBeforeTheFirstUserChunkGoToTheSharedRecord) {
+  ChunkWriter file(kKey);
+  file.InstallKey("c:/games/zint/").Value("volume", "80").User(1).Value("name", "Ann");
+  WritePrefs(file.Bytes());
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetString("volume", "", -1), "80");
+  EXPECT_EQ(prefs.GetString("name", "", 0), "Ann");
+}
+
+TEST_F(PrefsTest, EmptyFileIsANewInstall) {
+  WritePrefs("");
+  LogCapture log;
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetUserCount(), 0);
+  EXPECT_TRUE(log.Messages().empty());
+}
+
 TEST_F(PrefsTest, ValuesSurviveASaveAndALoad) {
   {
     TPrefs prefs;
@@ -343,6 +371,18 @@ TEST_F(PrefsTest, OlderXmlFormFailingItsCheckReadsNothing) {
   expected.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/");
   EXPECT_EQ(Hex(FileBytes()), Hex(expected.Bytes()));
   EXPECT_EQ(ReadWholeFile(user_.Join("prefs.dat.bad")).value_or(""), legacy);
+}
+
+TEST_F(PrefsTest, OlderXmlFormKeepsNoMoreRecordsThanAFileHolds) {
+  std::string document = "<install qzinstallkey=\"c:/games/zint/\">";
+  for (int i = 0; i < TPrefs::kMaxUserRecord + 5; ++i) document += "<p n=\"" + std::to_string(i) + "\"/>";
+  document += "</install>";
+  WritePrefs(LegacyFile(kKey, document, CheckValue(document)));
+  LogCapture log;
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetUserCount(), TPrefs::kMaxUserRecord);
+  EXPECT_EQ(prefs.GetString("n", "", TPrefs::kMaxUserRecord - 1), "1024");
+  EXPECT_EQ(log.Messages().size(), 1u);
 }
 
 TEST_F(PrefsTest, OlderXmlFormWithoutKeyIsThePlainDocument) {
