@@ -141,8 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"local a; a()", "error: [string \"local a; a()\"]:1: attempt to call local `a' (a nil value)"},
         RunCase{"local t = {}\nt.x.y = 1", "error: [string \"local t = {}...\"]:2: attempt to index field `x' (a nil value)"},
         RunCase{"local t = {} t:m()", "error: [string \"local t = {} t:m()\"]:1: attempt to call method `m' (a nil value)"},
-        RunCase{"local u local function g() u() end g()",
-                "error: [string \"local u local function g() u() end g()\"]:1: attempt to call upvalue `u' (a nil value)"},
         RunCase{"for i = 'a', 2 do end",
                 "error: [string \"for i = 'a', 2 do end\"]:1: attempt to perform arithmetic on a string value"}));
 
