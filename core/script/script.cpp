@@ -1,0 +1,281 @@
+#include "core/script/script.h"
+
+#include <cstring>
+
+#include "core/base/log.h"
+#include "core/io/file_names.h"
+#include "core/lua/lauxlib.h"
+#include "core/script/lua_object_wrapper.h"
+#include "core/script/lua_stack.h"
+#include "core/script/lua_table.h"
+#include "core/script/lua_thread.h"
+#include "core/script/script_code.h"
+
+namespace {
+
+constexpr const char* kGetClosureText =
+    "function GetClosure( f, ... ) return function() return f( arg[1], arg[2], arg[3], arg[4], "
+    "arg[5], arg[6] ); end; end";
+
+str& LuaPath() {
+  static str path("assets/?;?;../?;../../?");
+  return path;
+}
+
+// Calls the function below the `nargs` arguments on top with "_ALERT" as error handler, so
+// a failure is logged; the handler is removed again afterwards.
+int CallWithAlert(lua_State* L, int nargs, int nresults) {
+  const int handler = lua_gettop(L) - nargs;
+  lua_getglobal(L, "_ALERT");
+  lua_insert(L, handler);
+  const int status = lua_pcall(L, nargs, nresults, handler);
+  lua_remove(L, handler);
+  return status;
+}
+
+}  // namespace
+
+TScript::TScript(lua_State* state) : L_(state ? state : lua_open()) {
+  Stop();
+  InstallBaseFunctions();
+}
+
+TScript::~TScript() {
+  DeleteOwnedHandles();
+  // A script on a shared global table may be named by "_SCRIPT" after it is gone; clear the
+  // name so later look-ups find no script instead of a dead one.
+  {
+    TLuaStackGuard guard(L_);
+    lua_pushstring(L_, "_SCRIPT");
+    lua_rawget(L_, LUA_GLOBALSINDEX);
+    const bool namesThis = lua_islightuserdata(L_, -1) && lua_touserdata(L_, -1) == this;
+    lua_pop(L_, 1);
+    if (namesThis) {
+      lua_pushstring(L_, "_SCRIPT");
+      lua_pushnil(L_);
+      lua_rawset(L_, LUA_GLOBALSINDEX);
+    }
+  }
+  if (thread_)
+    delete thread_;
+  else
+    lua_close(L_);
+}
+
+TScript* TScript::CreateThreadScript() {
+  TLuaThread* thread = new TLuaThread(L_);
+  TScript* script = new TScript(thread->GetState());
+  script->thread_ = thread;
+  return script;
+}
+
+void TScript::AttachHandle(TLuaObjectWrapper* handle) {
+  if (handle) handles_.push_back(handle);
+}
+
+void TScript::DeleteOwnedHandles() {
+  std::vector<TLuaObjectWrapper*> handles;
+  handles.swap(handles_);
+  for (TLuaObjectWrapper* handle : handles) delete handle;
+}
+
+bool TScript::IsYielded() const { return lua_isyielded(L_) != 0; }
+
+str TScript::GetLuaPath() { return LuaPath(); }
+
+void TScript::SetLuaPath(const str& path) { LuaPath() = path; }
+
+void TScript::SetLuaPathGlobal() {
+  PushLuaString(L_, GetLuaPath());
+  lua_setglobal(L_, "LUA_PATH");
+}
+
+bool TScript::RunScript(const str& fileName) {
+  if (fileName.length() == 0 || !FileExists(fileName)) return false;
+  const int height = lua_gettop(L_);
+  str errorText;
+  std::shared_ptr<TScriptCode> code = TScriptCode::Compile(fileName, GetLuaPath(), &errorText);
+  int status = -1;
+  if (code) status = luaL_loadbuffer(L_, code->Bytes().data(), code->Size(), fileName.c_str());
+  if (status != 0) {
+    str message = code ? GetLuaString(L_, -1) : errorText;
+    lua_getglobal(L_, "_ALERT");
+    PushLuaString(L_, message);
+    lua_pcall(L_, 1, 0, 0);
+    LuaStackRestore(L_, height);
+    return false;
+  }
+  status = RunFunction(0, 1);
+  if (status != 0) DebugLog("Failed to run script %s: %d", fileName.c_str(), status);
+  LuaStackRestore(L_, height);
+  return status == 0;
+}
+
+int TScript::DoLuaString(const char* text, int length, int results) {
+  const int height = lua_gettop(L_);
+  SetLuaPathGlobal();
+  if (!text) text = "";
+  const str source = length < 0 ? str(text) : str(text, length);
+  const size_t size = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
+  const char* phase = "parsing";
+  int status = luaL_loadbuffer(L_, text, size, source.c_str());
+  if (status == 0) {
+    phase = "running";
+    status = RunFunction(0, results != 0 ? results : 1);
+    if (status == 0) {
+      if (results == 0 && lua_gettop(L_) > 0) lua_pop(L_, 1);
+      return 0;
+    }
+  }
+  if (lua_type(L_, -1) == LUA_TSTRING) {
+    const str message = str::Format("Lua Error: %s\n\twhen %s", GetLuaString(L_, -1).c_str(), phase);
+    DebugLog("DoLuaString %s %s", message.c_str(), source.c_str());
+    lua_getglobal(L_, "LuaErrorMessage");
+    if (lua_isnil(L_, -1)) {
+      lua_pop(L_, 1);
+    } else {
+      // Protected: a failing report function must not take the caller down with it.
+      PushLuaString(L_, message);
+      CallWithAlert(L_, 1, 0);
+    }
+  }
+  LuaStackRestore(L_, height);
+  return status;
+}
+
+bool TScript::OfferCallWhileSuspended(int nargs, int& status) {
+  lua_getglobal(L_, "GetClosure");
+  const bool defined = !lua_isnil(L_, -1);
+  lua_pop(L_, 1);
+  if (!defined) {
+    if (luaL_loadbuffer(L_, kGetClosureText, std::strlen(kGetClosureText), "GetClosure") == 0)
+      CallWithAlert(L_, 0, 0);
+    else
+      lua_pop(L_, 1);
+  }
+  // Stack: f, arguments -> GetClosure, f, arguments -> closure
+  lua_getglobal(L_, "GetClosure");
+  lua_insert(L_, -(nargs + 2));
+  status = CallWithAlert(L_, nargs + 1, 1);
+  if (status != 0) return false;
+  // The callee consumes the copy whether it takes it or not; the original stays for a
+  // call made here.
+  lua_pushvalue(L_, -1);
+  if (!CallWhileSuspended()) return false;
+  lua_pop(L_, 1);
+  return true;
+}
+
+bool TScript::CallWhileSuspended() {
+  lua_pop(L_, 1);
+  return false;
+}
+
+int TScript::RunFunction(int nargs, int nresults) {
+  DeleteOwnedHandles();
+  if (IsYielded() && nresults <= 1) {
+    int status = 0;
+    if (OfferCallWhileSuspended(nargs, status)) return 0;
+    if (status != 0) return status;
+    nargs = 0;
+  }
+  const int status = CallWithAlert(L_, nargs, nresults);
+  if (status != 0) {
+    if (nresults > 1)
+      DebugLog("TScript::RunFunction failure. Too many return results? (%d, FAILURE CODE %d)", nresults,
+               status);
+    return status;
+  }
+  if (!IsYielded() && nresults == 1 && lua_isfunction(L_, -1)) StartCoroutine();
+  return 0;
+}
+
+void TScript::StartCoroutine() {
+  if (!IsScheduled()) Schedule(0, true, true, false);
+  if (lua_resume(L_, 0) != 0) DebugLog("lua_resume error: %s", GetLuaString(L_, -1).c_str());
+}
+
+int TScript::Resume(int nargs) {
+  DeleteOwnedHandles();
+  const int status = lua_resume(L_, nargs);
+  if (status != 0) {
+    DebugLog("lua_resume ERROR: %s", GetLuaString(L_, -1).c_str());
+    lua_pop(L_, 1);
+  }
+  return status;
+}
+
+bool TScript::OnFire() {
+  if (Resume(0) != 0 || !IsYielded()) Stop();
+  return true;
+}
+
+void TScript::SetGlobalString(const char* name, const str& value) {
+  TLuaStackGuard guard(L_);
+  PushLuaString(L_, value);
+  lua_setglobal(L_, name);
+}
+
+TLuaTable* TScript::GetGlobalTable(const char* name) {
+  TLuaStackGuard guard(L_);
+  lua_getglobal(L_, name);
+  if (!lua_istable(L_, -1)) return nullptr;
+  return new TLuaTable(L_);
+}
+
+double TScript::GetGlobalNumber(const char* name) {
+  TLuaStackGuard guard(L_);
+  lua_getglobal(L_, name);
+  return lua_tonumber(L_, -1);
+}
+
+double TScript::PopNumber() {
+  if (lua_gettop(L_) == 0) return 0;
+  const double value = lua_tonumber(L_, -1);
+  lua_pop(L_, 1);
+  return value;
+}
+
+str TScript::PopString() {
+  if (lua_gettop(L_) == 0) return str("");
+  str value = GetLuaString(L_, -1);
+  lua_pop(L_, 1);
+  return value;
+}
+
+bool TScript::PopBool() {
+  if (lua_gettop(L_) == 0) return false;
+  bool value = false;
+  switch (const int type = lua_type(L_, -1)) {
+    case LUA_TNIL:
+      break;
+    case LUA_TBOOLEAN:
+      value = lua_toboolean(L_, -1) != 0;
+      break;
+    case LUA_TNUMBER:
+      value = lua_tonumber(L_, -1) != 0;
+      break;
+    case LUA_TSTRING:
+      DebugLog("PopBool used on lua string %s", GetLuaString(L_, -1).c_str());
+      break;
+    default:
+      DebugLog("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d)", type);
+      break;
+  }
+  lua_pop(L_, 1);
+  return value;
+}
+
+TColor TScript::PopColor() {
+  if (lua_gettop(L_) == 0) return TColor();
+  float channel[4] = {0, 0, 0, 0};
+  if (lua_istable(L_, -1)) {
+    for (int i = 0; i < 4; ++i) {
+      lua_rawgeti(L_, -1, i + 1);
+      channel[i] = static_cast<float>(lua_tonumber(L_, -1));
+      lua_pop(L_, 1);
+    }
+  }
+  lua_pop(L_, 1);
+  return TColor(channel[0], channel[1], channel[2], channel[3]);
+}
