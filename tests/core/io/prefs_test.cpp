@@ -319,6 +319,16 @@ TEST_F(PrefsTest, StoreWithoutSavingWritesNothing) {
   EXPECT_FALSE(ReadWholeFile(PrefsPath()).has_value());
 }
 
+TEST_F(PrefsTest, FileThatCannotBeWrittenIsReported) {
+  LogCapture log;
+  TPrefs prefs;
+  SetUserFolder("");  // no per-user folder: "user:" names resolve to nothing
+  FileNameMap().Clear();
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_TRUE(log.Contains("could not write user:prefs.dat"));
+  EXPECT_EQ(prefs.GetUserCount(), 0);
+}
+
 // The older XML form.
 int32_t CheckValue(const std::string& text) {
   uint32_t check = 0;
