@@ -123,7 +123,8 @@ int TScript::DoLuaString(const char* text, int length, int results) {
     phase = "running";
     status = RunFunction(0, results != 0 ? results : 1);
     if (status == 0) {
-      if (results == 0 && lua_gettop(L_) > 0) lua_pop(L_, 1);
+      // Only a result of this call: a started coroutine may have consumed it.
+      if (results == 0 && lua_gettop(L_) > height) lua_pop(L_, 1);
       return 0;
     }
   }
@@ -175,7 +176,11 @@ int TScript::RunFunction(int nargs, int nresults) {
   DeleteOwnedHandles();
   if (IsYielded() && nresults <= 1) {
     int status = 0;
-    if (OfferCallWhileSuspended(nargs, status)) return 0;
+    if (OfferCallWhileSuspended(nargs, status)) {
+      // The call happens later; stand in for its result so callers pop what they expect.
+      if (nresults == 1) lua_pushnil(L_);
+      return 0;
+    }
     if (status != 0) return status;
     nargs = 0;
   }

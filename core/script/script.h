@@ -51,8 +51,9 @@ class TScript : public TAnimTask {
   bool Fire() override { return OnFire(); }
 
   // A call made while the coroutine is suspended: its closure (no parameters) is on top of
-  // the stack. Answer true after taking it (it is then not called now). The default pops it
-  // and answers false.
+  // the stack. Answer true after taking it (it is then not called now, and RunFunction
+  // leaves nil as its one result when one was asked for). Either way the closure is
+  // consumed. The default pops it and answers false.
   virtual bool CallWhileSuspended();
 
   void SetGlobalString(const char* name, const str& value);

@@ -260,25 +260,40 @@ TEST_F(ScriptTest, CallsWhileSuspendedAreOfferedAsClosures) {
   ASSERT_TRUE(script.IsYielded());
   lua_State* L = script.GetState();
 
+  lua_pushstring(L, "caller's own value");
   const int height = lua_gettop(L);
   lua_getglobal(L, "Add");
   lua_pushnumber(L, 2);
   lua_pushnumber(L, 3);
-  EXPECT_EQ(script.RunFunction(2, 0), 0);
+  EXPECT_EQ(script.RunFunction(2, 1), 0);
   EXPECT_EQ(script.offered, 1);
-  EXPECT_EQ(lua_gettop(L), height);
+  EXPECT_EQ(lua_gettop(L), height + 1) << "nil stands in for the result of the deferred call";
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_pop(L, 1);
   EXPECT_EQ(Global(script, "sum"), "(nil)") << "taken, so not called yet";
 
-  script.take = false;
-  ASSERT_EQ(script.DoLuaString("queued()"), 0) << "offered too, and run at once when not taken";
+  ASSERT_EQ(script.DoLuaString("later = 1"), 0) << "source text is offered too";
   EXPECT_EQ(script.offered, 2);
+  EXPECT_EQ(lua_gettop(L), height) << "the caller's value is left alone";
+  EXPECT_EQ(Global(script, "later"), "(nil)");
+
+  script.take = false;
+  ASSERT_EQ(script.DoLuaString("queued()"), 0) << "offered, not taken, so run at once";
+  EXPECT_EQ(script.offered, 3);
+  EXPECT_EQ(Global(script, "later"), "1") << "the deferred chunk ran when its closure was called";
+
+  lua_getglobal(L, "Add");
+  lua_pushnumber(L, 2);
+  lua_pushnumber(L, 3);
+  ASSERT_EQ(script.RunFunction(2, 0), 0);
+  EXPECT_EQ(script.offered, 4);
   EXPECT_EQ(Global(script, "sum"), "5") << "the closure calls the function with its arguments";
 
   lua_getglobal(L, "Add");
   lua_pushnumber(L, 10);
   lua_pushnumber(L, 20);
   EXPECT_EQ(script.RunFunction(2, 1), 0);
-  EXPECT_EQ(script.offered, 3);
+  EXPECT_EQ(script.offered, 5);
   EXPECT_EQ(script.PopNumber(), 30) << "not taken, so called at once";
   EXPECT_EQ(lua_gettop(L), height);
   EXPECT_TRUE(script.IsYielded()) << "the coroutine is still waiting";
