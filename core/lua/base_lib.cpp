@@ -68,6 +68,7 @@ int base_print(lua_State* L) {
 int base_error(lua_State* L) {
   int level = luaL_optint(L, 2, 1);
   luaL_checkany(L, 1);
+  lua_settop(L, 1);
   int t = lua_type(L, 1);
   if ((t == LUA_TSTRING || t == LUA_TNUMBER) && level > 0) {
     luaL_where(L, level);
@@ -77,13 +78,25 @@ int base_error(lua_State* L) {
   return lua_error(L);
 }
 
-int base_getmetatable(lua_State* L) {
-  luaL_checkany(L, 1);
+// Pushes the "__metatable" field of the metatable of argument 1 (nil when there is none).
+// The field name is the closure's upvalue, so that it is not interned on every call.
+void push_protection(lua_State* L) {
   if (!lua_getmetatable(L, 1)) {
     lua_pushnil(L);
-    return 1;
+    return;
   }
-  luaL_getmetafield(L, 1, "__metatable");
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_rawget(L, -2);
+  lua_remove(L, -2);
+}
+
+int base_getmetatable(lua_State* L) {
+  luaL_checkany(L, 1);
+  push_protection(L);
+  if (lua_isnil(L, -1)) {
+    lua_pop(L, 1);
+    if (!lua_getmetatable(L, 1)) lua_pushnil(L);
+  }
   return 1;
 }
 
@@ -91,7 +104,8 @@ int base_setmetatable(lua_State* L) {
   int t = lua_type(L, 2);
   luaL_checktype(L, 1, LUA_TTABLE);
   luaL_argcheck(L, t == LUA_TNIL || t == LUA_TTABLE, 2, "nil or table expected");
-  if (luaL_getmetafield(L, 1, "__metatable")) luaL_error(L, "cannot change a protected metatable");
+  push_protection(L);
+  if (!lua_isnil(L, -1)) luaL_error(L, "cannot change a protected metatable");
   lua_settop(L, 2);
   lua_setmetatable(L, 1);
   return 1;
@@ -450,8 +464,6 @@ int co_status(lua_State* L) {
 
 const luaL_reg base_functions[] = {
     {"error", base_error},
-    {"getmetatable", base_getmetatable},
-    {"setmetatable", base_setmetatable},
     {"getfenv", base_getfenv},
     {"setfenv", base_setfenv},
     {"next", base_next},
@@ -488,6 +500,15 @@ const char* const type_table_keys[] = {"_boolean", "_lightuserdata", "_number", 
 int luaopen_base(lua_State* L) {
   lua_pushvalue(L, LUA_GLOBALSINDEX);
   luaL_openlib(L, nullptr, base_functions, 0);
+  // The two functions that read "__metatable" keep that name as an upvalue.
+  lua_pushliteral(L, "getmetatable");
+  lua_pushliteral(L, "__metatable");
+  lua_pushcclosure(L, base_getmetatable, 1);
+  lua_rawset(L, -3);
+  lua_pushliteral(L, "setmetatable");
+  lua_pushliteral(L, "__metatable");
+  lua_pushcclosure(L, base_setmetatable, 1);
+  lua_rawset(L, -3);
   lua_pushliteral(L, "_VERSION");
   lua_pushliteral(L, LUA_VERSION);
   lua_rawset(L, -3);

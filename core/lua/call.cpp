@@ -37,16 +37,18 @@ void realloc_stack(lua_State* L, int new_size) {
 }
 
 CallInfo* next_call_info(lua_State* L) {
+  int depth = static_cast<int>(L->ci - L->base_ci) + 1;
+  // Crossing the limit raises the error once; the room above it is for the error's handlers.
+  if (depth == MAX_CALLS) run_error(L, "stack overflow");
+  if (depth >= MAX_CALLS + ERROR_ROOM) throw_status(L, LUA_ERRERR);
   if (L->ci == L->end_ci) {
-    int in_use = static_cast<int>(L->ci - L->base_ci);
-    if (L->size_ci >= MAX_CALLS + ERROR_ROOM) throw_status(L, LUA_ERRERR);
+    int in_use = depth - 1;
     int new_size = L->size_ci * 2;
     if (new_size > MAX_CALLS + ERROR_ROOM) new_size = MAX_CALLS + ERROR_ROOM;
     mem_resize_array(L, L->base_ci, L->size_ci, new_size);
     L->size_ci = new_size;
     L->ci = L->base_ci + in_use;
     L->end_ci = L->base_ci + new_size - 1;
-    if (new_size > MAX_CALLS && in_use >= MAX_CALLS) run_error(L, "stack overflow");
   }
   return ++L->ci;
 }
@@ -195,8 +197,8 @@ void call(lua_State* L, Value* func, int nresults) {
 
 void set_error_object(lua_State* L, int status, Value* where) {
   switch (status) {
-    case LUA_ERRMEM: set_string(where, new_string(L, "not enough memory")); break;
-    case LUA_ERRERR: set_string(where, new_string(L, "error in error handling")); break;
+    case LUA_ERRMEM: set_string(where, G(L)->memory_message); break;
+    case LUA_ERRERR: set_string(where, G(L)->error_handling_message); break;
     default: *where = L->top[-1]; break;
   }
   L->top = where + 1;

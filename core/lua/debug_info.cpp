@@ -57,7 +57,7 @@ const char* constant_name(const Proto* p, int rk) {
 }
 
 // The kind of name a register had at the running instruction ("local", "global", "field",
-// "method", "upvalue") with the name itself, or null.
+// "method") with the name itself, or null.
 const char* object_name(const CallInfo* ci, int reg, const char** name, int depth) {
   if (!is_lua_call(ci) || depth > 8) return nullptr;
   const Proto* p = lua_func_of(ci)->proto;
@@ -86,14 +86,6 @@ const char* object_name(const CallInfo* ci, int reg, const char** name, int dept
     case OP_SELF:
       *name = constant_name(p, arg_c(i));
       return "method";
-    case OP_GETUPVAL: {
-      int b = arg_b(i);
-      if (b < p->num_upvalue_names && p->upvalue_names[b] != nullptr) {
-        *name = p->upvalue_names[b]->data();
-        return "upvalue";
-      }
-      return nullptr;
-    }
     default: return nullptr;
   }
 }

@@ -13,8 +13,8 @@ inline LuaClosure* lua_func_of(const CallInfo* ci) { return reinterpret_cast<Lua
 int current_pc(const CallInfo* ci);
 int current_line(const CallInfo* ci);
 
-// How register `reg` of a script call got its value: "local", "global", "field", "method" or
-// "upvalue" with the name written to *name; null when that cannot be told.
+// How register `reg` of a script call got its value: "local", "global", "field" or "method",
+// with the name written to *name; null when that cannot be told.
 const char* register_name(const CallInfo* ci, int reg, const char** name);
 
 // Raises "attempt to <op> <kind> `<name>' (a <type> value)" or "attempt to <op> a <type> value".

@@ -96,6 +96,10 @@ void open_state(lua_State* L, void*) {
     g->event_names[e] = new_string(L, event_texts[e]);
     gc_fix(g->event_names[e]);
   }
+  g->memory_message = new_string(L, "not enough memory");
+  gc_fix(g->memory_message);
+  g->error_handling_message = new_string(L, "error in error handling");
+  gc_fix(g->error_handling_message);
   init_lexer(L);
   g->gc_threshold = 4 * g->total_bytes;
 }

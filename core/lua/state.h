@@ -72,6 +72,9 @@ struct GlobalState {
   lua_Alloc alloc = nullptr;
   void* alloc_ud = nullptr;
   Node empty_node;                  // the hash part of tables that have none
+  // Made at start-up, so that reporting these errors allocates nothing.
+  String* memory_message = nullptr;
+  String* error_handling_message = nullptr;
   Value readonly_slot;              // what a read-only pseudo-index answers (writes are lost)
 };
 

@@ -125,6 +125,19 @@ bool to_piece(lua_State* L, Value* v, bool wide) {
   return is_string(v) || number_to_string_in_place(L, v);
 }
 
+// The common cases of indexing a table without calling anything: the key is present, or it is
+// absent and __index is missing or a table that has it. Answers null when the slow path must run.
+inline const Value* fast_index(lua_State* L, Table* h, const Value* key) {
+  const Value* v = is_string(key) ? table_get_str(h, str_of(key)) : table_get(h, key);
+  if (!is_nil(v)) return v;
+  const Value* tm = fast_event(L, h->metatable, EV_INDEX);
+  if (tm == nullptr) return v;
+  if (!is_table(tm)) return nullptr;
+  Table* next = table_of(tm);
+  v = is_string(key) ? table_get_str(next, str_of(key)) : table_get(next, key);
+  return is_nil(v) ? nullptr : v;
+}
+
 }  // namespace
 
 void get_table(lua_State* L, const Value* t_in, const Value* key_in, Value* out) {
@@ -277,12 +290,13 @@ void concat(lua_State* L, int total, int last) {
   } while (total > 1);
 }
 
-// Saves the position for messages and reloads the frame after work that may call scripts or
-// move the stack.
+// Saves the position for messages and reloads the frame after work that may call scripts,
+// which can move the stack and the array of call records.
 #define PROTECT(x)        \
   do {                    \
     ci->savedpc = pc;     \
     x;                    \
+    ci = L->ci;           \
     base = L->base;       \
   } while (0)
 #define RA(i) (base + arg_a(i))
@@ -361,9 +375,8 @@ reentry:
         const Value* rb = base + arg_b(i);
         const Value* key = RKC(i);
         if (is_table(rb)) {
-          Table* h = table_of(rb);
-          const Value* v = is_number(key) ? table_get(h, key) : (is_string(key) ? table_get_str(h, str_of(key)) : table_get(h, key));
-          if (!is_nil(v) || fast_event(L, h->metatable, EV_INDEX) == nullptr) {
+          const Value* v = fast_index(L, table_of(rb), key);
+          if (v != nullptr) {
             *ra = *v;
             continue;
           }
@@ -391,9 +404,14 @@ reentry:
         const Value* key = RKB(i);
         const Value* val = RKC(i);
         if (is_table(ra)) {
-          const Value* slot = table_get(table_of(ra), key);
+          Table* h = table_of(ra);
+          const Value* slot = table_get(h, key);
           if (!is_nil(slot)) {
             *const_cast<Value*>(slot) = *val;
+            continue;
+          }
+          if (fast_event(L, h->metatable, EV_NEWINDEX) == nullptr) {
+            PROTECT(*table_set(L, h, key) = *val);
             continue;
           }
         }
@@ -416,9 +434,8 @@ reentry:
         const Value* key = RKC(i);
         ra[1] = rb;
         if (is_table(&rb)) {
-          Table* h = table_of(&rb);
-          const Value* v = is_string(key) ? table_get_str(h, str_of(key)) : table_get(h, key);
-          if (!is_nil(v) || fast_event(L, h->metatable, EV_INDEX) == nullptr) {
+          const Value* v = fast_index(L, table_of(&rb), key);
+          if (v != nullptr) {
             *ra = *v;
             continue;
           }
@@ -477,6 +494,7 @@ reentry:
           set_nil(&none);
           ci->savedpc = pc;
           if (!call_bin_tm(L, rb, &none, &result, EV_UNM)) arith_error(L, rb, &none);
+          ci = L->ci;
           base = L->base;
           *RA(i) = result;
         }
@@ -543,6 +561,7 @@ reentry:
         ci->savedpc = pc;
         if (precall(L, ra, nresults)) goto reentry;
         if (L->is_yielded) return;
+        ci = L->ci;
         base = L->base;
         if (nresults >= 0) L->top = ci->top;
         continue;
@@ -555,6 +574,7 @@ reentry:
         if (!precall(L, ra, LUA_MULTRET)) {
           // A native function ran: its results are in place for the RETURN that follows.
           if (L->is_yielded) return;
+          ci = L->ci;
           base = L->base;
           continue;
         }
