@@ -27,7 +27,8 @@ SoftScreen::SoftScreen(SoftDisplayConfig c)
 
 // Driver ------------------------------------------------------------------------------------
 
-SoftDisplayDriver::SoftDisplayDriver(std::shared_ptr<SoftScreen> screen) : screen_(std::move(screen)) {}
+SoftDisplayDriver::SoftDisplayDriver(std::shared_ptr<SoftScreen> screen)
+    : screen_(std::move(screen)), knownModeGeneration_(screen_->pool->ModeGeneration()) {}
 
 DisplayResult SoftDisplayDriver::SetCooperativeLevel(uintptr_t window, uint32_t flags) {
   if (DisplayResult f = screen_->faults->Take(FaultSite::SetCooperativeLevel); f != kDisplayOk) return f;
@@ -38,7 +39,8 @@ DisplayResult SoftDisplayDriver::SetCooperativeLevel(uintptr_t window, uint32_t 
 }
 
 DisplayResult SoftDisplayDriver::TestCooperativeLevel() {
-  return screen_->faults->Take(FaultSite::TestCooperativeLevel);
+  if (DisplayResult f = screen_->faults->Take(FaultSite::TestCooperativeLevel); f != kDisplayOk) return f;
+  return knownModeGeneration_ == screen_->pool->ModeGeneration() ? kDisplayOk : kDisplayWrongMode;
 }
 
 std::vector<DisplayMode> SoftDisplayDriver::EnumDisplayModes() {
@@ -54,14 +56,20 @@ DisplayResult SoftDisplayDriver::SetDisplayMode(uint32_t width, uint32_t height,
     return m.width == width && m.height == height && m.bitsPerPixel == bpp;
   });
   if (it == modes.end()) return kDisplayUnsupportedMode;
+  if (!(screen_->current == *it)) screen_->pool->NoteModeChange();
   screen_->current = *it;
+  knownModeGeneration_ = screen_->pool->ModeGeneration();
   modeChanged_ = true;
   return kDisplayOk;
 }
 
 DisplayResult SoftDisplayDriver::RestoreDisplayMode() {
   std::lock_guard lock(screen_->mutex);
-  if (modeChanged_) screen_->current = screen_->config.desktopMode;
+  if (modeChanged_ && !(screen_->current == screen_->config.desktopMode)) {
+    screen_->current = screen_->config.desktopMode;
+    screen_->pool->NoteModeChange();
+    knownModeGeneration_ = screen_->pool->ModeGeneration();
+  }
   modeChanged_ = false;
   return kDisplayOk;
 }
@@ -212,10 +220,11 @@ DisplayResult SoftDisplayDriver::CreateSurface(const SurfaceRequest& request, Su
 
 DisplayResult SoftDisplayDriver::RestoreAllSurfaces() {
   if (DisplayResult f = screen_->faults->Take(FaultSite::RestoreAllSurfaces); f != kDisplayOk) return f;
+  DisplayResult result = kDisplayOk;
   for (auto& s : screen_->pool->LiveSurfaces()) {
-    if (s->IsLost()) s->Restore();
+    if (s->IsLost() && s->Restore() == kDisplayWrongMode) result = kDisplayWrongMode;
   }
-  return kDisplayOk;
+  return result;
 }
 
 std::vector<DeviceDescription> SoftDisplayDriver::EnumDevices() {
@@ -276,6 +285,15 @@ DisplayResult SoftDisplaySystem::CreateDriver(const AdapterGuid* guid, DisplayDr
 
 void SoftDisplaySystem::LoseAllSurfaces() {
   for (auto& s : screen_->pool->LiveSurfaces()) s->Lose();
+}
+
+void SoftDisplaySystem::ChangeModeExternally(const DisplayMode& mode) {
+  {
+    std::lock_guard lock(screen_->mutex);
+    screen_->current = mode;
+  }
+  screen_->pool->NoteModeChange();
+  LoseAllSurfaces();
 }
 
 std::shared_ptr<SoftSurface> SoftDisplaySystem::FrontSurface() {

@@ -62,6 +62,7 @@ class SoftDisplayDriver : public DisplayDriver {
   uintptr_t window_ = 0;
   uint32_t cooperativeFlags_ = 0;
   bool modeChanged_ = false;
+  uint64_t knownModeGeneration_;  // the mode this driver last saw or set
 };
 
 class SoftDisplaySystem : public DisplaySystem {
@@ -77,6 +78,10 @@ class SoftDisplaySystem : public DisplaySystem {
   SurfacePool& Pool() { return *screen_->pool; }
   // Every surface outside system memory is lost, as when another program takes the screen.
   void LoseAllSurfaces();
+  // Another program changed the display mode: surfaces are lost and cannot be restored,
+  // and TestCooperativeLevel answers kDisplayWrongMode until the program sets a mode or
+  // makes a new driver.
+  void ChangeModeExternally(const DisplayMode& mode);
   // The newest primary surface, or null.
   std::shared_ptr<SoftSurface> FrontSurface();
   DisplayMode CurrentMode();

@@ -48,7 +48,7 @@ DisplayResult SoftSurface::Create(const std::shared_ptr<SurfacePool>& pool, Surf
 }
 
 SoftSurface::SoftSurface(std::shared_ptr<SurfacePool> pool, SurfaceDesc desc, PixelLayout layout)
-    : pool_(std::move(pool)), desc_(desc), layout_(layout) {}
+    : pool_(std::move(pool)), desc_(desc), layout_(layout), modeGeneration_(pool_->ModeGeneration()) {}
 
 SoftSurface::~SoftSurface() {
   if (InVideoMemory()) pool_->ReleaseVideoMemory(static_cast<uint64_t>(desc_.pitch) * desc_.height);
@@ -200,6 +200,7 @@ void SoftSurface::Lose() {
 
 DisplayResult SoftSurface::Restore() {
   if (DisplayResult fault = pool_->Faults().Take(FaultSite::SurfaceRestore); fault != kDisplayOk) return fault;
+  if (lost_ && modeGeneration_ != pool_->ModeGeneration()) return kDisplayWrongMode;
   if (lost_.exchange(false)) {
     std::fill(pixels_.begin(), pixels_.end(), 0);
     MarkChanged();

@@ -90,6 +90,7 @@ class SoftSurface : public Surface, public std::enable_shared_from_this<SoftSurf
   std::atomic<bool> lost_{false};
   std::atomic<uint64_t> contentVersion_{1};
   uintptr_t clipperWindow_ = 0;
+  uint64_t modeGeneration_ = 0;  // the display mode the surface was made under
   std::shared_ptr<SoftSurface> backBuffer_;  // front surface of a flip chain only
   std::shared_ptr<SoftSurface> depth_;
   std::shared_ptr<SoftSurface> nextMip_;

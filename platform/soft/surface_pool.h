@@ -3,6 +3,7 @@
 // the record of what reached the screen.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,10 @@ class SurfacePool {
   uint64_t FreeVideoMemory() const;
   void SetTotalVideoMemory(uint64_t bytes);  // the free figure follows, never below 0
 
+  // Counts display-mode changes; surfaces made under an older mode cannot be restored.
+  uint64_t ModeGeneration() const { return modeGeneration_.load(); }
+  void NoteModeChange() { ++modeGeneration_; }
+
   void Register(const std::shared_ptr<SoftSurface>& surface);
   // Every live surface, oldest first.
   std::vector<std::shared_ptr<SoftSurface>> LiveSurfaces();
@@ -44,6 +49,7 @@ class SurfacePool {
   uint64_t usedVideoMemory_ = 0;
   std::vector<std::weak_ptr<SoftSurface>> surfaces_;
   uint64_t presentCount_ = 0;
+  std::atomic<uint64_t> modeGeneration_{0};
   SurfaceRect lastPresented_;
 };
 

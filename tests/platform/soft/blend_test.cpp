@@ -81,6 +81,18 @@ TEST_F(Blending, ReplicatedAlphaWritesCoverageIntoTheColourChannels) {
   EXPECT_EQ(Target().At(0, 0), 0xFF000000u | grey << 16 | grey << 8 | grey);
 }
 
+TEST_F(Blending, SpecularColourIsAddedAfterStageZeroWhenEnabled) {
+  TransformedVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFF404040, 0x00203040, 0, 0},
+                            {31.5f, -0.5f, 0.5f, 1, 0xFF404040, 0x00203040, 1, 0},
+                            {31.5f, 31.5f, 0.5f, 1, 0xFF404040, 0x00203040, 1, 1},
+                            {-0.5f, 31.5f, 0.5f, 1, 0xFF404040, 0x00203040, 0, 1}};
+  ASSERT_EQ(device_->DrawPrimitive(kPrimitiveTriangleFan, kVertexFormatTransformed, v, 4), kDisplayOk);
+  EXPECT_EQ(Target().At(5, 5), 0xFF404040u);
+  device_->SetRenderState(RenderState::SpecularEnable, 1);
+  ASSERT_EQ(device_->DrawPrimitive(kPrimitiveTriangleFan, kVertexFormatTransformed, v, 4), kDisplayOk);
+  EXPECT_EQ(Target().At(5, 5), 0xFF607080u);
+}
+
 TEST_F(Blending, BlendModesOverABackgroundMatchTheReference) {
   // Five columns, one per blend set-up the display uses, each a quad whose colour and
   // alpha run from left to right over a background of coloured bands.

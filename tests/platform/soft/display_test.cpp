@@ -199,6 +199,30 @@ TEST_F(Display, ScenesAndDrawsReportLostSurfacesAndInjectedFailures) {
   EXPECT_EQ(device->EndScene(), kDisplayOk);
 }
 
+TEST_F(Display, AModeChangedBySomeoneElseCannotBeRestoredUntilTheDisplayIsMadeAgain) {
+  auto front = Primary(false);
+  display_.LoseAllSurfaces();  // lost, same mode: restorable
+  EXPECT_EQ(driver_->TestCooperativeLevel(), kDisplayOk);
+  EXPECT_EQ(driver_->RestoreAllSurfaces(), kDisplayOk);
+  EXPECT_FALSE(front->IsLost());
+
+  display_.ChangeModeExternally(DisplayMode{1024, 768, 16, 60});
+  EXPECT_TRUE(front->IsLost());
+  EXPECT_EQ(driver_->TestCooperativeLevel(), kDisplayWrongMode);
+  EXPECT_EQ(driver_->RestoreAllSurfaces(), kDisplayWrongMode);
+  EXPECT_EQ(front->Restore(), kDisplayWrongMode);
+
+  DisplayDriverPtr fresh;
+  ASSERT_EQ(display_.CreateDriver(nullptr, &fresh), kDisplayOk);
+  EXPECT_EQ(fresh->TestCooperativeLevel(), kDisplayOk);
+  SurfaceRequest r;
+  r.caps = kSurfacePrimary;
+  SurfacePtr newFront;
+  ASSERT_EQ(fresh->CreateSurface(r, &newFront), kDisplayOk);
+  EXPECT_EQ(newFront->GetDesc().width, 1024u);
+  EXPECT_EQ(newFront->GetDesc().format, pixel_formats::kR5G6B5);
+}
+
 TEST_F(Display, ViewportsMustLieInsideTheTarget) {
   SurfaceRequest r;
   r.caps = kSurfaceOffscreenPlain | kSurface3DDevice;
