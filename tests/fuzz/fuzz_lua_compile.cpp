@@ -1,10 +1,12 @@
 // Feeds arbitrary text to the script compiler: it must answer a prototype or a syntax error,
-// never crash, hang or leak. The input is handed over in small pieces, so tokens and UTF-16
-// units straddle the reader's boundaries.
+// never crash, hang or leak, and what it compiles must pass the checks the chunk loader applies
+// to stored code (registers, constants, jumps and upvalues in range). The input is handed over
+// in small pieces, so tokens and UTF-16 units straddle the reader's boundaries.
 #include <cstddef>
 #include <cstdint>
 
 #include "core/lua/compile.h"
+#include "core/lua/debug_info.h"
 #include "core/lua/errors.h"
 #include "core/lua/gc.h"
 #include "core/lua/lua.h"
@@ -34,6 +36,14 @@ const char* next_piece(lua_State*, void* ud, size_t* size) {
   return piece;
 }
 
+bool verifies(const lua::Proto* p) {
+  if (!lua::verify_code(p)) return false;
+  for (int i = 0; i < p->num_protos; i++) {
+    if (!verifies(p->protos[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -48,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     lua::GCPause pause(L);
     try {
-      lua::compile_chunk(L, &z, &text);
+      const lua::Proto* p = lua::compile_chunk(L, &z, &text);
+      if (!verifies(p)) __builtin_trap();
     } catch (const lua::LuaError&) {
       L->top--;  // the message
     }
