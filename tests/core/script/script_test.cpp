@@ -10,6 +10,7 @@
 #include "core/script/lua_stack.h"
 #include "core/script/lua_table.h"
 #include "core/script/script_code.h"
+#include "tests/core/script/script_test_env.h"
 #include "tests/support/headless_env.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -28,11 +29,7 @@ class ScriptTest : public testing::Test {
   }
 
   std::string Global(TScript& script, const char* name) {
-    lua_State* L = script.GetState();
-    lua_getglobal(L, name);
-    std::string value = lua_isnil(L, -1) ? "(nil)" : GetLuaString(L, -1).c_str();
-    lua_pop(L, 1);
-    return value;
+    return script_test::GlobalText(script.GetState(), name);
   }
 
   TempFolder folder_;

@@ -10,6 +10,15 @@
 
 namespace script_test {
 
+// The global's text (as lua_tostring gives it), or "(nil)" when it is nil.
+inline std::string GlobalText(lua_State* L, const char* name) {
+  lua_getglobal(L, name);
+  const char* text = lua_tostring(L, -1);
+  std::string value = lua_isnil(L, -1) ? "(nil)" : (text ? text : "");
+  lua_pop(L, 1);
+  return value;
+}
+
 // A state of its own with the base library, closed at the end of the test.
 class BareState {
  public:
@@ -41,13 +50,7 @@ class BareState {
   // Pushes the global's value.
   void PushGlobal(const char* name) const { lua_getglobal(L_, name); }
 
-  std::string GlobalString(const char* name) const {
-    PushGlobal(name);
-    const char* text = lua_tostring(L_, -1);
-    std::string value = text ? text : "(nil)";
-    lua_pop(L_, 1);
-    return value;
-  }
+  std::string GlobalString(const char* name) const { return GlobalText(L_, name); }
 
  private:
   lua_State* L_;
