@@ -124,7 +124,7 @@ inline uint32_t PointTexel(const TextureView& tv, int32_t u, int32_t v) {
 }
 
 // What happens to up to four texels once sampled: stage 0, alpha test, blending, store.
-template <bool AlphaFromFactor, bool Blend>
+template <bool AlphaFromFactor, FastBlend Blend>
 struct Sse2Finisher {
   __m128i colour, factorAlpha, alphaLanes, reference, full, round, storeOr;
 
@@ -135,12 +135,24 @@ struct Sse2Finisher {
     }
     return src;
   }
+  // Equal to the general blend: with a factor of one (or zero) on one side, rounding the
+  // sum equals rounding the other product; packing saturates the sums at 255.
   __m128i Blended(__m128i src, __m128i dst) const {
-    if constexpr (!Blend) return src;
-    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
-    __m128i t = _mm_add_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(src, alpha), _mm_mullo_epi16(dst, _mm_sub_epi16(full, alpha))), round);
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    if constexpr (Blend == FastBlend::None) {
+      return src;
+    } else if constexpr (Blend == FastBlend::SourceAlpha) {
+      __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+      __m128i t = _mm_add_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(src, alpha), _mm_mullo_epi16(dst, _mm_sub_epi16(full, alpha))), round);
+      return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    } else if constexpr (Blend == FastBlend::Add) {
+      __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+      return _mm_add_epi16(Mul255x8(src, alpha), dst);
+    } else if constexpr (Blend == FastBlend::Subtract) {
+      return Mul255x8(dst, _mm_sub_epi16(full, src));
+    } else {
+      return Mul255x8(dst, src);
+    }
   }
   // All-ones lanes for the pixels whose alpha passes the test.
   __m128i Passing(__m128i src) const {
@@ -177,7 +189,7 @@ struct Sse2Finisher {
   }
 };
 
-template <bool Linear, bool AlphaFromFactor, bool Blend>
+template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
 void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int x1, const SpanAttributes& a) {
   alignas(16) int32_t u[kSpanChunk + 1], v[kSpanChunk + 1];
   const TextureView& tv = p.texture;
@@ -285,22 +297,34 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
 #endif
 
 template <int Tex, bool Gouraud, bool AlphaFromFactor>
-SpanFunction PickBlend(bool blend) {
+SpanFunction PickBlend(FastBlend blend) {
 #if defined(__SSE2__)
   if constexpr (Tex != 0 && !Gouraud) {
-    return blend ? &FusedSpanSse2<Tex == 2, AlphaFromFactor, true> : &FusedSpanSse2<Tex == 2, AlphaFromFactor, false>;
+    constexpr bool kLinear = Tex == 2;
+    switch (blend) {
+      case FastBlend::None: return &FusedSpanSse2<kLinear, AlphaFromFactor, FastBlend::None>;
+      case FastBlend::SourceAlpha: return &FusedSpanSse2<kLinear, AlphaFromFactor, FastBlend::SourceAlpha>;
+      case FastBlend::Add: return &FusedSpanSse2<kLinear, AlphaFromFactor, FastBlend::Add>;
+      case FastBlend::Subtract: return &FusedSpanSse2<kLinear, AlphaFromFactor, FastBlend::Subtract>;
+      case FastBlend::Multiply: return &FusedSpanSse2<kLinear, AlphaFromFactor, FastBlend::Multiply>;
+    }
   }
 #endif
-  return blend ? &FusedSpan<Tex, Gouraud, AlphaFromFactor, true> : &FusedSpan<Tex, Gouraud, AlphaFromFactor, false>;
+  // The scalar fused spans know source-alpha blending only.
+  switch (blend) {
+    case FastBlend::None: return &FusedSpan<Tex, Gouraud, AlphaFromFactor, false>;
+    case FastBlend::SourceAlpha: return &FusedSpan<Tex, Gouraud, AlphaFromFactor, true>;
+    default: return nullptr;
+  }
 }
 
 template <int Tex, bool Gouraud>
-SpanFunction PickAlpha(bool fromFactor, bool blend) {
+SpanFunction PickAlpha(bool fromFactor, FastBlend blend) {
   return fromFactor ? PickBlend<Tex, Gouraud, true>(blend) : PickBlend<Tex, Gouraud, false>(blend);
 }
 
 template <int Tex>
-SpanFunction PickColour(bool gouraud, bool fromFactor, bool blend) {
+SpanFunction PickColour(bool gouraud, bool fromFactor, FastBlend blend) {
   return gouraud ? PickAlpha<Tex, true>(fromFactor, blend) : PickAlpha<Tex, false>(fromFactor, blend);
 }
 
@@ -309,9 +333,9 @@ SpanFunction PickColour(bool gouraud, bool fromFactor, bool blend) {
 SpanFunction FastSpanFunction(const PixelPipeline& p, const SpanMode& m) {
   if (!p.fastEligible || m.perspective) return nullptr;
   const bool fromFactor = p.fastAlphaFromFactor;
-  if (!p.textured) return PickColour<0>(m.gouraud, fromFactor, p.blend);
-  if (m.linear) return PickColour<2>(m.gouraud, fromFactor, p.blend);
-  return PickColour<1>(m.gouraud, fromFactor, p.blend);
+  if (!p.textured) return PickColour<0>(m.gouraud, fromFactor, p.fastBlend);
+  if (m.linear) return PickColour<2>(m.gouraud, fromFactor, p.fastBlend);
+  return PickColour<1>(m.gouraud, fromFactor, p.fastBlend);
 }
 
 }  // namespace platform::soft

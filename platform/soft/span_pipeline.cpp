@@ -284,7 +284,7 @@ void PixelPipeline::Prepare() {
 
   // The fused spans: 32-bit target, no depth, no specular, clamped texture, texture x
   // diffuse colour, alpha from the same or from the texture factor, alpha test >= ref or
-  // none, and source-alpha blending or none.
+  // none, and one of the blend set-ups of FastBlend.
   fastEligible = false;
   bool target32 = targetLayout == PixelLayout::A8R8G8B8 || targetLayout == PixelLayout::X8R8G8B8;
   bool noDepth = !depthTest && !depthWrite;
@@ -297,11 +297,20 @@ void PixelPipeline::Prepare() {
                                         (IsDiffuseArg(alphaArg1) && IsPlainArg(alphaArg2, kTextureArgTexture)));
   bool alphaFactor = alphaOp == kTextureOpSelectArg1 && IsPlainArg(alphaArg1, kTextureArgFactor);
   bool alphaTestFits = !alphaTest || alphaFunc == kCompareGreaterEqual || alphaFunc == kCompareAlways;
-  bool blendFits = !blend || (srcBlend == kBlendSrcAlpha && destBlend == kBlendInvSrcAlpha);
+  FastBlend kind = FastBlend::None;
+  bool blendFits = true;
+  if (blend) {
+    if (srcBlend == kBlendSrcAlpha && destBlend == kBlendInvSrcAlpha) kind = FastBlend::SourceAlpha;
+    else if (srcBlend == kBlendSrcAlpha && destBlend == kBlendOne) kind = FastBlend::Add;
+    else if (srcBlend == kBlendZero && destBlend == kBlendInvSrcColor) kind = FastBlend::Subtract;
+    else if (srcBlend == kBlendZero && destBlend == kBlendSrcColor) kind = FastBlend::Multiply;
+    else blendFits = false;
+  }
   if (target32 && noDepth && !specularAdd && clamped && colourModulated && (alphaModulated || alphaFactor) &&
       alphaTestFits && blendFits) {
     fastEligible = true;
     fastAlphaFromFactor = alphaFactor;
+    fastBlend = kind;
     fastAlphaRef = (alphaTest && alphaFunc == kCompareGreaterEqual) ? std::min<uint32_t>(alphaRef, 256) : 0;
   }
 }

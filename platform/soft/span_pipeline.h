@@ -29,6 +29,15 @@ struct SpanAttributes {
   float specular[4] = {}, dspecular[4] = {};  // specular b, g, r, a in 0..255
 };
 
+// Blend set-ups with fused span functions.
+enum class FastBlend : uint8_t {
+  None,         // blending off
+  SourceAlpha,  // source alpha, inverse source alpha
+  Add,          // source alpha, one
+  Subtract,     // zero, inverse source colour
+  Multiply,     // zero, source colour
+};
+
 // The device state resolved for one draw call.
 struct PixelPipeline {
   uint8_t* target = nullptr;
@@ -67,6 +76,7 @@ struct PixelPipeline {
   // Filled by Prepare: the fused span functions' eligibility and choices.
   bool fastEligible = false;
   bool fastAlphaFromFactor = false;
+  FastBlend fastBlend = FastBlend::None;
   uint32_t fastAlphaRef = 0;  // pixels with alpha below it are dropped (0: none)
 
   // Resolves the tables and the fast-path choice after the fields above are set.

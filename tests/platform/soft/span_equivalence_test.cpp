@@ -21,6 +21,8 @@ struct Scenario {
   bool blend;
   bool alphaTest;
   PixelLayout target;
+  uint32_t srcBlend = kBlendSrcAlpha;
+  uint32_t destBlend = kBlendInvSrcAlpha;
 };
 
 // Span attributes for the texture-coordinate cases the fused spans tell apart.
@@ -54,6 +56,11 @@ TEST(SpanEquivalence, FusedSpansWriteWhatTheGeneralPipelineWrites) {
       {"gouraud bilinear", true, true, true, false, true, true, PixelLayout::X8R8G8B8},
       {"untextured gouraud", false, false, true, false, true, true, PixelLayout::X8R8G8B8},
       {"untextured flat opaque", false, false, false, true, false, false, PixelLayout::A8R8G8B8},
+      {"bilinear additive", true, true, false, false, true, true, PixelLayout::A8R8G8B8, kBlendSrcAlpha, kBlendOne},
+      {"point additive", true, false, false, false, true, false, PixelLayout::X8R8G8B8, kBlendSrcAlpha, kBlendOne},
+      {"bilinear subtractive", true, true, false, false, true, true, PixelLayout::A8R8G8B8, kBlendZero,
+       kBlendInvSrcColor},
+      {"bilinear multiply", true, true, false, true, true, false, PixelLayout::A8R8G8B8, kBlendZero, kBlendSrcColor},
   };
   const Mapping mappings[] = {Mapping::OnGrid, Mapping::Translated, Mapping::TranslatedPastEdges, Mapping::Scaled,
                               Mapping::Rotated};
@@ -85,8 +92,8 @@ TEST(SpanEquivalence, FusedSpansWriteWhatTheGeneralPipelineWrites) {
         p.alphaFunc = kCompareGreaterEqual;
         p.alphaRef = 1;
         p.blend = sc.blend;
-        p.srcBlend = kBlendSrcAlpha;
-        p.destBlend = kBlendInvSrcAlpha;
+        p.srcBlend = sc.srcBlend;
+        p.destBlend = sc.destBlend;
         p.Prepare();
         SpanMode m;
         m.linear = sc.linear;
@@ -121,9 +128,17 @@ TEST(SpanEquivalence, StatesOutsideTheFusedSetUseTheGeneralPipeline) {
   p.textured = true;
   p.blend = true;
   p.srcBlend = kBlendSrcAlpha;
-  p.destBlend = kBlendOne;  // additive
+  p.destBlend = kBlendDestAlpha;
   p.Prepare();
   EXPECT_FALSE(p.fastEligible);
+  p.srcBlend = kBlendZero;
+  p.destBlend = kBlendSrcColor;  // multiply: fused for flat-coloured textures only
+  p.Prepare();
+  EXPECT_TRUE(p.fastEligible);
+  SpanMode gouraud;
+  gouraud.gouraud = true;
+  EXPECT_EQ(FastSpanFunction(p, gouraud), nullptr);
+  p.srcBlend = kBlendSrcAlpha;
   p.destBlend = kBlendInvSrcAlpha;
   p.addressU = kTextureAddressWrap;
   p.Prepare();
