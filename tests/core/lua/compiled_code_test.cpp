@@ -133,6 +133,25 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"local t = {[1] = 'a', 'b', x = 1, ['y'] = 2; 'c'} return t[1], t[2], t.x, t.y", "\"b\", \"c\", 1, 2"},
         RunCase{"local t = {{1}, {2, {3}}} return t[2][2][1]", "3"}));
 
+// Nested calls, method chains and indexed targets: operands must stay in their registers.
+INSTANTIATE_TEST_SUITE_P(
+    Registers, CompiledCode,
+    ::testing::Values(
+        RunCase{"local t = {} t[1], t[2] = 1, 2 return t[1], t[2]", "1, 2"},
+        RunCase{"local function f(...) return arg.n end return f(f(1, 2), f())", "2"},
+        RunCase{"local s = {} function s.f(a, b) return a .. b end return s.f(s.f('a', 'b'), s.f('c', 'd'))", "\"abcd\""},
+        RunCase{"local o = {n = 0} function o:inc() self.n = self.n + 1 return self end return o:inc():inc():inc().n", "3"},
+        RunCase{"local t = {f = function(x) return x end} return t.f(1) + t['f'](2)", "3"},
+        RunCase{"local a = {} a.b = {} a.b.c = 5 local k = 'c' return a.b[k], a['b'].c", "5, 5"},
+        RunCase{"local x = 1 local function f() x = x + 1 return x end return f() + f() * 10", "32"},
+        RunCase{"local t = {n = 1} t.n, t.m = t.n + 1, t.n return t.n, t.m", "2, 1"},
+        RunCase{"local a, b, c = (function() return 1, 2, 3 end)() return c, b, a", "3, 2, 1"},
+        RunCase{"local function f() return 'x', 'y' end return f() .. f()", "\"xx\""},
+        RunCase{"local function f(x) return x end if f(1) == 1 and f(nil) == nil then return 'ok' end", "\"ok\""},
+        RunCase{"local a, b, c = true, false, nil return (a and b) or (not c and 'z'), (nil and 1) or (false or 2)", "\"z\", 2"},
+        RunCase{"local t = {} for i = 1, 3 do t[i] = i * i end return t[1] + t[2] + t[3]", "14"},
+        RunCase{"local t = {1, 2} local i = 1 t[i], t[i + 1] = t[i + 1], t[i] return t[1], t[2]", "2, 1"}));
+
 // Run-time messages name the variable from the code shapes and the names the compiler records.
 INSTANTIATE_TEST_SUITE_P(
     Messages, CompiledCode,
