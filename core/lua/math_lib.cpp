@@ -141,7 +141,8 @@ int luaopen_math(lua_State* L) {
   lua_pushnumber(L, PI);
   lua_settable(L, -3);
   lua_pushliteral(L, "__pow");
-  lua_pushcfunction(L, binary<pow_of>);
+  lua_pushliteral(L, "pow");
+  lua_rawget(L, -3);
   lua_settable(L, LUA_GLOBALSINDEX);
   return 1;
 }
