@@ -111,6 +111,11 @@ bool precall(lua_State* L, Value* func, int nresults) {
     }
     Value* base = func + 1;
     if (p->is_vararg) {
+      // The `arg` table is the one allocation a call makes: give the collector its chance here,
+      // while everything live is below the top.
+      gc_check(L);
+      func = restore_stack(L, func_offset);
+      base = func + 1;
       adjust_varargs(L, p->num_params, base);
       func = restore_stack(L, func_offset);
       base = func + 1;

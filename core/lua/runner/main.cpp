@@ -7,6 +7,7 @@
 #include "core/lua/lauxlib.h"
 #include "core/lua/lua.h"
 #include "core/lua/lualib.h"
+#include "core/lua/standard_libs.h"
 
 namespace {
 
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   luaopen_base(L);
+  luaopen_string(L);
+  luaopen_table(L);
+  luaopen_math(L);
+  lua_settop(L, 0);
   int code = run(L, argc, argv);
   lua_close(L);
   return code;
