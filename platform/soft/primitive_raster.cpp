@@ -91,20 +91,33 @@ SpanMode ModeFor(const PixelPipeline& p, bool perspective, bool gouraud, bool go
   return m;
 }
 
-}  // namespace
 
-void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
-  if (!Finite(a) || !Finite(b) || !Finite(c)) return;
+// What a triangle's pixels need: the attribute planes through its corners and the span
+// function for its states.
+struct PlaneSetup {
+  double va[kAttrCount];  // values at the first corner
+  double dx[kAttrCount];  // change per pixel to the right
+  double dy[kAttrCount];  // change per pixel down
+  double originX, originY;
+  SpanMode mode;
+  SpanFunction span;
+};
+
+// False when the triangle has no area or is culled.
+bool SetUpPlanes(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                 PlaneSetup* out) {
+  if (!Finite(a) || !Finite(b) || !Finite(c)) return false;
   const double area = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
                       (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y);
-  if (area == 0.0 || !std::isfinite(area)) return;
+  if (area == 0.0 || !std::isfinite(area)) return false;
   // y points down, so a positive area is a clockwise triangle on screen.
-  if (ctx.cullMode == kCullClockwise && area > 0) return;
-  if (ctx.cullMode == kCullCounterClockwise && area < 0) return;
+  if (ctx.cullMode == kCullClockwise && area > 0) return false;
+  if (ctx.cullMode == kCullCounterClockwise && area < 0) return false;
 
   const PixelPipeline& p = *ctx.pipeline;
   const bool perspective = a.rhw != b.rhw || a.rhw != c.rhw;
-  double va[kAttrCount], vb[kAttrCount], vc[kAttrCount];
+  double* va = out->va;
+  double vb[kAttrCount], vc[kAttrCount];
   Gather(a, perspective, va);
   Gather(b, perspective, vb);
   Gather(c, perspective, vc);
@@ -113,25 +126,65 @@ void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const Raste
   }
 
   // Plane of each attribute: value(x, y) = va + dx * (x - a.x) + dy * (y - a.y).
-  double dx[kAttrCount], dy[kAttrCount];
   const double e1x = static_cast<double>(b.x) - a.x, e1y = static_cast<double>(b.y) - a.y;
   const double e2x = static_cast<double>(c.x) - a.x, e2y = static_cast<double>(c.y) - a.y;
   for (int k = 0; k < kAttrCount; ++k) {
     double d1 = vb[k] - va[k], d2 = vc[k] - va[k];
-    dx[k] = (d1 * e2y - d2 * e1y) / area;
-    dy[k] = (d2 * e1x - d1 * e2x) / area;
+    out->dx[k] = (d1 * e2y - d2 * e1y) / area;
+    out->dy[k] = (d2 * e1x - d1 * e2x) / area;
   }
+  out->originX = a.x;
+  out->originY = a.y;
 
   const bool gouraud = !ctx.flatShading && !SameColour(a.color, b.color, c.color);
   const bool gouraudSpecular = !ctx.flatShading && !SameColour(a.specular, b.specular, c.specular);
   double texelsPerPixel = 0;
   if (p.textured) {
+    const double* dx = out->dx;
+    const double* dy = out->dy;
     double scale = perspective ? 1.0 / std::max(1e-6, std::fabs(va[kW])) : 1.0;
     texelsPerPixel = scale * std::max({std::fabs(dx[kS]) * p.texture.width, std::fabs(dy[kS]) * p.texture.width,
                                        std::fabs(dx[kT]) * p.texture.height, std::fabs(dy[kT]) * p.texture.height});
   }
-  const SpanMode mode = ModeFor(p, perspective, gouraud, gouraudSpecular, texelsPerPixel);
-  const SpanFunction spanFn = ChooseSpanFunction(p, mode);
+  out->mode = ModeFor(p, perspective, gouraud, gouraudSpecular, texelsPerPixel);
+  out->span = ChooseSpanFunction(p, out->mode);
+  return true;
+}
+
+// Emits the span [xs, xe) of row y with the plane's values at its first pixel.
+class SpanEmitter {
+ public:
+  explicit SpanEmitter(const PlaneSetup& plane) : plane_(plane) {
+    active_ = FindActive(plane.dx, plane.dy);
+    double value[kAttrCount];
+    std::copy(plane.va, plane.va + kAttrCount, value);
+    span_ = MakeSpan(value, plane.dx);
+  }
+  void Emit(const PixelPipeline& p, int y, int xs, int xe) {
+    float* slots[kAttrCount] = {&span_.z, &span_.w, &span_.s, &span_.t, &span_.color[0], &span_.color[1],
+                                &span_.color[2], &span_.color[3], &span_.specular[0], &span_.specular[1],
+                                &span_.specular[2], &span_.specular[3]};
+    for (int i = 0; i < active_.count; ++i) {
+      const int k = active_.index[i];
+      *slots[k] = static_cast<float>(plane_.va[k] + plane_.dx[k] * (xs - plane_.originX) +
+                                     plane_.dy[k] * (y - plane_.originY));
+    }
+    plane_.span(p, plane_.mode, y, xs, xe, span_);
+  }
+
+ private:
+  const PlaneSetup& plane_;
+  ActiveAttributes active_;
+  SpanAttributes span_;
+};
+
+}  // namespace
+
+void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+  PlaneSetup plane;
+  if (!SetUpPlanes(ctx, a, b, c, &plane)) return;
+  const PixelPipeline& p = *ctx.pipeline;
+  SpanEmitter emitter(plane);
 
   const RasterVertex* v[3] = {&a, &b, &c};
   std::sort(v, v + 3, [](const RasterVertex* l, const RasterVertex* r) { return l->y < r->y; });
@@ -142,13 +195,6 @@ void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const Raste
   const int yStart = CeilClamped(top.y, ctx.clipTop, ctx.clipBottom);
   const int yEnd = CeilClamped(bottom.y, ctx.clipTop, ctx.clipBottom);
   const Edge longEdge(top, bottom), upperEdge(top, mid), lowerEdge(mid, bottom);
-  const ActiveAttributes active = FindActive(dx, dy);
-  double value[kAttrCount];
-  std::copy(va, va + kAttrCount, value);
-  SpanAttributes span = MakeSpan(value, dx);
-  float* slots[kAttrCount] = {&span.z, &span.w, &span.s, &span.t, &span.color[0], &span.color[1], &span.color[2],
-                              &span.color[3], &span.specular[0], &span.specular[1], &span.specular[2],
-                              &span.specular[3]};
   for (int y = yStart; y < yEnd; ++y) {
     const double fy = y;
     double xLong = longEdge.XAt(fy);
@@ -156,13 +202,38 @@ void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const Raste
     double xl = std::min(xLong, xShort), xr = std::max(xLong, xShort);
     int xs = CeilClamped(xl, ctx.clipLeft, ctx.clipRight);
     int xe = CeilClamped(xr, ctx.clipLeft, ctx.clipRight);
-    if (xs >= xe) continue;
-    for (int i = 0; i < active.count; ++i) {
-      const int k = active.index[i];
-      *slots[k] = static_cast<float>(va[k] + dx[k] * (xs - a.x) + dy[k] * (fy - a.y));
-    }
-    spanFn(p, mode, y, xs, xe, span);
+    if (xs < xe) emitter.Emit(p, y, xs, xe);
   }
+}
+
+bool RasterRectangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                     const RasterVertex& d) {
+  const bool rowsFirst = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+  const bool columnsFirst = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
+  if (!rowsFirst && !columnsFirst) return false;
+  if (a.rhw != b.rhw || a.rhw != c.rhw || a.rhw != d.rhw) return false;
+  // Both triangles of the fan lie in one plane only when the fourth corner continues it.
+  double va[kAttrCount], vb[kAttrCount], vc[kAttrCount], vd[kAttrCount];
+  Gather(a, false, va);
+  Gather(b, false, vb);
+  Gather(c, false, vc);
+  Gather(d, false, vd);
+  const int firstChecked = ctx.flatShading ? kC0 : kAttrCount;  // flat: colours come from a
+  for (int k = 0; k < kAttrCount; ++k) {
+    if (k >= firstChecked) break;
+    if (va[k] + vc[k] != vb[k] + vd[k]) return false;
+  }
+  PlaneSetup plane;
+  if (!SetUpPlanes(ctx, a, b, c, &plane)) return true;  // no area, or culled: nothing to draw
+  const PixelPipeline& p = *ctx.pipeline;
+  SpanEmitter emitter(plane);
+  const int xs = CeilClamped(std::min(a.x, c.x), ctx.clipLeft, ctx.clipRight);
+  const int xe = CeilClamped(std::max(a.x, c.x), ctx.clipLeft, ctx.clipRight);
+  const int ys = CeilClamped(std::min(a.y, c.y), ctx.clipTop, ctx.clipBottom);
+  const int ye = CeilClamped(std::max(a.y, c.y), ctx.clipTop, ctx.clipBottom);
+  if (xs >= xe) return true;
+  for (int y = ys; y < ye; ++y) emitter.Emit(p, y, xs, xe);
+  return true;
 }
 
 void RasterLine(const RasterContext& ctx, const RasterVertex& a0, const RasterVertex& b0) {

@@ -26,6 +26,11 @@ struct RasterContext {
 };
 
 void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+// Draws the fan a-b-c-d as one rectangle when it is one (edges along the axes, and the
+// fourth corner's attributes in the plane of the other three), with exactly the pixels and
+// values of its two triangles, one span per row. False when it is not such a rectangle.
+bool RasterRectangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                     const RasterVertex& d);
 void RasterLine(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b);
 void RasterPoint(const RasterContext& ctx, const RasterVertex& a);
 

@@ -263,6 +263,12 @@ DisplayResult SoftDevice::Draw(PrimitiveType type, uint32_t vertexFormat, const 
       }
       break;
     case kPrimitiveTriangleFan:
+      // The common 2-D quad goes row by row in one piece.
+      if (count == 4 && pretransformed_ &&
+          RasterRectangle(context_, screenVertices_[at(0)], screenVertices_[at(1)], screenVertices_[at(2)],
+                          screenVertices_[at(3)])) {
+        break;
+      }
       for (uint32_t i = 1; i + 1 < count; ++i) DrawTriangle(at(0), at(i), at(i + 1));
       break;
   }

@@ -174,6 +174,46 @@ TEST_F(RasterRules, StripsKeepOneWindingAndFansShareTheirFirstVertex) {
   EXPECT_EQ(LitPixels(Target()), Block(2, 2, 12, 12));
 }
 
+TEST_F(RasterRules, QuadFansDrawnAsRectanglesMatchTheirTwoTriangles) {
+  // Fans of four that form rectangles take a row-by-row path; drawn as a triangle list the
+  // same quad must give the same pixels (texture values within one step of rounding).
+  struct Case {
+    float x0, y0, x1, y1;
+    uint32_t c0, c1, c2, c3;
+    uint32_t cull;
+  };
+  const Case cases[] = {
+      {2.3f, 1.7f, 27.9f, 20.2f, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, kCullNone},
+      {-3.5f, 4.5f, 12.5f, 40.5f, 0xFF204080, 0x80604080, 0x80608040, 0xFF208040, kCullNone},  // planar colours
+      {0.5f, 0.5f, 30.5f, 30.5f, 0xFF2040FF, 0x80FF4020, 0xFF20FF40, 0x40204020, kCullNone},   // not planar
+      {5.1f, 5.1f, 9.0f, 9.0f, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, kCullCounterClockwise},
+      {5.1f, 5.1f, 9.0f, 9.0f, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, kCullClockwise},
+  };
+  for (const Case& c : cases) {
+    FrameImage images[2];
+    for (int asList = 0; asList < 2; ++asList) {
+      MakeTarget(32, 32);
+      auto texture = MakeTexture(8, 8, [](int x, int y) { return 0xFF000000u | (x * 32) << 16 | (y * 32) << 8 | 0x80; });
+      device_->SetTexture(0, texture);
+      SetFilter(kTextureFilterLinear);
+      SetBlend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+      device_->SetRenderState(RenderState::CullMode, c.cull);
+      TransformedVertex v[4] = {Tv(c.x0, c.y0, c.c0, 0, 0), Tv(c.x1, c.y0, c.c1, 1, 0), Tv(c.x1, c.y1, c.c2, 1, 1),
+                                Tv(c.x0, c.y1, c.c3, 0, 1)};
+      if (asList) {
+        TransformedVertex list[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+        ASSERT_EQ(device_->DrawPrimitive(kPrimitiveTriangleList, kVertexFormatTransformed, list, 6), kDisplayOk);
+      } else {
+        ASSERT_EQ(device_->DrawPrimitive(kPrimitiveTriangleFan, kVertexFormatTransformed, v, 4), kDisplayOk);
+      }
+      images[asList] = Target();
+    }
+    FrameDifference d = CompareFrames(images[0], images[1], 1);
+    EXPECT_EQ(d.differingPixels, 0) << "quad at " << c.x0 << ", " << c.y0 << ": first at " << d.firstX << ", "
+                                    << d.firstY;
+  }
+}
+
 TEST_F(RasterRules, IndexedDrawingReadsVerticesThroughTheIndices) {
   TransformedVertex v[4] = {Tv(1.5f, 1.5f, kWhite), Tv(5.5f, 1.5f, kWhite), Tv(5.5f, 5.5f, kWhite),
                             Tv(1.5f, 5.5f, kWhite)};
