@@ -87,10 +87,11 @@ int tab_insert(lua_State* L) {
 }
 
 // remove(t [, pos]) takes out t[pos] (default the last), shifts the rest down and answers it.
+// A position outside 1..n changes nothing: shifting from there would drop the last element.
 int tab_remove(lua_State* L) {
   int n = checked_size(L, 1);
   int pos = opt_int(L, 2, n);
-  if (n <= 0) return 0;
+  if (n <= 0 || pos < 1 || pos > n) return 0;
   luaL_setn(L, 1, n - 1);
   lua_rawgeti(L, 1, pos);
   for (; pos < n; pos++) {

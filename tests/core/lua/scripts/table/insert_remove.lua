@@ -23,6 +23,12 @@ assert(table.getn(t) == 0)
 assert(table.remove(t) == nil)      -- an empty list answers nothing
 assert(table.getn(t) == 0)
 
+-- A position outside the list answers nothing and leaves the list alone.
+local kept = { "a", "b", "c" }
+assert(table.remove(kept, 10) == nil)
+assert(table.remove(kept, 0) == nil)
+assert(table.getn(kept) == 3 and kept[3] == "c" and kept[1] == "a")
+
 -- A table with a field n keeps it up to date.
 local withn = { "x", "y", n = 2 }
 table.insert(withn, "z")
