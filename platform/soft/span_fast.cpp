@@ -189,15 +189,11 @@ struct Sse2Finisher {
   }
 };
 
-template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
-void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int x1, const SpanAttributes& a) {
-  alignas(16) int32_t u[kSpanChunk + 1], v[kSpanChunk + 1];
-  const TextureView& tv = p.texture;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
+template <bool AlphaFromFactor, FastBlend Blend>
+Sse2Finisher<AlphaFromFactor, Blend> MakeFinisher(const PixelPipeline& p, const SpanAttributes& a) {
   uint32_t flat = 0;
   for (int k = 0; k < 4; ++k) flat |= static_cast<uint32_t>(std::clamp(std::lrint(a.color[k]), 0L, 255L)) << (8 * k);
-  Sse2Finisher<AlphaFromFactor, Blend> finish{
+  return Sse2Finisher<AlphaFromFactor, Blend>{
       Widen(flat, flat),
       _mm_set1_epi16(static_cast<short>(p.textureFactor >> 24)),
       _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0),
@@ -205,6 +201,26 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
       _mm_set1_epi16(255),
       _mm_set1_epi16(128),
       _mm_set1_epi32(p.targetLayout == PixelLayout::X8R8G8B8 ? static_cast<int>(0xFF000000u) : 0)};
+}
+
+// Untextured, one colour: fills and blended rectangles.
+template <bool AlphaFromFactor, FastBlend Blend>
+void FlatSpanSse2(const PixelPipeline& p, const SpanMode&, int y, int x0, int x1, const SpanAttributes& a) {
+  const auto finish = MakeFinisher<AlphaFromFactor, Blend>(p, a);
+  const __m128i white = _mm_set1_epi16(255);  // no texture reads as opaque white
+  uint32_t* row = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(y) * p.targetPitch);
+  int x = x0;
+  for (; x + 4 <= x1; x += 4) finish.Four(white, white, row + x);
+  for (; x < x1; x += 2) finish.Two(white, row + x, std::min(2, x1 - x));
+}
+
+template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
+void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int x1, const SpanAttributes& a) {
+  alignas(16) int32_t u[kSpanChunk + 1], v[kSpanChunk + 1];
+  const TextureView& tv = p.texture;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
+  const auto finish = MakeFinisher<AlphaFromFactor, Blend>(p, a);
   uint32_t* row = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(y) * p.targetPitch);
 
   for (int cx = x0; cx < x1; cx += kSpanChunk) {
@@ -299,6 +315,15 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
 template <int Tex, bool Gouraud, bool AlphaFromFactor>
 SpanFunction PickBlend(FastBlend blend) {
 #if defined(__SSE2__)
+  if constexpr (Tex == 0 && !Gouraud) {
+    switch (blend) {
+      case FastBlend::None: return &FlatSpanSse2<AlphaFromFactor, FastBlend::None>;
+      case FastBlend::SourceAlpha: return &FlatSpanSse2<AlphaFromFactor, FastBlend::SourceAlpha>;
+      case FastBlend::Add: return &FlatSpanSse2<AlphaFromFactor, FastBlend::Add>;
+      case FastBlend::Subtract: return &FlatSpanSse2<AlphaFromFactor, FastBlend::Subtract>;
+      case FastBlend::Multiply: return &FlatSpanSse2<AlphaFromFactor, FastBlend::Multiply>;
+    }
+  }
   if constexpr (Tex != 0 && !Gouraud) {
     constexpr bool kLinear = Tex == 2;
     switch (blend) {
