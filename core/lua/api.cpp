@@ -18,6 +18,7 @@ namespace {
 
 // The slot an index names, or null when a positive index is above the top (no value).
 Value* slot_at(lua_State* L, int idx) {
+  if (idx == 0) return nullptr;
   if (idx > 0) {
     Value* o = L->base + (idx - 1);
     return o < L->top ? o : nullptr;
@@ -440,8 +441,9 @@ void lua_call(lua_State* L, int nargs, int nresults) {
 int lua_pcall(lua_State* L, int nargs, int nresults, int errfunc) {
   ptrdiff_t handler = 0;
   if (errfunc != 0) {
+    // Only a stack slot can hold the handler: it must stay put while the call runs.
     Value* h = slot_at(L, errfunc);
-    if (h != nullptr) handler = save_stack(L, h);
+    if (h != nullptr && h >= L->stack && h < L->top) handler = save_stack(L, h);
   }
   CallArgs args{save_stack(L, L->top - (nargs + 1)), nresults};
   int status = protected_call(L, run_call, &args, args.func, handler);

@@ -118,7 +118,7 @@ void traverse_thread(Marker& m, lua_State* th) {
   mark_value(m, &th->globals);
   for (Value* v = th->stack; v < th->top; v++) mark_value(m, v);
   // Slots above the top may hold stale references: clear them so that they never revive.
-  for (Value* v = th->top; v <= th->stack_last + EXTRA_STACK - 1; v++) set_nil(v);
+  for (Value* v = th->top; v < th->stack + th->stack_size; v++) set_nil(v);
   for (UpVal* u = th->open_upvals; u != nullptr; u = u->open_next) mark_object(m, u);
 }
 
