@@ -15,7 +15,9 @@ TEST(StringUnescape, EscapesBecomeBytesOrUnits) {
   using namespace std::string_view_literals;
   const Case cases[] = {
       {"\\x41B", false, "AB"},
-      {"\\x41-", true, "A\0-\0"sv},
+      {"\\x41B", true, "A\0B\0"sv},          // upper-case letters are not digits here
+      {"\\x00e9", true, "\xe9\0"sv},
+      {"\\xFF", false, "xFF"},
       {"\\x263a", true, "\x3a\x26"},     // four digits in wide mode
       {"\\x263", false, "&3"},            // two in narrow mode
       {"\\xg", false, "xg"},              // \x without a digit is x

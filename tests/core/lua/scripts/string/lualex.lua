@@ -2,6 +2,7 @@
 
 local cases = {
   { "\\x41B", 0, "AB" },
+  { "\\x41B", 1, "A\0B\0" },            -- only lower-case hexadecimal digits count
   { "\\x41-", 1, "A\0-\0" },
   { "\\656", 0, "A6" },
   { "\\065\\066", 0, "AB" },
