@@ -119,6 +119,21 @@ inline __m128i BilinearTexel(const TextureView& tv, int32_t u, int32_t v) {
   return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
 }
 
+// BilinearTexel for coordinates whose four texels are known to lie inside the picture.
+inline __m128i BilinearInside(const TextureView& tv, int32_t u, int32_t v) {
+  const int fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+  const uint32_t* r0 = tv.texels + (v >> 16) * tv.pitch + (u >> 16);
+  const __m128i zero = _mm_setzero_si128();
+  __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
+  __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + tv.pitch)), zero);
+  __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                                                _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
+                                  8);
+  const short l = static_cast<short>(256 - fx), r = static_cast<short>(fx);
+  __m128i weighted = _mm_mullo_epi16(column, _mm_set_epi16(r, r, r, r, l, l, l, l));
+  return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+}
+
 inline uint32_t PointTexel(const TextureView& tv, int32_t u, int32_t v) {
   return SampleTexel<false, kTextureAddressClamp, kTextureAddressClamp>(tv, u, v);
 }
@@ -231,7 +246,8 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
     // texels are copied; moved by a fraction of a pixel, each column of two texels serves
     // two neighbouring pixels.
     int32_t u0 = 0, du = 0, v0 = 0, dv = 0;
-    if (AffineTexelSteps(p, m, a, static_cast<float>(cx - x0), n, &u0, &du, &v0, &dv) && du == 0x10000 && dv == 0) {
+    const bool stepped = AffineTexelSteps(p, m, a, static_cast<float>(cx - x0), n, &u0, &du, &v0, &dv);
+    if (stepped && du == 0x10000 && dv == 0) {
       const int tx0 = u0 >> 16, ty = v0 >> 16;
       const uint32_t fx = (static_cast<uint32_t>(u0) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v0) >> 8) & 0xFF;
       const bool onGrid = !Linear || (fx == 0 && fy == 0);
@@ -302,7 +318,13 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
     for (int i = 0; i < n; i += 2) {
       __m128i texels;
       if constexpr (Linear) {
-        texels = _mm_unpacklo_epi64(BilinearTexel(tv, u[i], v[i]), BilinearTexel(tv, u[i + 1], v[i + 1]));
+        // Most pixels of a scaled or turned picture have their four texels inside it.
+        auto sample = [&](int k) {
+          const bool inside = static_cast<uint32_t>(u[k] >> 16) < static_cast<uint32_t>(tv.width - 1) &&
+                              static_cast<uint32_t>(v[k] >> 16) < static_cast<uint32_t>(tv.height - 1);
+          return inside ? BilinearInside(tv, u[k], v[k]) : BilinearTexel(tv, u[k], v[k]);
+        };
+        texels = _mm_unpacklo_epi64(sample(i), sample(i + 1));
       } else {
         texels = Widen(PointTexel(tv, u[i], v[i]), PointTexel(tv, u[i + 1], v[i + 1]));
       }
