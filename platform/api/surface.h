@@ -127,7 +127,8 @@ class Surface {
   virtual DisplayResult AddAttachedSurface(const std::shared_ptr<Surface>& surface) = 0;
   virtual DisplayResult DeleteAttachedSurface(const std::shared_ptr<Surface>& surface) = 0;
 
-  // A windowed front surface follows this window's client area (stored; presenting uses it).
+  // A windowed front surface follows this window's client area (a WindowHandle of
+  // window_system.h; stored for presenting).
   virtual DisplayResult SetClipperWindow(uintptr_t window) = 0;
 };
 

@@ -1,6 +1,10 @@
 // The software display: a screen in memory with its modes, video memory and surfaces,
 // and the software 3-D device. Both back ends use it: the SDL one shows the front
 // surface in the window, the headless one keeps it for tests to read.
+//
+// Presenting: every flip of the front surface and every blit into it counts as a
+// presentation (Pool().PresentCount() grows, Pool().LastPresentedArea() says where). A
+// back end that shows the screen copies that area of FrontSurface() to its window.
 #pragma once
 
 #include <functional>

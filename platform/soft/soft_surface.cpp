@@ -30,7 +30,7 @@ DisplayResult SoftSurface::Create(const std::shared_ptr<SurfacePool>& pool, Surf
   PixelLayout layout = LayoutOf(desc.format);
   int bpp = BytesPerPixel(layout);
   if (bpp == 0) return kDisplayInvalidPixelFormat;
-  if (desc.width == 0 || desc.height == 0 || desc.width > 16384 || desc.height > 16384) {
+  if (desc.width == 0 || desc.height == 0 || desc.width > 8192 || desc.height > 8192) {
     return kDisplayInvalidArgument;
   }
   desc.pitch = static_cast<int32_t>((desc.width * bpp + 3) & ~3u);
