@@ -295,7 +295,7 @@ void gc_full(lua_State* L) {
 
 void gc_check(lua_State* L) {
   GlobalState* g = G(L);
-  if (g->total_bytes >= g->gc_threshold && g->gc_paused == 0) gc_full(L);
+  if ((g->total_bytes >= g->gc_threshold || g->gc_stress) && g->gc_paused == 0) gc_full(L);
 }
 
 void gc_free_all(lua_State* L) {

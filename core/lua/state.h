@@ -60,6 +60,7 @@ struct GlobalState {
   size_t total_bytes = 0;
   size_t gc_threshold = 0;
   int gc_paused = 0;                // > 0: no automatic collection (compiling, finalising)
+  bool gc_stress = false;           // collect at every check (tests that hunt unanchored objects)
   bool collecting = false;
   int native_depth = 0;             // nested native boundaries of all threads ("C stack overflow")
 

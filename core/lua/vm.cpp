@@ -305,7 +305,7 @@ void concat(lua_State* L, int total, int last) {
 #define DO_JUMP(offset) (pc += (offset))
 #define CHECK_GC()            \
   do {                        \
-    if (G(L)->total_bytes >= G(L)->gc_threshold) { \
+    if (G(L)->total_bytes >= G(L)->gc_threshold || G(L)->gc_stress) { \
       L->top = ci->top;       \
       PROTECT(gc_check(L));   \
     }                         \

@@ -9,6 +9,7 @@
 
 #include "core/lua/lauxlib.h"
 #include "core/lua/lualib.h"
+#include "core/lua/state.h"
 #include "tests/core/lua/script_case.h"
 #include "tests/core/lua/script_state.h"
 
@@ -215,6 +216,42 @@ TEST(Collector, SurvivesChurnOfEveryKindOfObject) {
                   "  collectgarbage()\n"
                   "end return keep[300]()"),
             "\"30030\"");
+}
+
+}  // namespace
+
+namespace {
+
+// A script that touches every kind of object, run with a collection at every check: any
+// object the runtime forgets to keep reachable while it works is freed under its feet.
+const char* const EVERYTHING =
+    "local log = {}\n"
+    "local function add(...) for i = 1, arg.n do log[table_size(log) + 1] = tostring(arg[i]) end end\n"
+    "function table_size(t) local n = 0 for _ in pairs(t) do n = n + 1 end return n end\n"
+    "local Point = {} Point.__index = Point\n"
+    "Point.__add = function(a, b) return setmetatable({x = a.x + b.x}, Point) end\n"
+    "Point.__concat = function(a, b) return 'P' .. a.x .. '|' .. b.x end\n"
+    "local p = setmetatable({x = 1}, Point) + setmetatable({x = 2}, Point)\n"
+    "add(p.x, p .. p)\n"
+    "local co = coroutine.wrap(function(a) local s = a for i = 1, 3 do s = s .. coroutine.yield(s) end return s end)\n"
+    "add(co('a'), co('b'), co('c'), co('d'))\n"
+    "local weak = setmetatable({}, {__mode = 'v'}) weak[1] = {} weak[2] = 'kept'\n"
+    "local ok, e = pcall(function() error({msg = 'tbl'}) end) add(ok, e.msg)\n"
+    "add(select == nil, L\"w\" .. 1 .. L\"z\" == L\"w1z\")\n"
+    "local fs = {} for i = 1, 5 do local j = i * 2 fs[i] = function() return j end end\n"
+    "add(fs[1]() + fs[5](), weak[2])\n"
+    "local big = {} for i = 1, 200 do big['k' .. i] = {i} end\n"
+    "add(big.k150[1])\n"
+    "local s = '' for i = 1, 30 do s = s .. i end add(s)\n"
+    "local out = '' for i = 1, table_size(log) do out = out .. log[i] .. ',' end return out";
+
+TEST(Collector, KeepsEverythingReachableWhenCollectingAtEveryCheck) {
+  ScriptState normal;
+  std::string expected = normal.run(EVERYTHING);
+  ASSERT_EQ(expected.rfind("\"3,P3|3,a,ab,abc,abcd,false,", 0), 0u) << expected;
+  ScriptState stressed;
+  lua::G(stressed.L())->gc_stress = true;
+  EXPECT_EQ(stressed.run(EVERYTHING), expected);
 }
 
 }  // namespace
