@@ -217,6 +217,11 @@ int protected_call(lua_State* L, ProtectedFn f, void* ud, ptrdiff_t old_top, ptr
   int old_alloc_flag = L->alloc_flag;
   L->errfunc = errfunc;
   int status = 0;
+  struct DepthGuard {
+    GlobalState* g;
+    explicit DepthGuard(GlobalState* global) : g(global) { g->protected_depth++; }
+    ~DepthGuard() { g->protected_depth--; }
+  } guard(G(L));
   try {
     f(L, ud);
   } catch (const LuaError& e) {

@@ -7,10 +7,16 @@
 #include "core/lua/convert.h"
 #include "core/lua/debug_info.h"
 #include "core/lua/lua_string.h"
+#include "core/lua/state.h"
 
 namespace lua {
 
-void throw_status(lua_State*, int status) { throw LuaError{status}; }
+void throw_status(lua_State* L, int status) {
+  // Outside every protected call the host's panic function hears of the error first; the
+  // exception then leaves through the native interface call that raised it.
+  if (G(L)->protected_depth == 0 && G(L)->panic != nullptr) G(L)->panic(L);
+  throw LuaError{status};
+}
 
 void throw_error(lua_State* L) {
   if (L->errfunc != 0) {

@@ -13,7 +13,8 @@ struct LuaError {
   int status;  // LUA_ERRRUN, LUA_ERRSYNTAX, LUA_ERRMEM or LUA_ERRERR
 };
 
-// Throws with the value on the stack top as the error value (no handler is called).
+// Throws with the value on the stack top as the error value (no handler is called). Outside
+// every protected call the state's panic function (lua_atpanic) is called first.
 [[noreturn]] void throw_status(lua_State* L, int status);
 // Raises the value on the stack top as a run-time error: the running lua_pcall's message
 // handler, if any, is called with it first.

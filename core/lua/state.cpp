@@ -173,7 +173,9 @@ lua_State* lua_open() {
   g->total_bytes = sizeof(StateBlock);
   try {
     GCPause pause(L);
+    g->protected_depth++;
     open_state(L, nullptr);
+    g->protected_depth--;
   } catch (...) {
     close_state(L);
     return nullptr;

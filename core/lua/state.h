@@ -63,6 +63,7 @@ struct GlobalState {
   bool gc_stress = false;           // collect at every check (tests that hunt unanchored objects)
   bool collecting = false;
   int native_depth = 0;             // nested native boundaries of all threads ("C stack overflow")
+  int protected_depth = 0;          // running protected calls; 0: an error reaches the panic function
 
   Value registry;
   lua_State* main_thread = nullptr;

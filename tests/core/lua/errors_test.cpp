@@ -73,3 +73,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "false, \"[string \"error(\"in string\")\"]:1: in string\""}));
 
 }  // namespace
+
+namespace {
+
+int panic_calls = 0;
+
+int count_panic(lua_State*) {
+  panic_calls++;
+  return 0;
+}
+
+TEST(UnprotectedErrors, ReachThePanicFunctionThenLeaveAsExceptions) {
+  lua_test::ScriptState s;
+  lua_State* L = s.L();
+  lua_atpanic(L, count_panic);
+  panic_calls = 0;
+  EXPECT_EQ(s.run("error('protected')"), "error: test:1: protected");
+  EXPECT_EQ(panic_calls, 0);
+  lua_getglobal(L, "error");
+  lua_pushstring(L, "unprotected");
+  EXPECT_ANY_THROW(lua_call(L, 1, 0));
+  EXPECT_EQ(panic_calls, 1);
+}
+
+}  // namespace
