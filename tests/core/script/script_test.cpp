@@ -348,6 +348,7 @@ TEST_F(ScriptTest, AttachedHandlesLiveUntilTheNextCall) {
 TEST_F(ScriptTest, ScriptsOnThreadsShareGlobalsAndRunTheirOwnCoroutines) {
   TScript parent;
   std::unique_ptr<TScript> child(parent.CreateThreadScript());
+  lua_setgcthreshold(parent.GetState(), 0);  // a full collection: the thread must survive it
   ASSERT_EQ(parent.DoLuaString("shared = 'from parent'"), 0);
   EXPECT_EQ(Global(*child, "shared"), "from parent");
 
