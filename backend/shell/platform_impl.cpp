@@ -1,0 +1,372 @@
+#include "backend/shell/platform_impl.h"
+
+#include <cctype>
+
+#include "backend/shell/command_line.h"
+#include "backend/shell/process_exit.h"
+#include "core/app/color.h"
+#include "core/app/platform.h"
+#include "core/app/renderer.h"
+#include "core/app/settings.h"
+#include "core/base/log.h"
+#include "core/base/rect.h"
+#include "core/io/folders.h"
+#include "core/online/portal_modes.h"
+#include "core/script/game_state.h"
+#include "platform/api/os.h"
+#include "platform/api/text_units.h"
+
+using platform::WindowHandle;
+using platform::windowing;
+
+namespace {
+
+constexpr const char* kDefaultGameName = "Fernhollow Application";
+constexpr const char* kInitialTitle = "Mossgrave";
+constexpr int kIconResource = 99;
+
+// The main window's procedure finds its record in the window's slot, so the class (which
+// outlives any one record) never holds a record of its own.
+intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  auto* record = reinterpret_cast<TPlatformImpl*>(windowing().GetUserData(window));
+  if (record == nullptr) return windowing().DefWindowProc(window, message, wParam, lParam);
+  return record->WindowProc(window, message, wParam, lParam);
+}
+
+str FolderOf(const str& path) {
+  const int slash = path.FindChar('/', str::kBackward);
+  return slash < 0 ? str("") : path.Substr(0, slash + 1);
+}
+
+void DropTrailingSeparator(str& folder) {
+  const int n = folder.length();
+  if (n > 1 && folder.CharAt(n - 1) == '/') folder = folder.Substr(0, n - 1);
+}
+
+// The executable's path lower-cased, without backslashes and colons: the name from which
+// the lock and the window class are made, so every start of the same program meets the
+// same lock whatever letter case its path was typed in.
+str InstanceStem(const str& executablePath) {
+  std::string stem;
+  for (const char* c = executablePath.c_str(); *c != '\0'; ++c) {
+    if (*c == '\\' || *c == ':') continue;
+    stem += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  }
+  return str(stem.c_str());
+}
+
+}  // namespace
+
+// Construction ------------------------------------------------------------------------------
+
+TPlatformImpl::TPlatformImpl(uintptr_t instance, const str& commandLine, int showCommand, bool skipSingleInstance,
+                             const TVersionInfo& version)
+    : commandLine_(commandLine), showCommand_(showCommand), instance_(instance) {
+  utf8Mode_ = GetSettingBool(setting::kUtf8Mode);
+  screenWidth_ = windowing().GetMetric(platform::Metric::ScreenWidth);
+  screenHeight_ = windowing().GetMetric(platform::Metric::ScreenHeight);
+
+  platform::Os& os = platform::os();
+  executablePath_ = platform::shell().ExecutablePath().c_str();
+  executableFolder_ = FolderOf(executablePath_);
+  startupFolder_ = os.WorkingFolder().c_str();
+  if (executableFolder_.length() > 0) os.ChangeWorkingFolder(executableFolder_.c_str());
+
+  const str stem = InstanceStem(executablePath_);
+  mutexName_ = stem + "_MUTEX";
+  className_ = stem + "_WNDCLASS";
+  if (!skipSingleInstance) {
+    switch (platform::shell().AcquireInstanceLock(mutexName_.c_str(), instanceLock_)) {
+      case platform::InstanceLockResult::Acquired: break;
+      case platform::InstanceLockResult::HeldElsewhere:
+        platform::shell().SignalInstance(mutexName_.c_str());
+        ExitProgram(0);
+      case platform::InstanceLockResult::Failed:
+        // Without a lock the program still runs; a second copy is merely not kept out.
+        DebugLog("Could not take the single-instance lock %s", mutexName_.c_str());
+        break;
+    }
+  }
+
+  startTime_ = static_cast<uint32_t>(os.MonotonicMs());
+  timeOffset_ = 0;
+  userFolder_ = commonFolder_ = desktopFolder_ = executableFolder_;
+
+  if (version.present) {
+    version_ = FormatFileVersion(version);
+    productName_ = version.productName;
+    gameName_ = TPlatform::GetConfig(setting::kGameName, productName_);
+    buildTag_ = version.internalName;
+  }
+  if (gameName_.length() == 0) gameName_ = TPlatform::GetConfig(setting::kGameName, kDefaultGameName);
+
+  cursorThread_.Start([this] { return PointerTurn(); });
+}
+
+TPlatformImpl::~TPlatformImpl() {
+  pointerTexture_.reset();
+  cursorThread_.Stop();
+  instanceLock_.reset();
+  if (mainWindow_ != 0 && mainWindow_ != externalParent_) {
+    windowing().SetUserData(mainWindow_, 0);
+    windowing().DestroyWindow(mainWindow_);
+  }
+  mainWindow_ = 0;
+}
+
+void TPlatformImpl::BeginShutdown() {
+  // The pointer thread reads the window manager and the display, which the shutdown
+  // deletes next; it ends before either goes.
+  cursorThread_.Stop();
+  display_.store(nullptr);
+}
+
+bool TPlatformImpl::IsHostedMode() const { return HasSwitch(commandLine_, switches::kHosted); }
+
+void TPlatformImpl::ResolveFolders() {
+  if (!embedded_ || IsHostedMode()) {
+    char buffer[1024];
+    if (GetDataFolder(false, gameName_.c_str(), buffer, sizeof buffer) == 0) userFolder_ = buffer;
+    commonFolder_ = GetDataFolder(true, gameName_.c_str(), buffer, sizeof buffer) == 0 ? str(buffer) : userFolder_;
+    desktopFolder_ = GetDesktopFolder(buffer, sizeof buffer) == 0 ? str(buffer) : userFolder_;
+  }
+  DropTrailingSeparator(userFolder_);
+  DropTrailingSeparator(commonFolder_);
+
+  const str workingFolder = WorkingFolderArgument(commandLine_);
+  if (workingFolder.length() > 0) {
+    DebugLog("Switching current directory to: %s", workingFolder.c_str());
+    if (!platform::os().ChangeWorkingFolder(workingFolder.c_str()))
+      DebugLog("Could not switch to the folder %s", workingFolder.c_str());
+  }
+}
+
+template <class Change>
+void TPlatformImpl::WithPointerThreadPaused(Change change) {
+  // The pointer thread may be asking the service that changes; it waits meanwhile.
+  const bool running = cursorThread_.IsRunning();
+  cursorThread_.Stop();
+  change();
+  if (running) cursorThread_.Start([this] { return PointerTurn(); });
+}
+
+void TPlatformImpl::SetShellDisplay(TShellDisplay* display) {
+  WithPointerThreadPaused([&] { display_.store(display); });
+}
+
+void TPlatformImpl::SetShellWindowManager(std::unique_ptr<TShellWindowManager> manager) {
+  WithPointerThreadPaused([&] {
+    windowManager_ = std::move(manager);
+    windowManagerSeen_.store(windowManager_.get());
+  });
+}
+
+void TPlatformImpl::DeleteWindowManager() {
+  WithPointerThreadPaused([&] {
+    windowManagerSeen_.store(nullptr);
+    windowManager_.reset();
+  });
+}
+
+void TPlatformImpl::DeleteGameState() {
+  TGameState::Shutdown();
+  if (GetGameStateHost() == &gameStateHost_) SetGameStateHost(nullptr);
+}
+
+// Clock and settings ------------------------------------------------------------------------
+
+uint32_t TPlatformImpl::Timer() {
+  // Unsigned arithmetic: the clock keeps counting through the wrap of the system's count.
+  const uint32_t now = static_cast<uint32_t>(platform::os().MonotonicMs());
+  return now - startTime_ + static_cast<uint32_t>(timeOffset_) - GetHostPausedTime();
+}
+
+void TPlatformImpl::OnSetting(const str& key, const str& value) {
+  if (key == setting::kViewportScale) {
+    const float scale = value.ToFloat();
+    if (scale > 0.0f) viewScaleX_ = viewScaleY_ = scale;
+  }
+}
+
+float TPlatformImpl::GetViewScale(bool* embedded) const {
+  if (embedded) *embedded = embedded_;
+  return viewScaleX_;
+}
+
+// Main window -------------------------------------------------------------------------------
+
+bool TPlatformImpl::CreateMainWindow() {
+  platform::WindowSystem& ws = windowing();
+  platform::WindowClass windowClass;
+  windowClass.name = className_.c_str();
+  windowClass.proc = MainWindowProc;
+  windowClass.iconResource = kIconResource;
+  windowClass.cursor = platform::kArrowCursor;
+  windowClass.wide = utf8Mode_;
+  // A class left by an earlier record of this process is the same class.
+  ws.RegisterWindowClass(windowClass);
+
+  if (externalParent_ != 0 && !ws.IsWindow(externalParent_)) {
+    DebugLog("Error: mExternalWindowParent is lost, exiting!");
+    ExitProgram(-1);
+  }
+
+  platform::WindowDesc desc;
+  desc.className = className_.c_str();
+  desc.title = kInitialTitle;
+  desc.width = kInitialWidth;
+  desc.height = kInitialHeight;
+  if (externalParent_ == 0) {
+    desc.style = platform::style::Caption | platform::style::SysMenu | platform::style::ThickFrame |
+                 platform::style::MinimiseBox;
+    desc.exStyle = platform::ex_style::AppWindow;
+  } else {
+    desc.style = platform::style::Child | platform::style::Visible;
+    desc.parent = externalParent_;
+  }
+  mainWindow_ = ws.CreateWindow(desc);
+  if (mainWindow_ == 0) {
+    DebugLog("Error: the main window could not be created");
+    return false;
+  }
+
+  hostWindow_ = ws.GetParent(mainWindow_);
+  TPlatform::SetConfig(setting::kWindowHandle, str::Format("%lu", static_cast<unsigned long>(mainWindow_)));
+
+  if (axTest_) {
+    platform::Rect client;
+    platform::Rect placed;
+    ws.GetClientRect(mainWindow_, client);
+    ws.GetWindowRect(mainWindow_, placed);
+    ws.MoveWindow(mainWindow_, placed.left, placed.top, 960 - client.Width(), 720 - client.Height());
+    ws.ShowWindow(mainWindow_, platform::show::Show);
+  }
+
+  ws.SetUserData(mainWindow_, reinterpret_cast<uintptr_t>(this));
+  ws.SetActiveWindow(mainWindow_);
+  return true;
+}
+
+void TPlatformImpl::SetWindowTitle(const str& utf8Title) {
+  if (mainWindow_ == 0) return;
+  windowing().SetWindowTitle(mainWindow_, utf8Title.c_str(),
+                             utf8Mode_ ? platform::TextEncoding::Utf8 : platform::TextEncoding::Latin1);
+}
+
+bool TPlatformImpl::IsForeground() {
+  platform::WindowSystem& ws = windowing();
+  const WindowHandle foreground = ws.GetForegroundWindow();
+  if (!IsHostedMode()) return foreground != 0 && foreground == mainWindow_;
+  for (WindowHandle w = mainWindow_; w != 0; w = ws.GetParent(w))
+    if (w == foreground) return true;
+  return false;
+}
+
+bool TPlatformImpl::SetFullScreen(bool on) {
+  TShellDisplay* display = display_.load();
+  if (IsHostedMode()) {
+    windowing().SendMessage(hostWindow_, platform::msg::User, on ? 1 : 0, 0);
+    fullScreenRequestedFromHost_ = on;
+    if (display) display->SetFullScreen(false);
+    return true;
+  }
+  return display ? display->SetFullScreen(on) : false;
+}
+
+bool TPlatformImpl::IsFullScreen() {
+  if (IsHostedMode()) return fullScreenRequestedFromHost_;
+  TShellDisplay* display = display_.load();
+  return display ? display->IsFullScreen() : false;
+}
+
+void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
+  platform::WindowSystem& ws = windowing();
+  if (IsHostedMode()) {
+    ws.SendMessage(hostWindow_, platform::msg::User, fullScreen ? 1 : 0, 0);
+    fullScreenRequestedFromHost_ = fullScreen;
+    fullScreen = false;
+  }
+  displayWidth_ = width;
+  displayHeight_ = height;
+  viewScaleX_ = viewScaleY_ = 1.0f;
+  if (embedded_ && width > 0) {
+    platform::Rect hostClient;
+    if (ws.GetClientRect(hostWindow_, hostClient)) viewScaleX_ = viewScaleY_ = float(hostClient.Width()) / float(width);
+  }
+
+  TShellDisplay* display = display_.load();
+  if (display) {
+    display->SetDisplay(width, height, fullScreen, false, false, externalParent_ != 0);
+  } else if (mainWindow_ != 0) {
+    // Without a display the window itself takes the display's size and shows.
+    platform::Rect placed;
+    ws.GetWindowRect(mainWindow_, placed);
+    ws.MoveWindow(mainWindow_, placed.left, placed.top, width, height);
+    ws.ShowWindow(mainWindow_, platform::show::Normal);
+    ws.SetForegroundWindow(mainWindow_);
+  }
+
+  if (!displaySetOnce_) {
+    displaySetOnce_ = true;
+    if (TRenderer::Exists()) TRenderer::GetInstance()->FillRect(TRect(0, 0, width, height), TColor(0, 0, 0, 0), nullptr);
+  }
+  if (display) display->CalibrateTexelOffset();
+  if (mainWindow_ != 0) ws.SetTimer(mainWindow_, kWakeTimerId, kWakeTimerMs);
+}
+
+void TPlatformImpl::SetCursorTexture(const std::shared_ptr<TTexture>& texture, int hotX, int hotY, int flag) {
+  if (flag == 0) {
+    pointerTexture_ = texture;
+    pointerHotX_ = hotX;
+    pointerHotY_ = hotY;
+  }
+  if (!pointerVisible_) return;
+  TShellDisplay* display = display_.load();
+  // Without a display nothing would draw the pointer: the system keeps drawing its own.
+  if (display == nullptr) return;
+  display->SetPointerImage(texture, hotX, hotY);
+  if (mainWindow_ != 0) windowing().SetClassCursor(mainWindow_, 0);
+}
+
+void TPlatformImpl::PostQuit(int exitCode) { windowing().PostQuitMessage(exitCode); }
+
+void TPlatformImpl::OpenBrowser(const str& url) {
+  platform::WindowSystem& ws = windowing();
+  if (IsHostedMode() && fullScreenRequestedFromHost_ && externalParent_ != 0)
+    ws.ShowWindow(ws.GetRootAncestor(externalParent_), platform::show::Minimise);
+  const str program = HostProgramArgument(commandLine_);
+  // The link is one argument to the program, never a command for an interpreter.
+  if (embedded_ && program.length() > 0) {
+    platform::shell().RunProgram(program.c_str(), url.c_str());
+  } else {
+    platform::shell().OpenLink(url.c_str());
+  }
+}
+
+bool TPlatformImpl::SetClipboardText(const str& text) {
+  // The bytes go as plain text, also in UTF-8 mode.
+  return windowing().SetClipboardText(text.c_str());
+}
+
+str TPlatformImpl::GetClipboardText() {
+  platform::WindowSystem& ws = windowing();
+  if (!ws.ClipboardHasText()) return str("");
+  if (utf8Mode_ && ws.ClipboardHasUnicode()) {
+    std::u16string units;
+    if (!ws.GetClipboardUnicode(units)) return str("");
+    return str(platform::Utf16ToUtf8(units).c_str());
+  }
+  std::string bytes;
+  if (!ws.GetClipboardText(bytes)) return str("");
+  return str(bytes.c_str());
+}
+
+// Pointer thread ----------------------------------------------------------------------------
+
+int TPlatformImpl::PointerTurn() {
+  TShellDisplay* display = display_.load();
+  TShellWindowManager* manager = windowManagerSeen_.load();
+  if (display == nullptr || manager == nullptr || manager->IsMovieShowing()) return kPointerIdleMs;
+  if (!display->IsDeviceUsable()) return kPointerIdleMs;
+  return display->UpdatePointer(-1, -1).x != -1 ? kPointerFollowMs : kPointerIdleMs;
+}

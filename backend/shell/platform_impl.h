@@ -1,0 +1,230 @@
+#pragma once
+// TPlatformImpl: the system half of the application object (see core/app/platform_record.h).
+// One record, built by the runner before TPlatform, that owns the main window and its window
+// procedure, the folders, the single-instance lock, the version strings, the application
+// clock's start, the pointer thread and the window's state flags, which the event pump turns
+// into events.
+//
+// The program runs as a top-level window of its own or, given a host window ("-wnd="), as a
+// child inside it (embedded). In the hosted mode ("-pq=") a portal page owns the game: full
+// screen requests go to the host window and the loss of the host ends the program.
+//
+// Split over three files: platform_impl.cpp (construction, folders, window, services),
+// window_procedure.cpp (the window's messages) and event_pump.cpp (GetEvent).
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "backend/shell/cursor_thread.h"
+#include "backend/shell/shell_services.h"
+#include "backend/shell/version_info.h"
+#include "core/app/platform_record.h"
+#include "core/base/str.h"
+#include "core/script/game_state_host.h"
+#include "platform/api/shell.h"
+#include "platform/api/window_system.h"
+
+class TPlatformImpl : public TPlatformRecord {
+ public:
+  // The pointer thread's pace.
+  static constexpr int kPointerFollowMs = 16;
+  static constexpr int kPointerIdleMs = 250;
+  // Wakes the event pump while the window is idle.
+  static constexpr uint32_t kWakeTimerMs = 250;
+  static constexpr uintptr_t kWakeTimerId = 1;
+  // A press within this time after a click activated the window is that click.
+  static constexpr uint32_t kClickFilterMs = 400;
+  // The main window as created, before the display sizes it.
+  static constexpr int kInitialWidth = 480;
+  static constexpr int kInitialHeight = 360;
+
+  // Takes the single-instance lock unless told to skip it: when another instance runs, it
+  // is asked to come to the front and this program ends with code 0.
+  TPlatformImpl(uintptr_t instance, const str& commandLine, int showCommand, bool skipSingleInstance,
+                const TVersionInfo& version = ProgramVersionInfo());
+  ~TPlatformImpl() override;
+
+  // Start-up state the runner sets ------------------------------------------------------
+  void SetExternalParent(platform::WindowHandle parent) { externalParent_ = parent; }
+  platform::WindowHandle ExternalParent() const { return externalParent_; }
+  void SetEmbedded(bool on) { embedded_ = on; }
+  bool IsEmbedded() const { return embedded_; }
+  void SetAxTest(bool on) { axTest_ = on; }
+  bool IsAxTest() const { return axTest_; }
+  // The per-user, common and desktop folders from the game name, then "-wd=".
+  void ResolveFolders();
+  bool IsHostedMode() const;
+
+  // Services beside the shell; each may be absent (null) -----------------------------------
+  // Not owned: the renderer owns its display back end.
+  void SetShellDisplay(TShellDisplay* display);
+  TShellDisplay* GetShellDisplay() const { return display_.load(); }
+  void SetShellSound(std::unique_ptr<TShellSound> sound) { sound_ = std::move(sound); }
+  void SetShellWindowManager(std::unique_ptr<TShellWindowManager> manager);
+  // The display back end asks for a rebuild of render targets (event 17).
+  void NotifyDisplayReset() { displayResetPending_ = true; }
+  // The game-state store's host while the application exists.
+  TGameStateHost* GameStateHost() { return &gameStateHost_; }
+
+  // Facts ---------------------------------------------------------------------------------
+  platform::WindowHandle MainWindow() const { return mainWindow_; }
+  const str& ClassName() const { return className_; }
+  const str& MutexName() const { return mutexName_; }
+  const str& ExecutableFolder() const { return executableFolder_; }
+  const str& StartupFolder() const { return startupFolder_; }
+  const str& CommandLine() const { return commandLine_; }
+  const str& GameName() const { return gameName_; }
+  bool IsUtf8Mode() const { return utf8Mode_; }
+  // (scale x, embedded): the view scale of an embedded window, 1 otherwise.
+  float GetViewScale(bool* embedded) const;
+  bool IsActive() const { return active_; }
+  bool IsApplicationActive() const { return applicationActive_; }
+  bool IsMinimised() const { return minimised_; }
+  bool IsPointerThreadRunning() const { return cursorThread_.IsRunning(); }
+  int PointerThreadTurns() const { return cursorThread_.TurnCount(); }
+  // One turn of the pointer thread; answers the sleep before the next.
+  int PointerTurn();
+
+  // The window procedure of the main window.
+  intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+  // TPlatformRecord ----------------------------------------------------------------------
+  void BeginShutdown() override;
+  uint32_t Timer() override;
+  str UserFolder() override { return userFolder_; }
+  str CommonFolder() override { return commonFolder_; }
+  str DesktopFolder() override { return desktopFolder_; }
+  str FileVersion() override { return version_; }
+  str ProductName() override { return productName_; }
+  str InternalName() override { return buildTag_; }
+  void OnSetting(const str& key, const str& value) override;
+  bool CreateMainWindow() override;
+  void SetWindowTitle(const str& utf8Title) override;
+  bool IsForeground() override;
+  bool SetFullScreen(bool on) override;
+  bool IsFullScreen() override;
+  void SetDisplay(int width, int height, bool fullScreen) override;
+  void SetCursorTexture(const std::shared_ptr<TTexture>& texture, int hotX, int hotY, int flag) override;
+  void GetEvent(TEvent& event) override;
+  void PostQuit(int exitCode) override;
+  void OpenBrowser(const str& url) override;
+  bool SetClipboardText(const str& text) override;
+  str GetClipboardText() override;
+  void DeleteWindowManager() override;
+  void DeleteSoundManager() override { sound_.reset(); }
+  void DeleteGameState() override;
+
+ private:
+  class ShellGameStateHost : public TGameStateHost {
+   public:
+    lua_State* GetScriptState() override { return nullptr; }
+    float GetMasterVolume() override { return masterVolume; }
+    void SetMasterVolume(float volume) override { masterVolume = volume; }
+    float masterVolume = 1.0f;
+  };
+
+  template <class Change>
+  void WithPointerThreadPaused(Change change);
+
+  // Window procedure helpers (window_procedure.cpp).
+  void SetActive(bool active, bool forced);
+  void SetApplicationActive(bool active);
+  void OnWindowPosChanging(platform::WindowPos& request);
+  void OnWindowPosChanged(const platform::WindowPos& placed);
+  // Keeps a full-screen window in front (the idle pump's turn).
+  void KeepInFront();
+
+  // Event pump helpers (event_pump.cpp). Translate fills the event for one message and
+  // answers whether it is dispatched afterwards.
+  bool TranslateMessage(const platform::Message& message, TEvent& event);
+  void TranslateKeyDown(const platform::Message& message, TEvent& event);
+  void TranslateSysKeyDown(const platform::Message& message, TEvent& event);
+  void TranslateChar(const platform::Message& message, TEvent& event);
+  void TranslateMouse(const platform::Message& message, TEvent& event);
+  // The click filter: true when the press, release or wheel message is dropped.
+  bool FilterClick(uint32_t message);
+  void IdleTurn();
+  void StopDisplayWhenInactive();
+
+  // Services with the answers that stand in while a service is missing.
+  bool DisplayReady();
+  bool DisplayFullScreen();
+  TPointerPosition PointerPosition();
+  bool MovieShowing();
+  void SoundSetActive(bool active);
+  int KeyModifiers();
+
+  // Construction and start-up state.
+  str commandLine_;
+  int showCommand_ = 0;
+  uintptr_t instance_ = 0;
+  bool embedded_ = false;
+  bool axTest_ = false;
+  float viewScaleX_ = 1.0f;
+  float viewScaleY_ = 1.0f;
+  bool pointerVisible_ = true;
+  std::shared_ptr<TTexture> pointerTexture_;
+  int pointerHotX_ = 0;
+  int pointerHotY_ = 0;
+
+  // The window's state flags, set by the window procedure (and the display), consumed one
+  // per call by the event pump.
+  bool displayResetPending_ = false;
+  bool active_ = true;
+  bool activationChanged_ = false;
+  bool closeRequested_ = false;
+  bool applicationActive_ = true;
+  bool applicationActivationChanged_ = false;
+  bool minimised_ = false;
+  bool redrawPending_ = false;
+  bool minimisedByPlacement_ = false;
+
+  str executableFolder_;
+  str executablePath_;
+  str userFolder_;
+  str commonFolder_;
+  str desktopFolder_;
+  str systemFolder_;
+  str startupFolder_;
+
+  uint32_t startTime_ = 0;
+  int32_t timeOffset_ = 0;
+
+  bool clickPending_ = false;
+  uint32_t clickTime_ = 0;
+  bool hoverArmed_ = false;
+  bool pointerLeftPending_ = false;
+  bool leaveArmed_ = false;
+
+  // The event pump's own state.
+  bool firstEventDone_ = false;
+  char16_t highSurrogate_ = 0;
+
+  platform::WindowHandle mainWindow_ = 0;
+  platform::WindowHandle externalParent_ = 0;
+  platform::WindowHandle hostWindow_ = 0;
+  bool fullScreenRequestedFromHost_ = false;
+  bool displaySetOnce_ = false;
+  int displayWidth_ = 0;
+  int displayHeight_ = 0;
+
+  str gameName_;
+  str version_;
+  str productName_;
+  str buildTag_;
+  bool utf8Mode_ = false;
+  str className_;
+  str mutexName_;
+  std::unique_ptr<platform::InstanceLock> instanceLock_;
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
+
+  std::atomic<TShellDisplay*> display_{nullptr};
+  std::unique_ptr<TShellSound> sound_;
+  std::unique_ptr<TShellWindowManager> windowManager_;
+  std::atomic<TShellWindowManager*> windowManagerSeen_{nullptr};  // what the pointer thread reads
+  ShellGameStateHost gameStateHost_;
+  TCursorThread cursorThread_;
+};

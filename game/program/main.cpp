@@ -1,0 +1,37 @@
+// The program's entry: installs the system services, writes the game's identity into the
+// settings store and hands the game's main function to the engine's runner.
+#include <cstdio>
+#include <string>
+
+#include "backend/shell/application_runner.h"
+#include "core/app/platform.h"
+#include "game/program/minimal_game_main.h"
+#include "platform/api/window_styles.h"
+#include "platform/linux/linux_file_mapping.h"
+#include "platform/linux/linux_os.h"
+#include "platform/linux/linux_shell.h"
+#include "platform/sdl/sdl_window_system.h"
+
+int main(int argc, char** argv) {
+  platform::InstallLinuxOs();
+  platform::InstallLinuxFileMapper();
+  platform::InstallLinuxShell();
+  platform::SdlWindowSystem windows;
+  if (!windows.Ok()) {
+    std::fprintf(stderr, "brellum-zint: no window system: %s\n", windows.Error().c_str());
+    return 2;
+  }
+  platform::InstallWindowing(&windows);
+
+  // The engine reads its switches from one line, as the system handed it over.
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+
+  TPlatform::SetConfig("gamename", "Brellum Zint");
+  RunApplication(0, 0, commandLine.c_str(), platform::show::Normal, MinimalGameMain, false);
+  platform::InstallWindowing(nullptr);
+  return 0;
+}

@@ -1,0 +1,59 @@
+#include "game/program/minimal_game_main.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/app/event.h"
+#include "core/app/platform.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+// With BRELLUM_TRACE_EVENTS set, every input event is written to standard output, one
+// line each, so a check driving the window from outside can see what arrived.
+bool TraceEvents() {
+  const char* trace = std::getenv("BRELLUM_TRACE_EVENTS");
+  return trace != nullptr && *trace != '\0' && *trace != '0';
+}
+
+void Trace(const TEvent& event) {
+  switch (event.type) {
+    case kEventIdle:
+    case kEventNothing:
+    case kEventMouseMove:
+      return;
+    case kEventKeyDown: std::printf("key down 0x%X modifiers %d\n", event.data, event.modifiers); break;
+    case kEventKeyUp: std::printf("key up 0x%X\n", event.data); break;
+    case kEventChar:
+    case kEventUnicodeChar: std::printf("char 0x%X\n", event.data); break;
+    case kEventLeftDown: std::printf("left down %d %d\n", event.x, event.y); break;
+    case kEventLeftUp: std::printf("left up %d %d\n", event.x, event.y); break;
+    case kEventOtherButton: std::printf("button %d at %d %d\n", event.data, event.x, event.y); break;
+    case kEventCloseRequest: std::printf("close request\n"); break;
+    case kEventQuit: std::printf("quit\n"); break;
+    default: std::printf("event %d data %d\n", event.type, event.data); break;
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int MinimalGameMain(TPlatform* platform, const char* /*commandLine*/) {
+  const bool trace = TraceEvents();
+  platform->SetWindowTitle("Brellum Zint");
+  platform->SetDisplay(kWidth, kHeight, false);
+  if (trace) std::printf("window open %dx%d\n", kWidth, kHeight);
+
+  TEvent event;
+  for (;;) {
+    event.x = event.y = 0;
+    platform->GetEvent(event);
+    if (trace) Trace(event);
+    if (event.type == kEventQuit) break;
+    // Nothing to confirm yet: closing the window ends the game.
+    if (event.type == kEventCloseRequest) platform->PostQuit(0);
+  }
+  return 0;
+}
