@@ -97,6 +97,39 @@ TEST_F(RasterRules, EveryPrimitiveIsClippedToTheViewport) {
   EXPECT_EQ(LitPixels(Target()), Block(4, 6, 14, 14));
 }
 
+TEST_F(RasterRules, TurnedAndShadedPrimitivesClippedToAViewportMatchTheReference) {
+  MakeTarget(48, 48);
+  auto texture = MakeTexture(8, 8, [](int x, int y) { return (x + y) % 2 ? 0xFFF0C040u : 0xC02060E0u; });
+  ASSERT_EQ(device_->SetViewport(Viewport{8, 12, 30, 24, 0, 1}), kDisplayOk);
+  device_->SetTexture(0, texture);
+  SetFilter(kTextureFilterLinear);
+  SetBlend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+  // A square turned by 30 degrees around (23, 24), larger than the viewport.
+  const float c = 0.8660254f, s = 0.5f, r = 20.0f;
+  TransformedVertex quad[4];
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    float x = corners[i][0] * r, y = corners[i][1] * r;
+    quad[i] = Tv(23 + x * c - y * s, 24 + x * s + y * c, 0xFFFFFFFF, (corners[i][0] + 1) / 2, (corners[i][1] + 1) / 2);
+  }
+  ASSERT_EQ(device_->DrawPrimitive(kPrimitiveTriangleFan, kVertexFormatTransformed, quad, 4), kDisplayOk);
+  device_->SetTexture(0, nullptr);
+  TransformedVertex tri[3] = {Tv(2, 40, 0xFFFF0000), Tv(30, 14, 0x8000FF00), Tv(46, 46, 0xFF0000FF)};
+  ASSERT_EQ(device_->DrawPrimitive(kPrimitiveTriangleList, kVertexFormatTransformed, tri, 3), kDisplayOk);
+  TransformedVertex lines[4] = {Tv(0, 13.2f, 0xFFFFFFFF), Tv(47, 30.7f, 0xFFFFFFFF), Tv(20.5f, 0, 0xFFFF00FF),
+                                Tv(24.5f, 47, 0xFFFF00FF)};
+  ASSERT_EQ(device_->DrawPrimitive(kPrimitiveLineList, kVertexFormatTransformed, lines, 4), kDisplayOk);
+  FrameImage image = Target();
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      if (x < 8 || x >= 38 || y < 12 || y >= 36) {
+        ASSERT_EQ(image.At(x, y), kOpaqueBlack) << x << ", " << y;
+      }
+    }
+  }
+  ExpectMatchesReference("viewport_clip", image);
+}
+
 TEST_F(RasterRules, NonFiniteCoordinatesDrawNothingAndHugeOnesAreClipped) {
   const float nan = std::nanf(""), inf = INFINITY;
   TransformedVertex bad[6] = {Tv(nan, 0, kWhite), Tv(10, 0, kWhite), Tv(10, 10, kWhite),
