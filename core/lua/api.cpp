@@ -327,6 +327,15 @@ void lua_pushcclosure(lua_State* L, lua_CFunction fn, int n) {
   push_object(L, cl);
 }
 
+int lua_pushupvalues(lua_State* L) {
+  if (L->ci == L->base_ci || !is_function(L->ci->func) || !closure_of(L->ci->func)->is_native) return 0;
+  NativeClosure* cl = static_cast<NativeClosure*>(closure_of(L->ci->func));
+  int n = cl->num_upvalues;
+  stack_check(L, n);
+  for (int i = 0; i < n; i++) *L->top++ = cl->upvalues()[i];
+  return n;
+}
+
 void lua_pushboolean(lua_State* L, int b) { set_boolean(L->top++, b != 0); }
 
 void lua_pushlightuserdata(lua_State* L, void* p) { set_lightuserdata(L->top++, p); }

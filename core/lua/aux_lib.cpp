@@ -303,6 +303,14 @@ int luaL_loadbuffer(lua_State* L, const char* buff, size_t size, const char* nam
   return lua_load(L, read_buffer, &reader, name);
 }
 
+int lua_dobuffer(lua_State* L, const char* buff, size_t size, const char* name) {
+  int status = luaL_loadbuffer(L, buff, size, name);
+  if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+  return status;
+}
+
+int lua_dostring(lua_State* L, const char* str) { return lua_dobuffer(L, str, std::strlen(str), str); }
+
 void luaL_buffinit(lua_State* L, luaL_Buffer* B) {
   B->L = L;
   B->p = B->buffer;

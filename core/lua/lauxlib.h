@@ -39,6 +39,16 @@ int luaL_loadbuffer(lua_State* L, const char* buff, size_t sz, const char* name)
 #define LUA_NOREF (-2)
 #define LUA_REFNIL (-1)
 
+// The classic reference calls, kept for code written against them.
+#define lua_ref(L, lock) \
+  ((lock) ? luaL_ref(L, LUA_REGISTRYINDEX) : (luaL_error(L, "unlocked references are obsolete"), 0))
+#define lua_unref(L, ref) luaL_unref(L, LUA_REGISTRYINDEX, (ref))
+#define lua_getref(L, ref) lua_rawgeti(L, LUA_REGISTRYINDEX, ref)
+
+// Loads and runs a chunk from memory; answers 0 or the error status (message on the stack).
+int lua_dobuffer(lua_State* L, const char* buff, size_t sz, const char* name);
+int lua_dostring(lua_State* L, const char* str);
+
 #define luaL_argcheck(L, cond, numarg, extramsg) \
   if (!(cond)) luaL_argerror(L, numarg, extramsg)
 #define luaL_checkstring(L, n) (luaL_checklstring(L, (n), nullptr))

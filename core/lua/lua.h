@@ -113,6 +113,8 @@ const char* lua_pushfstring(lua_State* L, const char* fmt, ...);
 void lua_pushlwstring(lua_State* L, const lua_WChar* s, size_t len);
 void lua_pushwstring(lua_State* L, const lua_WChar* s);
 void lua_pushcclosure(lua_State* L, lua_CFunction fn, int n);
+// Pushes every upvalue of the running native closure; answers how many.
+int lua_pushupvalues(lua_State* L);
 void lua_pushboolean(lua_State* L, int b);
 void lua_pushlightuserdata(lua_State* L, void* p);
 void lua_pushpointerbox(lua_State* L, void* p);

@@ -164,6 +164,33 @@ TEST(NativeInterface, NativeClosuresKeepTheirUpvalues) {
   EXPECT_EQ(s.run("return sum(), sum(), sum()"), "15, 16, 17");
 }
 
+int push_all_upvalues(lua_State* L) { return lua_pushupvalues(L); }
+
+TEST(NativeInterface, PushUpvaluesPushesEveryOne) {
+  ScriptState s;
+  lua_State* L = s.L();
+  lua_pushstring(L, "a");
+  lua_pushnumber(L, 2);
+  lua_pushcclosure(L, push_all_upvalues, 2);
+  lua_setglobal(L, "ups");
+  EXPECT_EQ(s.run("return ups()"), "\"a\", 2");
+}
+
+TEST(NativeInterface, DoStringRunsAndReportsErrors) {
+  ScriptState s;
+  lua_State* L = s.L();
+  EXPECT_EQ(lua_dostring(L, "done = 1 + 1"), 0);
+  EXPECT_EQ(s.run("return done"), "2");
+  EXPECT_EQ(lua_dostring(L, "error('failed', 0)"), LUA_ERRRUN);
+  EXPECT_STREQ(lua_tostring(L, -1), "failed");
+  lua_pop(L, 1);
+  lua_pushstring(L, "kept");
+  int ref = lua_ref(L, 1);
+  lua_getref(L, ref);
+  EXPECT_STREQ(lua_tostring(L, -1), "kept");
+  lua_unref(L, ref);
+}
+
 TEST(NativeInterface, PcallRunsTheHandlerAtTheErrorPoint) {
   ScriptState s;
   lua_State* L = s.L();

@@ -2,6 +2,7 @@
 // metamethods of tables and userdata.
 #include <gtest/gtest.h>
 
+#include "core/lua/standard_libs.h"
 #include "tests/core/lua/script_case.h"
 #include "tests/core/lua/script_state.h"
 
@@ -85,5 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "false"},
         ScriptCase{"return pcall(setmetatable, 1, {})",
                    "false, \"bad argument #1 to `?' (table expected, got number)\""}));
+
+}  // namespace
+
+namespace {
+
+TEST(Metatables, StringsIndexTheStringLibrary) {
+  lua_test::ScriptState s;
+  luaopen_string(s.L());
+  lua_settop(s.L(), 0);
+  EXPECT_EQ(s.run("return ('abc'):upper(), ('hello'):len(), (L\"w\").upper"), "\"ABC\", 5, nil");
+}
 
 }  // namespace
