@@ -14,6 +14,14 @@ assert(t.n == nil)                                 -- the size is kept aside, no
 table.setn(t, 1)
 assert(table.getn(t) == 1)
 
+-- Growing a list through the library keeps its size aside too: traversal sees only the items.
+local grown = {}
+table.insert(grown, "a")
+table.insert(grown, "b")
+local keys = 0
+for k in pairs(grown) do keys = keys + 1 end
+assert(keys == 2 and grown.n == nil)
+
 local withn = { n = 2 }
 table.setn(withn, 5)
 assert(withn.n == 5)                               -- an existing field n is updated
