@@ -30,8 +30,6 @@ class LibraryError : public std::runtime_error {
 class ArgumentSource {
  public:
   virtual ~ArgumentSource() = default;
-  // Position of the last argument present.
-  virtual int count() const = 0;
   virtual lua_Number number(int arg) = 0;
   // A string, or a number converted to one.
   virtual std::string_view string(int arg) = 0;

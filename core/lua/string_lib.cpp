@@ -59,7 +59,6 @@ int with_library_errors(lua_State* L, Body&& body) {
 class StackArguments : public lua::ArgumentSource {
  public:
   explicit StackArguments(lua_State* L) : L_(L) {}
-  int count() const override { return lua_gettop(L_); }
   lua_Number number(int arg) override { return luaL_checknumber(L_, arg); }
   std::string_view string(int arg) override { return check_text(L_, arg); }
   bool is_wide_string(int arg) override { return lua_type(L_, arg) == LUA_TWSTRING; }

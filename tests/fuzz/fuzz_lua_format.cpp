@@ -21,7 +21,6 @@ namespace {
 class BytesArguments : public lua::ArgumentSource {
  public:
   explicit BytesArguments(std::string_view bytes) : bytes_(bytes) {}
-  int count() const override { return 1000; }
   lua_Number number(int) override {
     unsigned char kind = next_byte();
     if (kind % 4 != 0) return static_cast<lua_Number>(static_cast<int8_t>(kind)) * (kind % 7);

@@ -28,7 +28,6 @@ class FakeArguments : public lua::ArgumentSource {
  public:
   explicit FakeArguments(std::vector<Arg> values) : values_(std::move(values)) {}
 
-  int count() const override { return static_cast<int>(values_.size()) + 1; }
   lua_Number number(int arg) override {
     if (const double* d = std::get_if<double>(at(arg))) return *d;
     throw ArgumentTypeError("number expected #" + std::to_string(arg));
