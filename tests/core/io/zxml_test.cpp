@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/io/file_index.h"
+#include "core/io/file_names.h"
 #include "core/io/xml_node.h"
 #include "core/io/zxml.h"
 #include "tests/core/io/file_layer_fixture.h"
@@ -9,6 +11,7 @@
 #include "tests/core/io/xml_test_helpers.h"
 #include "tests/core/io/zxml_fixture.h"
 #include "tests/support/file_helpers.h"
+#include "tests/support/temp_folder.h"
 
 using test_support::DescribeXml;
 using test_support::MakeZxml;
@@ -158,6 +161,27 @@ TEST_F(XmlFiles, WrittenDocumentLoadsBack) {
   TXmlNode reread;
   ASSERT_TRUE(reread.LoadFile("common:display.xml"));
   EXPECT_EQ(DescribeXml(reread), "{Settings[LowMemoryVideo=\"1\"]}");
+}
+
+TEST_F(XmlFiles, ArchiveEntriesAndMemoryFilesLoadLikeDiskFiles) {
+  // The reader steps back over bytes while it reads: every kind of file must allow it.
+  test_support::TempFolder game;
+  game.WriteFile("assets/pack.qzp", MakeArchive({{"First.txt", "padding"},
+                                                 {"plain.xml", kDocument},
+                                                 {"packed.xml", MakeZxml(kDocument)}}));
+  test_support::ScopedWorkingFolder cwd(game.Path());
+  BuildFileIndex(false);
+  const std::string packed = MakeZxml(kDocument);
+  RegisterMemoryFile("memory.xml", packed.data(), static_cast<uint32_t>(packed.size()));
+
+  TXmlNode plain;
+  plain.ParseString(kDocument);
+  for (const char* name : {"plain.xml", "packed.xml", "memory.xml"}) {
+    TXmlNode document;
+    ASSERT_TRUE(document.LoadFile(name)) << name;
+    EXPECT_EQ(DescribeXml(document), DescribeXml(plain)) << name;
+  }
+  RegisterMemoryFile("memory.xml", nullptr, 0);
 }
 
 }  // namespace
