@@ -96,7 +96,9 @@ class StackSink : public lua::ValueSink {
   }
   void wide_string(std::span<const lua_WChar> units) override {
     room();
-    lua_pushlwstring(L_, units.data(), units.size());
+    // An empty span may have no storage at all; the empty wide string still needs a source.
+    static const lua_WChar none = 0;
+    lua_pushlwstring(L_, units.empty() ? &none : units.data(), units.size());
   }
   void boolean(bool b) override {
     room();
@@ -149,24 +151,29 @@ int str_sub(lua_State* L) {
 
 template <char (*Convert)(char)>
 int str_map_bytes(lua_State* L) {
-  std::string text(check_text(L, 1));
-  for (char& c : text) c = Convert(c);
-  lua_pushlstring(L, text.data(), text.size());
-  return 1;
+  std::string_view text = check_text(L, 1);
+  return with_library_errors(L, [&] {
+    std::string mapped(text);
+    for (char& c : mapped) c = Convert(c);
+    lua_pushlstring(L, mapped.data(), mapped.size());
+    return 1;
+  });
 }
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 int str_char(lua_State* L) {
   int n = lua_gettop(L);
-  std::string out;
-  for (int i = 1; i <= n; i++) {
-    int c = clamp_to_int(luaL_checknumber(L, i));
-    luaL_argcheck(L, c >= 0 && c <= 255, i, "invalid value");
-    out += static_cast<char>(c);
-  }
-  lua_pushlstring(L, out.data(), out.size());
-  return 1;
+  return with_library_errors(L, [&] {
+    std::string out;
+    for (int i = 1; i <= n; i++) {
+      int c = clamp_to_int(luaL_checknumber(L, i));
+      luaL_argcheck(L, c >= 0 && c <= 255, i, "invalid value");
+      out += static_cast<char>(c);
+    }
+    lua_pushlstring(L, out.data(), out.size());
+    return 1;
+  });
 }
 
 int str_rep(lua_State* L) {
@@ -201,10 +208,12 @@ int dump_writer(lua_State*, const void* p, size_t size, void* ud) {
 int str_dump(lua_State* L) {
   luaL_checktype(L, 1, LUA_TFUNCTION);
   lua_settop(L, 1);
-  std::string chunk;
-  if (!lua_dump(L, dump_writer, &chunk)) return luaL_error(L, "unable to dump given function");
-  lua_pushlstring(L, chunk.data(), chunk.size());
-  return 1;
+  return with_library_errors(L, [&] {
+    std::string chunk;
+    if (!lua_dump(L, dump_writer, &chunk)) return luaL_error(L, "unable to dump given function");
+    lua_pushlstring(L, chunk.data(), chunk.size());
+    return 1;
+  });
 }
 
 int str_find(lua_State* L) {

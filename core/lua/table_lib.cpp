@@ -1,6 +1,7 @@
 // The table library: list operations over the integer keys 1..n of a table, where n is the
 // table's size as the auxiliary library keeps it (its field "n", a size set by setn, or the
 // count of elements before the first nil).
+#include <new>
 #include <string>
 
 #include "core/lua/lauxlib.h"
@@ -111,13 +112,19 @@ int tab_concat(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
   if (last == 0) last = luaL_getn(L, 1);
   std::string out;
+  bool out_of_memory = false;
   for (; i <= last; i++) {
     lua_rawgeti(L, 1, static_cast<int>(i));
     int type = lua_type(L, -1);
     luaL_argcheck(L, type == LUA_TSTRING || type == LUA_TNUMBER, 1, "table contains non-strings");
-    out.append(lua_tostring(L, -1), lua_strlen(L, -1));
+    try {
+      out.append(lua_tostring(L, -1), lua_strlen(L, -1));
+      if (i != last) out.append(separator, separator_length);
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    }
+    if (out_of_memory) return luaL_error(L, "not enough memory");
     lua_pop(L, 1);
-    if (i != last) out.append(separator, separator_length);
   }
   lua_pushlstring(L, out.data(), out.size());
   return 1;

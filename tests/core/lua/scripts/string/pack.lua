@@ -41,6 +41,9 @@ assert(w == "h\0i\0\0\0")
 local pos, back = string.unpack(w, "wz")
 assert(pos == 7 and back == L"hi")
 assert(string.pack(">wp", L"A") == "\1\0A")
+local p0, empty = string.unpack("\0\0", "wz")
+assert(p0 == 3 and empty == L"")
+assert(string.pack("wz", L"") == "\0\0")
 
 -- Records: @size:fill ... @
 assert(string.pack("@8:32 i @", 1) == "\1\0\0\0    ")
