@@ -153,23 +153,6 @@ bool precall(lua_State* L, Value* func, int nresults) {
   return false;
 }
 
-void poscall(lua_State* L, Value* first) {
-  CallInfo* ci = L->ci;
-  Value* res = ci->func;
-  int wanted = ci->nresults;
-  L->ci = ci - 1;
-  L->base = L->ci->base;
-  if (wanted == LUA_MULTRET) {
-    while (first < L->top) *res++ = *first++;
-    L->top = res;
-    return;
-  }
-  int i = 0;
-  for (; i < wanted && first < L->top; i++) *res++ = *first++;
-  for (; i < wanted; i++) set_nil(res++);
-  L->top = res;
-}
-
 NativeDepth::NativeDepth(lua_State* l) : L(l) {
   L->native_calls++;
   int depth = ++G(L)->native_depth;

@@ -31,7 +31,22 @@ inline void push_checked(lua_State* L, const Value* v) {
 bool precall(lua_State* L, Value* func, int nresults);
 // Ends the running call: its results, from `first` to the top, move to its function slot,
 // adjusted to the wanted count; the caller's record becomes the running one.
-void poscall(lua_State* L, Value* first);
+inline void poscall(lua_State* L, Value* first) {
+  CallInfo* ci = L->ci;
+  Value* res = ci->func;
+  int wanted = ci->nresults;
+  L->ci = ci - 1;
+  L->base = L->ci->base;
+  if (wanted == LUA_MULTRET) {
+    while (first < L->top) *res++ = *first++;
+    L->top = res;
+    return;
+  }
+  int i = 0;
+  for (; i < wanted && first < L->top; i++) *res++ = *first++;
+  for (; i < wanted; i++) set_nil(res++);
+  L->top = res;
+}
 // A complete call from native code (metamethods, lua_call): one native boundary deeper.
 void call(lua_State* L, Value* func, int nresults);
 

@@ -558,7 +558,29 @@ reentry:
         int b = arg_b(i);
         int nresults = arg_c(i) - 1;
         if (b != 0) L->top = ra + b;  // else the previous instruction set the top
+        else if (L->top <= ra) L->top = ra + 1;  // only damaged code leaves it below
         ci->savedpc = pc;
+        if (is_function(ra) && !closure_of(ra)->is_native) {
+          // The common script-to-script call, set up here without leaving the loop.
+          Proto* p = static_cast<LuaClosure*>(closure_of(ra))->proto;
+          if (!p->is_vararg && L->stack_last - L->top > p->max_stack + 1 && ci != L->end_ci &&
+              ci - L->base_ci + 1 < MAX_CALLS) {
+            Value* nbase = ra + 1;
+            if (L->top > nbase + p->num_params) L->top = nbase + p->num_params;
+            CallInfo* nci = ++L->ci;
+            nci->func = ra;
+            nci->base = nbase;
+            nci->top = nbase + p->max_stack;
+            nci->savedpc = p->code;
+            nci->nresults = nresults;
+            nci->flags = CALL_LUA;
+            nci->tailcalls = 0;
+            L->base = nbase;
+            for (Value* v = L->top; v < nci->top; v++) set_nil(v);
+            L->top = nci->top;
+            goto reentry;
+          }
+        }
         if (precall(L, ra, nresults)) goto reentry;
         if (L->is_yielded) return;
         ci = L->ci;
@@ -569,6 +591,7 @@ reentry:
       case OP_TAILCALL: {
         int b = arg_b(i);
         if (b != 0) L->top = ra + b;
+        else if (L->top <= ra) L->top = ra + 1;
         ci->savedpc = pc;
         if (L->open_upvals != nullptr) close_upvals(L, base);
         if (!precall(L, ra, LUA_MULTRET)) {
