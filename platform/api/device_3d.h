@@ -29,6 +29,8 @@
 namespace platform {
 
 // Render states and their values ----------------------------------------------------------
+// Values are plain uint32_t constants, grouped under the name of their set (the comments
+// of the states name the set each takes), so that they combine and compare without casts.
 enum class RenderState : uint32_t {
   ZEnable,             // bool: depth test
   ZWriteEnable,        // bool
@@ -57,34 +59,43 @@ enum class RenderState : uint32_t {
   Count
 };
 
-enum BlendFactor : uint32_t {
-  kBlendZero = 1,
-  kBlendOne,
-  kBlendSrcColor,
-  kBlendInvSrcColor,
-  kBlendSrcAlpha,
-  kBlendInvSrcAlpha,
-  kBlendDestAlpha,
-  kBlendInvDestAlpha,
-  kBlendDestColor,
-  kBlendInvDestColor,
-};
+// BlendFactor
+constexpr uint32_t kBlendZero = 1;
+constexpr uint32_t kBlendOne = 2;
+constexpr uint32_t kBlendSrcColor = 3;
+constexpr uint32_t kBlendInvSrcColor = 4;
+constexpr uint32_t kBlendSrcAlpha = 5;
+constexpr uint32_t kBlendInvSrcAlpha = 6;
+constexpr uint32_t kBlendDestAlpha = 7;
+constexpr uint32_t kBlendInvDestAlpha = 8;
+constexpr uint32_t kBlendDestColor = 9;
+constexpr uint32_t kBlendInvDestColor = 10;
 
-enum CompareFunc : uint32_t {
-  kCompareNever = 1,
-  kCompareLess,
-  kCompareEqual,
-  kCompareLessEqual,
-  kCompareGreater,
-  kCompareNotEqual,
-  kCompareGreaterEqual,
-  kCompareAlways,
-};
+// CompareFunc
+constexpr uint32_t kCompareNever = 1;
+constexpr uint32_t kCompareLess = 2;
+constexpr uint32_t kCompareEqual = 3;
+constexpr uint32_t kCompareLessEqual = 4;
+constexpr uint32_t kCompareGreater = 5;
+constexpr uint32_t kCompareNotEqual = 6;
+constexpr uint32_t kCompareGreaterEqual = 7;
+constexpr uint32_t kCompareAlways = 8;
 
-enum CullMode : uint32_t { kCullNone = 1, kCullClockwise, kCullCounterClockwise };
-enum ShadeMode : uint32_t { kShadeFlat = 1, kShadeGouraud };
-enum MaterialSource : uint32_t { kMaterialFromMaterial = 0, kMaterialFromDiffuse, kMaterialFromSpecular };
-enum AntialiasMode : uint32_t { kAntialiasNone = 0, kAntialiasSortDependent, kAntialiasSortIndependent };
+// CullMode
+constexpr uint32_t kCullNone = 1;
+constexpr uint32_t kCullClockwise = 2;
+constexpr uint32_t kCullCounterClockwise = 3;
+// ShadeMode
+constexpr uint32_t kShadeFlat = 1;
+constexpr uint32_t kShadeGouraud = 2;
+// MaterialSource
+constexpr uint32_t kMaterialFromMaterial = 0;
+constexpr uint32_t kMaterialFromDiffuse = 1;
+constexpr uint32_t kMaterialFromSpecular = 2;
+// AntialiasMode
+constexpr uint32_t kAntialiasNone = 0;
+constexpr uint32_t kAntialiasSortDependent = 1;
+constexpr uint32_t kAntialiasSortIndependent = 2;
 
 // Texture stage states (stage 0) ----------------------------------------------------------
 enum class TextureStageState : uint32_t {
@@ -102,28 +113,32 @@ enum class TextureStageState : uint32_t {
   Count
 };
 
-enum TextureOp : uint32_t {
-  kTextureOpDisable = 1,  // stage off: the diffuse colour passes through
-  kTextureOpSelectArg1,
-  kTextureOpSelectArg2,
-  kTextureOpModulate,
-  kTextureOpModulate2x,
-  kTextureOpAdd,
-};
+// TextureOp
+constexpr uint32_t kTextureOpDisable = 1;  // stage off: the diffuse colour passes through
+constexpr uint32_t kTextureOpSelectArg1 = 2;
+constexpr uint32_t kTextureOpSelectArg2 = 3;
+constexpr uint32_t kTextureOpModulate = 4;
+constexpr uint32_t kTextureOpModulate2x = 5;
+constexpr uint32_t kTextureOpAdd = 6;
 
-enum TextureArg : uint32_t {
-  kTextureArgDiffuse = 0,
-  kTextureArgCurrent = 1,  // stage 0: the diffuse colour
-  kTextureArgTexture = 2,
-  kTextureArgFactor = 3,   // RenderState::TextureFactor
-  kTextureArgSpecular = 4,
-  kTextureArgSelectMask = 0xF,
-  kTextureArgComplement = 0x10,      // modifier: 1 - value
-  kTextureArgAlphaReplicate = 0x20,  // modifier: the alpha copied into every channel
-};
+// TextureArg
+constexpr uint32_t kTextureArgDiffuse = 0;
+constexpr uint32_t kTextureArgCurrent = 1;  // stage 0: the diffuse colour
+constexpr uint32_t kTextureArgTexture = 2;
+constexpr uint32_t kTextureArgFactor = 3;  // RenderState::TextureFactor
+constexpr uint32_t kTextureArgSpecular = 4;
+constexpr uint32_t kTextureArgSelectMask = 0xF;
+constexpr uint32_t kTextureArgComplement = 0x10;  // modifier: 1 - value
+constexpr uint32_t kTextureArgAlphaReplicate = 0x20;  // modifier: the alpha copied into every channel
 
-enum TextureAddress : uint32_t { kTextureAddressWrap = 1, kTextureAddressMirror, kTextureAddressClamp };
-enum TextureFilter : uint32_t { kTextureFilterNone = 0, kTextureFilterPoint, kTextureFilterLinear };
+// TextureAddress
+constexpr uint32_t kTextureAddressWrap = 1;
+constexpr uint32_t kTextureAddressMirror = 2;
+constexpr uint32_t kTextureAddressClamp = 3;
+// TextureFilter
+constexpr uint32_t kTextureFilterNone = 0;
+constexpr uint32_t kTextureFilterPoint = 1;
+constexpr uint32_t kTextureFilterLinear = 2;
 
 // Geometry --------------------------------------------------------------------------------
 enum PrimitiveType : uint32_t {
@@ -185,28 +200,26 @@ struct Material {
   float power = 0;
 };
 
-enum ClearFlags : uint32_t { kClearTarget = 0x1, kClearDepth = 0x2 };
+// ClearFlags
+constexpr uint32_t kClearTarget = 0x1;
+constexpr uint32_t kClearDepth = 0x2;
 
 // Capabilities ------------------------------------------------------------------------------
-enum DeviceCapsFlags : uint32_t {
-  kDeviceHardwareRasterization = 0x1,    // counts as a hardware device
-  kDeviceSeparateTextureMemories = 0x2,  // textures live in a memory of their own
-};
-enum ShadeCapsFlags : uint32_t {
-  kShadeCapsColorGouraudRgb = 0x1,
-  kShadeCapsSpecularGouraudRgb = 0x2,
-};
-enum TextureCapsFlags : uint32_t {
-  kTextureCapsPow2 = 0x1,        // sizes must be powers of two
-  kTextureCapsSquareOnly = 0x2,  // width must equal height
-  kTextureCapsAlpha = 0x4,
-};
-enum RenderDepthFlags : uint32_t {
-  kRenderDepth8 = 0x1,
-  kRenderDepth16 = 0x2,
-  kRenderDepth24 = 0x4,
-  kRenderDepth32 = 0x8,
-};
+// DeviceCapsFlags
+constexpr uint32_t kDeviceHardwareRasterization = 0x1;  // counts as a hardware device
+constexpr uint32_t kDeviceSeparateTextureMemories = 0x2;  // textures live in a memory of their own
+// ShadeCapsFlags
+constexpr uint32_t kShadeCapsColorGouraudRgb = 0x1;
+constexpr uint32_t kShadeCapsSpecularGouraudRgb = 0x2;
+// TextureCapsFlags
+constexpr uint32_t kTextureCapsPow2 = 0x1;  // sizes must be powers of two
+constexpr uint32_t kTextureCapsSquareOnly = 0x2;  // width must equal height
+constexpr uint32_t kTextureCapsAlpha = 0x4;
+// RenderDepthFlags
+constexpr uint32_t kRenderDepth8 = 0x1;
+constexpr uint32_t kRenderDepth16 = 0x2;
+constexpr uint32_t kRenderDepth24 = 0x4;
+constexpr uint32_t kRenderDepth32 = 0x8;
 
 struct DeviceCaps {
   uint32_t deviceCaps = 0;        // DeviceCapsFlags

@@ -56,11 +56,10 @@ struct DisplayMode {
   bool operator==(const DisplayMode&) const = default;
 };
 
-enum CooperativeFlags : uint32_t {
-  kCooperativeNormal = 0x1,      // share the desktop: windowed
-  kCooperativeExclusive = 0x2,   // own the screen (with kCooperativeFullScreen)
-  kCooperativeFullScreen = 0x4,
-};
+// CooperativeFlags
+constexpr uint32_t kCooperativeNormal = 0x1;  // share the desktop: windowed
+constexpr uint32_t kCooperativeExclusive = 0x2;  // own the screen (with kCooperativeFullScreen)
+constexpr uint32_t kCooperativeFullScreen = 0x4;
 
 // A 3-D device the driver can create, with its capabilities.
 struct DeviceDescription {

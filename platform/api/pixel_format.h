@@ -6,12 +6,11 @@
 
 namespace platform {
 
-enum PixelFormatFlags : uint32_t {
-  kPixelRgb = 0x1,          // red, green and blue masks are valid
-  kPixelAlphaPixels = 0x2,  // the alpha mask is valid: each pixel carries its own alpha
-  kPixelDepth = 0x4,        // a depth-buffer format: only depthMask is valid
-  kPixelLuminance = 0x8,    // a grey-level format (listed, never produced here)
-};
+// PixelFormatFlags
+constexpr uint32_t kPixelRgb = 0x1;  // red, green and blue masks are valid
+constexpr uint32_t kPixelAlphaPixels = 0x2;  // the alpha mask is valid: each pixel carries its own alpha
+constexpr uint32_t kPixelDepth = 0x4;  // a depth-buffer format: only depthMask is valid
+constexpr uint32_t kPixelLuminance = 0x8;  // a grey-level format (listed, never produced here)
 
 struct PixelFormat {
   uint32_t flags = 0;

@@ -29,25 +29,22 @@ struct SurfaceRect {
   bool operator==(const SurfaceRect&) const = default;
 };
 
-// What a surface is and where it lives.
-enum SurfaceCaps : uint32_t {
-  kSurfacePrimary = 0x0001,       // the screen itself (front surface)
-  kSurfaceFlip = 0x0002,          // part of a flip chain
-  kSurfaceComplex = 0x0004,       // created together with attached surfaces (back buffer)
-  kSurface3DDevice = 0x0008,      // can be a 3-D device's render target
-  kSurfaceOffscreenPlain = 0x0010,
-  kSurfaceTexture = 0x0020,
-  kSurfaceDepthBuffer = 0x0040,
-  kSurfaceVideoMemory = 0x0080,   // placed in (and counted against) video memory
-  kSurfaceSystemMemory = 0x0100,  // placed in system memory: never lost
-  kSurfaceBackBuffer = 0x0200,    // set on the back buffer of a flip chain
-  kSurfaceFrontBuffer = 0x0400,   // set on the front of a flip chain
-  kSurfaceMipmap = 0x0800,        // a texture with a chain of smaller levels
-};
+// SurfaceCaps: what a surface is and where it lives (SurfaceRequest::caps, SurfaceDesc::caps).
+constexpr uint32_t kSurfacePrimary = 0x0001;  // the screen itself (front surface)
+constexpr uint32_t kSurfaceFlip = 0x0002;  // part of a flip chain
+constexpr uint32_t kSurfaceComplex = 0x0004;  // created together with attached surfaces (back buffer)
+constexpr uint32_t kSurface3DDevice = 0x0008;  // can be a 3-D device's render target
+constexpr uint32_t kSurfaceOffscreenPlain = 0x0010;
+constexpr uint32_t kSurfaceTexture = 0x0020;
+constexpr uint32_t kSurfaceDepthBuffer = 0x0040;
+constexpr uint32_t kSurfaceVideoMemory = 0x0080;  // placed in (and counted against) video memory
+constexpr uint32_t kSurfaceSystemMemory = 0x0100;  // placed in system memory: never lost
+constexpr uint32_t kSurfaceBackBuffer = 0x0200;  // set on the back buffer of a flip chain
+constexpr uint32_t kSurfaceFrontBuffer = 0x0400;  // set on the front of a flip chain
+constexpr uint32_t kSurfaceMipmap = 0x0800;  // a texture with a chain of smaller levels
 
-enum SurfaceCaps2 : uint32_t {
-  kSurfaceHintAntialiasing = 0x1,  // ask for antialiased rendering (a hint; may be refused)
-};
+// SurfaceCaps2 (caps2).
+constexpr uint32_t kSurfaceHintAntialiasing = 0x1;  // ask for antialiased rendering (a hint; may be refused)
 
 // A request for DisplayDriver::CreateSurface.
 struct SurfaceRequest {
@@ -78,10 +75,9 @@ struct LockedArea {
   int32_t pitch = 0;
 };
 
-enum BlitFlags : uint32_t {
-  kBlitWait = 0x1,       // wait while the surface is busy instead of answering WasStillDrawing
-  kBlitNoTearing = 0x2,  // present without tearing (the software device never tears)
-};
+// BlitFlags.
+constexpr uint32_t kBlitWait = 0x1;  // wait while the surface is busy instead of answering WasStillDrawing
+constexpr uint32_t kBlitNoTearing = 0x2;  // present without tearing (the software device never tears)
 
 class Surface {
  public:
