@@ -54,6 +54,13 @@ for i = 1, table.getn(cases) do
   end
 end
 
+-- There is no frontier pattern: %f is a letter escaped, matching an f.
+assert(string.find("THE (quick) fox", "%f[%a]") == 13)       -- the "fo" of fox
+assert(string.find("xfy", "%f") == 2)
+-- A balance of two equal characters closes at the next one.
+local s1, e1 = string.find("say 'hi' now", "%b''")
+assert(s1 == 5 and e1 == 8)
+
 -- init counts from the end when negative; a position before the start is out of range.
 assert(string.find("abcabc", "b", -1) == nil)
 assert(string.find("abcabc", "b", -2) == 5)
