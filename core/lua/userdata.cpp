@@ -8,6 +8,8 @@
 
 namespace lua {
 
+static_assert(Userdata::HEADER >= sizeof(Userdata), "the payload must not overlap the header");
+
 namespace {
 
 size_t allocated_payload(size_t len) {
