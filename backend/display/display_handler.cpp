@@ -1,0 +1,422 @@
+// TDisplayHandler: the display's modes, with the fallbacks and messages that choose
+// between windowed and full screen, and the device's life.
+#include "backend/display/display_handler.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "backend/display/display_host.h"
+#include "backend/display/dx_report.h"
+#include "core/app/platform.h"
+#include "core/asset/asset_manager.h"
+#include "core/base/log.h"
+#include "core/io/file.h"
+#include "core/io/xml_node.h"
+#include "platform/api/window_styles.h"
+
+using namespace platform;
+
+namespace {
+constexpr const char* kSource = "dxdisplayhandler";
+constexpr const char* kDisplayFile = "common:display.xml";
+constexpr uint32_t kHostBrokenWaitMs = 1000;
+
+TDisplayHandler* gInstance = nullptr;
+bool gCursorSetOnce = false;
+
+const char* const kOutOfMemoryText =
+    "You cannot run this application at your current screen resolution or bit depth (out of memory). Change your "
+    "display settings and run again. Closing other applications might also help.";
+}  // namespace
+
+std::unique_ptr<TDisplayHandler> TDisplayHandler::Create() { return std::unique_ptr<TDisplayHandler>(new TDisplayHandler()); }
+
+void TDisplayHandler::InstallFactory() {
+  SetDisplayBackEndFactory([]() -> std::unique_ptr<TDisplayBackEnd> { return TDisplayHandler::Create(); });
+}
+
+TDisplayHandler* TDisplayHandler::GetInstance() { return gInstance; }
+
+TDisplayHandler::TDisplayHandler() : data_(std::make_unique<TPlatformData>()) {
+  gInstance = this;
+  if (!GetDisplayHost().IsHostedPage()) LoadLowMemorySetting();
+}
+
+TDisplayHandler::~TDisplayHandler() {
+  data_.reset();
+  if (gInstance == this) gInstance = nullptr;
+}
+
+void TDisplayHandler::LoadLowMemorySetting() {
+  TXmlNode document;
+  if (!document.LoadFile(kDisplayFile)) return;
+  TXmlNode* settings = document.FindChild("Settings");
+  if (!settings) return;
+  data_->lowMemoryVideo = settings->GetAttribute("LowMemoryVideo").ToInt() != 0;
+  if (data_->lowMemoryVideo) DebugLog("Low memory video card setting enabled!");
+}
+
+void TDisplayHandler::GetDisplaySize(int* width, int* height, bool* fullScreen) const {
+  if (width) *width = data_->targetRect.Width();
+  if (height) *height = data_->targetRect.Height();
+  if (fullScreen) *fullScreen = data_->fullScreen;
+}
+
+int TDisplayHandler::MessageBox(const char* text, const char* caption, uint32_t type, bool owned) {
+  TDisplayHost& host = GetDisplayHost();
+  return host.MessageBox(text, caption, type, owned ? host.MainWindow() : 0);
+}
+
+void TDisplayHandler::Exit(int code) { GetDisplayHost().ExitProcess(code); }
+
+bool TDisplayHandler::WindowIsActive() {
+  TDisplayHost& host = GetDisplayHost();
+  const int notice = host.PendingActivateNotice();
+  if (notice >= 0) return host.IsActive() && notice == 1;
+  return host.IsActive();
+}
+
+// Setting the display -------------------------------------------------------------------
+
+void TDisplayHandler::SetDisplay(int width, int height, bool fullScreen, bool force, bool quiet, bool /*embedded*/) {
+  // The record's own flags say whether the window is embedded; the argument is not used.
+  const bool wasReady = data_->deviceReady;
+  data_->deviceReady = false;
+  std::lock_guard<std::recursive_timed_mutex> lock(data_->context->MouseMutex());
+  if (data_->inSetDisplay) {
+    TPlatform::Sleep(50);
+    return;
+  }
+  data_->inSetDisplay = true;
+  // A call with nothing to do leaves a working display working (the pointer thread asks).
+  if (SetDisplayLocked(width, height, fullScreen, force, quiet) == kUnchanged) data_->deviceReady = wasReady;
+  data_->inSetDisplay = false;
+}
+
+void TDisplayHandler::NestedSetDisplay(int width, int height, bool fullScreen, bool force, bool quiet) {
+  data_->inSetDisplay = false;
+  SetDisplay(width, height, fullScreen, force, quiet, false);
+}
+
+TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int W, int H, bool FS, bool force, bool quiet) {
+  TDisplayHost& host = GetDisplayHost();
+  TPlatformData& d = *data_;
+  TDXContext& context = *d.context;
+
+  if (host.IsZylomMode()) {
+    FS = false;
+    quiet = true;
+  }
+  if (!TPlatform::GetInstance() || !TPlatform::GetInstance()->GetRecord()) return kDone;
+  if (host.IsMinimised()) {
+    TPlatform::Sleep(100);
+    return kDone;
+  }
+  if (d.lowMemoryVideo) {
+    if (host.IsHostedPage()) {
+      MessageBox(kOutOfMemoryText, "Error", message_box::IconWarning);
+      Exit(-1);
+      return kDone;
+    }
+    DebugLog("SetDisplay Forcing Fullscreen (MEMORY)");
+    FS = true;
+  }
+  if (!WindowIsActive() && !force) return kDone;
+
+  const WindowHandle mainWindow = host.MainWindow();
+  const WindowHandle parent = host.HostParent();
+  bool embedded = false;
+  if (host.IsEmbedded() && parent != 0) {
+    WindowSystem& windows = windowing();
+    if (!windows.IsWindow(parent)) {
+      DebugLog("Error: mExternalWindowParent is lost, exiting!");
+      Exit(-1);
+      return kDone;
+    }
+    if (FS) {
+      windows.SetParent(mainWindow, 0);
+    } else {
+      windows.SetParent(mainWindow, parent);
+      windows.SetExStyle(mainWindow, 0);
+      windows.SetStyle(mainWindow, style::Child | style::Visible);
+      Rect client;
+      windows.GetClientRect(parent, client);
+      windows.MoveWindow(mainWindow, 0, 0, client.right - client.left, client.bottom - client.top);
+      embedded = true;
+    }
+    context.SetClipperWindow(mainWindow);
+    windows.SetExStyle(mainWindow, FS ? ex_style::Topmost : 0);
+    windows.SetStyle(mainWindow, FS ? style::Popup : (style::Child | style::Visible));
+  } else {
+    context.SetClipperWindow(0);
+  }
+
+  if (d.fatal) {
+    Exit(-1);
+    return kDone;
+  }
+  if (parent != 0 && d.broken && TPlatform::Timer() - d.brokenTime < kHostBrokenWaitMs) return kDone;
+  d.workingCount = 0;
+
+  if (!FS && context.GetColorCount() != -1) {
+    if (parent != 0) {
+      MessageBox(
+          "You cannot run this application when your video mode is 8 bits or less. Change your display settings and "
+          "run again.",
+          "Error", message_box::IconWarning);
+      Exit(-1);
+      return kDone;
+    }
+    DebugLog("SetDisplay Forcing Fullscreen (PALLETTED)");
+    FS = true;
+  }
+
+  if (FS == d.fullScreen && W == d.targetRect.Width() && H == d.targetRect.Height() && !force) return kUnchanged;
+
+  if (!FS && !host.IsHostedPage()) {
+    const int scaledWidth = static_cast<int>(W * host.ViewScale());
+    const int scaledHeight = static_cast<int>(H * host.ViewScale());
+    if (scaledWidth >= context.GetDesktopWidth() || scaledHeight >= context.GetDesktopHeight()) {
+      if (parent != 0) {
+        MessageBox("You cannot run this application at your current screen resolution. Change your display settings "
+                   "and run again.",
+                   "Error", message_box::IconWarning);
+        Exit(-1);
+        return kDone;
+      }
+      DebugLog("SetDisplay Forcing Fullscreen (SMALL)");
+      FS = true;
+    }
+  }
+  if (!FS && context.IsWindowedOutOfVideoMemory()) {
+    if (parent != 0) {
+      MessageBox(kOutOfMemoryText, "Error", message_box::IconWarning);
+      Exit(-1);
+      return kDone;
+    }
+    DebugLog("SetDisplay Forcing Fullscreen (MEMORY)");
+    FS = true;
+  }
+
+  if (TAssetManager* assets = GetAssetManager()) assets->ReleaseAll();
+  host.SetDisplayResetPending();
+
+  if (parent == 0 && mainWindow != 0) {
+    WindowSystem& windows = windowing();
+    windows.SetExStyle(mainWindow, ex_style::AppWindow | (FS ? ex_style::Topmost : 0));
+    // The visible bit is the window's own business here, not the mode's.
+    const uint32_t visible = windows.GetStyle(mainWindow) & style::Visible;
+    windows.SetStyle(mainWindow, visible | (FS ? style::Popup
+                                               : style::Caption | style::SysMenu | style::ThickFrame |
+                                                     style::MinimiseBox));
+  }
+
+  d.fullScreen = FS;
+  d.viewport = TRect(0, 0, W, H);
+  d.targetRect = d.screenRect = d.clipRect = d.viewport;
+  d.directDraw.reset();
+  d.direct3d.reset();
+  d.device.reset();
+  d.backBuffer.reset();
+  d.currentRenderSurface.reset();
+  d.broken = false;
+  TPlatform::SetConfig("dxbroken", "0");
+  context.ReleaseDevice();
+
+  if (d.reconfigurePending) {
+    MessageBox(
+        "Your video card doesn't have enough memory in the current mode. Changing to another mode. This setting will "
+        "be saved so you won't see this box again. This will take less than a minute. Press OK to continue.",
+        "Reconfiguring", message_box::IconWarning, true);
+    d.reconfigurePending = false;
+  }
+
+  const int bits = d.lowMemoryVideo ? 16 : 32;
+  uint32_t flags = embedded ? 3 : 1;
+  if (d.hintAntialias) flags |= TDXContext::kAntialias;
+  bool created = context.Create(mainWindow, FS, W, H, bits, flags);
+  while (!created && (flags & TDXContext::kAntialias)) {
+    d.antialias = false;
+    d.hintAntialias = false;
+    flags &= ~TDXContext::kAntialias;
+    created = context.Create(mainWindow, FS, W, H, bits, flags);
+  }
+  if (!created) {
+    OnDisplayFailed(W, H, FS, quiet);
+    return kDone;
+  }
+
+  d.fallbackInProgress = false;
+  if (!embedded && mainWindow != 0) {
+    WindowSystem& windows = windowing();
+    Rect rect;
+    if (!FS && windows.GetWindowRect(mainWindow, rect) && rect.left == 0 && rect.top == 0) {
+      const int screenWidth = windows.GetMetric(Metric::ScreenWidth);
+      const int screenHeight = windows.GetMetric(Metric::ScreenHeight);
+      windows.SetWindowPos(mainWindow, z_order::Top, (screenWidth - (rect.right - rect.left)) / 2,
+                           (screenHeight - (rect.bottom - rect.top)) / 2, 0, 0,
+                           swp::NoSize | swp::NoZOrder | swp::NoActivate);
+    }
+    windows.ShowWindow(mainWindow, show::Show);
+    if (FS) windows.SetActiveWindow(mainWindow);
+  }
+  OnDisplayCreated();
+  return kDone;
+}
+
+void TDisplayHandler::OnDisplayCreated() {
+  TDisplayHost& host = GetDisplayHost();
+  TPlatformData& d = *data_;
+  TDXContext& context = *d.context;
+
+  d.directDraw = context.GetDriver();
+  d.direct3d = context.GetDirect3D();
+  d.device = context.GetDevice();
+  const DeviceCaps caps = d.device->GetCaps();
+  d.separateTextureMemories = (caps.deviceCaps & kDeviceSeparateTextureMemories) != 0;
+  d.noSpecularGouraud = (caps.triangleShadeCaps & kShadeCapsSpecularGouraudRgb) == 0;
+  d.squareTexturesOnly = (caps.textureCaps & kTextureCapsSquareOnly) != 0 || caps.maxTextureAspectRatio < 64;
+
+  d.backBuffer = d.device->GetRenderTarget();
+  d.currentRenderSurface = d.backBuffer;
+  SetInitialDeviceState();
+
+  TAssetManager* assets = GetAssetManager();
+  if (assets && assets->GetCount() > 0 && !host.IsMovieShowing()) context.Present();
+
+  if (!IsReady()) return;
+  SetWorld(TMat4());
+  SetView(TMat4());
+  SetPerspective(0.1f, 1000.0f, 0.785398f, 0.0f);
+  SetDefaultLightAndMaterial();
+
+  if (!gCursorSetOnce) {
+    gCursorSetOnce = true;
+    if (!context.HasPointerImage() && TPlatform::GetInstance())
+      TPlatform::GetInstance()->SetCursorTexture(nullptr, 2, 2, 0);
+  }
+
+  RestoreAssets();
+  host.RequestRedraw();
+  if (d.fullScreen) d.wasFullScreen = true;
+
+  uint32_t frequency = 0;
+  d.directDraw->GetMonitorFrequency(&frequency);
+  TPlatform::SetConfig("monitorfrequency", str::Format("%d", static_cast<int>(frequency)));
+  d.displayBitsPerPixel = static_cast<int>(context.GetDisplayModeDesc().format.bitCount);
+  d.deviceReady = true;
+}
+
+void TDisplayHandler::OnDisplayFailed(int W, int H, bool FS, bool quiet) {
+  TDisplayHost& host = GetDisplayHost();
+  TPlatformData& d = *data_;
+  TDXContext& context = *d.context;
+
+  if (context.HasTooFewColors()) {
+    if (!quiet)
+      MessageBox(
+          "DirectX requires that you have your screen set to 256 color mode or higher for any DirectX application to "
+          "run. Please go to your control panel and select 256 color mode or install new video drivers to run this "
+          "game. Exiting.",
+          "Error", message_box::IconError);
+    d.fatal = true;
+    Exit(-1);
+    return;
+  }
+  if (host.HostParent() != 0) {
+    MarkBroken();
+    return;
+  }
+  if (d.wasFullScreen && FS) {
+    MarkBroken();
+    TPlatform::Sleep(150);
+    return;
+  }
+  const bool active = WindowIsActive();
+  const bool foreground = host.IsForeground();
+  if (!d.fallbackInProgress && !(active && foreground)) {
+    DebugLog("SetDisplay marking DirectX Broken: %s, %s", active ? "ACTIVE" : "INACTIVE",
+             foreground ? "FOREGROUND" : "BACKGROUND");
+    MarkBroken();
+    return;
+  }
+
+  if (!FS) {
+    const char* reason = nullptr;
+    if (context.GetColorCount() != -1)
+      reason = "Cannot run in 256 color mode or lower in a window. Switching to full screen.";
+    else if (!(W < context.GetDesktopWidth() && H < context.GetDesktopHeight()))
+      reason = "Cannot run in a window when your desktop is set to 800x600 or lower resolution. Switching to full "
+               "screen.";
+    else if (context.IsWindowedOutOfVideoMemory())
+      reason = "Cannot run in a window: Insufficient video memory. Switching to full screen.";
+    if (reason) {
+      if (!quiet) MessageBox(reason, "Error", message_box::IconWarning);
+      d.fallbackInProgress = true;
+      NestedSetDisplay(W, H, true, true, false);
+      return;
+    }
+  }
+
+  if (d.fallbackInProgress) {
+    DebugLog("ERROR FALLBACK FAILED");
+    MessageBox(
+        "Failed to initialize window. Please try running the game again. If that doesn't help, try changing the "
+        "screen resolution and color depth. If that fails, then your video card does not support this game.",
+        "Error", message_box::IconError, true);
+    host.PostQuit(0);
+    d.fatal = true;
+    return;
+  }
+
+  d.fallbackInProgress = true;
+  if (FS) {
+    NestedSetDisplay(W, H, false, true, false);
+    if (!quiet)
+      MessageBox("Failed to initialize full screen mode. Your video card is not supported. Trying to run in a window.",
+                 "Error", message_box::IconWarning);
+  } else {
+    if (!quiet) MessageBox("Failed to initialize windowed mode. Trying full screen.", "Error", message_box::IconWarning);
+    NestedSetDisplay(W, H, true, false, false);
+  }
+}
+
+bool TDisplayHandler::SetFullScreen(bool on) {
+  TDXContext& context = *data_->context;
+  if (!on) {
+    if (context.GetColorCount() != -1) return false;
+    if (!(data_->targetRect.Width() < context.GetDesktopWidth() &&
+          data_->targetRect.Height() < context.GetDesktopHeight()))
+      return false;
+    if (context.IsWindowedOutOfVideoMemory() || data_->lowMemoryVideo) return false;
+  }
+  SetDisplay(data_->targetRect.Width(), data_->targetRect.Height(), on, false, false, false);
+  return true;
+}
+
+// Out of video memory: low-memory video for the rest of the run and, through the
+// per-machine file, for later runs.
+void TDisplayHandler::OnOutOfVideoMemory() {
+  if (data_->lowMemoryVideo || !data_->direct3d) return;
+  DebugLog("OutOfVideoMemory triggered!");
+  data_->lowMemoryVideo = true;
+  MarkBroken();
+  data_->reconfigurePending = true;
+
+  TXmlNode settings("Settings");
+  settings.SetAttribute("LowMemoryVideo", "1");
+  const str text = settings.ToString();
+  TFile file;
+  if (!file.Open(kDisplayFile, 3) || file.Write(text.c_str(), text.length()) != static_cast<size_t>(text.length()))
+    DebugLog("Could not write %s", kDisplayFile);
+}
+
+void TDisplayHandler::RefreshDesktopMetrics() { data_->context->ReadDesktopMetrics(); }
+
+void TDisplayHandler::FlipToGdi() {
+  if (data_->directDraw) DX_CHECK(data_->directDraw->FlipToDesktopSurface(), kSource);
+}
+
+void TDisplayHandler::SetVSync(bool on) { data_->context->SetVSync(on); }
+
+Point TDisplayHandler::GetWindowOrigin() { return data_->context->GetWindowOrigin(); }

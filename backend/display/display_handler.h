@@ -1,0 +1,141 @@
+#pragma once
+// TDisplayHandler: the display back end behind TRenderer and TPlatform. It sets display
+// modes (windowed or full screen, with their fallbacks and messages), begins and presents
+// frames, notices a lost display and restores it with every asset, keeps the device's
+// render states for 2-D and 3-D drawing, the viewport stack and clip rectangle, draws
+// batches and fills, and runs render-target blocks that draw into textures.
+//
+// One instance, made by the renderer through the back-end factory (InstallFactory) and
+// reached through GetInstance. Main thread only, except that the pointer thread takes
+// the device context's mouse mutex.
+//
+// The operations are spread over four files: display_handler.cpp (modes and the device's
+// life), display_frames.cpp (frames, restore, the broken state), display_drawing.cpp
+// (render states and drawing) and display_render_targets.cpp.
+
+#include <list>
+#include <memory>
+
+#include "backend/display/platform_data.h"
+#include "core/app/display_back_end.h"
+
+class TDisplayHandler : public TDisplayBackEnd {
+ public:
+  // Blend modes.
+  enum BlendMode { kBlendAlpha = 0, kBlendOpaque = 1, kBlendAdditive = 2, kBlendSubtractive = 3, kBlendMultiply = 4 };
+  // Render-target modes.
+  static constexpr int kTargetAlpha = 4;
+
+  static std::unique_ptr<TDisplayHandler> Create();
+  // Makes the renderer create its back end as a TDisplayHandler.
+  static void InstallFactory();
+  static TDisplayHandler* GetInstance();
+  ~TDisplayHandler() override;
+
+  // Modes and the device's life.
+  void SetDisplay(int width, int height, bool fullScreen, bool force, bool quiet, bool embedded);
+  bool SetFullScreen(bool on);
+  bool IsFullScreen() const { return data_->fullScreen; }
+  void GetDisplaySize(int* width, int* height, bool* fullScreen) const;
+  void OnOutOfVideoMemory() override;
+  void RefreshDesktopMetrics();
+  void FlipToGdi();
+  void SetVSync(bool on);
+  platform::Point GetWindowOrigin();
+
+  // Frames and restore.
+  bool BeginDraw(bool copyFront) override;
+  void EndDraw(bool present) override;
+  bool IsPresentDone() override;
+  void Restore();
+  void RestoreAssets();
+  bool IsReady();
+  bool IsDeviceUsable();
+  void MarkBroken();
+  void MarkBrokenThrottled();
+  void ResetWorkingCount() { data_->workingCount = 0; }
+  void CalibrateTexelOffset();
+
+  // Render states and drawing.
+  bool Begin2d() override;
+  void End2d() override;
+  bool Begin3d() override;
+  void End3d() override {}
+  void SetBlendMode(int mode) override;
+  void SetTexture(const std::shared_ptr<TTexture>& texture) override;
+  void SetFilteringMode(int mode) override;
+  void SetCullMode(int mode) override;
+  void SetTextureAddress(int uMode, int vMode);
+  void SetZTest(bool on);
+  void SetZWrite(bool on);
+  void SetShadeMode(int mode);
+  void SetAmbient(const TColor& color);
+  void SetMaterial(const platform::Material& material);
+  void SetWorld(const TMat4& matrix);
+  void SetView(const TMat4& matrix);
+  void SetProjection(const TMat4& matrix);
+  void SetPerspective(float nearPlane, float farPlane, float fieldOfView, float aspect);
+  TRect GetViewport() override { return data_->viewport; }
+  void SetViewport(const TRect& rect);
+  void PushViewport(const TRect& rect) override;
+  void PopViewport() override;
+  void SetClipRect(const TRect& rect) override;
+  void DrawVertices(int primitive, const TVertexSet& vertices) override;
+  void DrawIndexedVertices(int primitive, const TVertexSet& vertices, const uint16_t* indices,
+                           int indexCount) override;
+  void FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture) override;
+  void SetOption(const str& key, const str& value);
+  str GetOption(const str& key);
+  void SetRendererOption(const str& key, const str& value) override { SetOption(key, value); }
+  str GetRendererOption(const str& key) override { return GetOption(key); }
+  bool IsSquareTexturesOnly() override { return data_->squareTexturesOnly; }
+
+  // Render targets.
+  bool BeginRenderTarget(const std::shared_ptr<TTexture>& texture, int mode) override;
+  void EndRenderTarget() override;
+  bool SwitchRenderTarget(const platform::SurfacePtr& current, const platform::SurfacePtr& next);
+  void CopyBackBufferToTexture(const std::shared_ptr<TTexture>& texture, const TRect& area);
+  void CopyBackBufferToAlpha(const std::shared_ptr<TTexture>& texture);
+  void MakeTextureOpaque(const std::shared_ptr<TTexture>& texture);
+
+  // Pointer services (the pointer's drawing is its own).
+  void ShowPointer(bool show) override { data_->context->ShowPointer(show); }
+
+  // For the texture surfaces and for tests.
+  TPlatformData& Data() { return *data_; }
+  TDXContext& Context() { return *data_->context; }
+  platform::DisplayDriver* GetDriver() const { return data_->directDraw.get(); }
+  platform::Device3D* GetDevice() const { return data_->device.get(); }
+  const platform::SurfacePtr& GetBackBuffer() const { return data_->backBuffer; }
+
+ private:
+  TDisplayHandler();
+
+  // Display setting steps.
+  enum SetDisplayOutcome { kDone, kUnchanged };
+  SetDisplayOutcome SetDisplayLocked(int width, int height, bool fullScreen, bool force, bool quiet);
+  void OnDisplayCreated();
+  void OnDisplayFailed(int width, int height, bool fullScreen, bool quiet);
+  void NestedSetDisplay(int width, int height, bool fullScreen, bool force, bool quiet);
+  bool WindowIsActive();
+  int MessageBox(const char* text, const char* caption, uint32_t type, bool owned = false);
+  void Exit(int code);
+  void LoadLowMemorySetting();
+
+  // Drawing helpers.
+  void SetInitialDeviceState();
+  void SetDefaultLightAndMaterial();
+  void SetTextureStages();
+  bool IsAlphaTarget() const;
+  void PrepareVertexKind(int kind, uint32_t* format);
+  void Rebuild2dProjection();
+  platform::DisplayResult ApplyDeviceViewport(const TRect& rect);
+  void SetState(platform::RenderState state, uint32_t value);
+  void SetStage(platform::TextureStageState state, uint32_t value);
+  void SurfaceFill(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture);
+  void QuadFill(const TRect& rect, const TColor& color);
+
+  std::unique_ptr<TPlatformData> data_;
+  std::shared_ptr<TTexture> boundTexture_;  // the texture stage 0 holds
+  bool in2d_ = false;
+};

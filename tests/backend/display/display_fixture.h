@@ -1,0 +1,169 @@
+// A display test: the headless window layer with an active main window, the software
+// display kept in memory, the application object over a record whose display setting
+// reaches the display handler, and a display host that records what would end the
+// program. The test may change the display's configuration before Start().
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/display/display_handler.h"
+#include "backend/display/display_host.h"
+#include "core/app/platform.h"
+#include "core/app/platform_record.h"
+#include "core/app/renderer.h"
+#include "core/app/settings.h"
+#include "core/io/file_names.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_windows.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
+
+namespace display_test {
+
+using namespace platform;
+
+class TestHost : public TDisplayHost {
+ public:
+  WindowHandle parent = 0;
+  bool embedded = false;
+  bool hostedPage = false;
+  std::vector<int> exits;
+  int quits = 0;
+  int redraws = 0;
+  int resets = 0;
+
+  WindowHandle HostParent() override { return parent; }
+  bool IsEmbedded() override { return embedded; }
+  bool IsHostedPage() override { return hostedPage; }
+  void SetDisplayResetPending() override { ++resets; }
+  void RequestRedraw() override { ++redraws; }
+  void ExitProcess(int code) override { exits.push_back(code); }
+  void PostQuit(int) override { ++quits; }
+};
+
+// A platform record on a manual clock: sleeping moves the clock on.
+class DisplayRecord : public TPlatformRecord {
+ public:
+  uint32_t time = 10000;
+  str common;
+  int cursorCalls = 0;
+
+  uint32_t Timer() override { return time; }
+  void Sleep(int milliseconds) override { time += static_cast<uint32_t>(milliseconds); }
+  str CommonFolder() override { return common; }
+  void SetDisplay(int width, int height, bool fullScreen) override {
+    TDisplayHandler* handler = TDisplayHandler::GetInstance();
+    handler->SetDisplay(width, height, fullScreen, false, false, GetDisplayHost().HostParent() != 0);
+    handler->CalibrateTexelOffset();
+  }
+  void SetCursorTexture(const std::shared_ptr<TTexture>&, int, int, int) override { ++cursorCalls; }
+};
+
+class DisplayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ClearSettings();
+    FileNameMap().Clear();
+    ExclusionSet().Clear();
+    work_.WriteFile("assets/readme.txt", "assets folder");
+    previousWindows_ = InstallWindowing(&windows_);
+    windows_.SetScreenSize(1920, 1080);
+    WindowClass windowClass{"main", [this](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+                              return windows_.DefWindowProc(w, m, wp, lp);
+                            }};
+    windows_.RegisterWindowClass(windowClass);
+    WindowDesc desc;
+    desc.className = "main";
+    desc.title = "display";
+    desc.x = 100;
+    desc.y = 50;
+    desc.width = 800;
+    desc.height = 600;
+    desc.style = style::Caption | style::Visible;
+    mainWindow_ = windows_.CreateWindow(desc);
+    windows_.ActivateBySystem(mainWindow_);
+    host_.SetMainWindow(mainWindow_);
+    previousHost_ = SetDisplayHost(&host_);
+    previousDisplays_ = InstallDisplaySystem(nullptr);
+    MakeDisplay(soft::SoftDisplayConfig::Defaults());
+    TDisplayHandler::InstallFactory();
+  }
+
+  void TearDown() override {
+    platform_.reset();
+    TRenderer::Destroy();
+    SetDisplayBackEndFactory({});
+    InstallDisplaySystem(previousDisplays_);
+    SetDisplayHost(previousHost_);
+    InstallWindowing(previousWindows_);
+    ClearSettings();
+    FileNameMap().Clear();
+    SetCommonFolder("");
+  }
+
+  // A new software display with `config` (the desktop's mode is read when it is made).
+  HeadlessDisplay& MakeDisplay(const soft::SoftDisplayConfig& config) {
+    displayOwner_ = std::make_unique<HeadlessDisplay>(config);
+    InstallDisplaySystem(displayOwner_.get());
+    return *displayOwner_;
+  }
+  HeadlessDisplay& Display() { return *displayOwner_; }
+  soft::SoftDisplayConfig WithDesktop(const DisplayMode& mode) {
+    soft::SoftDisplayConfig config = soft::SoftDisplayConfig::Defaults();
+    config.desktopMode = mode;
+    return config;
+  }
+
+  // The application object and the renderer with its display handler (no display yet).
+  TDisplayHandler& Start() {
+    auto record = std::make_unique<DisplayRecord>();
+    record->common = common_.Path().c_str();
+    record_ = record.get();
+    platform_ = std::make_unique<TPlatform>(std::move(record));
+    TRenderer::GetInstance();
+    return *TDisplayHandler::GetInstance();
+  }
+  // Start, then an 800 x 600 display.
+  TDisplayHandler& StartDisplay(bool fullScreen = false) {
+    TDisplayHandler& handler = Start();
+    platform_->SetDisplay(800, 600, fullScreen);
+    return handler;
+  }
+  TDisplayHandler& Handler() { return *TDisplayHandler::GetInstance(); }
+  TRenderer& Renderer() { return *TRenderer::GetInstance(); }
+
+  // The back buffer as a picture.
+  FrameImage BackBuffer() {
+    auto* surface = dynamic_cast<soft::SoftSurface*>(Handler().GetBackBuffer().get());
+    return surface ? SurfaceImage(*surface) : FrameImage{};
+  }
+
+  std::vector<std::string> MessageBoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& call : windows_.MessageBoxes()) texts.push_back(call.text);
+    return texts;
+  }
+  bool Logged(const std::string& fragment) const { return log_.Contains(fragment); }
+
+  test_support::TempFolder work_;
+  test_support::ScopedWorkingFolder inWork_{work_.Path()};
+  test_support::TempFolder common_;
+  test_support::LogCapture log_;
+  HeadlessWindowSystem windows_;
+  TestHost host_;
+  WindowHandle mainWindow_ = 0;
+  DisplayRecord* record_ = nullptr;
+  std::unique_ptr<TPlatform> platform_;
+
+ private:
+  WindowSystem* previousWindows_ = nullptr;
+  TDisplayHost* previousHost_ = nullptr;
+  DisplaySystem* previousDisplays_ = nullptr;
+  std::unique_ptr<HeadlessDisplay> displayOwner_;
+};
+
+}  // namespace display_test

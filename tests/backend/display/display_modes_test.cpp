@@ -1,0 +1,170 @@
+// Setting the display: windowed and full screen, the fallbacks between them and the
+// messages that go with each, and what a working display leaves behind.
+#include "tests/backend/display/display_fixture.h"
+
+namespace display_test {
+namespace {
+
+TEST_F(DisplayTest, WindowedDisplayOnALargeDesktopIsReady) {
+  TDisplayHandler& handler = StartDisplay(false);
+  EXPECT_FALSE(handler.IsFullScreen());
+  EXPECT_TRUE(handler.IsDeviceUsable());
+  EXPECT_TRUE(handler.IsReady());
+  int width = 0, height = 0;
+  bool fullScreen = true;
+  handler.GetDisplaySize(&width, &height, &fullScreen);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  EXPECT_FALSE(fullScreen);
+  EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "0");
+  EXPECT_EQ(TPlatform::GetConfig("monitorfrequency", ""), "60");
+  EXPECT_EQ(handler.GetOption("16bitmode"), "0");
+  EXPECT_TRUE(MessageBoxTexts().empty());
+  EXPECT_EQ(host_.resets, 1);
+  EXPECT_EQ(record_->cursorCalls, 1) << "the first display gives the pointer its default image";
+  EXPECT_TRUE(Logged("Device identifier:"));
+}
+
+TEST_F(DisplayTest, UnchangedDisplaySettingTouchesNothingAndStaysUsable) {
+  TDisplayHandler& handler = StartDisplay(false);
+  Device3D* device = handler.GetDevice();
+  handler.SetDisplay(800, 600, false, false, false, false);
+  EXPECT_EQ(handler.GetDevice(), device);
+  EXPECT_EQ(host_.resets, 1);
+  EXPECT_TRUE(handler.IsDeviceUsable());
+}
+
+TEST_F(DisplayTest, WindowedRequestIsForcedToFullScreenWhereTheWindowWouldNotFit) {
+  struct Case {
+    const char* name;
+    DisplayMode desktop;
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {"desktop of the window's size", {800, 600, 32, 60}, "SetDisplay Forcing Fullscreen (SMALL)"},
+      {"palettised desktop", {1920, 1080, 8, 60}, "SetDisplay Forcing Fullscreen (PALLETTED)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    MakeDisplay(WithDesktop(c.desktop));
+    TDisplayHandler& handler = StartDisplay(false);
+    EXPECT_TRUE(Logged(c.logLine));
+    EXPECT_TRUE(handler.IsFullScreen());
+    EXPECT_TRUE(handler.IsDeviceUsable());
+    EXPECT_TRUE(MessageBoxTexts().empty());
+  }
+}
+
+TEST_F(DisplayTest, DesktopOfSixteenColoursEndsTheProgram) {
+  MakeDisplay(WithDesktop(DisplayMode{1920, 1080, 4, 60}));
+  TDisplayHandler& handler = StartDisplay(true);
+  ASSERT_EQ(MessageBoxTexts().size(), 1u);
+  EXPECT_EQ(MessageBoxTexts()[0].rfind("DirectX requires that you have your screen set to 256 color mode", 0), 0u);
+  EXPECT_EQ(host_.exits, std::vector<int>{-1});
+  // Once fatal, every later display setting leaves at once.
+  handler.SetDisplay(800, 600, true, true, false, false);
+  EXPECT_EQ(host_.exits, (std::vector<int>{-1, -1}));
+}
+
+TEST_F(DisplayTest, FailedFullScreenFallsBackToAWindowWithItsMessage) {
+  // The default adapter and the one found by GUID both refuse the mode.
+  Display().Faults().Inject(soft::FaultSite::SetDisplayMode, kDisplayUnsupportedMode, 2);
+  TDisplayHandler& handler = StartDisplay(true);
+  EXPECT_FALSE(handler.IsFullScreen());
+  EXPECT_TRUE(handler.IsDeviceUsable());
+  EXPECT_TRUE(Logged("Failed to create screen at 32 bpp."));
+  EXPECT_TRUE(Logged("Failed to create a DirectDraw device after trying all GUIDs"));
+  const std::vector<std::string> expected = {
+      "Sorry, but this product isn't compatible with your display. Try using a different display, if you have the "
+      "option.",
+      "Failed to initialize full screen mode. Your video card is not supported. Trying to run in a window."};
+  EXPECT_EQ(MessageBoxTexts(), expected);
+  EXPECT_TRUE(host_.exits.empty());
+}
+
+TEST_F(DisplayTest, FailureOfTheFallbackTooQuitsTheProgram) {
+  Display().Faults().Inject(soft::FaultSite::SetDisplayMode, kDisplayUnsupportedMode, 2);
+  Display().Faults().Inject(soft::FaultSite::CreateDevice, kDisplayFail, 1);
+  TDisplayHandler& handler = StartDisplay(true);
+  EXPECT_TRUE(Logged("ERROR FALLBACK FAILED"));
+  EXPECT_EQ(host_.quits, 1);
+  ASSERT_FALSE(MessageBoxTexts().empty());
+  EXPECT_EQ(MessageBoxTexts().back(),
+            "Failed to initialize full screen mode. Your video card is not supported. Trying to run in a window.");
+  EXPECT_NE(std::find(MessageBoxTexts().begin(), MessageBoxTexts().end(),
+                      "Failed to initialize window. Please try running the game again. If that doesn't help, try "
+                      "changing the screen resolution and color depth. If that fails, then your video card does not "
+                      "support this game."),
+            MessageBoxTexts().end());
+  EXPECT_FALSE(handler.IsDeviceUsable());
+  // Fatal: the next setting ends the program.
+  handler.SetDisplay(800, 600, false, true, false, false);
+  EXPECT_EQ(host_.exits, std::vector<int>{-1});
+}
+
+TEST_F(DisplayTest, FailedWindowedDisplayInTheBackgroundIsMarkedBrokenQuietlyAndRestoredLater) {
+  TDisplayHandler& handler = Start();
+  windows_.ActivateOtherApplication();
+  Display().Faults().Inject(soft::FaultSite::CreateDevice, kDisplayFail, 1);
+  handler.SetDisplay(800, 600, false, true, false, false);
+  EXPECT_TRUE(Logged("SetDisplay marking DirectX Broken: INACTIVE, BACKGROUND"));
+  EXPECT_TRUE(MessageBoxTexts().empty());
+  EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "1");
+  EXPECT_FALSE(handler.IsDeviceUsable());
+
+  windows_.ActivateBySystem(mainWindow_);
+  handler.Restore();
+  EXPECT_TRUE(Logged("TPlatformData::Restore: mDirectDraw NULL. Calling SetDisplay()"));
+  EXPECT_TRUE(handler.IsDeviceUsable());
+  EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "0");
+}
+
+TEST_F(DisplayTest, WindowWithoutVideoMemoryFallsBackToFullScreenForTheRun) {
+  Display().Faults().Inject(soft::FaultSite::CreateSurface, kDisplayOutOfVideoMemory, 1);
+  TDisplayHandler& handler = StartDisplay(false);
+  EXPECT_TRUE(handler.IsFullScreen());
+  EXPECT_EQ(MessageBoxTexts(),
+            std::vector<std::string>{"Cannot run in a window: Insufficient video memory. Switching to full screen."});
+  // Going back to a window is refused from now on.
+  EXPECT_FALSE(handler.SetFullScreen(false));
+  EXPECT_TRUE(handler.IsFullScreen());
+}
+
+TEST_F(DisplayTest, SwitchingBetweenWindowAndFullScreen) {
+  TDisplayHandler& handler = StartDisplay(false);
+  EXPECT_TRUE(handler.SetFullScreen(true));
+  EXPECT_TRUE(handler.IsFullScreen());
+  EXPECT_TRUE(handler.IsDeviceUsable());
+  EXPECT_EQ(Display().CurrentMode().width, 800u);
+  EXPECT_TRUE(handler.SetFullScreen(false));
+  EXPECT_FALSE(handler.IsFullScreen());
+  EXPECT_TRUE(handler.IsDeviceUsable());
+}
+
+TEST_F(DisplayTest, AntialiasingIsDroppedWhenTheDisplayRefusesIt) {
+  TDisplayHandler& handler = Start();
+  handler.SetOption("hint_antialias", "1");
+  handler.SetOption("antialias", "1");
+  Display().Faults().Inject(soft::FaultSite::CreateSurface, kDisplayFail, 1);
+  platform_->SetDisplay(800, 600, false);
+  EXPECT_TRUE(handler.IsDeviceUsable());
+  EXPECT_EQ(handler.GetOption("hint_antialias"), "0");
+  EXPECT_EQ(handler.GetOption("antialias"), "0");
+}
+
+TEST_F(DisplayTest, OptionsAnswerOnlyTheKeysTheyKnow) {
+  TDisplayHandler& handler = StartDisplay(false);
+  handler.SetOption("new_subtractive", "1");
+  handler.SetOption("new_render_blend", "1");
+  handler.SetOption("texture_rectangle", "1");
+  EXPECT_EQ(handler.GetOption("new_subtractive"), "1");
+  EXPECT_EQ(handler.GetOption("new_render_blend"), "");
+  EXPECT_EQ(handler.GetOption("texture_rectangle"), "");
+  handler.SetOption("new_subtractive", "0");
+  EXPECT_EQ(handler.GetOption("new_subtractive"), "0");
+}
+
+}  // namespace
+}  // namespace display_test
