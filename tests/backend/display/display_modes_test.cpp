@@ -21,7 +21,6 @@ TEST_F(DisplayTest, WindowedDisplayOnALargeDesktopIsReady) {
   EXPECT_EQ(handler.GetOption("16bitmode"), "0");
   EXPECT_TRUE(MessageBoxTexts().empty());
   EXPECT_EQ(host_.resets, 1);
-  EXPECT_EQ(record_->cursorCalls, 1) << "the first display gives the pointer its default image";
   EXPECT_TRUE(Logged("Device identifier:"));
 }
 

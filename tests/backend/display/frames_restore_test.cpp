@@ -1,0 +1,240 @@
+// Frames on the device, the pacing flags the window manager reads, the lost display and
+// its restore with every asset, the broken state and running out of video memory.
+#include "core/asset/asset_manager.h"
+#include "tests/backend/display/display_fixture.h"
+#include "tests/support/file_helpers.h"
+
+namespace display_test {
+namespace {
+
+// An asset that counts how often it is asked to drop and rebuild its device resources.
+class CountingAsset : public TAsset {
+ public:
+  int released = 0;
+  int restored = 0;
+  void ReleaseResources() override { ++released; }
+  void RestoreResources() override { ++restored; }
+};
+
+class FramesTest : public DisplayTest {
+ protected:
+  std::shared_ptr<CountingAsset> RegisterAsset() {
+    auto asset = std::make_shared<CountingAsset>();
+    GetAssetManager()->SetAsset("counting", asset);
+    return asset;
+  }
+  // Begins and presents `count` frames.
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      ASSERT_TRUE(Renderer().BeginDraw(false));
+      Renderer().EndDraw(true);
+    }
+  }
+};
+
+TEST_F(FramesTest, FramePresentsTheBackBuffer) {
+  StartDisplay(true);
+  const uint64_t before = Display().PresentCount();
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Renderer().FillRect(TRect(0, 0, 800, 600), TColor(1, 0, 0, 1), nullptr);
+  Renderer().EndDraw(true);
+  EXPECT_EQ(Display().PresentCount(), before + 1);
+  const FrameImage frame = Display().PresentedFrame();
+  ASSERT_EQ(frame.width, 800);
+  EXPECT_EQ(frame.At(400, 300), 0xFFFF0000u);
+}
+
+TEST_F(FramesTest, FrameEndedWithoutPresentShowsNothing) {
+  StartDisplay(true);
+  const uint64_t before = Display().PresentCount();
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Renderer().EndDraw(false);
+  EXPECT_EQ(Display().PresentCount(), before);
+}
+
+TEST_F(FramesTest, PacingFlagsFollowTheLastPresent) {
+  struct Case {
+    const char* name;
+    bool fullScreen;
+    soft::FaultSite site;
+  };
+  const Case cases[] = {{"full screen waits for the flip", true, soft::FaultSite::FlipStatus},
+                        {"a window waits for the copy", false, soft::FaultSite::BltStatus}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    TDisplayHandler& handler = StartDisplay(c.fullScreen);
+    EXPECT_TRUE(handler.IsPresentDone());
+    EXPECT_TRUE(platform_->IsPresentDone());
+    Display().Faults().Inject(c.site, kDisplayWasStillDrawing, 1);
+    EXPECT_FALSE(platform_->IsPresentDone());
+    EXPECT_TRUE(handler.IsPresentDone());
+  }
+}
+
+TEST_F(FramesTest, FrameIsSkippedWhileThePreviousFlipRuns) {
+  TDisplayHandler& handler = StartDisplay(true);
+  const uint32_t frames = handler.Data().workingCount;
+  Display().Faults().Inject(soft::FaultSite::FlipStatus, kDisplayWasStillDrawing, 1);
+  EXPECT_FALSE(Renderer().BeginDraw(false));
+  EXPECT_FALSE(Renderer().IsDrawing());
+  EXPECT_EQ(handler.Data().workingCount, frames);
+  EXPECT_TRUE(Renderer().BeginDraw(false));
+  EXPECT_EQ(handler.Data().workingCount, frames + 1);
+  Renderer().EndDraw(true);
+}
+
+TEST_F(FramesTest, CopyFrontStartsTheFrameFromTheShownPicture) {
+  StartDisplay(true);
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Renderer().FillRect(TRect(0, 0, 800, 600), TColor(0, 1, 0, 1), nullptr);
+  Renderer().EndDraw(true);
+  ASSERT_TRUE(Renderer().BeginDraw(true));
+  EXPECT_EQ(BackBuffer().At(10, 10), 0xFF00FF00u);
+  Renderer().EndDraw(false);
+}
+
+TEST_F(FramesTest, LostDisplaySoonAfterADisplayChangeSetsTheDisplayAgain) {
+  TDisplayHandler& handler = StartDisplay(true);
+  auto asset = RegisterAsset();
+  Frames(2);
+  Display().LoseAllSurfaces();
+  const int resets = host_.resets;
+  EXPECT_FALSE(Renderer().BeginDraw(false) && (Renderer().EndDraw(false), false));
+  EXPECT_TRUE(Logged("TRenderer::BeginDraw: DDERR_SURFACELOST on BeginScene"));
+  EXPECT_TRUE(Logged("TPlatformData::Restore: Working count too small (2). Calling SetDisplay()"));
+  EXPECT_EQ(host_.resets, resets + 1);
+  EXPECT_GE(asset->released, 1);
+  EXPECT_GE(asset->restored, 1);
+  EXPECT_TRUE(handler.IsDeviceUsable());
+}
+
+TEST_F(FramesTest, LostDisplayAfterSomeFramesRestoresItsSurfacesAndAssets) {
+  TDisplayHandler& handler = StartDisplay(true);
+  auto asset = RegisterAsset();
+  Frames(3);
+  Display().LoseAllSurfaces();
+  const int resets = host_.resets;
+  const int redraws = host_.redraws;
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Renderer().EndDraw(true);
+  EXPECT_EQ(host_.resets, resets) << "the display was not set again";
+  EXPECT_GT(host_.redraws, redraws);
+  EXPECT_EQ(asset->released, 1);
+  EXPECT_EQ(asset->restored, 1);
+  EXPECT_EQ(handler.Data().workingCount, 1u);
+  EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "0");
+}
+
+TEST_F(FramesTest, RestoreWhileAnotherProgramHoldsTheScreenWaitsOnce) {
+  TDisplayHandler& handler = StartDisplay(true);
+  Frames(3);
+  Display().LoseAllSurfaces();
+  Display().Faults().Inject(soft::FaultSite::TestCooperativeLevel, kDisplayExclusiveModeAlreadySet, 1);
+  const uint32_t before = record_->time;
+  handler.Restore();
+  EXPECT_EQ(record_->time - before, 100u);
+  EXPECT_TRUE(handler.Context().Display().GetBackBuffer()->IsLost());
+}
+
+TEST_F(FramesTest, RestoreAfterAModeChangeElsewhereSetsTheDisplayAgain) {
+  TDisplayHandler& handler = StartDisplay(true);
+  Frames(3);
+  Display().ChangeModeExternally(DisplayMode{1024, 768, 32, 60});
+  const int resets = host_.resets;
+  handler.Restore();
+  EXPECT_EQ(host_.resets, resets + 1);
+  EXPECT_TRUE(handler.IsDeviceUsable());
+  EXPECT_EQ(Display().CurrentMode().width, 800u);
+}
+
+TEST_F(FramesTest, NestedRestoreMarksTheDisplayBroken) {
+  TDisplayHandler& handler = StartDisplay(true);
+  handler.Data().inRestore = true;
+  handler.Restore();
+  EXPECT_TRUE(handler.Data().broken);
+  EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "1");
+  EXPECT_FALSE(Renderer().BeginDraw(false));
+  handler.Data().inRestore = false;
+}
+
+TEST_F(FramesTest, FailedSceneEndMarksTheDisplayBroken) {
+  TDisplayHandler& handler = StartDisplay(true);
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Display().Faults().Inject(soft::FaultSite::EndScene, kDisplaySceneEndFailed, 1);
+  const uint64_t before = Display().PresentCount();
+  Renderer().EndDraw(true);
+  EXPECT_EQ(Display().PresentCount(), before);
+  EXPECT_TRUE(handler.Data().broken);
+  EXPECT_FALSE(handler.IsDeviceUsable());
+  EXPECT_FALSE(handler.IsReady());
+}
+
+TEST_F(FramesTest, ThrottledBrokenMarkKeepsTheFirstTimeStamp) {
+  TDisplayHandler& handler = StartDisplay(true);
+  handler.MarkBrokenThrottled();
+  const uint32_t first = handler.Data().brokenTime;
+  TPlatform::SetConfig("dxbroken", "0");  // to see whether the second mark writes it
+  record_->time += 200;
+  handler.MarkBrokenThrottled();
+  EXPECT_EQ(handler.Data().brokenTime, first);
+  EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "0");
+  record_->time += 100;
+  handler.MarkBrokenThrottled();
+  EXPECT_EQ(handler.Data().brokenTime, first + 300);
+  EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "1");
+}
+
+TEST_F(FramesTest, OutOfVideoMemoryWhileDrawingSwitchesToLowMemoryVideo) {
+  TDisplayHandler& handler = StartDisplay(false);
+  Frames(3);
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  ASSERT_TRUE(Renderer().Begin2d());
+  Display().Faults().Inject(soft::FaultSite::DrawPrimitive, kDisplayOutOfVideoMemory, 1);
+  Renderer().FillRect(TRect(0, 0, 10, 10), TColor(1, 1, 1, 1), nullptr);
+  Renderer().End2d();
+  Renderer().EndDraw(true);
+  EXPECT_TRUE(Logged("DrawVertices out of video memory"));
+  EXPECT_TRUE(Logged("OutOfVideoMemory triggered!"));
+  EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "1");
+  const std::optional<std::string> saved = test_support::ReadWholeFile(common_.Join("display.xml"));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->rfind("<Settings", 0), 0u) << *saved;
+  EXPECT_NE(saved->find("LowMemoryVideo=\"1\""), std::string::npos) << *saved;
+
+  handler.Restore();
+  EXPECT_EQ(MessageBoxTexts().size(), 1u);
+  EXPECT_EQ(windows_.MessageBoxes().back().caption, "Reconfiguring");
+  EXPECT_TRUE(handler.IsFullScreen());
+  EXPECT_TRUE(handler.IsDeviceUsable());
+  EXPECT_EQ(Display().CurrentMode().bitsPerPixel, 16u);
+  EXPECT_EQ(handler.GetOption("16bitmode"), "1");
+  EXPECT_FALSE(handler.SetFullScreen(false));
+}
+
+TEST_F(FramesTest, LowMemorySettingOfAnEarlierRunForcesSixteenBitFullScreen) {
+  common_.WriteFile("display.xml", "<Settings LowMemoryVideo=\"1\"/>\n");
+  TDisplayHandler& handler = StartDisplay(false);
+  EXPECT_TRUE(Logged("Low memory video card setting enabled!"));
+  EXPECT_TRUE(Logged("SetDisplay Forcing Fullscreen (MEMORY)"));
+  EXPECT_TRUE(handler.IsFullScreen());
+  EXPECT_EQ(Display().CurrentMode().bitsPerPixel, 16u);
+}
+
+TEST_F(FramesTest, BrokenDisplaySettingIsKeptOutOfAHostedPage) {
+  host_.hostedPage = true;
+  common_.WriteFile("display.xml", "<Settings LowMemoryVideo=\"1\"/>\n");
+  TDisplayHandler& handler = StartDisplay(false);
+  EXPECT_FALSE(Logged("Low memory video card setting enabled!"));
+  EXPECT_FALSE(handler.IsFullScreen());
+}
+
+TEST_F(FramesTest, DamagedDisplayFileCountsAsNoSetting) {
+  common_.WriteFile("display.xml", "<Settings LowMemoryVideo=\"yes");
+  TDisplayHandler& handler = StartDisplay(false);
+  EXPECT_FALSE(handler.IsFullScreen());
+}
+
+}  // namespace
+}  // namespace display_test
