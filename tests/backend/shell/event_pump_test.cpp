@@ -24,41 +24,6 @@ using Types = std::vector<std::string>;
 
 class EventPumpTest : public RecordTest {};
 
-// A game-state store for one test, with a handler that can hold the game suspended.
-class ScopedGameState {
- public:
-  class Suspender : public TGameStateHandler {
-   public:
-    explicit Suspender(int& turns) : turns_(turns) {}
-    bool OnStateChange(const char*, const char*) override { return false; }
-    const char* FilterValue(const char*, const char* value) override { return value; }
-    bool QueryRestartMode() override { return false; }
-    bool QueryJumpToMenu() override { return false; }
-    bool QueryMuteGame() override { return false; }
-    bool QuerySuspendGame() override { return turns_ > 0 && turns_-- > 0; }
-
-   private:
-    int& turns_;
-  };
-
-  ScopedGameState() : previous_(SetGameStateHost(&host_)) {}
-  ~ScopedGameState() {
-    TGameState::Shutdown();
-    SetGameStateHost(previous_);
-  }
-  TGameState& Store() { return *TGameState::GetGameState(); }
-
- private:
-  class Host : public TGameStateHost {
-   public:
-    lua_State* GetScriptState() override { return nullptr; }
-    float GetMasterVolume() override { return 1.0f; }
-    void SetMasterVolume(float) override {}
-  };
-  Host host_;
-  TGameStateHost* previous_;
-};
-
 TEST_F(EventPumpTest, TheFirstCallMarksTheSessionReadyBeforeAnythingIsReturned) {
   ScopedGameState state;
   MakeRecord("");  // a fresh record: its first call is still to come

@@ -12,6 +12,9 @@
 #include "backend/shell/platform_impl.h"
 #include "backend/shell/shell_services.h"
 #include "core/app/event.h"
+#include "core/script/game_state.h"
+#include "core/script/game_state_handler.h"
+#include "core/script/game_state_host.h"
 #include "platform/headless/headless_shell.h"
 #include "platform/headless/headless_windows.h"
 #include "tests/support/headless_env.h"
@@ -95,6 +98,41 @@ class FakeWindowManager : public TShellWindowManager {
 
  private:
   State& state_;
+};
+
+// A game-state store for one test, with a handler that can hold the game suspended.
+class ScopedGameState {
+ public:
+  class Suspender : public TGameStateHandler {
+   public:
+    explicit Suspender(int& turns) : turns_(turns) {}
+    bool OnStateChange(const char*, const char*) override { return false; }
+    const char* FilterValue(const char*, const char* value) override { return value; }
+    bool QueryRestartMode() override { return false; }
+    bool QueryJumpToMenu() override { return false; }
+    bool QueryMuteGame() override { return false; }
+    bool QuerySuspendGame() override { return turns_ > 0 && turns_-- > 0; }
+
+   private:
+    int& turns_;
+  };
+
+  ScopedGameState() : previous_(SetGameStateHost(&host_)) {}
+  ~ScopedGameState() {
+    TGameState::Shutdown();
+    SetGameStateHost(previous_);
+  }
+  TGameState& Store() { return *TGameState::GetGameState(); }
+
+ private:
+  class Host : public TGameStateHost {
+   public:
+    lua_State* GetScriptState() override { return nullptr; }
+    float GetMasterVolume() override { return 1.0f; }
+    void SetMasterVolume(float) override {}
+  };
+  Host host_;
+  TGameStateHost* previous_;
 };
 
 // Installs the headless window layer and shell for one test; the executable "lives" in a
