@@ -1,0 +1,174 @@
+// The runner: the start-up values it stores, the road through the game's main function and
+// back, plug-in modules, the exits it takes, and the order of the shutdown.
+#include "backend/shell/application_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "backend/shell/platform_impl.h"
+#include "core/app/event.h"
+#include "core/app/platform.h"
+#include "core/app/settings.h"
+#include "core/base/log.h"
+#include "core/script/game_state.h"
+#include "platform/api/os.h"
+#include "tests/backend/shell/shell_fixture.h"
+#include "tests/support/file_helpers.h"
+#include "tests/support/str_print.h"
+
+namespace shell_test {
+namespace {
+
+// What the game's main function saw, for the test to read after the run.
+struct GameRun {
+  bool called = false;
+  std::string commandLine;
+  std::map<std::string, std::string> settings;
+  std::map<std::string, std::string> gameState;
+  std::vector<int> events;
+  WindowHandle mainWindow = 0;
+  bool mainWindowWasChild = false;
+  bool pointerThreadRanAtWindowManagerDeletion = true;
+  bool windowManagerDeleted = false;
+  size_t handlers = 0;
+};
+GameRun gRun;
+
+class ShutdownWatchingManager : public TShellWindowManager {
+ public:
+  explicit ShutdownWatchingManager(TPlatformImpl* record) : record_(record) {}
+  ~ShutdownWatchingManager() override {
+    gRun.windowManagerDeleted = true;
+    gRun.pointerThreadRanAtWindowManagerDeletion = record_->IsPointerThreadRunning();
+  }
+  bool IsMovieShowing() override { return false; }
+  bool IsInputBlocked() override { return false; }
+  void RequestRedraw() override {}
+  void StopMovieAndResume() override {}
+
+ private:
+  TPlatformImpl* record_;
+};
+
+// Notes what it finds, then closes its window and plays until the quit, as a game does.
+int RecordingGameMain(TPlatform* platform, const char* commandLine) {
+  gRun.called = true;
+  gRun.commandLine = commandLine;
+  for (const char* key : {"installkey", "startupdir", "cheatcode", "alpha", "beta", "activex", "hwnd", "gamename"})
+    gRun.settings[key] = TPlatform::GetConfig(key, "").c_str();
+  if (TGameState* store = TGameState::GetGameState()) {
+    for (const char* key : {"cmdline", "commondatadir", "userdatadir"})
+      gRun.gameState[key] = store->GetState(key).c_str();
+  }
+  gRun.handlers = TGameState::GetHandlerCount();
+
+  auto* record = dynamic_cast<TPlatformImpl*>(platform->GetRecord());
+  if (record == nullptr) return 1;
+  gRun.mainWindow = record->MainWindow();
+  gRun.mainWindowWasChild = platform::windowing().GetParent(record->MainWindow()) != 0;
+  record->SetShellWindowManager(std::make_unique<ShutdownWatchingManager>(record));
+
+  platform::windowing().SendMessage(record->MainWindow(), platform::msg::Close, 0, 0);
+  TEvent event;
+  for (int turn = 0; turn < 1000; ++turn) {
+    platform->GetEvent(event);
+    if (event.type != kEventIdle && event.type != kEventNothing) gRun.events.push_back(event.type);
+    if (event.type == kEventQuit) break;
+    if (event.type == kEventCloseRequest) platform->PostQuit(0);
+  }
+  return 0;
+}
+
+class RunnerTest : public ShellEnvironment {
+ protected:
+  void SetUp() override {
+    ShellEnvironment::SetUp();
+    gRun = GameRun();
+  }
+  void TearDown() override {
+    SetLogFolder(nullptr);
+    ShellEnvironment::TearDown();
+  }
+};
+
+TEST_F(RunnerTest, StartsTheGameWithTheStartUpValuesAndTearsEverythingDown) {
+  TPlatform::SetConfig("gamename", "Zint Run");
+  const std::string startFolder = platform::os().WorkingFolder();
+  const std::string line = "--multiple --cheat sesame options=alpha=1&beta=two";
+  RunApplication(0, 0, line.c_str(), 1, RecordingGameMain, false);
+
+  ASSERT_TRUE(gRun.called);
+  EXPECT_EQ(gRun.commandLine, line);
+  EXPECT_EQ(gRun.settings["installkey"], programFolder_.Path() + "/");
+  EXPECT_EQ(gRun.settings["startupdir"], startFolder);
+  EXPECT_EQ(gRun.settings["cheatcode"], "sesame");
+  EXPECT_EQ(gRun.settings["alpha"], "1");
+  EXPECT_EQ(gRun.settings["beta"], "two");
+  EXPECT_EQ(gRun.settings["activex"], "");
+  EXPECT_EQ(gRun.settings["hwnd"], std::to_string(gRun.mainWindow));
+  EXPECT_EQ(gRun.settings["gamename"], "Zint Run");
+  const std::string user = platform::os().SpecialFolderPath(platform::SpecialFolder::UserData);
+  EXPECT_EQ(gRun.gameState["cmdline"], line);
+  EXPECT_EQ(gRun.gameState["userdatadir"], user + "/Mossgrave/Zint Run");
+  EXPECT_EQ(gRun.gameState["commondatadir"],
+            platform::os().SpecialFolderPath(platform::SpecialFolder::CommonData) + "/Mossgrave/Zint Run");
+  EXPECT_FALSE(gRun.mainWindowWasChild);
+  EXPECT_EQ(gRun.events, (std::vector<int>{kEventCloseRequest, kEventQuit}));
+
+  // Shutdown: the application object, the settings and the window are gone, and the pointer
+  // thread had stopped before the window manager was deleted.
+  EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+  EXPECT_EQ(TPlatform::GetConfig("cheatcode", ""), str(""));
+  EXPECT_FALSE(ws_.IsWindow(gRun.mainWindow));
+  EXPECT_TRUE(gRun.windowManagerDeleted);
+  EXPECT_FALSE(gRun.pointerThreadRanAtWindowManagerDeletion);
+  EXPECT_EQ(TGameState::GetGameState(), nullptr);
+}
+
+TEST_F(RunnerTest, TheLogGoesToTheUserFolder) {
+  TPlatform::SetConfig("gamename", "Zint Log");
+  RunApplication(0, 0, "--multiple", 1, RecordingGameMain, false);
+  const std::string user = platform::os().SpecialFolderPath(platform::SpecialFolder::UserData);
+  EXPECT_EQ(GetLogPath(), str((user + "/Mossgrave/Zint Log/logfile.txt").c_str()));
+}
+
+TEST_F(RunnerTest, AFileWhoseNameMerelyContainsTheModuleMarkerIsTriedAsAPlugIn) {
+  programFolder_.WriteFile("assets/notes.qzmod.txt", "not a library");
+  programFolder_.WriteFile("assets/plain.txt", "not a plug-in either");
+  TPlatform::SetConfig("gamename", "Zint Plugins");
+  RunApplication(0, 0, "--multiple", 1, RecordingGameMain, false);
+  ASSERT_TRUE(gRun.called);
+  EXPECT_EQ(gRun.handlers, 0u);  // it failed and was dropped
+  // The run logs into the user folder.
+  const std::string log = test_support::ReadWholeFile(GetLogPath().c_str()).value_or("");
+  EXPECT_NE(log.find("notes.qzmod.txt"), std::string::npos) << log;
+  EXPECT_EQ(log.find("plain.txt"), std::string::npos);
+}
+
+TEST_F(RunnerTest, AHostWindowMakesTheGameAChildAndSkipsTheInstanceLock) {
+  const WindowHandle host = ws_.CreateHostWindow({0, 0, 800, 600});
+  shell_.SetLockHeldElsewhere(true);  // would end the program if it were asked
+  char line[64];
+  std::snprintf(line, sizeof line, "-wnd=%lx", static_cast<unsigned long>(host));
+  RunApplication(0, 0, line, 1, RecordingGameMain, false);
+  ASSERT_TRUE(gRun.called);
+  EXPECT_TRUE(gRun.mainWindowWasChild);
+  EXPECT_EQ(gRun.settings["activex"], "1");
+  EXPECT_TRUE(ws_.IsWindow(host));
+}
+
+TEST_F(RunnerTest, ExitCodes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunApplication(0, 0, "-wnd=0", 1, RecordingGameMain, false), ::testing::ExitedWithCode(255), "");
+  EXPECT_EXIT(RunApplication(0, 0, "-wnd=12345", 1, RecordingGameMain, false), ::testing::ExitedWithCode(255),
+              "");
+  shell_.SetLockHeldElsewhere(true);
+  EXPECT_EXIT(RunApplication(0, 0, "", 1, RecordingGameMain, false), ::testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(gRun.called);
+}
+
+}  // namespace
+}  // namespace shell_test
