@@ -168,6 +168,22 @@ void TPlatformImpl::DeleteWindowManager() {
   });
 }
 
+lua_State* TPlatformImpl::ShellGameStateHost::GetScriptState() {
+  return record_.windowManager_ ? record_.windowManager_->GetScriptState() : nullptr;
+}
+
+float TPlatformImpl::ShellGameStateHost::GetMasterVolume() {
+  return record_.sound_ ? record_.sound_->GetMasterVolume() : volumeWithoutSound_;
+}
+
+void TPlatformImpl::ShellGameStateHost::SetMasterVolume(float volume) {
+  if (record_.sound_) {
+    record_.sound_->SetMasterVolume(volume);
+  } else {
+    volumeWithoutSound_ = volume;
+  }
+}
+
 void TPlatformImpl::DeleteGameState() {
   TGameState::Shutdown();
   if (GetGameStateHost() == &gameStateHost_) SetGameStateHost(nullptr);
@@ -182,6 +198,9 @@ uint32_t TPlatformImpl::Timer() {
 }
 
 void TPlatformImpl::OnSetting(const str& key, const str& value) {
+  if (key == setting::kVSync) {
+    if (TShellDisplay* display = display_.load()) display->SetVSync(value.ToInt() != 0);
+  }
   if (key == setting::kViewportScale) {
     const float scale = value.ToFloat();
     if (scale > 0.0f) viewScaleX_ = viewScaleY_ = scale;

@@ -117,12 +117,18 @@ class TPlatformImpl : public TPlatformRecord {
   void DeleteGameState() override;
 
  private:
+  // The game-state store's host: the window manager's script state and the sound
+  // manager's master volume, while they exist.
   class ShellGameStateHost : public TGameStateHost {
    public:
-    lua_State* GetScriptState() override { return nullptr; }
-    float GetMasterVolume() override { return masterVolume; }
-    void SetMasterVolume(float volume) override { masterVolume = volume; }
-    float masterVolume = 1.0f;
+    explicit ShellGameStateHost(TPlatformImpl& record) : record_(record) {}
+    lua_State* GetScriptState() override;
+    float GetMasterVolume() override;
+    void SetMasterVolume(float volume) override;
+
+   private:
+    TPlatformImpl& record_;
+    float volumeWithoutSound_ = 1.0f;
   };
 
   template <class Change>
@@ -225,6 +231,6 @@ class TPlatformImpl : public TPlatformRecord {
   std::unique_ptr<TShellSound> sound_;
   std::unique_ptr<TShellWindowManager> windowManager_;
   std::atomic<TShellWindowManager*> windowManagerSeen_{nullptr};  // what the pointer thread reads
-  ShellGameStateHost gameStateHost_;
+  ShellGameStateHost gameStateHost_{*this};
   TCursorThread cursorThread_;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 class TTexture;
+struct lua_State;
 
 struct TPointerPosition {
   int x = -1;  // -1 while no position is known
@@ -25,6 +26,8 @@ class TShellDisplay {
   virtual bool SetFullScreen(bool on) = 0;
   virtual void RefreshDesktopMetrics() = 0;
   virtual void CalibrateTexelOffset() = 0;
+  // The setting "vsync": wait for the vertical blank when presenting.
+  virtual void SetVSync(bool on) = 0;
 
   // Device state and recovery.
   virtual bool IsReady() = 0;
@@ -50,6 +53,9 @@ class TShellSound {
   virtual void SetActive(bool active) = 0;
   // Releases finished streams and delivers end-of-sound notices (main thread).
   virtual void Feed() = 0;
+  // The master volume, 0 to 1 (the game state's "mute" sets it to 0 and back).
+  virtual float GetMasterVolume() = 0;
+  virtual void SetMasterVolume(float volume) = 0;
 };
 
 // The window manager's side: the flags a playing movie sets, redraw requests and the
@@ -62,4 +68,7 @@ class TShellWindowManager {
   virtual void RequestRedraw() = 0;
   // When a window script exists: stops its movie and resumes the script waiting for it.
   virtual void StopMovieAndResume() = 0;
+  // The window script's state, where the game-state store registers its script functions;
+  // null while there is none.
+  virtual lua_State* GetScriptState() = 0;
 };

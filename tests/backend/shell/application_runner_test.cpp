@@ -48,6 +48,7 @@ class ShutdownWatchingManager : public TShellWindowManager {
   bool IsInputBlocked() override { return false; }
   void RequestRedraw() override {}
   void StopMovieAndResume() override {}
+  lua_State* GetScriptState() override { return nullptr; }
 
  private:
   TPlatformImpl* record_;

@@ -269,6 +269,28 @@ TEST_F(PlatformRecordTest, OpeningALinkNeverGoesThroughACommandLine) {
   EXPECT_EQ(shell_.StartedPrograms()[1].argument, "https://example.org/");
 }
 
+TEST_F(PlatformRecordTest, TheVSyncSettingReachesTheDisplay) {
+  MakeRecord("", true);
+  record_->OnSetting("vsync", "1");
+  EXPECT_TRUE(display_.vsync);
+  record_->OnSetting("vsync", "0");
+  EXPECT_FALSE(display_.vsync);
+}
+
+TEST_F(PlatformRecordTest, MutingTheGameGoesThroughTheSoundManagersMasterVolume) {
+  TGameStateHost* previous = SetGameStateHost(record_->GameStateHost());
+  TGameState* store = TGameState::GetGameState();
+  ASSERT_NE(store, nullptr);
+  store->SetState("mute", "1");
+  const float muted = record_->GameStateHost()->GetMasterVolume();
+  store->SetState("mute", "0");
+  const float restored = record_->GameStateHost()->GetMasterVolume();
+  TGameState::Shutdown();
+  SetGameStateHost(previous);
+  EXPECT_FLOAT_EQ(muted, 0.0f);
+  EXPECT_FLOAT_EQ(restored, 0.8f);
+}
+
 // The pointer thread ------------------------------------------------------------------------
 
 struct PointerCase {

@@ -52,6 +52,8 @@ class FakeDisplay : public TShellDisplay {
   }
   void RefreshDesktopMetrics() override {}
   void CalibrateTexelOffset() override { ++texelCalibrations; }
+  void SetVSync(bool on) override { vsync = on; }
+  bool vsync = false;
   bool IsReady() override { return ready; }
   bool IsDeviceUsable() override { return usable; }
   void Restore() override { ++restores; }
@@ -75,6 +77,9 @@ class FakeSound : public TShellSound {
   explicit FakeSound(std::vector<std::string>& calls) : calls_(calls) {}
   void SetActive(bool active) override { calls_.push_back(active ? "sound resume" : "sound pause"); }
   void Feed() override { calls_.push_back("sound feed"); }
+  float GetMasterVolume() override { return volume; }
+  void SetMasterVolume(float v) override { volume = v; }
+  float volume = 0.8f;
 
  private:
   std::vector<std::string>& calls_;
@@ -95,6 +100,7 @@ class FakeWindowManager : public TShellWindowManager {
   bool IsInputBlocked() override { return state_.inputBlocked; }
   void RequestRedraw() override { ++state_.redrawRequests; }
   void StopMovieAndResume() override { ++state_.movieStops; }
+  lua_State* GetScriptState() override { return nullptr; }
 
  private:
   State& state_;
