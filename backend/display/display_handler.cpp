@@ -3,6 +3,7 @@
 #include "backend/display/display_handler.h"
 
 #include <cmath>
+#include <chrono>
 #include <mutex>
 
 #include "backend/display/display_host.h"
@@ -420,3 +421,28 @@ void TDisplayHandler::FlipToGdi() {
 void TDisplayHandler::SetVSync(bool on) { data_->context->SetVSync(on); }
 
 Point TDisplayHandler::GetWindowOrigin() { return data_->context->GetWindowOrigin(); }
+
+// Pointer state ---------------------------------------------------------------------------
+
+TPointerPosition TDisplayHandler::GetPointerPosition() {
+  const Point position = data_->context->GetPointerPosition();
+  return TPointerPosition{position.x, position.y};
+}
+
+// The pointer thread calls this too: it waits briefly for the screen and otherwise
+// answers the position it knows.
+TPointerPosition TDisplayHandler::UpdatePointer(int x, int y) {
+  std::unique_lock<std::recursive_timed_mutex> lock(data_->context->MouseMutex(), std::chrono::milliseconds(5));
+  if (lock.owns_lock() && (x != -1 || y != -1)) data_->context->SetPointerPosition(Point{x, y});
+  return GetPointerPosition();
+}
+
+bool TDisplayHandler::ApplyPointerCursor(bool show) {
+  data_->context->ShowPointer(show);
+  return true;
+}
+
+bool TDisplayHandler::SetPointerImage(const std::shared_ptr<TTexture>& texture, int /*hotX*/, int /*hotY*/) {
+  data_->context->SetHasPointerImage(texture != nullptr);
+  return true;
+}

@@ -17,9 +17,10 @@
 #include <memory>
 
 #include "backend/display/platform_data.h"
+#include "backend/shell/shell_services.h"
 #include "core/app/display_back_end.h"
 
-class TDisplayHandler : public TDisplayBackEnd {
+class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
  public:
   // Blend modes.
   enum BlendMode { kBlendAlpha = 0, kBlendOpaque = 1, kBlendAdditive = 2, kBlendSubtractive = 3, kBlendMultiply = 4 };
@@ -33,28 +34,28 @@ class TDisplayHandler : public TDisplayBackEnd {
   ~TDisplayHandler() override;
 
   // Modes and the device's life.
-  void SetDisplay(int width, int height, bool fullScreen, bool force, bool quiet, bool embedded);
-  bool SetFullScreen(bool on);
-  bool IsFullScreen() const { return data_->fullScreen; }
+  void SetDisplay(int width, int height, bool fullScreen, bool force, bool quiet, bool embedded) override;
+  bool SetFullScreen(bool on) override;
+  bool IsFullScreen() override { return data_->fullScreen; }
   void GetDisplaySize(int* width, int* height, bool* fullScreen) const;
   void OnOutOfVideoMemory() override;
-  void RefreshDesktopMetrics();
+  void RefreshDesktopMetrics() override;
   void FlipToGdi();
-  void SetVSync(bool on);
+  void SetVSync(bool on) override;
   platform::Point GetWindowOrigin();
 
   // Frames and restore.
   bool BeginDraw(bool copyFront) override;
   void EndDraw(bool present) override;
   bool IsPresentDone() override;
-  void Restore();
+  void Restore() override;
   void RestoreAssets();
-  bool IsReady();
-  bool IsDeviceUsable();
+  bool IsReady() override;
+  bool IsDeviceUsable() override;
   void MarkBroken();
   void MarkBrokenThrottled();
-  void ResetWorkingCount() { data_->workingCount = 0; }
-  void CalibrateTexelOffset();
+  void ResetWorkingCount() override { data_->workingCount = 0; }
+  void CalibrateTexelOffset() override;
 
   // Render states and drawing.
   bool Begin2d() override;
@@ -98,8 +99,14 @@ class TDisplayHandler : public TDisplayBackEnd {
   void CopyBackBufferToAlpha(const std::shared_ptr<TTexture>& texture);
   void MakeTextureOpaque(const std::shared_ptr<TTexture>& texture);
 
-  // Pointer services (the pointer's drawing is its own).
+  // The pointer's state; drawing the pointer into frames is the pointer's own work.
   void ShowPointer(bool show) override { data_->context->ShowPointer(show); }
+  TPointerPosition GetPointerPosition() override;
+  TPointerPosition UpdatePointer(int x, int y) override;
+  void RefreshPointer() override {}
+  void HidePointer() override { data_->context->ShowPointer(false); }
+  bool ApplyPointerCursor(bool show) override;
+  bool SetPointerImage(const std::shared_ptr<TTexture>& texture, int hotX, int hotY) override;
 
   // For the texture surfaces and for tests.
   TPlatformData& Data() { return *data_; }

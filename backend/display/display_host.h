@@ -41,6 +41,8 @@ class TDisplayHost {
   virtual void SetDisplayResetPending() {}
   virtual void RequestRedraw() {}
   virtual bool IsMovieShowing() { return false; }
+  // A frame reached the screen (main thread): the program shows it in its window.
+  virtual void OnFramePresented() {}
 
   // Leaves the program (the display cannot go on). The default ends the process.
   virtual void ExitProcess(int code);

@@ -206,7 +206,9 @@ DisplayResult TDXContext::Present() {
   display_.UpdateBounds();
   if (display_.IsWindowed() && waitForVerticalBlank_ && display_.GetDriver())
     display_.GetDriver()->WaitForVerticalBlank();
-  return display_.Present();
+  const DisplayResult result = display_.Present();
+  if (DisplaySucceeded(result)) GetDisplayHost().OnFramePresented();
+  return result;
 }
 
 void TDXContext::ClearDepth() {

@@ -5,6 +5,7 @@
 // presents frames, and holds the mouse mutex that serialises every use of the screen by
 // the main thread and the pointer thread.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -45,7 +46,10 @@ class TDXContext {
   std::recursive_timed_mutex& MouseMutex() { return mouseMutex_; }
 
   // The pointer's part of the context: its state only (drawing it is the pointer's own).
-  void ResetPointer() { pointerPosition_ = platform::Point{-1, -1}, positionKnown_ = false; }
+  // The position is read by the pointer thread without the lock.
+  void ResetPointer() { pointerX_ = -1, pointerY_ = -1, positionKnown_ = false; }
+  platform::Point GetPointerPosition() const { return platform::Point{pointerX_.load(), pointerY_.load()}; }
+  void SetPointerPosition(platform::Point position) { pointerX_ = position.x, pointerY_ = position.y, positionKnown_ = true; }
   void ShowPointer(bool show) { pointerVisible_ = show; }
   bool IsPointerVisible() const { return pointerVisible_; }
   bool HasPointerImage() const { return hasPointerImage_; }
@@ -98,8 +102,9 @@ class TDXContext {
   bool waitForVerticalBlank_ = false;
   bool pointerVisible_ = true;
   bool hasPointerImage_ = false;
-  bool positionKnown_ = false;
-  platform::Point pointerPosition_{-1, -1};
+  std::atomic<bool> positionKnown_{false};
+  std::atomic<int> pointerX_{-1};
+  std::atomic<int> pointerY_{-1};
 
   std::recursive_timed_mutex mouseMutex_;
 };

@@ -3,6 +3,7 @@
 // context, the display's size and mode, the viewport stack and clip rectangle, the
 // drawing state, the broken state and the renderer options.
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -29,8 +30,9 @@ struct TPlatformData {
   bool fullScreen = false;
   int blendMode = -1;
   int displayBitsPerPixel = 0;
-  bool deviceReady = false;
-  bool broken = false;
+  // Read by the pointer thread.
+  std::atomic<bool> deviceReady{false};
+  std::atomic<bool> broken{false};
   bool reconfigurePending = false;
   bool zWrite = false, zTest = false;
   int renderTargetMode = 0;
