@@ -610,3 +610,63 @@ int lua_getinfo(lua_State* L, const char* what, lua_Debug* ar) {
   }
   return 1;
 }
+
+const char* lua_getlocal(lua_State* L, const lua_Debug* ar, int n) {
+  CallInfo* ci = L->base_ci + ar->i_ci;
+  if (!is_lua_call(ci) || n < 1) return nullptr;
+  const char* name = local_name(lua_func_of(ci)->proto, n, current_pc(ci));
+  if (name != nullptr) {
+    stack_check(L, 1);
+    *L->top++ = ci->base[n - 1];
+  }
+  return name;
+}
+
+const char* lua_setlocal(lua_State* L, const lua_Debug* ar, int n) {
+  CallInfo* ci = L->base_ci + ar->i_ci;
+  const char* name = nullptr;
+  if (is_lua_call(ci) && n >= 1) name = local_name(lua_func_of(ci)->proto, n, current_pc(ci));
+  if (name != nullptr) ci->base[n - 1] = L->top[-1];
+  L->top--;
+  return name;
+}
+
+namespace {
+
+// The slot of upvalue `n` of the function at `funcindex` and its name ("" for native closures).
+Value* upvalue_slot(lua_State* L, int funcindex, int n, const char** name) {
+  const Value* f = value_at(L, funcindex);
+  if (!is_function(f) || n < 1) return nullptr;
+  Closure* cl = closure_of(f);
+  if (n > cl->num_upvalues) return nullptr;
+  if (cl->is_native) {
+    *name = "";
+    return &static_cast<NativeClosure*>(cl)->upvalues()[n - 1];
+  }
+  LuaClosure* lcl = static_cast<LuaClosure*>(cl);
+  const Proto* p = lcl->proto;
+  *name = n <= p->num_upvalue_names && p->upvalue_names[n - 1] != nullptr ? p->upvalue_names[n - 1]->data() : "";
+  UpVal* u = lcl->upvals()[n - 1];
+  return u != nullptr ? u->v : nullptr;
+}
+
+}  // namespace
+
+const char* lua_getupvalue(lua_State* L, int funcindex, int n) {
+  const char* name = nullptr;
+  Value* slot = upvalue_slot(L, funcindex, n, &name);
+  if (slot == nullptr) return nullptr;
+  Value copy = *slot;
+  stack_check(L, 1);
+  *L->top++ = copy;
+  return name;
+}
+
+const char* lua_setupvalue(lua_State* L, int funcindex, int n) {
+  const char* name = nullptr;
+  Value* slot = upvalue_slot(L, funcindex, n, &name);
+  if (slot == nullptr) return nullptr;
+  *slot = L->top[-1];
+  L->top--;
+  return name;
+}

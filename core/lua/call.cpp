@@ -5,6 +5,7 @@
 #include "core/lua/debug_info.h"
 #include "core/lua/errors.h"
 #include "core/lua/gc.h"
+#include "core/lua/hooks.h"
 #include "core/lua/meta.h"
 #include "core/lua/vm.h"
 
@@ -133,6 +134,11 @@ bool precall(lua_State* L, Value* func, int nresults) {
     L->base = base;
     for (Value* v = L->top; v < ci->top; v++) set_nil(v);
     L->top = ci->top;
+    if (L->hook_mask & LUA_MASKCALL) {
+      ci->savedpc++;  // the hook sees the function's first line
+      call_hook(L, LUA_HOOKCALL, -1);
+      L->ci->savedpc--;
+    }
     return true;
   }
   if (L->stack_last - L->top <= LUA_MINSTACK) {
@@ -147,8 +153,14 @@ bool precall(lua_State* L, Value* func, int nresults) {
   ci->nresults = nresults;
   ci->flags = 0;
   ci->tailcalls = 0;
+  if (L->hook_mask & LUA_MASKCALL) call_hook(L, LUA_HOOKCALL, -1);
   int n = static_cast<NativeClosure*>(cl)->fn(L);
   if (n < 0) return false;  // yielded: the record stays until resumed
+  if (L->hook_mask & LUA_MASKRET) {
+    ptrdiff_t first = save_stack(L, L->top - n);
+    call_hook(L, LUA_HOOKRET, -1);
+    L->top = restore_stack(L, first) + n;
+  }
   poscall(L, L->top - n);
   return false;
 }

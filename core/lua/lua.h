@@ -167,10 +167,22 @@ size_t lua_wcslen(const lua_WChar* s);
 int lua_numbertowstring(lua_State* L, int idx);
 int lua_getn(lua_State* L, int idx);
 
-// Debug interface: enough for error positions and tracebacks.
+// Debug interface: call records, local variables, upvalues and hooks.
 #define LUA_IDSIZE 80
+
+#define LUA_HOOKCALL 0
+#define LUA_HOOKRET 1
+#define LUA_HOOKLINE 2
+#define LUA_HOOKCOUNT 3
+#define LUA_HOOKTAILRET 4
+
+#define LUA_MASKCALL (1 << LUA_HOOKCALL)
+#define LUA_MASKRET (1 << LUA_HOOKRET)
+#define LUA_MASKLINE (1 << LUA_HOOKLINE)
+#define LUA_MASKCOUNT (1 << LUA_HOOKCOUNT)
+
 struct lua_Debug {
-  const char* event;
+  int event;
   const char* name;      // (n)
   const char* namewhat;  // (n) "global", "local", "field", "method", "upvalue" or ""
   const char* what;      // (S) "Lua", "C", "main" or "tail"
@@ -183,6 +195,18 @@ struct lua_Debug {
 };
 int lua_getstack(lua_State* L, int level, lua_Debug* ar);
 int lua_getinfo(lua_State* L, const char* what, lua_Debug* ar);
+const char* lua_getlocal(lua_State* L, const lua_Debug* ar, int n);
+const char* lua_setlocal(lua_State* L, const lua_Debug* ar, int n);
+const char* lua_getupvalue(lua_State* L, int funcindex, int n);
+const char* lua_setupvalue(lua_State* L, int funcindex, int n);
+
+// A hook runs on the events of its mask: calls, returns, each new line, every `count`
+// instructions. Hooks are not called while a hook runs; a hook may raise an error.
+typedef void (*lua_Hook)(lua_State* L, lua_Debug* ar);
+int lua_sethook(lua_State* L, lua_Hook func, int mask, int count);
+lua_Hook lua_gethook(lua_State* L);
+int lua_gethookmask(lua_State* L);
+int lua_gethookcount(lua_State* L);
 
 // Convenience macros of the classic interface.
 #define lua_pop(L, n) lua_settop(L, -(n)-1)

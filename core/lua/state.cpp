@@ -49,6 +49,12 @@ void init_thread_fields(lua_State* L, GlobalState* g) {
   L->status = 0;
   L->alloc_flag = 0;
   L->is_yielded = false;
+  L->hook_mask = 0;
+  L->allow_hook = true;
+  L->hook = nullptr;
+  L->base_hook_count = 0;
+  L->hook_count = 0;
+  L->hook_last_pc = nullptr;
   L->gray_next = nullptr;
 }
 
@@ -124,6 +130,11 @@ lua_State* thread_new(lua_State* L) {
   init_thread_fields(th, G(L));
   gc_link(L, th, LUA_TTHREAD);
   th->globals = L->globals;
+  // A new thread inherits its creator's hook.
+  th->hook = L->hook;
+  th->hook_mask = L->hook_mask;
+  th->base_hook_count = L->base_hook_count;
+  th->hook_count = L->base_hook_count;
   init_stack(L, th);
   return th;
 }

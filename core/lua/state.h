@@ -101,6 +101,12 @@ struct lua_State : lua::GCObject {
   uint8_t status;                  // 0, or the error status that killed this coroutine
   uint8_t alloc_flag;              // 1 while a scratch buffer grows
   bool is_yielded;                 // suspended in a yield
+  uint8_t hook_mask;               // LUA_MASK* events that call `hook`
+  bool allow_hook;                 // false while a hook runs
+  lua_Hook hook;
+  int base_hook_count;
+  int hook_count;                  // instructions left before the next count event
+  const lua::Instruction* hook_last_pc;  // where the line event last looked
   lua::GCObject* gray_next;
 };
 

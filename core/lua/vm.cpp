@@ -7,6 +7,7 @@
 #include "core/lua/debug_info.h"
 #include "core/lua/errors.h"
 #include "core/lua/gc.h"
+#include "core/lua/hooks.h"
 #include "core/lua/meta.h"
 #include "core/lua/userdata.h"
 
@@ -322,7 +323,7 @@ void concat(lua_State* L, int total, int last) {
       PROTECT(arith(L, &result, rb, rc, event));                       \
       *RA(i) = result;                                                 \
     }                                                                  \
-    continue;                                                          \
+    VM_NEXT();                                                         \
   }
 
 #define BIT_OP(opcode)                                                 \
@@ -330,35 +331,84 @@ void concat(lua_State* L, int total, int last) {
     Value result;                                                      \
     PROTECT(bit_op(L, &result, RKB(i), RKC(i), opcode));               \
     *RA(i) = result;                                                   \
-    continue;                                                          \
+    VM_NEXT();                                                         \
   }
 
+// Fetches the next instruction, runs the count and line hooks when they are set, and points
+// `ra` at its register A.
+#define VM_FETCH()                                          \
+  do {                                                      \
+    i = *pc++;                                              \
+    if (L->hook_mask & (LUA_MASKLINE | LUA_MASKCOUNT)) {    \
+      ci->savedpc = pc;                                     \
+      trace_execution(L, pc - 1);                           \
+      ci = L->ci;                                           \
+      base = L->base;                                       \
+    }                                                       \
+    ra = RA(i);                                             \
+  } while (0)
+
+// With GCC and Clang each instruction jumps straight to the next one's code (one indirect
+// jump per instruction, which branch predictors follow well); elsewhere a switch in a loop.
+#if defined(__GNUC__) && !defined(FH_VM_SWITCH)
+#define VM_THREADED 1
+#define VM_BEGIN VM_NEXT();
+#define VM_END
+#define VM_CASE(name) op_##name:
+#define VM_NEXT()                      \
+  do {                                 \
+    VM_FETCH();                        \
+    goto* op_labels[get_op(i)];        \
+  } while (0)
+#else
+#define VM_THREADED 0
+#define VM_BEGIN     \
+  for (;;) {         \
+    VM_FETCH();      \
+    switch (get_op(i)) {
+#define VM_END \
+  }            \
+  }
+#define VM_CASE(name) case OP_##name:
+#define VM_NEXT() continue
+#endif
+
 void execute(lua_State* L) {
+#if VM_THREADED
+  static const void* const op_labels[NUM_OPCODES] = {
+      &&op_MOVE,     &&op_LOADK,    &&op_LOADBOOL, &&op_LOADNIL,  &&op_GETUPVAL, &&op_GETGLOBAL,
+      &&op_GETTABLE, &&op_SETGLOBAL, &&op_SETUPVAL, &&op_SETTABLE, &&op_NEWTABLE, &&op_SELF,
+      &&op_ADD,      &&op_SUB,      &&op_MUL,      &&op_DIV,      &&op_BAND,     &&op_BOR,
+      &&op_SHL,      &&op_SHR,      &&op_POW,      &&op_UNM,      &&op_NOT,      &&op_CONCAT,
+      &&op_JMP,      &&op_EQ,       &&op_LT,       &&op_LE,       &&op_TEST,     &&op_CALL,
+      &&op_TAILCALL, &&op_RETURN,   &&op_FORLOOP,  &&op_TFORLOOP, &&op_TFORPREP, &&op_SETLIST,
+      &&op_SETLISTO, &&op_CLOSE,    &&op_CLOSURE,
+  };
+#endif
 reentry:
   CallInfo* ci = L->ci;
   LuaClosure* cl = lua_func_of(ci);
   Value* k = cl->proto->constants;
   Value* base = L->base;
   const Instruction* pc = ci->savedpc;
-  for (;;) {
-    const Instruction i = *pc++;
-    Value* ra = RA(i);
-    switch (get_op(i)) {
-      case OP_MOVE: *ra = base[arg_b(i)]; continue;
-      case OP_LOADK: *ra = k[arg_bx(i)]; continue;
-      case OP_LOADBOOL:
+  Instruction i;
+  Value* ra;
+  VM_BEGIN
+      VM_CASE(MOVE) *ra = base[arg_b(i)]; VM_NEXT();
+      VM_CASE(LOADK) *ra = k[arg_bx(i)]; VM_NEXT();
+      VM_CASE(LOADBOOL)
         set_boolean(ra, arg_b(i) != 0);
         if (arg_c(i)) pc++;
-        continue;
-      case OP_LOADNIL: {
+        VM_NEXT();
+      VM_CASE(LOADNIL) {
         Value* rb = base + arg_b(i);
         do {
           set_nil(rb--);
         } while (rb >= ra);
-        continue;
+        VM_NEXT();
       }
-      case OP_GETUPVAL: *ra = *cl->upvals()[arg_b(i)]->v; continue;
-      case OP_GETGLOBAL: {
+      VM_CASE(GETUPVAL) *ra = *cl->upvals()[arg_b(i)]->v; VM_NEXT();
+      VM_CASE(GETGLOBAL) {
         const Value* key = k + arg_bx(i);
         const Value* v = table_get_str(cl->env, str_of(key));
         if (!is_nil(v) || fast_event(L, cl->env->metatable, EV_INDEX) == nullptr) {
@@ -369,24 +419,24 @@ reentry:
           PROTECT(get_table(L, &env, key, &result));
           *RA(i) = result;
         }
-        continue;
+        VM_NEXT();
       }
-      case OP_GETTABLE: {
+      VM_CASE(GETTABLE) {
         const Value* rb = base + arg_b(i);
         const Value* key = RKC(i);
         if (is_table(rb)) {
           const Value* v = fast_index(L, table_of(rb), key);
           if (v != nullptr) {
             *ra = *v;
-            continue;
+            VM_NEXT();
           }
         }
         Value result;
         PROTECT(get_table(L, rb, key, &result));
         *RA(i) = result;
-        continue;
+        VM_NEXT();
       }
-      case OP_SETGLOBAL: {
+      VM_CASE(SETGLOBAL) {
         const Value* key = k + arg_bx(i);
         Table* env = cl->env;
         const Value* slot = table_get_str(env, str_of(key));
@@ -397,10 +447,10 @@ reentry:
           set_object(&t, env);
           PROTECT(set_table(L, &t, key, ra));
         }
-        continue;
+        VM_NEXT();
       }
-      case OP_SETUPVAL: *cl->upvals()[arg_b(i)]->v = *ra; continue;
-      case OP_SETTABLE: {
+      VM_CASE(SETUPVAL) *cl->upvals()[arg_b(i)]->v = *ra; VM_NEXT();
+      VM_CASE(SETTABLE) {
         const Value* key = RKB(i);
         const Value* val = RKC(i);
         if (is_table(ra)) {
@@ -408,17 +458,17 @@ reentry:
           const Value* slot = table_get(h, key);
           if (!is_nil(slot)) {
             *const_cast<Value*>(slot) = *val;
-            continue;
+            VM_NEXT();
           }
           if (fast_event(L, h->metatable, EV_NEWINDEX) == nullptr) {
             PROTECT(*table_set(L, h, key) = *val);
-            continue;
+            VM_NEXT();
           }
         }
         PROTECT(set_table(L, ra, key, val));
-        continue;
+        VM_NEXT();
       }
-      case OP_NEWTABLE: {
+      VM_CASE(NEWTABLE) {
         int narray = fb_to_int(arg_b(i));
         int c = arg_c(i);
         int nhash = c == 0 ? 0 : (c - 1 > 20 ? MAX_TABLE_HINT : 1 << (c - 1));
@@ -427,9 +477,9 @@ reentry:
         PROTECT(t = table_new(L, narray, nhash));
         set_object(RA(i), t);
         CHECK_GC();
-        continue;
+        VM_NEXT();
       }
-      case OP_SELF: {
+      VM_CASE(SELF) {
         Value rb = base[arg_b(i)];
         const Value* key = RKC(i);
         ra[1] = rb;
@@ -437,39 +487,39 @@ reentry:
           const Value* v = fast_index(L, table_of(&rb), key);
           if (v != nullptr) {
             *ra = *v;
-            continue;
+            VM_NEXT();
           }
         }
         Value result;
         PROTECT(get_table(L, base + arg_b(i), key, &result));
         *RA(i) = result;
-        continue;
+        VM_NEXT();
       }
-      case OP_ADD: ARITH_OP(+, EV_ADD)
-      case OP_SUB: ARITH_OP(-, EV_SUB)
-      case OP_MUL: ARITH_OP(*, EV_MUL)
-      case OP_DIV: ARITH_OP(/, EV_DIV)
-      case OP_BAND: {
+      VM_CASE(ADD) ARITH_OP(+, EV_ADD)
+      VM_CASE(SUB) ARITH_OP(-, EV_SUB)
+      VM_CASE(MUL) ARITH_OP(*, EV_MUL)
+      VM_CASE(DIV) ARITH_OP(/, EV_DIV)
+      VM_CASE(BAND) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
         if (is_number(rb) && is_number(rc)) {
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) & to_bits(rc->v.n)));
-          continue;
+          VM_NEXT();
         }
         BIT_OP(OP_BAND)
       }
-      case OP_BOR: {
+      VM_CASE(BOR) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
         if (is_number(rb) && is_number(rc)) {
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) | to_bits(rc->v.n)));
-          continue;
+          VM_NEXT();
         }
         BIT_OP(OP_BOR)
       }
-      case OP_SHL: BIT_OP(OP_SHL)
-      case OP_SHR: BIT_OP(OP_SHR)
-      case OP_POW: {
+      VM_CASE(SHL) BIT_OP(OP_SHL)
+      VM_CASE(SHR) BIT_OP(OP_SHR)
+      VM_CASE(POW) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
         if (is_number(rb) && is_number(rc)) {
@@ -480,9 +530,9 @@ reentry:
           PROTECT(arith(L, &result, rb, rc, EV_POW));
           *RA(i) = result;
         }
-        continue;
+        VM_NEXT();
       }
-      case OP_UNM: {
+      VM_CASE(UNM) {
         const Value* rb = base + arg_b(i);
         lua_Number n;
         if (is_number(rb)) {
@@ -498,20 +548,20 @@ reentry:
           base = L->base;
           *RA(i) = result;
         }
-        continue;
+        VM_NEXT();
       }
-      case OP_NOT: set_boolean(ra, is_false(base + arg_b(i))); continue;
-      case OP_CONCAT: {
+      VM_CASE(NOT) set_boolean(ra, is_false(base + arg_b(i))); VM_NEXT();
+      VM_CASE(CONCAT) {
         int b = arg_b(i);
         int c = arg_c(i);
         L->top = ci->top;
         PROTECT(concat(L, c - b + 1, c));
         *RA(i) = base[b];
         CHECK_GC();
-        continue;
+        VM_NEXT();
       }
-      case OP_JMP: DO_JUMP(arg_sbx(i)); continue;
-      case OP_EQ: {
+      VM_CASE(JMP) DO_JUMP(arg_sbx(i)); VM_NEXT();
+      VM_CASE(EQ) {
         bool equal;
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
@@ -522,9 +572,9 @@ reentry:
         }
         if (equal != (arg_a(i) != 0)) pc++;
         else DO_JUMP(arg_sbx(*pc) + 1);
-        continue;
+        VM_NEXT();
       }
-      case OP_LT: {
+      VM_CASE(LT) {
         bool result;
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
@@ -532,9 +582,9 @@ reentry:
         else PROTECT(result = less_than(L, rb, rc));
         if (result != (arg_a(i) != 0)) pc++;
         else DO_JUMP(arg_sbx(*pc) + 1);
-        continue;
+        VM_NEXT();
       }
-      case OP_LE: {
+      VM_CASE(LE) {
         bool result;
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
@@ -542,9 +592,9 @@ reentry:
         else PROTECT(result = less_equal(L, rb, rc));
         if (result != (arg_a(i) != 0)) pc++;
         else DO_JUMP(arg_sbx(*pc) + 1);
-        continue;
+        VM_NEXT();
       }
-      case OP_TEST: {
+      VM_CASE(TEST) {
         const Value* rb = base + arg_b(i);
         if (is_false(rb) == (arg_c(i) != 0)) {
           pc++;
@@ -552,15 +602,15 @@ reentry:
           *ra = *rb;
           DO_JUMP(arg_sbx(*pc) + 1);
         }
-        continue;
+        VM_NEXT();
       }
-      case OP_CALL: {
+      VM_CASE(CALL) {
         int b = arg_b(i);
         int nresults = arg_c(i) - 1;
         if (b != 0) L->top = ra + b;  // else the previous instruction set the top
         else if (L->top <= ra) L->top = ra + 1;  // only damaged code leaves it below
         ci->savedpc = pc;
-        if (is_function(ra) && !closure_of(ra)->is_native) {
+        if (is_function(ra) && !closure_of(ra)->is_native && !(L->hook_mask & LUA_MASKCALL)) {
           // The common script-to-script call, set up here without leaving the loop.
           Proto* p = static_cast<LuaClosure*>(closure_of(ra))->proto;
           if (!p->is_vararg && L->stack_last - L->top > p->max_stack + 1 && ci != L->end_ci &&
@@ -586,9 +636,9 @@ reentry:
         ci = L->ci;
         base = L->base;
         if (nresults >= 0) L->top = ci->top;
-        continue;
+        VM_NEXT();
       }
-      case OP_TAILCALL: {
+      VM_CASE(TAILCALL) {
         int b = arg_b(i);
         if (b != 0) L->top = ra + b;
         else if (L->top <= ra) L->top = ra + 1;
@@ -599,7 +649,7 @@ reentry:
           if (L->is_yielded) return;
           ci = L->ci;
           base = L->base;
-          continue;
+          VM_NEXT();
         }
         // Move the new frame down over the current one.
         CallInfo* callee = L->ci;
@@ -617,11 +667,17 @@ reentry:
         L->base = caller->base;
         goto reentry;
       }
-      case OP_RETURN: {
+      VM_CASE(RETURN) {
         int b = arg_b(i);
         if (b != 0) L->top = ra + b - 1;
         if (L->open_upvals != nullptr) close_upvals(L, base);
         ci->savedpc = pc;
+        if (L->hook_mask & LUA_MASKRET) {
+          call_hook(L, LUA_HOOKRET, -1);
+          ci = L->ci;
+          base = L->base;
+          ra = RA(i);
+        }
         bool fresh = (ci->flags & CALL_FRESH) != 0;
         int wanted = ci->nresults;
         poscall(L, ra);
@@ -629,7 +685,7 @@ reentry:
         if (wanted >= 0) L->top = L->ci->top;
         goto reentry;
       }
-      case OP_FORLOOP: {
+      VM_CASE(FORLOOP) {
         if (is_number(ra) && is_number(ra + 1) && is_number(ra + 2)) {
           lua_Number step = ra[2].v.n;
           lua_Number idx = ra[0].v.n + step;
@@ -638,7 +694,7 @@ reentry:
             DO_JUMP(arg_sbx(i));
             ra->v.n = idx;
           }
-          continue;
+          VM_NEXT();
         }
         ci->savedpc = pc;
         lua_Number n;
@@ -648,9 +704,9 @@ reentry:
         if (!value_to_number(ra + 2, &n)) run_error(L, "`for' step must be a number");
         set_number(ra + 2, n);
         pc--;  // run it again on numbers
-        continue;
+        VM_NEXT();
       }
-      case OP_TFORLOOP: {
+      VM_CASE(TFORLOOP) {
         Value* cb = ra + 3;
         cb[0] = ra[0];
         cb[1] = ra[1];
@@ -663,9 +719,9 @@ reentry:
         for (int j = 0; j <= c; j++) ra[2 + j] = ra[3 + j];
         if (is_nil(ra + 2)) pc++;
         else DO_JUMP(arg_sbx(*pc) + 1);
-        continue;
+        VM_NEXT();
       }
-      case OP_TFORPREP: {
+      VM_CASE(TFORPREP) {
         if (is_table(ra)) {
           ra[1] = ra[0];
           String* name;
@@ -674,10 +730,10 @@ reentry:
           *ra = is_table(&L->globals) ? *table_get_str(table_of(&L->globals), name) : nil_value;
         }
         DO_JUMP(arg_sbx(i));
-        continue;
+        VM_NEXT();
       }
-      case OP_SETLIST:
-      case OP_SETLISTO: {
+      VM_CASE(SETLIST)
+      VM_CASE(SETLISTO) {
         int bx = arg_bx(i);
         int n;
         if (get_op(i) == OP_SETLIST) {
@@ -686,15 +742,15 @@ reentry:
           n = static_cast<int>(L->top - ra) - 1;
           L->top = ci->top;
         }
-        if (!is_table(ra)) continue;  // only a damaged chunk gets here
+        if (!is_table(ra)) VM_NEXT();  // only a damaged chunk gets here
         Table* h = table_of(ra);
         int first = bx & ~(FIELDS_PER_FLUSH - 1);
         ci->savedpc = pc;
         for (; n > 0; n--) *table_set_int(L, h, first + n) = ra[n];
-        continue;
+        VM_NEXT();
       }
-      case OP_CLOSE: close_upvals(L, ra); continue;
-      case OP_CLOSURE: {
+      VM_CASE(CLOSE) close_upvals(L, ra); VM_NEXT();
+      VM_CASE(CLOSURE) {
         Proto* p = cl->proto->protos[arg_bx(i)];
         LuaClosure* ncl;
         PROTECT(ncl = lua_closure_new(L, p, cl->env));
@@ -707,10 +763,9 @@ reentry:
         }
         set_object(RA(i), ncl);
         CHECK_GC();
-        continue;
+        VM_NEXT();
       }
-    }
-  }
+  VM_END
 }
 
 }  // namespace lua

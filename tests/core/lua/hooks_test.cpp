@@ -1,0 +1,100 @@
+// Debug hooks and the debug parts of the native interface: count, line, call and return
+// events, local variables and upvalues.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/lua/lauxlib.h"
+#include "tests/core/lua/script_state.h"
+
+namespace {
+
+using lua_test::ScriptState;
+
+std::vector<std::string> events;
+
+void record_hook(lua_State* L, lua_Debug* ar) {
+  switch (ar->event) {
+    case LUA_HOOKLINE: events.push_back("line " + std::to_string(ar->currentline)); break;
+    case LUA_HOOKCALL: {
+      lua_getinfo(L, "S", ar);
+      events.push_back(std::string("call ") + ar->what);
+      break;
+    }
+    case LUA_HOOKRET: events.push_back("return"); break;
+    default: events.push_back("count"); break;
+  }
+}
+
+TEST(Hooks, LineEventsFollowTheSource) {
+  ScriptState s;
+  events.clear();
+  lua_sethook(s.L(), record_hook, LUA_MASKLINE, 0);
+  EXPECT_EQ(s.run("local a = 1\nlocal b = 2\nfor i = 1, 2 do\n  a = a + i\nend\nreturn a"), "4");
+  lua_sethook(s.L(), nullptr, 0, 0);
+  std::vector<std::string> expected = {"line 1", "line 2", "line 3", "line 4", "line 3", "line 4", "line 3", "line 6"};
+  EXPECT_EQ(events, expected);
+}
+
+TEST(Hooks, CallAndReturnEventsPair) {
+  ScriptState s;
+  ASSERT_EQ(s.run("function f() return 1 end"), "");
+  events.clear();
+  lua_sethook(s.L(), record_hook, LUA_MASKCALL | LUA_MASKRET, 0);
+  EXPECT_EQ(s.run("return f() + type(1):len()"), "error: test:1: attempt to call method `len' (a nil value)");
+  lua_sethook(s.L(), nullptr, 0, 0);
+  std::vector<std::string> expected = {"call main", "call Lua", "return", "call C", "return"};
+  EXPECT_EQ(events, expected);
+}
+
+void stop_after_budget(lua_State* L, lua_Debug*) { luaL_error(L, "instruction budget spent"); }
+
+TEST(Hooks, CountHookCanStopAnEndlessLoop) {
+  ScriptState s;
+  lua_sethook(s.L(), stop_after_budget, LUA_MASKCOUNT, 10000);
+  EXPECT_EQ(s.run("while true do end"), "error: instruction budget spent");
+  lua_sethook(s.L(), nullptr, 0, 0);
+  EXPECT_EQ(lua_gethookmask(s.L()), 0);
+  EXPECT_EQ(s.run("return 'runs again'"), "\"runs again\"");
+}
+
+int read_locals(lua_State* L) {
+  lua_Debug ar;
+  std::string seen;
+  if (lua_getstack(L, 1, &ar)) {
+    const char* name;
+    for (int n = 1; (name = lua_getlocal(L, &ar, n)) != nullptr; n++) {
+      seen += std::string(name) + "=" + lua_tostring(L, -1) + " ";
+      lua_pop(L, 1);
+    }
+    lua_pushstring(L, "changed");
+    lua_setlocal(L, &ar, 1);
+  }
+  lua_pushstring(L, seen.c_str());
+  return 1;
+}
+
+TEST(DebugInterface, LocalsOfACallerCanBeReadAndWritten) {
+  ScriptState s;
+  lua_register(s.L(), "read_locals", read_locals);
+  EXPECT_EQ(s.run("local first, second = 'a', 'b' local seen = read_locals() return seen, first"),
+            "\"first=a second=b \", \"changed\"");
+}
+
+TEST(DebugInterface, UpvaluesByNumber) {
+  ScriptState s;
+  lua_State* L = s.L();
+  ASSERT_EQ(s.run("local hidden = 'h' function reveal() return hidden end"), "");
+  lua_getglobal(L, "reveal");
+  EXPECT_STREQ(lua_getupvalue(L, -1, 1), "hidden");
+  EXPECT_STREQ(lua_tostring(L, -1), "h");
+  lua_pop(L, 1);
+  lua_pushstring(L, "replaced");
+  EXPECT_STREQ(lua_setupvalue(L, -2, 1), "hidden");
+  EXPECT_EQ(lua_getupvalue(L, -1, 2), nullptr);
+  lua_pop(L, 1);
+  EXPECT_EQ(s.run("return reveal()"), "\"replaced\"");
+}
+
+}  // namespace
