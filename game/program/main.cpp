@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "backend/display/display_handler.h"
+#include "backend/display/shell_display_host.h"
 #include "backend/shell/application_runner.h"
 #include "core/app/platform.h"
 #include "game/program/minimal_game_main.h"
@@ -10,6 +12,7 @@
 #include "platform/linux/linux_file_mapping.h"
 #include "platform/linux/linux_os.h"
 #include "platform/linux/linux_shell.h"
+#include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_window_system.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +26,14 @@ int main(int argc, char** argv) {
   }
   platform::InstallWindowing(&windows);
 
+  // Frames are drawn by the software device and shown in the window by SDL.
+  platform::SdlDisplay display(windows);
+  platform::InstallDisplaySystem(&display);
+  TShellDisplayHost displayHost(
+      [&display](platform::WindowHandle window, bool fullScreen) { display.ShowInWindow(window, fullScreen); });
+  SetDisplayHost(&displayHost);
+  TDisplayHandler::InstallFactory();
+
   // The engine reads its switches from one line, as the system handed it over.
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
@@ -32,6 +43,8 @@ int main(int argc, char** argv) {
 
   TPlatform::SetConfig("gamename", "Brellum Zint");
   RunApplication(0, 0, commandLine.c_str(), platform::show::Normal, MinimalGameMain, false);
+  SetDisplayHost(nullptr);
+  platform::InstallDisplaySystem(nullptr);
   platform::InstallWindowing(nullptr);
   return 0;
 }

@@ -5,11 +5,13 @@
 
 #include "core/app/event.h"
 #include "core/app/platform.h"
+#include "core/app/renderer.h"
 
 namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
+constexpr uint32_t kFrameMs = 16;
 
 // With BRELLUM_TRACE_EVENTS set, every input event is written to standard output, one
 // line each, so a check driving the window from outside can see what arrived.
@@ -38,6 +40,19 @@ void Trace(const TEvent& event) {
   std::fflush(stdout);
 }
 
+// A plain frame: a blue screen with an orange panel in the middle.
+void DrawFrame() {
+  TRenderer* renderer = TRenderer::GetInstance();
+  if (!renderer->BeginDraw(false)) return;
+  TRenderer::Begin2dScope block;
+  if (block.Begin()) {
+    renderer->FillRect(TRect(0, 0, kWidth, kHeight), TColor(0.15f, 0.35f, 0.65f, 1), nullptr);
+    renderer->FillRect(TRect(300, 250, 500, 350), TColor(0.95f, 0.55f, 0.1f, 1), nullptr);
+    block.End();
+  }
+  renderer->EndDraw(true);
+}
+
 }  // namespace
 
 int MinimalGameMain(TPlatform* platform, const char* /*commandLine*/) {
@@ -47,11 +62,16 @@ int MinimalGameMain(TPlatform* platform, const char* /*commandLine*/) {
   if (trace) std::printf("window open %dx%d\n", kWidth, kHeight);
 
   TEvent event;
+  uint32_t lastFrame = TPlatform::Timer();
   for (;;) {
     event.x = event.y = 0;
     platform->GetEvent(event);
     if (trace) Trace(event);
     if (event.type == kEventQuit) break;
+    if (event.type == kEventIdle && platform->IsPresentDone() && TPlatform::Timer() - lastFrame >= kFrameMs) {
+      lastFrame = TPlatform::Timer();
+      DrawFrame();
+    }
     // Nothing to confirm yet: closing the window ends the game.
     if (event.type == kEventCloseRequest) platform->PostQuit(0);
   }

@@ -1,0 +1,77 @@
+#include "platform/sdl/sdl_display.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace platform {
+
+soft::SoftDisplayConfig SdlDesktopConfig() {
+  soft::SoftDisplayConfig config = soft::SoftDisplayConfig::Defaults();
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    config.desktopMode.width = static_cast<uint32_t>(mode.w);
+    config.desktopMode.height = static_cast<uint32_t>(mode.h);
+    config.desktopMode.refreshRate = mode.refresh_rate > 0 ? static_cast<uint32_t>(mode.refresh_rate) : 60;
+    config.monitorFrequency = config.desktopMode.refreshRate;
+    const DisplayMode desktop{config.desktopMode.width, config.desktopMode.height, 32, config.desktopMode.refreshRate};
+    bool listed = false;
+    for (const DisplayMode& m : config.modes) listed = listed || m == desktop;
+    if (!listed) config.modes.push_back(desktop);
+  }
+  return config;
+}
+
+SdlDisplay::SdlDisplay(SdlWindowSystem& windows) : soft::SoftDisplaySystem(SdlDesktopConfig()), windows_(windows) {
+  // The frame is already drawn: copy it straight into the window. An accelerated window
+  // surface would make SDL create the window again for a graphics context.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+namespace {
+Uint32 SdlFormatOf(PixelLayout layout) {
+  switch (layout) {
+    case PixelLayout::X8R8G8B8: return SDL_PIXELFORMAT_RGB888;
+    case PixelLayout::A8R8G8B8: return SDL_PIXELFORMAT_ARGB8888;
+    case PixelLayout::R5G6B5: return SDL_PIXELFORMAT_RGB565;
+    case PixelLayout::X1R5G5B5: return SDL_PIXELFORMAT_RGB555;
+    default: return SDL_PIXELFORMAT_UNKNOWN;
+  }
+}
+}  // namespace
+
+void SdlDisplay::ShowInWindow(WindowHandle window, bool fullScreen) {
+  SDL_Window* sdl = windows_.NativeWindow(window);
+  std::shared_ptr<soft::SoftSurface> front = FrontSurface();
+  if (!sdl || !front || front->IsLost() || front->IsLocked()) return;
+  const Uint32 format = SdlFormatOf(front->Layout());
+  if (format == SDL_PIXELFORMAT_UNKNOWN) return;
+
+  SurfaceRect area{0, 0, front->Width(), front->Height()};
+  if (!fullScreen) {
+    area = Pool().LastPresentedArea();
+    area.left = std::max(area.left, 0);
+    area.top = std::max(area.top, 0);
+    area.right = std::min(area.right, front->Width());
+    area.bottom = std::min(area.bottom, front->Height());
+    if (area.IsEmpty()) return;
+  }
+  const int bytes = BytesPerPixel(front->Layout());
+  uint8_t* first = front->Bits() + static_cast<size_t>(area.top) * front->Pitch() + static_cast<size_t>(area.left) * bytes;
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(first, area.Width(), area.Height(), bytes * 8,
+                                                            front->Pitch(), format);
+  SDL_Surface* target = SDL_GetWindowSurface(sdl);
+  if (!picture || !target) {
+    std::fprintf(stderr, "SDL could not show the frame: %s\n", SDL_GetError());
+    if (picture) SDL_FreeSurface(picture);
+    return;
+  }
+  const bool sameSize = area.Width() == target->w && area.Height() == target->h;
+  const int result = sameSize ? SDL_BlitSurface(picture, nullptr, target, nullptr)
+                              : SDL_BlitScaled(picture, nullptr, target, nullptr);
+  if (result != 0 || SDL_UpdateWindowSurface(sdl) != 0)
+    std::fprintf(stderr, "SDL could not show the frame: %s\n", SDL_GetError());
+  SDL_FreeSurface(picture);
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// The software display on SDL: the screen lives in memory as on every back end, and each
+// frame that reaches it is shown in the program's window: the window's area of the screen
+// when windowed, the whole screen scaled to the window in full screen.
+#pragma once
+
+#include "platform/sdl/sdl_window_system.h"
+#include "platform/soft/soft_display.h"
+
+namespace platform {
+
+class SdlDisplay : public soft::SoftDisplaySystem {
+ public:
+  // The screen takes the size of the desktop SDL reports. Needs SDL's video started
+  // (SdlWindowSystem).
+  explicit SdlDisplay(SdlWindowSystem& windows);
+
+  // Shows what the last present put on the screen in `window`. Main thread only.
+  void ShowInWindow(WindowHandle window, bool fullScreen);
+
+ private:
+  SdlWindowSystem& windows_;
+};
+
+// The configuration with the desktop's mode as SDL reports it (the defaults without one).
+soft::SoftDisplayConfig SdlDesktopConfig();
+
+}  // namespace platform
