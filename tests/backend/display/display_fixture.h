@@ -31,6 +31,8 @@ class TestHost : public TDisplayHost {
   WindowHandle parent = 0;
   bool embedded = false;
   bool hostedPage = false;
+  bool zylom = false;
+  float scale = 1.0f;
   std::vector<int> exits;
   int quits = 0;
   int redraws = 0;
@@ -39,6 +41,9 @@ class TestHost : public TDisplayHost {
   WindowHandle HostParent() override { return parent; }
   bool IsEmbedded() override { return embedded; }
   bool IsHostedPage() override { return hostedPage; }
+  bool IsZylomMode() override { return zylom; }
+  float ViewScale() override { return scale; }
+  void SetViewScale(float s) override { scale = s; }
   void SetDisplayResetPending() override { ++resets; }
   void RequestRedraw() override { ++redraws; }
   void ExitProcess(int code) override { exits.push_back(code); }
