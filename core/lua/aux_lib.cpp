@@ -1,5 +1,8 @@
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 
+#include "core/io/file.h"
 #include "core/lua/lauxlib.h"
 
 namespace {
@@ -65,7 +68,52 @@ const char* read_buffer(lua_State*, void* ud, size_t* size) {
   return r->data;
 }
 
+// Reads an engine file 512 bytes at a time.
+struct FileReader {
+  TFile* file;
+  char buffer[512];
+};
+
+const char* read_file(lua_State*, void* ud, size_t* size) {
+  FileReader* r = static_cast<FileReader*>(ud);
+  if (FileEof(r->file)) return nullptr;
+  *size = FileRead(r->file, r->buffer, sizeof(r->buffer));
+  return *size > 0 ? r->buffer : nullptr;
+}
+
+int file_error(lua_State* L, const char* name, int saved_errno) {
+  lua_pushfstring(L, "cannot read %s: %s", name, std::strerror(saved_errno));
+  return LUA_ERRFILE;
+}
+
 }  // namespace
+
+int luaL_loadfile(lua_State* L, const char* filename) {
+  // Text mode first; a chunk whose first byte is neither blank nor printable is compiled
+  // code, read again in binary mode.
+  errno = 0;
+  FileReader reader;
+  reader.file = FileOpen(filename, kFileReadText);
+  if (reader.file == nullptr) return file_error(L, filename, errno != 0 ? errno : ENOENT);
+  int first = FileGetC(reader.file);
+  if (first != -1 && !std::isspace(first) && !std::isprint(first)) {
+    FileClose(reader.file);
+    reader.file = FileOpen(filename, kFileReadBinary);
+    if (reader.file == nullptr) return file_error(L, filename, errno != 0 ? errno : ENOENT);
+  } else if (first != -1) {
+    FileUngetC(reader.file);
+  }
+  lua_pushfstring(L, "@%s", filename);
+  int status = lua_load(L, read_file, &reader, lua_tostring(L, -1));
+  lua_remove(L, -2);  // the chunk name, below the function or the message
+  if (FileIsClosed(reader.file)) {
+    FileClose(reader.file);
+    lua_pop(L, 1);
+    return file_error(L, filename, errno != 0 ? errno : EIO);
+  }
+  FileClose(reader.file);
+  return status;
+}
 
 void luaL_openlib(lua_State* L, const char* libname, const luaL_reg* l, int nup) {
   if (libname != nullptr) {

@@ -1,8 +1,10 @@
 // The base library and the coroutine table.
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/lua/lauxlib.h"
 #include "core/lua/lualib.h"
@@ -389,6 +391,87 @@ int base_loadstring(lua_State* L) {
   return 2;
 }
 
+int base_loadfile(lua_State* L) {
+  const char* name = luaL_checkstring(L, 1);
+  if (luaL_loadfile(L, name) == 0) return 1;
+  lua_pushnil(L);
+  lua_insert(L, -2);
+  return 2;
+}
+
+int base_dofile(lua_State* L) {
+  const char* name = luaL_checkstring(L, 1);
+  int base = lua_gettop(L);
+  if (luaL_loadfile(L, name) != 0) lua_error(L);
+  lua_call(L, 0, LUA_MULTRET);
+  return lua_gettop(L) - base;
+}
+
+// The search path of require: the global LUA_PATH, else the environment's, else "?;?.lua".
+const char* require_path(lua_State* L) {
+  lua_getglobal(L, "LUA_PATH");
+  const char* path = lua_tostring(L, -1);
+  lua_pop(L, 1);
+  if (path == nullptr) path = std::getenv("LUA_PATH");
+  return path != nullptr ? path : "?;?.lua";
+}
+
+// Each template of the path with every '?' replaced by the package name, in order.
+std::vector<std::string> candidate_files(const char* path, const char* name) {
+  std::vector<std::string> out;
+  std::string current;
+  for (const char* p = path;; p++) {
+    if (*p == ';' || *p == '\0') {
+      if (!current.empty()) out.push_back(current);
+      current.clear();
+      if (*p == '\0') break;
+    } else if (*p == '?') {
+      current += name;
+    } else {
+      current += *p;
+    }
+  }
+  return out;
+}
+
+int base_require(lua_State* L) {
+  luaL_checkstring(L, 1);
+  lua_settop(L, 1);
+  lua_getglobal(L, "_LOADED");
+  if (!lua_istable(L, 2)) return luaL_error(L, "`_LOADED' is not a table");
+  lua_pushvalue(L, 1);
+  lua_rawget(L, 2);
+  if (lua_toboolean(L, -1)) return 1;  // already loaded: its result
+  std::string name = lua_tostring(L, 1);
+  std::string path = require_path(L);
+  int status = LUA_ERRFILE;
+  for (const std::string& file : candidate_files(path.c_str(), name.c_str())) {
+    lua_settop(L, 2);
+    status = luaL_loadfile(L, file.c_str());
+    if (status != LUA_ERRFILE) break;
+  }
+  if (status == LUA_ERRFILE) {
+    return luaL_error(L, "could not load package `%s' from path `%s'", name.c_str(), path.c_str());
+  }
+  if (status != 0) return luaL_error(L, "error loading package `%s' (%s)", name.c_str(), lua_tostring(L, -1));
+  // Run it with _REQUIREDNAME naming the package, restoring the previous name afterwards.
+  lua_getglobal(L, "_REQUIREDNAME");
+  lua_insert(L, -2);
+  lua_pushvalue(L, 1);
+  lua_setglobal(L, "_REQUIREDNAME");
+  lua_call(L, 0, 1);
+  lua_insert(L, -2);
+  lua_setglobal(L, "_REQUIREDNAME");
+  if (lua_isnil(L, -1)) {
+    lua_pushboolean(L, 1);
+    lua_replace(L, -2);
+  }
+  lua_pushvalue(L, 1);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, 2);  // remembered as loaded
+  return 1;
+}
+
 // Coroutines.
 
 int resume_with(lua_State* L, lua_State* co, int narg) {
@@ -484,6 +567,9 @@ const luaL_reg base_functions[] = {
     {"collectgarbage", base_collectgarbage},
     {"gcinfo", base_gcinfo},
     {"loadstring", base_loadstring},
+    {"loadfile", base_loadfile},
+    {"dofile", base_dofile},
+    {"require", base_require},
     {nullptr, nullptr},
 };
 
@@ -518,6 +604,8 @@ int luaopen_base(lua_State* L) {
   lua_pop(L, 1);
   luaL_openlib(L, LUA_COLIBNAME, coroutine_functions, 0);
   lua_pop(L, 1);
+  lua_newtable(L);
+  lua_setglobal(L, "_LOADED");  // what require has loaded, by package name
   // The per-type tables as they are now, under well-known registry keys.
   for (int tag = LUA_TBOOLEAN; tag <= LUA_TWSTRING; tag++) {
     lua_pushstring(L, type_table_keys[tag - 1]);

@@ -35,6 +35,9 @@ void luaL_unref(lua_State* L, int t, int ref);
 int luaL_getn(lua_State* L, int t);
 void luaL_setn(lua_State* L, int t, int n);
 int luaL_loadbuffer(lua_State* L, const char* buff, size_t sz, const char* name);
+// Loads a chunk from an engine file by its logical name (archives and the asset folder alike),
+// named "@<name>". Answers LUA_ERRFILE with "cannot read <name>: <reason>" when it cannot.
+int luaL_loadfile(lua_State* L, const char* filename);
 
 #define LUA_NOREF (-2)
 #define LUA_REFNIL (-1)

@@ -1,13 +1,19 @@
 // fernhollow-lua [script [args...]]: runs a script file (or standard input when no script or
 // "-" is given) with the standard libraries, like the classic command-line interpreter. The
 // script's arguments are in the global table `arg` (arg[0] is the script's name).
+//
+// dofile, loadfile and require open files by the engine's logical names, as in the game: a disk
+// path is written "::path". Unless LUA_PATH is set, require looks for "::?" and "::?.lua",
+// so modules are found relative to the working folder.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/lua/lauxlib.h"
 #include "core/lua/lua.h"
 #include "core/lua/lualib.h"
 #include "core/lua/standard_libs.h"
+#include "platform/linux/linux_os.h"
 
 namespace {
 
@@ -63,6 +69,10 @@ int run(lua_State* L, int argc, char** argv) {
   lua_pushnumber(L, argc > 1 ? argc - 2 : 0);
   lua_rawset(L, -3);
   lua_setglobal(L, "arg");
+  if (std::getenv("LUA_PATH") == nullptr) {
+    lua_pushliteral(L, "::?;::?.lua");
+    lua_setglobal(L, "LUA_PATH");
+  }
 
   std::string chunkname = from_stdin ? "=stdin" : std::string("@") + script;
   int status = luaL_loadbuffer(L, text.data(), text.size(), chunkname.c_str());
@@ -76,6 +86,7 @@ int run(lua_State* L, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::InstallLinuxOs();  // dofile, loadfile and require read through the engine's files
   lua_State* L = lua_open();
   if (L == nullptr) {
     std::fprintf(stderr, "%s: cannot create state: not enough memory\n", PROGRAM);
