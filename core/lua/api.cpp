@@ -564,8 +564,17 @@ int lua_getstack(lua_State* L, int level, lua_Debug* ar) {
 }
 
 int lua_getinfo(lua_State* L, const char* what, lua_Debug* ar) {
-  CallInfo* ci = L->base_ci + ar->i_ci;
-  const Value* f = ci->func;
+  // ">" describes the function on the stack top (popped) instead of a call record.
+  CallInfo* ci = nullptr;
+  Value function;
+  if (*what == '>') {
+    function = *--L->top;
+    what++;
+  } else {
+    ci = L->base_ci + ar->i_ci;
+    function = *ci->func;
+  }
+  const Value* f = &function;
   bool lua_fn = is_function(f) && !closure_of(f)->is_native;
   for (; *what != '\0'; what++) {
     switch (*what) {
@@ -582,7 +591,7 @@ int lua_getinfo(lua_State* L, const char* what, lua_Debug* ar) {
         }
         chunk_id(ar->short_src, ar->source, LUA_IDSIZE);
         break;
-      case 'l': ar->currentline = is_lua_call(ci) ? current_line(ci) : -1; break;
+      case 'l': ar->currentline = ci != nullptr && is_lua_call(ci) ? current_line(ci) : -1; break;
       case 'f':
         *L->top = *f;
         L->top++;
@@ -591,6 +600,7 @@ int lua_getinfo(lua_State* L, const char* what, lua_Debug* ar) {
       case 'n': {
         ar->name = nullptr;
         ar->namewhat = "";
+        if (ci == nullptr) break;
         CallInfo* caller = ci - 1;
         if (!(ci->flags & CALL_TAIL) && caller >= L->base_ci && is_lua_call(caller)) {
           int pc = current_pc(caller);

@@ -98,3 +98,23 @@ TEST(DebugInterface, UpvaluesByNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DebugInterface, InfoAboutAFunctionOnTheStack) {
+  lua_test::ScriptState s;
+  lua_State* L = s.L();
+  ASSERT_EQ(s.run("function defined_here()\n  return 1\nend"), "");
+  lua_Debug ar;
+  lua_getglobal(L, "defined_here");
+  ASSERT_TRUE(lua_getinfo(L, ">S", &ar));
+  EXPECT_STREQ(ar.what, "Lua");
+  EXPECT_EQ(ar.linedefined, 1);
+  EXPECT_STREQ(ar.short_src, "test");
+  lua_getglobal(L, "print");
+  ASSERT_TRUE(lua_getinfo(L, ">S", &ar));
+  EXPECT_STREQ(ar.what, "C");
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
+}  // namespace
