@@ -61,7 +61,8 @@ class FakeDisplay : public TShellDisplay {
   TPointerPosition GetPointerPosition() override { return position; }
   TPointerPosition UpdatePointer(int x, int y) override {
     pointerUpdates.fetch_add(1);
-    if (x == -1) return pointerKnown ? position : TPointerPosition{};
+    // The pointer thread's call: it must not read what the test thread changes.
+    if (x == -1) return pointerKnown ? TPointerPosition{1, 1} : TPointerPosition{};
     return TPointerPosition{x, y};
   }
   void RefreshPointer() override {}
