@@ -18,11 +18,6 @@ inline Value* restore_stack(lua_State* L, ptrdiff_t n) { return L->stack + n; }
 
 // Pushes a copy of `v` (room must have been checked).
 inline void push(lua_State* L, const Value* v) { *L->top++ = *v; }
-inline void push_checked(lua_State* L, const Value* v) {
-  Value copy = *v;  // `v` may live in the stack that stack_check moves
-  stack_check(L, 1);
-  *L->top++ = copy;
-}
 
 // Starts a call of the value at `func` with the arguments above it up to the top. For a script
 // function pushes its call record and answers true: the caller must run it (the interpreter

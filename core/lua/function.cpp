@@ -111,11 +111,6 @@ const char* local_name(const Proto* p, int n, int pc) {
   return nullptr;
 }
 
-size_t proto_gc_size(const Proto* p) {
-  return sizeof(Proto) + sizeof(Value) * static_cast<size_t>(p->num_constants) +
-         sizeof(Instruction) * static_cast<size_t>(p->code_size);
-}
-
 size_t closure_gc_size(const Closure* c) {
   return c->is_native ? native_closure_size(c->num_upvalues) : lua_closure_size(c->num_upvalues);
 }

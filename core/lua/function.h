@@ -82,7 +82,6 @@ void upval_free(lua_State* L, UpVal* u);
 // Name of local variable number `n` (1-based) active at instruction `pc`, or null.
 const char* local_name(const Proto* p, int n, int pc);
 
-size_t proto_gc_size(const Proto* p);
 size_t closure_gc_size(const Closure* c);
 
 }  // namespace lua

@@ -144,11 +144,6 @@ void thread_free(lua_State* L, lua_State* th) {
   mem_realloc(L, th, sizeof(lua_State), 0);
 }
 
-size_t thread_gc_size(const lua_State* th) {
-  return sizeof(lua_State) + sizeof(Value) * static_cast<size_t>(th->stack_size) +
-         sizeof(CallInfo) * static_cast<size_t>(th->size_ci);
-}
-
 }  // namespace lua
 
 using namespace lua;
@@ -179,7 +174,6 @@ lua_State* lua_open() {
   g->alloc_ud = ud;
   g->main_thread = L;
   set_nil(&g->registry);
-  g->empty_node = Node{};
   g->gc_threshold = static_cast<size_t>(-1);  // no collection while the state is being built
   g->total_bytes = sizeof(StateBlock);
   try {

@@ -73,7 +73,6 @@ struct GlobalState {
   lua_CFunction panic = nullptr;
   lua_Alloc alloc = nullptr;
   void* alloc_ud = nullptr;
-  Node empty_node;                  // the hash part of tables that have none
   // Made at start-up, so that reporting these errors allocates nothing.
   String* memory_message = nullptr;
   String* error_handling_message = nullptr;
@@ -126,6 +125,5 @@ inline Table* type_table(lua_State* L, int tag) { return G(L)->type_tables[tag];
 
 lua_State* thread_new(lua_State* L);
 void thread_free(lua_State* L, lua_State* thread);
-size_t thread_gc_size(const lua_State* thread);
 
 }  // namespace lua

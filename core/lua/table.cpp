@@ -353,9 +353,4 @@ int table_max_index(Table* t) {
   return static_cast<int>(best);
 }
 
-size_t table_gc_size(const Table* t) {
-  return sizeof(Table) + sizeof(Value) * static_cast<size_t>(t->array_size) +
-         (t->node == EMPTY_NODE ? 0 : sizeof(Node) * static_cast<size_t>(t->node_count()));
-}
-
 }  // namespace lua

@@ -49,6 +49,4 @@ bool table_next(lua_State* L, Table* t, Value* key);
 // The hint of the native interface's lua_getn (largest index holding a value, see api.cpp).
 int table_max_index(Table* t);
 
-size_t table_gc_size(const Table* t);
-
 }  // namespace lua
