@@ -129,6 +129,29 @@ TEST_F(RunnerTest, StartsTheGameWithTheStartUpValuesAndTearsEverythingDown) {
   EXPECT_EQ(TGameState::GetGameState(), nullptr);
 }
 
+// A shell whose library search finds the test-hook library built for these tests.
+class HookShell : public platform::HeadlessShell {
+ public:
+  platform::LibraryHandle LoadLibrary(const std::string& name, std::string* error) override {
+    asked.push_back(name);
+    return HeadlessShell::LoadLibrary(name == "qzHarness.dll" ? FH_TEST_HOOK_LIBRARY : name, error);
+  }
+  std::vector<std::string> asked;
+};
+
+TEST_F(RunnerTest, TheTestHookMayReplaceTheCommandLine) {
+  HookShell hookShell;
+  hookShell.SetExecutablePath(programFolder_.Join("Brellum-Zint"));
+  platform::Shell* previous = platform::InstallShell(&hookShell);
+  RunApplication(0, 0, "--hook-me", 1, RecordingGameMain, false);
+  platform::InstallShell(previous);
+  ASSERT_FALSE(hookShell.asked.empty());
+  EXPECT_EQ(hookShell.asked[0], "qzHarness.dll");
+  ASSERT_TRUE(gRun.called);
+  EXPECT_EQ(gRun.commandLine, "--multiple --cheat hooked options=fromhook=yes");
+  EXPECT_EQ(gRun.settings["cheatcode"], "hooked");
+}
+
 TEST_F(RunnerTest, TheLogGoesToTheUserFolder) {
   TPlatform::SetConfig("gamename", "Zint Log");
   RunApplication(0, 0, "--multiple", 1, RecordingGameMain, false);
