@@ -236,5 +236,19 @@ TEST_F(FramesTest, DamagedDisplayFileCountsAsNoSetting) {
   EXPECT_FALSE(handler.IsFullScreen());
 }
 
+TEST_F(FramesTest, WindowedPresentWaitsForTheVerticalBlankOnlyWithVsync) {
+  int waits = 0;
+  Display().SetVerticalBlankWaiter([&waits] { ++waits; });
+  TDisplayHandler& handler = StartDisplay(false);
+  Frames(1);
+  EXPECT_EQ(waits, 0);
+  handler.SetVSync(true);
+  Frames(2);
+  EXPECT_EQ(waits, 2);
+  handler.SetVSync(false);
+  Frames(1);
+  EXPECT_EQ(waits, 2);
+}
+
 }  // namespace
 }  // namespace display_test
