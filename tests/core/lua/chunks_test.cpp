@@ -126,3 +126,26 @@ TEST(Chunks, DumpOfANativeFunctionFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stored chunks carry opcode numbers, so they are part of the format.
+TEST(Chunks, OpcodesKeepTheirNumbers) {
+  const struct {
+    lua::OpCode op;
+    int number;
+  } table[] = {{lua::OP_MOVE, 0},      {lua::OP_SELF, 11},     {lua::OP_ADD, 12},     {lua::OP_DIV, 15},
+               {lua::OP_BAND, 16},     {lua::OP_BOR, 17},      {lua::OP_SHL, 18},     {lua::OP_SHR, 19},
+               {lua::OP_POW, 20},      {lua::OP_CONCAT, 23},   {lua::OP_JMP, 24},     {lua::OP_TEST, 28},
+               {lua::OP_CALL, 29},     {lua::OP_RETURN, 31},   {lua::OP_TFORPREP, 34}, {lua::OP_SETLISTO, 36},
+               {lua::OP_CLOSURE, 38}};
+  for (const auto& entry : table) EXPECT_EQ(static_cast<int>(entry.op), entry.number) << lua::opcode_info[entry.op].name;
+  EXPECT_EQ(lua::NUM_OPCODES, 39);
+  // The instruction word: opcode in bits 0-5, C in 6-14, B in 15-23, A in 24-31.
+  EXPECT_EQ(lua::make_abc(lua::OP_ADD, 1, 2, 3), 12u | (3u << 6) | (2u << 15) | (1u << 24));
+  EXPECT_EQ(lua::arg_sbx(lua::make_asbx(lua::OP_JMP, 0, -5)), -5);
+  EXPECT_EQ(lua::fb_to_int(lua::int_to_fb(8)), 8);
+  EXPECT_GE(lua::fb_to_int(lua::int_to_fb(100)), 100);
+}
+
+}  // namespace
