@@ -65,6 +65,7 @@ int RecordingGameMain(TPlatform* platform, const char* commandLine) {
       gRun.gameState[key] = store->GetState(key).c_str();
   }
   gRun.handlers = TGameState::GetHandlerCount();
+  if (TGameState* store = TGameState::GetGameState()) gRun.gameState["level"] = store->GetState("level").c_str();
 
   auto* record = dynamic_cast<TPlatformImpl*>(platform->GetRecord());
   if (record == nullptr) return 1;
@@ -171,6 +172,22 @@ TEST_F(RunnerTest, AFileWhoseNameMerelyContainsTheModuleMarkerIsTriedAsAPlugIn) 
   EXPECT_NE(log.find("notes.qzmod.txt"), std::string::npos) << log;
   EXPECT_EQ(log.find("plain.txt"), std::string::npos);
 }
+
+#if defined(FH_PLUGIN_HANDLER) && defined(FH_PLUGIN_REFUSES)
+TEST_F(RunnerTest, PlugInModulesAtTheTopOfTheAssetsJoinTheGameState) {
+  const std::string handler = test_support::ReadWholeFile(FH_PLUGIN_HANDLER).value_or("");
+  const std::string refuses = test_support::ReadWholeFile(FH_PLUGIN_REFUSES).value_or("");
+  ASSERT_FALSE(handler.empty());
+  programFolder_.WriteFile("assets/levels.qzmod", handler);
+  programFolder_.WriteFile("assets/refuses.qzmod.so", refuses);
+  programFolder_.WriteFile("assets/deeper/ignored.qzmod", handler);  // not at the top level
+  TPlatform::SetConfig("gamename", "Zint Modules");
+  RunApplication(0, 0, "--multiple", 1, RecordingGameMain, false);
+  ASSERT_TRUE(gRun.called);
+  EXPECT_EQ(gRun.handlers, 1u);             // the refusing one was dropped
+  EXPECT_EQ(gRun.gameState["level"], "7");  // the module's handler filters what is read
+}
+#endif
 
 TEST_F(RunnerTest, AHostWindowMakesTheGameAChildAndSkipsTheInstanceLock) {
   const WindowHandle host = ws_.CreateHostWindow({0, 0, 800, 600});
