@@ -255,3 +255,42 @@ TEST(Collector, KeepsEverythingReachableWhenCollectingAtEveryCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every allocation of a script run fails in turn: each run ends in success or the memory
+// error, the state stays usable, and nothing leaks.
+TEST(Allocation, FailingAnyAllocationIsReportedCleanly) {
+  const std::string script =
+      "local t = {} for i = 1, 40 do t[i] = {i, 'k' .. i, L\"w\" .. i} end "
+      "local co = coroutine.create(function(a) local s = a .. 'x' coroutine.yield(s) return {s} end) "
+      "coroutine.resume(co, 'y') coroutine.resume(co) "
+      "local f = function(...) return arg.n end "
+      "return setmetatable({}, {__index = function(_, k) return k .. k end}).ab, f(1, 2, 3)";
+  int successes = 0;
+  int failures = 0;
+  for (long long n = 0; n < 3000 && successes == 0; n++) {
+    CountingAllocator counter;
+    lua_setdefaultallocator(counting_alloc, &counter);
+    lua_State* L = lua_open();
+    if (L != nullptr) {
+      luaopen_base(L);
+      lua_settop(L, 0);
+      counter.fail_after = n;
+      int status = luaL_loadbuffer(L, script.data(), script.size(), "=oom");
+      if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+      counter.fail_after = -1;
+      EXPECT_TRUE(status == 0 || status == LUA_ERRMEM) << "allocation " << n << ": " << lua_tostring(L, -1);
+      (status == 0 ? successes : failures)++;
+      lua_settop(L, 0);
+      EXPECT_EQ(luaL_loadbuffer(L, "return 1", 8, "=after"), 0) << n;
+      lua_close(L);
+    }
+    lua_setdefaultallocator(nullptr, nullptr);
+    EXPECT_EQ(counter.live, 0) << n;
+  }
+  EXPECT_EQ(successes, 1);  // once enough allocations succeed, the script completes
+  EXPECT_GT(failures, 100);
+}
+
+}  // namespace
