@@ -517,8 +517,24 @@ reentry:
         }
         BIT_OP(OP_BOR)
       }
-      VM_CASE(SHL) BIT_OP(OP_SHL)
-      VM_CASE(SHR) BIT_OP(OP_SHR)
+      VM_CASE(SHL) {
+        const Value* rb = RKB(i);
+        const Value* rc = RKC(i);
+        if (is_number(rb) && is_number(rc)) {
+          set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) << (to_bits(rc->v.n) & 31)));
+          VM_NEXT();
+        }
+        BIT_OP(OP_SHL)
+      }
+      VM_CASE(SHR) {
+        const Value* rb = RKB(i);
+        const Value* rc = RKC(i);
+        if (is_number(rb) && is_number(rc)) {
+          set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) >> (to_bits(rc->v.n) & 31)));
+          VM_NEXT();
+        }
+        BIT_OP(OP_SHR)
+      }
       VM_CASE(POW) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
