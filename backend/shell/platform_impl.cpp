@@ -59,12 +59,10 @@ str InstanceStem(const str& executablePath) {
 
 // Construction ------------------------------------------------------------------------------
 
-TPlatformImpl::TPlatformImpl(uintptr_t instance, const str& commandLine, int showCommand, bool skipSingleInstance,
-                             const TVersionInfo& version)
-    : commandLine_(commandLine), showCommand_(showCommand), instance_(instance) {
+TPlatformImpl::TPlatformImpl(uintptr_t /*instance*/, const str& commandLine, int /*showCommand*/,
+                             bool skipSingleInstance, const TVersionInfo& version)
+    : commandLine_(commandLine) {
   utf8Mode_ = GetSettingBool(setting::kUtf8Mode);
-  screenWidth_ = windowing().GetMetric(platform::Metric::ScreenWidth);
-  screenHeight_ = windowing().GetMetric(platform::Metric::ScreenHeight);
 
   platform::Os& os = platform::os();
   executablePath_ = platform::shell().ExecutablePath().c_str();

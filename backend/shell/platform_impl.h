@@ -41,7 +41,8 @@ class TPlatformImpl : public TPlatformRecord {
   static constexpr int kInitialHeight = 360;
 
   // Takes the single-instance lock unless told to skip it: when another instance runs, it
-  // is asked to come to the front and this program ends with code 0.
+  // is asked to come to the front and this program ends with code 0. The instance handle
+  // and show command of the program's entry have no use here: the display shows the window.
   TPlatformImpl(uintptr_t instance, const str& commandLine, int showCommand, bool skipSingleInstance,
                 const TVersionInfo& version = ProgramVersionInfo());
   ~TPlatformImpl() override;
@@ -164,8 +165,6 @@ class TPlatformImpl : public TPlatformRecord {
 
   // Construction and start-up state.
   str commandLine_;
-  int showCommand_ = 0;
-  uintptr_t instance_ = 0;
   bool embedded_ = false;
   bool axTest_ = false;
   float viewScaleX_ = 1.0f;
@@ -192,7 +191,6 @@ class TPlatformImpl : public TPlatformRecord {
   str userFolder_;
   str commonFolder_;
   str desktopFolder_;
-  str systemFolder_;
   str startupFolder_;
 
   uint32_t startTime_ = 0;
@@ -224,8 +222,6 @@ class TPlatformImpl : public TPlatformRecord {
   str className_;
   str mutexName_;
   std::unique_ptr<platform::InstanceLock> instanceLock_;
-  int screenWidth_ = 0;
-  int screenHeight_ = 0;
 
   std::atomic<TShellDisplay*> display_{nullptr};
   std::unique_ptr<TShellSound> sound_;
