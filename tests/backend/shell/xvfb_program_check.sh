@@ -13,7 +13,7 @@ sdl_tests=$(cd "$here/../../platform/sdl" && pwd)
 python=/usr/bin/python3
 
 if [[ "${2:-}" != "--inside" ]]; then
-  for tool in xvfb-run xdotool xwininfo; do
+  for tool in xvfb-run xdotool; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
   done
   "$python" -c "import Xlib" 2>/dev/null || { echo "SKIP: python3-xlib is not installed"; exit 77; }
@@ -45,9 +45,9 @@ for _ in $(seq 150); do
 done
 [[ -n "$wid" ]] || { kill "$pid"; fail "the window never appeared"; }
 
-geometry=$(xwininfo -id "$wid")
-grep -q "Width: 800" <<<"$geometry" || { kill "$pid"; fail "the window is not 800 pixels wide"; }
-grep -q "Height: 600" <<<"$geometry" || { kill "$pid"; fail "the window is not 600 pixels high"; }
+geometry=$(xdotool getwindowgeometry --shell "$wid")
+grep -qx "WIDTH=800" <<<"$geometry" || { kill "$pid"; fail "the window is not 800 pixels wide: $geometry"; }
+grep -qx "HEIGHT=600" <<<"$geometry" || { kill "$pid"; fail "the window is not 600 pixels high: $geometry"; }
 
 # Without a window manager nothing hands out the focus: take it, wait out the click filter
 # of the activation, then type and click.
