@@ -1,5 +1,8 @@
 // Frames on the device, the pacing flags the window manager reads, the lost display and
 // its restore with every asset, the broken state and running out of video memory.
+#include <algorithm>
+
+#include "backend/display/device_texture.h"
 #include "core/asset/asset_manager.h"
 #include "tests/backend/display/display_fixture.h"
 #include "tests/support/file_helpers.h"
@@ -248,6 +251,30 @@ TEST_F(FramesTest, WindowedPresentWaitsForTheVerticalBlankOnlyWithVsync) {
   handler.SetVSync(false);
   Frames(1);
   EXPECT_EQ(waits, 2);
+}
+
+TEST_F(FramesTest, FailingDeviceCallIsReportedWithItsCodeAndSource) {
+  TDisplayHandler& handler = StartDisplay(true);
+  Display().Faults().Inject(soft::FaultSite::BeginScene, kDisplayFail, 1);
+  EXPECT_FALSE(Renderer().BeginDraw(false));
+  EXPECT_TRUE(Logged("DX Error:  (0x80004005), File dxdisplayhandler, Line "));
+  EXPECT_FALSE(handler.Data().inScene);
+  EXPECT_TRUE(Renderer().BeginDraw(false)) << "the next frame goes on";
+  Renderer().EndDraw(true);
+}
+
+TEST_F(FramesTest, TextureThatFindsNoVideoMemoryReachesTheApplicationObject) {
+  TDisplayHandler& handler = StartDisplay(false);
+  Display().Faults().Inject(soft::FaultSite::CreateSurface, kDisplayOutOfVideoMemory, 1);
+  EXPECT_EQ(TDeviceTexture::Create(64, 64, true), nullptr);
+  EXPECT_TRUE(Logged("OutOfVideoMemory triggered!"));
+  EXPECT_TRUE(handler.Data().lowMemoryVideo);
+  EXPECT_TRUE(handler.Data().reconfigurePending);
+  EXPECT_TRUE(test_support::ReadWholeFile(common_.Join("display.xml")).has_value());
+  // Told twice, it acts once.
+  handler.OnOutOfVideoMemory();
+  const std::vector<std::string> messages = log_.Messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "OutOfVideoMemory triggered!"), 1);
 }
 
 }  // namespace
