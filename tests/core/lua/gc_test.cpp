@@ -128,6 +128,7 @@ TEST(Finalizers, AnErrorInOneDoesNotStopTheOthers) {
 // A process-wide allocator that counts live bytes and can be told to fail.
 struct CountingAllocator {
   long long live = 0;
+  long long peak = 0;
   long long fail_after = -1;  // allocations left before one fails; -1: never
   bool saw_scratch_flag = false;
   bool saw_nonzero_zero_argument = false;
@@ -146,6 +147,7 @@ void* counting_alloc(void* ud, void* block, size_t old_size, size_t new_size, in
   if (a->fail_after > 0) a->fail_after--;
   void* result = std::realloc(block, new_size);
   if (result != nullptr) a->live += static_cast<long long>(new_size) - static_cast<long long>(old_size);
+  if (a->live > a->peak) a->peak = a->live;
   return result;
 }
 
@@ -172,6 +174,16 @@ TEST_F(ProcessAllocator, CollectionReturnsGarbage) {
   long long with_junk = counter.live;
   ASSERT_EQ(s.run("junk = nil collectgarbage() return 1"), "1");
   EXPECT_LT(counter.live, with_junk / 2);
+}
+
+TEST_F(ProcessAllocator, TheCollectorKeepsUpWithDroppedTables) {
+  ScriptState s;
+  long long before = counter.live;
+  EXPECT_EQ(s.run("local n = 0 for i = 1, 300000 do local t = {i, i + 1} n = n + t[2] end return n"),
+            "45000450000");
+  // A small table of garbage per pass, 300000 passes: without collection that is
+  // tens of megabytes; the collector holds it to a small multiple of what is live.
+  EXPECT_LT(counter.peak - before, 4 << 20);
 }
 
 TEST_F(ProcessAllocator, ScratchBuffersRaiseTheFlag) {
