@@ -71,14 +71,20 @@ std::string DescribeArchiveDamage(const TArchiveDirectory& dir, const char* path
   line += path;
   line += ":";
   if (dir.IsTruncated()) {
-    line += " directory ends after " + std::to_string(dir.recordsRead) + " of " +
-            std::to_string(dir.declaredCount) + " entries;";
+    line += " directory ends after ";
+    line += std::to_string(dir.recordsRead);
+    line += " of ";
+    line += std::to_string(dir.declaredCount);
+    line += " entries;";
   }
   if (dir.entriesOutsideFile > 0) {
-    line += " " + std::to_string(dir.entriesOutsideFile) +
-            " entries point past the end of the file and were skipped;";
+    line += ' ';
+    line += std::to_string(dir.entriesOutsideFile);
+    line += " entries point past the end of the file and were skipped;";
   }
-  line += " " + std::to_string(dir.entries.size()) + " entries mounted";
+  line += ' ';
+  line += std::to_string(dir.entries.size());
+  line += " entries mounted";
   return line;
 }
 

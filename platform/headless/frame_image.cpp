@@ -72,28 +72,11 @@ bool SaveFramePng(const FrameImage& image, const std::string& path, std::string*
   return true;
 }
 
-bool LoadFramePng(const std::string& path, FrameImage* out, std::string* error) {
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    SetError(error, "cannot open " + path);
-    return false;
-  }
-  std::string pngMessage;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &pngMessage, PngError, PngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    SetError(error, "libpng could not start");
-    return false;
-  }
-  FrameImage image;
-  std::vector<uint8_t> row;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    SetError(error, "broken PNG file " + path + ": " + pngMessage);
-    return false;
-  }
-  png_init_io(png, file.get());
+// Everything libpng may leave by its error jump happens in here, so the caller's objects are
+// only touched through references and stay valid across the jump.
+[[gnu::noinline]] static void ReadPngPixels(png_structp png, png_infop info, FILE* file, FrameImage& image,
+                                            std::vector<uint8_t>& row) {
+  png_init_io(png, file);
   png_read_info(png, info);
   png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   if (width == 0 || height == 0 || width > 8192 || height > 8192) png_error(png, "unreasonable size");
@@ -116,6 +99,30 @@ bool LoadFramePng(const std::string& path, FrameImage* out, std::string* error) 
           static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
     }
   }
+}
+
+bool LoadFramePng(const std::string& path, FrameImage* out, std::string* error) {
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    SetError(error, "cannot open " + path);
+    return false;
+  }
+  std::string pngMessage;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &pngMessage, PngError, PngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    SetError(error, "libpng could not start");
+    return false;
+  }
+  FrameImage image;
+  std::vector<uint8_t> row;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    SetError(error, "broken PNG file " + path + ": " + pngMessage);
+    return false;
+  }
+  ReadPngPixels(png, info, file.get(), image, row);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   *out = std::move(image);

@@ -114,11 +114,13 @@ std::string LinuxShell::LockFileName(const std::string& name) {
   for (unsigned char c : name) {
     safe += (std::isalnum(c) || c == '.' || c == '-' || c == '_') ? static_cast<char>(c) : '_';
   }
-  if (safe.empty() || safe[0] == '.') safe.insert(0, "_");
+  if (safe.empty() || safe[0] == '.') safe.insert(safe.begin(), '_');
   if (safe.size() > 120) {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(name)));
-    safe = safe.substr(safe.size() - 80) + "-" + hash;
+    safe.erase(0, safe.size() - 80);
+    safe += '-';
+    safe += hash;
   }
   return safe + ".lock";
 }
