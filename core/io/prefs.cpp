@@ -64,7 +64,7 @@ bool ReadFile(const char* name, int mode, std::string& bytes) {
 
 bool WriteFile(const char* name, const std::string& bytes) {
   TFile file;
-  if (!file.Open(name, 2)) return false;
+  if (!file.Open(name, kFileWriteBinary)) return false;
   return file.Write(bytes.data(), bytes.size()) == bytes.size();
 }
 
@@ -140,8 +140,18 @@ bool TPrefs::CheckUser(int user, const char* operation) const {
   return false;
 }
 
+bool TPrefs::CheckValueSize(const str& name, int n) const {
+  // A value chunk holds the 16-bit name length, the name and its NUL, then the value; it
+  // must stay within what the reader accepts, or the file would end at this value.
+  const size_t nameSize = static_cast<size_t>(name.length()) + 1;
+  const size_t plainSize = 2 + nameSize + static_cast<size_t>(n > 0 ? n : 0);
+  if (nameSize <= 0xFFFF && plainSize < kMaxChunkLength) return true;
+  DebugLog("TPrefs::SetData: the value \"%.40s\" (%d bytes) is too large for %s", name.c_str(), n, fileName_.c_str());
+  return false;
+}
+
 void TPrefs::SetData(const str& name, const void* bytes, int n, int user, bool save) {
-  if (!CheckUser(user, "SetData")) return;
+  if (!CheckUser(user, "SetData") || !CheckValueSize(name, n)) return;
   Section& section = CurrentSection();
   const size_t needed = static_cast<size_t>(user) + 2;
   if (section.size() < needed) section.resize(needed);
@@ -223,14 +233,14 @@ bool TPrefs::Save() {
 
 void TPrefs::Load() {
   std::string installText;
-  const bool installTextExists = ReadFile(kInstallFile, 1, installText);
+  const bool installTextExists = ReadFile(kInstallFile, kFileReadText, installText);
   const bool installTextEmpty = installTextExists && installText.empty();
   if (installTextExists && !installTextEmpty) installKey_ = str(installText.data(), static_cast<int>(installText.size()));
   installKey_ = Lowered(installKey_);
   CurrentSection();
 
   std::string bytes;
-  if (!ReadFile(fileName_.c_str(), 0, bytes) || bytes.empty()) return;
+  if (!ReadFile(fileName_.c_str(), kFileReadBinary, bytes) || bytes.empty()) return;
   if (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '>') {
     LoadLegacy(bytes, installTextExists, installTextEmpty);
     Save();

@@ -44,7 +44,8 @@ class TPrefs {
   str GetString(const str& name, const str& defaultValue, int user) const;
   int GetInt(const str& name, int defaultValue, int user) const;
   // Grows the section to hold the user's record, stores the value, and saves when asked.
-  // A user below -1 or beyond the file's last record is refused with a log line.
+  // A user below -1 or beyond the file's last record, and a name or value too large for
+  // one chunk, are refused with a log line.
   void SetString(const str& name, const str& value, int user, bool save);
   void SetData(const str& name, const void* bytes, int n, int user, bool save);
   void SetInt(const str& name, int value, int user, bool save);
@@ -76,6 +77,7 @@ class TPrefs {
   Section& CurrentSection() { return sections_[installKey_]; }
   const UserRecord* FindRecord(int user) const;
   bool CheckUser(int user, const char* operation) const;
+  bool CheckValueSize(const str& name, int n) const;
 
   void LoadChunks(const std::string& bytes, bool installTextEmpty);
   ChunkRead ReadChunk(const std::string& bytes, size_t& offset, Chunk& chunk);

@@ -171,6 +171,42 @@ TEST_F(PrefsTest, UsersOutsideWhatAFileCanHoldAreRefused) {
   EXPECT_EQ(log.Messages().size(), 2u);
 }
 
+// A value whose chunk the reader would refuse must not reach the file: everything after
+// it would be lost at the next load.
+TEST_F(PrefsTest, ValuesTooLargeForOneChunkAreRefused) {
+  constexpr int kLargestPlain = 0x400000 - 1;  // stored as exactly 4 MiB
+  struct Case {
+    const char* what;
+    int nameLength;
+    int valueSize;
+    bool kept;
+  } const cases[] = {
+      {"largest value", 1, kLargestPlain - 2 - 2, true},
+      {"one byte more", 1, kLargestPlain - 2 - 2 + 1, false},
+      {"longest name", 0xFFFF - 1, 1, true},
+      {"name one longer", 0xFFFF, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WritePrefs("");
+    const std::string name(c.nameLength, 'n');
+    const std::vector<char> value(c.valueSize, 'v');
+    {
+      LogCapture log;
+      TPrefs prefs;
+      prefs.SetString("before", "1", 0, false);
+      prefs.SetData(name.c_str(), value.data(), c.valueSize, 0, false);
+      prefs.SetString("zzz after", "2", 0, true);  // written after the large value
+      EXPECT_EQ(log.Messages().size(), c.kept ? 0u : 1u);
+    }
+    LogCapture log;
+    TPrefs reread;
+    EXPECT_TRUE(log.Messages().empty());
+    EXPECT_EQ(reread.GetString(name.c_str(), "none", 0).length(), c.kept ? c.valueSize : 4);
+    EXPECT_EQ(reread.GetString("zzz after", "", 0), "2");
+  }
+}
+
 TEST_F(PrefsTest, DeleteUserMovesLaterPlayersDownAndNeverTouchesTheSharedRecord) {
   struct Case {
     int deleted;
@@ -367,6 +403,30 @@ TEST_F(PrefsTest, OlderXmlFormIsReadAndRewrittenAsChunks) {
   EXPECT_EQ(FileBytes().substr(0, 4), "IKEY");
   TPrefs reread;
   EXPECT_EQ(reread.GetString("name", "", 1), "Lu");
+}
+
+TEST_F(PrefsTest, OlderXmlFormTakesTheInstallKeyFromInstallText) {
+  struct Case {
+    const char* installText;  // null: no "install.txt"
+    const char* expectedKey;
+    const char* sharedName;
+    const char* sharedValue;
+  } const cases[] = {
+      {nullptr, "c:/games/zint/", "fullscreen", "0"},  // the setting, lower-cased
+      {"ELSEWHERE", "elsewhere", "x", "1"},
+      {"", "c:/games/zint/", "fullscreen", "0"},  // the document's first install
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.installText ? c.installText : "(no install.txt)");
+    FileNameMap().Clear();
+    SetUserFolder(user_.Path().c_str());
+    if (c.installText) WriteInstallText(c.installText);
+    settings_["installkey"] = c.installText && !*c.installText ? "Not/This/One" : "C:/Games/Zint/";
+    WritePrefs(LegacyFile(kKey, kLegacyDocument, CheckValue(kLegacyDocument)));
+    TPrefs prefs;
+    EXPECT_EQ(prefs.GetInstallKey(), c.expectedKey);
+    EXPECT_EQ(prefs.GetString(c.sharedName, "", -1), c.sharedValue);
+  }
 }
 
 TEST_F(PrefsTest, OlderXmlFormFailingItsCheckReadsNothing) {
