@@ -189,6 +189,26 @@ TEST_F(RendererTest, SimpleTextureIsNeverBound) {
   EXPECT_EQ(BackEnd().calls, (Calls{"SetTexture(texture)", "SetTexture(none)"}));
 }
 
+// States, options and the viewport belong to the back end; each call reaches its own
+// counterpart with its value, inside a frame or not.
+TEST_F(RendererTest, StatesOptionsAndViewportsReachTheBackEndUnchanged) {
+  renderer_->SetBlendMode(2);
+  renderer_->SetCullMode(3);
+  renderer_->SetFilteringMode(1);
+  renderer_->SetRendererOption("new_subtractive", "1");
+  renderer_->SetRendererOption("texture_rectangle", "1");
+  EXPECT_EQ(renderer_->GetRendererOption("texture_rectangle"), "1");
+  renderer_->PushViewport(TRect(10, 20, 330, 260));
+  renderer_->PopViewport();
+  BackEnd().viewport = TRect(10, 20, 330, 260);
+  EXPECT_EQ(renderer_->GetViewport(), TRect(10, 20, 330, 260));
+  EXPECT_TRUE(renderer_->IsSquareTexturesOnly());
+  EXPECT_EQ(BackEnd().calls,
+            (Calls{"SetBlendMode(2)", "SetCullMode(3)", "SetFilteringMode(1)", "SetRendererOption(new_subtractive,1)",
+                   "SetRendererOption(texture_rectangle,1)", "GetRendererOption(texture_rectangle)",
+                   "PushViewport(10,20,330,260)", "PopViewport()"}));
+}
+
 TEST_F(RendererTest, Begin2dScopeEndsOnlyWhatItBegan) {
   {
     LogCapture log;
