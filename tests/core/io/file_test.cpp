@@ -77,6 +77,36 @@ TEST_F(FileTest, WritingInTextModeWritesLineFeedsOnly) {
   EXPECT_EQ(test_support::ReadWholeFile(user_ + "/t.txt").value_or(""), "x\ny\nz\n");
 }
 
+// What each mode does to a file that already holds "old\r\n".
+TEST_F(FileTest, EachModeOpensADiskFileAsItsTableSays) {
+  struct Case {
+    int mode;
+    size_t written;        // bytes that "new\n" puts down
+    std::string content;   // the file afterwards
+    std::string readBack;  // what reading through the same handle from the start gives
+  };
+  const Case cases[] = {
+      {kFileReadBinary, 0, "old\r\n", "old\r\n"},
+      {kFileReadText, 0, "old\r\n", "old\n"},
+      {kFileWriteBinary, 4, "new\n", ""},  // truncated; the handle cannot read
+      {kFileWriteText, 4, "new\n", ""},
+      {kFileAppendBinary, 4, "old\r\nnew\n", ""},
+      {kFileAppendText, 4, "old\r\nnew\n", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = user_ + "/m.txt";
+    test_support::WriteWholeFile(path, "old\r\n");
+    TFile file;
+    ASSERT_TRUE(file.Open("user:m.txt", c.mode)) << c.mode;
+    EXPECT_EQ(file.Write("new\n", 4), c.written) << c.mode;
+    file.Seek(0, kSeekStart);
+    char buf[16] = {};
+    EXPECT_EQ(std::string(buf, file.Read(buf, sizeof buf)), c.readBack) << c.mode;
+    file.Close();
+    EXPECT_EQ(test_support::ReadWholeFile(path).value_or("<missing>"), c.content) << c.mode;
+  }
+}
+
 TEST_F(FileTest, DiskFilesSeekTellAndUnget) {
   test_support::WriteWholeFile(user_ + "/d.bin", std::string("\x01\xff\x02", 3));
   TFile* f = FileOpen("user:d.bin", kFileReadBinary);
