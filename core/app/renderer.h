@@ -19,13 +19,15 @@ class TTexture;
 struct TVertexSet;
 
 // The text of the statistics overlay. Text layout lives above the renderer, so it
-// registers how overlay text is made (SetOverlayTextFactory); the text is markup with
-// "<br>" and "<tab pos='150'>".
+// registers how overlay text is made (SetOverlayTextFactory): an empty 512 x 512 text
+// block, flags 0, the default font at size 16, colour (1, 0, 0, 1). The text is markup
+// with "<br>" and "<tab pos='150'>".
 class TOverlayText {
  public:
   virtual ~TOverlayText() = default;
   virtual void SetText(const str& markup) = 0;
-  // Draws the text with its top-left corner at the viewport's, in a 512 x 512 box.
+  // Draws the text into the rectangle (0, 0, 512, 512) at scale 1, line gap 0, alpha 1,
+  // on the screen (no render target).
   virtual void Draw() = 0;
 };
 using TOverlayTextFactory = std::function<std::unique_ptr<TOverlayText>()>;
