@@ -4,12 +4,16 @@
 
 #include "backend/shell/command_line.h"
 #include "backend/shell/process_exit.h"
+#include "backend/shell/system_pointer_image.h"
+#include "core/app/texture.h"
+#include "core/asset/asset_loader.h"
 #include "core/app/color.h"
 #include "core/app/platform.h"
 #include "core/app/renderer.h"
 #include "core/app/settings.h"
 #include "core/base/log.h"
 #include "core/base/rect.h"
+#include "core/io/file_names.h"
 #include "core/io/folders.h"
 #include "core/online/portal_modes.h"
 #include "core/script/game_state.h"
@@ -24,6 +28,7 @@ namespace {
 constexpr const char* kDefaultGameName = "Fernhollow Application";
 constexpr const char* kInitialTitle = "Mossgrave";
 constexpr int kIconResource = 99;
+constexpr const char* kSystemPointerFile = "__systemcursor__.png";
 
 // The main window's procedure finds its record in the window's slot, so the class (which
 // outlives any one record) never holds a record of its own.
@@ -102,6 +107,7 @@ TPlatformImpl::TPlatformImpl(uintptr_t /*instance*/, const str& commandLine, int
 }
 
 TPlatformImpl::~TPlatformImpl() {
+  systemPointerTexture_.reset();
   pointerTexture_.reset();
   cursorThread_.Stop();
   instanceLock_.reset();
@@ -341,8 +347,25 @@ void TPlatformImpl::SetCursorTexture(const std::shared_ptr<TTexture>& texture, i
   TShellDisplay* display = display_.load();
   // Without a display nothing would draw the pointer: the system keeps drawing its own.
   if (display == nullptr) return;
-  display->SetPointerImage(texture, hotX, hotY);
-  if (mainWindow_ != 0) windowing().SetClassCursor(mainWindow_, 0);
+  const std::shared_ptr<TTexture> image = texture ? texture : SystemPointerTexture();
+  display->SetPointerImage(image, hotX, hotY);
+  // The display draws the pointer from now on; without a picture the system's stays.
+  if (image && mainWindow_ != 0) windowing().SetClassCursor(mainWindow_, 0);
+}
+
+std::shared_ptr<TTexture> TPlatformImpl::SystemPointerTexture() {
+  if (systemPointerTried_) return systemPointerTexture_;
+  systemPointerTried_ = true;
+  RegisterMemoryFile(kSystemPointerFile, SystemPointerImage(), SystemPointerImageSize());
+  TAssetRequest request;
+  request.fileName = kSystemPointerFile;
+  request.options = "?simple";
+  request.mapKey = request.fileName + request.options;
+  if (const TAssetLoader* loader = FindAssetLoader("png")) {
+    systemPointerTexture_ = std::dynamic_pointer_cast<TTexture>((*loader)(request).asset);
+  }
+  if (!systemPointerTexture_) DebugLog("Error: could not load the built-in pointer %s", kSystemPointerFile);
+  return systemPointerTexture_;
 }
 
 void TPlatformImpl::PostQuit(int exitCode) { windowing().PostQuitMessage(exitCode); }

@@ -134,6 +134,8 @@ class TPlatformImpl : public TPlatformRecord {
 
   template <class Change>
   void WithPointerThreadPaused(Change change);
+  // The built-in pointer picture as a simple texture; null when it cannot be loaded.
+  std::shared_ptr<TTexture> SystemPointerTexture();
 
   // Window procedure helpers (window_procedure.cpp).
   void SetActive(bool active, bool forced);
@@ -173,6 +175,9 @@ class TPlatformImpl : public TPlatformRecord {
   std::shared_ptr<TTexture> pointerTexture_;
   int pointerHotX_ = 0;
   int pointerHotY_ = 0;
+  // The built-in pointer, loaded on its first use; tried once.
+  std::shared_ptr<TTexture> systemPointerTexture_;
+  bool systemPointerTried_ = false;
 
   // The window's state flags, set by the window procedure (and the display), consumed one
   // per call by the event pump.

@@ -50,7 +50,7 @@ class FakeDisplay : public TShellDisplay {
     fullScreen = on;
     return true;
   }
-  void RefreshDesktopMetrics() override {}
+  void RefreshDesktopMetrics() override { ++desktopRefreshes; }
   void CalibrateTexelOffset() override { ++texelCalibrations; }
   void SetVSync(bool on) override { vsync = on; }
   bool vsync = false;
@@ -63,14 +63,23 @@ class FakeDisplay : public TShellDisplay {
     pointerUpdates.fetch_add(1);
     // The pointer thread's call: it must not read what the test thread changes.
     if (x == -1) return pointerKnown ? TPointerPosition{1, 1} : TPointerPosition{};
-    return TPointerPosition{x, y};
+    lastUpdate = {x, y};
+    return TPointerPosition{x / 2, y / 2};
   }
-  void RefreshPointer() override {}
+  void RefreshPointer() override { ++pointerRefreshes; }
   void HidePointer() override { ++hides; }
-  bool ApplyPointerCursor(bool) override { return true; }
-  bool SetPointerImage(const std::shared_ptr<TTexture>&, int, int) override { return true; }
+  bool ApplyPointerCursor(bool) override { return appliesCursor; }
+  bool appliesCursor = true;
+  bool SetPointerImage(const std::shared_ptr<TTexture>& texture, int, int) override {
+    pointerImages.push_back(texture);
+    return true;
+  }
+  std::vector<std::shared_ptr<TTexture>> pointerImages;
+  int desktopRefreshes = 0;
+  int pointerRefreshes = 0;
 
   std::atomic<bool> pointerKnown{true};
+  TPointerPosition lastUpdate;  // the last position the main thread gave
 };
 
 class FakeSound : public TShellSound {
