@@ -59,7 +59,12 @@ void TRenderer::EndDraw(bool present) {
 }
 
 bool TRenderer::BeginRenderTarget(const std::shared_ptr<TTexture>& texture, int mode) {
-  if (IsSimple(texture) || inDraw_ || inRenderTarget_) return false;
+  if (!texture) {
+    // A target that failed to load or was never made: there is nothing to draw into.
+    DebugLog("BeginRenderTarget called without a texture");
+    return false;
+  }
+  if (texture->IsSimple() || inDraw_ || inRenderTarget_) return false;
   inRenderTarget_ = backEnd_->BeginRenderTarget(texture, mode);
   inDraw_ = inRenderTarget_;
   return inRenderTarget_;

@@ -155,6 +155,14 @@ TEST_F(RendererTest, RenderTargetsAreRefusedInsideAFrameAndForSimpleTextures) {
   EXPECT_FALSE(renderer_->IsDrawing());
 }
 
+TEST_F(RendererTest, RenderTargetWithoutATextureIsRefusedWithALogLine) {
+  LogCapture log;
+  EXPECT_FALSE(renderer_->BeginRenderTarget(nullptr, 0));
+  EXPECT_FALSE(renderer_->IsDrawing());
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"BeginRenderTarget called without a texture"}));
+  EXPECT_TRUE(BackEnd().calls.empty());
+}
+
 TEST_F(RendererTest, ClipStackKeepsItsBottomEntry) {
   EXPECT_EQ(renderer_->GetClipRect(), TRect(0, 0, 0, 0));
   renderer_->PopClipRect();  // empty: nothing happens
