@@ -68,7 +68,17 @@ bool CollectFolder(const fs::path& folder, std::vector<TPackedFile>& files, std:
 bool PackFolder(const fs::path& folder, const fs::path& archivePath, std::string& error) {
   std::vector<TPackedFile> files;
   std::vector<uint8_t> archive;
-  if (!CollectFolder(folder, files, error) || !BuildArchive(files, archive, error)) return false;
+  if (!CollectFolder(folder, files, error)) return false;
+  // An archive written into the folder it packs must not swallow its own earlier version.
+  std::error_code ec;
+  const fs::path target = fs::weakly_canonical(archivePath, ec);
+  if (!ec) {
+    std::erase_if(files, [&](const TPackedFile& f) {
+      std::error_code same;
+      return fs::weakly_canonical(folder / f.name, same) == target && !same;
+    });
+  }
+  if (!BuildArchive(files, archive, error)) return false;
   std::ofstream out(archivePath, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(archive.data()), std::streamsize(archive.size()));
   out.close();

@@ -22,6 +22,7 @@ bool BuildArchive(const std::vector<TPackedFile>& files, std::vector<uint8_t>& a
 bool CollectFolder(const std::filesystem::path& folder, std::vector<TPackedFile>& files,
                    std::string& error);
 
-// CollectFolder + BuildArchive, written to archivePath.
+// CollectFolder + BuildArchive, written to archivePath. When the archive lies inside the
+// folder, its own earlier version is left out.
 bool PackFolder(const std::filesystem::path& folder, const std::filesystem::path& archivePath,
                 std::string& error);

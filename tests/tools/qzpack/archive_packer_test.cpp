@@ -42,6 +42,23 @@ TEST(ArchivePacker, PacksAFolderTreeSortedWithSlashNamesAndRealSpelling) {
   EXPECT_EQ(bytes.size(), dir.entries[2].offset + 3u);
 }
 
+TEST(ArchivePacker, RepackingIntoThePackedFolderLeavesTheArchiveOut) {
+  TempFolder src;
+  src.WriteFile("a.txt", "a");
+  src.WriteFile("old.qzp", "QZPK\0\0\0\0");  // another archive is packed like any file
+  std::string error;
+  for (const std::string& target : {src.Join("game.qzp"), src.Path() + "/./game.qzp"}) {
+    ASSERT_TRUE(PackFolder(src.Path(), target, error)) << error;
+    auto file = test_support::ReadWholeFile(src.Join("game.qzp"));
+    ASSERT_TRUE(file);
+    std::vector<uint8_t> bytes(file->begin(), file->end());
+    TArchiveDirectory dir = ParseArchiveDirectory(bytes.data(), bytes.size(), bytes.size());
+    ASSERT_EQ(dir.entries.size(), 2u) << target;
+    EXPECT_EQ(dir.entries[0].name, "a.txt");
+    EXPECT_EQ(dir.entries[1].name, "old.qzp");
+  }
+}
+
 TEST(ArchivePacker, BuildsTheDocumentedSingleEntryArchive) {
   std::vector<uint8_t> archive;
   std::string error;
