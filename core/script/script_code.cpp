@@ -1,9 +1,9 @@
 #include "core/script/script_code.h"
 
 #include "core/asset/asset_manager.h"
+#include "core/lua/lauxlib.h"
 #include "core/lua/lua.h"
 #include "core/script/lua_stack.h"
-#include "core/script/script_file_loader.h"
 
 namespace {
 
@@ -41,7 +41,9 @@ std::shared_ptr<TScriptCode> CompileFile(const str& fileName, const str& scriptP
   PushLuaString(L, scriptPath.length() > 0 ? scriptPath : str(kDefaultCompilePath));
   lua_setglobal(L, "LUA_PATH");
 
-  if (LoadScriptFile(L, fileName.c_str()) != 0) {
+  // Through the engine's file layer: archives and the asset folder alike, source text in
+  // text mode, compiled chunks in binary mode.
+  if (luaL_loadfile(L, fileName.c_str()) != 0) {
     if (errorText) *errorText = GetLuaString(L, -1);
     return nullptr;
   }

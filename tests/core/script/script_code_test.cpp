@@ -1,61 +1,81 @@
-#include "core/script/script_file_loader.h"
+#include "core/script/script_code.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/script/script_code.h"
+#include "core/asset/asset_manager.h"
+#include "core/script/script.h"
 #include "tests/core/script/script_test_env.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using script_test::BareState;
+using test_support::LogCapture;
 using test_support::TempFolder;
 
-class ScriptFileLoaderTest : public testing::Test {
+// Compiling script files by logical name, and running the compiled chunks.
+class ScriptCodeTest : public testing::Test {
  protected:
-  // Loads and runs a file; answers "" or the error message.
-  std::string LoadAndRun(const std::string& name) {
-    int status = LoadScriptFile(L, name.c_str());
-    if (status == 0) status = lua_pcall(L, 0, 0, 0);
-    std::string message = status == 0 ? "" : lua_tostring(L, -1);
-    lua_settop(L, 0);
-    return message;
+  void SetUp() override { previous_ = SetAssetManager(nullptr); }
+  void TearDown() override { SetAssetManager(previous_); }
+
+  // Writes a file and answers its logical name.
+  std::string Write(const std::string& name, const std::string& content) {
+    return "::" + folder_.WriteFile(name, content);
   }
 
-  BareState L;
+  // Compiles a file; answers "" on success, else the error text.
+  std::string CompileError(const std::string& name) {
+    str error;
+    auto code = TScriptCode::Compile(name.c_str(), "", &error);
+    EXPECT_EQ(code == nullptr, error.length() > 0) << name;
+    return error.c_str();
+  }
+
+  std::string Global(TScript& script, const char* name) {
+    return script_test::GlobalText(script.GetState(), name);
+  }
+
   TempFolder folder_;
+  LogCapture log_;
+  TAssetManager* previous_ = nullptr;
 };
 
-TEST_F(ScriptFileLoaderTest, LoadsSourceWithWindowsLineEnds) {
-  const std::string path = folder_.WriteFile("crlf.lua", "a = 1\r\nb = [[x\r\ny]]\r\n");
-  EXPECT_EQ(LoadAndRun("::" + path), "");
-  EXPECT_EQ(L.GlobalString("b"), "x\ny") << "text mode drops the carriage returns";
+TEST_F(ScriptCodeTest, SourceWithWindowsLineEndsReadsAsText) {
+  const std::string name = Write("crlf.lua", "a = 1\r\nb = [[x\r\ny]]\r\n");
+  TScript script;
+  ASSERT_TRUE(script.RunScript(name.c_str()));
+  EXPECT_EQ(Global(script, "b"), "x\ny") << "text mode drops the carriage returns";
 }
 
-TEST_F(ScriptFileLoaderTest, LoadsCompiledChunksInBinaryMode) {
-  const std::string source = folder_.WriteFile("source.lua", "value = 'compiled\\r\\n'");
-  auto code = TScriptCode::Compile(("::" + source).c_str(), "", nullptr);
+TEST_F(ScriptCodeTest, ACompiledChunkFileIsReadInBinaryMode) {
+  const std::string source = Write("source.lua", "value = 'compiled\\r\\n'");
+  auto code = TScriptCode::Compile(source.c_str(), "", nullptr);
   ASSERT_NE(code, nullptr);
-  const std::string compiled = folder_.WriteFile("compiled.luc", GetScriptCodeData(code));
-  EXPECT_EQ(LoadAndRun("::" + compiled), "");
-  EXPECT_EQ(L.GlobalString("value"), "compiled\r\n");
+  const std::string compiled = Write("compiled.luc", GetScriptCodeData(code));
+  TScript script;
+  ASSERT_TRUE(script.RunScript(compiled.c_str()));
+  EXPECT_EQ(Global(script, "value"), "compiled\r\n") << "the chunk's bytes arrive unchanged";
 }
 
-TEST_F(ScriptFileLoaderTest, ReportsUnreadableFilesAndSyntaxErrors) {
+TEST_F(ScriptCodeTest, ErrorTextsNameTheFile) {
   const std::string missing = "::" + folder_.Join("missing.lua");
-  EXPECT_EQ(LoadScriptFile(L, missing.c_str()), LUA_ERRFILE);
-  EXPECT_EQ(std::string(lua_tostring(L, -1)).rfind("cannot read " + missing + ": ", 0), 0u);
-  lua_settop(L, 0);
+  EXPECT_EQ(CompileError(missing).rfind("cannot read " + missing + ": ", 0), 0u);
 
-  const std::string broken = folder_.WriteFile("broken.lua", "x = = 1");
-  EXPECT_EQ(LoadScriptFile(L, ("::" + broken).c_str()), LUA_ERRSYNTAX);
-  EXPECT_NE(std::string(lua_tostring(L, -1)).find("broken.lua:1:"), std::string::npos) << lua_tostring(L, -1);
-  lua_settop(L, 0);
+  const std::string broken = Write("broken.lua", "x = = 1");
+  EXPECT_EQ(CompileError(broken).rfind(broken + ":1: ", 0), 0u) << "the logical name as given";
 
-  const std::string empty = folder_.WriteFile("empty.lua", "");
-  EXPECT_EQ(LoadAndRun("::" + empty), "") << "an empty file is an empty chunk";
+  EXPECT_EQ(CompileError(Write("empty.lua", "")), "") << "an empty file is an empty chunk";
+}
+
+TEST_F(ScriptCodeTest, RunTimeErrorsOfACompiledFileNameTheFileAndLine) {
+  const std::string name = Write("late.lua", "x = 1\nlocal t = nil\nt.field = 2\n");
+  TScript script;
+  EXPECT_FALSE(script.RunScript(name.c_str()));
+  ASSERT_FALSE(log_.Messages().empty());
+  EXPECT_EQ(log_.Messages()[0].rfind("Lua error: " + name + ":3: ", 0), 0u) << log_.Messages()[0];
 }
 
 }  // namespace
