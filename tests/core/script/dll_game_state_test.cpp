@@ -85,6 +85,7 @@ TEST_F(DllGameStateTest, ModulesThatCannotServeAreRefusedWithOneLogLine) {
   } cases[] = {
       {std::string("::") + FH_PLUGIN_REFUSES, "refused to create a handler"},
       {std::string("::") + FH_PLUGIN_NO_DESTROY, "no DestroyHandler export"},
+      {std::string("::") + FH_PLUGIN_NO_CREATE, "no CreateHandler export"},
       {"::/nonexistent/folder/none.qzmod", "file not found"},
       {std::string("::") + FH_TEST_DATA_DIR + "/game_state_test.cpp", "cannot load"},
   };

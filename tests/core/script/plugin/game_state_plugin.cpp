@@ -30,6 +30,7 @@ class PluginHandler : public TGameStateHandler {
 
 extern "C" {
 
+#if !PLUGIN_WITHOUT_CREATE
 __attribute__((visibility("default"))) TGameStateHandler* CreateHandler() {
 #if PLUGIN_GIVES_HANDLER
   ++gCounters.created;
@@ -38,6 +39,7 @@ __attribute__((visibility("default"))) TGameStateHandler* CreateHandler() {
   return nullptr;
 #endif
 }
+#endif
 
 #if !PLUGIN_WITHOUT_DESTROY
 __attribute__((visibility("default"))) void DestroyHandler(TGameStateHandler* handler) {
