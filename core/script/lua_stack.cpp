@@ -3,6 +3,8 @@
 #include <cstring>
 #include <exception>
 
+#include "core/base/log.h"
+
 str GetLuaString(lua_State* L, int index) {
   const int type = lua_type(L, index);
   if (type != LUA_TSTRING && type != LUA_TNUMBER) return str("");
@@ -22,4 +24,13 @@ TLuaStackGuard::TLuaStackGuard(lua_State* L)
 TLuaStackGuard::~TLuaStackGuard() {
   if (std::uncaught_exceptions() > exceptionsOnEntry_) return;
   LuaStackRestore(L_, height_);
+}
+
+bool LuaRaiseOrReport(lua_State* L) {
+  lua_Debug frame;
+  const bool callRunning = lua_getstack(L, 0, &frame) != 0 && !lua_isyielded(L);
+  if (callRunning) lua_error(L);
+  DebugLog("Lua error: %s", GetLuaString(L, -1).c_str());
+  lua_pop(L, 1);
+  return false;
 }

@@ -34,12 +34,19 @@ class TLuaStackGuard {
   int exceptionsOnEntry_;
 };
 
+// With a script error on top of the stack: raises it again when a script call is running
+// on the state (a protected call above will catch it); at the base level, or while the
+// state is suspended in a yield, nothing would, so it is logged as "Lua error: %s" and
+// popped, and the answer is false.
+bool LuaRaiseOrReport(lua_State* L);
+
 // Runs `body(L)` on a native frame of its own, under protection. A script error inside it
 // (a failing metamethod, a memory error) is raised again from the caller's frame, with the
 // caller's stack at the height it had and the error value on top, so the protected call
-// above sees the message intact. Without an error the caller's stack is unchanged.
+// above sees the message intact; where no call could catch it, it is logged instead and
+// the answer is false. Without an error the caller's stack is unchanged and the answer true.
 template <class Body>
-void LuaCallProtected(lua_State* L, Body& body) {
+bool LuaCallProtected(lua_State* L, Body& body) {
   struct Trampoline {
     static int Run(lua_State* state) {
       Body* target = static_cast<Body*>(lua_touserdata(state, 1));
@@ -48,5 +55,5 @@ void LuaCallProtected(lua_State* L, Body& body) {
       return 0;
     }
   };
-  if (lua_cpcall(L, &Trampoline::Run, &body) != 0) lua_error(L);
+  return lua_cpcall(L, &Trampoline::Run, &body) == 0 || LuaRaiseOrReport(L);
 }

@@ -24,12 +24,14 @@ void PushField(lua_State* L, const TLuaObjectWrapper& table, FieldKey key) {
   lua_gettable(L, -2);
 }
 
-// Reads one field under protection: `read` converts the field on top of the stack.
+// Reads one field under protection: `read` converts the field on top of the stack. When
+// the read fails where no script call could catch the error, the answer is `fallback`, as
+// for a nil field.
 template <class Result, class Read>
-Result ReadField(const TLuaObjectWrapper& table, FieldKey key, Read read) {
+Result ReadField(const TLuaObjectWrapper& table, FieldKey key, const Result& fallback, Read read) {
   lua_State* L = table.GetState();
   TLuaStackGuard guard(L);
-  Result result{};
+  Result result = fallback;
   auto body = [&](lua_State* state) {
     PushField(state, table, key);
     result = read(state);
@@ -39,18 +41,18 @@ Result ReadField(const TLuaObjectWrapper& table, FieldKey key, Read read) {
 }
 
 str FieldAsString(const TLuaObjectWrapper& table, FieldKey key, const str& defaultValue) {
-  return ReadField<str>(table, key,
+  return ReadField<str>(table, key, defaultValue,
                         [&](lua_State* L) { return lua_isnil(L, -1) ? defaultValue : GetLuaString(L, -1); });
 }
 
 double FieldAsNumber(const TLuaObjectWrapper& table, FieldKey key, double defaultValue) {
-  return ReadField<double>(table, key, [&](lua_State* L) {
+  return ReadField<double>(table, key, defaultValue, [&](lua_State* L) {
     return lua_isnil(L, -1) ? defaultValue : static_cast<double>(lua_tonumber(L, -1));
   });
 }
 
 TLuaTable* FieldAsTable(const TLuaObjectWrapper& table, FieldKey key) {
-  return ReadField<TLuaTable*>(table, key, [](lua_State* L) -> TLuaTable* {
+  return ReadField<TLuaTable*>(table, key, nullptr, [](lua_State* L) -> TLuaTable* {
     if (!lua_istable(L, -1)) return nullptr;
     return new TLuaTable(L);
   });
@@ -65,7 +67,7 @@ float ColorComponent(lua_State* L, int element, float fallback) {
 }
 
 TColor FieldAsColor(const TLuaObjectWrapper& table, FieldKey key, const TColor& defaultValue) {
-  return ReadField<TColor>(table, key, [&](lua_State* L) {
+  return ReadField<TColor>(table, key, defaultValue, [&](lua_State* L) {
     if (!lua_istable(L, -1)) return defaultValue;
     return TColor(ColorComponent(L, 1, defaultValue.r), ColorComponent(L, 2, defaultValue.g),
                   ColorComponent(L, 3, defaultValue.b), ColorComponent(L, 4, defaultValue.a));
@@ -91,7 +93,7 @@ double TLuaTable::GetNumberAt(int index, double defaultValue) const {
 }
 
 bool TLuaTable::GetBool(const char* key, bool defaultValue) const {
-  return ReadField<bool>(*this, Named(key), [&](lua_State* L) {
+  return ReadField<bool>(*this, Named(key), defaultValue, [&](lua_State* L) {
     return lua_isnil(L, -1) ? defaultValue : lua_toboolean(L, -1) != 0;
   });
 }

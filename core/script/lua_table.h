@@ -1,6 +1,8 @@
 // A handle on a script table: field reads with defaults. Reads go through lua_gettable, so
 // __index metamethods apply; an error raised by one leaves the reading scope as a script
-// error with the caller's stack as it was.
+// error with the caller's stack as it was. Where no script call could catch it (the engine
+// reading at the state's base level, or while its coroutine waits), it is logged instead and
+// the read answers as for a nil field.
 #pragma once
 
 #include "core/app/color.h"

@@ -22,14 +22,51 @@ str& LuaPath() {
   return path;
 }
 
+// The globals the script machinery itself reads and writes ("_ALERT", "GetClosure",
+// "LuaErrorMessage", "LUA_PATH", "_SCRIPT") are accessed raw: a script may give its globals
+// table metamethods (a strict mode that raises on unknown names is common), and those must
+// not turn the engine's own bookkeeping into an error outside every protected call.
+void GetRawGlobal(lua_State* L, const char* name) {
+  lua_pushstring(L, name);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
+// Sets the global to the value on top, which is popped.
+void SetRawGlobal(lua_State* L, const char* name) {
+  lua_pushstring(L, name);
+  lua_insert(L, -2);
+  lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
 // Calls the function below the `nargs` arguments on top with "_ALERT" as error handler, so
 // a failure is logged; the handler is removed again afterwards.
 int CallWithAlert(lua_State* L, int nargs, int nresults) {
   const int handler = lua_gettop(L) - nargs;
-  lua_getglobal(L, "_ALERT");
+  GetRawGlobal(L, "_ALERT");
   lua_insert(L, handler);
   const int status = lua_pcall(L, nargs, nresults, handler);
   lua_remove(L, handler);
+  return status;
+}
+
+// Runs `body(L)` on a native frame of its own with "_ALERT" as error handler, so an error
+// raised inside it (by a metamethod of the globals table) is logged rather than thrown at
+// the engine. The stack is as it was afterwards; answers the status.
+template <class Body>
+int RunWithAlert(lua_State* L, Body& body) {
+  struct Trampoline {
+    static int Run(lua_State* state) {
+      Body* target = static_cast<Body*>(lua_touserdata(state, 1));
+      lua_settop(state, 0);
+      (*target)(state);
+      return 0;
+    }
+  };
+  const int height = lua_gettop(L);
+  lua_pushcfunction(L, &Trampoline::Run);
+  lua_pushlightuserdata(L, &body);
+  const int status = CallWithAlert(L, 1, 0);
+  LuaStackRestore(L, height);
   return status;
 }
 
@@ -87,7 +124,7 @@ void TScript::SetLuaPath(const str& path) { LuaPath() = path; }
 
 void TScript::SetLuaPathGlobal() {
   PushLuaString(L_, GetLuaPath());
-  lua_setglobal(L_, "LUA_PATH");
+  SetRawGlobal(L_, "LUA_PATH");
 }
 
 bool TScript::RunScript(const str& fileName) {
@@ -99,7 +136,7 @@ bool TScript::RunScript(const str& fileName) {
   if (code) status = luaL_loadbuffer(L_, code->Bytes().data(), code->Size(), fileName.c_str());
   if (status != 0) {
     str message = code ? GetLuaString(L_, -1) : errorText;
-    lua_getglobal(L_, "_ALERT");
+    GetRawGlobal(L_, "_ALERT");
     PushLuaString(L_, message);
     lua_pcall(L_, 1, 0, 0);
     LuaStackRestore(L_, height);
@@ -131,7 +168,7 @@ int TScript::DoLuaString(const char* text, int length, int results) {
   if (lua_type(L_, -1) == LUA_TSTRING) {
     const str message = str::Format("Lua Error: %s\n\twhen %s", GetLuaString(L_, -1).c_str(), phase);
     DebugLog("DoLuaString %s %s", message.c_str(), source.c_str());
-    lua_getglobal(L_, "LuaErrorMessage");
+    GetRawGlobal(L_, "LuaErrorMessage");
     if (lua_isnil(L_, -1)) {
       lua_pop(L_, 1);
     } else {
@@ -145,17 +182,19 @@ int TScript::DoLuaString(const char* text, int length, int results) {
 }
 
 bool TScript::OfferCallWhileSuspended(int nargs, int& status) {
-  lua_getglobal(L_, "GetClosure");
+  GetRawGlobal(L_, "GetClosure");
   const bool defined = !lua_isnil(L_, -1);
   lua_pop(L_, 1);
   if (!defined) {
+    // A failed definition is logged (by "_ALERT") and leaves GetClosure nil, which fails
+    // the call below with its own message; only the error value is dropped here.
+    const int height = lua_gettop(L_);
     if (luaL_loadbuffer(L_, kGetClosureText, std::strlen(kGetClosureText), "GetClosure") == 0)
       CallWithAlert(L_, 0, 0);
-    else
-      lua_pop(L_, 1);
+    LuaStackRestore(L_, height);
   }
   // Stack: f, arguments -> GetClosure, f, arguments -> closure
-  lua_getglobal(L_, "GetClosure");
+  GetRawGlobal(L_, "GetClosure");
   lua_insert(L_, -(nargs + 2));
   status = CallWithAlert(L_, nargs + 1, 1);
   if (status != 0) return false;
@@ -215,23 +254,34 @@ bool TScript::OnFire() {
   return true;
 }
 
+// The three accessors go through the globals table's metamethods, under protection: an
+// error raised by one is logged, and the read answers as for a nil global.
 void TScript::SetGlobalString(const char* name, const str& value) {
-  TLuaStackGuard guard(L_);
-  PushLuaString(L_, value);
-  lua_setglobal(L_, name);
+  auto body = [&](lua_State* L) {
+    PushLuaString(L, value);
+    lua_setglobal(L, name);
+  };
+  RunWithAlert(L_, body);
 }
 
 TLuaTable* TScript::GetGlobalTable(const char* name) {
-  TLuaStackGuard guard(L_);
-  lua_getglobal(L_, name);
-  if (!lua_istable(L_, -1)) return nullptr;
-  return new TLuaTable(L_);
+  TLuaTable* table = nullptr;
+  auto body = [&](lua_State* L) {
+    lua_getglobal(L, name);
+    if (lua_istable(L, -1)) table = new TLuaTable(L);
+  };
+  RunWithAlert(L_, body);
+  return table;
 }
 
 double TScript::GetGlobalNumber(const char* name) {
-  TLuaStackGuard guard(L_);
-  lua_getglobal(L_, name);
-  return lua_tonumber(L_, -1);
+  double number = 0;
+  auto body = [&](lua_State* L) {
+    lua_getglobal(L, name);
+    number = lua_tonumber(L, -1);
+  };
+  RunWithAlert(L_, body);
+  return number;
 }
 
 double TScript::PopNumber() {

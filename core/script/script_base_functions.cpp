@@ -69,6 +69,8 @@ void TScript::InstallBaseFunctions() {
     if (status != 0) DebugLog("Lua error: %s", GetLuaString(L_, -1).c_str());
   }
 
+  // Raw, as every global of the script machinery (see script.cpp).
+  lua_pushstring(L_, "_SCRIPT");
   lua_pushlightuserdata(L_, this);
-  lua_setglobal(L_, "_SCRIPT");
+  lua_rawset(L_, LUA_GLOBALSINDEX);
 }

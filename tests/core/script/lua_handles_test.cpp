@@ -10,6 +10,7 @@
 #include "core/script/lua_table.h"
 #include "core/script/native_function.h"
 #include "tests/core/script/script_test_env.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -228,6 +229,35 @@ TEST(LuaStackGuardTest, AnErrorThroughAHandleLeavesTheCallersStackWithTheMessage
   EXPECT_EQ(gTopWhileRaising, "the error table");
   EXPECT_EQ(L.GlobalString("message"), "field failed") << "the protected call receives the message intact";
   EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST(LuaStackGuardTest, AnErrorNothingCanCatchIsLoggedAndTheReadFallsBack) {
+  BareState L;
+  test_support::LogCapture log;
+  ASSERT_EQ(L.Run(R"(
+    failing = setmetatable({}, { __index = function(t, k) error("cannot read " .. k) end })
+  )"),
+            "");
+  L.PushGlobal("failing");
+  TLuaTable table(L.get());
+  lua_pushstring(L, "caller's own value");
+
+  const TColor fallback(0.1f, 0.2f, 0.3f, 0.4f);
+  EXPECT_EQ(std::string(table.GetString("a", "dflt").c_str()), "dflt");
+  EXPECT_EQ(std::string(table.GetStringAt(1, "dflt").c_str()), "dflt");
+  EXPECT_EQ(table.GetNumber("b", -1), -1);
+  EXPECT_EQ(table.GetNumberAt(2, -1), -1);
+  EXPECT_TRUE(table.GetBool("c", true));
+  EXPECT_EQ(table.GetTable("d"), nullptr);
+  EXPECT_EQ(table.GetTableAt(3), nullptr);
+  EXPECT_EQ(table.GetColor("e", fallback), fallback);
+  EXPECT_EQ(table.GetColorAt(4, fallback), fallback);
+
+  ASSERT_EQ(log.Messages().size(), 9u) << "one line per failed read";
+  EXPECT_EQ(log.Messages()[0].rfind("Lua error: ", 0), 0u);
+  EXPECT_NE(log.Messages()[0].find("cannot read a"), std::string::npos) << log.Messages()[0];
+  ASSERT_EQ(lua_gettop(L), 1) << "the caller's stack is as it was";
+  EXPECT_STREQ(lua_tostring(L, 1), "caller's own value");
 }
 
 TEST(LuaStackGuardTest, RestoresTheHeightOnNormalExit) {

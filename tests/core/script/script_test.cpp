@@ -36,6 +36,14 @@ class ScriptTest : public testing::Test {
   LogCapture log_;
 };
 
+// A handle that counts its deletions.
+int gHandlesDeleted = 0;
+class CountedTable : public TLuaTable {
+ public:
+  using TLuaTable::TLuaTable;
+  ~CountedTable() override { ++gHandlesDeleted; }
+};
+
 // --- Running files and coroutines -------------------------------------------------------
 
 TEST_F(ScriptTest, AMainChunkReturningAFunctionRunsAsACoroutineOnIdlePasses) {
@@ -104,6 +112,64 @@ TEST_F(ScriptTest, AnErrorInsideTheCoroutineIsLoggedAndStopsTheTask) {
   ASSERT_EQ(log_.Messages().size(), 1u);
   EXPECT_EQ(log_.Messages()[0].rfind("lua_resume ERROR: ", 0), 0u);
   EXPECT_NE(log_.Messages()[0].find("second step broke"), std::string::npos);
+}
+
+TEST_F(ScriptTest, ACoroutineFailingBeforeItsFirstYieldIsLoggedAtTheStart) {
+  TScript script;
+  lua_State* L = script.GetState();
+  ASSERT_EQ(script.DoLuaString("function Start() return function() error('no first step') end end"), 0);
+  lua_getglobal(L, "Start");
+  EXPECT_EQ(script.RunFunction(0, 1), 0) << "the call itself succeeded";
+  ASSERT_EQ(log_.Messages().size(), 1u);
+  EXPECT_EQ(log_.Messages()[0].rfind("lua_resume error: ", 0), 0u) << log_.Messages()[0];
+  EXPECT_NE(log_.Messages()[0].find("no first step"), std::string::npos);
+  EXPECT_FALSE(script.IsYielded());
+  lua_settop(L, 0);
+
+  EXPECT_TRUE(script.OnFire());
+  EXPECT_FALSE(script.IsScheduled()) << "nothing left to resume, so the task stops";
+  EXPECT_EQ(script.DoLuaString("after = 1"), 0) << "the state is still usable";
+  EXPECT_EQ(Global(script, "after"), "1");
+}
+
+TEST_F(ScriptTest, ResumePassesValuesToTheYieldAndFreesAttachedHandles) {
+  gHandlesDeleted = 0;
+  TScript script;
+  lua_State* L = script.GetState();
+  ASSERT_EQ(script.DoLuaString(R"(
+    return function()
+      local a, b = coroutine.yield()
+      got = a .. "+" .. b
+      coroutine.yield()
+    end
+  )"),
+            0);
+  ASSERT_TRUE(script.IsYielded());
+  lua_newtable(L);
+  ASSERT_TRUE((new CountedTable(L))->AttachToScript());
+  lua_pushstring(L, "x");
+  lua_pushnumber(L, 2);
+  EXPECT_EQ(script.Resume(2), 0);
+  EXPECT_EQ(gHandlesDeleted, 1) << "handles of the previous call are gone";
+  EXPECT_EQ(Global(script, "got"), "x+2");
+  EXPECT_TRUE(script.IsYielded());
+}
+
+TEST_F(ScriptTest, AChunkThatFailsToLoadIsReportedThroughAlert) {
+  TAssetManager manager;
+  TAssetManager* previous = SetAssetManager(&manager);
+  const std::string name = WriteScript("damaged.lua", "value = 1");
+  const char damaged[] = "\033Lua\x50 not a chunk";
+  auto code = std::make_shared<TScriptCode>(damaged, sizeof damaged - 1);
+  manager.SetAsset(name.c_str(), code);
+
+  TScript script;
+  EXPECT_FALSE(script.RunScript(name.c_str()));
+  ASSERT_EQ(log_.Messages().size(), 1u);
+  EXPECT_EQ(log_.Messages()[0].rfind("Lua error: ", 0), 0u) << log_.Messages()[0];
+  EXPECT_EQ(Global(script, "value"), "(nil)");
+  EXPECT_EQ(lua_gettop(script.GetState()), 0);
+  SetAssetManager(previous);
 }
 
 TEST_F(ScriptTest, RunScriptFailures) {
@@ -313,14 +379,6 @@ TEST_F(ScriptTest, GlobalAccessors) {
   EXPECT_EQ(lua_gettop(script.GetState()), 0);
 }
 
-// A handle that counts its deletions.
-int gHandlesDeleted = 0;
-class CountedTable : public TLuaTable {
- public:
-  using TLuaTable::TLuaTable;
-  ~CountedTable() override { ++gHandlesDeleted; }
-};
-
 TEST_F(ScriptTest, AttachedHandlesLiveUntilTheNextCall) {
   gHandlesDeleted = 0;
   TScript script;
@@ -420,6 +478,75 @@ TEST_F(ScriptTest, AlertLogsItsArgumentAndDebugOutDoesNothing) {
   TScript script;
   ASSERT_EQ(script.DoLuaString("_ALERT('something odd'); DebugOut('quiet')"), 0);
   EXPECT_EQ(log_.Messages(), (std::vector<std::string>{"Lua error: something odd"}));
+}
+
+// Scripts may make their globals strict: reading or writing an undeclared name raises.
+// The engine's own look-ups must neither trip over that nor let the error escape.
+constexpr const char* kStrictGlobals = R"(
+  setmetatable(getfenv(0), {
+    __index = function(t, k) error("undeclared global " .. k, 2) end,
+    __newindex = function(t, k) error("undeclared global " .. k, 2) end,
+  })
+)";
+
+TEST_F(ScriptTest, StrictGlobalsNeverThrowAtTheEngine) {
+  QueueingScript script;
+  script.take = false;
+  ASSERT_EQ(script.DoLuaString("Declared = { n = 1 }; Count = 5"), 0);
+  ASSERT_EQ(script.DoLuaString(kStrictGlobals), 0);
+
+  EXPECT_EQ(script.DoLuaString("x = = 1"), LUA_ERRSYNTAX) << "no LuaErrorMessage: none is called";
+  EXPECT_TRUE(log_.Contains("DoLuaString Lua Error: "));
+
+  std::unique_ptr<TLuaTable> declared(script.GetGlobalTable("Declared"));
+  EXPECT_NE(declared, nullptr);
+  EXPECT_EQ(script.GetGlobalNumber("Count"), 5);
+  const size_t before = log_.Messages().size();
+  EXPECT_EQ(script.GetGlobalTable("Missing"), nullptr);
+  EXPECT_EQ(script.GetGlobalNumber("Missing"), 0);
+  script.SetGlobalString("Fresh", "x");
+  ASSERT_EQ(log_.Messages().size(), before + 3) << "each refusal is logged";
+  EXPECT_NE(log_.Messages()[before].find("Lua error: "), std::string::npos);
+  EXPECT_NE(log_.Messages()[before].find("undeclared global Missing"), std::string::npos);
+  EXPECT_NE(log_.Messages()[before + 2].find("undeclared global Fresh"), std::string::npos);
+  script.SetGlobalString("Count", "6");
+  EXPECT_EQ(script.GetGlobalNumber("Count"), 6) << "declared names work as before";
+
+  // While suspended, a call is wrapped by GetClosure, which is not declared yet.
+  ASSERT_EQ(script.DoLuaString("return function() while true do coroutine.yield() end end"), 0);
+  ASSERT_TRUE(script.IsYielded());
+  lua_State* L = script.GetState();
+  const int height = lua_gettop(L);
+  lua_getglobal(L, "print");
+  EXPECT_NE(script.RunFunction(0, 0), 0) << "GetClosure could not be defined: logged, then refused";
+  EXPECT_EQ(lua_gettop(L), height + 1) << "only the error value is left";
+  lua_settop(L, height);
+  EXPECT_TRUE(script.IsYielded());
+
+  std::unique_ptr<TScript> first(script.CreateThreadScript());
+  first.reset();  // clears "_SCRIPT"
+  std::unique_ptr<TScript> second(script.CreateThreadScript());
+  lua_pushstring(L, "_SCRIPT");
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  EXPECT_EQ(lua_touserdata(L, -1), second.get()) << "set again although the name was gone";
+  lua_pop(L, 1);
+}
+
+TEST_F(ScriptTest, AFailingReadWhileTheCoroutineWaitsIsLoggedNotThrown) {
+  TScript script;
+  ASSERT_EQ(script.DoLuaString(R"(
+    Style = setmetatable({}, { __index = function(t, k) error("no field " .. k) end })
+    return function() while true do coroutine.yield() end end
+  )"),
+            0);
+  ASSERT_TRUE(script.IsYielded());
+  std::unique_ptr<TLuaTable> style(script.GetGlobalTable("Style"));
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->GetNumber("width", 12), 12);
+  EXPECT_TRUE(log_.Contains("no field width"));
+  EXPECT_TRUE(script.IsYielded());
+  EXPECT_TRUE(script.OnFire()) << "the coroutine goes on";
+  EXPECT_TRUE(script.IsScheduled());
 }
 
 TEST_F(ScriptTest, LuaPathIsProcessWide) {
