@@ -9,6 +9,7 @@
 #include "core/app/platform.h"
 #include "core/app/renderer.h"
 #include "core/app/settings.h"
+#include "core/online/portal_modes.h"
 #include "core/script/game_state.h"
 #include "core/script/game_state_host.h"
 #include "platform/api/virtual_keys.h"
@@ -62,6 +63,28 @@ TEST_F(EventPumpTest, AnActivationChangeIsReportedBeforeARedraw) {
   ASSERT_GE(got.size(), 2u);
   EXPECT_EQ(got[0], "18:0");
   EXPECT_EQ(display_.workingCountResets, 1);
+}
+
+TEST_F(EventPumpTest, PendingChangesAreReportedOnePerCallInTheirOrder) {
+  MakeRecord("", true);
+  // Raised in the opposite order to the one they are reported in.
+  ws_.SendMessage(window_, msg::MouseLeave, 0, 0);
+  ws_.SendMessage(window_, msg::Close, 0, 0);
+  ws_.SendMessage(window_, msg::ActivateApp, 0, 0);
+  ws_.SendMessage(window_, msg::Paint, 0, 0);
+  record_->NotifyDisplayReset();
+  // The application's deactivation is also the window's: reported first, and again later.
+  EXPECT_EQ(DrainTypes(), (Types{"18:0", "17:0", "15:0", "18:0", "3:0", "9:0"}));
+}
+
+TEST_F(EventPumpTest, ARedrawWhileTheDisplayIsLostAsksForARestore) {
+  MakeRecord("", true);
+  ws_.SendMessage(window_, msg::Size, platform::size_kind::Minimised, 0);
+  EXPECT_EQ(Next().type, kEventActivation);
+  display_.ready = false;  // inactive: the pump goes on past the lost display
+  ws_.SendMessage(window_, msg::Paint, 0, 0);
+  EXPECT_EQ(Next().type, kEventRedraw);
+  EXPECT_EQ(display_.restores, 1);
 }
 
 TEST_F(EventPumpTest, APaintIsARedrawAndAsksTheWindowManagerForAFrame) {
@@ -121,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"UpArrowIsTranslated", {}, vk::Up, true, kEventKeyDown, kKeyUp, kModExtended},
         KeyCase{"CtrlDeleteIsTranslated", {vk::Control}, vk::Delete, true, kEventKeyDown, kKeyDelete,
                 kModCtrl | kModExtended},
-        KeyCase{"AltF1TogglesStatisticsWithoutAnEvent", {vk::Alt}, vk::F1, false, kEventNothing, 0, 0}),
+        KeyCase{"AltF1TogglesStatisticsWithoutAnEvent", {vk::Alt}, vk::F1, false, kEventNothing, 0, 0},
+        KeyCase{"RightHandEnterIsExtended", {}, vk::Enter, true, kEventKeyDown, vk::Enter, kModExtended}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST_F(EventPumpTest, AltF1TogglesTheStatisticsOverlay) {
@@ -132,6 +156,17 @@ TEST_F(EventPumpTest, AltF1TogglesTheStatisticsOverlay) {
   Drain();
   EXPECT_NE(renderer->IsStatisticsOn(), before);
   TRenderer::Destroy();
+}
+
+TEST_F(EventPumpTest, ASystemKeyWithoutAltIsAnOrdinaryKey) {
+  ws_.KeyDown(vk::Shift);
+  Drain();
+  ws_.InjectInput(window_, msg::SysKeyDown, vk::F10, platform::MakeKeyParam(1, 0x44, false, false, false, false));
+  const std::vector<TEvent> events = Drain();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0].type, kEventKeyDown);
+  EXPECT_EQ(events[0].data, vk::F10);
+  EXPECT_EQ(events[0].modifiers, kModShift);
 }
 
 TEST_F(EventPumpTest, KeyReleaseCarriesShiftAndCtrlAsHeld) {
@@ -168,6 +203,31 @@ TEST_F(EventPumpTest, AltEnterTogglesFullScreenUnlessAHostPageOwnsTheScreen) {
   const std::vector<TEvent> events = Drain();
   for (const TEvent& e : events) EXPECT_NE(e.type, kEventFullScreenToggle);
   EXPECT_TRUE(display_.fullScreen);
+}
+
+TEST_F(EventPumpTest, InTheHostedModeAltEnterAsksTheHostAndReportsTheWindowedDisplay) {
+  const WindowHandle host = ws_.CreateHostWindow({0, 0, 800, 600});
+  record_.reset();
+  record_ = std::make_unique<TPlatformImpl>(0, str("-pq=1"), 1, true);
+  record_->SetShellDisplay(&display_);
+  record_->SetExternalParent(host);
+  record_->SetEmbedded(true);
+  ASSERT_TRUE(record_->CreateMainWindow());
+  Drain();
+  ws_.ActivateBySystem(record_->MainWindow());
+  ws_.SetFocus(record_->MainWindow());
+  Drain();
+  ws_.ClearForeignMessages();
+  ws_.KeyDown(vk::Alt);
+  ws_.KeyDown(vk::Enter);
+  const Types got = DrainTypes();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), "19:0");  // the game's own display stays windowed
+  EXPECT_TRUE(record_->IsFullScreen());
+  ASSERT_FALSE(ws_.ForeignMessages().empty());
+  EXPECT_EQ(ws_.ForeignMessages().back().message, msg::User);
+  EXPECT_EQ(ws_.ForeignMessages().back().wParam, 1u);
+  ClearSettings();
 }
 
 TEST_F(EventPumpTest, CharactersWithoutUtf8AreBytes) {
@@ -255,6 +315,30 @@ TEST_F(EventPumpTest, CaptureGoingElsewhereIsALeaveButToTheWindowItselfNothing) 
   EXPECT_EQ(DrainTypes(true), (Types{"2:0"}));
   ws_.InjectInput(window_, msg::CaptureChanged, 0, 0);
   EXPECT_EQ(DrainTypes(true), (Types{"9:0"}));
+}
+
+TEST_F(EventPumpTest, PressesCaptureTheMouseAndInsideAHostTakeTheFocus) {
+  const WindowHandle host = ws_.CreateHostWindow({0, 0, 800, 600});
+  record_.reset();
+  record_ = std::make_unique<TPlatformImpl>(0, str(""), 1, true);
+  record_->SetShellDisplay(&display_);
+  record_->SetExternalParent(host);
+  record_->SetEmbedded(true);
+  ASSERT_TRUE(record_->CreateMainWindow());
+  const WindowHandle w = record_->MainWindow();
+  Drain();
+  ws_.SetFocus(0);
+  for (uint32_t press : {msg::LButtonDown, msg::RButtonDown, msg::MButtonDown}) {
+    ws_.SetFocus(0);
+    ws_.InjectInput(w, press, 0, 0);
+    Drain();
+    EXPECT_EQ(ws_.GetFocus(), w) << press;
+    EXPECT_EQ(ws_.GetCapture(), w) << press;
+    ws_.InjectInput(w, press + 1, 0, 0);  // the matching release
+    Drain();
+    EXPECT_EQ(ws_.GetCapture(), 0u) << press;
+  }
+  ClearSettings();
 }
 
 TEST_F(EventPumpTest, ButtonModifiersComeFromTheMessage) {
@@ -358,9 +442,11 @@ TEST_F(EventPumpTest, WhileAHostSuspendsTheGameOnlyMessagesMoveAndAQuitEndsIt) {
   MakeRecord("");
   TGameState::AddHandler(new ScopedGameState::Suspender(suspendedTurns));
   ws_.RequestClose(window_);  // a pending state change waits behind the suspension
+  ws_.PostMessage(window_, msg::User, 5, 0);  // still reaches the window meanwhile
   record_->PostQuit(0);
   EXPECT_EQ(Next().type, kEventQuit);
   EXPECT_GT(suspendedTurns, 0);
+  EXPECT_EQ(state.Store().GetState("windowmessage"), str("5"));
 }
 
 TEST_F(EventPumpTest, LosingTheHostWindowInTheHostedModeQuits) {
@@ -373,6 +459,31 @@ TEST_F(EventPumpTest, LosingTheHostWindowInTheHostedModeQuits) {
   EXPECT_NE(Next().type, kEventQuit);
   ws_.DestroyWindow(host);
   EXPECT_EQ(Next().type, kEventQuit);
+}
+
+TEST_F(EventPumpTest, HostLossEndsTheGameFirstThingOnlyInAPortalMode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ScopedGameState state;  // the portal mode adds its handler to it
+  const WindowHandle host = ws_.CreateHostWindow({0, 0, 800, 600});
+  record_.reset();
+  record_ = std::make_unique<TPlatformImpl>(0, str(""), 1, true);
+  record_->SetExternalParent(host);
+  record_->SetEmbedded(true);
+  ASSERT_TRUE(record_->CreateMainWindow());
+  Drain();
+  ws_.SendMessage(record_->MainWindow(), msg::Close, 0, 0);
+  ws_.DestroyWindow(host);
+  // The portal mode stays on for the process, so it is tried in a process of its own.
+  EXPECT_EXIT(
+      {
+        EnterZylomMode();
+        std::_Exit(Next().type == kEventQuit ? 3 : 4);  // leaves the handler to the process's end
+      },
+      ::testing::ExitedWithCode(3), "");
+  // Plain embedded: the pending close comes first; the host's loss is noticed only
+  // through the window it took with it.
+  EXPECT_EQ(DrainTypes(), (Types{"3:0", "4:0"}));
+  ClearSettings();
 }
 
 TEST_F(EventPumpTest, PointerLeavingTheWindowReportsALeaveAtThePointerPosition) {
