@@ -114,6 +114,57 @@ TEST_F(DisplayTest, FailingDefaultAdapterMovesOnToTheAdapterFoundByGuid) {
   EXPECT_NE(display.GetBackBuffer(), nullptr);
 }
 
+TEST_F(DisplayTest, NoAdapterLeftIsToldInABoxOnlyBeforeTheFirstDisplay) {
+  for (bool createdBefore : {false, true}) {
+    SCOPED_TRACE(createdBefore ? "a display was made before" : "the first display");
+    TearDown();
+    SetUp();
+    CDisplay display;
+    if (createdBefore) {
+      ASSERT_EQ(display.CreateFullScreenDisplay(mainWindow_, 800, 600, 32, 0), kDisplayOk);
+    }
+    // The default adapter and the one found by GUID both refuse the mode.
+    Display().Faults().Inject(soft::FaultSite::SetDisplayMode, kDisplayUnsupportedMode, 2);
+    EXPECT_EQ(display.CreateFullScreenDisplay(mainWindow_, 800, 600, 32, 0), kDisplayFail);
+    EXPECT_TRUE(Logged("Failed to create a DirectDraw device after trying all GUIDs"));
+    EXPECT_EQ(MessageBoxTexts().size(), createdBefore ? 0u : 1u);
+  }
+}
+
+TEST_F(DisplayTest, DisplaySurfacesNeedADriverAndAPlaceForTheAnswer) {
+  CDisplay display;
+  std::unique_ptr<CSurface> surface;
+  EXPECT_EQ(display.CreateSurface(&surface, 16, 16, nullptr, nullptr), kDisplayNullPointer);
+  ASSERT_EQ(display.CreateWindowedDisplay(mainWindow_, 0, 320, 240, false, 0), kDisplayOk);
+  EXPECT_EQ(display.CreateSurface(nullptr, 16, 16, nullptr, nullptr), kDisplayInvalidArgument);
+  const PixelFormat format = pixel_formats::kA8R8G8B8;
+  ASSERT_EQ(display.CreateSurface(&surface, 16, 8, &format, nullptr), kDisplayOk);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->desc.width, 16u);
+  EXPECT_EQ(surface->desc.height, 8u);
+  EXPECT_EQ(surface->desc.format, format);
+  EXPECT_NE(surface->desc.caps & kSurfaceOffscreenPlain, 0u);
+  // A failed creation leaves no surface behind.
+  Display().Faults().Inject(soft::FaultSite::CreateSurface, kDisplayOutOfVideoMemory, 1);
+  EXPECT_EQ(display.CreateSurface(&surface, 16, 8, &format, nullptr), kDisplayOutOfVideoMemory);
+  EXPECT_EQ(surface, nullptr);
+}
+
+TEST_F(DisplayTest, PresentWaitsOutAFlipInProgressAndGivesBackLostSurfaces) {
+  CDisplay display;
+  ASSERT_EQ(display.CreateFullScreenDisplay(mainWindow_, 800, 600, 32, 0), kDisplayOk);
+  const uint64_t before = Display().PresentCount();
+  Display().Faults().Inject(soft::FaultSite::Flip, kDisplayWasStillDrawing, 3);
+  EXPECT_EQ(display.Present(), kDisplayOk);
+  EXPECT_EQ(Display().PresentCount(), before + 1);
+
+  Display().LoseAllSurfaces();
+  EXPECT_EQ(display.Present(), kDisplaySurfaceLost);
+  EXPECT_FALSE(display.GetFrontBuffer()->IsLost());
+  EXPECT_FALSE(display.GetBackBuffer()->IsLost());
+  EXPECT_EQ(display.Present(), kDisplayOk);
+}
+
 TEST_F(DisplayTest, ExactlyTheDesktopsSizeCannotHoldAWindow) {
   MakeDisplay(WithDesktop(DisplayMode{800, 600, 32, 60}));
   TDXContext context;

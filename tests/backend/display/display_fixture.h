@@ -74,6 +74,10 @@ class DisplayTest : public testing::Test {
     ClearSettings();
     FileNameMap().Clear();
     ExclusionSet().Clear();
+    // A table test runs TearDown and SetUp between its cases: each case sees only its own
+    // log lines and message boxes.
+    logMark_ = log_.Messages().size();
+    boxMark_ = windows_.MessageBoxes().size();
     work_.WriteFile("assets/readme.txt", "assets folder");
     previousWindows_ = InstallWindowing(&windows_);
     windows_.SetScreenSize(1920, 1080);
@@ -149,10 +153,16 @@ class DisplayTest : public testing::Test {
 
   std::vector<std::string> MessageBoxTexts() const {
     std::vector<std::string> texts;
-    for (const auto& call : windows_.MessageBoxes()) texts.push_back(call.text);
+    const auto& boxes = windows_.MessageBoxes();
+    for (size_t i = boxMark_; i < boxes.size(); ++i) texts.push_back(boxes[i].text);
     return texts;
   }
-  bool Logged(const std::string& fragment) const { return log_.Contains(fragment); }
+  bool Logged(const std::string& fragment) const {
+    const std::vector<std::string> messages = log_.Messages();
+    for (size_t i = logMark_; i < messages.size(); ++i)
+      if (messages[i].find(fragment) != std::string::npos) return true;
+    return false;
+  }
 
   test_support::TempFolder work_;
   test_support::ScopedWorkingFolder inWork_{work_.Path()};
@@ -169,6 +179,8 @@ class DisplayTest : public testing::Test {
   TDisplayHost* previousHost_ = nullptr;
   DisplaySystem* previousDisplays_ = nullptr;
   std::unique_ptr<HeadlessDisplay> displayOwner_;
+  size_t logMark_ = 0;
+  size_t boxMark_ = 0;
 };
 
 }  // namespace display_test

@@ -33,6 +33,71 @@ TEST_F(DisplayTest, UnchangedDisplaySettingTouchesNothingAndStaysUsable) {
   EXPECT_TRUE(handler.IsDeviceUsable());
 }
 
+TEST_F(DisplayTest, NestedDisplaySettingWaitsAndChangesNothing) {
+  TDisplayHandler& handler = StartDisplay(false);
+  Device3D* device = handler.GetDevice();
+  const uint32_t before = record_->time;
+  handler.Data().inSetDisplay = true;  // as when a message handler calls in during a setting
+  handler.SetDisplay(640, 480, true, true, false, false);
+  handler.Data().inSetDisplay = false;
+  EXPECT_EQ(record_->time - before, 50u);
+  EXPECT_EQ(handler.GetDevice(), device);
+  EXPECT_FALSE(handler.IsFullScreen());
+  EXPECT_EQ(host_.resets, 1);
+}
+
+TEST_F(DisplayTest, WindowAtTheScreensCornerIsCentredOthersStayWhereTheyAre) {
+  struct Case {
+    const char* name;
+    Rect before;
+    Point expected;
+  };
+  const Case cases[] = {
+      {"at the corner", Rect{0, 0, 800, 600}, Point{(1920 - 800) / 2, (1080 - 600) / 2}},
+      {"elsewhere", Rect{100, 50, 900, 650}, Point{100, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    windows_.MoveBySystem(mainWindow_, c.before);
+    StartDisplay(false);
+    Rect rect;
+    ASSERT_TRUE(windows_.GetWindowRect(mainWindow_, rect));
+    EXPECT_EQ(rect.left, c.expected.x);
+    EXPECT_EQ(rect.top, c.expected.y);
+    EXPECT_EQ(rect.right - rect.left, 800);
+  }
+}
+
+TEST_F(DisplayTest, GoingBackToAWindowIsRefusedWhereNoWindowCouldWork) {
+  struct Case {
+    const char* name;
+    DisplayMode desktop;
+    bool lowMemoryVideo;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"a large true-colour desktop", {1920, 1080, 32, 60}, false, true},
+      {"a desktop of the window's size", {800, 600, 32, 60}, false, false},
+      {"a desktop wider but not taller", {1024, 600, 32, 60}, false, false},
+      {"a palettised desktop", {1920, 1080, 8, 60}, false, false},
+      {"low-memory video", {1920, 1080, 32, 60}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.lowMemoryVideo) common_.WriteFile("display.xml", "<Settings LowMemoryVideo=\"1\"/>\n");
+    MakeDisplay(WithDesktop(c.desktop));
+    TDisplayHandler& handler = StartDisplay(true);
+    ASSERT_TRUE(handler.IsFullScreen());
+    EXPECT_EQ(handler.SetFullScreen(false), c.accepted);
+    EXPECT_EQ(handler.IsFullScreen(), !c.accepted);
+    EXPECT_TRUE(handler.IsDeviceUsable());
+  }
+}
+
 TEST_F(DisplayTest, WindowedRequestIsForcedToFullScreenWhereTheWindowWouldNotFit) {
   struct Case {
     const char* name;

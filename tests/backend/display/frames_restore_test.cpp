@@ -152,6 +152,108 @@ TEST_F(FramesTest, RestoreAfterAModeChangeElsewhereSetsTheDisplayAgain) {
   EXPECT_EQ(Display().CurrentMode().width, 800u);
 }
 
+TEST_F(FramesTest, RestoreFollowsWhatTheDisplayAnswers) {
+  struct Fault {
+    soft::FaultSite site;
+    DisplayResult code;
+    int times;
+  };
+  struct Case {
+    const char* name;
+    int frames;          // frames drawn since the display was set
+    bool active;         // the window is active when the restore runs
+    std::vector<Fault> faults;
+    const char* logLine;  // null: none expected
+    bool setsDisplay;    // the display is set again
+    uint32_t sleptMs;
+    bool broken;         // broken afterwards
+  };
+  const Case cases[] = {
+      {"another program let go of the screen", 3, true,
+       {{soft::FaultSite::TestCooperativeLevel, kDisplayNoExclusiveMode, 1}},
+       "Restore: Test Cooperative level failed. Calling SetDisplay", true, 100, false},
+      {"another program keeps the screen", 3, true,
+       {{soft::FaultSite::TestCooperativeLevel, kDisplayNoExclusiveMode, 1},
+        {soft::FaultSite::SetCooperativeLevel, kDisplayNoExclusiveMode, 5}},
+       nullptr, false, 500, false},
+      {"the screen is taken while the window is in the background", 3, false,
+       {{soft::FaultSite::TestCooperativeLevel, kDisplayNoExclusiveMode, 1}}, nullptr, false, 0, false},
+      {"the mode was changed", 3, true, {{soft::FaultSite::TestCooperativeLevel, kDisplayWrongMode, 1}}, nullptr, true,
+       0, false},
+      {"surfaces cannot come back in this mode", 3, true,
+       {{soft::FaultSite::RestoreAllSurfaces, kDisplayWrongMode, 1}},
+       "Restore: RestoreAllSurfaces resulted in DDERR_WRONGMODE. Calling SetDisplay.", true, 0, false},
+      {"surfaces cannot come back at all", 3, true, {{soft::FaultSite::RestoreAllSurfaces, kDisplayFail, 1}},
+       "RestoreAllSurfaces failed!", true, 0, false},
+      {"too few frames in the background", 2, false, {}, nullptr, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    TDisplayHandler& handler = StartDisplay(true);
+    auto asset = RegisterAsset();
+    Frames(c.frames);
+    if (!c.active) windows_.ActivateOtherApplication();
+    for (const Fault& f : c.faults) Display().Faults().Inject(f.site, f.code, f.times);
+    const int resets = host_.resets;
+    const uint32_t before = record_->time;
+    handler.Restore();
+    if (c.logLine) {
+      EXPECT_TRUE(Logged(c.logLine));
+    }
+    EXPECT_EQ(host_.resets, resets + (c.setsDisplay ? 1 : 0));
+    EXPECT_EQ(record_->time - before, c.sleptMs);
+    EXPECT_EQ(handler.Data().broken.load(), c.broken);
+    // Every restore gives the assets' device resources up first; setting the display again
+    // does once more.
+    EXPECT_EQ(asset->released, c.setsDisplay ? 2 : 1);
+    if (c.setsDisplay) {
+      EXPECT_TRUE(handler.IsDeviceUsable());
+    }
+    EXPECT_EQ(Display().Faults().Pending(soft::FaultSite::SetCooperativeLevel), 0);
+  }
+}
+
+TEST_F(FramesTest, FailedPresentRestoresTheDisplay) {
+  struct Case {
+    const char* name;
+    bool fullScreen;
+    soft::FaultSite site;
+    DisplayResult code;
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {"lost flip", true, soft::FaultSite::Flip, kDisplaySurfaceLost,
+       "TPlatform::EndDraw: DDERR_SURFACELOST on UpdateFrame or EndScene"},
+      {"lost copy into the window", false, soft::FaultSite::Blit, kDisplaySurfaceLost,
+       "TPlatform::EndDraw: DDERR_SURFACELOST on UpdateFrame or EndScene"},
+      {"failing flip", true, soft::FaultSite::Flip, kDisplayFail,
+       "TPlatform::EndDraw: Unexpected error (see above) on UpdateFrame or EndScene"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    TDisplayHandler& handler = StartDisplay(c.fullScreen);
+    auto asset = RegisterAsset();
+    Frames(3);
+    ASSERT_TRUE(Renderer().BeginDraw(false));
+    Display().Faults().Inject(c.site, c.code, 1);
+    const uint64_t presents = Display().PresentCount();
+    Renderer().EndDraw(true);
+    EXPECT_EQ(Display().PresentCount(), presents);
+    EXPECT_TRUE(Logged(c.logLine));
+    if (c.code != kDisplaySurfaceLost) {
+      EXPECT_TRUE(Logged("DX Error:  (0x80004005), File dxdisplayhandler, Line "));
+    }
+    EXPECT_EQ(asset->released, 1);
+    EXPECT_EQ(asset->restored, 1);
+    EXPECT_TRUE(handler.IsDeviceUsable());
+    Frames(1);
+  }
+}
+
 TEST_F(FramesTest, NestedRestoreMarksTheDisplayBroken) {
   TDisplayHandler& handler = StartDisplay(true);
   handler.Data().inRestore = true;

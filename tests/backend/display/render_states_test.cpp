@@ -244,6 +244,50 @@ TEST_F(RenderStatesTest, FillOfATextureWritesItsPixelsInItsFormat) {
   EXPECT_EQ(pixels[3 * 16 + 8], 0u);
 }
 
+TEST_F(RenderStatesTest, FailingBatchIsReportedAndAPlainOneMarksTheDisplayBroken) {
+  struct Case {
+    const char* name;
+    bool indexed;
+    bool broken;
+  };
+  const Case cases[] = {{"plain batch", false, true}, {"indexed batch", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    TDisplayHandler& handler = StartDisplay(false);
+    TLVertex quad[4];
+    const float corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (int i = 0; i < 4; ++i) {
+      quad[i].x = corners[i][0];
+      quad[i].y = corners[i][1];
+      quad[i].diffuse = 0xFFFFFFFF;
+    }
+    TVertexSet set;
+    set.Init(quad, 4);
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    auto draw = [&] {
+      if (c.indexed)
+        Renderer().DrawIndexedVertices(kTriangleList, set, indices, 6);
+      else
+        Renderer().DrawVertices(kTriangleFan, set);
+    };
+    ASSERT_TRUE(Renderer().BeginDraw(false));
+    ASSERT_TRUE(Renderer().Begin2d());
+    Display().Faults().Inject(soft::FaultSite::DrawPrimitive, kDisplayFail, 1);
+    draw();
+    EXPECT_TRUE(Logged("DX Error:  (0x80004005), File dxdisplayhandler, Line "));
+    EXPECT_EQ(handler.Data().broken.load(), c.broken);
+    // A broken display sends nothing more to the device.
+    Display().Faults().Inject(soft::FaultSite::DrawPrimitive, kDisplayFail, 1);
+    draw();
+    EXPECT_EQ(Display().Faults().Pending(soft::FaultSite::DrawPrimitive), c.broken ? 1 : 0);
+    Display().Faults().Clear();
+    Renderer().End2d();
+    Renderer().EndDraw(false);
+  }
+}
+
 TEST_F(RenderStatesTest, PerspectiveCoversTheClippedViewport) {
   TDisplayHandler& handler = StartDisplay(false);
   handler.SetPerspective(0.1f, 1000.0f, 0.785398f, 0.0f);
