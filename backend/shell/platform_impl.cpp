@@ -111,9 +111,11 @@ TPlatformImpl::~TPlatformImpl() {
   pointerTexture_.reset();
   cursorThread_.Stop();
   instanceLock_.reset();
-  if (mainWindow_ != 0 && mainWindow_ != externalParent_) {
+  if (mainWindow_ != 0) {
+    // A window that is its own host (the window test mode) stays for the host, so it must
+    // no longer lead to this record.
     windowing().SetUserData(mainWindow_, 0);
-    windowing().DestroyWindow(mainWindow_);
+    if (mainWindow_ != externalParent_) windowing().DestroyWindow(mainWindow_);
   }
   mainWindow_ = 0;
 }

@@ -13,6 +13,9 @@
 #include "core/app/platform.h"
 #include "core/app/settings.h"
 #include "core/base/log.h"
+#include "core/base/task.h"
+#include "core/base/task_list.h"
+#include "core/online/portal_modes.h"
 #include "core/script/game_state.h"
 #include "platform/api/os.h"
 #include "tests/backend/shell/shell_fixture.h"
@@ -34,6 +37,9 @@ struct GameRun {
   bool pointerThreadRanAtWindowManagerDeletion = true;
   bool windowManagerDeleted = false;
   size_t handlers = 0;
+  bool embedded = false;
+  WindowHandle externalParent = 0;
+  std::vector<int> taskPasses;
 };
 GameRun gRun;
 
@@ -71,6 +77,8 @@ int RecordingGameMain(TPlatform* platform, const char* commandLine) {
   if (record == nullptr) return 1;
   gRun.mainWindow = record->MainWindow();
   gRun.mainWindowWasChild = platform::windowing().GetParent(record->MainWindow()) != 0;
+  gRun.embedded = record->IsEmbedded();
+  gRun.externalParent = record->ExternalParent();
   record->SetShellWindowManager(std::make_unique<ShutdownWatchingManager>(record));
 
   platform::windowing().SendMessage(record->MainWindow(), platform::msg::Close, 0, 0);
@@ -80,6 +88,28 @@ int RecordingGameMain(TPlatform* platform, const char* commandLine) {
     if (event.type != kEventIdle && event.type != kEventNothing) gRun.events.push_back(event.type);
     if (event.type == kEventQuit) break;
     if (event.type == kEventCloseRequest) platform->PostQuit(0);
+  }
+  return 0;
+}
+
+// Notes the passes it is asked about and runs once.
+class PassRecordingTask : public TTask {
+ public:
+  bool IsDue(int pass) override {
+    gRun.taskPasses.push_back(pass);
+    return true;
+  }
+  bool Run() override { return false; }
+};
+
+// Hands the platform's task list one task, then waits for the first idle event.
+int IdleTaskGameMain(TPlatform* platform, const char*) {
+  gRun.called = true;
+  platform->GetTaskList()->Add(new PassRecordingTask());
+  TEvent event;
+  for (int turn = 0; turn < 100; ++turn) {
+    platform->GetEvent(event);
+    if (event.type == kEventIdle) break;
   }
   return 0;
 }
@@ -151,6 +181,54 @@ TEST_F(RunnerTest, TheTestHookMayReplaceTheCommandLine) {
   ASSERT_TRUE(gRun.called);
   EXPECT_EQ(gRun.commandLine, "--multiple --cheat hooked options=fromhook=yes");
   EXPECT_EQ(gRun.settings["cheatcode"], "hooked");
+}
+
+TEST_F(RunnerTest, TheTestHooksWindowIsToldToQuitWhenTheGameHasEnded) {
+  HookShell hookShell;
+  hookShell.SetExecutablePath(programFolder_.Join("Brellum-Zint"));
+  platform::Shell* previous = platform::InstallShell(&hookShell);
+  const WindowHandle hookWindow = ws_.CreateHostWindow({0, 0, 10, 10});
+  char line[64];
+  std::snprintf(line, sizeof line, "--multiple --hook-window=%lx", static_cast<unsigned long>(hookWindow));
+  ws_.ClearForeignMessages();
+  RunApplication(0, 0, line, 1, RecordingGameMain, false);
+  platform::InstallShell(previous);
+  ASSERT_TRUE(gRun.called);
+  ASSERT_FALSE(ws_.ForeignMessages().empty());
+  EXPECT_EQ(ws_.ForeignMessages().back().window, hookWindow);
+  EXPECT_EQ(ws_.ForeignMessages().back().message, platform::msg::Quit);
+}
+
+TEST_F(RunnerTest, EveryIdleEventRunsThePlatformsTasksInTheIdlePass) {
+  RunApplication(0, 0, "--multiple", 1, IdleTaskGameMain, false);
+  ASSERT_TRUE(gRun.called);
+  EXPECT_EQ(gRun.taskPasses, (std::vector<int>{kIdlePass}));
+}
+
+TEST_F(RunnerTest, TheWindowTestModeIsItsOwnHostAndKeepsItsFilesBesideTheProgram) {
+  RunApplication(0, 0, "--multiple --axtest", 1, RecordingGameMain, false);
+  ASSERT_TRUE(gRun.called);
+  EXPECT_TRUE(gRun.embedded);
+  EXPECT_EQ(gRun.externalParent, gRun.mainWindow);
+  EXPECT_FALSE(gRun.mainWindowWasChild);
+  EXPECT_EQ(gRun.settings["activex"], "1");
+  EXPECT_EQ(gRun.gameState["userdatadir"], programFolder_.Path());
+  EXPECT_EQ(GetLogPath().Find(programFolder_.Path().c_str()), -1);  // the log stays where it was
+  // The record leaves a window that is its own host to the host.
+  EXPECT_TRUE(ws_.IsWindow(gRun.mainWindow));
+  ws_.DestroyWindow(gRun.mainWindow);
+}
+
+TEST_F(RunnerTest, PortalSwitchesEnterTheirModesBeforePlugIns) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The modes stay on for the process, so the run has a process of its own; it answers the
+  // handlers the game saw and whether the second mode is on.
+  EXPECT_EXIT(
+      {
+        RunApplication(0, 0, "--multiple -msn -zylom -pq=1", 1, RecordingGameMain, false);
+        std::_Exit(static_cast<int>(gRun.handlers) * 10 + (IsZylomMode() ? 1 : 0));
+      },
+      ::testing::ExitedWithCode(31), "");  // "-pq=" enters the first mode a second time
 }
 
 TEST_F(RunnerTest, TheLogGoesToTheUserFolder) {
