@@ -156,7 +156,9 @@ TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int W, int 
     Exit(-1);
     return kDone;
   }
-  if (parent != 0 && d.broken && TPlatform::Timer() - d.brokenTime < kHostBrokenWaitMs) return kDone;
+  // Inside a host, a display broken a moment ago is left alone for a while, even when a
+  // restore has cleared the flag since.
+  if (parent != 0 && d.brokenTimeSet && TPlatform::Timer() - d.brokenTime < kHostBrokenWaitMs) return kDone;
   d.workingCount = 0;
 
   if (!FS && context.GetColorCount() != -1) {

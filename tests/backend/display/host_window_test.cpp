@@ -75,6 +75,27 @@ TEST_F(HostWindowTest, FailureInsideAHostMarksBrokenAndWaitsBeforeTryingAgain) {
   EXPECT_TRUE(handler.IsDeviceUsable());
 }
 
+TEST_F(HostWindowTest, DisplayIsNotSetAgainWithinASecondOfABrokenMark) {
+  TDisplayHandler& handler = StartDisplay(false);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(Renderer().BeginDraw(false));
+    Renderer().EndDraw(true);
+  }
+  handler.MarkBroken();
+  record_->time += 500;
+  // The restore clears the broken flag before its surfaces fail to come back; the mark's
+  // time still holds the display setting off.
+  Display().Faults().Inject(soft::FaultSite::RestoreAllSurfaces, kDisplayFail, 1);
+  const int resets = host_.resets;
+  handler.Restore();
+  EXPECT_TRUE(Logged("RestoreAllSurfaces failed!"));
+  EXPECT_EQ(host_.resets, resets);
+  record_->time += 600;
+  handler.Restore();
+  EXPECT_EQ(host_.resets, resets + 1);
+  EXPECT_TRUE(handler.IsDeviceUsable());
+}
+
 TEST_F(HostWindowTest, LowMemoryVideoInAHostedPageEndsTheProgram) {
   host_.hostedPage = true;
   TDisplayHandler& handler = Start();
