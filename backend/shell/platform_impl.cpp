@@ -97,7 +97,9 @@ TPlatformImpl::TPlatformImpl(uintptr_t /*instance*/, const str& commandLine, int
 
   if (version.present) {
     version_ = FormatFileVersion(version);
-    productName_ = version.productName;
+    const char* product = version.productName.c_str();
+    while (*product != '\0' && std::isspace(static_cast<unsigned char>(*product))) ++product;
+    productName_ = product;
     gameName_ = TPlatform::GetConfig(setting::kGameName, productName_);
     buildTag_ = version.internalName;
   }

@@ -210,9 +210,54 @@ TEST_F(PlatformRecordTest, GameNameFallsBackWithoutAVersionRecord) {
   EXPECT_EQ(bare.GameName(), str("Fernhollow Application"));
   EXPECT_EQ(bare.FileVersion(), str(""));
 
+  TVersionInfo padded = ProgramVersionInfo();
+  padded.productName = " \t Padded Zint";
+  TPlatformImpl fromPadded(0, "", 1, true, padded);
+  EXPECT_EQ(fromPadded.GameName(), str("Padded Zint"));
+  EXPECT_EQ(fromPadded.ProductName(), str("Padded Zint"));
+
   TPlatform::SetConfig("gamename", "Own Name");
   TPlatformImpl named(0, "", 1, true, NoVersion());
   EXPECT_EQ(named.GameName(), str("Own Name"));
+  TPlatformImpl namedWithVersion(0, "", 1, true);
+  EXPECT_EQ(namedWithVersion.GameName(), str("Own Name"));  // the game's own name wins
+  ClearSettings();
+}
+
+TEST_F(PlatformRecordTest, TitlesAreTakenInTheModesEncoding) {
+  record_->SetWindowTitle("Caf\xE9");  // one byte a character outside UTF-8 mode
+  EXPECT_EQ(ws_.GetWindowTitle(window_), "Caf\xC3\xA9");
+
+  shell_.SetExecutablePath(programFolder_.Join("zint-utf8"));
+  TPlatform::SetConfig("utf8mode", "1");
+  MakeRecord("");
+  ClearSettings();
+  record_->SetWindowTitle("Caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(ws_.GetWindowTitle(window_), "Caf\xC3\xA9 \xE2\x82\xAC");
+}
+
+TEST_F(PlatformRecordTest, TheViewportScaleSettingSetsTheViewScale) {
+  record_->OnSetting("viewportscale", "1.5");
+  bool embedded = true;
+  EXPECT_FLOAT_EQ(record_->GetViewScale(&embedded), 1.5f);
+  EXPECT_FALSE(embedded);
+  record_->OnSetting("viewportscale", "nonsense");  // not a scale: kept as it was
+  EXPECT_FLOAT_EQ(record_->GetViewScale(nullptr), 1.5f);
+}
+
+TEST_F(PlatformRecordTest, InTheHostedModeTheHostsForegroundCountsAndLinksFirstShrinkItsPage) {
+  const WindowHandle page = ws_.CreateHostWindow({0, 0, 1024, 768});
+  record_.reset();
+  record_ = std::make_unique<TPlatformImpl>(0, str("-pq=1"), 1, true);
+  record_->SetExternalParent(page);
+  record_->SetEmbedded(true);
+  ASSERT_TRUE(record_->CreateMainWindow());
+  ws_.SetForegroundWindow(page);
+  EXPECT_TRUE(record_->IsForeground());  // an ancestor of the main window
+
+  ASSERT_TRUE(record_->SetFullScreen(true));
+  record_->OpenBrowser("https://example.org/");
+  EXPECT_TRUE(ws_.IsMinimised(page));
   ClearSettings();
 }
 
