@@ -254,6 +254,28 @@ TEST_F(FramesTest, FailedPresentRestoresTheDisplay) {
   }
 }
 
+TEST_F(FramesTest, TexelOffsetIsSetOnceAndTheScreenStartsBlack) {
+  TDisplayHandler& handler = StartDisplay(false);
+  EXPECT_TRUE(handler.Data().texelOffsetCalibrated);
+  EXPECT_FLOAT_EQ(handler.Data().texelOffset, -0.5f);
+  const size_t clipDepth = Renderer().GetClipDepth();
+  auto paint = [this] {
+    ASSERT_TRUE(Renderer().BeginDraw(false));
+    Renderer().FillRect(TRect(0, 0, 800, 600), TColor(1, 0, 0, 1), nullptr);
+    Renderer().EndDraw(false);
+  };
+  paint();
+  handler.CalibrateTexelOffset();  // done once: the second call leaves the picture alone
+  EXPECT_EQ(BackBuffer().At(400, 300), 0xFFFF0000u);
+
+  handler.Data().texelOffsetCalibrated = false;  // as on a fresh display handler
+  paint();
+  handler.CalibrateTexelOffset();
+  EXPECT_EQ(BackBuffer().At(0, 0), 0xFF000000u);
+  EXPECT_EQ(BackBuffer().At(799, 599), 0xFF000000u);
+  EXPECT_EQ(Renderer().GetClipDepth(), clipDepth) << "the calibration's clip rectangle is taken off again";
+}
+
 TEST_F(FramesTest, NestedRestoreMarksTheDisplayBroken) {
   TDisplayHandler& handler = StartDisplay(true);
   handler.Data().inRestore = true;
