@@ -209,6 +209,39 @@ TEST_F(RenderStatesTest, ViewportOutsideTheTargetIsClampedOrRefused) {
   EXPECT_EQ(handler.GetViewport(), TRect(900, 700, 1000, 800));
 }
 
+TEST_F(RenderStatesTest, DeviceViewportIsTheViewportCutByTheClipRectangleExceptAfterAPop) {
+  TDisplayHandler& handler = StartDisplay(false);
+  auto device = [&] {
+    const Viewport v = handler.GetDevice()->GetViewport();
+    return TRect(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.x + v.width),
+                 static_cast<int>(v.y + v.height));
+  };
+  handler.SetClipRect(TRect(50, 40, 300, 200));
+  EXPECT_EQ(device(), TRect(50, 40, 300, 200));
+  handler.PushViewport(TRect(100, 100, 400, 400));
+  EXPECT_EQ(handler.GetViewport(), TRect(100, 100, 400, 400));
+  EXPECT_EQ(device(), TRect(100, 100, 300, 200));
+  handler.PopViewport();
+  EXPECT_EQ(handler.GetViewport(), TRect(0, 0, 800, 600));
+  EXPECT_EQ(device(), TRect(0, 0, 800, 600)) << "a pop applies the viewport alone";
+  handler.SetClipRect(TRect(0, 0, 800, 600));
+}
+
+TEST_F(RenderStatesTest, FillInsideA3dBlockDrawsIn2dAndReturnsTo3d) {
+  StartDisplay(false);
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  ASSERT_TRUE(Renderer().Begin3d());
+  Renderer().FillRect(TRect(10, 10, 20, 20), TColor(0, 1, 0, 1), nullptr);
+  EXPECT_TRUE(Renderer().IsIn3d());
+  EXPECT_FALSE(Renderer().IsIn2d());
+  EXPECT_EQ(Device().GetRenderState(RS::ZEnable), 1u) << "the 3-D states are back";
+  EXPECT_EQ(Device().GetRenderState(RS::CullMode), kCullCounterClockwise);
+  Renderer().End3d();
+  Renderer().EndDraw(false);
+  EXPECT_EQ(BackBuffer().At(15, 15), 0xFF00FF00u);
+  EXPECT_NE(BackBuffer().At(25, 25), 0xFF00FF00u);
+}
+
 TEST_F(RenderStatesTest, FillInsideAFrameIsOpaqueAndOutsideNeedsAClipRectangle) {
   StartDisplay(false);
   ASSERT_TRUE(Renderer().BeginDraw(false));
