@@ -165,6 +165,42 @@ TEST_F(DisplayTest, PresentWaitsOutAFlipInProgressAndGivesBackLostSurfaces) {
   EXPECT_EQ(display.Present(), kDisplayOk);
 }
 
+TEST_F(DisplayTest, WindowedDisplayGivesTheWindowAFrameAndKeepsItInTheWorkArea) {
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    Rect before;
+    Rect after;
+    bool restyled;
+  };
+  const Case cases[] = {
+      {"inside the work area", 0, Rect{200, 100, 300, 200}, Rect{200, 100, 840, 580}, true},
+      {"above and left of it", 0, Rect{-50, 10, 50, 110}, Rect{0, 40, 640, 520}, true},
+      {"embedded: left alone", CDisplay::kEmbedded, Rect{-50, 10, 50, 110}, Rect{-50, 10, 50, 110}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    windows_.SetWorkArea(Rect{0, 40, 1920, 1040});
+    windows_.MoveBySystem(mainWindow_, c.before);
+    windows_.SetStyle(mainWindow_, style::Popup | style::Visible);
+    CDisplay display;
+    ASSERT_EQ(display.CreateWindowedDisplay(mainWindow_, 0, 640, 480, false, c.flags), kDisplayOk);
+    Rect rect;
+    ASSERT_TRUE(windows_.GetWindowRect(mainWindow_, rect));
+    EXPECT_EQ(rect.left, c.after.left);
+    EXPECT_EQ(rect.top, c.after.top);
+    EXPECT_EQ(rect.right, c.after.right);
+    EXPECT_EQ(rect.bottom, c.after.bottom);
+    const uint32_t windowStyle = windows_.GetStyle(mainWindow_);
+    EXPECT_EQ((windowStyle & style::Popup) == 0, c.restyled);
+    EXPECT_EQ((windowStyle & (style::Caption | style::ThickFrame | style::MinimiseBox)) != 0, c.restyled);
+    EXPECT_NE(windowStyle & style::Visible, 0u);
+    EXPECT_EQ(display.GetBackBuffer()->GetDesc().width, 640u);
+  }
+}
+
 TEST_F(DisplayTest, ExactlyTheDesktopsSizeCannotHoldAWindow) {
   MakeDisplay(WithDesktop(DisplayMode{800, 600, 32, 60}));
   TDXContext context;
