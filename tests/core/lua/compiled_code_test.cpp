@@ -3,6 +3,7 @@
 // closures) compute the right values.
 #include <gtest/gtest.h>
 
+#include "tests/core/lua/case_names.h"
 #include "tests/core/lua/compiler_harness.h"
 
 namespace {
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"local function f(s) return s end return f L\"ab\", f\"cd\", f{1}", "L[97,98], \"cd\", table"},
         RunCase{"L = 1 local M = L + 1 return L, M", "1, 2"},
         RunCase{"local t = { &4 &8 } t[1] = 5 t.x = 6 return t[1], t.x", "5, 6"},
-        RunCase{"local t = { &2 &2; 10; 20, y = 3 } return t[1] + t[2] + t.y", "33"}));
+        RunCase{"local t = { &2 &2; 10; 20, y = 3 } return t[1] + t[2] + t.y", "33"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Loops, CompiledCode,
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"local fs = {} for i = 1, 3 do fs[i] = function() return i end end return fs[1](), fs[3]()", "3, 3"},
         RunCase{"local s = 0 for i = 10, 1, -3 do s = s + i end return s", "22"},
         RunCase{"local i, n = 0, 0 while i < 10 and n < 3 do i = i + 1 n = n + 1 end return i", "3"},
-        RunCase{"local n = 0 while n < 200 and not (n == 7) do n = n + 1 end return n", "7"}));
+        RunCase{"local n = 0 while n < 200 and not (n == 7) do n = n + 1 end return n", "7"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Expressions, CompiledCode,
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"return 'a' .. 1 .. 'b' .. 2.5", "\"a1b2.5\""},
         RunCase{"return -2 ^ 2, - -3", "-0, 3"},
         RunCase{"return [[\nline]], [[a[[b]]c]]", "\"line\", \"a[[b]]c\""},
-        RunCase{"if nil then return 1 elseif false then return 2 elseif 0 then return 3 else return 4 end", "3"}));
+        RunCase{"if nil then return 1 elseif false then return 2 elseif 0 then return 3 else return 4 end", "3"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     AssignmentsAndCalls, CompiledCode,
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"local o = {v = 3} function o:get(x) return self.v + x end return o:get(4), o.get(o, 1)", "7, 4"},
         RunCase{"local t = {a = {}} function t.a.f(x) return x * 2 end return t.a.f(21)", "42"},
         RunCase{"local function fact(n) if n <= 1 then return 1 end return n * fact(n - 1) end return fact(10)", "3628800"},
-        RunCase{"local function f(n) if n == 0 then return 'done' end return f(n - 1) end return f(10000)", "\"done\""}));
+        RunCase{"local function f(n) if n == 0 then return 'done' end return f(n - 1) end return f(10000)", "\"done\""}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Closures, CompiledCode,
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "1, 2"},
         RunCase{"local fs = {} for k = 1, 2 do local j = k fs[k] = function() j = j + 1 return j end end\n"
                 "return fs[1](), fs[1](), fs[2]()",
-                "2, 3, 3"}));
+                "2, 3, 3"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, CompiledCode,
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "return t[1], t[32], t[33], t[40]",
                 "1, 32, 33, 40"},
         RunCase{"local t = {[1] = 'a', 'b', x = 1, ['y'] = 2; 'c'} return t[1], t[2], t.x, t.y", "\"b\", \"c\", 1, 2"},
-        RunCase{"local t = {{1}, {2, {3}}} return t[2][2][1]", "3"}));
+        RunCase{"local t = {{1}, {2, {3}}} return t[2][2][1]", "3"}), lua_test::NameFromSource());
 
 // Nested calls, method chains and indexed targets: operands must stay in their registers.
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"local function f(x) return x end if f(1) == 1 and f(nil) == nil then return 'ok' end", "\"ok\""},
         RunCase{"local a, b, c = true, false, nil return (a and b) or (not c and 'z'), (nil and 1) or (false or 2)", "\"z\", 2"},
         RunCase{"local t = {} for i = 1, 3 do t[i] = i * i end return t[1] + t[2] + t[3]", "14"},
-        RunCase{"local t = {1, 2} local i = 1 t[i], t[i + 1] = t[i + 1], t[i] return t[1], t[2]", "2, 1"}));
+        RunCase{"local t = {1, 2} local i = 1 t[i], t[i + 1] = t[i + 1], t[i] return t[1], t[2]", "2, 1"}), lua_test::NameFromSource());
 
 // Run-time messages name the variable from the code shapes and the names the compiler records.
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"local t = {}\nt.x.y = 1", "error: [string \"local t = {}...\"]:2: attempt to index field `x' (a nil value)"},
         RunCase{"local t = {} t:m()", "error: [string \"local t = {} t:m()\"]:1: attempt to call method `m' (a nil value)"},
         RunCase{"for i = 'a', 2 do end",
-                "error: [string \"for i = 'a', 2 do end\"]:1: attempt to perform arithmetic on a string value"}));
+                "error: [string \"for i = 'a', 2 do end\"]:1: attempt to perform arithmetic on a string value"}), lua_test::NameFromSource());
 
 // Data files are long: a function of more instructions than a jump can span still compiles.
 TEST(CompiledCode, LongChunksCompile) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/lua/opcodes.h"
+#include "tests/core/lua/case_names.h"
 #include "tests/core/lua/compiler_harness.h"
 
 namespace {
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"x = 1 ^ 2 ^ 3", {"POW", "POW", "SETGLOBAL", "RETURN"}},
         // Comparisons stay below concatenation and arithmetic.
         ListingCase{"x = a .. b .. c", {"GETGLOBAL", "GETGLOBAL", "GETGLOBAL", "CONCAT", "SETGLOBAL", "RETURN"}},
-        ListingCase{"x = 1 & 2 == 3", {"BAND", "EQ", "JMP", "LOADBOOL", "LOADBOOL", "SETGLOBAL", "RETURN"}}));
+        ListingCase{"x = 1 & 2 == 3", {"BAND", "EQ", "JMP", "LOADBOOL", "LOADBOOL", "SETGLOBAL", "RETURN"}}), lua_test::NameFromSource());
 
 TEST(CompilerBitwise, EachOperatorHasItsInstruction) {
   CompilerHarness h;
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         SizeHintCase{"local t = { &1 &1 1, 2, 3, x = 1, y = 2, z = 3 }", "NEWTABLE 0 3 2"},
         SizeHintCase{"local t = { &8 &1000 }", "NEWTABLE 0 68 4"},
         // Hints come before the first field; the separators stay as they were.
-        SizeHintCase{"local t = { &2 &2; 1; 2 }", "NEWTABLE 0 2 2"}));
+        SizeHintCase{"local t = { &2 &2; 1; 2 }", "NEWTABLE 0 2 2"}), lua_test::NameFromSource());
 
 TEST(CompilerSizeHints, CompactSizeCoversTheRequest) {
   EXPECT_GE(lua::fb_to_int(68), 1000);
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"while a do f = function() continue end end", "src:1: no loop to continue near `end'"},
         ErrorCase{"while a do continue x = 1 end", "src:1: `end' expected near `x'"},
         ErrorCase{"local continue = 1", "src:1: <name> expected near `continue'"},
-        ErrorCase{"x = continue", "src:1: unexpected symbol near `continue'"}));
+        ErrorCase{"x = continue", "src:1: unexpected symbol near `continue'"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, CompilerErrors,
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"x = \"a\" \"b\"", "src:1: unexpected symbol near `\"b\"'"},
         ErrorCase{"x = 1 2", "src:1: unexpected symbol near `2'"},
         ErrorCase{"x = ...", "src:1: unexpected symbol near `...'"},
-        ErrorCase{"if x then else elseif y then end", "src:1: `end' expected near `elseif'"}));
+        ErrorCase{"if x then else elseif y then end", "src:1: `end' expected near `elseif'"}), lua_test::NameFromSource());
 
 TEST(CompilerLimits, TooManyLocals) {
   std::string source = "local a0";

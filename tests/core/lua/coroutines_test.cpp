@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/lua/lauxlib.h"
+#include "tests/core/lua/case_names.h"
 #include "tests/core/lua/script_case.h"
 #include "tests/core/lua/script_state.h"
 
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "return n",
                    "101"},
         ScriptCase{"return pcall(coroutine.create, print)",
-                   "false, \"bad argument #1 to `?' (Lua function expected)\""}));
+                   "false, \"bad argument #1 to `?' (Lua function expected)\""}), lua_test::NameFromSource());
 
 // A native function that yields its two arguments' sum and returns what the resume brings.
 int yield_sum(lua_State* L) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/lua/lauxlib.h"
+#include "tests/core/lua/case_names.h"
 #include "tests/core/lua/script_case.h"
 #include "tests/core/lua/script_state.h"
 
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local e = setmetatable({}, {__index = _G}) local f = loadstring('v = 3 return print ~= nil') "
                    "setfenv(f, e) return f(), e.v, v",
                    "true, 3, nil"},
-        ScriptCase{"return _G._G == _G, _VERSION", "true, \"Lua 5.0.2\""}));
+        ScriptCase{"return _G._G == _G, _VERSION", "true, \"Lua 5.0.2\""}), lua_test::NameFromSource());
 
 TEST(Environments, NewThreadsShareTheGlobals) {
   ScriptState s;

@@ -2,6 +2,7 @@
 // values, protected calls with and without handlers.
 #include <gtest/gtest.h>
 
+#include "tests/core/lua/case_names.h"
 #include "tests/core/lua/script_case.h"
 #include "tests/core/lua/script_state.h"
 
@@ -29,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local t = {} t[nil] = 1", "error: test:1: table index is nil"},
         ScriptCase{"local t = {} t[0/0] = 1", "error: test:1: table index is NaN"},
         ScriptCase{"return next({}, 'nokey')", "error: invalid key to `next'"},
-        ScriptCase{"return ({}) < 1", "error: test:1: attempt to compare table with number"}));
+        ScriptCase{"return ({}) < 1", "error: test:1: attempt to compare table with number"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     ErrorFunction, Errors,
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"return pcall(error, nil)", "false, nil"},
         ScriptCase{"assert(false)", "error: test:1: assertion failed!"},
         ScriptCase{"assert(nil, 'custom')", "error: test:1: custom"},
-        ScriptCase{"return assert(1, 'unused')", "1"}));
+        ScriptCase{"return assert(1, 'unused')", "1"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     ProtectedCalls, Errors,
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"return pcall(pcall, error, 'inner')", "true, false, \"inner\""},
         ScriptCase{"local ok, e = pcall(function() local t = setmetatable({}, {__index = function() error('in meta') end}) "
                    "return t.x end) return ok, e",
-                   "false, \"test:1: in meta\""}));
+                   "false, \"test:1: in meta\""}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Loading, Errors,
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local f, e = loadstring('x = = 1', 'chunk') return f, e",
                    "nil, \"[string \"chunk\"]:1: unexpected symbol near `='\""},
         ScriptCase{"local f = loadstring('error(\"in string\")') return pcall(f)",
-                   "false, \"[string \"error(\"in string\")\"]:1: in string\""}));
+                   "false, \"[string \"error(\"in string\")\"]:1: in string\""}), lua_test::NameFromSource());
 
 }  // namespace
 

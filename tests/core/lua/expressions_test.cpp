@@ -2,6 +2,7 @@
 // concatenation (narrow and wide), logical operators and number formatting.
 #include <gtest/gtest.h>
 
+#include "tests/core/lua/case_names.h"
 #include "tests/core/lua/script_case.h"
 #include "tests/core/lua/script_state.h"
 
@@ -30,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local t = {} return t | 1", "error: test:1: attempt to perform arithmetic on local `t' (a table value)"},
         ScriptCase{"local s = 'x' return 1 << s", "error: test:1: attempt to perform arithmetic on local `s' (a string value)"},
         ScriptCase{"local t = setmetatable({}, {__add = function() return 1 end}) return pcall(function() return t & 1 end)",
-                   "false, \"test:1: attempt to perform arithmetic on a table value\""}));
+                   "false, \"test:1: attempt to perform arithmetic on a table value\""}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     PowerCallsGlobalPow, Expressions,
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"return '5' ^ 3", "error: test:1: `__pow' (`^' operator) is not a function"},
         ScriptCase{"local t = setmetatable({}, {__pow = function(a, b) return 'meta' end}) return t ^ 2",
                    "\"meta\""},
-        ScriptCase{"return -2 ^ 2, 2 ^ 3 ^ 1", "-0, 0"}));
+        ScriptCase{"return -2 ^ 2, 2 ^ 3 ^ 1", "-0, 0"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Arithmetic, Expressions,
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"return 1/0, -1/0, 1e300 * 1e10", "inf, -inf, inf"},
         ScriptCase{"return tostring(1e15), tostring(0.1), tostring(100), tostring(-0.5)",
                    "\"1e+15\", \"0.1\", \"100\", \"-0.5\""},
-        ScriptCase{"return 123456789012345678", "1.2345678901235e+17"}));
+        ScriptCase{"return 123456789012345678", "1.2345678901235e+17"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     WideStringNumbers, Expressions,
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"return L\"0x1.8p1\" + 0, L\"-2.5\" * 2, -L\"3\"", "3, -5, -3"},
         ScriptCase{"return L\" 5\" + 0", "error: test:1: attempt to perform arithmetic on a wstring value"},
         ScriptCase{"return L\"-0x10\" + 0", "error: test:1: attempt to perform arithmetic on a wstring value"},
-        ScriptCase{"return L\"0x\" + 0", "error: test:1: attempt to perform arithmetic on a wstring value"}));
+        ScriptCase{"return L\"0x\" + 0", "error: test:1: attempt to perform arithmetic on a wstring value"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Concatenation, Expressions,
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local w = setmetatable({}, {__concat = function(a, b) return L\"m\" end}) return L\"a\" .. w .. L\"b\"",
                    "L[97,109]"},
         ScriptCase{"local s = '' for i = 1, 50 do s = s .. i end return s",
-                   "\"1234567891011121314151617181920212223242526272829303132333435363738394041424344454647484950\""}));
+                   "\"1234567891011121314151617181920212223242526272829303132333435363738394041424344454647484950\""}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Comparisons, Expressions,
@@ -95,13 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"return {} < {}", "error: test:1: attempt to compare two table values"},
         ScriptCase{"return true < false", "error: test:1: attempt to call a table value"},
         ScriptCase{"return L\"a\" < L\"b\"", "error: test:1: attempt to call a table value"},
-        ScriptCase{"return 'a\\0b' < 'a\\0c', 'a' < 'a\\0'", "true, true"}));
+        ScriptCase{"return 'a\\0b' < 'a\\0c', 'a' < 'a\\0'", "true, true"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Logic, Expressions,
     ::testing::Values(
         ScriptCase{"return nil or 1, false and 2, 1 and 2, nil and 1, false or nil", "1, false, 2, nil, nil"},
         ScriptCase{"return not nil, not 0, not not {}", "true, false, true"},
-        ScriptCase{"local a, b = 3, 5 return a < b and 'lt' or 'ge', a > b and 'gt' or 'le'", "\"lt\", \"le\""}));
+        ScriptCase{"local a, b = 3, 5 return a < b and 'lt' or 'ge', a > b and 'gt' or 'le'", "\"lt\", \"le\""}), lua_test::NameFromSource());
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/core/lua/case_names.h"
 #include "tests/core/lua/script_case.h"
 #include "tests/core/lua/script_state.h"
 
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "return outer()()()",
                    "\"o\""},
         ScriptCase{"local x = 1 local function f() return x end x = 2 return f()", "2"},
-        ScriptCase{"local f do local hidden = 'h' f = function() return hidden end end return f()", "\"h\""}));
+        ScriptCase{"local f do local hidden = 'h' f = function() return hidden end end return f()", "\"h\""}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     CallsAndResults, Functions,
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local function count(n) if n == 0 then return 'done' end return count(n - 1) end return count(200000)",
                    "\"done\""},
         ScriptCase{"local function f(...) return unpack(arg) end return f(1, 2, 3)", "1, 2, 3"},
-        ScriptCase{"return select", "nil"}));
+        ScriptCase{"return select", "nil"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Loops, Functions,
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local s = 0 for i, v in ipairs({1, 2, nil, 4}) do s = s + v end return s", "3"},
         ScriptCase{"local function it(s, c) if c < s then return c + 1 end end local n = 0 "
                    "for i in it, 4, 0 do n = n + i end return n",
-                   "10"}));
+                   "10"}), lua_test::NameFromSource());
 
 TEST(Functions, DeepRecursionReportsStackOverflow) {
   ScriptState s;

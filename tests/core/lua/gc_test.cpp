@@ -10,6 +10,7 @@
 #include "core/lua/lauxlib.h"
 #include "core/lua/lualib.h"
 #include "core/lua/state.h"
+#include "tests/core/lua/case_names.h"
 #include "tests/core/lua/script_case.h"
 #include "tests/core/lua/script_state.h"
 
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local cache = setmetatable({}, {__mode = 'v'}) local function get(k) local v = cache[k] "
                    "if not v then v = {k} cache[k] = v end return v end local a = get(1) collectgarbage() "
                    "return get(1) == a",
-                   "true"}));
+                   "true"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Survival, Collector,
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "fs[i] = function() return up end coroutine.yield() end) co() end collectgarbage() "
                    "return fs[1](), fs[100]()",
                    "1, 100"},
-        ScriptCase{"local a, b = gcinfo() return type(a), type(b), b >= a", "\"number\", \"number\", true"}));
+        ScriptCase{"local a, b = gcinfo() return type(a), type(b), b >= a", "\"number\", \"number\", true"}), lua_test::NameFromSource());
 
 // Records the order in which finalisers run, through a global list.
 void make_finalized(lua_State* L, int id) {

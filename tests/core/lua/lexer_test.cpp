@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/lua/lexer.h"
+#include "tests/core/lua/case_names.h"
 #include "tests/core/lua/compiler_harness.h"
 
 namespace {
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"#!/bin/fernhollow-lua\nx", {"x", "<eof>"}},
         TokenCase{"a\r\n\t\v\fb", {"a", "b", "<eof>"}},
         // Bytes from 128 to 254 are single-character tokens.
-        TokenCase{"\xE9", {"\xE9", "<eof>"}}));
+        TokenCase{"\xE9", {"\xE9", "<eof>"}}), lua_test::NameFromSource());
 
 TEST(LexerUtf16, ByteOrderMarkSwitchesToWideUnits) {
   CompilerHarness h;
@@ -155,6 +156,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Chunk names: source text is quoted and cut at its first line.
         ErrorCase{"x = \"a", "", "[string \"x = \"a\"]:1: unfinished string near `<eof>'"},
         ErrorCase{"\n\rx = \x02", "", "[string \"...\"]:2: invalid control char near `char(2)'"},
-        ErrorCase{"x = \x02", "@scripts/menu.lua", "scripts/menu.lua:1: invalid control char near `char(2)'"}));
+        ErrorCase{"x = \x02", "@scripts/menu.lua", "scripts/menu.lua:1: invalid control char near `char(2)'"}), lua_test::NameFromSource());
 
 }  // namespace

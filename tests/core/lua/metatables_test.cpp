@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/lua/standard_libs.h"
+#include "tests/core/lua/case_names.h"
 #include "tests/core/lua/script_case.h"
 #include "tests/core/lua/script_state.h"
 
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local t = {} return t.a.b", "error: test:1: attempt to index field `a' (a nil value)"},
         ScriptCase{"local t = setmetatable({}, {__add = function() return 42 end}) return t + 1, t + t", "42, 42"},
         ScriptCase{"local t = setmetatable({}, {__add = function() return 42 end}) return 1 + t",
-                   "error: test:1: attempt to perform arithmetic on local `t' (a table value)"}));
+                   "error: test:1: attempt to perform arithmetic on local `t' (a table value)"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Events, Metatables,
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local mt = {__sub = function(a, b) return 'sub' end, __mul = function() return 'mul' end,\n"
                    "__div = function() return 'div' end} local t = setmetatable({}, mt) return t - 1, t * 2, t / 3",
                    "\"sub\", \"mul\", \"div\""},
-        ScriptCase{"local t = setmetatable({}, {__tostring = function() return 'T!' end}) return tostring(t)", "\"T!\""}));
+        ScriptCase{"local t = setmetatable({}, {__tostring = function() return 'T!' end}) return tostring(t)", "\"T!\""}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Protection, Metatables,
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "return rawequal(setmetatable({}, mt), setmetatable({}, mt))",
                    "false"},
         ScriptCase{"return pcall(setmetatable, 1, {})",
-                   "false, \"bad argument #1 to `?' (table expected, got number)\""}));
+                   "false, \"bad argument #1 to `?' (table expected, got number)\""}), lua_test::NameFromSource());
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/core/lua/case_names.h"
 #include "tests/core/lua/script_case.h"
 #include "tests/core/lua/script_state.h"
 
@@ -29,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local k1, k2 = {}, {} local t = {[k1] = 1, [k2] = 2} return t[k1], t[k2], t[{}]", "1, 2, nil"},
         ScriptCase{"local t = {x = 1, ['y'] = 2, [3] = 'three'; 'one'} return t.x, t.y, t[3], t[1]",
                    "1, 2, \"three\", \"one\""},
-        ScriptCase{"local t = {} t[2147483648] = 1 t[-0] = 'z' return t[2147483648], t[0]", "1, \"z\""}));
+        ScriptCase{"local t = {} t[2147483648] = 1 t[-0] = 'z' return t[2147483648], t[0]", "1, \"z\""}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     GrowthAndRemoval, Tables,
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"last\", 1"},
         ScriptCase{"local t = {a = 1, b = 2, c = 3} for k in pairs(t) do t[k] = nil end return next(t)", "nil"},
         ScriptCase{"local t = {a = 1, b = 2, c = 3} for k in pairs(t) do t[k] = 10 end return t.a + t.b + t.c", "30"},
-        ScriptCase{"local t = {10, 20, 30} t[2] = nil local n = 0 for _ in pairs(t) do n = n + 1 end return n", "2"}));
+        ScriptCase{"local t = {10, 20, 30} t[2] = nil local n = 0 for _ in pairs(t) do n = n + 1 end return n", "2"}), lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     Constructors, Tables,
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local function three() return 1, 2, 3 end local t = {three(), 0} return t[1], t[2], t[3]", "1, 0, nil"},
         ScriptCase{"local function three() return 1, 2, 3 end local t = {(three())} return t[1], t[2]", "1, nil"},
         ScriptCase{"local t = { &4 &8 } t[1] = 5 return t[1], next({ &2 })", "5, nil"},
-        ScriptCase{"return unpack({1, 2, 3})", "1, 2, 3"}));
+        ScriptCase{"return unpack({1, 2, 3})", "1, 2, 3"}), lua_test::NameFromSource());
 
 TEST(Tables, LongListConstructorsFlushEveryBatch) {
   ScriptState s;
