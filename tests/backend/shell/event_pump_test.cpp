@@ -499,3 +499,88 @@ TEST_F(EventPumpTest, PointerLeavingTheWindowReportsALeaveAtThePointerPosition) 
 
 }  // namespace
 }  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// A window layer that notes every message handed to a window procedure after retrieval.
+class DispatchRecordingWindows : public platform::HeadlessWindowSystem {
+ public:
+  intptr_t DispatchMessage(const platform::Message& message) override {
+    if (msg::IsMouse(message.message)) dispatched.push_back(message.message);
+    return HeadlessWindowSystem::DispatchMessage(message);
+  }
+  std::vector<uint32_t> dispatched;
+};
+
+class EventPumpDispatchTest : public ShellEnvironment {
+ protected:
+  void SetUp() override {
+    ShellEnvironment::SetUp();
+    previous_ = platform::InstallWindowing(&windows_);
+  }
+  void TearDown() override {
+    record_.reset();
+    platform::InstallWindowing(previous_);
+    ClearSettings();
+    ShellEnvironment::TearDown();
+  }
+  // Makes the record, inside a host page when asked, and clears the notes.
+  void MakeRecord(bool embedded) {
+    record_ = std::make_unique<TPlatformImpl>(0, str(""), 1, true);
+    if (embedded) {
+      record_->SetExternalParent(windows_.CreateHostWindow({0, 0, 800, 600}));
+      record_->SetEmbedded(true);
+    }
+    ASSERT_TRUE(record_->CreateMainWindow());
+    Pump();
+    windows_.dispatched.clear();
+  }
+  void Pump() {
+    TEvent event;
+    for (int i = 0; i < 50; ++i) {
+      record_->GetEvent(event);
+      if (event.type == kEventIdle) break;
+    }
+  }
+
+  DispatchRecordingWindows windows_;
+  std::unique_ptr<TPlatformImpl> record_;
+
+ private:
+  platform::WindowSystem* previous_ = nullptr;
+};
+
+TEST_F(EventPumpDispatchTest, InsideAHostPageRightButtonsNeverReachTheWindow) {
+  for (bool embedded : {false, true}) {
+    MakeRecord(embedded);
+    const WindowHandle w = record_->MainWindow();
+    for (uint32_t m : {msg::RButtonDown, msg::RButtonUp, msg::LButtonDown, msg::LButtonUp})
+      windows_.InjectInput(w, m, 0, 0);
+    Pump();
+    const std::vector<uint32_t> expected =
+        embedded ? std::vector<uint32_t>{msg::LButtonDown, msg::LButtonUp}
+                 : std::vector<uint32_t>{msg::RButtonDown, msg::RButtonUp, msg::LButtonDown, msg::LButtonUp};
+    EXPECT_EQ(windows_.dispatched, expected) << (embedded ? "embedded" : "top level");
+  }
+}
+
+TEST_F(EventPumpDispatchTest, AClickTheFilterDropsIsStillHandedToTheWindow) {
+  MakeRecord(false);
+  const WindowHandle w = record_->MainWindow();
+  windows_.SendMessage(w, msg::MouseActivate, w, 0);
+  windows_.InjectInput(w, msg::LButtonDown, 0, 0);
+  windows_.InjectInput(w, msg::LButtonUp, 0, 0);
+  TEvent event;
+  std::vector<int> types;
+  for (int i = 0; i < 50; ++i) {
+    record_->GetEvent(event);
+    if (event.type == kEventIdle) break;
+    types.push_back(event.type);
+  }
+  EXPECT_EQ(types, (std::vector<int>{kEventNothing, kEventNothing}));
+  EXPECT_EQ(windows_.dispatched, (std::vector<uint32_t>{msg::LButtonDown, msg::LButtonUp}));
+}
+
+}  // namespace
+}  // namespace shell_test
