@@ -70,3 +70,23 @@ TEST_F(WindowStateTest, TheWindowTestModeShowsItsWindowAtOnce) {
 
 }  // namespace
 }  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(WindowStateTest, OnlyTheFirstDisplaySettingClearsTheScreenToBlack) {
+  test_support::ScopedRecordingBackEnd backEnd;
+  TRenderer::GetInstance();
+  MakeRecord("", true);
+  record_->SetDisplay(800, 600, false);
+  record_->SetDisplay(640, 480, false);
+  int clears = 0;
+  for (const std::string& call : backEnd->calls) clears += call.rfind("FillRect(", 0) == 0;
+  EXPECT_EQ(clears, 1);
+  EXPECT_EQ(display_.setDisplays, (std::vector<std::string>{"800x600 window", "640x480 window"}));
+  EXPECT_EQ(display_.texelCalibrations, 2);
+  TRenderer::Destroy();
+}
+
+}  // namespace
+}  // namespace shell_test
