@@ -105,6 +105,7 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   TPointerPosition UpdatePointer(int x, int y) override;
   void RefreshPointer() override {}
   void HidePointer() override { data_->context->ShowPointer(false); }
+  void ResetPointer() { data_->context->ResetPointer(); }
   bool ApplyPointerCursor(bool show) override;
   bool SetPointerImage(const std::shared_ptr<TTexture>& texture, int hotX, int hotY) override;
 

@@ -1,6 +1,8 @@
 // Frames on the device, the pacing flags the window manager reads, the lost display and
 // its restore with every asset, the broken state and running out of video memory.
 #include <algorithm>
+#include <future>
+#include <thread>
 
 #include "backend/display/device_texture.h"
 #include "core/asset/asset_manager.h"
@@ -274,6 +276,36 @@ TEST_F(FramesTest, TexelOffsetIsSetOnceAndTheScreenStartsBlack) {
   EXPECT_EQ(BackBuffer().At(0, 0), 0xFF000000u);
   EXPECT_EQ(BackBuffer().At(799, 599), 0xFF000000u);
   EXPECT_EQ(Renderer().GetClipDepth(), clipDepth) << "the calibration's clip rectangle is taken off again";
+}
+
+TEST_F(FramesTest, PointerPositionIsKeptUnlessTheScreenIsBusy) {
+  TDisplayHandler& handler = StartDisplay(false);
+  auto position = [&] {
+    const TPointerPosition p = handler.GetPointerPosition();
+    return std::make_pair(p.x, p.y);
+  };
+  EXPECT_EQ(position(), std::make_pair(-1, -1));
+  handler.UpdatePointer(120, 80);
+  EXPECT_EQ(position(), std::make_pair(120, 80));
+  handler.UpdatePointer(-1, -1);  // a refresh where it is
+  EXPECT_EQ(position(), std::make_pair(120, 80));
+
+  // While another thread holds the screen the update gives up after a short wait.
+  std::promise<void> held, done;
+  std::thread holder([&] {
+    std::lock_guard<std::recursive_timed_mutex> lock(handler.Context().MouseMutex());
+    held.set_value();
+    done.get_future().wait();
+  });
+  held.get_future().wait();
+  const TPointerPosition answer = handler.UpdatePointer(300, 200);
+  done.set_value();
+  holder.join();
+  EXPECT_EQ(answer.x, 120);
+  EXPECT_EQ(position(), std::make_pair(120, 80));
+
+  handler.ResetPointer();
+  EXPECT_EQ(position(), std::make_pair(-1, -1));
 }
 
 TEST_F(FramesTest, NestedRestoreMarksTheDisplayBroken) {
