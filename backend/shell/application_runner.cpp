@@ -93,7 +93,8 @@ void RunApplication(uintptr_t instance, uintptr_t /*previousInstance*/, const ch
   auto* application = new TPlatform(std::move(record));
   // The game-state store may exist from here on, with the application.
   SetGameStateHost(impl->GameStateHost());
-  application->CreateMainWindow();
+  // Without its window nothing could reach the game or end it: it is not started then.
+  const bool windowMade = application->CreateMainWindow();
   if (impl->IsAxTest()) {
     impl->SetExternalParent(impl->MainWindow());
     TPlatform::SetConfig(setting::kActiveX, "1");
@@ -115,7 +116,7 @@ void RunApplication(uintptr_t instance, uintptr_t /*previousInstance*/, const ch
     store->SetState("userdatadir", impl->UserFolder());
   }
 
-  if (gameMain) gameMain(application, commandLine.c_str());
+  if (gameMain && windowMade) gameMain(application, commandLine.c_str());
 
   platform::windowing().PostMessage(testHookWindow, platform::msg::Quit, 0, 0);
   delete application;

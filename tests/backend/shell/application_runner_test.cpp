@@ -279,6 +279,16 @@ TEST_F(RunnerTest, AHostWindowMakesTheGameAChildAndSkipsTheInstanceLock) {
   EXPECT_TRUE(ws_.IsWindow(host));
 }
 
+TEST_F(RunnerTest, WithoutItsWindowTheGameIsNotStartedAndEverythingIsTornDown) {
+  ws_.FailWindowCreations(1);
+  RunApplication(0, 0, "--multiple", 1, RecordingGameMain, false);
+  EXPECT_FALSE(gRun.called);
+  // The run logs into the user folder.
+  const std::string log = test_support::ReadWholeFile(GetLogPath().c_str()).value_or("");
+  EXPECT_NE(log.find("Error: the main window could not be created"), std::string::npos) << log;
+  EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+}
+
 TEST_F(RunnerTest, ExitCodes) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(RunApplication(0, 0, "-wnd=0", 1, RecordingGameMain, false), ::testing::ExitedWithCode(255), "");
