@@ -321,6 +321,24 @@ TEST_F(RenderStatesTest, FailingBatchIsReportedAndAPlainOneMarksTheDisplayBroken
   }
 }
 
+TEST_F(RenderStatesTest, UnmatchedPopAndAPerspectiveOverNothingChangeNothing) {
+  TDisplayHandler& handler = StartDisplay(false);
+  handler.PopViewport();
+  EXPECT_TRUE(Logged("PopViewport called without a matching PushViewport"));
+  EXPECT_EQ(handler.GetViewport(), TRect(0, 0, 800, 600));
+
+  const Matrix4 before = handler.GetDevice()->GetTransform(TransformKind::Projection);
+  handler.SetClipRect(TRect(900, 700, 950, 750));  // nothing of the viewport is left
+  handler.SetPerspective(0.1f, 1000.0f, 0.785398f, 0.0f);
+  const Matrix4 after = handler.GetDevice()->GetTransform(TransformKind::Projection);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_FLOAT_EQ(after.m[r][c], before.m[r][c]);
+      EXPECT_TRUE(std::isfinite(after.m[r][c]));
+    }
+  handler.SetClipRect(TRect(0, 0, 800, 600));
+}
+
 TEST_F(RenderStatesTest, PerspectiveCoversTheClippedViewport) {
   TDisplayHandler& handler = StartDisplay(false);
   handler.SetPerspective(0.1f, 1000.0f, 0.785398f, 0.0f);
