@@ -75,9 +75,10 @@ class DisplayTest : public testing::Test {
     FileNameMap().Clear();
     ExclusionSet().Clear();
     // A table test runs TearDown and SetUp between its cases: each case sees only its own
-    // log lines and message boxes.
+    // log lines, message boxes and host notices.
     logMark_ = log_.Messages().size();
     boxMark_ = windows_.MessageBoxes().size();
+    host_ = TestHost();
     work_.WriteFile("assets/readme.txt", "assets folder");
     previousWindows_ = InstallWindowing(&windows_);
     windows_.SetScreenSize(1920, 1080);
