@@ -73,16 +73,19 @@ void TGameState::AddHandler(TGameStateHandler* handler) {
 
 size_t TGameState::GetHandlerCount() { return HandlerChain().size(); }
 
-TGameState::TGameState() {
-  if (!gStore) gStore = this;
-  TGameStateHost* host = GetGameStateHost();
-  lua_State* L = host ? host->GetScriptState() : nullptr;
+void TGameState::RegisterScriptFunctions(lua_State* L) {
   if (!L) return;
   RegisterLuaFunction(L, "GetState", &ScriptGetState);
   RegisterLuaFunction(L, "_SetState", &ScriptSetState);
   RegisterLuaFunction(L, "QueryMuteGame", &ScriptQueryMuteGame);
   RegisterLuaFunction(L, "QueryRestartMode", &ScriptQueryRestartMode);
   RegisterLuaFunction(L, "QueryJumpToMenu", &ScriptQueryJumpToMenu);
+}
+
+TGameState::TGameState() {
+  if (!gStore) gStore = this;
+  TGameStateHost* host = GetGameStateHost();
+  RegisterScriptFunctions(host ? host->GetScriptState() : nullptr);
 }
 
 TGameState::~TGameState() {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/base/str.h"
+#include "core/lua/lua.h"
 #include "core/script/game_state_handler.h"
 
 class TGameState {
@@ -23,6 +24,11 @@ class TGameState {
   // before the store exists.
   static void AddHandler(TGameStateHandler* handler);
   static size_t GetHandlerCount();
+  // Defines the script functions "GetState", "_SetState", "QueryMuteGame",
+  // "QueryRestartMode" and "QueryJumpToMenu" in a script state. They reach whatever store
+  // exists when they are called. The constructor does this for the host's script state; a
+  // window manager whose script state is made after the store calls it for that state.
+  static void RegisterScriptFunctions(lua_State* L);
 
   // An empty store; registers the script functions "GetState", "_SetState",
   // "QueryMuteGame", "QueryRestartMode" and "QueryJumpToMenu" in the host's script state.

@@ -205,6 +205,17 @@ TEST_F(GameStateTest, ScriptsReachTheStoreThroughItsFunctions) {
   EXPECT_EQ(L.GlobalString("after"), "");
 }
 
+TEST_F(GameStateTest, AScriptStateMadeAfterTheStoreGetsTheFunctionsWhenRegistered) {
+  host_.state = nullptr;  // no window manager yet when the store is made
+  Store().SetState("level", "3");
+  BareState later;
+  EXPECT_EQ(later.GlobalString("GetState"), "(nil)");
+  TGameState::RegisterScriptFunctions(later);
+  ASSERT_EQ(later.Run("level = GetState('level'); _SetState('score', '9')"), "");
+  EXPECT_EQ(later.GlobalString("level"), "3");
+  EXPECT_EQ(Get("score"), "9");
+}
+
 TEST_F(GameStateTest, HandlersAddedBeforeTheStoreBelongToIt) {
   SetGameStateHost(nullptr);
   auto* early = new ScriptedHandler();
