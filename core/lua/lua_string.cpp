@@ -50,7 +50,8 @@ String* intern(lua_State* L, const void* units, size_t len, int tag) {
                                    : hash_units(static_cast<const char*>(units), len);
   if (g->strings_size > 0) {
     for (String* s = g->strings[h & static_cast<uint32_t>(g->strings_size - 1)]; s != nullptr; s = s->intern_next) {
-      if (s->tag == tag && s->len == len && s->hash == h && std::memcmp(s + 1, units, len * unit_size) == 0) {
+      if (s->tag == tag && s->len == len && s->hash == h &&
+          (len == 0 || std::memcmp(s + 1, units, len * unit_size) == 0)) {
         return s;
       }
     }
