@@ -83,6 +83,7 @@ class TPlatformImpl : public TPlatformRecord {
   bool IsActive() const { return active_; }
   bool IsApplicationActive() const { return applicationActive_; }
   bool IsMinimised() const { return minimised_; }
+  bool IsPointerVisible() const { return pointerVisible_; }
   bool IsPointerThreadRunning() const { return cursorThread_.IsRunning(); }
   int PointerThreadTurns() const { return cursorThread_.TurnCount(); }
   // One turn of the pointer thread; answers the sleep before the next.
@@ -107,6 +108,7 @@ class TPlatformImpl : public TPlatformRecord {
   bool SetFullScreen(bool on) override;
   bool IsFullScreen() override;
   void SetDisplay(int width, int height, bool fullScreen) override;
+  void OnPointerShown(bool shown) override { pointerVisible_ = shown; }
   void SetCursorTexture(const std::shared_ptr<TTexture>& texture, int hotX, int hotY, int flag) override;
   void GetEvent(TEvent& event) override;
   void PostQuit(int exitCode) override;

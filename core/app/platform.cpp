@@ -179,6 +179,7 @@ void TPlatform::SetDisplay(int width, int height, bool fullScreen) {
 void TPlatform::ShowMouse(bool show) {
   if (show == pointerShown_) return;
   pointerShown_ = show;
+  record_->OnPointerShown(show);
   TRenderer::GetInstance()->GetBackEnd()->ShowPointer(show);
 }
 

@@ -54,6 +54,9 @@ class TPlatformRecord {
   virtual bool IsFullScreen() { return false; }
   // Sets the display mode; the application object has already made the root screen.
   virtual void SetDisplay(int width, int height, bool fullScreen) { (void)width, (void)height, (void)fullScreen; }
+  // The pointer was shown or hidden (TPlatform::ShowMouse): the window's cursor requests and
+  // pointer pictures follow it.
+  virtual void OnPointerShown(bool shown) { (void)shown; }
   virtual void SetCursorTexture(const std::shared_ptr<TTexture>& texture, int hotX, int hotY, int flag) {
     (void)texture, (void)hotX, (void)hotY, (void)flag;
   }

@@ -40,6 +40,7 @@ struct GameRun {
   bool embedded = false;
   WindowHandle externalParent = 0;
   std::vector<int> taskPasses;
+  bool pointerHidden = false;
 };
 GameRun gRun;
 
@@ -111,6 +112,15 @@ int IdleTaskGameMain(TPlatform* platform, const char*) {
     platform->GetEvent(event);
     if (event.type == kEventIdle) break;
   }
+  return 0;
+}
+
+// Hides the pointer through the application object and notes what the record saw.
+int HidingGameMain(TPlatform* platform, const char*) {
+  gRun.called = true;
+  platform->ShowMouse(false);
+  auto* record = dynamic_cast<TPlatformImpl*>(platform->GetRecord());
+  gRun.pointerHidden = record != nullptr && !record->IsPointerVisible();
   return 0;
 }
 
@@ -203,6 +213,12 @@ TEST_F(RunnerTest, EveryIdleEventRunsThePlatformsTasksInTheIdlePass) {
   RunApplication(0, 0, "--multiple", 1, IdleTaskGameMain, false);
   ASSERT_TRUE(gRun.called);
   EXPECT_EQ(gRun.taskPasses, (std::vector<int>{kIdlePass}));
+}
+
+TEST_F(RunnerTest, HidingThePointerReachesTheWindowsRecord) {
+  RunApplication(0, 0, "--multiple", 1, HidingGameMain, false);
+  ASSERT_TRUE(gRun.called);
+  EXPECT_TRUE(gRun.pointerHidden);
 }
 
 TEST_F(RunnerTest, TheWindowTestModeIsItsOwnHostAndKeepsItsFilesBesideTheProgram) {

@@ -68,7 +68,11 @@ class FakeDisplay : public TShellDisplay {
   }
   void RefreshPointer() override { ++pointerRefreshes; }
   void HidePointer() override { ++hides; }
-  bool ApplyPointerCursor(bool) override { return appliesCursor; }
+  bool ApplyPointerCursor(bool show) override {
+    cursorRequests.push_back(show);
+    return appliesCursor;
+  }
+  std::vector<bool> cursorRequests;
   bool appliesCursor = true;
   bool SetPointerImage(const std::shared_ptr<TTexture>& texture, int, int) override {
     pointerImages.push_back(texture);

@@ -141,6 +141,18 @@ TEST_F(WindowProcedureTest, AGamePointerGoesToTheDisplayAndTheSystemStopsDrawing
   EXPECT_EQ(ws_.ShownCursor(), 0u);  // the window class has no pointer any more
 }
 
+TEST_F(WindowProcedureTest, AHiddenPointerStaysHiddenAndKeepsItsPictureForLater) {
+  record_->OnPointerShown(false);
+  Send(msg::SetCursor, window_, platform::MakeParam(int(hit::Client), int(msg::MouseMove)));
+  auto texture = std::make_shared<TTexture>();
+  record_->SetCursorTexture(texture, 1, 2, 0);
+  EXPECT_TRUE(display_.pointerImages.empty());  // nothing is shown while hidden
+
+  record_->OnPointerShown(true);
+  Send(msg::SetCursor, window_, platform::MakeParam(int(hit::Client), int(msg::MouseMove)));
+  EXPECT_EQ(display_.cursorRequests, (std::vector<bool>{false, true}));
+}
+
 // Registers a "png" loader for one test that notes what it was asked and answers a texture.
 class ScopedPngLoader {
  public:
