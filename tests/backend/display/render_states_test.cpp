@@ -143,6 +143,50 @@ TEST_F(RenderStatesTest, BlendModesSetTheirFactorsAndStage) {
   }
 }
 
+TEST_F(RenderStatesTest, AlphaTargetStageFollowsTheBoundTextureAndNewRenderBlend) {
+  struct Case {
+    bool textured;
+    bool newRenderBlend;
+    uint32_t colorArg1, colorOp;
+  };
+  constexpr uint32_t kReplicate = kTextureArgAlphaReplicate;
+  const Case cases[] = {
+      {false, false, kTextureArgDiffuse | kReplicate, kTextureOpSelectArg1},
+      {false, true, kTextureArgDiffuse | kReplicate, kTextureOpSelectArg1},
+      {true, false, kTextureArgTexture | kReplicate, kTextureOpSelectArg1},
+      {true, true, kTextureArgTexture | kReplicate, kTextureOpModulate},
+  };
+  TDisplayHandler& handler = StartDisplay(false);
+  auto target = TDeviceTexture::Create(32, 32, true);
+  auto picture = TDeviceTexture::Create(8, 8, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.textured ? "textured" : "untextured") +
+                 (c.newRenderBlend ? " with new_render_blend" : ""));
+    handler.SetOption("new_render_blend", c.newRenderBlend ? "1" : "0");
+    ASSERT_TRUE(Renderer().BeginRenderTarget(target, TDisplayHandler::kTargetAlpha));
+    ASSERT_TRUE(Renderer().Begin2d());
+    Renderer().SetTexture(c.textured ? picture : nullptr);
+    Renderer().SetBlendMode(0);
+    EXPECT_EQ(Stage(TS::ColorArg1), c.colorArg1);
+    EXPECT_EQ(Stage(TS::ColorOp), c.colorOp);
+    EXPECT_EQ(Stage(TS::AlphaArg1), kTextureArgFactor);
+    EXPECT_EQ(Stage(TS::AlphaOp), kTextureOpSelectArg1);
+    Renderer().End2d();
+    Renderer().EndRenderTarget();
+  }
+  // Outside an alpha target the option makes the vertex colour the second argument.
+  handler.SetOption("new_render_blend", "1");
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  ASSERT_TRUE(Renderer().Begin2d());
+  Device().SetTextureStageState(0, TS::ColorArg2, kTextureArgFactor);
+  Renderer().SetBlendMode(2);
+  EXPECT_EQ(Stage(TS::ColorArg1), kTextureArgTexture);
+  EXPECT_EQ(Stage(TS::ColorArg2), kTextureArgCurrent);
+  EXPECT_EQ(Stage(TS::ColorOp), kTextureOpModulate);
+  Renderer().End2d();
+  Renderer().EndDraw(false);
+}
+
 TEST_F(RenderStatesTest, BoundTextureIntoAnAlphaTargetGivesItsAlphaAsCoverage) {
   TDisplayHandler& handler = StartDisplay(false);
   handler.SetOption("new_render_blend", "1");
