@@ -9,6 +9,7 @@
 #include "core/lua/errors.h"
 #include "core/lua/gc.h"
 #include "core/lua/meta.h"
+#include "core/lua/number_cast.h"
 #include "core/lua/userdata.h"
 #include "core/lua/vm.h"
 
@@ -283,6 +284,7 @@ void lua_pushnil(lua_State* L) { set_nil(L->top++); }
 void lua_pushnumber(lua_State* L, lua_Number n) { set_number(L->top++, n); }
 
 void lua_pushlstring(lua_State* L, const char* s, size_t len) {
+  if (s == nullptr) len = 0, s = "";  // no characters to copy from nowhere
   gc_check(L);
   set_string(L->top, new_string(L, s, len));
   L->top++;
@@ -308,6 +310,8 @@ const char* lua_pushfstring(lua_State* L, const char* fmt, ...) {
 }
 
 void lua_pushlwstring(lua_State* L, const lua_WChar* s, size_t len) {
+  static const lua_WChar no_units[1] = {0};
+  if (s == nullptr) len = 0, s = no_units;
   gc_check(L);
   set_string(L->top, new_wstring(L, s, len));
   L->top++;
@@ -388,9 +392,13 @@ int lua_getmetatable(lua_State* L, int objindex) {
 }
 
 void lua_getfenv(lua_State* L, int idx) {
+  // Native functions have no environment of their own: they see the running thread's globals.
   const Value* o = value_at(L, idx);
-  if (is_function(o) && closure_of(o)->env != nullptr) push_object(L, closure_of(o)->env);
-  else *L->top++ = L->globals;
+  if (is_function(o) && !closure_of(o)->is_native && closure_of(o)->env != nullptr) {
+    push_object(L, closure_of(o)->env);
+  } else {
+    *L->top++ = L->globals;
+  }
 }
 
 void lua_settable(lua_State* L, int idx) {
@@ -428,7 +436,7 @@ int lua_setmetatable(lua_State* L, int objindex) {
 int lua_setfenv(lua_State* L, int idx) {
   const Value* o = value_at(L, idx);
   int ok = 0;
-  if (is_function(o) && is_table(L->top - 1)) {
+  if (is_function(o) && !closure_of(o)->is_native && is_table(L->top - 1)) {
     closure_of(o)->env = table_of(L->top - 1);
     ok = 1;
   }
@@ -548,7 +556,7 @@ int lua_getn(lua_State* L, int idx) {
   const Value* t = value_at(L, idx);
   if (!is_table(t)) return 0;
   const Value* n = table_get_str(table_of(t), new_string(L, "n"));
-  if (is_number(n)) return static_cast<int>(n->v.n);
+  if (is_number(n)) return clamp_to_int(n->v.n);
   return table_max_index(table_of(t));
 }
 

@@ -1,15 +1,20 @@
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "core/io/file.h"
 #include "core/lua/lauxlib.h"
+#include "core/lua/number_cast.h"
 
 namespace {
 
 // Stack pieces above which the buffer merges some of them.
 constexpr int BUFFER_PIECE_LIMIT = LUA_MINSTACK / 2;
+// Registry slots of the auxiliary library: the free list of references and the table of list
+// sizes set by luaL_setn. References are numbered above them.
 constexpr int FREELIST_REF = 1;
+constexpr int SIZES_REF = 2;
 constexpr int RESERVED_REFS = 2;
 
 int abs_index(lua_State* L, int i) { return (i > 0 || i <= LUA_REGISTRYINDEX) ? i : lua_gettop(L) + i + 1; }
@@ -27,7 +32,7 @@ bool empty_buffer(luaL_Buffer* B) {
   size_t n = buffer_used(B);
   if (n == 0) return false;
   // A wide buffer only ever holds whole units.
-  char copy[LUAL_BUFFERSIZE];
+  alignas(lua_WChar) char copy[LUAL_BUFFERSIZE];
   std::memcpy(copy, B->buffer, n);
   push_piece(B, copy, n);
   B->p = B->buffer;
@@ -283,23 +288,51 @@ int luaL_findstring(const char* name, const char* const list[]) {
   return -1;
 }
 
+namespace {
+
+// A field or size entry on the stack top as a size: its value when it is a number that is not
+// negative, else -1. Pops `count` values.
+int pop_size(lua_State* L, int count) {
+  int n = lua_type(L, -1) == LUA_TNUMBER ? lua::clamp_to_int(lua_tonumber(L, -1)) : -1;
+  lua_pop(L, count);
+  return n;
+}
+
+// Pushes the registry's table of explicit list sizes, keyed weakly by the lists, so that a
+// size set on a table without a field "n" lives outside the table and dies with it.
+void push_sizes(lua_State* L) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, SIZES_REF);
+  if (!lua_isnil(L, -1)) return;
+  lua_pop(L, 1);
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_pushliteral(L, "__mode");
+  lua_pushliteral(L, "k");
+  lua_rawset(L, -3);
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, -1);
+  lua_rawseti(L, LUA_REGISTRYINDEX, SIZES_REF);
+}
+
+}  // namespace
+
 int luaL_getn(lua_State* L, int t) {
   t = abs_index(L, t);
   lua_pushliteral(L, "n");
   lua_rawget(L, t);
-  if (lua_isnumber(L, -1)) {
-    int n = static_cast<int>(lua_tonumber(L, -1));
-    lua_pop(L, 1);
-    if (n >= 0) return n;
-  } else {
-    lua_pop(L, 1);
-  }
-  int n = 1;
-  for (;; n++) {
+  int n = pop_size(L, 1);
+  if (n >= 0) return n;
+  push_sizes(L);
+  lua_pushvalue(L, t);
+  lua_rawget(L, -2);
+  n = pop_size(L, 2);
+  if (n >= 0) return n;
+  // Neither: the count of elements before the first nil.
+  for (n = 1;; n++) {
     lua_rawgeti(L, t, n);
     bool end = lua_isnil(L, -1);
     lua_pop(L, 1);
-    if (end) break;
+    if (end || n == INT_MAX) break;
   }
   return n - 1;
 }
@@ -307,8 +340,19 @@ int luaL_getn(lua_State* L, int t) {
 void luaL_setn(lua_State* L, int t, int n) {
   t = abs_index(L, t);
   lua_pushliteral(L, "n");
-  lua_pushnumber(L, n);
-  lua_rawset(L, t);
+  lua_rawget(L, t);
+  if (pop_size(L, 1) >= 0) {
+    // The table keeps its own size in a numeric field "n": update that.
+    lua_pushliteral(L, "n");
+    lua_pushnumber(L, n);
+    lua_rawset(L, t);
+  } else {
+    push_sizes(L);
+    lua_pushvalue(L, t);
+    lua_pushnumber(L, n);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+  }
 }
 
 int luaL_ref(lua_State* L, int t) {
@@ -416,8 +460,7 @@ void luaL_addvalue(luaL_Buffer* B) {
 void luaL_pushresult(luaL_Buffer* B) {
   empty_buffer(B);
   if (B->lvl == 0) {
-    if (B->wide) lua_pushlwstring(B->L, nullptr, 0);
-    else lua_pushlstring(B->L, nullptr, 0);
+    push_piece(B, B->buffer, 0);
     return;
   }
   lua_concat(B->L, B->lvl);

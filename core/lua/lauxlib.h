@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/lua/lua.h"
+#include "core/lua/number_cast.h"
 
 struct luaL_reg {
   const char* name;
@@ -56,10 +57,11 @@ int lua_dostring(lua_State* L, const char* str);
   if (!(cond)) luaL_argerror(L, numarg, extramsg)
 #define luaL_checkstring(L, n) (luaL_checklstring(L, (n), nullptr))
 #define luaL_optstring(L, n, d) (luaL_optlstring(L, (n), (d), nullptr))
-#define luaL_checkint(L, n) (static_cast<int>(luaL_checknumber(L, n)))
-#define luaL_checklong(L, n) (static_cast<long>(luaL_checknumber(L, n)))
-#define luaL_optint(L, n, d) (static_cast<int>(luaL_optnumber(L, n, static_cast<lua_Number>(d))))
-#define luaL_optlong(L, n, d) (static_cast<long>(luaL_optnumber(L, n, static_cast<lua_Number>(d))))
+// Integer arguments are truncated toward zero and clamped to the type's range (NaN gives 0).
+#define luaL_checkint(L, n) (lua::clamp_to_int(luaL_checknumber(L, n)))
+#define luaL_checklong(L, n) (lua::clamp_to_long(luaL_checknumber(L, n)))
+#define luaL_optint(L, n, d) (lua::clamp_to_int(luaL_optnumber(L, n, static_cast<lua_Number>(d))))
+#define luaL_optlong(L, n, d) (lua::clamp_to_long(luaL_optnumber(L, n, static_cast<lua_Number>(d))))
 
 // String buffers: pieces collect in `buffer` and spill onto the stack as strings (or wide
 // strings when opened with luaL_wbuffinit, where the bytes are 16-bit units).

@@ -21,6 +21,16 @@ inline int clamp_to_int(lua_Number n) {
   return static_cast<int>(n);
 }
 
+// As clamp_to_int, for the range of long. The upper bound is the first double above the range
+// (LONG_MAX itself is not a double when long has 64 bits).
+inline long clamp_to_long(lua_Number n) {
+  constexpr lua_Number above_max = -static_cast<lua_Number>(LONG_MIN);
+  if (std::isnan(n)) return 0;
+  if (n >= above_max) return LONG_MAX;
+  if (n <= static_cast<lua_Number>(LONG_MIN)) return LONG_MIN;
+  return static_cast<long>(n);
+}
+
 // For binary fields of a fixed width: truncated toward zero to a 64-bit integer (a value beyond
 // its range, or NaN, gives 0); callers keep the low bits they need, so -1 packs as all ones.
 inline int64_t truncate_to_int64(lua_Number n) {

@@ -2,6 +2,8 @@
 // boxes, lua_getn, the auxiliary library's buffers and argument checks.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -291,6 +293,94 @@ TEST(AuxiliaryLibrary, ReferencesAreReusedAfterRelease) {
   EXPECT_EQ(luaL_ref(L, LUA_REGISTRYINDEX), ra);
   lua_pushnil(L);
   EXPECT_EQ(luaL_ref(L, LUA_REGISTRYINDEX), LUA_REFNIL);
+}
+
+TEST(AuxiliaryLibrary, EmptyResultsNeedNoCharacters) {
+  ScriptState s;
+  lua_State* L = s.L();
+  lua_pushlstring(L, nullptr, 0);
+  lua_pushlwstring(L, nullptr, 0);
+  luaL_Buffer narrow;
+  luaL_buffinit(L, &narrow);
+  luaL_pushresult(&narrow);
+  luaL_Buffer wide;
+  luaL_wbuffinit(L, &wide);
+  luaL_pushresult(&wide);
+  EXPECT_EQ(s.describe(1), "\"\"");
+  EXPECT_EQ(s.describe(2), "L[]");
+  EXPECT_EQ(s.describe(3), "\"\"");
+  EXPECT_EQ(s.describe(4), "L[]");
+  EXPECT_EQ(lua_gettop(L), 4);
+}
+
+std::string number_text(lua_Number n) {
+  char text[64];
+  std::snprintf(text, sizeof(text), "%.14g", n);
+  return text;
+}
+
+int check_int(lua_State* L) {
+  int first = luaL_checkint(L, 1);
+  int second = luaL_optint(L, 2, -7);
+  long as_long = luaL_checklong(L, 1);
+  lua_pushnumber(L, first);
+  lua_pushnumber(L, second);
+  lua_pushnumber(L, static_cast<lua_Number>(as_long));
+  return 3;
+}
+
+TEST(AuxiliaryLibrary, IntegerArgumentsAreTruncatedAndClamped) {
+  ScriptState s;
+  lua_register(s.L(), "check_int", check_int);
+  const std::string big_long = number_text(static_cast<lua_Number>(LONG_MAX));
+  const std::string small_long = number_text(static_cast<lua_Number>(LONG_MIN));
+  struct Case {
+    const char* call;
+    std::string expected;
+  } cases[] = {
+      {"check_int(2.9, -3.9)", "2, -3, 2"},
+      {"check_int(0/0, 0/0)", "0, 0, 0"},
+      {"check_int(1e300, 1e300)", "2147483647, 2147483647, " + big_long},
+      {"check_int(-1e300, -1e300)", "-2147483648, -2147483648, " + small_long},
+      {"check_int(1)", "1, -7, 1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(s.run(std::string("return ") + c.call), c.expected) << c.call;
+  EXPECT_EQ(s.run("return check_int('x')"), "error: test:1: bad argument #1 to `check_int' (number expected, got string)");
+}
+
+// luaL_getn and luaL_setn keep a list's size in its numeric field "n" when it has one, else
+// aside in the registry, else count the elements before the first nil.
+TEST(AuxiliaryLibrary, ListSizesLiveInFieldNOrAside) {
+  ScriptState s;
+  lua_State* L = s.L();
+  ASSERT_EQ(s.run("plain = {1, 2, 3} counted = {1, 2, n = 9} texty = {1, n = '5'} return 1"), "1");
+  lua_getglobal(L, "plain");
+  EXPECT_EQ(luaL_getn(L, -1), 3);
+  luaL_setn(L, -1, 10);
+  EXPECT_EQ(luaL_getn(L, -1), 10);
+  lua_getglobal(L, "counted");
+  EXPECT_EQ(luaL_getn(L, -1), 9);
+  luaL_setn(L, -1, 4);
+  lua_getglobal(L, "texty");
+  EXPECT_EQ(luaL_getn(L, -1), 1);
+  luaL_setn(L, -1, 6);
+  EXPECT_EQ(luaL_getn(L, -1), 6);
+  lua_settop(L, 0);
+  EXPECT_EQ(s.run("return plain.n, counted.n, texty.n"), "nil, 4, \"5\"");
+  // The size kept aside does not hold the list alive.
+  EXPECT_EQ(s.run("local weak = setmetatable({}, {__mode = 'v'}) weak[1] = plain plain = nil "
+                  "collectgarbage() return weak[1]"),
+            "nil");
+}
+
+TEST(NativeInterface, GetnOfAFieldNThatIsNotANumberOfRange) {
+  ScriptState s;
+  lua_State* L = s.L();
+  ASSERT_EQ(s.run("nan = {n = 0/0} huge = {n = 1e300} return 1"), "1");
+  lua_getglobal(L, "nan");
+  EXPECT_EQ(lua_getn(L, -1), 0);
+  lua_getglobal(L, "huge");
+  EXPECT_EQ(lua_getn(L, -1), INT_MAX);
 }
 
 TEST(BaseLibrary, WideStringConversions) {
