@@ -8,6 +8,7 @@
 
 #include "core/lua/lauxlib.h"
 #include "core/lua/lualib.h"
+#include "core/lua/number_cast.h"
 
 namespace {
 
@@ -137,11 +138,7 @@ int base_getfenv(lua_State* L) {
 
 int base_setfenv(lua_State* L) {
   luaL_checktype(L, 2, LUA_TTABLE);
-  if (lua_isnumber(L, 1) && lua_tonumber(L, 1) == 0) {
-    lua_pushvalue(L, 2);
-    lua_replace(L, LUA_GLOBALSINDEX);  // the running thread's globals
-    return 0;
-  }
+  // Level 0 names this native function, whose environment is the thread's globals.
   push_function_at(L);
   lua_getfenv(L, -1);
   lua_pushliteral(L, "__fenv");
@@ -149,6 +146,10 @@ int base_setfenv(lua_State* L) {
   if (!lua_isnil(L, -1)) luaL_error(L, "`setfenv' cannot change a protected environment");
   lua_pop(L, 2);
   lua_pushvalue(L, 2);
+  if (lua_isnumber(L, 1) && lua_tonumber(L, 1) == 0) {
+    lua_replace(L, LUA_GLOBALSINDEX);  // the running thread's globals
+    return 0;
+  }
   if (lua_iscfunction(L, -2) || lua_setfenv(L, -2) == 0) {
     luaL_error(L, "`setfenv' cannot change environment of given function");
   }
@@ -223,7 +224,7 @@ int base_ipairs(lua_State* L) {
   }
   i++;
   lua_pushnumber(L, i);
-  lua_rawgeti(L, 1, static_cast<int>(i));
+  lua_rawgeti(L, 1, lua::clamp_to_int(i));
   return lua_isnil(L, -1) ? 0 : 2;
 }
 
@@ -506,7 +507,8 @@ int co_wrapped(lua_State* L) {
   lua_State* co = lua_tothread(L, lua_upvalueindex(1));
   int r = resume_with(L, co, lua_gettop(L));
   if (r < 0) {
-    if (lua_type(L, -1) == LUA_TSTRING) {
+    int t = lua_type(L, -1);
+    if (t == LUA_TSTRING || t == LUA_TNUMBER) {  // a wide message cannot take a narrow prefix
       luaL_where(L, 1);
       lua_insert(L, -2);
       lua_concat(L, 2);
