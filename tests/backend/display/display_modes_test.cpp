@@ -228,6 +228,13 @@ TEST_F(DisplayTest, OptionsAnswerOnlyTheKeysTheyKnow) {
   EXPECT_EQ(handler.GetOption("texture_rectangle"), "");
   handler.SetOption("new_subtractive", "0");
   EXPECT_EQ(handler.GetOption("new_subtractive"), "0");
+
+  // Antialiasing also reaches the device at once.
+  handler.SetOption("antialias", "1");
+  EXPECT_EQ(handler.GetOption("antialias"), "1");
+  EXPECT_EQ(handler.GetDevice()->GetRenderState(RenderState::Antialias), kAntialiasSortIndependent);
+  handler.SetOption("antialias", "0");
+  EXPECT_EQ(handler.GetDevice()->GetRenderState(RenderState::Antialias), kAntialiasNone);
 }
 
 }  // namespace

@@ -100,6 +100,20 @@ TEST_F(FramesTest, CopyFrontStartsTheFrameFromTheShownPicture) {
   Renderer().EndDraw(false);
 }
 
+TEST_F(FramesTest, WindowedFrameKeepsItsBackBufferWhenAskedToCopyTheFront) {
+  StartDisplay(false);
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Renderer().FillRect(TRect(0, 0, 800, 600), TColor(0, 0, 1, 1), nullptr);
+  Renderer().EndDraw(true);
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Renderer().FillRect(TRect(0, 0, 800, 600), TColor(1, 0, 0, 1), nullptr);
+  Renderer().EndDraw(false);
+  // In a window the screen holds other programs' pixels too: nothing is copied back.
+  ASSERT_TRUE(Renderer().BeginDraw(true));
+  EXPECT_EQ(BackBuffer().At(10, 10), 0xFFFF0000u);
+  Renderer().EndDraw(false);
+}
+
 TEST_F(FramesTest, LostDisplaySoonAfterADisplayChangeSetsTheDisplayAgain) {
   TDisplayHandler& handler = StartDisplay(true);
   auto asset = RegisterAsset();
