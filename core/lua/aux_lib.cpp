@@ -94,6 +94,8 @@ int file_error(lua_State* L, const char* name, int saved_errno) {
 }  // namespace
 
 int luaL_loadfile(lua_State* L, const char* filename) {
+  // Scripts come from named files only; there is no standard input to read instead.
+  if (filename == nullptr) return file_error(L, "stdin", ENOENT);
   // Text mode first; a chunk whose first byte is neither blank nor printable is compiled
   // code, read again in binary mode.
   errno = 0;

@@ -183,6 +183,7 @@ int str_rep(lua_State* L) {
   constexpr unsigned long long LARGEST = 4294967292ull;
   if (n > 0 && s.size() * static_cast<unsigned long long>(n) > LARGEST)
     return luaL_error(L, "memory allocation error: block too big");
+  if (s.empty()) n = 0;  // nothing to repeat, however often
   return with_library_errors(L, [&] {
     std::string out;
     if (n > 0) out.reserve(s.size() * static_cast<size_t>(n));

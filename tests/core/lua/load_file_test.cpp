@@ -27,6 +27,8 @@ TEST_F(LoadFile, MissingFileGivesTheFileError) {
   EXPECT_STREQ(lua_tostring(s_.L(), -1), "cannot read ::nothere.lua: No such file or directory");
   EXPECT_EQ(luaL_loadfile(s_.L(), "unindexed.lua"), LUA_ERRFILE);
   EXPECT_STREQ(lua_tostring(s_.L(), -1), "cannot read unindexed.lua: No such file or directory");
+  EXPECT_EQ(luaL_loadfile(s_.L(), nullptr), LUA_ERRFILE);  // no standard input to fall back on
+  EXPECT_STREQ(lua_tostring(s_.L(), -1), "cannot read stdin: No such file or directory");
 }
 
 TEST_F(LoadFile, TextFileRunsWithItsChunkName) {

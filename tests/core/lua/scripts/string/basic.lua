@@ -36,6 +36,7 @@ assert(string.rep("ab", 3) == "ababab")
 assert(string.rep("ab", 0) == "")
 assert(string.rep("ab", -5) == "")
 assert(string.rep("", 1000000) == "")
+assert(string.rep("", 1e300) == "")                 -- nothing to repeat: no work either
 expect_error("block too big", string.rep, "abcdefgh", 2000000000)
 
 assert(string.byte("A") == 65)
