@@ -22,6 +22,17 @@ TEST_P(CompiledCode, GivesTheExpectedResults) {
   EXPECT_EQ(h.run(GetParam().source), GetParam().result) << GetParam().source;
 }
 
+// Every snippet also survives being written as a chunk and loaded again, in either byte order:
+// constants, nested functions, upvalue and local names and line numbers all come back (the
+// messages below name variables and lines from them).
+TEST_P(CompiledCode, GivesTheSameResultsFromAStoredChunk) {
+  for (auto order : {CompilerHarness::ChunkOrder::Machine, CompilerHarness::ChunkOrder::Swapped}) {
+    CompilerHarness h;
+    EXPECT_EQ(h.run_reloaded(GetParam().source, order), GetParam().result)
+        << GetParam().source << (order == CompilerHarness::ChunkOrder::Swapped ? " (swapped)" : "");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Extensions, CompiledCode,
     ::testing::Values(

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "core/lua/compile.h"
+#include "core/lua/dump.h"
+#include "core/lua/lauxlib.h"
 #include "core/lua/errors.h"
 #include "core/lua/gc.h"
 #include "core/lua/lua_string.h"
@@ -85,8 +87,42 @@ std::string CompilerHarness::run(std::string_view source, const std::string& nam
   std::string chunk_name = name.empty() ? std::string(source) : name;
   WholeText data{source};
   int base = lua_gettop(L_);
-  int status = lua_load(L_, read_whole, &data, chunk_name.c_str());
-  if (status == 0) status = lua_pcall(L_, 0, LUA_MULTRET, 0);
+  if (lua_load(L_, read_whole, &data, chunk_name.c_str()) != 0) {
+    const char* message = lua_tostring(L_, -1);
+    lua_settop(L_, base);
+    return std::string("error: ") + (message != nullptr ? message : "(no message)");
+  }
+  return call_and_describe(base);
+}
+
+std::string CompilerHarness::run_reloaded(std::string_view source, ChunkOrder order, const std::string& name) {
+  std::string chunk_name = name.empty() ? std::string(source) : name;
+  WholeText data{source};
+  int base = lua_gettop(L_);
+  if (lua_load(L_, read_whole, &data, chunk_name.c_str()) != 0) {
+    const char* message = lua_tostring(L_, -1);
+    lua_settop(L_, base);
+    return std::string("error: ") + (message != nullptr ? message : "(no message)");
+  }
+  std::string chunk;
+  auto append = [](lua_State*, const void* p, size_t size, void* ud) -> int {
+    static_cast<std::string*>(ud)->append(static_cast<const char*>(p), size);
+    return 0;
+  };
+  const auto* closure = static_cast<const lua::LuaClosure*>(lua::closure_of(L_->top - 1));
+  int written = lua::dump(L_, closure->proto, append, &chunk, order == ChunkOrder::Swapped);
+  lua_settop(L_, base);
+  if (written != 0) return "dump error";
+  if (luaL_loadbuffer(L_, chunk.data(), chunk.size(), "=reloaded") != 0) {
+    const char* message = lua_tostring(L_, -1);
+    lua_settop(L_, base);
+    return std::string("undump error: ") + (message != nullptr ? message : "(no message)");
+  }
+  return call_and_describe(base);
+}
+
+std::string CompilerHarness::call_and_describe(int base) {
+  int status = lua_pcall(L_, 0, LUA_MULTRET, 0);
   std::string out;
   if (status != 0) {
     const char* message = lua_tostring(L_, -1);

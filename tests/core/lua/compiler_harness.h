@@ -32,11 +32,21 @@ class CompilerHarness {
   // "error: <message>" when loading or running fails.
   std::string run(std::string_view source, const std::string& name = "");
 
+  // Where run_reloaded sends the compiled function before running it.
+  enum class ChunkOrder { Machine, Swapped };
+  // Like run(), but the compiled function is first written as a chunk (in the machine's byte
+  // order or the other one) and that chunk is loaded and run instead. Answers "dump error: ..."
+  // or "undump error: ..." when the round trip itself fails.
+  std::string run_reloaded(std::string_view source, ChunkOrder order, const std::string& name = "");
+
   // The tokens of `source` as text: names and strings by value, numbers with %.14g, other
   // tokens by their message text. Stops at the end or at the first error (then error()).
   std::vector<std::string> tokens(std::string_view source, const std::string& name = "");
 
  private:
+  // Runs the function on the stack top and describes its results as run() does.
+  std::string call_and_describe(int base);
+
   lua_State* L_;
   std::string error_;
 };
