@@ -86,8 +86,8 @@ TEST(WideStrings, InterningSurvivesStringTableGrowth) {
   ScriptState s;
   lua_State* L = s.L();
   const lua_WChar marker[] = {'m', 0x263A};
-  lua::String* kept = lua::new_wstring(L, marker, 2);
-  lua_pushlwstring(L, marker, 2);  // keeps it alive through the collections below
+  lua_pushlwstring(L, marker, 2);  // on the stack, it stays alive through any collection
+  const lua::String* kept = lua::str_of(L->top - 1);
   int size_before = G(L)->strings_size;
   for (int i = 0; i < 4 * size_before; i++) {
     lua_WChar u[] = {static_cast<lua_WChar>(i), static_cast<lua_WChar>(i >> 16)};
