@@ -445,11 +445,17 @@ void luaL_addlwstring(luaL_Buffer* B, const lua_WChar* s, size_t l) {
 
 void luaL_addvalue(luaL_Buffer* B) {
   lua_State* L = B->L;
+  // Read the value in the buffer's own form first: that converts a number to a wide string
+  // for a wide buffer (and to a narrow one otherwise) before its length is taken.
+  const void* data = B->wide ? static_cast<const void*>(lua_towstring(L, -1)) : lua_tostring(L, -1);
   size_t units = lua_strlen(L, -1);
   size_t bytes = B->wide ? units * 2 : units;
+  if (data == nullptr) {
+    // Text of the other width, or no text at all: the error a concatenation would raise.
+    luaL_error(L, "attempt to concatenate a %s value", lua_typename(L, lua_type(L, -1)));
+  }
   if (bytes <= LUAL_BUFFERSIZE - buffer_used(B)) {
-    const void* data = B->wide ? static_cast<const void*>(lua_towstring(L, -1)) : lua_tostring(L, -1);
-    if (data != nullptr) std::memcpy(B->p, data, bytes);
+    std::memcpy(B->p, data, bytes);
     B->p += bytes;
     lua_pop(L, 1);
   } else {

@@ -256,6 +256,39 @@ TEST(AuxiliaryLibrary, WideBufferDeliversOneWideString) {
   EXPECT_EQ(lua_gettop(L), 1);
 }
 
+TEST(AuxiliaryLibrary, WideBufferTakesNumbersAsWideText) {
+  ScriptState s;
+  lua_State* L = s.L();
+  luaL_Buffer b;
+  luaL_wbuffinit(L, &b);
+  const lua_WChar w[] = {'n', '='};
+  luaL_addlwstring(&b, w, 2);
+  lua_pushnumber(L, 12.5);
+  luaL_addvalue(&b);
+  const lua_WChar bang = '!';
+  lua_pushlwstring(L, &bang, 1);
+  luaL_addvalue(&b);
+  luaL_pushresult(&b);
+  EXPECT_EQ(s.describe(-1), "L[110,61,49,50,46,53,33]");
+}
+
+int add_to_wide_buffer(lua_State* L) {
+  luaL_Buffer b;
+  luaL_wbuffinit(L, &b);
+  lua_pushvalue(L, 1);
+  luaL_addvalue(&b);
+  luaL_pushresult(&b);
+  return 1;
+}
+
+TEST(AuxiliaryLibrary, TextOfTheOtherWidthIsRefusedNotCopied) {
+  ScriptState s;
+  lua_register(s.L(), "add_to_wide_buffer", add_to_wide_buffer);
+  EXPECT_EQ(s.run("return add_to_wide_buffer(L\"ok\"), add_to_wide_buffer(3)"), "L[111,107], L[51]");
+  EXPECT_EQ(s.run("return pcall(add_to_wide_buffer, 'narrow')"), "false, \"attempt to concatenate a string value\"");
+  EXPECT_EQ(s.run("return pcall(add_to_wide_buffer, {})"), "false, \"attempt to concatenate a table value\"");
+}
+
 TEST(AuxiliaryLibrary, NarrowBufferJoinsManyPieces) {
   ScriptState s;
   lua_State* L = s.L();
