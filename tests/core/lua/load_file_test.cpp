@@ -49,6 +49,29 @@ TEST_F(LoadFile, CompiledChunkIsReadInBinary) {
   EXPECT_EQ(s_.run("return dofile('::compiled.luc')"), "\"from \r\n binary\"");
 }
 
+TEST_F(LoadFile, LongFilesArriveWhole) {
+  // Several reads' worth, with a string that spans the read boundaries.
+  std::string long_text(3000, 'x');
+  folder_.WriteFile("long.lua", "-- padding\nlocal s = '" + long_text + "'\nreturn s, 'end'");
+  ASSERT_EQ(luaL_loadfile(s_.L(), "::long.lua"), 0) << lua_tostring(s_.L(), -1);
+  ASSERT_EQ(lua_pcall(s_.L(), 0, 2, 0), 0);
+  EXPECT_EQ(std::string(lua_tostring(s_.L(), -2), lua_strlen(s_.L(), -2)), long_text);
+  EXPECT_STREQ(lua_tostring(s_.L(), -1), "end");
+}
+
+TEST_F(LoadFile, WideSourceIsReadInBinary) {
+  // A UTF-16 source starts with a byte that is not text, so the file is read again in binary
+  // mode, where no byte is dropped.
+  std::string source = "return L\"\xE9\", 1\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char c : source) {
+    bytes += c;
+    bytes += '\0';
+  }
+  folder_.WriteFile("wide.lua", bytes);
+  EXPECT_EQ(s_.run("return dofile('::wide.lua')"), "L[233], 1");
+}
+
 TEST_F(LoadFile, LoadfileAnswersNilAndTheMessage) {
   folder_.WriteFile("syntax.lua", "x = = 1");
   EXPECT_EQ(s_.run("return loadfile('::syntax.lua')"), "nil, \"::syntax.lua:1: unexpected symbol near `='\"");
