@@ -285,6 +285,9 @@ void gc_full(lua_State* L) {
     clear_weak_tables(m);
     for (Userdata* u : pending) mark_object(m, u);
     propagate(L, m);
+    // Keeping those userdata may have reached weak tables not seen before (through their
+    // metatables): their entries for objects about to be freed go too.
+    clear_weak_tables(m);
     sweep(L, false);
   }
   g->gc_threshold = 2 * g->total_bytes;

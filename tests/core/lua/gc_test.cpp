@@ -126,6 +126,27 @@ TEST(Finalizers, AnErrorInOneDoesNotStopTheOthers) {
   EXPECT_EQ(s.run("collectgarbage() return order"), "\"321\"");
 }
 
+// A weak table that only an unreachable finalised userdata leads to is found late, while the
+// userdata is kept for its finaliser: its dead entries must be cleared all the same, or the
+// finaliser would read freed objects through it.
+TEST(Finalizers, SeeWeakTablesReachedOnlyThroughThemCleared) {
+  ScriptState s;
+  lua_State* L = s.L();
+  lua_pushcfunction(L, [](lua_State* L) -> int {  // make_proxy(mt): a userdata with metatable mt
+    lua_newuserdata(L, 8);
+    lua_pushvalue(L, 1);
+    lua_setmetatable(L, -2);
+    return 0;
+  });
+  lua_setglobal(L, "make_proxy");
+  ASSERT_EQ(s.run("local mt = {__gc = function(u) local c = getmetatable(u).cache "
+                  "seen = tostring(c[1] and c[1].x) .. ' ' .. tostring(c[2] and c[2]()) .. ' ' .. c.s end} "
+                  "mt.cache = setmetatable({}, {__mode = 'v'}) "
+                  "mt.cache[1] = {x = 1} mt.cache[2] = function() return 2 end mt.cache.s = 'kept' make_proxy(mt)"),
+            "");
+  EXPECT_EQ(s.run("collectgarbage() return seen"), "\"nil nil kept\"");
+}
+
 // A process-wide allocator that counts live bytes and can be told to fail.
 struct CountingAllocator {
   long long live = 0;
