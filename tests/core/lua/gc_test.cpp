@@ -147,6 +147,18 @@ TEST(Finalizers, SeeWeakTablesReachedOnlyThroughThemCleared) {
   EXPECT_EQ(s.run("collectgarbage() return seen"), "\"nil nil kept\"");
 }
 
+// A finaliser may collect again; the userdata still waiting for theirs must survive that.
+TEST(Finalizers, ACollectionInsideAFinaliserKeepsTheOthersWaiting) {
+  ScriptState s;
+  lua_State* L = s.L();
+  ASSERT_EQ(s.run("order = '' function record(u) order = order .. getmetatable(u).id collectgarbage() end"), "");
+  for (int id = 1; id <= 3; id++) {
+    make_finalized(L, id);
+    lua_pop(L, 1);
+  }
+  EXPECT_EQ(s.run("collectgarbage() return order"), "\"321\"");
+}
+
 // A process-wide allocator that counts live bytes and can be told to fail.
 struct CountingAllocator {
   long long live = 0;
