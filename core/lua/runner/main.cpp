@@ -26,7 +26,8 @@ bool read_all(std::FILE* f, std::string* out) {
   return !std::ferror(f);
 }
 
-// Adds the stack trace level and line of the error's origin when the message is a string.
+// Writes a failed load's or run's message (already prefixed with its position) to standard
+// error and pops it; answers the status.
 int report(lua_State* L, int status) {
   if (status == 0) return 0;
   const char* msg = lua_tostring(L, -1);
