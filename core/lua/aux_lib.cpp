@@ -364,7 +364,7 @@ int luaL_ref(lua_State* L, int t) {
     return LUA_REFNIL;
   }
   lua_rawgeti(L, t, FREELIST_REF);
-  int ref = static_cast<int>(lua_tonumber(L, -1));
+  int ref = lua::clamp_to_int(lua_tonumber(L, -1));
   lua_pop(L, 1);
   if (ref != 0) {
     lua_rawgeti(L, t, ref);
@@ -372,9 +372,13 @@ int luaL_ref(lua_State* L, int t) {
   } else {
     // New references count up from the reserved ones; the count lives in the table's slot 0.
     lua_rawgeti(L, t, 0);
-    ref = static_cast<int>(lua_tonumber(L, -1));
+    ref = lua::clamp_to_int(lua_tonumber(L, -1));
     lua_pop(L, 1);
     if (ref < RESERVED_REFS) ref = RESERVED_REFS;
+    if (ref == INT_MAX) {  // every number taken: no reference
+      lua_pop(L, 1);
+      return LUA_NOREF;
+    }
     ref++;
     lua_pushnumber(L, ref);
     lua_rawseti(L, t, 0);

@@ -326,6 +326,14 @@ TEST(AuxiliaryLibrary, ReferencesAreReusedAfterRelease) {
   EXPECT_EQ(luaL_ref(L, LUA_REGISTRYINDEX), ra);
   lua_pushnil(L);
   EXPECT_EQ(luaL_ref(L, LUA_REGISTRYINDEX), LUA_REFNIL);
+  // References into a table of the caller's keep their bookkeeping in slots 0 and 1; numbers
+  // found there that no reference could have left are not trusted blindly.
+  ASSERT_EQ(s.run("odd = {[0] = 1e300, [1] = 0/0} return 1"), "1");
+  lua_getglobal(L, "odd");
+  int top = lua_gettop(L);
+  lua_pushstring(L, "x");
+  EXPECT_EQ(luaL_ref(L, -2), LUA_NOREF);
+  EXPECT_EQ(lua_gettop(L), top);
 }
 
 TEST(AuxiliaryLibrary, EmptyResultsNeedNoCharacters) {
