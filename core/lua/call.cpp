@@ -20,8 +20,9 @@ void realloc_stack(lua_State* L, int new_size) {
   Value* old = L->stack;
   int old_size = L->stack_size;
   Value* stack = mem_new_array<Value>(L, static_cast<size_t>(new_size));
-  for (int i = 0; i < old_size; i++) stack[i] = old[i];
-  for (int i = old_size; i < new_size; i++) set_nil(&stack[i]);
+  int kept = old_size < new_size ? old_size : new_size;
+  for (int i = 0; i < kept; i++) stack[i] = old[i];
+  for (int i = kept; i < new_size; i++) set_nil(&stack[i]);
   auto move = [&](Value* p) { return stack + (p - old); };
   L->top = move(L->top);
   L->base = move(L->base);
@@ -37,21 +38,37 @@ void realloc_stack(lua_State* L, int new_size) {
   L->stack_last = stack + (new_size - EXTRA_STACK) - 1;
 }
 
+void resize_call_infos(lua_State* L, int new_size) {
+  ptrdiff_t in_use = L->ci - L->base_ci;
+  mem_resize_array(L, L->base_ci, L->size_ci, new_size);
+  L->size_ci = new_size;
+  L->ci = L->base_ci + in_use;
+  L->end_ci = L->base_ci + new_size - 1;
+}
+
 CallInfo* next_call_info(lua_State* L) {
-  int depth = static_cast<int>(L->ci - L->base_ci) + 1;
-  // Crossing the limit raises the error once; the room above it is for the error's handlers.
-  if (depth == MAX_CALLS) run_error(L, "stack overflow");
-  if (depth >= MAX_CALLS + ERROR_ROOM) throw_status(L, LUA_ERRERR);
   if (L->ci == L->end_ci) {
-    int in_use = depth - 1;
+    // Reaching the limit raises the error and grants the room above it, where the error's
+    // handler runs; running out of that room too is an error in error handling. A protected
+    // call that catches the error takes the room back (see protected_call).
+    if (L->size_ci >= MAX_CALLS + ERROR_ROOM) throw_status(L, LUA_ERRERR);
+    if (L->size_ci >= MAX_CALLS) {
+      resize_call_infos(L, MAX_CALLS + ERROR_ROOM);
+      run_error(L, "stack overflow");
+    }
     int new_size = L->size_ci * 2;
-    if (new_size > MAX_CALLS + ERROR_ROOM) new_size = MAX_CALLS + ERROR_ROOM;
-    mem_resize_array(L, L->base_ci, L->size_ci, new_size);
-    L->size_ci = new_size;
-    L->ci = L->base_ci + in_use;
-    L->end_ci = L->base_ci + new_size - 1;
+    resize_call_infos(L, new_size > MAX_CALLS ? MAX_CALLS : new_size);
   }
   return ++L->ci;
+}
+
+// After an overflow error was caught, the room granted for its handler is taken back, so the
+// next overflow is reported as such again.
+void restore_limits(lua_State* L) {
+  if (L->size_ci > MAX_CALLS && L->ci - L->base_ci + 1 < MAX_CALLS) resize_call_infos(L, MAX_CALLS);
+  if (L->stack_size > MAX_STACK_SLOTS && L->top - L->stack + EXTRA_STACK + 1 < MAX_STACK_SLOTS) {
+    realloc_stack(L, MAX_STACK_SLOTS);
+  }
 }
 
 // Collects the extra arguments of a vararg call into the table `arg` (with its field `n`),
@@ -233,6 +250,7 @@ int protected_call(lua_State* L, ProtectedFn f, void* ud, ptrdiff_t old_top, ptr
     G(L)->native_depth = old_depth;
     L->alloc_flag = static_cast<uint8_t>(old_alloc_flag);
     set_error_object(L, status, top);
+    restore_limits(L);
   }
   L->errfunc = old_errfunc;
   return status;

@@ -89,6 +89,43 @@ TEST(Functions, DeepRecursionReportsStackOverflow) {
   EXPECT_EQ(s.run("return 1 + 1"), "2");
 }
 
+// The handler of an overflow runs in room kept above the limit; the room is given back once the
+// error is caught, so every later overflow is reported the same way.
+class StackOverflow : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(StackOverflow, ReachesTheHandlerEveryTime) {
+  ScriptState s;
+  ASSERT_EQ(s.run("function calls() return 1 + calls() end "
+                  "function slots() local a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r "
+                  "return 1 + slots() end"),
+            "");
+  // Wide frames: the value stack runs out before the call records do.
+  ASSERT_EQ(s.run("local names, args = 'a', 'a' for i = 1, 139 do names = names .. ', a' end "
+                  "for i = 1, 103 do args = args .. ', a' end "
+                  "wide = loadstring('local ' .. names .. ' return 1 + wide(' .. args .. ')', '=wide') "
+                  "return type(wide)"),
+            "\"function\"");
+  EXPECT_EQ(s.run(GetParam().source), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StackOverflow,
+    ::testing::Values(
+        ScriptCase{"return xpcall(calls, function(m) return 'handled: ' .. m end)",
+                   "false, \"handled: test:1: stack overflow\""},
+        ScriptCase{"local a, b = pcall(calls) local c, d = pcall(calls) "
+                   "local e, f = xpcall(calls, function(m) return 'again: ' .. m end) return b, d, f",
+                   "\"test:1: stack overflow\", \"test:1: stack overflow\", \"again: test:1: stack overflow\""},
+        ScriptCase{"local a, b = pcall(slots) local c, d = xpcall(slots, function(m) return m end) return b, d",
+                   "\"test:1: stack overflow\", \"test:1: stack overflow\""},
+        ScriptCase{"local a, b = pcall(wide) local c, d = xpcall(wide, function(m) return 'h ' .. m end) "
+                   "local e, f = pcall(wide) return b, d, f",
+                   "\"wide:1: stack overflow\", \"h wide:1: stack overflow\", \"wide:1: stack overflow\""},
+        ScriptCase{"return xpcall(calls, function(m) return calls() end)", "false, \"error in error handling\""},
+        ScriptCase{"local co = coroutine.create(calls) local a, b = coroutine.resume(co) "
+                   "local c, d = pcall(calls) return b, d",
+                   "\"test:1: stack overflow\", \"test:1: stack overflow\""}), lua_test::NameFromSource());
+
 TEST(Functions, NativeRecursionReportsNativeOverflow) {
   ScriptState s;
   std::string r = s.run("local t = setmetatable({}, {}) getmetatable(t).__index = function(t, k) return t[k] end "
