@@ -191,11 +191,9 @@ NativeDepth::NativeDepth(lua_State* l) : L(l) {
       G(L)->native_depth--;
       throw_status(L, LUA_ERRERR);
     }
-    if (depth == MAX_NATIVE_CALLS) {
-      L->native_calls--;
-      G(L)->native_depth--;
-      run_error(L, "C stack overflow");
-    }
+    // The count stays raised (the protected call that catches the error resets it), so the
+    // error's handler runs in the room above the limit instead of hitting it again.
+    if (depth == MAX_NATIVE_CALLS) run_error(L, "C stack overflow");
   }
 }
 

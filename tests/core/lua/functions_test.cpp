@@ -97,7 +97,9 @@ TEST_P(StackOverflow, ReachesTheHandlerEveryTime) {
   ScriptState s;
   ASSERT_EQ(s.run("function calls() return 1 + calls() end "
                   "function slots() local a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r "
-                  "return 1 + slots() end"),
+                  "return 1 + slots() end "
+                  "deep = setmetatable({}, {}) getmetatable(deep).__index = function(t, k) return t[k] end "
+                  "function natives() return deep.x end"),
             "");
   // Wide frames: the value stack runs out before the call records do.
   ASSERT_EQ(s.run("local names, args = 'a', 'a' for i = 1, 139 do names = names .. ', a' end "
@@ -122,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "local e, f = pcall(wide) return b, d, f",
                    "\"wide:1: stack overflow\", \"h wide:1: stack overflow\", \"wide:1: stack overflow\""},
         ScriptCase{"return xpcall(calls, function(m) return calls() end)", "false, \"error in error handling\""},
+        ScriptCase{"local a, b = xpcall(natives, function(m) return 'h ' .. m end) local c, d = pcall(natives) "
+                   "local e, f = xpcall(natives, function(m) return 'h ' .. m end) return b, d, f",
+                   "\"h test:1: C stack overflow\", \"test:1: C stack overflow\", \"h test:1: C stack overflow\""},
+        ScriptCase{"return xpcall(natives, function(m) return natives() end)", "false, \"error in error handling\""},
         ScriptCase{"local co = coroutine.create(calls) local a, b = coroutine.resume(co) "
                    "local c, d = pcall(calls) return b, d",
                    "\"test:1: stack overflow\", \"test:1: stack overflow\""}), lua_test::NameFromSource());
