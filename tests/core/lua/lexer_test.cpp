@@ -100,6 +100,13 @@ TEST(LexerUtf16, WideLiteralKeepsWholeUnitsAndNarrowKeepsLowBytes) {
   EXPECT_EQ(got, (Tokens{"L[9786]", "\"A\"", "<eof>"}));
 }
 
+TEST(LexerUtf16, UnitsAbove254AreAllowedInCommentsAndLongStrings) {
+  CompilerHarness h;
+  Tokens got = h.tokens(utf16_source("-- @\n--[[ @ ]] x [[@]]", {0x263A, 0x263B, 0x0141}), "=utf16");
+  EXPECT_EQ(h.error(), "");
+  EXPECT_EQ(got, (Tokens{"x", "\"A\"", "<eof>"}));
+}
+
 TEST(LexerUtf16, FirstLineAfterTheMarkIsSkippedWhenItStartsWithHash) {
   CompilerHarness h;
   EXPECT_EQ(h.tokens(utf16_source("#!x\ny"), "=utf16"), (Tokens{"y", "<eof>"}));
