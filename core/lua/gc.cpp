@@ -270,6 +270,7 @@ void gc_full(lua_State* L) {
     mark_object(m, g->main_thread);
     mark_object(m, L);
     mark_value(m, &g->registry);
+    mark_value(m, &g->readonly_slot);  // text converted there stays valid until the next read
     for (Table* t : g->type_tables) mark_object(m, t);
     mark_object(m, g->default_metatable);
     propagate(L, m);

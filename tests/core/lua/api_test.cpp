@@ -149,6 +149,21 @@ TEST(NativeInterface, RegistryIntegerPseudoIndexIsReadOnly) {
   EXPECT_STREQ(lua_tostring(L, -1), "first");
 }
 
+TEST(NativeInterface, TextReadThroughTheRegistryIntegerIndexSurvivesCollection) {
+  ScriptState s;
+  lua_State* L = s.L();
+  lua_pushnumber(L, 12345.5);
+  lua_rawseti(L, LUA_REGISTRYINDEX, 7);
+  const char* text = lua_tostring(L, lua_registryintindex(7));
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(s.run("local junk = {} for i = 1, 1000 do junk[i] = 'garbage ' .. i end junk = nil "
+                  "collectgarbage() return 1"),
+            "1");
+  EXPECT_STREQ(text, "12345.5");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, 7);
+  EXPECT_EQ(lua_type(L, -1), LUA_TNUMBER);  // the registry itself still holds the number
+}
+
 int sum_upvalues(lua_State* L) {
   lua_pushnumber(L, lua_tonumber(L, lua_upvalueindex(1)) + lua_tonumber(L, lua_upvalueindex(2)));
   lua_pushnumber(L, lua_tonumber(L, lua_upvalueindex(1)) + 1);
