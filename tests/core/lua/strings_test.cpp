@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "core/lua/lauxlib.h"
 #include "core/lua/lua_string.h"
 #include "core/lua/state.h"
 #include "tests/core/lua/script_state.h"
@@ -96,6 +98,51 @@ TEST(WideStrings, InterningSurvivesStringTableGrowth) {
   EXPECT_GT(G(L)->strings_size, size_before);
   EXPECT_EQ(lua::new_wstring(L, marker, 2), kept);
   lua_pop(L, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The length limits of a concatenation, checked before anything is copied: two strings are
+// given the lengths of huge ones for the duration of one `..`.
+TEST(Concatenation, LengthLimitsComeBeforeAnyCopy) {
+  struct Case {
+    bool wide;
+    size_t first, second;
+    const char* message;
+  } cases[] = {
+      {false, 2147483647u, 2147483647u, "join:1: string size overflow"},
+      {false, 2147483647u, 2147483646u, "join:1: memory allocation error: block too big"},
+      {true, 2147483647u, 2147483647u, "join:1: string size overflow"},
+      {true, 4294967290u, 3u, "join:1: memory allocation error: block too big"},
+  };
+  for (const Case& c : cases) {
+    ScriptState s;
+    lua_State* L = s.L();
+    const char* join = "return function(a, b) return a .. b end";
+    ASSERT_EQ(luaL_loadbuffer(L, join, std::strlen(join), "=join"), 0);
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+    const lua_WChar units[] = {'w', '1', 0x263A};
+    if (c.wide) {
+      lua_pushlwstring(L, units, 2);
+      lua_pushlwstring(L, units + 1, 2);
+    } else {
+      lua_pushstring(L, "unique left text");
+      lua_pushstring(L, "unique right text");
+    }
+    lua::String* a = lua::str_of(L->top - 2);
+    lua::String* b = lua::str_of(L->top - 1);
+    size_t real_a = a->len, real_b = b->len;
+    a->len = c.first;
+    b->len = c.second;
+    int status = lua_pcall(L, 2, 1, 0);
+    a->len = real_a;
+    b->len = real_b;
+    EXPECT_NE(status, 0);
+    EXPECT_STREQ(lua_tostring(L, -1), c.message) << c.first << " + " << c.second;
+    lua_pop(L, 1);
+  }
 }
 
 }  // namespace
