@@ -8,6 +8,7 @@
 
 #include "backend/display/display_host.h"
 #include "backend/display/dx_report.h"
+#include "backend/display/dx_texture_data.h"
 #include "core/app/platform.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/log.h"
@@ -37,6 +38,8 @@ void TDisplayHandler::InstallFactory() {
 }
 
 TDisplayHandler* TDisplayHandler::GetInstance() { return gInstance; }
+
+std::unique_ptr<TTextureData> TDisplayHandler::CreateTextureData() { return std::make_unique<TDxTextureData>(); }
 
 TDisplayHandler::TDisplayHandler() : data_(std::make_unique<TPlatformData>()) {
   gInstance = this;
@@ -283,6 +286,7 @@ void TDisplayHandler::OnDisplayCreated() {
   d.backBuffer = d.device->GetRenderTarget();
   d.currentRenderSurface = d.backBuffer;
   SetInitialDeviceState();
+  d.alphaTextureFormat = PixelFormat();  // a new device may take other formats
 
   TAssetManager* assets = GetAssetManager();
   if (assets && assets->GetCount() > 0 && !host.IsMovieShowing()) context.Present();

@@ -90,6 +90,8 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   void SetRendererOption(const str& key, const str& value) override { SetOption(key, value); }
   str GetRendererOption(const str& key) override { return GetOption(key); }
   bool IsSquareTexturesOnly() override { return data_->squareTexturesOnly; }
+  // A TDxTextureData (dx_texture_data.h).
+  std::unique_ptr<TTextureData> CreateTextureData() override;
 
   // Render targets.
   bool BeginRenderTarget(const std::shared_ptr<TTexture>& texture, int mode) override;

@@ -47,6 +47,8 @@ struct TPlatformData {
   TMat4 projection;
   float nearPlane = 0.1f, farPlane = 1000.0f;
   bool antialias = false, hintAntialias = false, newSubtractive = false, newRenderBlend = false;
+  // The texture format with alpha the texture surfaces found on this device (zero: none yet).
+  platform::PixelFormat alphaTextureFormat;
   bool texelOffsetCalibrated = false;
   float texelOffset = -0.5f;
 };

@@ -3,5 +3,7 @@
 #include "core/app/texture.h"
 
 TTextureSurface* TextureSurfaceOf(const TTexture* texture) {
-  return const_cast<TTextureSurface*>(dynamic_cast<const TTextureSurface*>(texture));
+  if (!texture) return nullptr;
+  if (auto* own = dynamic_cast<const TTextureSurface*>(texture)) return const_cast<TTextureSurface*>(own);
+  return dynamic_cast<TTextureSurface*>(texture->GetData());
 }

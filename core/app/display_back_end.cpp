@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/app/texture_data.h"
+
 namespace {
 
 // Stands in while no display exists (tools, tests of other layers): no frame ever
@@ -41,6 +43,8 @@ TDisplayBackEndFactory& Factory() {
 }
 
 }  // namespace
+
+std::unique_ptr<TTextureData> TDisplayBackEnd::CreateTextureData() { return std::make_unique<TTextureData>(); }
 
 TDisplayBackEndFactory SetDisplayBackEndFactory(TDisplayBackEndFactory factory) {
   return std::exchange(Factory(), std::move(factory));

@@ -15,6 +15,7 @@
 #include "core/base/str.h"
 
 class TTexture;
+class TTextureData;
 struct TVertexSet;
 
 class TDisplayBackEnd {
@@ -58,6 +59,10 @@ class TDisplayBackEnd {
   virtual void ShowPointer(bool show) = 0;
   virtual bool IsPresentDone() = 0;
   virtual void OnOutOfVideoMemory() = 0;
+
+  // A new, empty texture-data object for a texture being made. The default keeps no
+  // surface (a back end without a device).
+  virtual std::unique_ptr<TTextureData> CreateTextureData();
 };
 
 using TDisplayBackEndFactory = std::function<std::unique_ptr<TDisplayBackEnd>()>;

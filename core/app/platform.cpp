@@ -7,6 +7,7 @@
 #include "core/app/platform_record.h"
 #include "core/app/renderer.h"
 #include "core/app/settings.h"
+#include "core/app/texture.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/app_time.h"
 #include "core/base/log.h"
@@ -57,6 +58,8 @@ TPlatform::TPlatform(std::unique_ptr<TPlatformRecord> record) {
   record_ = record ? std::move(record) : std::make_unique<TPlatformRecord>();
   assetManager_ = std::make_unique<TAssetManager>();
   SetAssetManager(assetManager_.get());
+  // Asset maps load pictures through these.
+  RegisterTextureLoaders();
   stringTable_ = std::make_unique<TStringTable>();
   taskList_ = std::make_unique<TTaskList>();
   SetAppTimeSource([] { return static_cast<int32_t>(TPlatform::Timer()); });

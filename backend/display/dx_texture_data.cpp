@@ -1,0 +1,366 @@
+#include "backend/display/dx_texture_data.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "backend/display/display_handler.h"
+#include "backend/display/display_host.h"
+#include "backend/display/dx_report.h"
+#include "core/app/texture.h"
+#include "core/base/log.h"
+#include "platform/api/texture_utility.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kSource = "dxtexturedata";
+
+// The channel byte's top bits placed in `mask`.
+uint32_t PlaceChannel(uint32_t mask, uint32_t byte) {
+  if (mask == 0) return 0;
+  const int n = std::popcount(mask), k = std::countr_zero(mask);
+  const uint32_t value = n >= 8 ? byte << (n - 8) : byte >> (8 - n);
+  return (value << k) & mask;
+}
+
+uint32_t TakeChannel(uint32_t mask, uint32_t raw) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask) + std::popcount(mask) - 8;
+  const uint32_t value = raw & mask;
+  return (shift >= 0 ? value >> shift : value << -shift) & 0xFF;
+}
+
+int BytesPerPixelOf(const PixelFormat& format) {
+  switch (format.bitCount) {
+    case 15:
+    case 16: return 2;
+    case 24: return 3;
+    case 32: return 4;
+    default: return 0;
+  }
+}
+
+uint32_t ReadRaw(const uint8_t* p, int bytes) {
+  uint32_t raw = 0;
+  for (int i = 0; i < bytes; ++i) raw |= static_cast<uint32_t>(p[i]) << (8 * i);
+  return raw;
+}
+
+void WriteRaw(uint8_t* p, int bytes, uint32_t raw) {
+  for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(raw >> (8 * i));
+}
+
+bool IsArgb32(const PixelFormat& f) {
+  return f.bitCount == 32 && f.redMask == 0xFF0000 && f.greenMask == 0xFF00 && f.blueMask == 0xFF &&
+         f.alphaMask == 0xFF000000u;
+}
+
+// The device's texture format with alpha for `bits`, found once per device: the first RGB
+// format with alpha pixels, replaced by a later one with more alpha bits whose blue has at
+// least 3 bits.
+PixelFormat FindAlphaFormat(TDisplayHandler& handler, uint32_t bits) {
+  PixelFormat& found = handler.Data().alphaTextureFormat;
+  if (found.bitCount == bits) return found;
+  found = PixelFormat();
+  Device3D* device = handler.GetDevice();
+  if (!device) return found;
+  for (const PixelFormat& f : device->EnumTextureFormats()) {
+    if (!(f.flags & kPixelRgb) || !(f.flags & kPixelAlphaPixels) || (f.flags & kPixelLuminance)) continue;
+    if (f.bitCount != bits) continue;
+    if (found.bitCount == 0 ||
+        (std::popcount(f.alphaMask) > std::popcount(found.alphaMask) && std::popcount(f.blueMask) >= 3))
+      found = f;
+  }
+  return found;
+}
+
+}  // namespace
+
+uint32_t PackPixel(const PixelFormat& format, uint32_t argb, bool keepAlpha) {
+  uint32_t raw = PlaceChannel(format.blueMask, argb & 0xFF) | PlaceChannel(format.greenMask, (argb >> 8) & 0xFF) |
+                 PlaceChannel(format.redMask, (argb >> 16) & 0xFF);
+  if (format.alphaMask) raw |= keepAlpha ? PlaceChannel(format.alphaMask, argb >> 24) : format.alphaMask;
+  return raw;
+}
+
+uint32_t UnpackPixel(const PixelFormat& format, uint32_t raw, bool keepAlpha) {
+  const uint32_t alpha = keepAlpha && format.alphaMask ? TakeChannel(format.alphaMask, raw) : 255;
+  return alpha << 24 | TakeChannel(format.redMask, raw) << 16 | TakeChannel(format.greenMask, raw) << 8 |
+         TakeChannel(format.blueMask, raw);
+}
+
+TDxTextureData::~TDxTextureData() { ReleaseSurface(); }
+
+void TDxTextureData::ReleaseSurface() {
+  if (surface_ && lockedInPlace_) surface_->Unlock();
+  lockedInPlace_ = false;
+  readBack_.clear();
+  surface_.reset();
+  librarySurface_ = false;
+}
+
+bool TDxTextureData::ReportDisplayBroken() {
+  if (TDisplayHandler* handler = TDisplayHandler::GetInstance()) handler->MarkBrokenThrottled();
+  return false;
+}
+
+// Creation ---------------------------------------------------------------------------------
+
+DisplayResult TDxTextureData::TryCreate(uint32_t caps, uint32_t w, uint32_t h, const PixelFormat* format) {
+  TDisplayHandler* handler = TDisplayHandler::GetInstance();
+  SurfaceRequest request;
+  request.caps = caps;
+  request.width = w;
+  request.height = h;
+  if (format) {
+    request.hasFormat = true;
+    request.format = *format;
+  }
+  SurfacePtr surface;
+  const DisplayResult result = DX_CHECK(handler->GetDriver()->CreateSurface(request, &surface), kSource);
+  if (DisplaySucceeded(result)) surface_ = surface;
+  return result;
+}
+
+DisplayResult TDxTextureData::CreatePlainSurface(uint32_t w, uint32_t h, const PixelFormat& display) {
+  TDisplayHandler& handler = *TDisplayHandler::GetInstance();
+  const bool simple = (flags & kTextureSimple) != 0;
+  uint32_t kind = simple ? kSurfaceOffscreenPlain : kSurfaceTexture;
+  if (flags & kTextureDeviceSurface) kind |= kSurface3DDevice;
+  uint32_t placement = simple && (flags & kTextureLarge) ? kSurfaceSystemMemory : kSurfaceVideoMemory;
+
+  if (!(flags & kTextureAlpha)) {
+    DisplayResult result = TryCreate(kind | placement, w, h, nullptr);
+    if (surface_ || result == kDisplayUnsupportedMode) return result;
+    placement = placement == kSurfaceSystemMemory ? kSurfaceVideoMemory : kSurfaceSystemMemory;
+    return TryCreate(kind | placement, w, h, nullptr);
+  }
+
+  DisplayResult result = kDisplayFail;
+  const PixelFormat found = FindAlphaFormat(handler, display.bitCount);
+  if (found.bitCount != 0) result = TryCreate(kind | placement, w, h, &found);
+  if (!surface_) {
+    const PixelFormat withAlpha = display.bitCount == 16 ? pixel_formats::kA4R4G4B4 : pixel_formats::kA8R8G8B8;
+    result = TryCreate(kind | placement, w, h, &withAlpha);
+    if (!surface_) result = TryCreate(kind | kSurfaceVideoMemory, w, h, &withAlpha);
+    if (!surface_) {
+      if (flags & kTextureDeviceSurface) {
+        flags &= static_cast<uint8_t>(~kTextureDeviceSurface);
+        return CreatePlainSurface(w, h, display);
+      }
+      result = TryCreate(kSurfaceTexture | placement, w, h, nullptr);
+    }
+  }
+  if (surface_ && !platform::HasAlpha(surface_->GetDesc().format))
+    DebugLog("SURFACE request FAILED to get DDPF_ALPHAPIXELS.");
+  return result;
+}
+
+DisplayResult TDxTextureData::CreateLibrarySurface(uint32_t w, uint32_t h, const PixelFormat& display) {
+  TDisplayHandler& handler = *TDisplayHandler::GetInstance();
+  const bool alpha = (flags & kTextureAlpha) != 0;
+  PixelFormat format;
+  if (display.bitCount == 16)
+    format = alpha ? pixel_formats::kA4R4G4B4 : pixel_formats::kR5G6B5;
+  else
+    format = alpha ? pixel_formats::kA8R8G8B8 : pixel_formats::kX8R8G8B8;
+  mipArgument_ = (flags & kTextureMipmap) ? kAllMipLevels : 0;
+  SurfacePtr surface;
+  const DisplayResult result =
+      DX_CHECK(CreateTextureSurface(*handler.GetDriver(), w, h, format, mipArgument_, false, &surface), kSource);
+  if (DisplayFailed(result)) return result;
+  surface_ = surface;
+  const SurfaceDesc desc = surface_->GetDesc();
+  offsetX += static_cast<int32_t>(desc.width - w) / 2;
+  offsetY += static_cast<int32_t>(desc.height - h) / 2;
+  if (display.bitCount == 32 && desc.format.bitCount != 32)
+    DebugLog(
+        "D3DXCreateTexture::CreateSurface: Created a 16 bit texture when requesting 32 bits. Switching to 16 bit mode");
+  librarySurface_ = true;
+  return result;
+}
+
+bool TDxTextureData::CreateSurface(uint32_t requestedWidth, uint32_t requestedHeight, bool clear) {
+  ReleaseSurface();
+  offsetX = offsetY = 0;
+  uint32_t w = requestedWidth, h = requestedHeight;
+  TDisplayHandler* handler = TDisplayHandler::GetInstance();
+  if (!(flags & kTextureSimple) && handler && handler->IsSquareTexturesOnly() && w != h) {
+    const uint32_t side = std::max(NextPowerOfTwoMin2(w), NextPowerOfTwoMin2(h));
+    offsetX = static_cast<int32_t>(side - w) / 2;
+    offsetY = static_cast<int32_t>(side - h) / 2;
+    w = h = side;
+  }
+  if (!handler || !handler->GetDriver() || !handler->GetDevice() || !handler->GetBackBuffer()) {
+    SetSurfacelessSize(w, h);
+    surfaceWidth = surfaceHeight = 0;
+    return (flags & kTextureRenderTarget) != 0;
+  }
+  const PixelFormat display = handler->GetBackBuffer()->GetDesc().format;
+
+  DisplayResult result = kDisplayOk;
+  if (flags & (kTextureDeviceSurface | kTextureSimple)) {
+    result = CreatePlainSurface(w, h, display);
+    if (!surface_ && result == kDisplayUnsupportedMode && !(flags & kTextureAlpha)) {
+      SetSurfacelessSize(w, h);
+      return (flags & kTextureRenderTarget) != 0;
+    }
+  }
+  if (!surface_) result = CreateLibrarySurface(w, h, display);
+
+  if (!surface_) {
+    surfaceWidth = surfaceHeight = 0;
+    if (!handler->IsDeviceUsable() || result == kDisplayUnsupportedMode) {
+      // The surface comes back with the display's restore.
+      width = requestedWidth;
+      height = requestedHeight;
+      return true;
+    }
+    return false;
+  }
+  const SurfaceDesc desc = surface_->GetDesc();
+  surfaceWidth = desc.width;
+  surfaceHeight = desc.height;
+  if (clear) Clear();
+  width = requestedWidth;
+  height = requestedHeight;
+  return true;
+}
+
+// Pixels -----------------------------------------------------------------------------------
+
+bool TDxTextureData::Upload(uint32_t pitch, uint32_t rows, const uint32_t* pixels) {
+  if (!surface_ || !pixels) return false;
+  if (librarySurface_) {
+    const uint32_t w = std::min(pitch, surfaceWidth), h = std::min(rows, surfaceHeight);
+    return DisplaySucceeded(DX_CHECK(LoadTextureFromArgb(*surface_, pixels, w, h, pitch * 4), kSource));
+  }
+  return ConvertIntoSurface(pitch, pixels);
+}
+
+bool TDxTextureData::ConvertIntoSurface(uint32_t pitch, const uint32_t* pixels) {
+  LockedArea area;
+  if (DisplayFailed(DX_CHECK(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+  const PixelFormat format = surface_->GetDesc().format;
+  const int bytes = BytesPerPixelOf(format);
+  const bool keepAlpha = (flags & kTextureAlpha) != 0;
+  const uint32_t w = std::min({width, surfaceWidth, pitch}), h = std::min(height, surfaceHeight);
+  if (bytes != 0) {
+    for (uint32_t y = 0; y < h; ++y) {
+      uint8_t* row = static_cast<uint8_t*>(area.bits) + static_cast<ptrdiff_t>(y) * area.pitch;
+      const uint32_t* source = pixels + static_cast<size_t>(y) * pitch;
+      for (uint32_t x = 0; x < w; ++x)
+        WriteRaw(row + static_cast<size_t>(x) * bytes, bytes, PackPixel(format, source[x], keepAlpha && bytes != 3));
+    }
+  }
+  DX_CHECK(surface_->Unlock(), kSource);
+  return true;
+}
+
+bool TDxTextureData::ReadBack(uint32_t* pixels, uint32_t pitch) {
+  const PixelFormat format = surface_->GetDesc().format;
+  const int bytes = BytesPerPixelOf(format);
+  if (bytes == 0) return false;
+  LockedArea area;
+  if (DisplayFailed(DX_CHECK(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+  const bool keepAlpha = (flags & kTextureAlpha) != 0 && bytes != 3;
+  const uint32_t w = std::min(width, surfaceWidth), h = std::min(height, surfaceHeight);
+  for (uint32_t y = 0; y < h; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(area.bits) + static_cast<ptrdiff_t>(y) * area.pitch;
+    for (uint32_t x = 0; x < w; ++x)
+      pixels[static_cast<size_t>(y) * pitch + x] =
+          UnpackPixel(format, ReadRaw(row + static_cast<size_t>(x) * bytes, bytes), keepAlpha);
+  }
+  surface_->Unlock();
+  return true;
+}
+
+bool TDxTextureData::Lock(uint32_t** pixels, int* pitch) {
+  if (pixels) *pixels = nullptr;
+  if (!surface_ || lockedInPlace_ || !readBack_.empty()) return false;
+  const SurfaceDesc desc = surface_->GetDesc();
+  if (IsArgb32(desc.format)) {
+    LockedArea area;
+    if (DisplayFailed(DX_CHECK(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+    lockedInPlace_ = true;
+    if (pixels) *pixels = static_cast<uint32_t*>(area.bits);
+    if (pitch) *pitch = area.pitch / 4;
+    return true;
+  }
+  readBack_.assign(static_cast<size_t>(desc.width) * desc.height, 0);
+  if (!ReadBack(readBack_.data(), desc.width)) {
+    readBack_.clear();
+    return false;
+  }
+  if (pixels) *pixels = readBack_.data();
+  if (pitch) *pitch = static_cast<int>(desc.width);
+  return true;
+}
+
+uint32_t* TDxTextureData::Lock(int* pitch) {
+  uint32_t* pixels = nullptr;
+  return Lock(&pixels, pitch) ? pixels : nullptr;
+}
+
+void TDxTextureData::Unlock() {
+  if (!surface_) return;
+  if (!readBack_.empty()) {
+    ConvertIntoSurface(surfaceWidth, readBack_.data());
+    readBack_.clear();
+  } else if (lockedInPlace_) {
+    lockedInPlace_ = false;
+    DX_CHECK(surface_->Unlock(), kSource);
+  }
+}
+
+void TDxTextureData::Clear() {
+  if (!surface_) return;
+  DisplayResult result = surface_->Fill(nullptr, 0, kBlitWait);
+  if (result == kDisplaySurfaceLost) {
+    surface_->Restore();
+    result = surface_->Fill(nullptr, 0, kBlitWait);
+  }
+  if (DisplayFailed(result)) ReportDxError(result, kSource, __LINE__);
+}
+
+// Copies -----------------------------------------------------------------------------------
+
+void TDxTextureData::BlitTo(int x, int y, const TRect* rect, TTexture* target) {
+  static bool plainFailureLogged = false, stretchFailureLogged = false;
+  TDisplayHandler* handler = TDisplayHandler::GetInstance();
+  if (!surface_ || !handler) return;
+  SurfacePtr destination;
+  if (target) {
+    TTextureSurface* targetSurface = TextureSurfaceOf(target);
+    if (targetSurface) destination = targetSurface->GetSurface();
+  } else {
+    destination = handler->GetBackBuffer();
+  }
+  if (!destination) return;
+  const TRect source = rect ? *rect : TRect(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
+  const SurfaceRect from{source.left, source.top, source.right, source.bottom};
+
+  TDisplayHost& host = GetDisplayHost();
+  const bool stretched = !target && host.HostParent() != 0 && host.IsEmbedded();
+  DisplayResult result;
+  if (stretched) {
+    const float scale = host.ViewScale();
+    auto edge = [scale](int v) { return static_cast<int32_t>(v * scale + 0.5f); };
+    const SurfaceRect to{edge(x), edge(y), edge(x + source.Width()), edge(y + source.Height())};
+    result = destination->Blit(&to, surface_.get(), &from, kBlitWait);
+  } else {
+    result = destination->BlitFast(x, y, surface_.get(), &from, kBlitWait);
+  }
+  if (result == kDisplaySurfaceLost) {
+    handler->MarkBrokenThrottled();
+    return;
+  }
+  bool& logged = stretched ? stretchFailureLogged : plainFailureLogged;
+  if (DisplayFailed(result) && !logged) {
+    logged = true;
+    ReportDxError(result, kSource, __LINE__);
+  }
+}

@@ -1,0 +1,8 @@
+#include "core/app/draw_spec.h"
+
+TDrawSpec::TDrawSpec(const TVec2& position, float alpha_, float scale, int flags_) : alpha(alpha_), flags(flags_) {
+  if (scale != 1.0f) transform.Scale(scale);
+  transform.Set(2, 0, position.x);
+  transform.Set(2, 1, position.y);
+  transform.Set(2, 2, 1.0f);
+}

@@ -1,0 +1,26 @@
+#include "core/ui/window_services.h"
+
+#include "core/ui/message.h"
+
+namespace {
+TWindowServices* gServices = nullptr;
+}
+
+TWindowServices* GetWindowServices() { return gServices; }
+
+TWindowServices* SetWindowServices(TWindowServices* services) {
+  TWindowServices* previous = gServices;
+  gServices = services;
+  return previous;
+}
+
+void RequestRedraw() {
+  if (gServices) gServices->Invalidate();
+}
+
+void PostWindowMessage(TMessage* message) {
+  if (gServices)
+    gServices->PostMessage(message);
+  else
+    delete message;
+}

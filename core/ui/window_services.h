@@ -1,0 +1,36 @@
+#pragma once
+// What a window asks of the window manager: redraws, the focus, posted messages, the
+// screen's size, deferred deletion and forgetting a deleted window. The window manager
+// implements this and installs itself; while none is installed, windows work on their own
+// (redraw requests go nowhere, posted messages are dropped, nothing takes the focus).
+
+class TMessage;
+class TWindow;
+
+class TWindowServices {
+ public:
+  virtual ~TWindowServices() = default;
+
+  virtual void Invalidate() = 0;
+  virtual TWindow* GetFocusWindow() = 0;
+  // Makes the window the focus window and calls its OnFocus with the previous one.
+  virtual void SetFocusWindow(TWindow* window) = 0;
+  // Takes ownership of the message and queues it.
+  virtual void PostMessage(TMessage* message) = 0;
+  // The screen window, the bottom of the modal stack; null before the display exists.
+  virtual TWindow* GetScreen() = 0;
+  // Deletes the window at the next event; the caller has taken it out of its parent.
+  virtual void AddToDeleteList(TWindow* window) = 0;
+  // The window is being deleted: drop it as focus, mouse capture and remembered focus child.
+  virtual void ForgetWindow(TWindow* window) = 0;
+};
+
+// The installed services, or null.
+TWindowServices* GetWindowServices();
+// Installs the services (null uninstalls); answers the previous ones.
+TWindowServices* SetWindowServices(TWindowServices* services);
+
+// Convenience wrappers that do nothing without services. PostWindowMessage deletes the
+// message when no one can take it.
+void RequestRedraw();
+void PostWindowMessage(TMessage* message);
