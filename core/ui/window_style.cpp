@@ -34,6 +34,12 @@ void NextStyle(lua_State* L, bool first) {
   lua_remove(L, -2);
 }
 
+// A value the getter cannot read is a slip in a window specification: it reads as the
+// getter's fallback (0 or ""), and the log says where.
+void LogUnreadable(lua_State* L, const char* key, const char* wanted) {
+  DebugLog("ERROR: Window style key '%s' holds a %s, not %s", key, lua_typename(L, lua_type(L, -1)), wanted);
+}
+
 }  // namespace
 
 bool FindStyleKey(lua_State* L, const char* key) {
@@ -78,7 +84,10 @@ bool TWindowStyle::Read(const char* key, Convert convert) const {
 
 double TWindowStyle::GetNumber(const char* key, double defaultValue) const {
   double value = defaultValue;
-  Read(key, [&](lua_State* L) { value = lua_tonumber(L, -1); });
+  Read(key, [&](lua_State* L) {
+    if (!lua_isnumber(L, -1)) LogUnreadable(L, key, "a number");
+    value = lua_tonumber(L, -1);
+  });
   return value;
 }
 
@@ -93,7 +102,10 @@ int TWindowStyle::GetInt(const char* key, int defaultValue) const {
 
 str TWindowStyle::GetString(const char* key, const str& defaultValue) const {
   str value = defaultValue;
-  Read(key, [&](lua_State* L) { value = GetLuaString(L, -1); });
+  Read(key, [&](lua_State* L) {
+    if (!lua_isstring(L, -1)) LogUnreadable(L, key, "text");
+    value = GetLuaString(L, -1);
+  });
   return value;
 }
 
