@@ -52,6 +52,11 @@ void InstallMessageMetatable(lua_State* L) {
   lua_pushstring(L, "__index");
   lua_pushcfunction(L, &IndexMessage);
   lua_rawset(L, -3);
+  // Scripts get no hold on the metatable: calling its __gc by hand would delete a message
+  // that the collector deletes again later.
+  lua_pushstring(L, "__metatable");
+  lua_pushboolean(L, 0);
+  lua_rawset(L, -3);
   lua_rawset(L, LUA_REGISTRYINDEX);
 }
 

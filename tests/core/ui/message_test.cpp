@@ -102,6 +102,19 @@ TEST(MessageTest, TheScriptDeletesItsMessageExactlyOnceWhenCollected) {
   EXPECT_EQ(gDeleted, 1) << "closing the state does not delete it again";
 }
 
+TEST(MessageTest, ScriptsCannotReachTheMetatableToCollectAMessageTwice) {
+  gDeleted = 0;
+  {
+    MessageState L;
+    PushLuaMessage(L, new CountedMessage(kGeneric, str("x"), nullptr));
+    lua_setglobal(L, "m");
+    EXPECT_EQ(L.Run("assert(getmetatable(m) == false)"), "");
+    EXPECT_NE(L.Run("getmetatable(m).__gc(m)"), "");
+    EXPECT_EQ(gDeleted, 0);
+  }
+  EXPECT_EQ(gDeleted, 1);
+}
+
 TEST(MessageTest, OnlyMessageObjectsReadAsMessages) {
   MessageState L;
   TMessage* message = new TMessage(kGeneric, str(""), nullptr);
