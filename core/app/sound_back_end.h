@@ -1,0 +1,76 @@
+#pragma once
+// What sound assets (sound.h) ask of the sound manager and the streams it plays. The
+// sound manager (backend/sound) implements both interfaces and installs itself while it
+// exists, so the engine's core plays sounds without knowing the device layer.
+
+#include <memory>
+
+class TSoundData;
+class TSoundInstance;
+class TStreamSpooler;
+
+// Releases a spooler through its own release operation (the memory spooler deletes
+// itself there).
+struct TSpoolerRelease {
+  void operator()(TStreamSpooler* spooler) const;
+};
+using TSpoolerPtr = std::unique_ptr<TStreamSpooler, TSpoolerRelease>;
+
+// One playing stream. Every operation takes the sound lock itself.
+class TSoundBackEndStream {
+ public:
+  virtual ~TSoundBackEndStream() = default;
+
+  // Creates the output buffer for 16-bit PCM of `rate` and `channels`, `seconds` long, and
+  // fills its first half. False without a device: the stream is then timed by its clock.
+  virtual bool CreateBuffer(int rate, int channels, int bitsPerSample, double seconds) = 0;
+  // The buffer's length in seconds, 0 without a buffer.
+  virtual float GetBufferLength() const = 0;
+  // Starts playing: once through the buffer, or streaming with refills.
+  virtual void Start(bool playOnce) = 0;
+  // The game's pause and resume.
+  virtual void Pause(bool paused) = 0;
+  // Offers the data to follow the current one; on refusal the spooler comes back released.
+  virtual bool QueueNext(const std::shared_ptr<TSoundData>& data, TSpoolerPtr spooler) = 0;
+  // Stops; the stream then goes to the finished list (retire) or leaves the manager.
+  virtual void Stop(bool retire) = 0;
+  virtual void SetInstance(const std::shared_ptr<TSoundInstance>& instance) = 0;
+  virtual std::shared_ptr<TSoundInstance> GetInstance() const = 0;
+  // The data whose end the next feed reports; cleared once reported.
+  virtual void ClearEndNotifyTarget() = 0;
+  virtual std::shared_ptr<TSoundData> GetCurrentData() const = 0;
+};
+
+class TSoundBackEnd {
+ public:
+  virtual ~TSoundBackEnd() = default;
+  // The recursive sound lock shared with the sound thread.
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+  // True while the manager is being destroyed: no sound callbacks then.
+  virtual bool IsShuttingDown() const = 0;
+  // A new stream, registered with the manager, playing from `spooler`.
+  virtual std::shared_ptr<TSoundBackEndStream> CreateStream(TSpoolerPtr spooler, bool loop, int group,
+                                                            const std::shared_ptr<TSoundData>& data) = 0;
+};
+
+// The installed back end (the running sound manager), or null.
+TSoundBackEnd* GetSoundBackEnd();
+// Installs the back end (not owned; null removes it) and answers the previous one.
+TSoundBackEnd* SetSoundBackEnd(TSoundBackEnd* backEnd);
+
+// Holds the sound lock for a scope; does nothing without a back end.
+class TSoundLock {
+ public:
+  TSoundLock() : backEnd_(GetSoundBackEnd()) {
+    if (backEnd_) backEnd_->Lock();
+  }
+  ~TSoundLock() {
+    if (backEnd_) backEnd_->Unlock();
+  }
+  TSoundLock(const TSoundLock&) = delete;
+  TSoundLock& operator=(const TSoundLock&) = delete;
+
+ private:
+  TSoundBackEnd* backEnd_;
+};
