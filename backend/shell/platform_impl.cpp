@@ -5,6 +5,7 @@
 #include "backend/shell/command_line.h"
 #include "backend/shell/process_exit.h"
 #include "backend/shell/system_pointer_image.h"
+#include "backend/sound/sound_manager.h"
 #include "core/app/texture.h"
 #include "core/asset/asset_loader.h"
 #include "core/app/color.h"
@@ -167,6 +168,18 @@ void TPlatformImpl::SetShellWindowManager(std::unique_ptr<TShellWindowManager> m
     windowManager_ = std::move(manager);
     windowManagerSeen_.store(windowManager_.get());
   });
+}
+
+bool TPlatformImpl::StartSoundManager() {
+  // A sound service installed in its place (a test's) stays.
+  if (sound_ && !soundManager_) return false;
+  if (!soundManager_) {
+    auto manager = std::make_unique<TSoundManager>();
+    manager->SetMainWindow(mainWindow_);
+    soundManager_ = manager.get();
+    sound_ = std::move(manager);
+  }
+  return soundManager_->Start();
 }
 
 void TPlatformImpl::DeleteWindowManager() {

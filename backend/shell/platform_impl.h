@@ -116,7 +116,13 @@ class TPlatformImpl : public TPlatformRecord {
   bool SetClipboardText(const str& text) override;
   str GetClipboardText() override;
   void DeleteWindowManager() override;
-  void DeleteSoundManager() override { sound_.reset(); }
+  // The sound manager plays through the installed audio output (none: silent streams).
+  TSoundManager* GetSoundManager() override { return soundManager_; }
+  bool StartSoundManager() override;
+  void DeleteSoundManager() override {
+    soundManager_ = nullptr;
+    sound_.reset();
+  }
   void DeleteGameState() override;
 
  private:
@@ -232,6 +238,7 @@ class TPlatformImpl : public TPlatformRecord {
 
   std::atomic<TShellDisplay*> display_{nullptr};
   std::unique_ptr<TShellSound> sound_;
+  TSoundManager* soundManager_ = nullptr;  // sound_, when it is the engine's sound manager
   std::unique_ptr<TShellWindowManager> windowManager_;
   std::atomic<TShellWindowManager*> windowManagerSeen_{nullptr};  // what the pointer thread reads
   ShellGameStateHost gameStateHost_{*this};

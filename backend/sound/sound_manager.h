@@ -1,0 +1,105 @@
+#pragma once
+// TSoundManager: the sound device, the playing streams, the master and group volumes and
+// the sound thread. The thread wakes every 50 ms and, at most every 500 ms, refills the
+// buffers of the playing streams; the main thread's idle turn (Feed) destroys the streams
+// that ended and tells sound data that a stream moved on to a queued sound.
+//
+// One recursive lock guards the stream lists, the volumes and every stream operation; the
+// thread holds it for a whole refill pass. Streams are destroyed on the main thread only.
+//
+// Without a device (none installed, or it fails to open) the manager still exists and
+// streams time their playing by their clocks, so sounds end on time in silence.
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "backend/shell/shell_services.h"
+#include "core/app/sound_back_end.h"
+#include "core/base/clock.h"
+#include "platform/api/audio.h"
+
+class TSoundStream;
+
+class TSoundManager : public TSoundBackEnd, public TShellSound {
+ public:
+  static constexpr int kThreadSleepMs = 50;
+  static constexpr int kRefillIntervalMs = 500;
+
+  // Installs itself as the sound back end. Without the thread, refill passes run only
+  // when UpdateStreams is called (tests step them).
+  explicit TSoundManager(bool runSoundThread = true);
+  // Stops the thread, then releases every stream without sound callbacks.
+  ~TSoundManager() override;
+  TSoundManager(const TSoundManager&) = delete;
+  TSoundManager& operator=(const TSoundManager&) = delete;
+
+  // The window the device cooperates with (the main window); set before Start.
+  void SetMainWindow(uintptr_t window) { mainWindow_ = window; }
+  // Starts the sound thread (once) and sets up the device; false without a device.
+  bool Start();
+  bool IsStarted() const { return started_; }
+  platform::AudioDevice* GetDevice() const { return device_.get(); }
+
+  // The sound lock (TSoundBackEnd).
+  void Lock() override;
+  void Unlock() override;
+  int GetLockDepth() const { return lockDepth_; }
+  bool IsShuttingDown() const override { return shuttingDown_; }
+
+  // Streams.
+  std::shared_ptr<TSoundBackEndStream> CreateStream(TSpoolerPtr spooler, bool loop, int group,
+                                                    const std::shared_ptr<TSoundData>& data) override;
+  void AddStream(const std::shared_ptr<TSoundStream>& stream);
+  // Out of both lists.
+  void RemoveStream(TSoundStream* stream);
+  // From the active list to the end of the finished list; the caller holds the lock.
+  void RetireStream(TSoundStream* stream);
+  size_t ActiveCount();
+  size_t FinishedCount();
+
+  // Volumes, 0 to 1: a stream plays at the master volume times its group's.
+  float GetVolume(int group);
+  float GetMasterVolume() override;
+  void SetMasterVolume(float volume) override;
+  void SetGroupVolume(int group, float volume);
+
+  // The application's activation: streams pause by focus and resume.
+  void SetActive(bool active) override;
+  bool IsApplicationActive() const { return applicationActive_; }
+
+  // Main thread, every idle turn.
+  void Feed() override;
+  // One refill pass (the sound thread's; retire: ended streams go to the finished list).
+  void UpdateStreams(bool retire);
+
+ private:
+  class Guard;
+  void ApplyVolumes();
+  void RunSoundThread();
+  // Streams that ended go here; both lists are in order of arrival.
+  std::list<std::shared_ptr<TSoundStream>>::iterator FindActive(TSoundStream* stream);
+
+  bool runSoundThread_;
+  uintptr_t mainWindow_ = 0;
+  TClock refillClock_;
+  bool started_ = false;
+  std::atomic<bool> shuttingDown_{false};
+  bool applicationActive_ = true;
+
+  std::unique_ptr<platform::AudioDevice> device_;
+  std::unique_ptr<platform::AudioBuffer> primary_;
+  std::list<std::shared_ptr<TSoundStream>> active_;
+  std::list<std::shared_ptr<TSoundStream>> finished_;
+  float masterVolume_ = 1.0f;
+  std::map<int, float> groupVolumes_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  int lockDepth_ = 0;
+  std::recursive_mutex mutex_;
+  TSoundBackEnd* previousBackEnd_ = nullptr;
+};

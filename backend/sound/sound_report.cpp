@@ -1,0 +1,11 @@
+#include "backend/sound/sound_report.h"
+
+#include "core/app/platform.h"
+#include "core/base/log.h"
+
+void ReportSoundError(platform::AudioResult result, const char* module, int line) {
+  if (result == platform::kAudioOutOfVideoMemory) {
+    if (TPlatform* app = TPlatform::GetInstance()) app->OnOutOfVideoMemory();
+  }
+  DebugLog("DX Error: %s (0x%x), File %s, Line %d", "", result, module, line);
+}
