@@ -1,0 +1,2 @@
+spec = message
+gCurrentDefaultStyle = { x = message.type, name = message.name }
