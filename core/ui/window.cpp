@@ -60,7 +60,13 @@ void TWindow::FinishInit(TWindowStyle& style) {
 }
 
 bool TWindow::AddChild(TWindow* child, bool notify) {
-  if (!child || child == this) return false;
+  if (!child) return false;
+  for (const TWindow* ancestor = this; ancestor; ancestor = ancestor->parent_) {
+    if (ancestor == child) {
+      DebugLog("ERROR: Window '%s' cannot become a child of its own subtree", child->name_.c_str());
+      return false;
+    }
+  }
   if (std::find(children_.begin(), children_.end(), child) == children_.end()) {
     // A window lives in one list only: one still linked elsewhere leaves it first.
     if (child->parent_ && child->parent_ != this) child->parent_->RemoveChild(child);

@@ -71,7 +71,8 @@ class TWindow {
   virtual void Draw() {}
   // After the children have been drawn.
   virtual void PostDraw() {}
-  // Inserts at the front (on top); a child already in the list is not inserted again.
+  // Inserts at the front (on top); a child already in the list is not inserted again, one
+  // of another parent moves here, and a window never becomes a child of its own subtree.
   // With `notify` the child's OnAdded may refuse, which takes it out again.
   virtual bool AddChild(TWindow* child, bool notify);
   // Unlinks the child without deleting it.
@@ -143,6 +144,8 @@ class TWindow {
   // Draws the window and its subtree through the renderer, clipped; false when invisible.
   bool DrawTree();
   // Delivers one input event, bubbling it to older siblings and parents when unhandled.
+  // A handler may take its own window out of the tree and hand it to the window manager
+  // for deletion, but must not delete it: the dispatch still reads the window afterwards.
   bool DispatchEvent(const TEvent& event, bool focusTaken);
   // Places the window from the style's "x", "y", "w", "h" and "align" (window_layout.h).
   void ApplyLayout(TWindowStyle& style);

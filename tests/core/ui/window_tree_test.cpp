@@ -10,6 +10,7 @@
 #include "core/ui/window_spider.h"
 #include "core/ui/window_types.h"
 #include "tests/core/ui/window_harness.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -100,6 +101,18 @@ TEST(WindowTreeTest, AddingAChildOfAnotherParentMovesIt) {
   EXPECT_TRUE(first.GetChildren().empty());
   EXPECT_EQ(second.GetChildren().front(), child);
   EXPECT_EQ(child->GetParent(), &second);
+}
+
+TEST(WindowTreeTest, AWindowCannotBecomeAChildOfItsOwnSubtree) {
+  test_support::LogCapture log;
+  TWindow root;
+  auto* child = new TWindow;
+  root.AddChild(child, false);
+  EXPECT_FALSE(child->AddChild(&root, false));
+  EXPECT_FALSE(root.AddChild(&root, false));
+  EXPECT_EQ(root.GetParent(), nullptr);
+  EXPECT_TRUE(child->GetChildren().empty());
+  EXPECT_TRUE(log.Contains("cannot become a child of its own subtree")) << log.Text();
 }
 
 TEST(WindowTreeTest, FindChildSearchesDownToTheGivenDepth) {
