@@ -18,6 +18,7 @@
 
 class TAssetManager;
 class TPlatformRecord;
+class TQzMiniVecDraw;
 class TSoundManager;
 class TStringTable;
 class TTask;
@@ -84,6 +85,8 @@ class TPlatform {
   TTaskList* GetTaskList() const { return taskList_.get(); }
   TTaskList* GetListenerTaskList() const { return listeners_.get(); }
   TPlatformRecord* GetRecord() const { return record_.get(); }
+  // The glyph rasterizer: made when the display is first set, null before.
+  TQzMiniVecDraw* GetGlyphRasterizer() const { return glyphRasterizer_.get(); }
 
   // The platform task list takes ownership; RemoveTask hands a task back undeleted.
   void AddScriptTask(TTask* task);
@@ -110,6 +113,7 @@ class TPlatform {
   std::unique_ptr<TAssetManager> assetManager_;
   std::unique_ptr<TStringTable> stringTable_;
   std::unique_ptr<TTaskList> taskList_;
+  std::unique_ptr<TQzMiniVecDraw> glyphRasterizer_;
   TRandom random_;
   str gameName_;
   str version_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/event.h"
+#include "core/app/glyph_rasterizer.h"
 #include "core/app/platform_record.h"
 #include "core/app/renderer.h"
 #include "core/app/settings.h"
@@ -304,6 +305,17 @@ TEST_F(PlatformTest, FirstDisplaySettingMakesTheScreenAndEachReplacesTheClipRect
   EXPECT_EQ(CallsMatching("SetDisplay"), (Calls{"SetDisplay(800x600,full)", "SetDisplay(1024x768)", "SetDisplay(640x480)"}));
   EXPECT_EQ(backEnd_->calls, (Calls{"SetClipRect(0,0,800,600)", "SetClipRect(0,0,1024,768)", "SetClipRect(0,0,800,600)",
                                     "SetClipRect(0,0,640,480)"}));
+}
+
+TEST_F(PlatformTest, FirstDisplaySettingMakesTheGlyphRasterizerOnce) {
+  TPlatform& platform = Start();
+  EXPECT_EQ(platform.GetGlyphRasterizer(), nullptr);
+  platform.SetDisplay(800, 600, false);
+  TQzMiniVecDraw* rasterizer = platform.GetGlyphRasterizer();
+  ASSERT_NE(rasterizer, nullptr);
+  EXPECT_EQ(rasterizer->GetLineOffsets(), (std::array<float, 3>{0.0f, 0.0f, 0.0f}));  // calibrated
+  platform.SetDisplay(1024, 768, false);
+  EXPECT_EQ(platform.GetGlyphRasterizer(), rasterizer);
 }
 
 TEST_F(PlatformTest, ShowMousePassesOnlyChanges) {

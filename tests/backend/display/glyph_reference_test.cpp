@@ -1,0 +1,109 @@
+// Glyphs of the default font drawn by the glyph rasterizer through the renderer onto the
+// software display, compared with a small reference picture beside this file, and with
+// the same glyphs written in software into a target: both paths must light the same
+// pixels. FH_UPDATE_REFERENCES=1 writes the picture instead of comparing.
+#include <cstdlib>
+
+#include "core/app/glyph_rasterizer.h"
+#include "core/app/vector_font.h"
+#include "tests/backend/display/display_fixture.h"
+#include "tests/support/file_helpers.h"
+
+namespace display_test {
+namespace {
+
+constexpr int kSize = 64;
+
+class GlyphReferenceTest : public DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    const auto bytes = test_support::ReadWholeFile(std::string(FH_TEST_DATA_DIR) + "/../../../assets/fonts/default.mvec");
+    ASSERT_TRUE(bytes.has_value());
+    font_ = std::make_unique<TVecFont>(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+    ASSERT_GT(font_->GetGlyphCount(), 0);
+    StartDisplay(false);
+    draw_ = platform_->GetGlyphRasterizer();
+    ASSERT_NE(draw_, nullptr);
+    // A 16-pixel em: 100 font units, 64 quarter pixels.
+    draw_->scaleX = draw_->scaleY = 0.64f;
+    draw_->SetColour(TQzMiniVecDraw::kTextColour, TColor(1, 0.9f, 0.5f, 1), 1.0f);
+  }
+
+  // "Ag" on the first line at a whole pixel, "W" slanted on the second at a quarter pixel.
+  void DrawText(TGlyphTarget* target) {
+    draw_->slant = false;
+    draw_->Begin(4, 20, target);
+    float pen = 0;
+    for (char c : std::string("Ag")) {
+      const int glyph = font_->FindGlyph(static_cast<uint8_t>(c));
+      draw_->DrawGlyph(font_->GetGlyphOutline(glyph), static_cast<int>(pen * draw_->scaleX), 0);
+      pen += font_->GetGlyphAdvance(glyph);
+    }
+    draw_->slant = true;
+    draw_->Begin(20.25f, 48, target);
+    draw_->DrawGlyph(font_->GetGlyphOutline(font_->FindGlyph('W')), 0, 0);
+    draw_->Flush();
+  }
+
+  FrameImage DrawOnScreen() {
+    EXPECT_TRUE(Renderer().BeginDraw(false));
+    Renderer().PushViewport(TRect(0, 0, kSize, kSize));
+    Renderer().FillRect(TRect(0, 0, kSize, kSize), TColor(0, 0, 0, 1), nullptr);
+    EXPECT_TRUE(Renderer().Begin2d());
+    DrawText(nullptr);
+    Renderer().End2d();
+    Renderer().PopViewport();
+    Renderer().EndDraw(false);
+    const FrameImage back = BackBuffer();
+    FrameImage scene;
+    scene.width = scene.height = kSize;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) scene.pixels.push_back(back.At(x, y));
+    return scene;
+  }
+
+  std::unique_ptr<TVecFont> font_;
+  TQzMiniVecDraw* draw_ = nullptr;
+};
+
+TEST_F(GlyphReferenceTest, GlyphsOnTheDisplayMatchTheReference) {
+  const FrameImage scene = DrawOnScreen();
+  const std::string path = std::string(FH_TEST_DATA_DIR) + "/reference/glyphs.png";
+  std::string error;
+  const char* update = std::getenv("FH_UPDATE_REFERENCES");
+  if (update && std::string(update) == "1") {
+    ASSERT_TRUE(SaveFramePng(scene, path, &error)) << error;
+    return;
+  }
+  FrameImage expected;
+  ASSERT_TRUE(LoadFramePng(path, &expected, &error)) << error << " (FH_UPDATE_REFERENCES=1 makes it)";
+  const FrameDifference d = CompareFrames(scene, expected, 1);
+  ASSERT_TRUE(d.sameSize);
+  EXPECT_EQ(d.differingPixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << "), largest delta "
+                                  << d.largestDelta;
+}
+
+TEST_F(GlyphReferenceTest, DisplayAndSoftwareTargetLightTheSamePixels) {
+  const FrameImage scene = DrawOnScreen();
+  // The software target starts as the same opaque black and mixes like the display's
+  // alpha blending.
+  std::vector<uint32_t> pixels(kSize * kSize, 0xFF000000u);
+  TGlyphTarget target;
+  target.pixels = pixels.data();
+  target.width = target.height = kSize;
+  target.pitch = kSize * 4;
+  DrawText(&target);
+  FrameImage soft;
+  soft.width = soft.height = kSize;
+  soft.pixels = pixels;
+  int lit = 0;
+  for (uint32_t p : soft.pixels) lit += (p & 0xFFFFFFu) != 0;
+  EXPECT_GT(lit, 100);
+  const FrameDifference d = CompareFrames(scene, soft, 2);
+  EXPECT_EQ(d.differingPixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << "), largest delta "
+                                  << d.largestDelta;
+}
+
+}  // namespace
+}  // namespace display_test
