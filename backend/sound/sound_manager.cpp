@@ -26,7 +26,7 @@ class TSoundManager::Guard {
 };
 
 TSoundManager::TSoundManager(bool runSoundThread) : runSoundThread_(runSoundThread) {
-  previousBackEnd_ = SetSoundBackEnd(this);
+  SetSoundBackEnd(this);
 }
 
 TSoundManager::~TSoundManager() {
@@ -49,7 +49,7 @@ TSoundManager::~TSoundManager() {
     primary_.reset();
     device_.reset();
   }
-  if (GetSoundBackEnd() == this) SetSoundBackEnd(previousBackEnd_);
+  if (GetSoundBackEnd() == this) SetSoundBackEnd(nullptr);
 }
 
 bool TSoundManager::Start() {

@@ -30,7 +30,8 @@ class TSoundManager : public TSoundBackEnd, public TShellSound {
   static constexpr int kThreadSleepMs = 50;
   static constexpr int kRefillIntervalMs = 500;
 
-  // Installs itself as the sound back end. Without the thread, refill passes run only
+  // Installs itself as the sound back end (the newest manager is the one sounds play on).
+  // Without the thread, refill passes run only
   // when UpdateStreams is called (tests step them).
   explicit TSoundManager(bool runSoundThread = true);
   // Stops the thread, then releases every stream without sound callbacks.
@@ -101,5 +102,4 @@ class TSoundManager : public TSoundBackEnd, public TShellSound {
   std::atomic<bool> stop_{false};
   int lockDepth_ = 0;
   std::recursive_mutex mutex_;
-  TSoundBackEnd* previousBackEnd_ = nullptr;
 };

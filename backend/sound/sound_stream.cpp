@@ -234,6 +234,12 @@ bool TSoundStream::QueueNext(const std::shared_ptr<TSoundData>& data, TSpoolerPt
   if (registered_ && dataFinished_ && remainingBytes_ <= 0) return false;  // the spooler is released here
   queuedData_ = data;
   queuedSpooler_ = std::move(spooler);
+  // A buffer played once would cut the following sound off at its end: it loops from now
+  // on and is refilled like any stream.
+  if (playOnce_ && buffer_) {
+    playOnce_ = false;
+    if (!pausedByUser_ && !pausedByFocus_) SOUND_CHECK(buffer_->Play(true), kModule);
+  }
   return true;
 }
 

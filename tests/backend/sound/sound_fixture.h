@@ -35,6 +35,7 @@ class SoundFixture : public testing::Test {
 
   // A started manager (false: the device failed).
   bool StartManager() {
+    manager_.reset();
     manager_ = std::make_unique<TSoundManager>(false);
     return manager_->Start();
   }

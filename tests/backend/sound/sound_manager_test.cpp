@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/app/sound_back_end.h"
+#include "tests/backend/sound/sound_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using SoundManagerTest = SoundFixture;
+
+TEST_F(SoundManagerTest, AQueuedSoundFollowsWithoutAGapAndTheCallbackHearsOfIt) {
+  ASSERT_TRUE(StartManager());
+  std::shared_ptr<TSound> first = Load("one.ogg", 22050, 1, 1.2, false, TSound::kMusicGroup);
+  std::shared_ptr<TSound> second = Load("two.ogg", 22050, 1, 3.0, false, TSound::kMusicGroup);
+  ASSERT_TRUE(first && second);
+  RecordingCallBack playlist;
+  std::shared_ptr<TSoundInstance> instance = first->Play(false);
+  instance->QueueNext(second, &playlist);
+  EXPECT_EQ(instance->GetQueuedSound(), second);
+  EXPECT_EQ(playlist.InstanceCount(), 1u);
+  TSoundStream* stream = StreamOf(instance);
+  // The first sound would fit the buffer, but with a sound to follow it streams.
+  EXPECT_FALSE(stream->IsPlayOnce());
+
+  PassUntil(501, 5000, [&] { return stream->HasEndNotifyTarget(); });
+  ASSERT_TRUE(stream->HasEndNotifyTarget());
+  EXPECT_EQ(stream->GetEndNotifyTarget(), first->GetData());
+  EXPECT_EQ(stream->GetCurrentData(), second->GetData());
+  EXPECT_EQ(instance->GetSound(), second);
+  EXPECT_TRUE(playlist.calls.empty());  // told on the main thread's turn only
+
+  manager_->Feed();
+  ASSERT_EQ(playlist.calls.size(), 1u);
+  EXPECT_EQ(playlist.calls[0].instance, instance);
+  EXPECT_FALSE(stream->HasEndNotifyTarget());
+  EXPECT_EQ(first->GetData()->Instances().count(instance), 0u);
+  EXPECT_EQ(playlist.InstanceCount(), 0u);
+
+  // The second sound plays on: the stream ends only after its three seconds.
+  const int more = PassUntil(501, 10000, [&] { return manager_->FinishedCount() == 1; });
+  EXPECT_GE(more, 3000);
+}
+
+TEST_F(SoundManagerTest, QueueingAfterTheStreamEndedIsRefused) {
+  ASSERT_TRUE(StartManager());
+  std::shared_ptr<TSound> first = Load("a.ogg", 22050, 1, 0.5, false);
+  std::shared_ptr<TSound> next = Load("b.ogg", 22050, 1, 0.5, false);
+  std::shared_ptr<TSoundInstance> instance = first->Play(false);
+  PassUntil(501, 6000, [&] { return manager_->FinishedCount() == 1; });
+  ASSERT_EQ(manager_->FinishedCount(), 1u);
+  RecordingCallBack callback;
+  instance->QueueNext(next, &callback);
+  EXPECT_EQ(instance->GetQueuedSound(), nullptr);
+  EXPECT_EQ(callback.InstanceCount(), 0u);
+  EXPECT_EQ(manager_->ActiveCount(), 0u);  // nothing started
+}
+
+TEST_F(SoundManagerTest, StoppingAndDestroyingClearTheLinks) {
+  ASSERT_TRUE(StartManager());
+  std::shared_ptr<TSound> sound = Load("s.ogg", 22050, 1, 3.0, false);
+  std::shared_ptr<TSound> next = Load("n.ogg", 22050, 1, 3.0, false);
+  std::shared_ptr<TSoundInstance> a = sound->Play(true);
+  std::shared_ptr<TSoundInstance> b = sound->Play(false);
+  EXPECT_TRUE(sound->PauseAll(true));
+  EXPECT_TRUE(StreamOf(a)->IsPausedByUser());
+  b->Stop();
+  EXPECT_EQ(b->GetStream(), nullptr);
+  EXPECT_EQ(manager_->ActiveCount(), 1u);
+
+  {
+    RecordingCallBack callback;
+    a->QueueNext(next, &callback);
+    EXPECT_EQ(a->GetCallBack(), &callback);
+  }
+  // The callback's end cleared the link it had.
+  EXPECT_EQ(a->GetCallBack(), nullptr);
+  EXPECT_EQ(a->GetQueuedSound(), nullptr);
+
+  EXPECT_TRUE(sound->StopAll());
+  EXPECT_FALSE(sound->StopAll());
+  EXPECT_EQ(manager_->ActiveCount(), 0u);
+  EXPECT_EQ(a->GetStream(), nullptr);
+}
+
+TEST_F(SoundManagerTest, ASoundDestroyedWhilePlayingStopsItsInstances) {
+  ASSERT_TRUE(StartManager());
+  std::shared_ptr<TSoundInstance> instance;
+  RecordingCallBack callback;
+  {
+    std::shared_ptr<TSound> sound = Load("gone.ogg", 22050, 1, 3.0, false);
+    instance = sound->Play(true);
+    instance->QueueNext(nullptr, &callback);
+    EXPECT_EQ(instance->GetCallBack(), &callback);
+    assets_.ReleaseAll();
+  }
+  EXPECT_EQ(instance->GetCallBack(), nullptr);
+  EXPECT_EQ(instance->GetStream(), nullptr);
+  EXPECT_EQ(manager_->ActiveCount(), 0u);
+  instance->Stop();  // harmless once the sound is gone
+}
+
+TEST_F(SoundManagerTest, ShuttingDownReleasesEveryStreamWithoutCallbacks) {
+  ASSERT_TRUE(StartManager());
+  std::shared_ptr<TSound> first = Load("x.ogg", 22050, 1, 1.2, false);
+  std::shared_ptr<TSound> second = Load("y.ogg", 22050, 1, 3.0, false);
+  RecordingCallBack playlist;
+  std::shared_ptr<TSoundInstance> instance = first->Play(false);
+  instance->QueueNext(second, &playlist);
+  std::shared_ptr<TSoundInstance> other = second->Play(true);
+  PassUntil(501, 5000, [&] { return StreamOf(instance)->HasEndNotifyTarget(); });
+  manager_.reset();
+  EXPECT_TRUE(playlist.calls.empty());
+  EXPECT_EQ(instance->GetStream(), nullptr);
+  EXPECT_EQ(other->GetStream(), nullptr);
+  EXPECT_EQ(audio_.BufferCount(), 0u);
+  EXPECT_EQ(GetSoundBackEnd(), nullptr);
+}
+
+TEST_F(SoundManagerTest, WithoutADeviceSoundsAreTimedByTheirClocks) {
+  platform::InstallAudio(nullptr);
+  {
+    test_support::LogCapture log;
+    EXPECT_FALSE(StartManager());
+    EXPECT_TRUE(log.Contains("DX Error:  (0x88780078), File soundmanager, Line"));
+  }
+  std::shared_ptr<TSound> music = Load("quiet.ogg", 8000, 1, 3.0, false);
+  std::shared_ptr<TSound> loop = Load("loop.ogg", 8000, 1, 0.5, true);
+  std::shared_ptr<TSoundInstance> instance = music->Play(false);
+  ASSERT_TRUE(instance);
+  std::shared_ptr<TSoundInstance> looping = loop->Play(true);
+  EXPECT_FALSE(StreamOf(instance)->HasBuffer());
+
+  // A pause stops the clock.
+  Pass(1001);
+  instance->Pause(true);
+  Pass(3003);
+  EXPECT_EQ(manager_->FinishedCount(), 0u);
+  instance->Pause(false);
+  Pass(1001);
+  EXPECT_EQ(manager_->FinishedCount(), 0u);
+  Pass(1001);  // now past three seconds of playing time
+  EXPECT_EQ(manager_->FinishedCount(), 1u);
+  EXPECT_EQ(manager_->ActiveCount(), 1u);  // the loop repeats until stopped
+}
+
+TEST_F(SoundManagerTest, ADeviceThatFailsToOpenLeavesTheGameSilentButRunning) {
+  const std::pair<platform::soft::AudioFaultSite, platform::AudioResult> faults[] = {
+      {platform::soft::AudioFaultSite::CreateDevice, platform::kAudioNoDriver},
+      {platform::soft::AudioFaultSite::SetCooperativeLevel, platform::kAudioFail},
+      {platform::soft::AudioFaultSite::CreatePrimaryBuffer, platform::kAudioOutOfMemory},
+  };
+  for (const auto& [site, code] : faults) {
+    audio_.InjectFault(site, code);
+    test_support::LogCapture log;
+    EXPECT_FALSE(StartManager());
+    EXPECT_TRUE(log.Contains("File soundmanager")) << static_cast<int>(site);
+    std::shared_ptr<TSound> effect = Load("f.ogg", 8000, 1, 0.2, true);
+    EXPECT_TRUE(effect->Play(false));
+    // A second start finds the device.
+    EXPECT_TRUE(manager_->Start());
+    EXPECT_TRUE(manager_->Start());
+  }
+}
+
+TEST_F(SoundManagerTest, TheSoundThreadRefillsAndStopsFirstAtShutdown) {
+  manager_ = std::make_unique<TSoundManager>(true);
+  ASSERT_TRUE(manager_->Start());
+  std::shared_ptr<TSound> music = Load("t.ogg", 22050, 1, 5.0, false);
+  std::shared_ptr<TSoundInstance> instance = music->Play(true);
+  TSoundStream* stream = StreamOf(instance);
+  audio_.AdvanceMs(600);
+  test_support::TestOs().AdvanceMs(600);
+  // The thread looks every 50 ms; give it a few turns.
+  for (int i = 0; i < 100 && stream->GetLastFilledHalf() != TSoundStream::kSecondHalf; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  {
+    manager_->Lock();
+    EXPECT_EQ(stream->GetLastFilledHalf(), TSoundStream::kSecondHalf);
+    manager_->Unlock();
+  }
+  manager_.reset();
+  EXPECT_EQ(instance->GetStream(), nullptr);
+}
+
+}  // namespace
