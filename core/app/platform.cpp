@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "core/app/animated_texture.h"
 #include "core/app/display_back_end.h"
 #include "core/app/event.h"
-#include "core/app/glyph_rasterizer.h"
 #include "core/app/platform_record.h"
 #include "core/app/renderer.h"
 #include "core/app/settings.h"
@@ -59,8 +59,9 @@ TPlatform::TPlatform(std::unique_ptr<TPlatformRecord> record) {
   record_ = record ? std::move(record) : std::make_unique<TPlatformRecord>();
   assetManager_ = std::make_unique<TAssetManager>();
   SetAssetManager(assetManager_.get());
-  // Asset maps load pictures through these.
+  // Asset maps load pictures and animations through these.
   RegisterTextureLoaders();
+  RegisterAnimationLoaders();
   stringTable_ = std::make_unique<TStringTable>();
   taskList_ = std::make_unique<TTaskList>();
   SetAppTimeSource([] { return static_cast<int32_t>(TPlatform::Timer()); });
@@ -139,7 +140,6 @@ void TPlatform::Shutdown() {
   taskList_->Clear();
   record_->DeleteSoundManager();
   record_->DeleteGlyphRasterizer();
-  glyphRasterizer_.reset();
   TRenderer::Destroy();
   gInstance = nullptr;
   SetAppTimeSource(nullptr);
@@ -176,10 +176,6 @@ void TPlatform::SetDisplay(int width, int height, bool fullScreen) {
     record_->CreateScreen(width, height);
   }
   record_->SetDisplay(width, height, fullScreen);
-  if (!glyphRasterizer_) {
-    glyphRasterizer_ = std::make_unique<TQzMiniVecDraw>();
-    glyphRasterizer_->Calibrate();
-  }
   TRenderer* renderer = TRenderer::GetInstance();
   renderer->PopClipRect();
   renderer->PushClipRect(TRect(0, 0, width, height));
