@@ -5,6 +5,7 @@
 #include "core/app/animated_texture.h"
 #include "core/app/display_back_end.h"
 #include "core/app/event.h"
+#include "core/app/glyph_rasterizer.h"
 #include "core/app/platform_record.h"
 #include "core/app/renderer.h"
 #include "core/app/settings.h"
@@ -140,6 +141,7 @@ void TPlatform::Shutdown() {
   taskList_->Clear();
   record_->DeleteSoundManager();
   record_->DeleteGlyphRasterizer();
+  glyphRasterizer_.reset();
   TRenderer::Destroy();
   gInstance = nullptr;
   SetAppTimeSource(nullptr);
@@ -176,6 +178,10 @@ void TPlatform::SetDisplay(int width, int height, bool fullScreen) {
     record_->CreateScreen(width, height);
   }
   record_->SetDisplay(width, height, fullScreen);
+  if (!glyphRasterizer_) {
+    glyphRasterizer_ = std::make_unique<TQzMiniVecDraw>();
+    glyphRasterizer_->Calibrate();
+  }
   TRenderer* renderer = TRenderer::GetInstance();
   renderer->PopClipRect();
   renderer->PushClipRect(TRect(0, 0, width, height));
