@@ -6,6 +6,7 @@
 #include "core/app/event.h"
 #include "core/app/platform.h"
 #include "core/app/renderer.h"
+#include "core/app/texture.h"
 
 namespace {
 
@@ -40,14 +41,16 @@ void Trace(const TEvent& event) {
   std::fflush(stdout);
 }
 
-// A plain frame: a blue screen with an orange panel in the middle.
-void DrawFrame() {
+// A plain frame: a blue screen with an orange panel in the middle and, in the top-left
+// quarter, the built-in pointer picture four times its size.
+void DrawFrame(TTexture* picture) {
   TRenderer* renderer = TRenderer::GetInstance();
   if (!renderer->BeginDraw(false)) return;
   TRenderer::Begin2dScope block;
   if (block.Begin()) {
     renderer->FillRect(TRect(0, 0, kWidth, kHeight), TColor(0.15f, 0.35f, 0.65f, 1), nullptr);
     renderer->FillRect(TRect(300, 250, 500, 350), TColor(0.95f, 0.55f, 0.1f, 1), nullptr);
+    if (picture) picture->DrawAt(150, 150, 1.0f, 4.0f);
     block.End();
   }
   renderer->EndDraw(true);
@@ -60,6 +63,8 @@ int MinimalGameMain(TPlatform* platform, const char* /*commandLine*/) {
   platform->SetWindowTitle("Brellum Zint");
   platform->SetDisplay(kWidth, kHeight, false);
   if (trace) std::printf("window open %dx%d\n", kWidth, kHeight);
+  // The display's first setting registered the pointer's picture as a memory file.
+  const std::shared_ptr<TTexture> picture = TTexture::Get("__systemcursor__.png", 0);
 
   TEvent event;
   uint32_t lastFrame = TPlatform::Timer();
@@ -70,7 +75,7 @@ int MinimalGameMain(TPlatform* platform, const char* /*commandLine*/) {
     if (event.type == kEventQuit) break;
     if (event.type == kEventIdle && platform->IsPresentDone() && TPlatform::Timer() - lastFrame >= kFrameMs) {
       lastFrame = TPlatform::Timer();
-      DrawFrame();
+      DrawFrame(picture.get());
     }
     // Nothing to confirm yet: closing the window ends the game.
     if (event.type == kEventCloseRequest) platform->PostQuit(0);

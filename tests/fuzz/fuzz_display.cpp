@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "backend/display/device_texture.h"
 #include "backend/display/display_handler.h"
 #include "backend/display/display_host.h"
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
 #include "core/app/renderer.h"
 #include "core/app/settings.h"
+#include "core/app/texture.h"
 #include "core/app/vertex_set.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_os.h"
@@ -118,7 +118,7 @@ void Run(Input& in, HeadlessDisplay& display, TPlatform& application) {
   TRenderer& renderer = *TRenderer::GetInstance();
   TDisplayHandler& handler = *TDisplayHandler::GetInstance();
   auto* record = static_cast<FuzzRecord*>(application.GetRecord());
-  std::shared_ptr<TDeviceTexture> texture;
+  std::shared_ptr<TTexture> texture;
   for (int step = 0; in.More() && step < 200; ++step) {
     record->time += in.Byte();
     switch (in.Byte() % 16) {
@@ -153,7 +153,7 @@ void Run(Input& in, HeadlessDisplay& display, TPlatform& application) {
         break;
       case 10: handler.Restore(); break;
       case 11:
-        texture = TDeviceTexture::Create(in.Int(1, 1100), in.Int(1, 700), in.Byte() & 1);
+        texture = TTexture::CreateRenderTarget(in.Int(1, 1100), in.Int(1, 700), in.Byte() & 1);
         break;
       case 12:
         if (texture && renderer.BeginRenderTarget(texture, in.Int(0, 6))) {

@@ -12,10 +12,12 @@
 
 #include "backend/display/display_handler.h"
 #include "backend/display/display_host.h"
+#include "backend/display/texture_surface.h"
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
 #include "core/app/renderer.h"
 #include "core/app/settings.h"
+#include "core/app/texture.h"
 #include "core/io/file_names.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_windows.h"
@@ -25,6 +27,32 @@
 namespace display_test {
 
 using namespace platform;
+
+// A render-target texture holding `pixels` (0xAARRGGBB, width x height, rows top down).
+inline std::shared_ptr<TTexture> TextureFromPixels(int width, int height, bool alpha,
+                                                   const std::vector<uint32_t>& pixels) {
+  std::shared_ptr<TTexture> texture = TTexture::CreateRenderTarget(width, height, alpha);
+  uint32_t* bits = nullptr;
+  int pitch = 0;
+  if (!texture || !texture->Lock(&bits, &pitch)) return texture;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      bits[static_cast<size_t>(y) * pitch + x] = pixels[static_cast<size_t>(y) * width + x];
+  texture->Unlock();
+  return texture;
+}
+
+// The texture's picture as 0xAARRGGBB, rows top down; empty without a surface.
+inline std::vector<uint32_t> ReadPixels(const std::shared_ptr<TTexture>& texture) {
+  uint32_t* bits = nullptr;
+  int pitch = 0;
+  if (!texture->Lock(&bits, &pitch)) return {};
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < texture->GetHeight(); ++y)
+    for (int x = 0; x < texture->GetWidth(); ++x) pixels.push_back(bits[static_cast<size_t>(y) * pitch + x]);
+  texture->Unlock();
+  return pixels;
+}
 
 class TestHost : public TDisplayHost {
  public:

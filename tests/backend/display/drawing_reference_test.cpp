@@ -4,7 +4,6 @@
 // FH_UPDATE_REFERENCES=1 writes the pictures instead of comparing.
 #include <cstdlib>
 
-#include "backend/display/device_texture.h"
 #include "core/app/vertex_set.h"
 #include "tests/backend/display/display_fixture.h"
 
@@ -82,7 +81,7 @@ TEST_F(DrawingReferenceTest, AlphaBlending) {
   std::vector<uint32_t> columns;
   for (int y = 0; y < 4; ++y)
     for (uint32_t alpha : {0x00u, 0x55u, 0xAAu, 0xFFu}) columns.push_back((alpha << 24) | 0xE02020u);
-  auto texture = TDeviceTexture::FromPixels(4, 4, true, columns);
+  auto texture = TextureFromPixels(4, 4, true, columns);
   Renderer().SetFilteringMode(0);
   Renderer().SetTexture(texture);
   Quad(8, 8, 56, 56);
@@ -96,7 +95,7 @@ TEST_F(DrawingReferenceTest, AlphaBlending) {
 
 TEST_F(DrawingReferenceTest, SubtractiveAndOtherBlendModes) {
   Renderer().FillRect(TRect(0, 0, kSize, kSize), TColor(0.75f, 0.75f, 0.75f, 1), nullptr);
-  auto texture = TDeviceTexture::FromPixels(2, 2, true, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80808080});
+  auto texture = TextureFromPixels(2, 2, true, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80808080});
   Renderer().SetFilteringMode(0);
   Renderer().SetTexture(texture);
   Renderer().SetBlendMode(3);  // subtractive: target x (1 - source colour)
@@ -113,7 +112,7 @@ TEST_F(DrawingReferenceTest, SubtractiveAndOtherBlendModes) {
 TEST_F(DrawingReferenceTest, NewSubtractiveDrawsTransparentTexels) {
   Handler().SetOption("new_subtractive", "1");
   Renderer().FillRect(TRect(0, 0, kSize, kSize), TColor(1, 1, 1, 1), nullptr);
-  auto texture = TDeviceTexture::FromPixels(2, 1, true, {0x00FF0000, 0x000000FF});
+  auto texture = TextureFromPixels(2, 1, true, {0x00FF0000, 0x000000FF});
   Renderer().SetFilteringMode(0);
   Renderer().SetTexture(texture);
   Renderer().SetBlendMode(3);
@@ -138,14 +137,14 @@ TEST_F(DrawingReferenceTest, ClipRectangle) {
 }
 
 TEST_F(DrawingReferenceTest, PointAndLinearSampling) {
-  auto texture = TDeviceTexture::FromPixels(4, 4, true, Checker(4, 1, 0xFFFFFFFF, 0xFF202080));
+  auto texture = TextureFromPixels(4, 4, true, Checker(4, 1, 0xFFFFFFFF, 0xFF202080));
   Renderer().SetTexture(texture);
   Renderer().SetFilteringMode(0);
   Quad(0, 0, 32, 32);
   Renderer().SetFilteringMode(1);
   Quad(32, 0, 64, 32);
   // One texel to one pixel: both filters give the picture itself.
-  auto exact = TDeviceTexture::FromPixels(32, 32, true, Checker(32, 3, 0xFF40C040, 0xFFC04040));
+  auto exact = TextureFromPixels(32, 32, true, Checker(32, 3, 0xFF40C040, 0xFFC04040));
   Renderer().SetTexture(exact);
   Renderer().SetFilteringMode(0);
   Quad(0, 32, 32, 64);
@@ -156,7 +155,7 @@ TEST_F(DrawingReferenceTest, PointAndLinearSampling) {
 
 TEST_F(DrawingReferenceTest, OneToOneDrawingIsExactWithEitherFilter) {
   const std::vector<uint32_t> picture = Checker(16, 1, 0xFF102030, 0xFFF0E0D0);
-  auto texture = TDeviceTexture::FromPixels(16, 16, true, picture);
+  auto texture = TextureFromPixels(16, 16, true, picture);
   Renderer().SetTexture(texture);
   Renderer().SetFilteringMode(1);
   Quad(5, 7, 21, 23);

@@ -4,7 +4,6 @@
 #include <future>
 #include <thread>
 
-#include "backend/display/device_texture.h"
 #include "core/asset/asset_manager.h"
 #include "tests/backend/display/display_fixture.h"
 #include "tests/support/file_helpers.h"
@@ -436,7 +435,9 @@ TEST_F(FramesTest, FailingDeviceCallIsReportedWithItsCodeAndSource) {
 TEST_F(FramesTest, TextureThatFindsNoVideoMemoryReachesTheApplicationObject) {
   TDisplayHandler& handler = StartDisplay(false);
   Display().Faults().Inject(soft::FaultSite::CreateSurface, kDisplayOutOfVideoMemory, 1);
-  EXPECT_EQ(TDeviceTexture::Create(64, 64, true), nullptr);
+  auto texture = TTexture::CreateRenderTarget(64, 64, true);
+  ASSERT_NE(texture, nullptr) << "the display is being reconfigured: the surface comes with its restore";
+  EXPECT_EQ(TextureSurfaceOf(texture)->GetSurface(), nullptr);
   EXPECT_TRUE(Logged("OutOfVideoMemory triggered!"));
   EXPECT_TRUE(handler.Data().lowMemoryVideo);
   EXPECT_TRUE(handler.Data().reconfigurePending);

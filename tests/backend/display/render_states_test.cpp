@@ -2,7 +2,6 @@
 // 2-D projection, viewports and clipping, and fills.
 #include <cmath>
 
-#include "backend/display/device_texture.h"
 #include "core/app/vertex_set.h"
 #include "tests/backend/display/display_fixture.h"
 
@@ -112,7 +111,7 @@ TEST_F(RenderStatesTest, BlendModesSetTheirFactorsAndStage) {
        kTextureOpSelectArg1},
   };
   TDisplayHandler& handler = StartDisplay(false);
-  auto target = TDeviceTexture::Create(32, 32, true);
+  auto target = TTexture::CreateRenderTarget(32, 32, true);
   ASSERT_NE(target, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.alphaTarget ? " into an alpha target" : "") +
@@ -157,8 +156,8 @@ TEST_F(RenderStatesTest, AlphaTargetStageFollowsTheBoundTextureAndNewRenderBlend
       {true, true, kTextureArgTexture | kReplicate, kTextureOpModulate},
   };
   TDisplayHandler& handler = StartDisplay(false);
-  auto target = TDeviceTexture::Create(32, 32, true);
-  auto picture = TDeviceTexture::Create(8, 8, true);
+  auto target = TTexture::CreateRenderTarget(32, 32, true);
+  auto picture = TTexture::CreateRenderTarget(8, 8, true);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.textured ? "textured" : "untextured") +
                  (c.newRenderBlend ? " with new_render_blend" : ""));
@@ -190,12 +189,12 @@ TEST_F(RenderStatesTest, AlphaTargetStageFollowsTheBoundTextureAndNewRenderBlend
 TEST_F(RenderStatesTest, BoundTextureIntoAnAlphaTargetGivesItsAlphaAsCoverage) {
   TDisplayHandler& handler = StartDisplay(false);
   handler.SetOption("new_render_blend", "1");
-  auto target = TDeviceTexture::Create(32, 32, true);
-  auto picture = TDeviceTexture::Create(8, 8, true);
+  auto target = TTexture::CreateRenderTarget(32, 32, true);
+  auto picture = TTexture::CreateRenderTarget(8, 8, true);
   ASSERT_TRUE(Renderer().BeginRenderTarget(target, TDisplayHandler::kTargetAlpha));
   ASSERT_TRUE(Renderer().Begin2d());
   Renderer().SetTexture(picture);
-  EXPECT_EQ(Device().GetTexture(0), picture->GetSurface());
+  EXPECT_EQ(Device().GetTexture(0), TextureSurfaceOf(picture)->GetSurface());
   EXPECT_EQ(Stage(TS::ColorArg1), kTextureArgTexture | kTextureArgAlphaReplicate);
   EXPECT_EQ(Stage(TS::ColorArg2), kTextureArgDiffuse | kTextureArgAlphaReplicate);
   EXPECT_EQ(Stage(TS::ColorOp), kTextureOpModulate);
@@ -312,9 +311,9 @@ TEST_F(RenderStatesTest, FillOutsideAnyBlockWithAnEmptyClipStackFillsNothing) {
 
 TEST_F(RenderStatesTest, FillOfATextureWritesItsPixelsInItsFormat) {
   StartDisplay(false);
-  auto texture = TDeviceTexture::Create(16, 16, true);
+  auto texture = TTexture::CreateRenderTarget(16, 16, true);
   Renderer().FillRect(TRect(-5, -5, 8, 4), TColor(1, 0.5f, 0, 0.5f), texture);
-  const std::vector<uint32_t> pixels = texture->ReadPixels();
+  const std::vector<uint32_t> pixels = ReadPixels(texture);
   EXPECT_EQ(pixels[0], 0x7FFF7F00u);
   EXPECT_EQ(pixels[3 * 16 + 7], 0x7FFF7F00u);
   EXPECT_EQ(pixels[4 * 16 + 7], 0u);

@@ -1,6 +1,5 @@
 // Render targets: drawing into the back buffer's corner and copying the area into the
 // texture by mode, with its alpha handling, on 32- and 16-bit displays.
-#include "backend/display/device_texture.h"
 #include "tests/backend/display/display_fixture.h"
 
 namespace display_test {
@@ -9,7 +8,7 @@ namespace {
 class RenderTargetsTest : public DisplayTest {
  protected:
   // A block of `mode` on `texture` that fills `rect` with `color`.
-  void DrawInto(const std::shared_ptr<TDeviceTexture>& texture, int mode, const TRect& rect, const TColor& color) {
+  void DrawInto(const std::shared_ptr<TTexture>& texture, int mode, const TRect& rect, const TColor& color) {
     ASSERT_TRUE(Renderer().BeginRenderTarget(texture, mode));
     ASSERT_TRUE(Renderer().Begin2d());
     Renderer().FillRect(rect, color, nullptr);
@@ -39,14 +38,14 @@ TEST_F(RenderTargetsTest, ModesDecideTheStartAndTheAlphaOfTheCopy) {
   StartDisplay(false);
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
-    auto texture = TDeviceTexture::FromPixels(32, 16, true, std::vector<uint32_t>(32 * 16, c.before));
+    auto texture = TextureFromPixels(32, 16, true, std::vector<uint32_t>(32 * 16, c.before));
     ASSERT_NE(texture, nullptr);
     // Leave something in the back buffer that modes 0 and 1 must not keep.
     ASSERT_TRUE(Renderer().BeginDraw(false));
     Renderer().FillRect(TRect(0, 0, 800, 600), TColor(0, 0, 0, 1), nullptr);
     Renderer().EndDraw(false);
     DrawInto(texture, c.mode, TRect(0, 0, 16, 16), TColor(1, 0, 0, 0.5f));
-    const std::vector<uint32_t> pixels = texture->ReadPixels();
+    const std::vector<uint32_t> pixels = ReadPixels(texture);
     EXPECT_EQ(At(pixels, 32, 3, 3), c.drawn);
     EXPECT_EQ(At(pixels, 32, 20, 3), c.untouched);
   }
@@ -54,19 +53,19 @@ TEST_F(RenderTargetsTest, ModesDecideTheStartAndTheAlphaOfTheCopy) {
 
 TEST_F(RenderTargetsTest, TargetLargerThanTheDisplayCopiesOnlyTheVisiblePart) {
   StartDisplay(false);
-  auto texture = TDeviceTexture::FromPixels(1024, 512, true, std::vector<uint32_t>(1024 * 512, 0x11223344));
+  auto texture = TextureFromPixels(1024, 512, true, std::vector<uint32_t>(1024 * 512, 0x11223344));
   ASSERT_NE(texture, nullptr);
   DrawInto(texture, 0, TRect(0, 0, 1024, 512), TColor(0, 1, 0, 1));
-  const std::vector<uint32_t> pixels = texture->ReadPixels();
+  const std::vector<uint32_t> pixels = ReadPixels(texture);
   EXPECT_EQ(At(pixels, 1024, 799, 511), 0xFF00FF00u);
   EXPECT_EQ(At(pixels, 1024, 800, 0), 0xFF223344u) << "outside the copy: only made opaque";
 }
 
 TEST_F(RenderTargetsTest, AlphaTargetTurnsTheDrawnGreyIntoAlpha) {
   StartDisplay(false);
-  auto texture = TDeviceTexture::FromPixels(16, 16, true, std::vector<uint32_t>(16 * 16, 0xFF804020));
+  auto texture = TextureFromPixels(16, 16, true, std::vector<uint32_t>(16 * 16, 0xFF804020));
   DrawInto(texture, TDisplayHandler::kTargetAlpha, TRect(0, 0, 8, 16), TColor(1, 1, 1, 0.5f));
-  const std::vector<uint32_t> pixels = texture->ReadPixels();
+  const std::vector<uint32_t> pixels = ReadPixels(texture);
   EXPECT_EQ(At(pixels, 16, 2, 2) & 0x00FFFFFF, 0x804020u) << "colours stay";
   EXPECT_NEAR(static_cast<int>(At(pixels, 16, 2, 2) >> 24), 127, 1);
   EXPECT_EQ(At(pixels, 16, 12, 2), 0x00804020u);
@@ -74,22 +73,19 @@ TEST_F(RenderTargetsTest, AlphaTargetTurnsTheDrawnGreyIntoAlpha) {
 
 TEST_F(RenderTargetsTest, AlphaTargetThatDrawsNothingLeavesNoAlpha) {
   StartDisplay(false);
-  auto texture = TDeviceTexture::FromPixels(16, 16, true, std::vector<uint32_t>(16 * 16, 0xFFFFFFFF));
+  auto texture = TextureFromPixels(16, 16, true, std::vector<uint32_t>(16 * 16, 0xFFFFFFFF));
   ASSERT_TRUE(Renderer().BeginRenderTarget(texture, TDisplayHandler::kTargetAlpha));
   Renderer().EndRenderTarget();
-  for (uint32_t pixel : texture->ReadPixels()) ASSERT_EQ(pixel, 0x00FFFFFFu);
+  for (uint32_t pixel : ReadPixels(texture)) ASSERT_EQ(pixel, 0x00FFFFFFu);
 }
 
 TEST_F(RenderTargetsTest, TextureWithoutAlphaIsLeftAloneByTheAlphaCopies) {
   TDisplayHandler& handler = StartDisplay(false);
-  auto texture = TDeviceTexture::FromPixels(8, 8, false, std::vector<uint32_t>(8 * 8, 0x00123456));
-  int pitch = 0;
-  const uint32_t raw = texture->Lock(&pitch)[0];
-  texture->Unlock();
+  auto texture = TextureFromPixels(8, 8, false, std::vector<uint32_t>(8 * 8, 0x00123456));
+  const std::vector<uint32_t> before = ReadPixels(texture);
   handler.MakeTextureOpaque(texture);
   handler.CopyBackBufferToAlpha(texture);
-  EXPECT_EQ(texture->Lock(&pitch)[0], raw);
-  texture->Unlock();
+  EXPECT_EQ(ReadPixels(texture), before);
 }
 
 TEST_F(RenderTargetsTest, SixteenBitDisplayCopiesThroughLockingWithOpaqueAlpha) {
@@ -98,19 +94,20 @@ TEST_F(RenderTargetsTest, SixteenBitDisplayCopiesThroughLockingWithOpaqueAlpha) 
   ASSERT_EQ(Handler().GetOption("16bitmode"), "1");
   for (int mode : {0, 1}) {
     SCOPED_TRACE("mode " + std::to_string(mode));
-    auto texture = TDeviceTexture::FromPixels(16, 16, true, std::vector<uint32_t>(16 * 16, 0));
+    auto texture = TextureFromPixels(16, 16, true, std::vector<uint32_t>(16 * 16, 0));
     DrawInto(texture, mode, TRect(0, 0, 16, 16), TColor(1, 0.5f, 0, 1));
-    const uint32_t pixel = texture->ReadPixels()[5 * 16 + 5];
-    EXPECT_EQ(pixel >> 24, 0xFFu);
-    EXPECT_EQ((pixel >> 16) & 0xFF, 0xF8u) << "five bits of red";
-    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 0x7C, 4);
+    // A texture with alpha on a 16-bit display keeps four bits a channel.
+    const uint32_t pixel = ReadPixels(texture)[5 * 16 + 5];
+    EXPECT_EQ(pixel >> 24, 0xF0u) << "opaque in four bits";
+    EXPECT_EQ((pixel >> 16) & 0xFF, 0xF0u) << "four bits of red";
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 0x70, 8);
     EXPECT_EQ(pixel & 0xFF, 0u);
   }
 }
 
 TEST_F(RenderTargetsTest, BlockEndsWithTheScreensViewportAndAsksForARedraw) {
   TDisplayHandler& handler = StartDisplay(false);
-  auto texture = TDeviceTexture::Create(64, 32, true);
+  auto texture = TTexture::CreateRenderTarget(64, 32, true);
   const int redraws = host_.redraws;
   ASSERT_TRUE(Renderer().BeginRenderTarget(texture, 0));
   EXPECT_EQ(handler.GetViewport(), TRect(0, 0, 64, 32));
@@ -125,23 +122,23 @@ TEST_F(RenderTargetsTest, BlockEndsWithTheScreensViewportAndAsksForARedraw) {
 
 TEST_F(RenderTargetsTest, LostTextureSurfaceMarksTheDisplayBroken) {
   TDisplayHandler& handler = StartDisplay(false);
-  auto texture = TDeviceTexture::Create(16, 16, true);
+  auto texture = TTexture::CreateRenderTarget(16, 16, true);
   texture->ReleaseResources();
   EXPECT_FALSE(Renderer().BeginRenderTarget(texture, 0));
   EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "1");
   EXPECT_FALSE(handler.IsDeviceUsable());
 }
 
-TEST_F(RenderTargetsTest, DeviceTextureKeepsItsPictureAcrossARestore) {
+TEST_F(RenderTargetsTest, RenderTargetComesBackEmptyAfterARestore) {
   StartDisplay(true);
-  auto texture = TDeviceTexture::FromPixels(4, 4, true, std::vector<uint32_t>(16, 0x80FF00FF));
+  auto texture = TextureFromPixels(4, 4, true, std::vector<uint32_t>(16, 0x80FF00FF));
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(Renderer().BeginDraw(false));
     Renderer().EndDraw(true);
   }
   Handler().SetFullScreen(false);
-  ASSERT_NE(texture->GetSurface(), nullptr);
-  EXPECT_EQ(texture->ReadPixels()[5], 0x80FF00FFu);
+  ASSERT_NE(TextureSurfaceOf(texture)->GetSurface(), nullptr);
+  EXPECT_EQ(ReadPixels(texture)[5], 0u) << "a render target is drawn again by its owner";
 }
 
 TEST_F(RenderTargetsTest, SwitchingRenderTargetsFollowsTheNewSurface) {
