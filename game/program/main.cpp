@@ -7,11 +7,13 @@
 #include "backend/display/shell_display_host.h"
 #include "backend/shell/application_runner.h"
 #include "core/app/platform.h"
+#include "core/app/sound.h"
 #include "game/program/minimal_game_main.h"
 #include "platform/api/window_styles.h"
 #include "platform/linux/linux_file_mapping.h"
 #include "platform/linux/linux_os.h"
 #include "platform/linux/linux_shell.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_window_system.h"
 
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
       [&display](platform::WindowHandle window, bool fullScreen) { display.ShowInWindow(window, fullScreen); });
   SetDisplayHost(&displayHost);
   TDisplayHandler::InstallFactory();
+  // Sounds are mixed in software and played by SDL; without an output the game runs silent.
+  platform::SdlAudio audio;
+  platform::InstallAudio(&audio);
+  RegisterSoundLoader();
 
   // The engine reads its switches from one line, as the system handed it over.
   std::string commandLine;
@@ -43,6 +49,7 @@ int main(int argc, char** argv) {
 
   TPlatform::SetConfig("gamename", "Brellum Zint");
   RunApplication(0, 0, commandLine.c_str(), platform::show::Normal, MinimalGameMain, false);
+  platform::InstallAudio(nullptr);
   SetDisplayHost(nullptr);
   platform::InstallDisplaySystem(nullptr);
   platform::InstallWindowing(nullptr);
