@@ -9,6 +9,7 @@
 #include "backend/display/dx_texture_data.h"
 #include "core/app/draw_spec.h"
 #include "core/app/texture.h"
+#include "core/asset/asset_loader.h"
 #include "core/asset/asset_manager.h"
 #include "tests/backend/display/display_fixture.h"
 #include "tests/support/image_files.h"
@@ -245,6 +246,86 @@ TEST_F(TextureSurfaceTest, DrawnPicturesMatchTheReference) {
   const FrameDifference d = CompareFrames(scene, expected, 1);
   ASSERT_TRUE(d.sameSize);
   EXPECT_EQ(d.differingPixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << ")";
+}
+
+}  // namespace
+}  // namespace display_test
+
+namespace display_test {
+namespace {
+
+class TextureSurfaceChoiceTest : public DisplayTest {
+ protected:
+  void WriteDiskPicture() {
+    work_.WriteFile("later.png", test_support::EncodeRgbaPng(3, 3, std::vector<uint32_t>(9, 0xFF102030)));
+  }
+};
+
+// Simple pictures take a plain surface; with alpha, the device's format with the most
+// alpha bits of the display's depth, found once per device.
+TEST_F(TextureSurfaceChoiceTest, SimplePicturesWithAlphaTakeTheRichestAlphaFormatOfTheDisplay) {
+  struct Case {
+    const char* name;
+    bool sixteenBit;
+    PixelFormat expected;
+  };
+  const Case cases[] = {
+      {"32 bit", false, pixel_formats::kA8R8G8B8},
+      {"16 bit", true, pixel_formats::kA4R4G4B4},  // beats A1R5G5B5, listed first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.sixteenBit) common_.WriteFile("display.xml", "<Settings LowMemoryVideo=\"1\"/>\n");
+    TDisplayHandler& handler = StartDisplay(c.sixteenBit);
+    EXPECT_NE(FindAssetLoader("png"), nullptr) << "the application object registers the picture loaders";
+    auto texture = TTexture::CreateRenderTarget(8, 8, true);
+    ASSERT_NE(texture, nullptr);
+    texture->GetData()->flags |= kTextureSimple;
+    ASSERT_TRUE(texture->GetData()->CreateSurface(8, 8, true));
+    const SurfaceDesc desc = TextureSurfaceOf(texture)->GetSurface()->GetDesc();
+    EXPECT_EQ(desc.format, c.expected);
+    EXPECT_NE(desc.caps & kSurfaceOffscreenPlain, 0u);
+    EXPECT_FALSE(dynamic_cast<TDxTextureData*>(texture->GetData())->IsLibrarySurface());
+    EXPECT_EQ(handler.Data().alphaTextureFormat, c.expected);
+    // A format remembered from the old device is forgotten when the device is made again
+    // (here going full screen): the texture restored afterwards asks the new one.
+    if (c.sixteenBit) continue;
+    handler.Data().alphaTextureFormat = pixel_formats::kDepth16;
+    handler.Data().alphaTextureFormat.bitCount = c.expected.bitCount;
+    handler.SetFullScreen(true);
+    EXPECT_EQ(handler.Data().alphaTextureFormat, c.expected);
+    ASSERT_NE(TextureSurfaceOf(texture)->GetSurface(), nullptr);
+    EXPECT_EQ(TextureSurfaceOf(texture)->GetSurface()->GetDesc().format, c.expected);
+  }
+}
+
+TEST_F(TextureSurfaceChoiceTest, UnsupportedFormatLeavesAPowerOfTwoSizeAndNoSurface) {
+  StartDisplay(false);
+  auto texture = TTexture::CreateRenderTarget(8, 8, false);
+  ASSERT_NE(texture, nullptr);
+  texture->GetData()->flags |= kTextureSimple;
+  Display().Faults().Inject(soft::FaultSite::CreateSurface, kDisplayUnsupportedMode, 1);
+  EXPECT_TRUE(texture->GetData()->CreateSurface(5, 3, false)) << "render targets wait for the restore";
+  EXPECT_FALSE(texture->GetData()->HasSurface());
+  EXPECT_EQ(texture->GetWidth(), 8);
+  EXPECT_EQ(texture->GetHeight(), 4);
+}
+
+TEST_F(TextureSurfaceChoiceTest, TextureWithoutADeviceLoadsWithoutASurface) {
+  Start();  // no display set yet
+  WriteDiskPicture();
+  auto texture = TTexture::Get("::later.png", 0);
+  ASSERT_NE(texture, nullptr) << "the surface comes with the display";
+  EXPECT_FALSE(texture->GetData()->HasSurface());
+  EXPECT_EQ(texture->GetWidth(), 3);
+  platform_->SetDisplay(800, 600, false);
+  uint32_t* pixels = nullptr;
+  int pitch = 0;
+  ASSERT_TRUE(texture->Lock(&pixels, &pitch)) << "the display's first setting restored it";
+  EXPECT_EQ(pixels[2], 0xFF102030u);
+  texture->Unlock();
 }
 
 }  // namespace
