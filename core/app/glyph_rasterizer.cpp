@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/app/renderer.h"
+#include "core/app/texture.h"
 #include "core/app/vector_font.h"
 
 namespace {
@@ -86,6 +87,25 @@ void TQzMiniVecDraw::SetColour(int index, const TColor& colour, float alpha) {
     const int level = k < 16 ? 16 * (k + 1) : 255;
     palette[k] = WithAlpha(packed, (level * a) >> 8);
   }
+}
+
+bool TQzMiniVecDraw::Begin(float x, float y, TTexture* texture) {
+  if (texture && texture == lockedTexture_) return Begin(x, y, &textureTarget_);
+  Flush();
+  if (!texture) return Begin(x, y, static_cast<TGlyphTarget*>(nullptr));
+  uint32_t* pixels = nullptr;
+  int pitch = 0;
+  textureTarget_ = TGlyphTarget();
+  if (texture->Lock(&pixels, &pitch)) {
+    lockedTexture_ = texture;
+    textureTarget_.pixels = pixels;
+    textureTarget_.width = texture->GetWidth();
+    textureTarget_.height = texture->GetHeight();
+    textureTarget_.pitch = pitch * 4;
+  }
+  textureTarget_.blend = textureBlend;
+  textureTarget_.copy = textureCopy;
+  return Begin(x, y, &textureTarget_);
 }
 
 bool TQzMiniVecDraw::Begin(float x, float y, TGlyphTarget* target) {
@@ -404,6 +424,10 @@ void TQzMiniVecDraw::Flush() {
   FlushBatch();
   if (!target_) return;
   target_ = nullptr;
+  if (lockedTexture_) {
+    lockedTexture_->Unlock();
+    lockedTexture_ = nullptr;
+  }
   if (redrawRequest_) redrawRequest_();
 }
 

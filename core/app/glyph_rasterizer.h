@@ -36,6 +36,8 @@ struct TGlyphRun {
   int8_t slot = 0;
 };
 
+class TTexture;
+
 class TQzMiniVecDraw {
  public:
   // Colour indices with a meaning of their own.
@@ -67,6 +69,11 @@ class TQzMiniVecDraw {
   // Places the following glyphs at pixel (x, y), keeping the quarter-pixel fraction.
   // A target different from the current one ends drawing into the current one.
   bool Begin(float x, float y, TGlyphTarget* target);
+  // The same into a texture, locked until Flush; how runs meet its pixels is taken from
+  // textureBlend and textureCopy. A texture that cannot be locked is drawn into nowhere.
+  bool Begin(float x, float y, TTexture* texture);
+  bool textureBlend = false;
+  bool textureCopy = false;
   // Draws a glyph whose origin lies at the Begin position plus the quarter offsets.
   void DrawGlyph(const uint8_t* outline, int quarterX, int quarterY);
   // Draws what is pending and lets go of the target.
@@ -120,6 +127,8 @@ class TQzMiniVecDraw {
   int posX_ = 0, posY_ = 0;
   int beginQuarterX_ = 0, beginQuarterY_ = 0;
   TGlyphTarget* target_ = nullptr;
+  TTexture* lockedTexture_ = nullptr;
+  TGlyphTarget textureTarget_;
 
   // The glyph being scan-converted.
   int fracX_ = 0, fracY_ = 0;  // quarter-pixel fraction, 0..3

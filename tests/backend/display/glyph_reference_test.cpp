@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/app/glyph_rasterizer.h"
+#include "core/app/texture.h"
 #include "core/app/vector_font.h"
 #include "tests/backend/display/display_fixture.h"
 #include "tests/support/file_helpers.h"
@@ -103,6 +104,45 @@ TEST_F(GlyphReferenceTest, DisplayAndSoftwareTargetLightTheSamePixels) {
   const FrameDifference d = CompareFrames(scene, soft, 2);
   EXPECT_EQ(d.differingPixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << "), largest delta "
                                   << d.largestDelta;
+}
+
+TEST_F(GlyphReferenceTest, GlyphsWrittenIntoALockedTextureAsIntoAnyTarget) {
+  const std::shared_ptr<TTexture> texture = TTexture::CreateRenderTarget(kSize, kSize, true);
+  ASSERT_TRUE(texture);
+  int redraws = 0;
+  draw_->SetRedrawRequest([&] { ++redraws; });
+  draw_->textureCopy = true;
+  // Drawing ends with Flush, which unlocks the texture: it can be locked again.
+  draw_->Begin(4, 20, texture.get());
+  draw_->DrawGlyph(font_->GetGlyphOutline(font_->FindGlyph('A')), 0, 0);
+  draw_->Flush();
+  EXPECT_EQ(redraws, 1);
+
+  std::vector<uint32_t> expected(kSize * kSize, 0);
+  TGlyphTarget target;
+  target.pixels = expected.data();
+  target.width = target.height = kSize;
+  target.pitch = kSize * 4;
+  target.copy = true;
+  draw_->Begin(4, 20, &target);
+  draw_->DrawGlyph(font_->GetGlyphOutline(font_->FindGlyph('A')), 0, 0);
+  draw_->Flush();
+
+  uint32_t* pixels = nullptr;
+  int pitch = 0;
+  ASSERT_TRUE(texture->Lock(&pixels, &pitch));
+  int differing = 0, lit = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const uint32_t want = expected[static_cast<size_t>(y) * kSize + x];
+      lit += want != 0;
+      // Untouched texture pixels may hold anything; the glyph's own pixels must match.
+      if (want != 0 && pixels[static_cast<size_t>(y) * pitch + x] != want) ++differing;
+    }
+  }
+  texture->Unlock();
+  EXPECT_GT(lit, 20);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
