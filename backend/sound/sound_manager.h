@@ -82,7 +82,6 @@ class TSoundManager : public TSoundBackEnd, public TShellSound {
   class Guard;
   void ApplyVolumes();
   void RunSoundThread();
-  // Streams that ended go here; both lists are in order of arrival.
   std::list<std::shared_ptr<TSoundStream>>::iterator FindActive(TSoundStream* stream);
 
   bool runSoundThread_;
@@ -94,6 +93,8 @@ class TSoundManager : public TSoundBackEnd, public TShellSound {
 
   std::unique_ptr<platform::AudioDevice> device_;
   std::unique_ptr<platform::AudioBuffer> primary_;
+  // Both lists are in order of arrival; ended streams wait in the finished list for the
+  // main thread's feed.
   std::list<std::shared_ptr<TSoundStream>> active_;
   std::list<std::shared_ptr<TSoundStream>> finished_;
   float masterVolume_ = 1.0f;

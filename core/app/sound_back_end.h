@@ -30,7 +30,7 @@ class TSoundBackEndStream {
   virtual void Start(bool playOnce) = 0;
   // The game's pause and resume.
   virtual void Pause(bool paused) = 0;
-  // Offers the data to follow the current one; on refusal the spooler comes back released.
+  // Offers the data to follow the current one; a refused spooler is released.
   virtual bool QueueNext(const std::shared_ptr<TSoundData>& data, TSpoolerPtr spooler) = 0;
   // Stops; the stream then goes to the finished list (retire) or leaves the manager.
   virtual void Stop(bool retire) = 0;
