@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "core/app/sound_back_end.h"
+#include "core/app/sound_spooler.h"
 #include "tests/backend/sound/sound_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -182,6 +185,46 @@ TEST_F(SoundManagerTest, TheSoundThreadRefillsAndStopsFirstAtShutdown) {
   }
   manager_.reset();
   EXPECT_EQ(instance->GetStream(), nullptr);
+}
+
+// A source of silence of a fixed length.
+class SilenceSpooler : public TStreamSpooler {
+ public:
+  explicit SilenceSpooler(uint32_t bytes) : left_(bytes) {}
+  bool Read(uint32_t bytes, uint8_t* destination, uint32_t* bytesRead, bool) override {
+    const uint32_t count = std::min(bytes, left_);
+    std::memset(destination, 0, bytes);
+    left_ -= count;
+    *bytesRead = count;
+    return left_ > 0;
+  }
+  void Seek(double) override {}
+  double Length() override { return 0.5; }
+  void Release() override { delete this; }
+
+ private:
+  uint32_t left_;
+};
+
+TEST_F(SoundManagerTest, StreamsThatEndOnTheSoundThreadAreDestroyedOnTheMainThread) {
+  manager_ = std::make_unique<TSoundManager>(true);
+  ASSERT_TRUE(manager_->Start());
+  std::shared_ptr<TSoundBackEndStream> stream =
+      manager_->CreateStream(TSpoolerPtr(new SilenceSpooler(22050)), false, 0, nullptr);
+  ASSERT_TRUE(stream->CreateBuffer(22050, 1, 16, 2.0));
+  stream->Start(false);
+  std::weak_ptr<TSoundBackEndStream> watch = stream;
+  stream.reset();
+  // Enough audio and application time for the stream to end; the thread notices it.
+  for (int i = 0; i < 200 && manager_->FinishedCount() == 0; ++i) {
+    audio_.AdvanceMs(100);
+    test_support::TestOs().AdvanceMs(100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(manager_->FinishedCount(), 1u);
+  EXPECT_FALSE(watch.expired());  // retired, not destroyed, by the sound thread
+  manager_->Feed();
+  EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace
