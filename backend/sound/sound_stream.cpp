@@ -186,8 +186,11 @@ bool TSoundStream::Refill(bool firstFill) {
   void* region = nullptr;
   uint32_t regionBytes = 0;
   const uint32_t offset = half == kFirstHalf ? 0 : halfOffset_;
-  if (platform::AudioFailed(SOUND_CHECK(buffer_->Lock(offset, halfOffset_, &region, &regionBytes), kModule)))
+  if (platform::AudioFailed(SOUND_CHECK(buffer_->Lock(offset, halfOffset_, &region, &regionBytes), kModule))) {
+    // The stream ends; the buffer must not go on looping what it holds until it is released.
+    buffer_->Stop();
     return false;
+  }
 
   auto* bytes = static_cast<uint8_t*>(region);
   uint32_t read = 0;

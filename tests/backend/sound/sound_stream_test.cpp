@@ -180,6 +180,7 @@ TEST_F(SoundStreamTest, AFailedBufferLockEndsTheStream) {
   audio_.InjectFault(platform::soft::AudioFaultSite::Lock, platform::kAudioFail);
   Pass(501);
   EXPECT_EQ(manager_->FinishedCount(), 1u);
+  EXPECT_EQ(audio_.PlayingCount(), 0u);
   EXPECT_TRUE(log.Contains("DX Error:  (0x80004005), File soundstream, Line"));
 }
 
