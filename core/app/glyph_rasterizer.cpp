@@ -463,10 +463,108 @@ void TQzMiniVecDraw::SoftwareDrawRuns() {
   }
 }
 
+void TQzMiniVecDraw::DrawRun(int x0, int x1, int quarterY) {
+  if (!calibrating_) return;
+  if (static_cast<int>(batch_.size()) + 6 > batchCapacity_) FlushBatch();
+  const int row = (quarterY >> 2) + posY_;
+  const int first = x0 >> 2, last = x1 >> 2;
+  auto piece = [&](int from, int to, uint32_t colour) {
+    TTLVertex a;
+    a.z = 0.1f;
+    a.rhw = 0.5f;
+    a.diffuse = colour;
+    TTLVertex b = a;
+    a.x = static_cast<float>(from + posX_) + startOffset_;
+    b.x = static_cast<float>(to + posX_) + endOffset_;
+    a.y = b.y = static_cast<float>(row) + yOffset_;
+    batch_.push_back(a);
+    batch_.push_back(b);
+  };
+  const auto& ends = runEnds_[kNoFill];
+  if (first == last) {
+    piece(first, first + 1, ends[std::clamp((x1 & 3) - (x0 & 3), 0, 3)]);
+    return;
+  }
+  piece(first, first + 1, ends[3 - (x0 & 3)]);
+  if (last > first + 1) piece(first + 1, last, ends[3]);
+  piece(last, last + 1, ends[x1 & 3]);
+}
+
+void TQzMiniVecDraw::MeasureLineOffsets() {
+  constexpr int kCandidates = 128;
+  calibrating_ = true;
+  const std::shared_ptr<TTexture> target = TTexture::CreateRenderTarget(800, 512, true);
+  TRenderer* renderer = TRenderer::Exists() ? TRenderer::GetInstance() : nullptr;
+  if (!target || !renderer) {
+    calibrating_ = false;
+    return;
+  }
+  if (renderer->BeginRenderTarget(target, 0)) {
+    renderer->FillRect(TRect(0, 0, 800, 4), TColor(0, 0, 0, 1), nullptr);
+    if (renderer->Begin2d()) {
+      SetColour(kNoFill, TColor(1, 1, 1, 1), 1.0f);
+      Begin(0, 0, static_cast<TGlyphTarget*>(nullptr));
+      for (int m = 0; m < kCandidates; ++m) {
+        startOffset_ = ((m >> 3) & 3) / 4.0f - 1.0f;
+        endOffset_ = (m & 7) / 4.0f - 1.0f;
+        yOffset_ = (m >> 5) / 4.0f;
+        DrawRun(4 + 16 * m, 7 + 16 * m, 4);
+        DrawRun(8 + 16 * m, 11 + 16 * m, 8);
+      }
+      FlushBatch();
+      renderer->End2d();
+    }
+    renderer->EndRenderTarget();
+  }
+
+  // Each candidate lit its pixels (p, 1) and (p + 1, 2), and must have lit none around them.
+  int winner = -1, winnerValue = -1, blanks = 0;
+  uint32_t* pixels = nullptr;
+  int pitch = 0;
+  if (target->Lock(&pixels, &pitch)) {
+    const int width = std::min(target->GetWidth(), pitch);
+    auto at = [&](int x, int y) -> uint32_t {
+      return (x >= 0 && x < width && y >= 0 && y < 4) ? pixels[static_cast<size_t>(y) * pitch + x] & 0xFFFFFFu : 0u;
+    };
+    for (int m = 0; m < kCandidates; ++m) {
+      const int p = 1 + 4 * m;
+      const bool lit1 = at(p, 1) != 0, lit2 = at(p + 1, 2) != 0;
+      const uint32_t around[6] = {at(p - 1, 1), at(p + 1, 1), at(p, 0), at(p, 2), at(p + 2, 2), at(p + 1, 3)};
+      bool stray = false;
+      for (uint32_t v : around) stray = stray || v != 0;
+      if (!lit1 && !lit2 && !stray) ++blanks;
+      if (!lit1 || !lit2 || stray) continue;
+      const int value = static_cast<int>(at(p, 1) + at(p + 1, 2));
+      if (value >= winnerValue) winner = m, winnerValue = value;
+    }
+    target->Unlock();
+  }
+
+  calibrating_ = false;
+  bool again = false;
+  if (winner >= 0) {
+    startOffset_ = ((winner >> 3) & 3) / 4.0f - 1.0f;
+    endOffset_ = (winner & 7) / 4.0f - 1.0f;
+    yOffset_ = (winner >> 5) / 4.0f;
+  } else {
+    startOffset_ = endOffset_ = -0.75f;
+    yOffset_ = 0.25f;
+    // A device that drew nothing may manage smaller batches.
+    if (blanks > 75 && batchCapacity_ != 64) {
+      batchCapacity_ = 64;
+      again = true;
+    }
+  }
+  SetColour(kNoFill, TColor(0, 0, 0, 0), 1.0f);
+  renderer->FillRect(TRect(0, 0, 800, 4), TColor(0, 0, 0, 0), nullptr);
+  if (again) MeasureLineOffsets();
+}
+
 void TQzMiniVecDraw::Calibrate() {
   // The display device lights pixel x of a horizontal line when x0 <= x < x1 on row
   // floor(y + 0.5), with pixel centres on integer coordinates: a line from a run's start
-  // column to its end column on its row covers exactly the run.
+  // column to its end column on its row covers exactly the run. Measuring would draw into
+  // the display while it is being set up.
   startOffset_ = endOffset_ = yOffset_ = 0.0f;
   batchCapacity_ = kBatchVertices;
 }

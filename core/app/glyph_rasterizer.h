@@ -79,8 +79,15 @@ class TQzMiniVecDraw {
   // Draws what is pending and lets go of the target.
   void Flush();
   void FlushBatch();
-  // Chooses where lines must start and end so that a run covers exactly its own columns.
+  // Chooses where lines must start and end so that a run covers exactly its own columns,
+  // from the display device's line rule.
   void Calibrate();
+  // The same found by drawing: test runs drawn into a render target with each of 128
+  // offset combinations, the one that lights exactly its own pixels kept; without one the
+  // defaults, and a device that drew nearly nothing is tried again with smaller batches.
+  // For a device whose line rule is not known.
+  void MeasureLineOffsets();
+  int GetBatchCapacity() const { return batchCapacity_; }
 
   // For tests and the statistics: runs recorded so far and glyphs scan-converted.
   size_t GetCachedRunCount() const { return runs_.size(); }
@@ -118,6 +125,8 @@ class TQzMiniVecDraw {
   void EmitRows(int pixelRow);
   void AppendRun(int slot, int level, int x0, int x1, int row);
   void SoftwareDrawRuns();
+  // A run in quarter columns with partial end pixels, for the calibration only.
+  void DrawRun(int x0, int x1, int quarterY);
 
   // Colours.
   std::array<std::array<uint32_t, 32>, 4> palettes_{};
@@ -156,5 +165,6 @@ class TQzMiniVecDraw {
   int batchCapacity_ = kBatchVertices;
 
   float startOffset_ = 0.25f, endOffset_ = 0.25f, yOffset_ = 0.25f;
+  bool calibrating_ = false;
   std::function<void()> redrawRequest_;
 };

@@ -85,6 +85,19 @@ TEST_F(GlyphReferenceTest, GlyphsOnTheDisplayMatchTheReference) {
                                   << d.largestDelta;
 }
 
+TEST_F(GlyphReferenceTest, MeasuredLineOffsetsCoverTheSamePixelsAsTheCalibratedOnes) {
+  const FrameImage calibrated = DrawOnScreen();
+  draw_->MeasureLineOffsets();
+  // Not the fallback of a device whose lines could not be measured.
+  EXPECT_NE(draw_->GetLineOffsets(), (std::array<float, 3>{-0.75f, -0.75f, 0.25f}));
+  EXPECT_EQ(draw_->GetBatchCapacity(), TQzMiniVecDraw::kBatchVertices);
+  // Cached runs are replayed with the new offsets: they apply when vertices are made.
+  const FrameImage measured = DrawOnScreen();
+  const FrameDifference d = CompareFrames(measured, calibrated, 0);
+  EXPECT_EQ(d.differingPixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << ")";
+}
+
+// The calibrated offsets make every run cover exactly its own columns on the display.
 TEST_F(GlyphReferenceTest, DisplayAndSoftwareTargetLightTheSamePixels) {
   const FrameImage scene = DrawOnScreen();
   // The software target starts as the same opaque black and mixes like the display's

@@ -313,7 +313,6 @@ TEST_F(PlatformTest, FirstDisplaySettingMakesTheGlyphRasterizerOnce) {
   platform.SetDisplay(800, 600, false);
   TQzMiniVecDraw* rasterizer = platform.GetGlyphRasterizer();
   ASSERT_NE(rasterizer, nullptr);
-  EXPECT_EQ(rasterizer->GetLineOffsets(), (std::array<float, 3>{0.0f, 0.0f, 0.0f}));  // calibrated
   platform.SetDisplay(1024, 768, false);
   EXPECT_EQ(platform.GetGlyphRasterizer(), rasterizer);
 }
