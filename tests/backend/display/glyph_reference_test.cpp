@@ -97,6 +97,14 @@ TEST_F(GlyphReferenceTest, MeasuredLineOffsetsCoverTheSamePixelsAsTheCalibratedO
   EXPECT_EQ(d.differingPixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << ")";
 }
 
+TEST_F(GlyphReferenceTest, MeasuringOnADeviceThatDrawsNothingKeepsTheDefaultsWithSmallerBatches) {
+  Display().Faults().Inject(soft::FaultSite::DrawPrimitive, kDisplayFail, 100000);
+  draw_->MeasureLineOffsets();
+  EXPECT_EQ(draw_->GetLineOffsets(), (std::array<float, 3>{-0.75f, -0.75f, 0.25f}));
+  EXPECT_EQ(draw_->GetBatchCapacity(), 64);
+  Display().Faults().Clear();
+}
+
 // The calibrated offsets make every run cover exactly its own columns on the display.
 TEST_F(GlyphReferenceTest, DisplayAndSoftwareTargetLightTheSamePixels) {
   const FrameImage scene = DrawOnScreen();
