@@ -313,6 +313,17 @@ TEST_F(TextureSurfaceChoiceTest, UnsupportedFormatLeavesAPowerOfTwoSizeAndNoSurf
   EXPECT_EQ(texture->GetHeight(), 4);
 }
 
+TEST_F(TextureSurfaceChoiceTest, RenderTargetThatCannotBeMadeAgainMarksTheDisplayBroken) {
+  StartDisplay(false);
+  auto texture = TTexture::CreateRenderTarget(16, 16, true);
+  ASSERT_NE(texture, nullptr);
+  texture->ReleaseResources();
+  Display().Faults().Inject(soft::FaultSite::CreateSurface, kDisplayFail, 1);
+  EXPECT_FALSE(texture->GetData()->Restore());
+  EXPECT_TRUE(Logged("Failed to restore the 16x16 render target"));
+  EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "1");
+}
+
 TEST_F(TextureSurfaceChoiceTest, TextureWithoutADeviceLoadsWithoutASurface) {
   Start();  // no display set yet
   WriteDiskPicture();

@@ -201,6 +201,21 @@ TEST_F(TextureTest, LoaderFindsTheFileByExtensionRules) {
   EXPECT_EQ(pair->GetFileName(), str("::pair.png.::alpha_png.png"));
 }
 
+TEST_F(TextureTest, AlphaPictureWithoutExtensionPrefersJpegAndMergesOnlyOfTheSameSide) {
+  WritePng("base.png", 4, 4, 0xFF0000FF);
+  folder_.WriteFile("mask.jpg", EncodeFlatJpeg(4, 4, 0x40, 0x40, 0x40));
+  WritePng("mask.png", 4, 4, 0xFFC00000);
+  auto jpegFirst = TTexture::GetWithAlphaImage("::base.png", "::mask");
+  ASSERT_NE(jpegFirst, nullptr);
+  EXPECT_EQ(jpegFirst->GetData()->alphaName, str("::mask.jpg"));
+  EXPECT_NEAR(static_cast<int>(Data(jpegFirst).At(0, 0) >> 24), 0x40, 3);
+
+  WritePng("small.png", 2, 2, 0xFFC00000);  // a side of 2 against 4: nothing merged
+  auto other = TTexture::GetWithAlphaImage("::base.png", "::small.png");
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(Data(other).At(0, 0), 0xFF0000FFu);
+}
+
 TEST_F(TextureTest, OptionsAndTheFileDecideTheFlags) {
   WriteOpaquePng("opaque.png", 4, 4);
   WritePng("clear.png", 4, 4, 0x10FFFFFF);
