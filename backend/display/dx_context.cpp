@@ -204,10 +204,19 @@ void TDXContext::ReleaseDevice() {
 DisplayResult TDXContext::Present() {
   std::lock_guard<std::recursive_timed_mutex> lock(mouseMutex_);
   display_.UpdateBounds();
+  // Every presented frame carries the pointer.
+  const SurfacePtr& back = display_.GetBackBuffer();
+  if (back && positionKnown_ && pointerVisible_) {
+    const SurfaceDesc desc = back->GetDesc();
+    const SurfaceRect whole{0, 0, static_cast<int32_t>(desc.width), static_cast<int32_t>(desc.height)};
+    softPointer_.DrawIntoBackBuffer(back, whole, pointerX_, pointerY_);
+  }
   if (display_.IsWindowed() && waitForVerticalBlank_ && display_.GetDriver())
     display_.GetDriver()->WaitForVerticalBlank();
   const DisplayResult result = display_.Present();
   if (DisplaySucceeded(result)) GetDisplayHost().OnFramePresented();
+  const Point origin = display_.GetWindowOrigin();
+  softPointer_.AfterPresent(display_.IsWindowed(), display_.GetFrontBuffer(), back, origin.x, origin.y);
   return result;
 }
 
@@ -221,5 +230,8 @@ bool TDXContext::CopyFrontToBack() {
   const SurfacePtr& front = display_.GetFrontBuffer();
   const SurfacePtr& back = display_.GetBackBuffer();
   if (!front || !back) return false;
-  return DisplaySucceeded(DX_CHECK(back->BlitFast(0, 0, front.get(), nullptr, kBlitWait), kSource));
+  if (!DisplaySucceeded(DX_CHECK(back->BlitFast(0, 0, front.get(), nullptr, kBlitWait), kSource))) return false;
+  // The copy brought the pointer along: the back buffer gets the background under it.
+  softPointer_.AfterCopyFrontToBack(back);
+  return true;
 }

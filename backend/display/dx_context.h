@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "backend/display/display.h"
+#include "backend/display/pointer.h"
 #include "platform/api/display_device.h"
 
 class TDXContext {
@@ -47,12 +48,14 @@ class TDXContext {
 
   // The pointer's part of the context: its state only (drawing it is the pointer's own).
   // The position is read by the pointer thread without the lock.
-  void ResetPointer() { pointerX_ = -1, pointerY_ = -1, positionKnown_ = false; }
+  void ResetPointer() { pointerX_ = -1, pointerY_ = -1, positionKnown_ = false, softPointer_.Reset(); }
   platform::Point GetPointerPosition() const { return platform::Point{pointerX_.load(), pointerY_.load()}; }
   void SetPointerPosition(platform::Point position) { pointerX_ = position.x, pointerY_ = position.y, positionKnown_ = true; }
   void ShowPointer(bool show) { pointerVisible_ = show; }
   bool IsPointerVisible() const { return pointerVisible_; }
   bool HasPointerImage() const { return hasPointerImage_; }
+  // The pointer drawn into every presented frame; used under the mouse mutex.
+  TSoftwarePointer& SoftPointer() { return softPointer_; }
   void SetHasPointerImage(bool has) { hasPointerImage_ = has; }
 
   // What the display handler reads.
@@ -106,5 +109,6 @@ class TDXContext {
   std::atomic<int> pointerX_{-1};
   std::atomic<int> pointerY_{-1};
 
+  TSoftwarePointer softPointer_;
   std::recursive_timed_mutex mouseMutex_;
 };

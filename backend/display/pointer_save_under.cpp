@@ -109,6 +109,20 @@ DisplayResult TPointerSaveUnder::Draw(const platform::SurfacePtr& target, const 
   return platform::kDisplayOk;
 }
 
+void TPointerSaveUnder::Retarget(const platform::SurfacePtr& target, int dx, int dy) {
+  if (!shown_) return;
+  lastTarget_ = target;
+  lastRect_ = Moved(lastRect_, dx, dy);
+  lastX_ += dx;
+  lastY_ += dy;
+}
+
+DisplayResult TPointerSaveUnder::RestoreBackgroundOn(const platform::SurfacePtr& surface) {
+  if (!shown_ || !surface || !HasSurfaces()) return platform::kDisplayOk;
+  const SurfaceRect fromSave = Moved(lastRect_, -lastX_, -lastY_);
+  return surface->BlitFast(lastRect_.left, lastRect_.top, save_[saveIndex_].get(), &fromSave);
+}
+
 DisplayResult TPointerSaveUnder::Hide() {
   if (!shown_ || !lastTarget_ || !HasSurfaces()) {
     shown_ = false;

@@ -25,6 +25,11 @@ class TPointerSaveUnder {
   platform::DisplayResult Hide();
   // Forgets the pointer on the screen without touching it (the screen was redrawn).
   void Forget();
+  // The pointer drawn last now shows on `target`, moved by (dx, dy): a present copied it.
+  void Retarget(const platform::SurfacePtr& target, int dx, int dy);
+  // Puts the background under the last place onto `surface`, a copy of the surface the
+  // pointer was drawn on; the pointer stays shown where it is.
+  platform::DisplayResult RestoreBackgroundOn(const platform::SurfacePtr& surface);
 
   // The pointer is on a surface and a save buffer holds what lies under it.
   bool IsShown() const { return shown_; }

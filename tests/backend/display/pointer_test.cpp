@@ -1,0 +1,107 @@
+// The software pointer in presented frames: every frame carries it at the pointer's
+// position (hot spot applied, magenta left out), the back buffer keeps no trace of it, and
+// a copy of the screen into the back buffer takes the background, not the pointer.
+#include "backend/display/pointer.h"
+
+#include <vector>
+
+#include "backend/display/dx_context.h"
+#include "tests/backend/display/display_fixture.h"
+
+namespace display_test {
+namespace {
+
+using namespace platform;
+
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kMagenta = 0xFFFF00FF;
+
+class PointerTest : public DisplayTest {
+ protected:
+  // A 3 x 2 red pointer with a transparent top-left pixel and its hot spot at (1, 1).
+  void SetRedPointer(TDXContext& context) {
+    const std::vector<uint32_t> picture = {kMagenta, kRed, kRed, kRed, kRed, kRed};
+    const PixelFormat format = context.Display().GetBackBuffer()->GetDesc().format;
+    ASSERT_TRUE(context.SoftPointer().SetImage(context.GetDriver().get(), format, picture.data(), 3, 2, 3, 1, 1,
+                                               false));
+  }
+  // Fills the back buffer with one colour, as a drawn frame would.
+  void FillBack(TDXContext& context, uint32_t raw) {
+    ASSERT_EQ(kDisplayOk, context.Display().GetBackBuffer()->Fill(nullptr, raw));
+  }
+  // The screen's pixels of the 5 x 4 box from (x, y), as 'R' (red), '.' (other).
+  std::vector<std::string> Box(int x, int y) {
+    const FrameImage screen = Display().ScreenImage();
+    std::vector<std::string> rows;
+    for (int row = 0; row < 4; ++row) {
+      std::string line;
+      for (int column = 0; column < 5; ++column) line += (screen.At(x + column, y + row) & 0xFFFFFF) == 0xFF0000 ? 'R' : '.';
+      rows.push_back(line);
+    }
+    return rows;
+  }
+};
+
+TEST_F(PointerTest, EveryPresentedFrameCarriesThePointer) {
+  TDXContext context;
+  ASSERT_TRUE(context.Create(mainWindow_, true, 800, 600, 32, 1));
+  SetRedPointer(context);
+  FillBack(context, 0);
+  // Without a position nothing is drawn.
+  ASSERT_EQ(kDisplayOk, context.Present());
+  EXPECT_EQ((std::vector<std::string>{".....", ".....", ".....", "....."}), Box(99, 99));
+
+  context.SetPointerPosition(Point{100, 100});
+  FillBack(context, 0);
+  ASSERT_EQ(kDisplayOk, context.Present());
+  // The corner lies at the position minus the hot spot: (99, 99).
+  EXPECT_EQ((std::vector<std::string>{".RR..", "RRR..", ".....", "....."}), Box(99, 99));
+
+  context.SetPointerPosition(Point{101, 101});
+  FillBack(context, 0);
+  ASSERT_EQ(kDisplayOk, context.Present());
+  EXPECT_EQ((std::vector<std::string>{".....", "..RR.", ".RRR.", "....."}), Box(99, 99));
+
+  // Hidden, the next frame has no pointer.
+  context.ShowPointer(false);
+  FillBack(context, 0);
+  ASSERT_EQ(kDisplayOk, context.Present());
+  EXPECT_EQ((std::vector<std::string>{".....", ".....", ".....", "....."}), Box(99, 99));
+}
+
+TEST_F(PointerTest, CopyingTheScreenIntoTheBackBufferLeavesThePointerOut) {
+  TDXContext context;
+  ASSERT_TRUE(context.Create(mainWindow_, true, 800, 600, 32, 1));
+  SetRedPointer(context);
+  context.SetPointerPosition(Point{10, 10});
+  FillBack(context, 0);
+  ASSERT_EQ(kDisplayOk, context.Present());
+  ASSERT_TRUE(context.CopyFrontToBack());
+  // Presenting the copied picture with the pointer elsewhere shows no trace of it.
+  context.SetPointerPosition(Point{200, 200});
+  ASSERT_EQ(kDisplayOk, context.Present());
+  EXPECT_EQ((std::vector<std::string>{".....", ".....", ".....", "....."}), Box(9, 9));
+  EXPECT_EQ((std::vector<std::string>{".RR..", "RRR..", ".....", "....."}), Box(199, 199));
+}
+
+TEST_F(PointerTest, WindowedFramesCarryThePointerAndTheBackBufferStaysClean) {
+  TDXContext context;
+  ASSERT_TRUE(context.Create(mainWindow_, false, 640, 480, 32, 1));
+  SetRedPointer(context);
+  context.SetPointerPosition(Point{20, 30});
+  FillBack(context, 0);
+  ASSERT_EQ(kDisplayOk, context.Present());
+  const Point origin = context.GetWindowOrigin();
+  EXPECT_EQ((std::vector<std::string>{".RR..", "RRR..", ".....", "....."}), Box(origin.x + 19, origin.y + 29));
+  // The back buffer got its background back.
+  LockedArea locked;
+  const SurfacePtr& back = context.Display().GetBackBuffer();
+  ASSERT_EQ(kDisplayOk, back->Lock(nullptr, &locked));
+  const uint32_t under = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) +
+                                                            30 * locked.pitch + 20 * 4);
+  back->Unlock();
+  EXPECT_EQ(0u, under & 0xFFFFFF);
+}
+
+}  // namespace
+}  // namespace display_test
