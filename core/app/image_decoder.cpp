@@ -53,6 +53,7 @@ struct PngJob {
   png_bytep* rows = nullptr;
   uint32_t width = 0, height = 0, side = 0;
   bool hasAlpha = false;
+  bool logged = false;  // the failure has its log line already
 };
 
 void PngRead(png_structp png, png_bytep data, png_size_t length) {
@@ -60,7 +61,12 @@ void PngRead(png_structp png, png_bytep data, png_size_t length) {
   if (file->Read(data, length) != length) png_error(png, "Read Error");
 }
 
-[[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void PngError(png_structp png, png_const_charp message) {
+  PngJob* job = static_cast<PngJob*>(png_get_error_ptr(png));
+  if (!job->logged) DebugLog("PNG reader: %s in %s", message, job->fileName->c_str());
+  job->logged = true;
+  png_longjmp(png, 1);
+}
 
 void PngWarning(png_structp, png_const_charp) {}
 
@@ -74,7 +80,10 @@ void ReadPngBody(PngJob* job) {
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0;
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-  if (!SizeAcceptable(*job->fileName, width, height)) png_error(png, "size");
+  if (!SizeAcceptable(*job->fileName, width, height)) {
+    job->logged = true;
+    png_error(png, "size");
+  }
 
   png_set_strip_16(png);
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -244,12 +253,15 @@ bool DecodePng(const str& fileName, uint32_t** pixels, uint32_t* width, uint32_t
   TFile file;
   if (!file.Open(fileName, kFileReadBinary)) return false;
   uint8_t signature[8] = {};
-  if (file.Read(signature, 8) != 8 || std::memcmp(signature, kPngSignature, 8) != 0) return false;
+  if (file.Read(signature, 8) != 8 || std::memcmp(signature, kPngSignature, 8) != 0) {
+    DebugLog("PNG reader: %s is not a PNG file", fileName.c_str());
+    return false;
+  }
 
   PngJob job;
   job.fileName = &fileName;
   job.file = &file;
-  job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, PngError, PngWarning);
   if (!job.png) return false;
   job.info = png_create_info_struct(job.png);
   const bool ok = job.info != nullptr && RunPngJob(&job);

@@ -5,8 +5,8 @@
 // the smallest power of two >= the larger of width and height. Row r starts at pixel
 // r x side; the picture fills the top-left width x height pixels and the rest is zero.
 //
-// A file that cannot be read, is not a picture, is broken or is absurdly large gives
-// false and no pixels. Main thread only.
+// A file that cannot be opened gives false; one that is not a picture, is broken or is
+// absurdly large gives false with one log line. No pixels either way. Main thread only.
 
 #include <cstdint>
 

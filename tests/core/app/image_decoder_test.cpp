@@ -149,10 +149,14 @@ TEST_F(ImageDecoderTest, BrokenPngFilesFailWithoutPixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const size_t before = log_.Messages().size();
     Decoded d;
     Png(Write("bad.png", c.bytes), &d);
     EXPECT_FALSE(d.ok);
     EXPECT_EQ(d.pixels, nullptr);
+    const std::vector<std::string> messages = log_.Messages();
+    ASSERT_EQ(messages.size(), before + 1) << "one line per broken file";
+    EXPECT_NE(messages.back().find("::bad.png"), std::string::npos) << messages.back();
   }
   Decoded missing;
   Png("missing.png", &missing);
