@@ -10,6 +10,7 @@
 #include "backend/display/dx_report.h"
 #include "backend/display/dx_texture_data.h"
 #include "core/app/platform.h"
+#include "core/app/texture.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/log.h"
 #include "core/io/file.h"
@@ -448,7 +449,19 @@ bool TDisplayHandler::ApplyPointerCursor(bool show) {
   return true;
 }
 
-bool TDisplayHandler::SetPointerImage(const std::shared_ptr<TTexture>& texture, int /*hotX*/, int /*hotY*/) {
-  data_->context->SetHasPointerImage(texture != nullptr);
-  return true;
+bool TDisplayHandler::SetPointerImage(const std::shared_ptr<TTexture>& texture, int hotX, int hotY) {
+  TDXContext& context = *data_->context;
+  context.SetHasPointerImage(texture != nullptr);
+  std::lock_guard<std::recursive_timed_mutex> lock(context.MouseMutex());
+  const SurfacePtr& back = context.Display().GetBackBuffer();
+  if (!texture || !back || !context.GetDriver()) return true;
+  uint32_t* pixels = nullptr;
+  int pitch = 0;
+  // A picture that cannot be read leaves the pointer as it was.
+  if (!texture->Lock(&pixels, &pitch)) return true;
+  const bool made = context.SoftPointer().SetImage(context.GetDriver().get(), back->GetDesc().format, pixels,
+                                                   texture->GetWidth(), texture->GetHeight(), pitch, hotX, hotY,
+                                                   false);
+  texture->Unlock();
+  return made;
 }

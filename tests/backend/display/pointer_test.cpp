@@ -3,9 +3,14 @@
 // a copy of the screen into the back buffer takes the background, not the pointer.
 #include "backend/display/pointer.h"
 
+#include <png.h>
+
 #include <vector>
 
+#include "backend/display/display_handler.h"
 #include "backend/display/dx_context.h"
+#include "core/app/texture.h"
+#include "core/io/file_names.h"
 #include "tests/backend/display/display_fixture.h"
 
 namespace display_test {
@@ -101,6 +106,33 @@ TEST_F(PointerTest, WindowedFramesCarryThePointerAndTheBackBufferStaysClean) {
                                                             30 * locked.pitch + 20 * 4);
   back->Unlock();
   EXPECT_EQ(0u, under & 0xFFFFFF);
+}
+
+TEST_F(PointerTest, PointerImagesComeFromTextures) {
+  TDisplayHandler& handler = StartDisplay(true);
+  // The same red pointer as a PNG picture.
+  const uint32_t argb[] = {kMagenta, kRed, kRed, kRed, kRed, kRed};
+  std::vector<uint8_t> rgba;
+  for (uint32_t pixel : argb) rgba.insert(rgba.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel), 255});
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 3;
+  image.height = 2;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+  std::vector<uint8_t> png(size);
+  ASSERT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr));
+  RegisterMemoryFile("pointer.png", png.data(), static_cast<uint32_t>(size));
+  const std::shared_ptr<TTexture> texture = TTexture::GetSimple("pointer.png");
+  ASSERT_NE(nullptr, texture);
+
+  ASSERT_TRUE(handler.SetPointerImage(texture, 1, 1));
+  handler.UpdatePointer(300, 200);
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Renderer().EndDraw(true);
+  EXPECT_EQ((std::vector<std::string>{".RR..", "RRR..", ".....", "....."}), Box(299, 199));
+  RegisterMemoryFile("pointer.png", nullptr, 0);
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ for _ in $(seq 50); do
   # The window the title names now (it may be made again while the display is set).
   wid=$(xdotool search --name "^Brellum Zint$" 2>/dev/null | tail -n 1)
   [[ -n "$wid" ]] || continue
-  pixels=$("$python" "$here/window_pixels.py" "$wid" 10,10 790,590 400,300 301,251 2>&1) || { seen=$pixels; continue; }
+  # The frame carries the pointer where the virtual screen's mouse rests, in the middle of
+  # the window (400,300): the panel is read away from it.
+  pixels=$("$python" "$here/window_pixels.py" "$wid" 10,10 790,590 480,340 301,251 2>&1) || { seen=$pixels; continue; }
   corner=$(sed -n 1p <<<"$pixels" | cut -d' ' -f2-)
   far=$(sed -n 2p <<<"$pixels" | cut -d' ' -f2-)
   middle=$(sed -n 3p <<<"$pixels" | cut -d' ' -f2-)
