@@ -108,6 +108,22 @@ TEST_F(PointerTest, WindowedFramesCarryThePointerAndTheBackBufferStaysClean) {
   EXPECT_EQ(0u, under & 0xFFFFFF);
 }
 
+TEST_F(PointerTest, ThePointerSurvivesANewDisplay) {
+  TDXContext context;
+  ASSERT_TRUE(context.Create(mainWindow_, true, 800, 600, 32, 1));
+  SetRedPointer(context);
+  context.ReleaseDevice();
+  for (int bits : {16, 32}) {
+    SCOPED_TRACE(bits);
+    ASSERT_TRUE(context.Create(mainWindow_, true, 640, 480, bits, 1));
+    context.SetPointerPosition(Point{50, 60});
+    FillBack(context, 0);
+    ASSERT_EQ(kDisplayOk, context.Present());
+    EXPECT_EQ((std::vector<std::string>{".RR..", "RRR..", ".....", "....."}), Box(49, 59));
+    context.ReleaseDevice();
+  }
+}
+
 TEST_F(PointerTest, PointerImagesComeFromTextures) {
   TDisplayHandler& handler = StartDisplay(true);
   // The same red pointer as a PNG picture.
