@@ -22,6 +22,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_windows.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/reference_image.h"
 #include "tests/support/temp_folder.h"
 
 namespace display_test {
@@ -178,6 +179,12 @@ class DisplayTest : public testing::Test {
   FrameImage BackBuffer() {
     auto* surface = dynamic_cast<soft::SoftSurface*>(Handler().GetBackBuffer().get());
     return surface ? SurfaceImage(*surface) : FrameImage{};
+  }
+  // The top-left `size` x `size` corner of the back buffer.
+  FrameImage BackBufferCorner(int size) { return test_support::CropFrame(BackBuffer(), size, size); }
+  // Compares `scene` with reference/<name>.png beside these tests (FH_UPDATE_REFERENCES=1 rewrites it).
+  static void ExpectMatchesReference(const std::string& name, const FrameImage& scene) {
+    test_support::ExpectMatchesReferenceImage(std::string(FH_TEST_DATA_DIR) + "/reference", name, scene);
   }
 
   std::vector<std::string> MessageBoxTexts() const {

@@ -52,25 +52,7 @@ class DrawingReferenceTest : public DisplayTest {
     Renderer().End2d();
     Renderer().PopViewport();
     Renderer().EndDraw(false);
-    const FrameImage back = BackBuffer();
-    FrameImage scene;
-    scene.width = scene.height = kSize;
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) scene.pixels.push_back(back.At(x, y));
-
-    const std::string path = std::string(FH_TEST_DATA_DIR) + "/reference/" + name + ".png";
-    std::string error;
-    const char* update = std::getenv("FH_UPDATE_REFERENCES");
-    if (update && std::string(update) == "1") {
-      ASSERT_TRUE(SaveFramePng(scene, path, &error)) << error;
-      return;
-    }
-    FrameImage expected;
-    ASSERT_TRUE(LoadFramePng(path, &expected, &error)) << error << " (FH_UPDATE_REFERENCES=1 makes it)";
-    const FrameDifference d = CompareFrames(scene, expected, 1);
-    ASSERT_TRUE(d.sameSize) << name;
-    EXPECT_EQ(d.differingPixels, 0) << name << ": first difference at (" << d.firstX << ", " << d.firstY
-                                    << "), largest channel delta " << d.largestDelta;
+    ExpectMatchesReference(name, BackBufferCorner(kSize));
   }
 };
 

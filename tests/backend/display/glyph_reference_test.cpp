@@ -56,12 +56,7 @@ class GlyphReferenceTest : public DisplayTest {
     Renderer().End2d();
     Renderer().PopViewport();
     Renderer().EndDraw(false);
-    const FrameImage back = BackBuffer();
-    FrameImage scene;
-    scene.width = scene.height = kSize;
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) scene.pixels.push_back(back.At(x, y));
-    return scene;
+    return BackBufferCorner(kSize);
   }
 
   std::unique_ptr<TVecFont> font_;
@@ -70,19 +65,7 @@ class GlyphReferenceTest : public DisplayTest {
 
 TEST_F(GlyphReferenceTest, GlyphsOnTheDisplayMatchTheReference) {
   const FrameImage scene = DrawOnScreen();
-  const std::string path = std::string(FH_TEST_DATA_DIR) + "/reference/glyphs.png";
-  std::string error;
-  const char* update = std::getenv("FH_UPDATE_REFERENCES");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(SaveFramePng(scene, path, &error)) << error;
-    return;
-  }
-  FrameImage expected;
-  ASSERT_TRUE(LoadFramePng(path, &expected, &error)) << error << " (FH_UPDATE_REFERENCES=1 makes it)";
-  const FrameDifference d = CompareFrames(scene, expected, 1);
-  ASSERT_TRUE(d.sameSize);
-  EXPECT_EQ(d.differingPixels, 0) << "first difference at (" << d.firstX << ", " << d.firstY << "), largest delta "
-                                  << d.largestDelta;
+  ExpectMatchesReference("glyphs", scene);
 }
 
 TEST_F(GlyphReferenceTest, MeasuredLineOffsetsCoverTheSamePixelsAsTheCalibratedOnes) {

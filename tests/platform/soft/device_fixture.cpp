@@ -1,5 +1,7 @@
 #include "tests/platform/soft/device_fixture.h"
 
+#include "tests/support/reference_image.h"
+
 #include <cstdlib>
 
 #include "platform/soft/pixel_convert.h"
@@ -103,20 +105,7 @@ void DeviceFixture::ExpectMatchesReference(const std::string& name, const FrameI
 }
 
 void ExpectMatchesReferenceImage(const std::string& name, const FrameImage& image) {
-  const std::string path = std::string(FH_TEST_DATA_DIR) + "/reference/" + name + ".png";
-  const char* update = std::getenv("FH_UPDATE_REFERENCES");
-  std::string error;
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(SaveFramePng(image, path, &error)) << error;
-    return;
-  }
-  FrameImage expected;
-  ASSERT_TRUE(LoadFramePng(path, &expected, &error)) << error << " (run with FH_UPDATE_REFERENCES=1 to create it)";
-  FrameDifference d = CompareFrames(image, expected, 1);
-  ASSERT_TRUE(d.sameSize) << name << ": " << image.width << "x" << image.height << " vs " << expected.width << "x"
-                          << expected.height;
-  EXPECT_EQ(d.differingPixels, 0) << name << ": first difference at (" << d.firstX << ", " << d.firstY
-                                  << "), largest channel delta " << d.largestDelta;
+  test_support::ExpectMatchesReferenceImage(std::string(FH_TEST_DATA_DIR) + "/reference", name, image);
 }
 
 }  // namespace soft_test
