@@ -1,0 +1,412 @@
+#include "core/ui/window_manager.h"
+
+#include <vector>
+
+#include "core/app/event.h"
+#include "core/app/platform.h"
+#include "core/app/renderer.h"
+#include "core/app/settings.h"
+#include "core/base/task.h"
+#include "core/base/task_list.h"
+#include "core/ui/message.h"
+#include "core/ui/modal_window.h"
+#include "core/ui/window.h"
+
+namespace {
+
+constexpr uint32_t kForegroundFrameMs = 12;
+constexpr uint32_t kBackgroundFrameMs = 200;
+
+TWindowManager* gInstalled = nullptr;
+
+class TPlatformHost : public TWindowManagerHost {
+ public:
+  explicit TPlatformHost(bool fastFrames) : fastFrames_(fastFrames) {}
+  uint32_t Timer() override { return TPlatform::Timer(); }
+  bool WantsFastFrames() override {
+    TPlatform* platform = TPlatform::GetInstance();
+    return fastFrames_ || (platform && platform->IsForeground());
+  }
+  bool IsPresentDone() override {
+    TPlatform* platform = TPlatform::GetInstance();
+    return !platform || platform->IsPresentDone();
+  }
+  bool IsDisplayReady() override { return TPlatform::GetInstance() && TRenderer::Exists(); }
+  void RunPlatformFramePass() override {
+    if (TPlatform* platform = TPlatform::GetInstance())
+      if (TTaskList* tasks = platform->GetTaskList()) tasks->Run(kFramePass);
+  }
+  bool BeginDraw() override { return TRenderer::Exists() && TRenderer::GetInstance()->BeginDraw(true); }
+  void EndDraw() override { TRenderer::GetInstance()->EndDraw(true); }
+  void PostQuit() override {
+    if (TPlatform* platform = TPlatform::GetInstance()) platform->PostQuit(0);
+  }
+  void GetViewportSize(int32_t& width, int32_t& height) override {
+    width = height = 0;
+    if (!TRenderer::Exists()) return;
+    const TRect viewport = TRenderer::GetInstance()->GetViewport();
+    width = viewport.Width();
+    height = viewport.Height();
+  }
+
+ private:
+  bool fastFrames_;
+};
+
+bool IsInsideOf(const TWindow* window, const TWindow* ancestor) {
+  for (const TWindow* w = window; w; w = w->GetParent())
+    if (w == ancestor) return true;
+  return false;
+}
+
+// The event with its point moved from the top modal window's space into the window's.
+TEvent InWindowSpace(const TEvent& event, TWindow* top, TWindow* window) {
+  TEvent local = event;
+  const TWindowPoint screen = top->ToScreen(TWindowPoint{event.x, event.y});
+  const TWindowPoint point = window->FromScreen(screen);
+  local.x = point.x;
+  local.y = point.y;
+  return local;
+}
+
+bool IsMouseEvent(int32_t type) {
+  return type == kEventLeftDown || type == kEventOtherButton || type == kEventLeftUp || type == kEventMouseMove ||
+         type == kEventMouseHover;
+}
+
+bool IsKeyEvent(int32_t type) {
+  return type == kEventKeyDown || type == kEventKeyUp || type == kEventChar || type == kEventUnicodeChar;
+}
+
+}  // namespace
+
+std::unique_ptr<TWindowManagerHost> MakePlatformWindowManagerHost(bool fastFrames) {
+  return std::make_unique<TPlatformHost>(fastFrames);
+}
+
+TWindowManager* GetInstalledWindowManager() { return gInstalled; }
+
+TWindowManager::TWindowManager(std::unique_ptr<TWindowManagerHost> host) : host_(std::move(host)) {
+  if (!host_) host_ = MakePlatformWindowManagerHost(false);
+  previousServices_ = SetWindowServices(this);
+  gInstalled = this;
+}
+
+TWindowManager::~TWindowManager() {
+  capture_.clear();
+  while (!modalStack_.empty()) PopModal();
+  DeletePendingWindows();
+  for (TMessage* message : messageQueue_) delete message;
+  messageQueue_.clear();
+  if (gInstalled == this) gInstalled = nullptr;
+  if (GetWindowServices() == this) SetWindowServices(previousServices_);
+}
+
+void TWindowManager::SetScriptSink(TWindowScriptSink* sink) {
+  script_ = sink;
+  if (script_ && GetTopModal()) script_->SetCurrentWindow(GetTopModal());
+}
+
+// Events -------------------------------------------------------------------------------------
+
+void TWindowManager::HandleEvent(const TEvent& event) {
+  if (event.type == kEventNothing) return;
+  if (!pendingDelete_.empty()) {
+    DeletePendingWindows();
+    redraw_ = true;
+  }
+  TModalWindow* top = GetTopModal();
+  if (!top) return;
+
+  if (event.type == kEventIdle) {
+    top->RunTasks(kIdlePass);
+    DeliverQueuedMessages();
+    FrameStep();
+    DeliverQueuedMessages();
+  } else if (IsMouseEvent(event.type)) {
+    HandleMouseEvent(event, top);
+  } else if (event.type == kEventMouseLeave) {
+    HandleMouseLeft(top);
+  } else if (IsKeyEvent(event.type)) {
+    (focus_ ? focus_ : top)->DispatchEvent(event, false);
+    DeliverQueuedMessages();
+  } else if (event.type == kEventRedraw) {
+    redraw_ = true;
+    DeliverQueuedMessages();
+    FrameStep();
+    DeliverQueuedMessages();
+  } else if (event.type == kEventActivation) {
+    // Nothing: activation changes only the frame pace, read at the next frame.
+  } else {
+    DeliverQueuedMessages();
+    if (TModalWindow* now = GetTopModal()) now->DispatchEvent(event, false);
+  }
+}
+
+void TWindowManager::HandleMouseEvent(const TEvent& event, TModalWindow* top) {
+  if (!capture_.empty()) {
+    // A copy: handlers may capture or release while we walk.
+    const std::vector<TWindow*> captured(capture_.begin(), capture_.end());
+    const TWindowPoint screenPoint = top->ToScreen(TWindowPoint{event.x, event.y});
+    for (TWindow* window : captured) {
+      if (GetTopModal() != top) break;
+      if (!HoldsMouse(window)) continue;  // released (or deleted) by an earlier handler
+      const TRect rect = window->GetScreenRect();
+      const bool inside = screenPoint.x >= rect.left && screenPoint.x < rect.right && screenPoint.y >= rect.top &&
+                          screenPoint.y < rect.bottom;
+      if (!inside) window->OnMouseLeave();
+      if (inside || HoldsMouse(window)) window->DispatchEvent(InWindowSpace(event, top, window), false);
+    }
+    DeliverQueuedMessages();
+    return;
+  }
+
+  TWindow* target = top->HitTest(TWindowPoint{event.x, event.y}, -1);
+  if (!target) target = top;
+  const bool handled = target->DispatchEvent(InWindowSpace(event, top, target), false);
+  if (!handled && event.type == kEventLeftUp && GetSettingBool(str(setting::kOverlayMouse)))
+    PostMessage(new TMessage(kPressAnyKey, str("mouse:up"), nullptr));
+  DeliverQueuedMessages();
+}
+
+void TWindowManager::HandleMouseLeft(TModalWindow* top) {
+  const std::vector<TWindow*> captured(capture_.begin(), capture_.end());
+  for (TWindow* window : captured) {
+    if (GetTopModal() != top) break;
+    if (HoldsMouse(window)) window->OnMouseLeave();
+  }
+  DeliverQueuedMessages();
+}
+
+// Frames -------------------------------------------------------------------------------------
+
+void TWindowManager::FrameStep() {
+  abortDraw_ = false;
+  if (movieShowing_ || !redraw_) return;
+  if (!host_->IsPresentDone()) return;
+  const uint32_t interval = host_->WantsFastFrames() ? kForegroundFrameMs : kBackgroundFrameMs;
+  const uint32_t now = host_->Timer();
+  if (now < lastFrameTime_ + interval) return;
+  lastFrameTime_ = now;
+  if (modalStack_.empty()) return;
+
+  host_->RunPlatformFramePass();
+  if (TModalWindow* top = GetTopModal()) top->RunTasks(kFramePass);
+  if (!host_->BeginDraw()) return;  // the request stays for the next frame
+  redraw_ = false;
+  DrawModalStack();
+  host_->EndDraw();
+}
+
+void TWindowManager::DrawModalStack() {
+  if (abortDraw_ || modalStack_.empty() || !host_->IsDisplayReady()) return;
+  if (topModalOnly_) {
+    GetTopModal()->DrawTree();
+    return;
+  }
+  // Start at the highest modal window that an opaque window covers entirely.
+  auto start = std::prev(modalStack_.end());
+  for (auto it = modalStack_.begin(); it != modalStack_.end(); ++it) {
+    TModalWindow* window = *it;
+    if ((window->GetFlags() & kWindowOpaque) && screen_ && window->GetWidth() == screen_->GetWidth() &&
+        window->GetHeight() == screen_->GetHeight()) {
+      start = it;
+      break;
+    }
+  }
+  // A snapshot from the bottom up: a popped window stops the loop through abortDraw.
+  std::vector<TModalWindow*> order;
+  for (auto it = start;; --it) {
+    order.push_back(*it);
+    if (it == modalStack_.begin()) break;
+  }
+  for (TModalWindow* window : order) {
+    if (!host_->IsDisplayReady()) return;
+    window->DrawTree();
+    if (abortDraw_) return;
+  }
+}
+
+// The modal stack -------------------------------------------------------------------------------
+
+void TWindowManager::PushModal(TModalWindow* window) {
+  if (!window) return;
+  if (!capture_.empty()) {
+    const std::vector<TWindow*> captured(capture_.begin(), capture_.end());
+    capture_.clear();
+    for (TWindow* held : captured) held->OnMouseLeave();
+  }
+  TModalWindow* previous = GetTopModal();
+  modalStack_.push_front(window);
+  if (previous) {
+    previous->AddChild(window, false);
+    previous->GetClock()->Pause();
+  }
+  SetFocusWindow(window);
+  if (script_) script_->SetCurrentWindow(window);
+  window->OnAdded();
+  if (window->GetWidth() == 0 && window->GetParent())
+    window->SetSize(window->GetParent()->GetWidth(), window->GetParent()->GetHeight());
+  redraw_ = true;
+}
+
+namespace {
+// Children before their parent; the popped window itself is left out.
+void TellModalPopped(TWindow* window) {
+  const std::vector<TWindow*> children(window->GetChildren().begin(), window->GetChildren().end());
+  for (TWindow* child : children) {
+    TellModalPopped(child);
+    child->OnModalPopped();
+  }
+}
+}  // namespace
+
+void TWindowManager::PopModal() {
+  if (modalStack_.empty()) return;
+  TModalWindow* window = modalStack_.front();
+  if (TWindow* parent = window->GetParent()) parent->RemoveChild(window);
+  AddToDeleteList(window);
+  modalStack_.pop_front();
+  window->ClearTasks();
+  if (screen_ == window) screen_ = nullptr;
+  if (TModalWindow* top = GetTopModal()) {
+    if (script_) script_->SetCurrentWindow(top);
+    SetFocusWindow(top);
+  } else {
+    if (script_) script_->SetCurrentWindow(nullptr);
+    if (focus_ && IsInsideOf(focus_, window)) focus_ = nullptr;
+  }
+  TellModalPopped(window);
+  redraw_ = true;
+  abortDraw_ = true;
+}
+
+void TWindowManager::PopModalsTo(const str& name) {
+  bool found = false;
+  for (TWindow* w = GetTopModal(); w; w = w->GetParent()) {
+    if (CastToModalWindow(w) && (w->GetName() == name || w->GetIdString() == name)) {
+      found = true;
+      break;
+    }
+  }
+  if (found) {
+    while (TModalWindow* top = GetTopModal()) {
+      const bool last = top->GetName() == name || top->GetIdString() == name;
+      PopModal();
+      if (last) break;
+    }
+  }
+  if (TModalWindow* top = GetTopModal()) top->GetClock()->Start();
+}
+
+bool TWindowManager::SetScreen(TModalWindow* screen) {
+  screen_ = screen;
+  PushModal(screen);
+  int32_t width = 0;
+  int32_t height = 0;
+  host_->GetViewportSize(width, height);
+  if (width > 0 && height > 0) screen->SetSize(width, height);
+  return screen->OnAdded();
+}
+
+TWindow* TWindowManager::GetScreen() { return screen_; }
+
+// Capture and focus -------------------------------------------------------------------------------
+
+void TWindowManager::CaptureMouse(TWindow* window) {
+  if (window && !HoldsMouse(window)) capture_.push_front(window);
+}
+
+void TWindowManager::ReleaseMouse(TWindow* window) { capture_.remove(window); }
+
+bool TWindowManager::HoldsMouse(TWindow* window) const {
+  for (TWindow* held : capture_)
+    if (held == window) return true;
+  return false;
+}
+
+void TWindowManager::SetFocusWindow(TWindow* window) {
+  TWindow* previous = focus_;
+  focus_ = window;
+  if (window) window->OnFocus(previous);
+}
+
+void TWindowManager::AddToDeleteList(TWindow* window) {
+  if (!window) return;
+  pendingDelete_.push_back(window);
+  for (TMessage* message : messageQueue_)
+    if (IsInsideOf(message->GetTarget(), window)) message->SetTarget(nullptr);
+  capture_.remove(window);
+}
+
+void TWindowManager::ForgetWindow(TWindow* window) {
+  if (focus_ == window) focus_ = nullptr;
+  capture_.remove(window);
+  for (TWindow* w = GetTopModal(); w; w = w->GetParent())
+    if (TModalWindow* modal = CastToModalWindow(w)) modal->ForgetFocusChild(window);
+  if (screen_ == window) screen_ = nullptr;
+  modalStack_.remove_if([window](TModalWindow* modal) { return modal == window; });
+}
+
+void TWindowManager::DeletePendingWindows() {
+  // Destructors may post messages and even add to the list; take the list first.
+  while (!pendingDelete_.empty()) {
+    std::list<TWindow*> batch;
+    batch.swap(pendingDelete_);
+    for (TWindow* window : batch) delete window;
+  }
+}
+
+// Messages -------------------------------------------------------------------------------------
+
+void TWindowManager::PostMessage(TMessage* message) {
+  if (message) messageQueue_.push_back(message);
+}
+
+void TWindowManager::DeliverQueuedMessages() {
+  while (!messageQueue_.empty()) {
+    TMessage* message = messageQueue_.front();
+    messageQueue_.pop_front();
+    DeliverOne(message);
+  }
+}
+
+void TWindowManager::DeliverOne(TMessage* message) {
+  if (message->GetType() == kQuitNow) {
+    delete message;
+    host_->PostQuit();
+    return;
+  }
+  RouteMessage(message);
+}
+
+void TWindowManager::RouteMessage(TMessage* message) {
+  TWindow* target = message->GetTarget();
+  if (!target) target = focus_;
+  if (!target) target = GetTopModal();
+  if (!target) {
+    delete message;
+    return;
+  }
+  TWindow* modal = nullptr;
+  for (TWindow* w = target; w; w = w->GetParent()) {
+    if (w->HandleMessage(message->GetMessage())) {
+      delete message;
+      return;
+    }
+    if (w->GetFlags() & kWindowModalRoot) {
+      modal = w;
+      break;
+    }
+  }
+  if (TModalWindow* modalWindow = CastToModalWindow(modal)) {
+    if (TWindow* focusChild = modalWindow->GetFocusChild(); focusChild && focusChild->HandleMessage(message->GetMessage())) {
+      delete message;
+      return;
+    }
+  }
+  if (script_)
+    script_->TakeMessage(message);
+  else
+    delete message;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// TWindowManager: owner and heartbeat of the window system. It takes every event of the
+// game's loop, routes mouse input to the window holding the mouse or under the pointer and
+// keys to the focus window, runs the top modal window's tasks, paces frames, keeps the
+// modal stack, queues messages and delivers them up the tree to the window script, and
+// deletes popped windows at the next event so a handler may pop its own window safely.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "core/base/str.h"
+#include "core/ui/window_services.h"
+
+class TModalWindow;
+class TWindow;
+class TMessage;
+struct TEvent;
+
+// What the manager needs of the running application: its clock, the display and the
+// platform's task list. The default host asks TPlatform and TRenderer; tests pass their own.
+class TWindowManagerHost {
+ public:
+  virtual ~TWindowManagerHost() = default;
+  virtual uint32_t Timer() = 0;
+  // Frames are paced at 12 ms rather than 200 ms (foreground, "-pq=", inside a host window).
+  virtual bool WantsFastFrames() = 0;
+  virtual bool IsPresentDone() = 0;
+  virtual bool IsDisplayReady() = 0;
+  // The platform task list's frame pass.
+  virtual void RunPlatformFramePass() = 0;
+  virtual bool BeginDraw() = 0;
+  virtual void EndDraw() = 0;
+  virtual void PostQuit() = 0;
+  // The renderer's viewport size, for the screen.
+  virtual void GetViewportSize(int32_t& width, int32_t& height) = 0;
+};
+
+// The host backed by TPlatform and TRenderer. `fastFrames` forces the 12 ms pace.
+std::unique_ptr<TWindowManagerHost> MakePlatformWindowManagerHost(bool fastFrames);
+
+// What the manager hands the window script, which is installed later by its owner.
+class TWindowScriptSink {
+ public:
+  virtual ~TWindowScriptSink() = default;
+  // Takes ownership of a message no window handled.
+  virtual void TakeMessage(TMessage* message) = 0;
+  // The window becomes the script's only current window (null: none).
+  virtual void SetCurrentWindow(TWindow* window) = 0;
+};
+
+class TWindowManager : public TWindowServices {
+ public:
+  explicit TWindowManager(std::unique_ptr<TWindowManagerHost> host);
+  ~TWindowManager() override;
+  TWindowManager(const TWindowManager&) = delete;
+  TWindowManager& operator=(const TWindowManager&) = delete;
+
+  void HandleEvent(const TEvent& event);
+
+  // The modal stack.
+  TModalWindow* GetTopModal() const { return modalStack_.empty() ? nullptr : modalStack_.front(); }
+  void PushModal(TModalWindow* window);
+  void PopModal();
+  void PopModalsTo(const str& name);
+  bool SetScreen(TModalWindow* screen);
+  size_t ModalDepth() const { return modalStack_.size(); }
+
+  // Mouse capture, newest first.
+  void CaptureMouse(TWindow* window);
+  void ReleaseMouse(TWindow* window);
+  bool HoldsMouse(TWindow* window) const;
+
+  void DeliverQueuedMessages();
+  // Routes a message from its target (or the focus window, or the top modal window) up to
+  // the first modal window, its focus child, then the window script. Takes ownership.
+  void RouteMessage(TMessage* message);
+
+  // Movie host flags.
+  void SetMovieShowing(bool on) { movieShowing_ = on; }
+  bool IsMovieShowing() const { return movieShowing_; }
+  void SetInputBlocked(bool on) { inputBlocked_ = on; }
+  bool IsInputBlocked() const { return inputBlocked_; }
+  void SetTopModalOnly(bool on) { topModalOnly_ = on; }
+  bool IsRedrawRequested() const { return redraw_; }
+
+  // The window script's seam; null until one is installed (not owned).
+  void SetScriptSink(TWindowScriptSink* sink);
+  TWindowScriptSink* GetScriptSink() const { return script_; }
+
+  // TWindowServices.
+  void Invalidate() override { redraw_ = true; }
+  TWindow* GetFocusWindow() override { return focus_; }
+  void SetFocusWindow(TWindow* window) override;
+  void PostMessage(TMessage* message) override;
+  TWindow* GetScreen() override;
+  void AddToDeleteList(TWindow* window) override;
+  void ForgetWindow(TWindow* window) override;
+
+ private:
+  void DeletePendingWindows();
+  void HandleMouseEvent(const TEvent& event, TModalWindow* top);
+  void HandleMouseLeft(TModalWindow* top);
+  void FrameStep();
+  void DrawModalStack();
+  void DeliverOne(TMessage* message);
+
+  std::unique_ptr<TWindowManagerHost> host_;
+  TWindowServices* previousServices_ = nullptr;
+  TModalWindow* screen_ = nullptr;
+  bool abortDraw_ = false;
+  uint32_t lastFrameTime_ = 0;
+  std::list<TModalWindow*> modalStack_;
+  std::list<TWindow*> pendingDelete_;
+  bool movieShowing_ = false;
+  bool inputBlocked_ = false;
+  bool topModalOnly_ = false;
+  bool redraw_ = true;
+  std::list<TWindow*> capture_;
+  TWindow* focus_ = nullptr;
+  TWindowScriptSink* script_ = nullptr;
+  std::list<TMessage*> messageQueue_;
+};
+
+// The installed window manager (the one that is the window services), or null.
+TWindowManager* GetInstalledWindowManager();
