@@ -1,0 +1,50 @@
+#include "core/particle/particle_function.h"
+
+#include <cstring>
+
+#include "core/base/random.h"
+
+void TParticleStack::Clear() {
+  std::memset(data, 0, sizeof(data));
+  std::memset(widths, 0, sizeof(widths));
+  std::memset(offsets, 0, sizeof(offsets));
+}
+
+bool TParticleEvalState::Push(const float* values, int width) {
+  if (base >= TParticleStack::kSlots || width < 0 || width > TParticleStack::kWidth) return false;
+  const int at = stack->offsets[base];
+  if (at < 0 || at + width > TParticleStack::kSlots * TParticleStack::kWidth) return false;
+  // memmove: a result may be computed in place over its own arguments.
+  std::memmove(stack->data + at, values, sizeof(float) * static_cast<size_t>(width));
+  stack->widths[base] = static_cast<uint8_t>(width);
+  stack->offsets[base + 1] = at + width;
+  ++base;
+  depth = base;
+  return true;
+}
+
+TRandom& ParticleRandom(const TParticleEvalState& state) {
+  static TRandom fallback;
+  return state.random ? *state.random : fallback;
+}
+
+const void* TParticleFunction::ClassId() { return ParticleClassIdOf(&TParticleFunction::ClassId); }
+
+bool RunParticleItem(const TParticleStreamItem& item, TParticleRecord& particle, TParticleEvalState& state) {
+  if (!item.operation) return false;
+  // A well-formed stream always has the arguments on the stack; otherwise the previous
+  // base and argc stay, as the operations expect.
+  if (state.depth >= item.argc) {
+    state.base = static_cast<uint8_t>(state.depth - item.argc);
+    state.argc = item.argc;
+  }
+  if (!item.operation->Execute(particle, state)) return false;
+  state.depth = state.base;
+  return true;
+}
+
+bool RunParticleStream(const TParticleStream& stream, TParticleRecord& particle, TParticleEvalState& state) {
+  for (const TParticleStreamItem& item : stream)
+    if (!RunParticleItem(item, particle, state)) return false;
+  return true;
+}

@@ -1,0 +1,311 @@
+// Drawing particles as quads through a back end that keeps what it is handed: corners,
+// colours, texture coordinates, the index pattern and the calls around them.
+#include "core/particle/particle_2d_renderer.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/animated_texture.h"
+#include "core/app/animated_texture_xml.h"
+#include "core/app/platform.h"
+#include "core/app/renderer.h"
+#include "core/app/settings.h"
+#include "core/app/texture.h"
+#include "core/asset/asset_manager.h"
+#include "core/particle/particle_collection.h"
+#include "tests/core/app/animation_files.h"
+#include "tests/core/app/recording_back_end.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// Texture data with a surface exactly as large as asked, so pictures load.
+class SurfaceData : public TTextureData {
+ public:
+  bool CreateSurface(uint32_t w, uint32_t h, bool) override {
+    surfaceWidth = w;
+    surfaceHeight = h;
+    return true;
+  }
+  bool Upload(uint32_t, uint32_t, const uint32_t*) override { return true; }
+  bool HasSurface() const override { return true; }
+};
+
+class VertexBackEnd : public test_support::RecordingBackEnd {
+ public:
+  std::vector<TLVertex> vertices;
+  std::vector<uint16_t> indices;
+
+  void DrawVertices(int primitive, const TVertexSet& set) override {
+    RecordingBackEnd::DrawVertices(primitive, set);
+    Keep(set);
+    indices.clear();
+  }
+  void DrawIndexedVertices(int primitive, const TVertexSet& set, const uint16_t* i, int count) override {
+    RecordingBackEnd::DrawIndexedVertices(primitive, set, i, count);
+    Keep(set);
+    indices.assign(i, i + count);
+  }
+  std::unique_ptr<TTextureData> CreateTextureData() override { return std::make_unique<SurfaceData>(); }
+
+ private:
+  void Keep(const TVertexSet& set) {
+    const auto* v = static_cast<const TLVertex*>(set.vertices);
+    vertices.assign(v, v + set.count);
+  }
+};
+
+// A picture of the given size as PNG bytes.
+std::string PngBytes(int width, int height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  const std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 0x80);
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+  std::string bytes(size, '\0');
+  png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+  bytes.resize(size);
+  return bytes;
+}
+
+class Particle2dRendererTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ClearSettings();
+    previousFactory_ = SetDisplayBackEndFactory([this] {
+      auto backEnd = std::make_unique<VertexBackEnd>();
+      backEnd_ = backEnd.get();
+      return backEnd;
+    });
+    previousAssets_ = SetAssetManager(&assets_);
+    renderer_ = TRenderer::GetInstance();
+  }
+  void TearDown() override {
+    TRenderer::Destroy();
+    SetAssetManager(previousAssets_);
+    SetDisplayBackEndFactory(previousFactory_);
+    ClearSettings();
+  }
+
+  // A texture whose picture is width x height.
+  static std::shared_ptr<TTexture> Picture(uint32_t width, uint32_t height) {
+    auto texture = std::make_shared<TTexture>();
+    texture->GetData()->width = width;
+    texture->GetData()->height = height;
+    return texture;
+  }
+
+  // `count` particles of 10 floats in a pool of `capacity`, each starting from `floats`.
+  void MakeParticles(int capacity, int count, const std::vector<float>& floats) {
+    pool_.assign(static_cast<size_t>(capacity) * 10, 0.0f);
+    collection_.Init(capacity, 10, pool_.data());
+    for (int i = 0; i < count; ++i) std::copy(floats.begin(), floats.end(), collection_.Spawn());
+  }
+
+  // Draws the collection at `position` in a 2-D block; answers the back end's calls.
+  Calls Draw(T2dParticleRenderer& r, TVec3 position, float alpha = 1.0f) {
+    EXPECT_TRUE(renderer_->BeginDraw(false));
+    EXPECT_TRUE(renderer_->Begin2d());
+    backEnd_->calls.clear();
+    r.Draw(position, alpha, collection_.GetLiveList(), collection_.GetCapacity());
+    Calls calls = backEnd_->calls;
+    renderer_->End2d();
+    renderer_->EndDraw(false);
+    return calls;
+  }
+
+  TAssetManager assets_;
+  TAssetManager* previousAssets_ = nullptr;
+  TDisplayBackEndFactory previousFactory_;
+  VertexBackEnd* backEnd_ = nullptr;
+  TRenderer* renderer_ = nullptr;
+  std::vector<float> pool_;
+  TParticleCollection collection_;
+};
+
+TEST_F(Particle2dRendererTest, DeclaresItsMembersAndDefaults) {
+  T2dParticleRenderer r;
+  EXPECT_STREQ("pPosition = Allocate(2);\npUp = Allocate(2);\npScale = Allocate(1);\npColor = Allocate(4);\n"
+               "pFrame = Allocate(1);\n",
+               r.GetInitScript().c_str());
+  ASSERT_EQ(10, r.GetDefaultCount());
+  const std::vector<float> defaults(r.GetDefaults(), r.GetDefaults() + 10);
+  EXPECT_EQ((std::vector<float>{0, 0, 0, -1, 1, 1, 1, 1, 1, 0}), defaults);
+
+  EXPECT_EQ(0, r.GetBlendMode());
+  const float additive[] = {2.9f};
+  r.SetOption("blendmode", additive);
+  EXPECT_EQ(2, r.GetBlendMode());
+  const float other[] = {4};
+  r.SetOption("something", other);
+  EXPECT_EQ(2, r.GetBlendMode());
+
+  EXPECT_FLOAT_EQ(1, r.GetImageSize().x);
+  r.SetTexture(Picture(32, 16));
+  EXPECT_FLOAT_EQ(32, r.GetImageSize().x);
+  EXPECT_FLOAT_EQ(16, r.GetImageSize().y);
+  r.SetTexture(nullptr);
+  EXPECT_FLOAT_EQ(32, r.GetImageSize().x);
+}
+
+// A 32 x 16 picture at scale 2, particle at (10, 20), drawn at (100, 100): corners in the
+// order top-left, top-right, bottom-left, bottom-right of the picture.
+TEST_F(Particle2dRendererTest, CornersFollowPositionScaleAndUpVector) {
+  struct Case {
+    const char* name;
+    float upX, upY;
+    std::vector<std::pair<float, float>> corners;
+  };
+  const Case cases[] = {
+      {"upright", 0, -1, {{77.5f, 103.5f}, {141.5f, 103.5f}, {77.5f, 135.5f}, {141.5f, 135.5f}}},
+      // The picture's top edge points right: a quarter turn clockwise on screen.
+      {"up to the right", 1, 0, {{125.5f, 87.5f}, {125.5f, 151.5f}, {93.5f, 87.5f}, {93.5f, 151.5f}}},
+      {"long up doubles", 0, -2, {{45.5f, 87.5f}, {173.5f, 87.5f}, {45.5f, 151.5f}, {173.5f, 151.5f}}},
+  };
+  T2dParticleRenderer r;
+  r.SetTexture(Picture(32, 16));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeParticles(1, 1, {10, 20, c.upX, c.upY, 2, 1, 1, 1, 1, 0});
+    Draw(r, TVec3(100, 100, 0.25f));
+    ASSERT_EQ(4u, backEnd_->vertices.size());
+    const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (size_t i = 0; i < 4; ++i) {
+      const TLVertex& v = backEnd_->vertices[i];
+      EXPECT_FLOAT_EQ(c.corners[i].first, v.x) << i;
+      EXPECT_FLOAT_EQ(c.corners[i].second, v.y) << i;
+      EXPECT_FLOAT_EQ(0.25f, v.z);
+      EXPECT_FLOAT_EQ(0.5f, v.reserved);
+      EXPECT_EQ(0xFFFFFFFFu, v.specular);
+      EXPECT_FLOAT_EQ(uv[i][0], v.u);
+      EXPECT_FLOAT_EQ(uv[i][1], v.v);
+    }
+  }
+}
+
+TEST_F(Particle2dRendererTest, ColourTakesTheSystemAlpha) {
+  struct Case {
+    const char* name;
+    std::vector<float> color;
+    float alpha;
+    uint32_t diffuse;
+  };
+  const Case cases[] = {
+      {"opaque", {1, 0.5f, 0, 1}, 1.0f, 0xFFFF7F00u},
+      {"half the system alpha halves the byte", {1, 0.5f, 0, 1}, 0.5f, 0x7FFF7F00u},
+      {"transparent stays transparent", {1, 1, 1, 0}, 0.5f, 0x00FFFFFFu},
+      {"channels beyond 1 saturate", {1.5f, -0.5f, 1, 2}, 1.0f, 0xFFFF00FFu},
+  };
+  T2dParticleRenderer r;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> floats = {0, 0, 0, -1, 1};
+    floats.insert(floats.end(), c.color.begin(), c.color.end());
+    floats.push_back(0);
+    MakeParticles(2, 2, floats);
+    Draw(r, TVec3(0, 0, 0), c.alpha);
+    ASSERT_EQ(8u, backEnd_->vertices.size());
+    for (const TLVertex& v : backEnd_->vertices) EXPECT_EQ(c.diffuse, v.diffuse);
+  }
+}
+
+TEST_F(Particle2dRendererTest, IndexedDrawSubmitsFourVerticesAndSixIndicesPerLiveParticle) {
+  {
+    T2dParticleRenderer r;
+    const float subtractive[] = {3};
+    r.SetOption("blendmode", subtractive);
+    MakeParticles(100, 10, {0, 0, 0, -1, 1, 1, 1, 1, 1, 0});
+    EXPECT_EQ((Calls{"SetTexture(none)", "SetBlendMode(3)", "DrawIndexedVertices(4,40,60)", "SetBlendMode(0)"}),
+              Draw(r, TVec3(0, 0, 0)));
+    EXPECT_EQ(800, T2dParticleRenderer::GetBufferCapacity());
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6}),
+              std::vector<uint16_t>(backEnd_->indices.begin(), backEnd_->indices.begin() + 12));
+
+    // A smaller system reuses the buffers; a larger one grows them to twice its demand.
+    MakeParticles(50, 1, {0, 0, 0, -1, 1, 1, 1, 1, 1, 0});
+    Draw(r, TVec3(0, 0, 0));
+    EXPECT_EQ(800, T2dParticleRenderer::GetBufferCapacity());
+    MakeParticles(300, 1, {0, 0, 0, -1, 1, 1, 1, 1, 1, 0});
+    Draw(r, TVec3(0, 0, 0));
+    EXPECT_EQ(2400, T2dParticleRenderer::GetBufferCapacity());
+    EXPECT_EQ(3600u, T2dParticleRenderer::GetIndexBuffer().size());
+
+    // No pool, nothing drawn.
+    collection_.Clear();
+    EXPECT_TRUE(Draw(r, TVec3(0, 0, 0)).empty());
+  }
+  // The last renderer frees the shared buffers.
+  EXPECT_EQ(0, T2dParticleRenderer::GetBufferCapacity());
+  EXPECT_TRUE(T2dParticleRenderer::GetIndexBuffer().empty());
+}
+
+TEST_F(Particle2dRendererTest, BrokenIndexedVerticesDrawSeparateTriangles) {
+  TPlatform::SetConfig("brokenindexedverts", "1");
+  T2dParticleRenderer r;
+  EXPECT_TRUE(r.DrawsSeparateTriangles());
+  r.SetTexture(Picture(2, 2));
+  MakeParticles(10, 3, {5, 5, 0, -1, 1, 1, 1, 1, 1, 0});
+  EXPECT_EQ((Calls{"SetTexture(texture)", "SetBlendMode(0)", "DrawVertices(4,18)", "SetBlendMode(0)"}),
+            Draw(r, TVec3(0, 0, 0)));
+  EXPECT_TRUE(T2dParticleRenderer::GetIndexBuffer().empty());
+  // Two triangles: top-left, top-right, bottom-left; top-right, bottom-right, bottom-left.
+  const float expected[6][4] = {{3.5f, 3.5f, 0, 0}, {5.5f, 3.5f, 1, 0}, {3.5f, 5.5f, 0, 1},
+                                {5.5f, 3.5f, 1, 0}, {5.5f, 5.5f, 1, 1}, {3.5f, 5.5f, 0, 1}};
+  for (int i = 0; i < 6; ++i) {
+    const TLVertex& v = backEnd_->vertices[static_cast<size_t>(i)];
+    EXPECT_FLOAT_EQ(expected[i][0], v.x) << i;
+    EXPECT_FLOAT_EQ(expected[i][1], v.y) << i;
+    EXPECT_FLOAT_EQ(expected[i][2], v.u) << i;
+    EXPECT_FLOAT_EQ(expected[i][3], v.v) << i;
+  }
+}
+
+// With an animation each particle shows the frame its pFrame names, read from the sheet.
+TEST_F(Particle2dRendererTest, AnimatedTextureFramesSelectTheSourceRectangle) {
+  test_support::MemoryFiles files;
+  files.Add("anims/walk.xml", WriteAnimationXml(test_support::SampleRecord()).c_str());
+  files.Add("anims/walk.png", PngBytes(64, 32));
+  files.Add("anims/walk_mask.png", PngBytes(64, 32));
+  const std::shared_ptr<TAnimatedTexture> animation = TAnimatedTexture::Get("anims/walk");
+  ASSERT_NE(nullptr, animation);
+  T2dParticleRenderer r;
+  r.SetTexture(animation);
+  EXPECT_FLOAT_EQ(16, r.GetImageSize().x);  // the frame selected when it was set
+  // Coordinates are shares of the padded surface: this back end makes square surfaces,
+  // so the 64 x 32 sheet sits in 64 x 64.
+  int paddedWidth = 0, paddedHeight = 0;
+  animation->GetPaddedSize(&paddedWidth, &paddedHeight);
+  ASSERT_EQ(64, paddedWidth);
+  ASSERT_EQ(64, paddedHeight);
+
+  struct Case {
+    const char* name;
+    float frame;
+    float u0, v0, u1, v1;
+  };
+  const Case cases[] = {
+      {"frame 1, truncated", 1.7f, 16.0f / 64, 0, 36.0f / 64, 30.0f / 64},
+      {"frame 0", 0, 0, 0, 16.0f / 64, 32.0f / 64},
+      {"out of range gives zeros", 7, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeParticles(1, 1, {0, 0, 0, -1, 1, 1, 1, 1, 1, c.frame});
+    Draw(r, TVec3(0, 0, 0));
+    ASSERT_EQ(4u, backEnd_->vertices.size());
+    EXPECT_FLOAT_EQ(c.u0, backEnd_->vertices[0].u);
+    EXPECT_FLOAT_EQ(c.v0, backEnd_->vertices[0].v);
+    EXPECT_FLOAT_EQ(c.u1, backEnd_->vertices[3].u);
+    EXPECT_FLOAT_EQ(c.v1, backEnd_->vertices[3].v);
+  }
+}
+
+}  // namespace
