@@ -6,3 +6,12 @@ TDrawSpec::TDrawSpec(const TVec2& position, float alpha_, float scale, int flags
   transform.Set(2, 1, position.y);
   transform.Set(2, 2, 1.0f);
 }
+
+TDrawSpec TDrawSpec::Combine(const TDrawSpec& child, const TDrawSpec& parent) {
+  TDrawSpec result = child;
+  result.transform = child.transform * parent.transform;
+  result.alpha = child.alpha * parent.alpha;
+  result.flags = child.flags ^ (parent.flags & (kFlipHorizontal | kFlipVertical));
+  if (child.blendMode == -1) result.blendMode = parent.blendMode;
+  return result;
+}

@@ -20,6 +20,12 @@ struct TDrawSpec {
   // The transform scaled uniformly by `scale` (when not 1) and moved to `position`.
   TDrawSpec(const TVec2& position, float alpha, float scale, int flags);
 
+  // The spec a child draws with under `parent`: the child's transform followed by the
+  // parent's, alphas multiplied, the parent's mirror bits toggling the child's and the
+  // parent's blend mode where the child has none. Origin, colour and source rectangle stay
+  // the child's own.
+  static TDrawSpec Combine(const TDrawSpec& child, const TDrawSpec& parent);
+
   // Row vectors: (x, y) maps to (x*m00 + y*m10 + m20, x*m01 + y*m11 + m21).
   TMat3 transform;
   // With kOrigin, the picture's point placed at the transform's origin.
