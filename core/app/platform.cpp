@@ -6,6 +6,7 @@
 #include "core/app/display_back_end.h"
 #include "core/app/event.h"
 #include "core/app/glyph_rasterizer.h"
+#include "core/app/model.h"
 #include "core/app/platform_record.h"
 #include "core/app/renderer.h"
 #include "core/app/settings.h"
@@ -60,9 +61,10 @@ TPlatform::TPlatform(std::unique_ptr<TPlatformRecord> record) {
   record_ = record ? std::move(record) : std::make_unique<TPlatformRecord>();
   assetManager_ = std::make_unique<TAssetManager>();
   SetAssetManager(assetManager_.get());
-  // Asset maps load pictures and animations through these.
+  // Asset maps load pictures, animations and models through these.
   RegisterTextureLoaders();
   RegisterAnimationLoaders();
+  RegisterModelLoader();
   stringTable_ = std::make_unique<TStringTable>();
   taskList_ = std::make_unique<TTaskList>();
   SetAppTimeSource([] { return static_cast<int32_t>(TPlatform::Timer()); });
