@@ -8,6 +8,7 @@
 #include "core/app/platform.h"
 #include "core/app/renderer.h"
 #include "core/app/texture.h"
+#include "core/particle/particle_function.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ str T2dParticleRenderer::GetInitScript() const {
 }
 
 void T2dParticleRenderer::SetOption(const str& name, const float* values) {
-  if (values && name == str("blendmode")) blendMode_ = static_cast<int>(values[0]);
+  if (values && name == str("blendmode")) blendMode_ = ParticleFloatToInt(values[0]);
 }
 
 void T2dParticleRenderer::SetTexture(const std::shared_ptr<TTexture>& texture) {
@@ -102,6 +103,7 @@ void T2dParticleRenderer::EnsureBuffers(int capacity) {
 void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TParticleCollection::BlockList& live,
                                int capacity) {
   if (capacity <= 0) return;
+  capacity = std::min(capacity, kMaxDrawnParticles);
   EnsureBuffers(capacity);
   TRenderer* renderer = TRenderer::GetInstance();
   renderer->SetTexture(texture_);
@@ -129,7 +131,7 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
 
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (animation) {
-      const TRect source = animation->GetFrameSourceRect(static_cast<int>(p[kFrame]));
+      const TRect source = animation->GetFrameSourceRect(ParticleFloatToInt(p[kFrame]));
       const auto ratio = [](int a, int b) { return b > 0 ? static_cast<float>(a) / static_cast<float>(b) : 0.0f; };
       u0 = ratio(source.left, paddedWidth), u1 = ratio(source.right, paddedWidth);
       v0 = ratio(source.top, paddedHeight), v1 = ratio(source.bottom, paddedHeight);

@@ -18,6 +18,9 @@ class T2dParticleRenderer : public TParticleRenderer {
   enum Member : int { kPosition = 0, kUp = 2, kScale = 4, kColor = 5, kFrame = 9, kMemberFloats = 10 };
   // One indexed draw addresses at most this many particles (16-bit indices).
   static constexpr int kParticlesPerIndexedDraw = 65536 / 4;
+  // One draw shows at most this many particles, so a huge pool cannot make the shared
+  // buffers grow without bound.
+  static constexpr int kMaxDrawnParticles = 1 << 20;
 
   // Reads "brokenindexedverts": when it is not 0 every particle is drawn as two separate
   // triangles (six vertices) instead of four indexed vertices.

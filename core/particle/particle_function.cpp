@@ -1,6 +1,7 @@
 #include "core/particle/particle_function.h"
 
 #include <cstring>
+#include <limits>
 
 #include "core/base/random.h"
 
@@ -21,6 +22,13 @@ bool TParticleEvalState::Push(const float* values, int width) {
   ++base;
   depth = base;
   return true;
+}
+
+int ParticleFloatToInt(float value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483520.0f) return std::numeric_limits<int>::max();
+  if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
 }
 
 TRandom& ParticleRandom(const TParticleEvalState& state) {

@@ -66,6 +66,10 @@ struct TParticleEvalState {
   bool Push(const float* values, int width);
 };
 
+// A script's float as an int, truncated toward zero; NaN gives 0 and values beyond the
+// int range give its ends, so no script value makes the conversion undefined.
+int ParticleFloatToInt(float value);
+
 // The generator a state's random operations draw from.
 TRandom& ParticleRandom(const TParticleEvalState& state);
 

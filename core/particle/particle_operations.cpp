@@ -21,14 +21,14 @@ uint8_t ArgWidth(uint8_t argc, const uint8_t* widths, int k) {
 // A float of the particle addressed by a script: index (base AND 255) + key - 1. Answers
 // -1 after reporting when it lies outside the particle.
 int ParticleIndex(const TParticleRecord& particle, float base, float key) {
-  const int keyValue = static_cast<int>(key);
-  const int index = (static_cast<int>(base) & 255) + keyValue - 1;
-  if (static_cast<unsigned>(index) >= static_cast<unsigned>(particle.FloatCount())) {
+  const int keyValue = ParticleFloatToInt(key);
+  const long long index = (ParticleFloatToInt(base) & 255) + static_cast<long long>(keyValue) - 1;
+  if (index < 0 || index >= particle.FloatCount()) {
     const str message = str::Format("Out of range parameter index [%d]", keyValue);
     gFailure->Report(message.c_str(), __LINE__, __FILE__);
     return -1;
   }
-  return index;
+  return static_cast<int>(index);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ uint8_t FAssign::ResultWidth(uint8_t, const uint8_t*) const { return 0; }
 
 bool FAssign::Execute(TParticleRecord& particle, TParticleEvalState& state) {
   if (state.argc != 3) return false;
-  const int at = static_cast<int>(state.Arg(1)[0]);
+  const int at = ParticleFloatToInt(state.Arg(1)[0]);
   if (at < 0) return false;
   // The value's width is copied whatever the member's size, but never past the particle.
   const int count = std::min(state.Width(0), particle.FloatCount() - at);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <functional>
 #include <memory>
 #include <string>
@@ -224,6 +226,16 @@ TEST(ParticleOperationsTest, MembersAreReadAndWrittenInsideTheParticleOnly) {
     EXPECT_FALSE(m.Apply(FNewIndex::Create(), {{3}, {5}, {99}}));
     for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(10.0f + static_cast<float>(i), m.floats_[i]);
   }
+  {
+    SCOPED_TRACE("offsets and keys beyond any int stay outside the particle");
+    for (float wild : {1e30f, -1e30f, INFINITY, -INFINITY}) {
+      Machine m;
+      EXPECT_FALSE(m.Apply(FIndex::Create(), {{0}, {wild}})) << wild;
+      Machine n;
+      n.Apply(FAssign::Create(), {{1, 2}, {wild}, {2}});
+      for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(10.0f + static_cast<float>(i), n.floats_[i]) << wild;
+    }
+  }
   EXPECT_FALSE(log.Contains("Out of range parameter index [0]"));
   {
     SCOPED_TRACE("index with key 0 at offset 0 is out of range");
@@ -231,6 +243,12 @@ TEST(ParticleOperationsTest, MembersAreReadAndWrittenInsideTheParticleOnly) {
     EXPECT_FALSE(m.Apply(FIndex::Create(), {{0}, {0}}));
     EXPECT_TRUE(log.Contains("Out of range parameter index [0]"));
   }
+}
+
+TEST(ParticleOperationsTest, ScriptFloatsTruncateToIntsSafely) {
+  const std::pair<float, int> cases[] = {{2.9f, 2},         {-2.9f, -2}, {NAN, 0},
+                                         {1e30f, INT32_MAX}, {-1e30f, INT32_MIN}, {-INFINITY, INT32_MIN}};
+  for (const auto& [value, expected] : cases) EXPECT_EQ(expected, ParticleFloatToInt(value)) << value;
 }
 
 TEST(ParticleOperationsTest, TimeAndExpiry) {
