@@ -8,6 +8,9 @@
 // Script states and coroutines that end are taken off the task list and parked, not
 // deleted: the one that ends may be the one running (a script calling "Die"). Parked
 // scripts are disposed of at the next teardown, and only once no script can be running.
+//
+// The platform task list owns the scripts while they are on it, so animated sprites with a
+// script state must be released before the application object is.
 
 #include <memory>
 

@@ -90,6 +90,20 @@ TEST_F(AnimatedSpriteTest, AWaitWithoutTimeLastsUntilResumed) {
   EXPECT_EQ(2, sprite->GetFrame());
 }
 
+TEST_F(AnimatedSpriteTest, WaitsInTheAnimationsOwnScriptTextReturnAtOnce) {
+  // Run while the script state loads, outside any play: there is nothing to wait in.
+  auto sprite = SpriteWith("eager", "SetCurrentFrame(1); showFrame(); SetCurrentFrame(2)\n"
+                                    "function DoAnim() frames{4} end");
+  EXPECT_EQ(0, sprite->GetFrame());
+  sprite->LoadScript();
+  EXPECT_EQ(2, sprite->GetFrame());
+  EXPECT_FALSE(sprite->HasNoScript(0));
+  EXPECT_FALSE(sprite->IsPlaying(0));
+  EXPECT_FALSE(Logged("Error"));
+  sprite->Play("DoAnim");
+  EXPECT_EQ(3, sprite->GetFrame());
+}
+
 TEST_F(AnimatedSpriteTest, HaltPausesTheAnimatedSubtreeAndPauseResumesIt) {
   auto parent = SpriteWith("boss", "function Stopper() halt(); WaitLuaNextFrame() end\n");
   auto child = SpriteWith("minion", "function DoAnim() loop(100, {1,2}) end");
