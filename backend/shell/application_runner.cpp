@@ -7,6 +7,7 @@
 #include "backend/shell/command_line.h"
 #include "backend/shell/platform_impl.h"
 #include "backend/shell/process_exit.h"
+#include "backend/shell/shell_window_manager.h"
 #include "core/app/display_back_end.h"
 #include "core/app/platform.h"
 #include "core/app/renderer.h"
@@ -90,7 +91,9 @@ void RunApplication(uintptr_t instance, uintptr_t /*previousInstance*/, const ch
   if (!record->IsEmbedded() || record->IsHostedMode()) SetLogFolder(record->UserFolder().c_str());
 
   TPlatformImpl* impl = record.get();
+  const bool fastFrames = impl->IsEmbedded() || impl->ExternalParent() != 0 || commandLine.Find("-pq=") >= 0;
   auto* application = new TPlatform(std::move(record));
+  impl->SetShellWindowManager(std::make_unique<TShellWindowManagerAdapter>(fastFrames));
   // The game-state store may exist from here on, with the application.
   SetGameStateHost(impl->GameStateHost());
   // Without its window nothing could reach the game or end it: it is not started then.

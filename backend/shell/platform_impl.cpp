@@ -18,6 +18,8 @@
 #include "core/io/folders.h"
 #include "core/online/portal_modes.h"
 #include "core/script/game_state.h"
+#include "core/ui/screen.h"
+#include "core/ui/window_manager.h"
 #include "platform/api/os.h"
 #include "platform/api/text_units.h"
 
@@ -187,6 +189,18 @@ void TPlatformImpl::DeleteWindowManager() {
     windowManagerSeen_.store(nullptr);
     windowManager_.reset();
   });
+}
+
+TWindowManager* TPlatformImpl::GetWindowManager() {
+  return windowManager_ ? windowManager_->GetWindowManager() : nullptr;
+}
+
+void TPlatformImpl::CreateScreen(int width, int height) {
+  TWindowManager* manager = GetWindowManager();
+  if (!manager || manager->GetScreen()) return;
+  auto* screen = new TScreen();
+  manager->SetScreen(screen);
+  screen->SetSize(width, height);
 }
 
 lua_State* TPlatformImpl::ShellGameStateHost::GetScriptState() {

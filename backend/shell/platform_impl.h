@@ -116,6 +116,9 @@ class TPlatformImpl : public TPlatformRecord {
   bool SetClipboardText(const str& text) override;
   str GetClipboardText() override;
   void DeleteWindowManager() override;
+  TWindowManager* GetWindowManager() override;
+  // The first display setting: the screen, sized to the display.
+  void CreateScreen(int width, int height) override;
   // The sound manager plays through the installed audio output (none: silent streams).
   TSoundManager* GetSoundManager() override { return soundManager_; }
   bool StartSoundManager() override;

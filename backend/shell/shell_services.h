@@ -7,6 +7,7 @@
 #include <memory>
 
 class TTexture;
+class TWindowManager;
 struct lua_State;
 
 struct TPointerPosition {
@@ -71,4 +72,6 @@ class TShellWindowManager {
   // The window script's state, where the game-state store registers its script functions;
   // null while there is none.
   virtual lua_State* GetScriptState() = 0;
+  // The engine's window manager behind this side, when there is one.
+  virtual TWindowManager* GetWindowManager() { return nullptr; }
 };

@@ -5,6 +5,7 @@
 // modal stack, queues messages and delivers them up the tree to the window script, and
 // deletes popped windows at the next event so a handler may pop its own window safely.
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -112,8 +113,8 @@ class TWindowManager : public TWindowServices {
   uint32_t lastFrameTime_ = 0;
   std::list<TModalWindow*> modalStack_;
   std::list<TWindow*> pendingDelete_;
-  bool movieShowing_ = false;
-  bool inputBlocked_ = false;
+  std::atomic<bool> movieShowing_{false};  // the pointer thread reads it
+  std::atomic<bool> inputBlocked_{false};
   bool topModalOnly_ = false;
   bool redraw_ = true;
   std::list<TWindow*> capture_;
