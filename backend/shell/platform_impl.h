@@ -79,7 +79,7 @@ class TPlatformImpl : public TPlatformRecord {
   const str& GameName() const { return gameName_; }
   bool IsUtf8Mode() const { return utf8Mode_; }
   // (scale x, embedded): the view scale of an embedded window, 1 otherwise.
-  float GetViewScale(bool* embedded) const;
+  float GetViewScale(bool* embedded) const override;
   bool IsActive() const { return active_; }
   bool IsApplicationActive() const { return applicationActive_; }
   bool IsMinimised() const { return minimised_; }

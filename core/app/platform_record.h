@@ -45,6 +45,11 @@ class TPlatformRecord {
   // and "viewportscale" (the view scale). Called for every setting written while the
   // application object exists; the record ignores the keys it does not know.
   virtual void OnSetting(const str& key, const str& value) { (void)key, (void)value; }
+  // The view scale, and whether the game is drawn scaled (embedded in a host window).
+  virtual float GetViewScale(bool* embedded) const {
+    if (embedded) *embedded = false;
+    return 1.0f;
+  }
 
   // Main window.
   virtual bool CreateMainWindow() { return false; }

@@ -8,6 +8,7 @@
 #include "backend/shell/application_runner.h"
 #include "core/app/platform.h"
 #include "core/app/sound.h"
+#include "core/ui/text_overlay.h"
 #include "game/program/minimal_game_main.h"
 #include "platform/api/window_styles.h"
 #include "platform/linux/linux_file_mapping.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
   platform::SdlAudio audio;
   platform::InstallAudio(&audio);
   RegisterSoundLoader();
+  // The statistics overlay (Alt+F1) lays its text out as markup.
+  RegisterTextOverlay();
 
   // The engine reads its switches from one line, as the system handed it over.
   std::string commandLine;

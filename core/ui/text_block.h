@@ -1,0 +1,137 @@
+#pragma once
+// TTextBlock: a UTF-8 string with inline markup laid out into lines of runs inside a box.
+// Every setter that changes something lays the text out again; drawing, link hit tests
+// and bounds read the laid-out lines (text_draw.cpp). The markup language is described in
+// text_markup.h.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/app/color.h"
+#include "core/base/rect.h"
+#include "core/base/str.h"
+#include "core/base/vector.h"
+#include "core/ui/text_markup.h"
+
+class TVecFont;
+class TTexture;
+class TQzMiniVecDraw;
+struct TGlyphTarget;
+
+// Characters that share font, size, colour, style, link and outline.
+struct TTextRun {
+  TVecFont* font = nullptr;
+  TVecFont* primaryFont = nullptr;  // set only while the run draws from the fallback font
+  float scale = 0.0f;               // quarter pixels per font unit
+  int size = 0;                     // pixels; 0 for a run without glyphs
+  int ascent = 0;                   // quarter pixels
+  TColor color;
+  bool bold = false, italic = false, underline = false;
+  bool cursor = false;  // a cursor tag ended this run
+  int first = 0;        // byte indices into the text, inclusive
+  int last = -2;        // -2 while open; first - 1 for an empty run
+  int startX = 0, endX = 0;  // pixels from the line origin
+  str linkId;
+  TColor linkColor;
+  float outlineSize = 0.0f;
+  TColor outlineColor;
+  int tabPosition = 0;  // quarter pixels; 0 = none
+};
+
+struct TTextLine {
+  int height = 0;   // pixels
+  int ascent = 0;   // quarter pixels
+  int originX = 0;  // pixels
+  float fractionX = 0.0f;
+  std::vector<TTextRun> runs;
+};
+
+// Where drawing lands and how the platform scales it; filled from the renderer and the
+// platform record by Draw, given directly by tests.
+struct TTextDrawView {
+  TVec2 viewportOffset;
+  float viewScale = 1.0f;
+  bool scaled = false;
+};
+
+// Where the glyphs go: a texture, plain pixels, or (both null) the screen.
+struct TTextTarget {
+  TTexture* texture = nullptr;
+  TGlyphTarget* pixels = nullptr;
+  bool IsScreen() const { return !texture && !pixels; }
+};
+
+class TTextBlock {
+ public:
+  enum Flags { kCenterX = 1, kAlignRight = 2, kCenterY = 4, kAlignBottom = 8 };
+
+  TTextBlock();
+  static TTextBlock* Create(const str& text, int width, int height, int flags, const char* fontName, int size,
+                            const TColor& color);
+
+  void SetText(const str& text);
+  void SetSize(int width, int height);
+  void SetFontSize(int size);
+  void SetFlags(int flags);
+  void SetFont(const char* name);
+  void SetColor(const TColor& color);
+  void SetRotation(float degrees, int originX, int originY);
+  void SetFirstVisibleLine(float line) { firstVisibleLine_ = line; }
+
+  str GetText() const { return text_; }
+  str GetFontName() const { return fontName_; }
+  int GetLineCount() const { return static_cast<int>(lines_.size()); }
+  const TTextLine& GetLine(int index) const { return *lines_[static_cast<size_t>(index)]; }
+  int GetTopAnchor() const { return topAnchor_; }
+  int GetTotalHeight() const { return totalHeight_; }
+  float GetVerticalOffset() const { return verticalOffset_; }
+  float GetCosine() const { return cosine_; }
+  float GetSine() const { return sine_; }
+  int GetLayoutCount() const { return layoutCount_; }
+  const str& GetHoverLink() const { return hoverLink_; }
+  bool IsScaledDrawing() const { return scaledDrawing_; }
+  void SetScaledDrawing(bool on) { scaledDrawing_ = on; }
+
+  int GetScrollLimit(float scale, int gap) const;
+  void Layout();
+
+  // Drawing (text_draw.cpp). A null render target draws on the screen.
+  void Draw(const TVec2& origin, int clipHeight, float scale, int gap, float alpha,
+            const std::shared_ptr<TTexture>& target);
+  // The same through a given rasterizer and view (for tests and the screen path).
+  void DrawWith(TQzMiniVecDraw& draw, const TTextTarget& target, const TTextDrawView& view, TVec2 origin, int clipHeight,
+                float scale, int gap, float alpha);
+  str LinkAt(const TVec2& point, int gap) const;
+  bool SetHoverPoint(const std::optional<TVec2>& point, int gap);
+  void GetBounds(TRect& rect, float scale) const;
+
+ private:
+  str text_;
+  TMarkupState markup_;
+  int topAnchor_ = 0;
+  int totalHeight_ = 0;
+  int boxWidth_ = 0, boxHeight_ = 0;
+  float cosine_ = 1.0f, sine_ = 0.0f;
+  int rotationX_ = 0, rotationY_ = 0;
+  std::vector<std::shared_ptr<TTextLine>> lines_;
+  str fontName_ = "__DEFAULT";
+  int fontSize_ = 16;
+  TColor color_;
+  float firstVisibleLine_ = 0.0f;
+  float verticalOffset_ = 0.0f;
+  str hoverLink_;
+  int flags_ = 0;
+  bool scaledDrawing_ = false;
+  int layoutCount_ = 0;
+};
+
+// Destroys the block; null is ignored.
+void DeleteTextBlock(TTextBlock* block);
+// Draws at the rectangle's top-left corner, clipped to its height.
+void DrawTextBlock(TTextBlock* block, const TRect& rect, float scale, int gap, float alpha,
+                   const std::shared_ptr<TTexture>& target);
+// Appends a closed rectangle outline to a glyph command buffer and draws it at the quarter
+// pixel position.
+void AddOutlinePoint(std::vector<uint8_t>& outline, int command, int x, int y);
+void DrawOutlineRect(TQzMiniVecDraw& draw, int left, int top, int right, int bottom, int x, int y);

@@ -1,0 +1,20 @@
+#pragma once
+// The process-wide cache of vector fonts by name. Fonts are never removed before the
+// shutdown, so text blocks keep plain pointers to them. The name "__DEFAULT" stands for the
+// font image built into the program; a file that cannot be opened falls back to
+// "fonts/default.mvec" and then to the built-in image.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/base/str.h"
+
+class TVecFont;
+
+// The font of that name, loaded on first use; null (cached, logged once) when no font can
+// be built from it.
+TVecFont* GetFont(const str& name);
+// Deletes every cached font (the shutdown).
+void ClearFontCache();
+// A copy of the built-in font image.
+std::vector<uint8_t> BuiltInFontImage();

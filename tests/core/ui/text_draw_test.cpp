@@ -1,0 +1,166 @@
+// Drawing laid-out text through the glyph rasterizer into plain pixels, link hit tests,
+// the hover link and the bounds.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/app/glyph_rasterizer.h"
+#include "platform/headless/frame_image.h"
+#include "tests/core/ui/text_fixture.h"
+#include "tests/support/reference_image.h"
+
+namespace text_test {
+namespace {
+
+// Opaque black pixels the rasterizer mixes text into.
+class Canvas {
+ public:
+  Canvas(int width, int height) : pixels_(static_cast<size_t>(width) * height, 0xFF000000u) {
+    target_.pixels = pixels_.data();
+    target_.width = width;
+    target_.height = height;
+    target_.pitch = width * 4;
+  }
+  TTextTarget Target() {
+    TTextTarget target;
+    target.pixels = &target_;
+    return target;
+  }
+  bool Lit(int x, int y) const { return (pixels_[static_cast<size_t>(y) * target_.width + x] & 0xFFFFFFu) != 0; }
+  bool AnyLit() const {
+    for (uint32_t p : pixels_)
+      if (p & 0xFFFFFFu) return true;
+    return false;
+  }
+  platform::FrameImage Image() const {
+    platform::FrameImage image;
+    image.width = target_.width;
+    image.height = target_.height;
+    image.pixels = pixels_;
+    return image;
+  }
+
+ private:
+  std::vector<uint32_t> pixels_;
+  TGlyphTarget target_;
+};
+
+const TColor kWhite(1, 1, 1, 1);
+
+class TextDrawTest : public TextTest {
+ protected:
+  void Draw(TTextBlock& block, Canvas& canvas, int clipHeight, float scale = 1.0f, int gap = 0) {
+    block.DrawWith(draw_, canvas.Target(), TTextDrawView(), TVec2(0, 0), clipHeight, scale, gap, 1.0f);
+  }
+  TQzMiniVecDraw draw_;
+};
+
+TEST_F(TextDrawTest, ShortTextMatchesTheReferencePicture) {
+  auto block = std::unique_ptr<TTextBlock>(TTextBlock::Create(
+      "Ag <b>bold</b> <i>it</i> <u>un</u><br><font color='#40c0ff'>blue</font> <outline color='ff0000'>out</outline>",
+      120, 40, 0, "__DEFAULT", 14, TColor(1, 0.8f, 0.2f, 1)));
+  Canvas canvas(120, 40);
+  Draw(*block, canvas, 40);
+  test_support::ExpectMatchesReferenceImage(std::string(FH_TEST_DATA_DIR) + "/reference", "text_short",
+                                            canvas.Image());
+}
+
+TEST_F(TextDrawTest, ScalesOfZeroOrLessDrawNothing) {
+  auto block = Make("abc", 100, 100, 0, kWhite);
+  for (float scale : {-1.0f, 0.0f}) {
+    Canvas canvas(32, 32);
+    Draw(*block, canvas, 32, scale);
+    EXPECT_FALSE(canvas.AnyLit()) << scale;
+  }
+  Canvas drawn(32, 32);
+  Draw(*block, drawn, 32);
+  EXPECT_TRUE(drawn.AnyLit());
+}
+
+// In the square font at size 25 a glyph covers rows 8 to 19 of its 25-pixel line and
+// columns 2 to 5 of the first character.
+TEST_F(TextDrawTest, LinesPastTheClipHeightAreSkipped) {
+  auto block = Make("a<br>b<br>c", 100, 100, 0, kWhite);
+  Canvas clipped(16, 80), whole(16, 80);
+  Draw(*block, clipped, 60);
+  Draw(*block, whole, 100);
+  EXPECT_TRUE(clipped.Lit(3, 12));
+  EXPECT_TRUE(clipped.Lit(3, 37));
+  EXPECT_FALSE(clipped.Lit(3, 62)) << "the third line ends below the clip height";
+  EXPECT_TRUE(whole.Lit(3, 62));
+}
+
+TEST_F(TextDrawTest, ScrollingStartsAtTheVisibleLineMovedUpByItsFraction) {
+  auto block = Make("a<br>b<br>c", 100, 100, 0, kWhite);
+  block->SetFirstVisibleLine(1.5f);
+  Canvas canvas(16, 64);
+  Draw(*block, canvas, 64);
+  // Line 1 is drawn first, 12.5 pixels up: its glyph covers rows -4 to 7; line 2 follows.
+  EXPECT_TRUE(canvas.Lit(3, 0));
+  EXPECT_TRUE(canvas.Lit(3, 6));
+  for (int y = 8; y < 20; ++y) EXPECT_FALSE(canvas.Lit(3, y)) << y;
+  EXPECT_TRUE(canvas.Lit(3, 25));
+}
+
+TEST_F(TextDrawTest, HoveredLinkDrawsInItsLinkColour) {
+  auto block = Make("a<a id='x' color='00ff00'>b</a>", 100, 40);
+  // Text colour black on black shows nothing; the hovered link shows green.
+  Canvas plain(16, 40), hovered(16, 40);
+  Draw(*block, plain, 40);
+  EXPECT_FALSE(plain.AnyLit());
+  ASSERT_TRUE(block->SetHoverPoint(TVec2(7, 10), 0));
+  EXPECT_EQ(block->GetHoverLink(), "x");
+  Draw(*block, hovered, 40);
+  EXPECT_FALSE(hovered.Lit(3, 12)) << "the a is outside the link";
+  EXPECT_TRUE(hovered.Lit(7, 12));
+}
+
+// Line 0 of "ab <a id='go'>cd</a>": origin 0, fraction 1.5; runs "ab " (0 to 13 px) and
+// "cd" (13 to 21 px); lines are 25 pixels high.
+TEST_F(TextDrawTest, LinkHitAreas) {
+  auto block = Make("ab <a id='go'>cd</a><br>e", 1000);
+  struct Case {
+    float x, y;
+    int gap;
+    const char* link;
+  };
+  const Case cases[] = {
+      {15, 5, 0, "go"},  {5, 5, 0, ""},   {14.5f, 24, 0, "go"}, {14.4f, 24, 0, ""},  // run edges at 13 + 1.5
+      {15, -1, 0, ""},   {15, -1, 2, "go"},                                         // the gap above belongs to the line
+      {15, 60, 0, ""},   {30, 5, 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(std::string(block->LinkAt(TVec2(c.x, c.y), c.gap).c_str()), c.link) << c.x << "," << c.y;
+}
+
+TEST_F(TextDrawTest, HoverPointReportsOnlyChanges) {
+  auto block = Make("ab <a id='go'>cd</a>", 1000);
+  EXPECT_FALSE(block->SetHoverPoint(std::nullopt, 0)) << "no link was set";
+  EXPECT_FALSE(block->SetHoverPoint(TVec2(5, 5), 0));
+  EXPECT_TRUE(block->SetHoverPoint(TVec2(15, 5), 0));
+  EXPECT_FALSE(block->SetHoverPoint(TVec2(16, 6), 0));
+  EXPECT_TRUE(block->SetHoverPoint(std::nullopt, 0));
+  EXPECT_EQ(block->GetHoverLink(), "");
+}
+
+TEST_F(TextDrawTest, BoundsOfTheVisibleLines) {
+  auto block = Make("ab cd<br>abcdef", 1000, 100, TTextBlock::kCenterY);
+  TRect bounds;
+  block->GetBounds(bounds, 1.0f);
+  EXPECT_EQ(bounds.left, 1);             // origin 0 + start 0 + fraction 1.5
+  EXPECT_EQ(bounds.right, 26);           // the wider line ends at 25 px + 1.5
+  EXPECT_EQ(bounds.top, 50 - 25);        // anchored at the middle of the box
+  EXPECT_EQ(bounds.bottom, 50 + 25);
+  block->GetBounds(bounds, 2.0f);
+  EXPECT_EQ(bounds.right, 53);
+  EXPECT_EQ(bounds.top, 0);
+  EXPECT_EQ(bounds.bottom, 100);
+
+  auto empty = Make("", 100);
+  empty->GetBounds(bounds, 1.0f);
+  EXPECT_EQ(bounds.left, 0);
+  EXPECT_EQ(bounds.right, 0);
+}
+
+}  // namespace
+}  // namespace text_test

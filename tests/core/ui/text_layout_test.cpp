@@ -1,0 +1,162 @@
+// Text layout: line breaking and wrapping, alignment, vertical anchoring and the setters.
+#include <cmath>
+#include <cstdlib>
+
+#include "core/app/platform.h"
+
+#include "tests/core/ui/text_fixture.h"
+
+namespace text_test {
+namespace {
+
+using TextLayoutTest = TextTest;
+
+TEST_F(TextLayoutTest, WrapsAtTheLastSpaceOrBeforeTheOverflowingCharacter) {
+  struct Case {
+    const char* text;
+    int width;
+    const char* shown;
+  };
+  // Each character is 4 px wide and the line needs 2 px of margin: "abc" fits 14 px.
+  const Case cases[] = {
+      {"ab", 0, "a|b"},                  // the first character of a line always stays
+      {"abc def", 20, "abc|def"},        // the space is drawn on neither line
+      {"ab cd ef", 24, "ab cd|ef"},      // the last space before the overflow
+      {"abcdef", 12, "ab|cd|ef"},        // no space: the overflowing character moves on
+      {"abc", 100, "abc"},
+      {"a\nb", 100, "a|b"},              // a newline ends the line and is not shown
+  };
+  for (const Case& c : cases) {
+    auto block = Make(c.text, c.width);
+    EXPECT_EQ(Shown(*block), c.shown) << c.text << " in " << c.width;
+  }
+}
+
+TEST_F(TextLayoutTest, LegacyWrapKeepsTheOverflowingCharacterOnItsLine) {
+  // The legacy rule stays on for the rest of the run, so it is tried in a child process.
+  EXPECT_EXIT(
+      {
+        TPlatform::SetConfig(setting::kLegacyLineWrap, "1");
+        auto block = Make("abcdef", 12);
+        std::exit(Shown(*block) == "abc|def" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST_F(TextLayoutTest, WrappingAtASpaceInAnEarlierRunDropsTheLaterRuns) {
+  // "ab " then bold "cd": the break at the space ends the first run before it.
+  auto block = Make("ab <b>cdef", 20);
+  ASSERT_GE(block->GetLineCount(), 2);
+  const TTextLine& first = block->GetLine(0);
+  ASSERT_EQ(first.runs.size(), 2u);
+  EXPECT_EQ(first.runs[0].last, 1);
+  EXPECT_EQ(first.runs[0].endX, (4 + 2 * 16) / 4);
+  EXPECT_EQ(first.runs[1].last, first.runs[1].first - 1) << "the current run is left empty";
+  EXPECT_EQ(Shown(*block).substr(0, 3), "ab|");
+}
+
+TEST_F(TextLayoutTest, BreaksAndAlignmentTagsMakeLines) {
+  auto breaks = Make("<br><br>x", 100);
+  ASSERT_EQ(breaks->GetLineCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(breaks->GetLine(i).height, kSize) << i;
+
+  auto padded = Make("a<br pad='7'>b", 100);
+  ASSERT_EQ(padded->GetLineCount(), 2);
+  EXPECT_EQ(padded->GetLine(0).height, kSize + 7);
+  EXPECT_EQ(padded->GetTotalHeight(), 2 * kSize + 7);
+
+  auto centred = Make("<center>x", 100);
+  ASSERT_EQ(centred->GetLineCount(), 2);
+  EXPECT_EQ(centred->GetLine(0).height, 0);
+  EXPECT_EQ(centred->GetLine(1).originX, 50);
+  EXPECT_FLOAT_EQ(centred->GetLine(1).fractionX, -5 * 0.5f + 1 + 0.5f);  // w = nearest(20) / 4
+
+  // The alignment ends with its closing tag: b is laid out with the block's flags.
+  auto ended = Make("<center>a</center>b", 100, 100, TTextBlock::kAlignRight);
+  ASSERT_EQ(ended->GetLineCount(), 3);
+  EXPECT_EQ(ended->GetLine(1).originX, 50);
+  EXPECT_EQ(ended->GetLine(2).originX, 100 - 0 - 1);
+  EXPECT_FLOAT_EQ(ended->GetLine(2).fractionX, -5 + 1 + 0.5f);
+}
+
+TEST_F(TextLayoutTest, VerticalAnchoring) {
+  struct Case {
+    int flags, anchor;
+    float offset;
+  };
+  const Case cases[] = {{0, 0, 0.0f},
+                        {TTextBlock::kCenterY, 50, -25.0f},
+                        {TTextBlock::kAlignBottom, 100, -50.0f},
+                        {TTextBlock::kCenterY | TTextBlock::kAlignBottom, 50, -25.0f}};
+  for (const Case& c : cases) {
+    auto block = Make("a<br>b", 100, 100, c.flags);
+    EXPECT_EQ(block->GetTopAnchor(), c.anchor) << c.flags;
+    EXPECT_FLOAT_EQ(block->GetVerticalOffset(), c.offset) << c.flags;
+  }
+}
+
+TEST_F(TextLayoutTest, TabMovesTheNextRun) {
+  auto block = Make("a<tab pos='150'>b", 1000);
+  ASSERT_EQ(block->GetLineCount(), 1);
+  const auto& runs = block->GetLine(0).runs;
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].tabPosition, 600);
+  EXPECT_EQ(runs[1].startX, 150);
+}
+
+TEST_F(TextLayoutTest, SettersLayOutAgainOnlyOnChange) {
+  auto block = Make("abc", 100);
+  const int count = block->GetLayoutCount();
+  block->SetText("abc");
+  block->SetSize(100, 100);
+  block->SetFont(kFont);
+  block->SetFontSize(kSize);
+  block->SetColor(TColor(0, 0, 0, 1));
+  block->SetFlags(0);
+  EXPECT_EQ(block->GetLayoutCount(), count);
+  block->SetText("abd");
+  block->SetFont("");
+  EXPECT_EQ(block->GetFontName(), "__DEFAULT");
+  EXPECT_EQ(block->GetLayoutCount(), count + 2);
+  block->SetFont(nullptr);
+  EXPECT_EQ(block->GetLayoutCount(), count + 2);
+}
+
+TEST_F(TextLayoutTest, RotationNearlyWholeTurnsAreExact) {
+  auto block = Make("a", 100);
+  block->SetRotation(360.0f, 5, 6);
+  EXPECT_EQ(block->GetCosine(), 1.0f);
+  EXPECT_EQ(block->GetSine(), 0.0f);
+  block->SetRotation(90.0f, 0, 0);
+  EXPECT_NEAR(block->GetCosine(), 0.0f, 1e-6);
+  EXPECT_NEAR(block->GetSine(), 1.0f, 1e-6);
+}
+
+TEST_F(TextLayoutTest, ScrollLimitCountsLinesThatFitFromTheEnd) {
+  auto block = Make("a<br>b<br>c<br>d", 100, 60);  // four lines of 25 px in a 60 px box
+  EXPECT_EQ(block->GetScrollLimit(1.0f, 0), 2);
+  EXPECT_EQ(block->GetScrollLimit(0.5f, 0), 0);
+}
+
+TEST_F(TextLayoutTest, MissingFontFallsBackToTheBuiltInFont) {
+  auto block = std::unique_ptr<TTextBlock>(
+      TTextBlock::Create("Hello", 400, 100, 0, "fonts/none.mvec", 16, TColor(0, 0, 0, 1)));
+  ASSERT_EQ(block->GetLineCount(), 1);
+  ASSERT_FALSE(block->GetLine(0).runs.empty());
+  EXPECT_NE(block->GetLine(0).runs[0].font, nullptr);
+  EXPECT_GT(block->GetLine(0).runs[0].endX, 10);
+}
+
+TEST_F(TextLayoutTest, CharactersMissingFromTheFontDrawFromTheFallback) {
+  auto block = Make("aQb", 100);  // the square font has no capital Q
+  ASSERT_EQ(block->GetLineCount(), 1);
+  const auto& runs = block->GetLine(0).runs;
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[1].first, 1);
+  EXPECT_EQ(runs[1].last, 1);
+  EXPECT_NE(runs[1].primaryFont, nullptr);
+  EXPECT_EQ(runs[2].primaryFont, nullptr);
+}
+
+}  // namespace
+}  // namespace text_test
