@@ -304,7 +304,7 @@ TEST(ParticleOperationsTest, CyclesAdvanceOncePerRun) {
   EXPECT_FALSE(m.Apply(FOpenCycle::Create(), {{0, 0}, {1}, {4}}));
 }
 
-// The random operations draw from the state's generator exactly as specified.
+// The random operations: which outputs of the generator they take and how they scale them.
 TEST(ParticleOperationsTest, RandomOperationsDrawFromTheSharedGenerator) {
   TRandom reference;
   reference.Seed(77);
