@@ -160,3 +160,20 @@ TEST_F(TextLayoutTest, CharactersMissingFromTheFontDrawFromTheFallback) {
 
 }  // namespace
 }  // namespace text_test
+
+namespace text_test {
+namespace {
+
+TEST_F(TextLayoutTest, BrokenFontIsLoggedAndItsCharactersTakeNoWidth) {
+  work_.WriteFile("fonts/broken.mvec", "MVC4 but nothing else");
+  auto block = std::unique_ptr<TTextBlock>(
+      TTextBlock::Create("ab", 100, 100, 0, "::fonts/broken.mvec", 16, TColor(0, 0, 0, 1)));
+  const std::string log = log_.Text();
+  EXPECT_NE(log.find("Font not found: ::fonts/broken.mvec"), std::string::npos) << log;
+  EXPECT_NE(log.find("ERROR: FONT missing in text when attempting to render string ab."), std::string::npos);
+  ASSERT_EQ(block->GetLineCount(), 1);
+  EXPECT_EQ(block->GetLine(0).runs[0].endX, 0);
+}
+
+}  // namespace
+}  // namespace text_test
