@@ -18,7 +18,7 @@ xvfb_expect_size 800 600
 
 # Wait out the click filter of the activation, then type and click.
 xvfb_focus
-sleep 0.6
+sleep 1.0
 xdotool mousemove --window "$xvfb_wid" 200 150
 sleep 0.2
 xdotool click 1
