@@ -1,5 +1,5 @@
 #pragma once
-// Layout codes: how a window specification places a window relative to its parent.
+// Layout codes: how a window spec table places a window relative to its parent.
 //
 // Position code p: 0..40000 is an offset from the parent's near edge; 40001..106666 an
 // offset from the parent's centre (80000 centres the window, 80000 + d moves it d pixels

@@ -9,8 +9,8 @@
 
 namespace {
 
-// Replaces the table (or, for the specification, any value) on top with table[key];
-// a specification that is not a table makes the key a global.
+// Replaces the table (or, for the spec table, any value) on top with table[key];
+// a spec that is not a table makes the key a global.
 void LookUp(lua_State* L, const char* key) {
   lua_pushstring(L, key);
   if (lua_istable(L, -2)) {
@@ -22,7 +22,7 @@ void LookUp(lua_State* L, const char* key) {
 }
 
 // Replaces the table on top with the next table to consult: the default style after the
-// specification, then each style's "parent".
+// spec table, then each style's "parent".
 void NextStyle(lua_State* L, bool first) {
   if (first) {
     lua_pushstring(L, "gCurrentDefaultStyle");
@@ -34,7 +34,7 @@ void NextStyle(lua_State* L, bool first) {
   lua_remove(L, -2);
 }
 
-// A value the getter cannot read is a slip in a window specification: it reads as the
+// A value the getter cannot read is a slip in a window spec table: it reads as the
 // getter's fallback (0 or ""), and the log says where.
 void LogUnreadable(lua_State* L, const char* key, const char* wanted) {
   DebugLog("ERROR: Window style key '%s' holds a %s, not %s", key, lua_typename(L, lua_type(L, -1)), wanted);

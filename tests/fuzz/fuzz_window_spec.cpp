@@ -1,4 +1,4 @@
-// Runs arbitrary text as a window specification script (under an instruction budget), then
+// Runs arbitrary text as a window spec table script (under an instruction budget), then
 // builds a small window tree from what it left in "spec": styles, layout codes, fitting and
 // message objects must answer with values, defaults or log lines, never a crash.
 #include <cstddef>

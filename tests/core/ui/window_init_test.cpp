@@ -1,4 +1,4 @@
-// A window reading its specification: name, layout codes in two passes, fitting.
+// A window reading its spec table: name, layout codes in two passes, fitting.
 #include <gtest/gtest.h>
 
 #include <memory>
