@@ -20,7 +20,7 @@ struct TDrawSpec {
   // The transform scaled uniformly by `scale` (when not 1) and moved to `position`.
   TDrawSpec(const TVec2& position, float alpha, float scale, int flags);
 
-  // The spec a child draws with under `parent`: the child's transform followed by the
+  // The draw spec a child draws with under `parent`: the child's transform followed by the
   // parent's, alphas multiplied, the parent's mirror bits toggling the child's and the
   // parent's blend mode where the child has none. Origin, colour and source rectangle stay
   // the child's own.

@@ -7,7 +7,7 @@
 
 struct TDrawSpec;
 
-// Each corner is replaced by the spec's transform applied to it (the caller's array
+// Each corner is replaced by the draw spec's transform applied to it (the caller's array
 // changes), then moved by `offset`, at z = 0.1. Corner i takes u, v from uv[a].x, uv[b].y
 // with (a, b) = (0, 0), (1, 0), (1, 1), (0, 1). Diffuse: the colour's red, green and blue
 // times 255 (truncated) with alpha x 255 clamped to 0..255; specular opaque black.

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Replaces the table (or, for the spec table, any value) on top with table[key];
+// Replaces the table (or, for a window's own table, any value) on top with table[key];
 // a spec that is not a table makes the key a global.
 void LookUp(lua_State* L, const char* key) {
   lua_pushstring(L, key);

@@ -2,7 +2,7 @@
 // TWindowStyle: how a window reads its spec table while it initialises. A key the
 // table does not hold is looked up in the window script's current default style
 // ("gCurrentDefaultStyle") and then along that style's "parent" chain, so a dialog can set
-// fonts, colours and sizes once for all its windows. The spec table's own "parent" is
+// fonts, colours and sizes once for all its windows. A window table's own "parent" is
 // not followed. Every getter leaves the script stack as it found it.
 
 #include "core/app/color.h"
@@ -46,6 +46,6 @@ class TWindowStyle {
   const TLuaTable& spec_;
 };
 
-// With the spec table on top of the stack: replaces it with the key's value and answers
+// With the window table on top of the stack: replaces it with the key's value and answers
 // true, or pops it and answers false when no table in the lookup order holds the key.
 bool FindStyleKey(lua_State* L, const char* key);

@@ -323,8 +323,8 @@ TEST_F(AnimatedTextureTest, DrawPlacesTheFrameAtItsRegistrationPoint) {
         {124, 200, 1, 0.125f, 255},
         {124, 223, 1, 0.484375f, 255},
         {100, 223, 0.625f, 0.484375f, 255}}},
-      // The frame's transform (x2, y mirrored, moved by (5, 6)) applies before the spec's,
-      // and its alpha halves the spec's.
+      // The frame's transform (x2, y mirrored, moved by (5, 6)) applies before the draw spec's,
+      // and its alpha halves the draw spec's.
       {"frame transform and alpha", 1, 0, {}, {},
        {{85, 235, 0.25f, 0, 127}, {125, 235, 0.5625f, 0, 127}, {125, 205, 0.5625f, 0.46875f, 127},
         {85, 205, 0.25f, 0.46875f, 127}}},

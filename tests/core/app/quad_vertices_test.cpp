@@ -1,4 +1,4 @@
-// The quad routine: corners through the spec's transform, the uv table, and a clamped alpha.
+// The quad routine: corners through the draw spec's transform, the uv table, and a clamped alpha.
 #include "core/app/quad_vertices.h"
 
 #include <gtest/gtest.h>
