@@ -79,6 +79,11 @@ inline std::string EncodeRgbaPng(uint32_t width, uint32_t height, const std::vec
   return EncodePng(spec);
 }
 
+// A picture of one colour (0xAARRGGBB) all over.
+inline std::string EncodeFlatPng(uint32_t width, uint32_t height, uint32_t argb) {
+  return EncodeRgbaPng(width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, argb));
+}
+
 // A JPEG of `components` (1 grey, 3 RGB) bytes per pixel, at high quality.
 inline std::string EncodeJpeg(uint32_t width, uint32_t height, int components, const std::vector<uint8_t>& pixels,
                               int quality = 95) {

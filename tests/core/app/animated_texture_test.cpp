@@ -3,7 +3,6 @@
 #include "core/app/animated_texture.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <functional>
@@ -22,41 +21,17 @@
 #include "core/asset/asset_map.h"
 #include "tests/core/app/animation_files.h"
 #include "tests/core/app/recording_back_end.h"
+#include "tests/support/image_files.h"
 #include "tests/support/log_capture.h"
 
 namespace {
 
+using test_support::EncodeFlatPng;
+using test_support::SizedSurfaceData;
+
 using test_support::LogCapture;
 using test_support::MemoryFiles;
 using test_support::SampleRecord;
-
-// A picture of the given size as PNG bytes.
-std::string PngBytes(int width, int height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  const std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 0x80);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::string bytes(size, '\0');
-  png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
-  bytes.resize(size);
-  return bytes;
-}
-
-// Texture data that keeps a surface exactly as large as asked, so a texture draws.
-class SurfaceData : public TTextureData {
- public:
-  bool CreateSurface(uint32_t w, uint32_t h, bool) override {
-    surfaceWidth = w;
-    surfaceHeight = h;
-    return true;
-  }
-  bool Upload(uint32_t, uint32_t, const uint32_t*) override { return true; }
-  bool HasSurface() const override { return true; }
-};
 
 struct Corner {
   float x, y, u, v;
@@ -76,7 +51,7 @@ class QuadBackEnd : public test_support::RecordingBackEnd {
       quad.push_back({vertices[i].x, vertices[i].y, vertices[i].u, vertices[i].v, vertices[i].diffuse >> 24});
     quads.push_back(quad);
   }
-  std::unique_ptr<TTextureData> CreateTextureData() override { return std::make_unique<SurfaceData>(); }
+  std::unique_ptr<TTextureData> CreateTextureData() override { return std::make_unique<SizedSurfaceData>(); }
 };
 
 class AnimatedTextureTest : public testing::Test {
@@ -102,8 +77,8 @@ class AnimatedTextureTest : public testing::Test {
     AddSheet();
   }
   void AddSheet() {
-    files_.Add("anims/walk.png", PngBytes(64, 32));
-    files_.Add("anims/walk_mask.png", PngBytes(64, 32));
+    files_.Add("anims/walk.png", EncodeFlatPng(64, 32, 0x80808080u));
+    files_.Add("anims/walk_mask.png", EncodeFlatPng(64, 32, 0x80808080u));
   }
 
   // Draws inside a 2-D block and answers the quads the back end saw.
@@ -148,8 +123,8 @@ TEST_F(AnimatedTextureTest, FindsTheFileByNameThenXmlThenAnm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryFiles files;
-    files.Add("anims/walk.png", PngBytes(64, 32));
-    files.Add("anims/walk_mask.png", PngBytes(64, 32));
+    files.Add("anims/walk.png", EncodeFlatPng(64, 32, 0x80808080u));
+    files.Add("anims/walk_mask.png", EncodeFlatPng(64, 32, 0x80808080u));
     for (const auto& [name, bytes] : c.files) files.Add(name, bytes);
     const std::shared_ptr<TAnimatedTexture> animation = TAnimatedTexture::Get(c.asked);
     if (c.frames < 0) {
@@ -180,7 +155,7 @@ TEST_F(AnimatedTextureTest, PictureIsLookedForBesideTheFileThenByItsOwnName) {
     TAnimationRecord record = SampleRecord();
     record.maskName = "";
     files.Add("anims/walk.xml", WriteAnimationXml(record).c_str());
-    for (const std::string& picture : c.pictures) files.Add(picture, PngBytes(64, 32));
+    for (const std::string& picture : c.pictures) files.Add(picture, EncodeFlatPng(64, 32, 0x80808080u));
     const std::shared_ptr<TAnimatedTexture> animation = TAnimatedTexture::Get("anims/walk", c.image, "");
     if (!c.loaded) {
       EXPECT_EQ(nullptr, animation);
@@ -203,7 +178,7 @@ TEST_F(AnimatedTextureTest, MaskIsTakenBesideTheFile) {
 TEST_F(AnimatedTextureTest, IncompleteXmlFailsGetWithItsMessage) {
   LogCapture log;
   files_.Add("anims/broken.xml", "<sequence><framelist><frame w=\"4\"/></framelist></sequence>");
-  files_.Add("anims/sheet.png", PngBytes(8, 8));
+  files_.Add("anims/sheet.png", EncodeFlatPng(8, 8, 0x80808080u));
   EXPECT_EQ(nullptr, TAnimatedTexture::Get("anims/broken", "sheet.png", ""));
   EXPECT_EQ(std::vector<std::string>{"Animation anims/broken does not contain an img node"}, log.Messages());
 }
@@ -222,7 +197,7 @@ TEST_F(AnimatedTextureTest, LiveAnimationsAreSharedUnderTheirKey) {
   EXPECT_EQ(2, TAnimatedTexture::Get("anims/walk")->GetCurrentFrame());
 
   // Other overrides are another animation.
-  files_.Add("anims/other.png", PngBytes(8, 8));
+  files_.Add("anims/other.png", EncodeFlatPng(8, 8, 0x80808080u));
   TAnimationRecord one = SampleRecord();
   one.frames.resize(1);
   files_.Add("anims/walk.xml", WriteAnimationXml(one).c_str());

@@ -17,6 +17,18 @@ inline std::string RectText(const TRect& r) {
          std::to_string(r.bottom);
 }
 
+// Texture data whose surface is exactly as large as asked, so pictures load and textures draw.
+class SizedSurfaceData : public TTextureData {
+ public:
+  bool CreateSurface(uint32_t w, uint32_t h, bool) override {
+    surfaceWidth = w;
+    surfaceHeight = h;
+    return true;
+  }
+  bool Upload(uint32_t, uint32_t, const uint32_t*) override { return true; }
+  bool HasSurface() const override { return true; }
+};
+
 class RecordingBackEnd : public TDisplayBackEnd {
  public:
   // What the next calls answer.

@@ -3,7 +3,6 @@
 #include "core/particle/particle_2d_renderer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <memory>
 #include <string>
@@ -19,22 +18,14 @@
 #include "core/particle/particle_collection.h"
 #include "tests/core/app/animation_files.h"
 #include "tests/core/app/recording_back_end.h"
+#include "tests/support/image_files.h"
 
 namespace {
 
-using Calls = std::vector<std::string>;
+using test_support::EncodeFlatPng;
+using test_support::SizedSurfaceData;
 
-// Texture data with a surface exactly as large as asked, so pictures load.
-class SurfaceData : public TTextureData {
- public:
-  bool CreateSurface(uint32_t w, uint32_t h, bool) override {
-    surfaceWidth = w;
-    surfaceHeight = h;
-    return true;
-  }
-  bool Upload(uint32_t, uint32_t, const uint32_t*) override { return true; }
-  bool HasSurface() const override { return true; }
-};
+using Calls = std::vector<std::string>;
 
 class VertexBackEnd : public test_support::RecordingBackEnd {
  public:
@@ -51,7 +42,7 @@ class VertexBackEnd : public test_support::RecordingBackEnd {
     Keep(set);
     indices.assign(i, i + count);
   }
-  std::unique_ptr<TTextureData> CreateTextureData() override { return std::make_unique<SurfaceData>(); }
+  std::unique_ptr<TTextureData> CreateTextureData() override { return std::make_unique<SizedSurfaceData>(); }
 
  private:
   void Keep(const TVertexSet& set) {
@@ -59,22 +50,6 @@ class VertexBackEnd : public test_support::RecordingBackEnd {
     vertices.assign(v, v + set.count);
   }
 };
-
-// A picture of the given size as PNG bytes.
-std::string PngBytes(int width, int height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  const std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 0x80);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::string bytes(size, '\0');
-  png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
-  bytes.resize(size);
-  return bytes;
-}
 
 class Particle2dRendererTest : public testing::Test {
  protected:
@@ -272,8 +247,8 @@ TEST_F(Particle2dRendererTest, BrokenIndexedVerticesDrawSeparateTriangles) {
 TEST_F(Particle2dRendererTest, AnimatedTextureFramesSelectTheSourceRectangle) {
   test_support::MemoryFiles files;
   files.Add("anims/walk.xml", WriteAnimationXml(test_support::SampleRecord()).c_str());
-  files.Add("anims/walk.png", PngBytes(64, 32));
-  files.Add("anims/walk_mask.png", PngBytes(64, 32));
+  files.Add("anims/walk.png", EncodeFlatPng(64, 32, 0x80808080u));
+  files.Add("anims/walk_mask.png", EncodeFlatPng(64, 32, 0x80808080u));
   const std::shared_ptr<TAnimatedTexture> animation = TAnimatedTexture::Get("anims/walk");
   ASSERT_NE(nullptr, animation);
   T2dParticleRenderer r;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <memory>
 #include <string>
@@ -20,41 +19,18 @@
 #include "core/base/task_list.h"
 #include "tests/core/app/animation_files.h"
 #include "tests/core/app/recording_back_end.h"
+#include "tests/support/image_files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
 namespace sprite_test {
 
-// A picture of the given size as PNG bytes, every pixel opaque grey.
-inline std::string PngBytes(int width, int height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  const std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 0xFF);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::string bytes(size, '\0');
-  png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
-  bytes.resize(size);
-  return bytes;
-}
-
-class SurfaceData : public TTextureData {
- public:
-  bool CreateSurface(uint32_t w, uint32_t h, bool) override {
-    surfaceWidth = w;
-    surfaceHeight = h;
-    return true;
-  }
-  bool Upload(uint32_t, uint32_t, const uint32_t*) override { return true; }
-  bool HasSurface() const override { return true; }
-};
+using test_support::EncodeFlatPng;
+using test_support::SizedSurfaceData;
 
 class SurfaceBackEnd : public test_support::RecordingBackEnd {
  public:
-  std::unique_ptr<TTextureData> CreateTextureData() override { return std::make_unique<SurfaceData>(); }
+  std::unique_ptr<TTextureData> CreateTextureData() override { return std::make_unique<SizedSurfaceData>(); }
 };
 
 class ManualClockRecord : public TPlatformRecord {
@@ -114,7 +90,7 @@ class AnimationTest : public testing::Test {
       }
     }
     files_.Add("anims/" + name + ".xml", xml);
-    files_.Add("anims/" + name + ".png", PngBytes(8 * frames, 8));
+    files_.Add("anims/" + name + ".png", EncodeFlatPng(8 * frames, 8, 0xFFFFFFFFu));
   }
 
   // Moves the clock on and runs the platform task list, as the event pump's idle pass does.
