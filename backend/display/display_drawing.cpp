@@ -8,9 +8,9 @@
 #include "backend/display/display_host.h"
 #include "backend/display/dx_report.h"
 #include "backend/display/texture_surface.h"
-#include "core/app/renderer.h"
-#include "core/app/texture.h"
-#include "core/app/vertex_set.h"
+#include "core/render/renderer.h"
+#include "core/render/texture.h"
+#include "core/render/vertex_set.h"
 #include "core/base/log.h"
 
 using namespace platform;

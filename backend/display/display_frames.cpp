@@ -5,7 +5,7 @@
 #include "backend/display/display_host.h"
 #include "backend/display/dx_report.h"
 #include "core/app/platform.h"
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/log.h"
 #include "core/base/task_list.h"

@@ -10,7 +10,7 @@
 #include "backend/display/dx_report.h"
 #include "backend/display/dx_texture_data.h"
 #include "core/app/platform.h"
-#include "core/app/texture.h"
+#include "core/render/texture.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/log.h"
 #include "core/io/file.h"

@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "backend/display/platform_data.h"
-#include "backend/shell/shell_services.h"
-#include "core/app/display_back_end.h"
+#include "core/render/shell_display.h"
+#include "core/render/display_back_end.h"
 
 class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
  public:

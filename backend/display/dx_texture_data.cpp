@@ -8,7 +8,7 @@
 #include "backend/display/display_handler.h"
 #include "backend/display/display_host.h"
 #include "backend/display/dx_report.h"
-#include "core/app/texture.h"
+#include "core/render/texture.h"
 #include "core/base/log.h"
 #include "platform/api/texture_utility.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backend/display/texture_surface.h"
-#include "core/app/texture_data.h"
+#include "core/render/texture_data.h"
 #include "platform/api/surface.h"
 
 class TDxTextureData : public TTextureData, public TTextureSurface {

@@ -1,5 +1,5 @@
 #include "backend/display/platform_data.h"
 
-#include "core/app/texture.h"
+#include "core/render/texture.h"
 
 TPlatformData::TPlatformData() : context(std::make_unique<TDXContext>()) {}

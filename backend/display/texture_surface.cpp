@@ -1,6 +1,6 @@
 #include "backend/display/texture_surface.h"
 
-#include "core/app/texture.h"
+#include "core/render/texture.h"
 
 TTextureSurface* TextureSurfaceOf(const TTexture* texture) {
   if (!texture) return nullptr;

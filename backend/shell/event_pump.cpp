@@ -7,7 +7,7 @@
 #include "backend/shell/command_line.h"
 #include "core/app/event.h"
 #include "core/app/platform.h"
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/base/task_list.h"
 #include "core/online/portal_modes.h"
 #include "core/script/game_state.h"

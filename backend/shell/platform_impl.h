@@ -18,7 +18,9 @@
 #include <string>
 
 #include "backend/shell/cursor_thread.h"
-#include "backend/shell/shell_services.h"
+#include "core/render/shell_display.h"
+#include "core/sound/shell_sound.h"
+#include "core/ui/shell_window_manager.h"
 #include "backend/shell/version_info.h"
 #include "core/app/platform_record.h"
 #include "core/base/str.h"

@@ -3,7 +3,7 @@
 // system asks about (hit tests, cursor, placement requests).
 #include "backend/shell/platform_impl.h"
 
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/base/log.h"
 #include "core/script/game_state.h"
 

@@ -5,7 +5,7 @@
 
 #include "backend/sound/sound_report.h"
 #include "backend/sound/sound_stream.h"
-#include "core/app/sound_data.h"
+#include "core/sound/sound_data.h"
 #include "platform/api/os.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <mutex>
 #include <thread>
 
-#include "backend/shell/shell_services.h"
-#include "core/app/sound_back_end.h"
+#include "core/sound/shell_sound.h"
+#include "core/sound/sound_back_end.h"
 #include "core/base/clock.h"
 #include "platform/api/audio.h"
 

@@ -5,9 +5,9 @@
 
 #include "backend/sound/sound_manager.h"
 #include "backend/sound/sound_report.h"
-#include "core/app/sound_data.h"
-#include "core/app/sound_instance.h"
-#include "core/app/sound_spooler.h"
+#include "core/sound/sound_data.h"
+#include "core/sound/sound_instance.h"
+#include "core/sound/sound_spooler.h"
 
 namespace {
 

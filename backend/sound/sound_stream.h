@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/app/sound_back_end.h"
+#include "core/sound/sound_back_end.h"
 #include "core/base/clock.h"
 #include "platform/api/audio.h"
 

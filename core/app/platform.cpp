@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
-#include "core/app/animated_texture.h"
-#include "core/app/display_back_end.h"
+#include "core/render/animated_texture.h"
+#include "core/render/display_back_end.h"
 #include "core/app/event.h"
-#include "core/app/glyph_rasterizer.h"
-#include "core/app/model.h"
+#include "core/render/glyph_rasterizer.h"
+#include "core/render/model.h"
 #include "core/app/platform_record.h"
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/app/settings.h"
-#include "core/app/texture.h"
+#include "core/render/texture.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/app_time.h"
 #include "core/base/log.h"

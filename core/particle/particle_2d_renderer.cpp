@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/app/animated_texture.h"
+#include "core/render/animated_texture.h"
 #include "core/app/color.h"
 #include "core/app/platform.h"
-#include "core/app/renderer.h"
-#include "core/app/texture.h"
+#include "core/render/renderer.h"
+#include "core/render/texture.h"
 #include "core/particle/particle_function.h"
 
 namespace {

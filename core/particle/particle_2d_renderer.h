@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/vertex_set.h"
+#include "core/render/vertex_set.h"
 #include "core/particle/particle_renderer.h"
 
 class T2dParticleRenderer : public TParticleRenderer {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/app/animated_texture.h"
+#include "core/render/animated_texture.h"
 #include "core/app/platform.h"
 #include "core/base/log.h"
 #include "core/base/task_list.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app/animated_texture.h"
+#include "core/render/animated_texture.h"
 #include "core/app/platform.h"
-#include "core/app/renderer.h"
-#include "core/app/texture.h"
+#include "core/render/renderer.h"
+#include "core/render/texture.h"
 
 namespace {
 

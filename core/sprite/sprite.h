@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/draw_spec.h"
+#include "core/render/draw_spec.h"
 #include "core/asset/asset.h"
 #include "core/base/rect.h"
 

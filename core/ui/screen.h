@@ -2,7 +2,7 @@
 // TScreen: the modal window at the bottom of the stack, named "_screen_". It is opaque and
 // fills the viewport with its background colour while nothing lies above it.
 
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/ui/modal_window.h"
 
 class TScreen : public TModalWindow {

@@ -5,7 +5,7 @@
 
 #include "core/app/platform.h"
 #include "core/app/settings.h"
-#include "core/app/vector_font.h"
+#include "core/render/vector_font.h"
 #include "core/base/log.h"
 #include "core/ui/text_font_cache.h"
 

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app/glyph_rasterizer.h"
+#include "core/render/glyph_rasterizer.h"
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
-#include "core/app/renderer.h"
-#include "core/app/texture.h"
-#include "core/app/vector_font.h"
+#include "core/render/renderer.h"
+#include "core/render/texture.h"
+#include "core/render/vector_font.h"
 #include "core/ui/text_block.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "core/app/vector_font.h"
+#include "core/render/vector_font.h"
 #include "core/base/log.h"
 #include "core/io/file.h"
 #include "core/ui/default_font_image.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/ui/text_block.h"
 
 namespace {

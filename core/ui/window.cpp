@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/app/event.h"
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/app/settings.h"
 #include "core/base/log.h"
 #include "core/ui/message.h"

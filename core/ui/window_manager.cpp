@@ -4,7 +4,7 @@
 
 #include "core/app/event.h"
 #include "core/app/platform.h"
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/app/settings.h"
 #include "core/base/task.h"
 #include "core/base/task_list.h"

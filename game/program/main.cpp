@@ -7,7 +7,7 @@
 #include "backend/display/shell_display_host.h"
 #include "backend/shell/application_runner.h"
 #include "core/app/platform.h"
-#include "core/app/sound.h"
+#include "core/sound/sound.h"
 #include "core/ui/text_overlay.h"
 #include "game/program/minimal_game_main.h"
 #include "platform/api/window_styles.h"

@@ -5,8 +5,8 @@
 
 #include "core/app/event.h"
 #include "core/app/platform.h"
-#include "core/app/renderer.h"
-#include "core/app/texture.h"
+#include "core/render/renderer.h"
+#include "core/render/texture.h"
 
 namespace {
 

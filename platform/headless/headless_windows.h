@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/api/window_system_core.h"
+#include "platform/winsys/window_system_core.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "platform/api/window_system_core.h"
+#include "platform/winsys/window_system_core.h"
 
 struct SDL_Window;
 struct SDL_Cursor;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/app/anm_file.h"
+#include "core/render/anm_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TAnimationRecord record;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/app/image_decoder.h"
+#include "core/render/image_decoder.h"
 #include "core/io/file_names.h"
 
 namespace {

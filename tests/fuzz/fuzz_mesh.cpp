@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/app/mesh_file.h"
+#include "core/render/mesh_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMesh mesh;

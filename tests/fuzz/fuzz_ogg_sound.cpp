@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/sound.h"
-#include "core/app/sound_data.h"
-#include "core/app/sound_spooler.h"
+#include "core/sound/sound.h"
+#include "core/sound/sound_data.h"
+#include "core/sound/sound_spooler.h"
 #include "core/io/file_names.h"
 #include "platform/linux/linux_os.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/app/glyph_rasterizer.h"
-#include "core/app/vector_font.h"
+#include "core/render/glyph_rasterizer.h"
+#include "core/render/vector_font.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/app/animated_texture_record.h"
-#include "core/app/animated_texture_xml.h"
-#include "core/app/anm_file.h"
+#include "core/render/animated_texture_record.h"
+#include "core/render/animated_texture_xml.h"
+#include "core/render/anm_file.h"
 #include "core/io/file_names.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/app/mesh_file.h"
+#include "core/render/mesh_file.h"
 
 namespace {
 

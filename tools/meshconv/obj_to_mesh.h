@@ -1,5 +1,5 @@
 #pragma once
-// Turns a Wavefront OBJ text into ".mesh" bytes (core/app/mesh_file.h).
+// Turns a Wavefront OBJ text into ".mesh" bytes (core/render/mesh_file.h).
 //
 // Read: "v x y z", "vn x y z", "vt u v" and "f" with corners "p", "p/t", "p//n" or
 // "p/t/n" (1-based, negative counts from the end); a face of more than three corners

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/base/random.h"
 #include "core/particle/particle_2d_renderer.h"
 #include "core/particle/particle_collection.h"

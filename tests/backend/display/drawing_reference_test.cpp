@@ -4,7 +4,7 @@
 // FH_UPDATE_REFERENCES=1 writes the pictures instead of comparing.
 #include <cstdlib>
 
-#include "core/app/vertex_set.h"
+#include "core/render/vertex_set.h"
 #include "tests/backend/display/display_fixture.h"
 
 namespace display_test {

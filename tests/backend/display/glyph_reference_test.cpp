@@ -4,9 +4,9 @@
 // pixels. FH_UPDATE_REFERENCES=1 writes the picture instead of comparing.
 #include <cstdlib>
 
-#include "core/app/glyph_rasterizer.h"
-#include "core/app/texture.h"
-#include "core/app/vector_font.h"
+#include "core/render/glyph_rasterizer.h"
+#include "core/render/texture.h"
+#include "core/render/vector_font.h"
 #include "tests/backend/display/display_fixture.h"
 #include "tests/support/file_helpers.h"
 

@@ -9,7 +9,7 @@
 
 #include "backend/display/display_handler.h"
 #include "backend/display/dx_context.h"
-#include "core/app/texture.h"
+#include "core/render/texture.h"
 #include "core/io/file_names.h"
 #include "tests/backend/display/display_fixture.h"
 

@@ -2,7 +2,7 @@
 // 2-D projection, viewports and clipping, and fills.
 #include <cmath>
 
-#include "core/app/vertex_set.h"
+#include "core/render/vertex_set.h"
 #include "tests/backend/display/display_fixture.h"
 
 namespace display_test {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "backend/display/dx_texture_data.h"
-#include "core/app/draw_spec.h"
-#include "core/app/texture.h"
+#include "core/render/draw_spec.h"
+#include "core/render/texture.h"
 #include "core/asset/asset_loader.h"
 #include "core/asset/asset_manager.h"
 #include "tests/backend/display/display_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/app/platform.h"
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/app/settings.h"
 #include "core/online/portal_modes.h"
 #include "core/script/game_state.h"

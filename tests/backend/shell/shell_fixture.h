@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "backend/shell/platform_impl.h"
-#include "backend/shell/shell_services.h"
+#include "core/render/shell_display.h"
+#include "core/sound/shell_sound.h"
+#include "core/ui/shell_window_manager.h"
 #include "core/app/event.h"
 #include "core/script/game_state.h"
 #include "core/script/game_state_handler.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/sound/sound_manager.h"
-#include "core/app/sound_back_end.h"
+#include "core/sound/sound_back_end.h"
 #include "platform/headless/headless_audio.h"
 #include "tests/backend/shell/shell_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/texture.h"
+#include "core/render/texture.h"
 #include "core/asset/asset_loader.h"
 #include "core/io/file.h"
 #include "tests/backend/shell/shell_fixture.h"

@@ -2,9 +2,9 @@
 // in front, minimising in full screen, and the window test mode's size.
 #include <gtest/gtest.h>
 
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "tests/backend/shell/shell_fixture.h"
-#include "tests/core/app/recording_back_end.h"
+#include "tests/core/render/recording_back_end.h"
 #include "tests/support/log_capture.h"
 
 namespace shell_test {

@@ -10,13 +10,13 @@
 
 #include "backend/sound/sound_manager.h"
 #include "backend/sound/sound_stream.h"
-#include "core/app/sound.h"
-#include "core/app/sound_data.h"
-#include "core/app/sound_instance.h"
+#include "core/sound/sound.h"
+#include "core/sound/sound_data.h"
+#include "core/sound/sound_instance.h"
 #include "core/asset/asset_manager.h"
 #include "core/io/file_names.h"
 #include "platform/headless/headless_audio.h"
-#include "tests/core/app/ogg_writer.h"
+#include "tests/core/sound/ogg_writer.h"
 #include "tests/support/headless_env.h"
 #include "tests/support/temp_folder.h"
 

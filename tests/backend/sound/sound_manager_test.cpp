@@ -4,8 +4,8 @@
 #include <cstring>
 #include <thread>
 
-#include "core/app/sound_back_end.h"
-#include "core/app/sound_spooler.h"
+#include "core/sound/sound_back_end.h"
+#include "core/sound/sound_spooler.h"
 #include "tests/backend/sound/sound_fixture.h"
 #include "tests/support/log_capture.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/app/event.h"
-#include "core/app/glyph_rasterizer.h"
+#include "core/render/glyph_rasterizer.h"
 #include "core/app/platform_record.h"
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/app/settings.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/app_time.h"
@@ -20,7 +20,7 @@
 #include "core/base/task_list.h"
 #include "core/io/file_names.h"
 #include "core/io/string_table.h"
-#include "tests/core/app/recording_back_end.h"
+#include "tests/core/render/recording_back_end.h"
 #include "tests/core/io/spreadsheet_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/str_print.h"

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "core/app/animated_texture.h"
-#include "core/app/animated_texture_xml.h"
+#include "core/render/animated_texture.h"
+#include "core/render/animated_texture_xml.h"
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/app/settings.h"
-#include "core/app/texture_data.h"
+#include "core/render/texture_data.h"
 #include "core/base/task_list.h"
-#include "tests/core/app/animation_files.h"
-#include "tests/core/app/recording_back_end.h"
+#include "tests/core/render/animation_files.h"
+#include "tests/core/render/recording_back_end.h"
 #include "tests/support/image_files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"

@@ -1,5 +1,5 @@
 // TDrawSpec: the constructor's transform and how a child's spec combines with its parent's.
-#include "core/app/draw_spec.h"
+#include "core/render/draw_spec.h"
 
 #include <gtest/gtest.h>
 

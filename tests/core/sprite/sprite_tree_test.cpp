@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/app/platform.h"
-#include "core/app/renderer.h"
-#include "core/app/texture.h"
-#include "tests/core/app/recording_back_end.h"
+#include "core/render/renderer.h"
+#include "core/render/texture.h"
+#include "tests/core/render/recording_back_end.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Text drawn on the software display through the renderer, inside a viewport, compared
 // with a small reference picture and with the same text written into plain pixels.
-#include "core/app/glyph_rasterizer.h"
+#include "core/render/glyph_rasterizer.h"
 #include "core/ui/text_block.h"
 #include "tests/backend/display/display_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/app/glyph_rasterizer.h"
+#include "core/render/glyph_rasterizer.h"
 #include "platform/headless/frame_image.h"
 #include "tests/core/ui/text_fixture.h"
 #include "tests/support/reference_image.h"

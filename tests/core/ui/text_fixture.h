@@ -14,7 +14,7 @@
 
 #include "core/app/settings.h"
 #include "core/ui/text_block.h"
-#include "tests/core/app/mvc4_writer.h"
+#include "tests/core/render/mvc4_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 

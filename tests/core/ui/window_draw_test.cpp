@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/ui/window.h"
-#include "tests/core/app/recording_back_end.h"
+#include "tests/core/render/recording_back_end.h"
 #include "tests/core/ui/window_harness.h"
 
 namespace {

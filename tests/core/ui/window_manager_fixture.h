@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/app/renderer.h"
+#include "core/render/renderer.h"
 #include "core/base/task.h"
 #include "core/ui/message.h"
 #include "core/ui/modal_window.h"
 #include "core/ui/screen.h"
 #include "core/ui/window_manager.h"
-#include "tests/core/app/recording_back_end.h"
+#include "tests/core/render/recording_back_end.h"
 #include "tests/core/ui/window_harness.h"
 
 namespace ui_test {

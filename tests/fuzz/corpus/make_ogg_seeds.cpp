@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/core/app/ogg_writer.h"
+#include "tests/core/sound/ogg_writer.h"
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";

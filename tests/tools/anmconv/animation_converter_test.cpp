@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/app/animated_texture_xml.h"
-#include "core/app/anm_file.h"
-#include "tests/core/app/animation_files.h"
+#include "core/render/animated_texture_xml.h"
+#include "core/render/anm_file.h"
+#include "tests/core/render/animation_files.h"
 #include "tests/support/file_helpers.h"
 #include "tests/support/temp_folder.h"
 

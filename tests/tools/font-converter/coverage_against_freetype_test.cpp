@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/app/glyph_rasterizer.h"
-#include "core/app/vector_font.h"
+#include "core/render/glyph_rasterizer.h"
+#include "core/render/vector_font.h"
 #include "tools/font-converter/font_converter.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/app/vector_font.h"
+#include "core/render/vector_font.h"
 #include "tests/support/file_helpers.h"
 #include "tests/support/temp_folder.h"
 

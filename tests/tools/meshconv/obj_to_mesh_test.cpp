@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/mesh_file.h"
+#include "core/render/mesh_file.h"
 
 namespace {
 

@@ -1,0 +1,12 @@
+#include "backend/shell/shell_window_manager_adapter.h"
+
+#include "core/ui/window_manager.h"
+
+TShellWindowManagerAdapter::TShellWindowManagerAdapter(bool fastFrames)
+    : manager_(std::make_unique<TWindowManager>(MakePlatformWindowManagerHost(fastFrames))) {}
+
+TShellWindowManagerAdapter::~TShellWindowManagerAdapter() = default;
+
+bool TShellWindowManagerAdapter::IsMovieShowing() { return manager_->IsMovieShowing(); }
+bool TShellWindowManagerAdapter::IsInputBlocked() { return manager_->IsInputBlocked(); }
+void TShellWindowManagerAdapter::RequestRedraw() { manager_->Invalidate(); }

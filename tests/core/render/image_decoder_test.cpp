@@ -1,0 +1,240 @@
+// Image decoding: every PNG colour type and depth ends as 0xAARRGGBB in a zeroed
+// power-of-two square; JPEG colour and grey; broken, cut and absurd files fail cleanly.
+#include "core/render/image_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/image_files.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using test_support::EncodeJpeg;
+using test_support::EncodePng;
+using test_support::PngSpec;
+
+// A decoded picture that releases itself.
+struct Decoded {
+  bool ok = false;
+  uint32_t* pixels = nullptr;
+  uint32_t width = 0, height = 0, side = 0;
+  bool hasAlpha = false;
+  bool png = true;
+
+  ~Decoded() {
+    if (png)
+      ReleasePngPixels(pixels);
+    else
+      ReleaseJpegPixels(pixels);
+  }
+  uint32_t At(uint32_t x, uint32_t y) const { return pixels[static_cast<size_t>(y) * side + x]; }
+};
+
+class ImageDecoderTest : public testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) {
+    folder_.WriteFile(name, bytes);
+    return "::" + name;
+  }
+  void Png(const std::string& name, Decoded* out) {
+    out->ok = DecodePng(str(name.c_str()), &out->pixels, &out->width, &out->height, &out->side, &out->hasAlpha);
+  }
+  void Jpeg(const std::string& name, Decoded* out) {
+    out->png = false;
+    out->ok = DecodeJpeg(str(name.c_str()), &out->pixels, &out->width, &out->height, &out->side);
+  }
+
+  test_support::TempFolder folder_;
+  test_support::ScopedWorkingFolder inFolder_{folder_.Path()};
+  test_support::LogCapture log_;
+};
+
+PngSpec Spec(uint32_t w, uint32_t h, int colorType, int depth, std::vector<uint8_t> rows) {
+  PngSpec spec;
+  spec.width = w;
+  spec.height = h;
+  spec.colorType = colorType;
+  spec.bitDepth = depth;
+  spec.rows = std::move(rows);
+  return spec;
+}
+
+TEST_F(ImageDecoderTest, EveryPngKindBecomesBgraWithTheAlphaAnswerOfItsType) {
+  struct Case {
+    const char* name;
+    PngSpec spec;
+    bool hasAlpha;
+    uint32_t first, second;  // pixels (0, 0) and (1, 0)
+  };
+  PngSpec palette = Spec(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1});
+  palette.palette = {{255, 0, 0}, {0, 0, 255}};
+  PngSpec paletteTrns = palette;
+  paletteTrns.paletteAlpha = {0x40};  // entry 1 keeps 255
+  PngSpec rgbTrns = Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 9, 9, 9});
+  rgbTrns.transparentColor = true;
+  rgbTrns.transparent.red = 1, rgbTrns.transparent.green = 2, rgbTrns.transparent.blue = 3;
+  const Case cases[] = {
+      {"rgb", Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60}), false, 0xFF0A141E, 0xFF28323C},
+      {"rgba", Spec(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {10, 20, 30, 0, 40, 50, 60, 128}), true, 0x000A141E,
+       0x8028323C},
+      {"rgba 16 bit", Spec(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {10, 0, 20, 0, 30, 0, 255, 0, 1, 2, 3, 4, 5, 6, 7, 8}),
+       true, 0xFF0A141E, 0x07010305},
+      {"grey 16 bit", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0x12, 0x34, 0xFF, 0xFF}), false, 0xFF121212, 0xFFFFFFFF},
+      {"grey 1 bit", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 1, {0x80}), false, 0xFFFFFFFF, 0xFF000000},
+      {"grey alpha", Spec(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {0x20, 0x10, 0x30, 0xFF}), true, 0x10202020,
+       0xFF303030},
+      {"palette", palette, false, 0xFFFF0000, 0xFF0000FF},
+      {"palette with transparency", paletteTrns, true, 0x40FF0000, 0xFF0000FF},
+      {"rgb with transparency", rgbTrns, false, 0x00010203, 0xFF090909},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Decoded d;
+    Png(Write("a.png", EncodePng(c.spec)), &d);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.width, 2u);
+    EXPECT_EQ(d.height, 1u);
+    EXPECT_EQ(d.side, 2u);
+    EXPECT_EQ(d.hasAlpha, c.hasAlpha);
+    EXPECT_EQ(d.At(0, 0), c.first);
+    EXPECT_EQ(d.At(1, 0), c.second);
+    EXPECT_EQ(d.At(0, 1), 0u) << "below the picture stays zero";
+  }
+}
+
+TEST_F(ImageDecoderTest, PictureSitsTopLeftOfAZeroedPowerOfTwoSquare) {
+  std::vector<uint32_t> argb(3 * 5, 0xFF336699);
+  Decoded d;
+  Png(Write("p.png", test_support::EncodeRgbaPng(3, 5, argb)), &d);
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(d.side, 8u);
+  for (uint32_t y = 0; y < 8; ++y)
+    for (uint32_t x = 0; x < 8; ++x) ASSERT_EQ(d.At(x, y), x < 3 && y < 5 ? 0xFF336699u : 0u) << x << "," << y;
+
+  Decoded one;
+  Png(Write("one.png", test_support::EncodeRgbaPng(1, 1, {0x80112233})), &one);
+  ASSERT_TRUE(one.ok);
+  EXPECT_EQ(one.side, 1u);
+  EXPECT_EQ(one.At(0, 0), 0x80112233u);
+}
+
+TEST_F(ImageDecoderTest, GammaChunkCorrectsTowardTheScreen) {
+  PngSpec linear = Spec(1, 1, PNG_COLOR_TYPE_GRAY, 8, {128});
+  linear.gamma = 1.0;
+  Decoded d;
+  Png(Write("g.png", EncodePng(linear)), &d);
+  ASSERT_TRUE(d.ok);
+  EXPECT_GT(d.At(0, 0) & 0xFF, 128u + 20u) << "a linear mid grey brightens for a 2.2 screen";
+}
+
+TEST_F(ImageDecoderTest, BrokenPngFilesFailWithoutPixels) {
+  const std::string good = EncodePng(Spec(4, 4, PNG_COLOR_TYPE_RGB, 8, std::vector<uint8_t>(48, 7)));
+  std::string badCrc = good;
+  badCrc[20] ^= 0x55;  // inside IHDR
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"not a png", "GIF89a, not what we read"},
+      {"signature only", good.substr(0, 8)},
+      {"cut in the header", good.substr(0, 20)},
+      {"cut in the data", good.substr(0, good.size() - 20)},
+      {"header checksum wrong", badCrc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = log_.Messages().size();
+    Decoded d;
+    Png(Write("bad.png", c.bytes), &d);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.pixels, nullptr);
+    const std::vector<std::string> messages = log_.Messages();
+    ASSERT_EQ(messages.size(), before + 1) << "one line per broken file";
+    EXPECT_NE(messages.back().find("::bad.png"), std::string::npos) << messages.back();
+  }
+  Decoded missing;
+  Png("missing.png", &missing);
+  EXPECT_FALSE(missing.ok);
+}
+
+TEST_F(ImageDecoderTest, AbsurdSizesAreRefusedWithOneLogLine) {
+  const size_t before = log_.Messages().size();
+  Decoded wide;
+  Png(Write("wide.png", EncodePng(Spec(kMaxDecodedSide + 1, 1, PNG_COLOR_TYPE_GRAY, 8, {}))), &wide);
+  EXPECT_FALSE(wide.ok);
+  EXPECT_EQ(wide.pixels, nullptr);
+  Decoded tall;
+  Jpeg(Write("tall.jpg", EncodeJpeg(8, kMaxDecodedSide + 8, 1, std::vector<uint8_t>(8 * (kMaxDecodedSide + 8), 9))),
+       &tall);
+  EXPECT_FALSE(tall.ok);
+  const std::vector<std::string> messages = log_.Messages();
+  ASSERT_GE(messages.size(), before + 2);
+  EXPECT_NE(messages[before].find("wide.png refused"), std::string::npos) << messages[before];
+  EXPECT_NE(messages[before + 1].find("tall.jpg refused"), std::string::npos) << messages[before + 1];
+}
+
+TEST_F(ImageDecoderTest, JpegColourAndGreyBecomeOpaqueBgra) {
+  Decoded colour;
+  Jpeg(Write("c.jpg", test_support::EncodeFlatJpeg(5, 3, 200, 100, 50)), &colour);
+  ASSERT_TRUE(colour.ok);
+  EXPECT_EQ(colour.side, 8u);
+  EXPECT_EQ(colour.width, 5u);
+  EXPECT_EQ(colour.height, 3u);
+  const uint32_t p = colour.At(4, 2);
+  EXPECT_EQ(p >> 24, 255u);
+  EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 200, 3);
+  EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 100, 3);
+  EXPECT_NEAR(static_cast<int>(p & 0xFF), 50, 3);
+  EXPECT_EQ(colour.At(5, 0), 0u);
+
+  Decoded grey;
+  Jpeg(Write("g.jpg", EncodeJpeg(2, 2, 1, {90, 90, 90, 90})), &grey);
+  ASSERT_TRUE(grey.ok);
+  const uint32_t g = grey.At(1, 1);
+  EXPECT_EQ(g >> 24, 255u);
+  EXPECT_EQ((g >> 16) & 0xFF, g & 0xFF);
+  EXPECT_EQ((g >> 8) & 0xFF, g & 0xFF);
+  EXPECT_NEAR(static_cast<int>(g & 0xFF), 90, 2);
+}
+
+TEST_F(ImageDecoderTest, TruncatedJpegStillDecodesAndCorruptOneFailsWithALogLine) {
+  std::vector<uint8_t> stripes;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) stripes.insert(stripes.end(), {static_cast<uint8_t>(y * 4), 0, 0});
+  const std::string whole = EncodeJpeg(64, 64, 3, stripes);
+  Decoded cut;
+  const size_t scan = whole.find("\xFF\xDA");  // the scan's data follows this marker
+  ASSERT_NE(scan, std::string::npos);
+  Jpeg(Write("cut.jpg", whole.substr(0, scan + (whole.size() - scan) / 2)), &cut);
+  ASSERT_TRUE(cut.ok) << log_.Text();
+  EXPECT_EQ(cut.width, 64u);
+  EXPECT_NEAR(static_cast<int>((cut.At(0, 0) >> 16) & 0xFF), 0, 4) << "the first rows arrived";
+
+  const size_t before = log_.Messages().size();
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string scrambled = whole;
+  for (size_t i = 2; i < 200 && i < scrambled.size(); ++i) scrambled[i] = static_cast<char>(0xA5 ^ i);
+  const Case cases[] = {{"empty", ""}, {"not a jpeg", "plain text"}, {"scrambled header", scrambled}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Decoded d;
+    Jpeg(Write("bad.jpg", c.bytes), &d);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.pixels, nullptr);
+  }
+  EXPECT_GE(log_.Messages().size(), before + 3) << "each failure leaves a line";
+  Decoded missing;
+  Jpeg("missing.jpg", &missing);
+  EXPECT_FALSE(missing.ok);
+}
+
+}  // namespace
