@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The layer check catches each kind of fault in a small tree and passes a clean one.
+set -u
+checker="$1"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+
+write() { mkdir -p "$tree/$(dirname "$1")"; printf '%s\n' "$2" > "$tree/$1"; }
+
+reset_tree() {
+  rm -rf "${tree:?}"/*
+  write core/base/str.h '#pragma once'
+  write core/ui/window.h '#pragma once
+#include "core/base/str.h"
+class TWindow {};'
+  write backend/shell/runner.h '#pragma once
+#include "core/ui/window.h"
+#include "platform/api/os.h"
+class TRunner {};'
+  write platform/api/os.h '#pragma once'
+  write platform/sdl/window.cpp '#include <SDL2/SDL.h>
+#include "platform/api/os.h"'
+  write game/program/main.cpp '#include "platform/sdl/window.h"'
+}
+
+failures=0
+expect() {  # expect <exit status> <text the output must hold> <case name>
+  output=$(python3 "$checker" "$tree" 2>&1); status=$?
+  if [[ $status -ne $1 ]] || ! grep -qF -- "$2" <<<"$output"; then
+    echo "FAIL: $3 (status $status)"; echo "$output"; failures=$((failures + 1))
+  fi
+}
+
+reset_tree
+expect 0 "dependencies point down" "clean tree"
+
+reset_tree; write core/base/bad.cpp '#include "backend/shell/runner.h"'
+expect 1 "includes the higher layer backend/" "core includes backend"
+
+reset_tree; write core/base/bad.cpp '#include "core/ui/window.h"'
+expect 1 "core/base includes core/ui" "module includes a higher module"
+
+reset_tree; write backend/shell/bad.cpp '#include "platform/sdl/window.h"'
+expect 1 "only platform/api/ may be included" "backend includes a driver"
+
+reset_tree; write platform/api/bad.h 'class TRunner;'
+expect 1 "forward-declares TRunner" "platform header names a backend class"
+
+reset_tree; write core/ui/bad.cpp '#include <curl/curl.h>'
+expect 1 "belongs in platform/" "core includes a network header"
+
+exit $((failures > 0))
