@@ -48,11 +48,11 @@ bool IsOn(const str& value) { return value.ToInt() > 0; }
 }  // namespace
 
 void TDisplayHandler::SetState(RenderState state, uint32_t value) {
-  if (data_->device) DX_CHECK(data_->device->SetRenderState(state, value), kSource);
+  if (data_->device) DxCheck(data_->device->SetRenderState(state, value), kSource);
 }
 
 void TDisplayHandler::SetStage(TextureStageState state, uint32_t value) {
-  if (data_->device) DX_CHECK(data_->device->SetTextureStageState(0, state, value), kSource);
+  if (data_->device) DxCheck(data_->device->SetTextureStageState(0, state, value), kSource);
 }
 
 void TDisplayHandler::SetInitialDeviceState() {
@@ -211,7 +211,7 @@ void TDisplayHandler::SetTexture(const std::shared_ptr<TTexture>& texture) {
   boundTexture_ = texture;
   if (!IsReady()) return;
   TTextureSurface* surface = TextureSurfaceOf(texture);
-  DX_CHECK(data_->device->SetTexture(0, surface ? surface->GetSurface() : nullptr), kSource);
+  DxCheck(data_->device->SetTexture(0, surface ? surface->GetSurface() : nullptr), kSource);
   SetTextureStages();
 }
 
@@ -255,19 +255,19 @@ void TDisplayHandler::SetShadeMode(int mode) { SetState(RenderState::ShadeMode, 
 void TDisplayHandler::SetAmbient(const TColor& color) { SetState(RenderState::Ambient, TColor32::FromColor(color).Get()); }
 
 void TDisplayHandler::SetMaterial(const Material& material) {
-  if (data_->device) DX_CHECK(data_->device->SetMaterial(material), kSource);
+  if (data_->device) DxCheck(data_->device->SetMaterial(material), kSource);
 }
 
 void TDisplayHandler::SetWorld(const TMat4& matrix) {
-  if (data_->device) DX_CHECK(data_->device->SetTransform(TransformKind::World, ToDevice(matrix)), kSource);
+  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::World, ToDevice(matrix)), kSource);
 }
 
 void TDisplayHandler::SetView(const TMat4& matrix) {
-  if (data_->device) DX_CHECK(data_->device->SetTransform(TransformKind::View, ToDevice(matrix)), kSource);
+  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::View, ToDevice(matrix)), kSource);
 }
 
 void TDisplayHandler::SetProjection(const TMat4& matrix) {
-  if (data_->device) DX_CHECK(data_->device->SetTransform(TransformKind::Projection, ToDevice(matrix)), kSource);
+  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::Projection, ToDevice(matrix)), kSource);
   data_->projection = matrix;
   data_->projectionDirty = true;
 }
@@ -306,7 +306,7 @@ void TDisplayHandler::SetPerspective(float nearPlane, float farPlane, float fiel
       static_cast<float>((r.right - d.viewport.right) + (r.left - d.viewport.left)) / d.viewport.Width(),
       static_cast<float>((r.bottom - d.viewport.bottom) + (r.top - d.viewport.top)) / d.viewport.Height());
   d.projection.SetPerspective(nearPlane, farPlane, fieldOfView, aspect, offset);
-  if (d.device) DX_CHECK(d.device->SetTransform(TransformKind::Projection, ToDevice(d.projection)), kSource);
+  if (d.device) DxCheck(d.device->SetTransform(TransformKind::Projection, ToDevice(d.projection)), kSource);
 }
 
 // Viewports and clipping -----------------------------------------------------------------
@@ -405,7 +405,7 @@ void TDisplayHandler::DrawVertices(int primitive, const TVertexSet& vertices) {
     DebugLog("DrawVertices out of video memory");
     OnOutOfVideoMemory();
   } else if (DisplayFailed(result)) {
-    ReportDxError(result, kSource, __LINE__);
+    ReportDxError(result, kSource);
     MarkBroken();
   }
 }
@@ -415,7 +415,7 @@ void TDisplayHandler::DrawIndexedVertices(int primitive, const TVertexSet& verti
   if (data_->broken || !data_->device) return;
   uint32_t format = 0;
   PrepareVertexKind(vertices.kind, &format);
-  DX_CHECK(data_->device->DrawIndexedPrimitive(static_cast<PrimitiveType>(primitive), format, vertices.vertices,
+  DxCheck(data_->device->DrawIndexedPrimitive(static_cast<PrimitiveType>(primitive), format, vertices.vertices,
                                                static_cast<uint32_t>(vertices.count), indices,
                                                static_cast<uint32_t>(std::max(indexCount, 0))),
            kSource);
@@ -459,7 +459,7 @@ void TDisplayHandler::SurfaceFill(const TRect& rect, const TColor& color, const 
   const uint32_t raw = channel(color.r, format.redMask) + channel(color.g, format.greenMask) +
                        channel(color.b, format.blueMask) + channel(color.a, format.alphaMask);
   const SurfaceRect to{area.left, area.top, area.right, area.bottom};
-  DX_CHECK(surface->Fill(&to, raw, 0), kSource);
+  DxCheck(surface->Fill(&to, raw, 0), kSource);
 }
 
 // Inside a frame a fill is an untextured, alpha-blended quad in a 2-D block: opaque,

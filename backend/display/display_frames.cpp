@@ -26,7 +26,7 @@ bool TDisplayHandler::BeginDraw(bool copyFront) {
   const SurfacePtr& front = d.context->Display().GetFrontBuffer();
   const DisplayResult flip = front ? front->GetFlipStatus() : kDisplayOk;
   if (flip == kDisplayWasStillDrawing) return false;
-  if (DisplayFailed(flip)) ReportDxError(flip, kSource, __LINE__);
+  if (DisplayFailed(flip)) ReportDxError(flip, kSource);
 
   if (copyFront && !d.context->CopyFrontToBack()) {
     MarkBroken();
@@ -47,12 +47,12 @@ bool TDisplayHandler::BeginDraw(bool copyFront) {
     }
     result = d.device->BeginScene();
     if (DisplayFailed(result)) {
-      ReportDxError(result, kSource, __LINE__);
+      ReportDxError(result, kSource);
       MarkBroken();
       return false;
     }
   } else if (DisplayFailed(result)) {
-    ReportDxError(result, kSource, __LINE__);
+    ReportDxError(result, kSource);
     d.inScene = false;
     return false;
   }
@@ -76,14 +76,14 @@ void TDisplayHandler::EndDraw(bool present) {
     MarkBroken();
     return;
   }
-  if (DisplayFailed(result)) ReportDxError(result, kSource, __LINE__);
+  if (DisplayFailed(result)) ReportDxError(result, kSource);
   if (present && !GetDisplayHost().IsMovieShowing() && DisplaySucceeded(result)) result = d.context->Present();
 
   if (result == kDisplaySurfaceLost) {
     DebugLog("TPlatform::EndDraw: DDERR_SURFACELOST on UpdateFrame or EndScene");
     Restore();
   } else if (DisplayFailed(result)) {
-    ReportDxError(result, kSource, __LINE__);
+    ReportDxError(result, kSource);
     DebugLog("TPlatform::EndDraw: Unexpected error (see above) on UpdateFrame or EndScene");
     Restore();
   }
@@ -138,7 +138,7 @@ void TDisplayHandler::Restore() {
         result = d.directDraw->SetCooperativeLevel(host.MainWindow(), kCooperativeFullScreen | kCooperativeExclusive);
       if (attempt == kCooperativeAttempts) return;
       if (DisplayFailed(result)) continue;
-      if (result != kDisplayOk) ReportDxError(result, kSource, __LINE__);
+      if (result != kDisplayOk) ReportDxError(result, kSource);
       DebugLog("Restore: Test Cooperative level failed. Calling SetDisplay");
       setDisplay = true;
       break;
@@ -164,7 +164,7 @@ void TDisplayHandler::Restore() {
       DebugLog("Restore: RestoreAllSurfaces resulted in DDERR_WRONGMODE. Calling SetDisplay.");
     } else {
       DebugLog("RestoreAllSurfaces failed!\n");
-      ReportDxError(result, kSource, __LINE__);
+      ReportDxError(result, kSource);
     }
     setDisplay = true;
   }

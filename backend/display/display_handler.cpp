@@ -422,7 +422,7 @@ void TDisplayHandler::OnOutOfVideoMemory() {
 void TDisplayHandler::RefreshDesktopMetrics() { data_->context->ReadDesktopMetrics(); }
 
 void TDisplayHandler::FlipToGdi() {
-  if (data_->directDraw) DX_CHECK(data_->directDraw->FlipToDesktopSurface(), kSource);
+  if (data_->directDraw) DxCheck(data_->directDraw->FlipToDesktopSurface(), kSource);
 }
 
 void TDisplayHandler::SetVSync(bool on) { data_->context->SetVSync(on); }

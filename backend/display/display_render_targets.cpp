@@ -70,7 +70,7 @@ bool TDisplayHandler::BeginRenderTarget(const std::shared_ptr<TTexture>& texture
 
   if (mode == 2 || mode == 3) {
     const SurfaceRect area{0, 0, std::min(width, d.targetRect.Width()), std::min(height, d.targetRect.Height())};
-    DX_CHECK(d.backBuffer->Blit(&area, target->GetSurface().get(), &area, kBlitWait), kSource);
+    DxCheck(d.backBuffer->Blit(&area, target->GetSurface().get(), &area, kBlitWait), kSource);
   } else if (mode == kTargetAlpha) {
     FillRect(TRect(0, 0, width, height), TColor(0, 0, 0, 0), nullptr);
   }
@@ -108,7 +108,7 @@ void TDisplayHandler::EndRenderTarget() {
         return;
       }
       const SurfaceRect rect{area.left, area.top, area.right, area.bottom};
-      copied = DisplaySucceeded(DX_CHECK(target->GetSurface()->Blit(&rect, d.backBuffer.get(), &rect, kBlitWait), kSource));
+      copied = DisplaySucceeded(DxCheck(target->GetSurface()->Blit(&rect, d.backBuffer.get(), &rect, kBlitWait), kSource));
     }
     if (!copied) CopyBackBufferToTexture(texture, area);
     if (mode != 1) MakeTextureOpaque(texture);
@@ -127,7 +127,7 @@ void TDisplayHandler::CopyBackBufferToTexture(const std::shared_ptr<TTexture>& t
   if (bytes == 0) return;
 
   LockedArea source;
-  if (DisplayFailed(DX_CHECK(back->Lock(nullptr, &source, kBlitWait), kSource))) return;
+  if (DisplayFailed(DxCheck(back->Lock(nullptr, &source, kBlitWait), kSource))) return;
   int pitch = 0;
   uint32_t* pixels = target->Lock(&pitch);
   if (!pixels) {
@@ -162,7 +162,7 @@ void TDisplayHandler::CopyBackBufferToAlpha(const std::shared_ptr<TTexture>& tex
   if (bytes == 0) return;
 
   LockedArea source;
-  if (DisplayFailed(DX_CHECK(back->Lock(nullptr, &source, kBlitWait), kSource))) return;
+  if (DisplayFailed(DxCheck(back->Lock(nullptr, &source, kBlitWait), kSource))) return;
   int pitch = 0;
   uint32_t* pixels = target->Lock(&pitch);
   if (!pixels) {
@@ -201,7 +201,7 @@ bool TDisplayHandler::SwitchRenderTarget(const SurfacePtr& current, const Surfac
   TPlatformData& d = *data_;
   if (current == next) return true;
   if (!d.device || !next) return false;
-  if (DisplayFailed(DX_CHECK(d.device->SetRenderTarget(next), kSource))) return false;
+  if (DisplayFailed(DxCheck(d.device->SetRenderTarget(next), kSource))) return false;
   d.currentRenderSurface = next;
 
   const float scale = GetDisplayHost().ViewScale();
@@ -214,11 +214,11 @@ bool TDisplayHandler::SwitchRenderTarget(const SurfacePtr& current, const Surfac
   if (DisplaySucceeded(result)) return true;
 
   d.targetRect = old;
-  ReportDxError(result, kSource, __LINE__);
+  ReportDxError(result, kSource);
   DebugLog("Bad viewport in switching render target!");
   result = ApplyDeviceViewport(d.targetRect);
   if (DisplaySucceeded(result)) return true;
-  ReportDxError(result, kSource, __LINE__);
+  ReportDxError(result, kSource);
   if (result == kDisplayCurrentlyNotAvailable) {
     if (desc.format.bitCount == 16) {
       DebugLog("Failed to SetRenderTarget with bit depth 16");

@@ -120,7 +120,7 @@ DisplayResult TDxTextureData::TryCreate(uint32_t caps, uint32_t w, uint32_t h, c
     request.format = *format;
   }
   SurfacePtr surface;
-  const DisplayResult result = DX_CHECK(handler->GetDriver()->CreateSurface(request, &surface), kSource);
+  const DisplayResult result = DxCheck(handler->GetDriver()->CreateSurface(request, &surface), kSource);
   if (DisplaySucceeded(result)) surface_ = surface;
   return result;
 }
@@ -170,7 +170,7 @@ DisplayResult TDxTextureData::CreateLibrarySurface(uint32_t w, uint32_t h, const
   mipArgument_ = (flags & kTextureMipmap) ? kAllMipLevels : 0;
   SurfacePtr surface;
   const DisplayResult result =
-      DX_CHECK(CreateTextureSurface(*handler.GetDriver(), w, h, format, mipArgument_, false, &surface), kSource);
+      DxCheck(CreateTextureSurface(*handler.GetDriver(), w, h, format, mipArgument_, false, &surface), kSource);
   if (DisplayFailed(result)) return result;
   surface_ = surface;
   const SurfaceDesc desc = surface_->GetDesc();
@@ -236,14 +236,14 @@ bool TDxTextureData::Upload(uint32_t pitch, uint32_t rows, const uint32_t* pixel
   if (!surface_ || !pixels) return false;
   if (librarySurface_) {
     const uint32_t w = std::min(pitch, surfaceWidth), h = std::min(rows, surfaceHeight);
-    return DisplaySucceeded(DX_CHECK(LoadTextureFromArgb(*surface_, pixels, w, h, pitch * 4), kSource));
+    return DisplaySucceeded(DxCheck(LoadTextureFromArgb(*surface_, pixels, w, h, pitch * 4), kSource));
   }
   return ConvertIntoSurface(pitch, pixels);
 }
 
 bool TDxTextureData::ConvertIntoSurface(uint32_t pitch, const uint32_t* pixels) {
   LockedArea area;
-  if (DisplayFailed(DX_CHECK(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+  if (DisplayFailed(DxCheck(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
   const PixelFormat format = surface_->GetDesc().format;
   const int bytes = BytesPerPixelOf(format);
   const bool keepAlpha = (flags & kTextureAlpha) != 0;
@@ -256,7 +256,7 @@ bool TDxTextureData::ConvertIntoSurface(uint32_t pitch, const uint32_t* pixels) 
         WriteRaw(row + static_cast<size_t>(x) * bytes, bytes, PackPixel(format, source[x], keepAlpha && bytes != 3));
     }
   }
-  DX_CHECK(surface_->Unlock(), kSource);
+  DxCheck(surface_->Unlock(), kSource);
   return true;
 }
 
@@ -265,7 +265,7 @@ bool TDxTextureData::ReadBack(uint32_t* pixels, uint32_t pitch) {
   const int bytes = BytesPerPixelOf(format);
   if (bytes == 0) return false;
   LockedArea area;
-  if (DisplayFailed(DX_CHECK(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+  if (DisplayFailed(DxCheck(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
   const bool keepAlpha = (flags & kTextureAlpha) != 0 && bytes != 3;
   const uint32_t w = std::min(width, surfaceWidth), h = std::min(height, surfaceHeight);
   for (uint32_t y = 0; y < h; ++y) {
@@ -284,7 +284,7 @@ bool TDxTextureData::Lock(uint32_t** pixels, int* pitch) {
   const SurfaceDesc desc = surface_->GetDesc();
   if (IsArgb32(desc.format)) {
     LockedArea area;
-    if (DisplayFailed(DX_CHECK(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+    if (DisplayFailed(DxCheck(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
     lockedInPlace_ = true;
     if (pixels) *pixels = static_cast<uint32_t*>(area.bits);
     if (pitch) *pitch = area.pitch / 4;
@@ -312,7 +312,7 @@ void TDxTextureData::Unlock() {
     readBack_.clear();
   } else if (lockedInPlace_) {
     lockedInPlace_ = false;
-    DX_CHECK(surface_->Unlock(), kSource);
+    DxCheck(surface_->Unlock(), kSource);
   }
 }
 
@@ -323,7 +323,7 @@ void TDxTextureData::Clear() {
     surface_->Restore();
     result = surface_->Fill(nullptr, 0, kBlitWait);
   }
-  if (DisplayFailed(result)) ReportDxError(result, kSource, __LINE__);
+  if (DisplayFailed(result)) ReportDxError(result, kSource);
 }
 
 // Copies -----------------------------------------------------------------------------------
@@ -361,6 +361,6 @@ void TDxTextureData::BlitTo(int x, int y, const TRect* rect, TTexture* target) {
   bool& logged = stretched ? stretchFailureLogged : plainFailureLogged;
   if (DisplayFailed(result) && !logged) {
     logged = true;
-    ReportDxError(result, kSource, __LINE__);
+    ReportDxError(result, kSource);
   }
 }

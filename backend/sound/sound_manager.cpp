@@ -66,13 +66,13 @@ bool TSoundManager::Start() {
   std::unique_ptr<platform::AudioDevice> device;
   const platform::AudioResult created = system ? system->CreateDevice(&device) : platform::kAudioNoDriver;
   if (platform::AudioFailed(created) || !device) {
-    ReportSoundError(platform::AudioFailed(created) ? created : platform::kAudioFail, kModule, __LINE__);
+    ReportSoundError(platform::AudioFailed(created) ? created : platform::kAudioFail, kModule);
     return false;
   }
-  if (platform::AudioFailed(SOUND_CHECK(device->SetCooperativeLevel(mainWindow_, platform::kCooperativePriority), kModule)))
+  if (platform::AudioFailed(SoundCheck(device->SetCooperativeLevel(mainWindow_, platform::kCooperativePriority), kModule)))
     return false;
   std::unique_ptr<platform::AudioBuffer> primary;
-  if (platform::AudioFailed(SOUND_CHECK(device->CreatePrimaryBuffer(&primary), kModule)) || !primary) return false;
+  if (platform::AudioFailed(SoundCheck(device->CreatePrimaryBuffer(&primary), kModule)) || !primary) return false;
   // The output format is a wish; the device may keep its own.
   primary->SetFormat(platform::MakePcmFormat(44100, 2, 16));
 

@@ -49,7 +49,7 @@ TSoundStream::~TSoundStream() {
   if (std::shared_ptr<TSoundInstance> instance = instance_.lock())
     if (instance->GetStream() == this) instance->SetStream(nullptr);
   if (buffer_) {
-    SOUND_CHECK(buffer_->Stop(), kModule);
+    SoundCheck(buffer_->Stop(), kModule);
     buffer_.reset();
   }
 }
@@ -85,7 +85,7 @@ bool TSoundStream::CreateBuffer(int rate, int channels, int bitsPerSample, doubl
   const uint32_t flags = platform::kBufferControlVolume | platform::kBufferPositionNotify |
                          platform::kBufferPrecisePosition | platform::kBufferGlobalFocus;
   std::unique_ptr<platform::AudioBuffer> buffer;
-  if (platform::AudioFailed(SOUND_CHECK(device->CreateBuffer(format, size, flags, &buffer), kModule)) || !buffer)
+  if (platform::AudioFailed(SoundCheck(device->CreateBuffer(format, size, flags, &buffer), kModule)) || !buffer)
     return false;
 
   // Refills are paced by the manager's passes, so no position notifications are needed.
@@ -106,7 +106,7 @@ void TSoundStream::Start(bool playOnce) {
   if (buffer_) {
     SetVolume(manager_.GetVolume(group_));
     if (manager_.IsApplicationActive()) {
-      SOUND_CHECK(buffer_->Play(!playOnce_), kModule);
+      SoundCheck(buffer_->Play(!playOnce_), kModule);
     } else {
       // The next activation starts it.
       pausedByUser_ = true;
@@ -121,9 +121,9 @@ void TSoundStream::SetVolume(float volume) {
   Guard guard(manager_);
   if (!buffer_) return;
   uint32_t status = 0;
-  SOUND_CHECK(buffer_->GetStatus(&status), kModule);
-  if (status & platform::kBufferLost) SOUND_CHECK(buffer_->Restore(), kModule);
-  SOUND_CHECK(buffer_->SetVolume(Attenuation(volume)), kModule);
+  SoundCheck(buffer_->GetStatus(&status), kModule);
+  if (status & platform::kBufferLost) SoundCheck(buffer_->Restore(), kModule);
+  SoundCheck(buffer_->SetVolume(Attenuation(volume)), kModule);
 }
 
 void TSoundStream::Pause(bool paused) {
@@ -134,7 +134,7 @@ void TSoundStream::Pause(bool paused) {
       Start(playOnce_);
     } else {
       pausedByUser_ = true;
-      SOUND_CHECK(buffer_->Stop(), kModule);
+      SoundCheck(buffer_->Stop(), kModule);
       pausedByFocus_ = false;
     }
   }
@@ -163,7 +163,7 @@ bool TSoundStream::Refill(bool firstFill) {
 
   uint32_t play = 0;
   uint32_t write = 0;
-  SOUND_CHECK(buffer_->GetCurrentPosition(&play, &write), kModule);
+  SoundCheck(buffer_->GetCurrentPosition(&play, &write), kModule);
 
   const Half half = firstFill ? kFirstHalf : ChooseHalf(play, write, halfOffset_);
   if (half == kNoHalf) return true;
@@ -177,7 +177,7 @@ bool TSoundStream::Refill(bool firstFill) {
   if (dataFinished_) {
     remainingBytes_ -= static_cast<int32_t>(halfOffset_);
     if (remainingBytes_ <= 0 && !queuedSpooler_) {
-      SOUND_CHECK(buffer_->Stop(), kModule);
+      SoundCheck(buffer_->Stop(), kModule);
       spooler_.reset();
       return false;
     }
@@ -186,7 +186,7 @@ bool TSoundStream::Refill(bool firstFill) {
   void* region = nullptr;
   uint32_t regionBytes = 0;
   const uint32_t offset = half == kFirstHalf ? 0 : halfOffset_;
-  if (platform::AudioFailed(SOUND_CHECK(buffer_->Lock(offset, halfOffset_, &region, &regionBytes), kModule))) {
+  if (platform::AudioFailed(SoundCheck(buffer_->Lock(offset, halfOffset_, &region, &regionBytes), kModule))) {
     // The stream ends; the buffer must not go on looping what it holds until it is released.
     buffer_->Stop();
     return false;
@@ -204,7 +204,7 @@ bool TSoundStream::Refill(bool firstFill) {
       dataFinished_ = !spooler_->Read(regionBytes - read, bytes + read, &more, loop_);
     }
   }
-  SOUND_CHECK(buffer_->Unlock(region, regionBytes), kModule);
+  SoundCheck(buffer_->Unlock(region, regionBytes), kModule);
   return true;
 }
 
@@ -241,7 +241,7 @@ bool TSoundStream::QueueNext(const std::shared_ptr<TSoundData>& data, TSpoolerPt
   // on and is refilled like any stream.
   if (playOnce_ && buffer_) {
     playOnce_ = false;
-    if (!pausedByUser_ && !pausedByFocus_) SOUND_CHECK(buffer_->Play(true), kModule);
+    if (!pausedByUser_ && !pausedByFocus_) SoundCheck(buffer_->Play(true), kModule);
   }
   return true;
 }
@@ -252,7 +252,7 @@ void TSoundStream::Stop(bool retire) {
   stopped_ = true;
   // Leaving the manager may drop the last reference to this stream.
   std::shared_ptr<TSoundStream> self = shared_from_this();
-  if (buffer_) SOUND_CHECK(buffer_->Stop(), kModule);
+  if (buffer_) SoundCheck(buffer_->Stop(), kModule);
   queuedSpooler_.reset();
   queuedData_.reset();
   if (retire) {
