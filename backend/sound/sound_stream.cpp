@@ -16,18 +16,6 @@ constexpr uint32_t kMaxBufferSize = 0x0FFFFFFF;
 
 }  // namespace
 
-// Holds the sound lock for one operation.
-class TSoundStream::Guard {
- public:
-  explicit Guard(TSoundManager& manager) : manager_(manager) { manager_.Lock(); }
-  ~Guard() { manager_.Unlock(); }
-  Guard(const Guard&) = delete;
-  Guard& operator=(const Guard&) = delete;
-
- private:
-  TSoundManager& manager_;
-};
-
 std::shared_ptr<TSoundStream> TSoundStream::Create(TSoundManager& manager, TSpoolerPtr spooler, bool loop, int group,
                                                    const std::shared_ptr<TSoundData>& data) {
   std::shared_ptr<TSoundStream> stream(new TSoundStream(manager, std::move(spooler), loop, group, data));
@@ -40,7 +28,7 @@ TSoundStream::TSoundStream(TSoundManager& manager, TSpoolerPtr spooler, bool loo
     : manager_(manager), spooler_(std::move(spooler)), currentData_(data), group_(group), loop_(loop) {}
 
 TSoundStream::~TSoundStream() {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   spooler_.reset();
   if (std::shared_ptr<TSoundData> target = endNotifyTarget_.lock()) target->StreamEnded(*this);
   currentData_.reset();
@@ -75,7 +63,7 @@ int32_t TSoundStream::Attenuation(float volume) {
 }
 
 bool TSoundStream::CreateBuffer(int rate, int channels, int bitsPerSample, double seconds) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   platform::AudioDevice* device = manager_.GetDevice();
   if (!device || rate <= 0 || channels <= 0 || bitsPerSample <= 0) return false;
 
@@ -101,7 +89,7 @@ bool TSoundStream::CreateBuffer(int rate, int channels, int bitsPerSample, doubl
 }
 
 void TSoundStream::Start(bool playOnce) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (playOnce) playOnce_ = true;
   if (buffer_) {
     SetVolume(manager_.GetVolume(group_));
@@ -118,7 +106,7 @@ void TSoundStream::Start(bool playOnce) {
 }
 
 void TSoundStream::SetVolume(float volume) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (!buffer_) return;
   uint32_t status = 0;
   SoundCheck(buffer_->GetStatus(&status), kModule);
@@ -127,7 +115,7 @@ void TSoundStream::SetVolume(float volume) {
 }
 
 void TSoundStream::Pause(bool paused) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (buffer_) {
     if (!paused) {
       pausedByUser_ = false;
@@ -146,7 +134,7 @@ void TSoundStream::Pause(bool paused) {
 }
 
 void TSoundStream::FocusPause(bool pause) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (pause) {
     if (pausedByUser_) return;
     Pause(true);
@@ -158,7 +146,7 @@ void TSoundStream::FocusPause(bool pause) {
 }
 
 bool TSoundStream::Refill(bool firstFill) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (!buffer_) return RefillWithoutDevice();
 
   uint32_t play = 0;
@@ -233,7 +221,7 @@ void TSoundStream::SwitchToQueued() {
 }
 
 bool TSoundStream::QueueNext(const std::shared_ptr<TSoundData>& data, TSpoolerPtr spooler) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (registered_ && dataFinished_ && remainingBytes_ <= 0) return false;  // the spooler is released here
   queuedData_ = data;
   queuedSpooler_ = std::move(spooler);
@@ -247,7 +235,7 @@ bool TSoundStream::QueueNext(const std::shared_ptr<TSoundData>& data, TSpoolerPt
 }
 
 void TSoundStream::Stop(bool retire) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (stopped_) return;
   stopped_ = true;
   // Leaving the manager may drop the last reference to this stream.
@@ -263,11 +251,11 @@ void TSoundStream::Stop(bool retire) {
 }
 
 void TSoundStream::SetInstance(const std::shared_ptr<TSoundInstance>& instance) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   instance_ = instance;
 }
 
 void TSoundStream::ClearEndNotifyTarget() {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   endNotifyTarget_.reset();
 }
