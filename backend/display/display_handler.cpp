@@ -11,6 +11,7 @@
 #include "backend/display/dx_texture_data.h"
 #include "core/app/platform.h"
 #include "core/render/texture.h"
+#include "core/render/texture_lock.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/log.h"
 #include "core/io/file.h"
@@ -455,13 +456,9 @@ bool TDisplayHandler::SetPointerImage(const std::shared_ptr<TTexture>& texture, 
   std::lock_guard<std::recursive_timed_mutex> lock(context.MouseMutex());
   const SurfacePtr& back = context.Display().GetBackBuffer();
   if (!texture || !back || !context.GetDriver()) return true;
-  uint32_t* pixels = nullptr;
-  int pitch = 0;
+  TTextureLock picture(*texture);
   // A picture that cannot be read leaves the pointer as it was.
-  if (!texture->Lock(&pixels, &pitch)) return true;
-  const bool made = context.SoftPointer().SetImage(context.GetDriver().get(), back->GetDesc().format, pixels,
-                                                   texture->GetWidth(), texture->GetHeight(), pitch, hotX, hotY,
-                                                   false);
-  texture->Unlock();
-  return made;
+  if (!picture.IsLocked()) return true;
+  return context.SoftPointer().SetImage(context.GetDriver().get(), back->GetDesc().format, picture.Pixels(),
+                                        texture->GetWidth(), texture->GetHeight(), picture.Pitch(), hotX, hotY, false);
 }

@@ -8,6 +8,7 @@
 #include "backend/display/display_handler.h"
 #include "backend/display/display_host.h"
 #include "backend/display/dx_report.h"
+#include "backend/display/surface_lock.h"
 #include "backend/display/texture_surface.h"
 #include "core/app/platform.h"
 #include "core/base/log.h"
@@ -126,14 +127,12 @@ void TDisplayHandler::CopyBackBufferToTexture(const std::shared_ptr<TTexture>& t
   const int bytes = BytesOf(format);
   if (bytes == 0) return;
 
-  LockedArea source;
-  if (DisplayFailed(DxCheck(back->Lock(nullptr, &source, kBlitWait), kSource))) return;
-  int pitch = 0;
-  uint32_t* pixels = target->Lock(&pitch);
-  if (!pixels) {
-    back->Unlock();
-    return;
-  }
+  TSurfaceLock source(*back);
+  if (DisplayFailed(DxCheck(source.Result(), kSource))) return;
+  TTextureSurfaceLock destination(*target);
+  if (!destination.IsLocked()) return;
+  uint32_t* const pixels = destination.Pixels();
+  const int pitch = destination.Pitch();
   const int redShift = ChannelShift(format.redMask);
   const int greenShift = ChannelShift(format.greenMask);
   const int blueShift = ChannelShift(format.blueMask);
@@ -142,14 +141,12 @@ void TDisplayHandler::CopyBackBufferToTexture(const std::shared_ptr<TTexture>& t
   const int bottom = std::min({area.bottom, target->GetHeight(), static_cast<int>(backDesc.height)});
   for (int y = std::max(area.top, 0); y < bottom; ++y)
     for (int x = std::max(area.left, 0); x < right; ++x) {
-      const uint32_t raw = ReadPixel(static_cast<const uint8_t*>(source.bits), source.pitch, x, y, bytes);
+      const uint32_t raw = ReadPixel(static_cast<const uint8_t*>(source.Bits()), source.Pitch(), x, y, bytes);
       pixels[static_cast<size_t>(y) * pitch + x] = 0xFF000000u |
                                                    (ShiftChannel(raw & format.redMask, redShift) << 16) |
                                                    (ShiftChannel(raw & format.greenMask, greenShift) << 8) |
                                                    ShiftChannel(raw & format.blueMask, blueShift);
     }
-  target->Unlock();
-  back->Unlock();
 }
 
 // The grey level the block drew becomes the texture's alpha; its colours stay.
@@ -161,38 +158,32 @@ void TDisplayHandler::CopyBackBufferToAlpha(const std::shared_ptr<TTexture>& tex
   const int bytes = BytesOf(format);
   if (bytes == 0) return;
 
-  LockedArea source;
-  if (DisplayFailed(DxCheck(back->Lock(nullptr, &source, kBlitWait), kSource))) return;
-  int pitch = 0;
-  uint32_t* pixels = target->Lock(&pitch);
-  if (!pixels) {
-    back->Unlock();
-    return;
-  }
+  TSurfaceLock source(*back);
+  if (DisplayFailed(DxCheck(source.Result(), kSource))) return;
+  TTextureSurfaceLock destination(*target);
+  if (!destination.IsLocked()) return;
+  uint32_t* const pixels = destination.Pixels();
+  const int pitch = destination.Pitch();
   const int redShift = ChannelShift(format.redMask);
   const SurfaceDesc backDesc = back->GetDesc();
   const int width = std::min(target->GetWidth(), static_cast<int>(backDesc.width));
   const int height = std::min(target->GetHeight(), static_cast<int>(backDesc.height));
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const uint32_t raw = ReadPixel(static_cast<const uint8_t*>(source.bits), source.pitch, x, y, bytes);
+      const uint32_t raw = ReadPixel(static_cast<const uint8_t*>(source.Bits()), source.Pitch(), x, y, bytes);
       const uint32_t alpha = bytes == 4 ? (raw & 0xFF) : ShiftChannel(raw & format.redMask, redShift);
       uint32_t& pixel = pixels[static_cast<size_t>(y) * pitch + x];
       pixel = (pixel & 0x00FFFFFFu) | (alpha << 24);
     }
-  target->Unlock();
-  back->Unlock();
 }
 
 void TDisplayHandler::MakeTextureOpaque(const std::shared_ptr<TTexture>& texture) {
   TTextureSurface* target = TextureSurfaceOf(texture);
   if (!target || !target->HasAlpha()) return;
-  int pitch = 0;
-  uint32_t* pixels = target->Lock(&pitch);
-  if (!pixels) return;
+  TTextureSurfaceLock pixels(*target);
+  if (!pixels.IsLocked()) return;
   for (int y = 0; y < target->GetHeight(); ++y)
-    for (int x = 0; x < target->GetWidth(); ++x) pixels[static_cast<size_t>(y) * pitch + x] |= 0xFF000000u;
-  target->Unlock();
+    for (int x = 0; x < target->GetWidth(); ++x) pixels.Pixels()[static_cast<size_t>(y) * pixels.Pitch() + x] |= 0xFF000000u;
 }
 
 // Points the device at another render surface. False when the device refuses it.

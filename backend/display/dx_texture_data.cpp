@@ -8,6 +8,7 @@
 #include "backend/display/display_handler.h"
 #include "backend/display/display_host.h"
 #include "backend/display/dx_report.h"
+#include "backend/display/surface_lock.h"
 #include "core/render/texture.h"
 #include "core/base/log.h"
 #include "platform/api/texture_utility.h"
@@ -242,21 +243,21 @@ bool TDxTextureData::Upload(uint32_t pitch, uint32_t rows, const uint32_t* pixel
 }
 
 bool TDxTextureData::ConvertIntoSurface(uint32_t pitch, const uint32_t* pixels) {
-  LockedArea area;
-  if (DisplayFailed(DxCheck(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+  TSurfaceLock area(*surface_);
+  if (DisplayFailed(DxCheck(area.Result(), kSource))) return false;
   const PixelFormat format = surface_->GetDesc().format;
   const int bytes = BytesPerPixelOf(format);
   const bool keepAlpha = (flags & kTextureAlpha) != 0;
   const uint32_t w = std::min({width, surfaceWidth, pitch}), h = std::min(height, surfaceHeight);
   if (bytes != 0) {
     for (uint32_t y = 0; y < h; ++y) {
-      uint8_t* row = static_cast<uint8_t*>(area.bits) + static_cast<ptrdiff_t>(y) * area.pitch;
+      uint8_t* row = static_cast<uint8_t*>(area.Bits()) + static_cast<ptrdiff_t>(y) * area.Pitch();
       const uint32_t* source = pixels + static_cast<size_t>(y) * pitch;
       for (uint32_t x = 0; x < w; ++x)
         WriteRaw(row + static_cast<size_t>(x) * bytes, bytes, PackPixel(format, source[x], keepAlpha && bytes != 3));
     }
   }
-  DxCheck(surface_->Unlock(), kSource);
+  DxCheck(area.Unlock(), kSource);
   return true;
 }
 
@@ -264,17 +265,16 @@ bool TDxTextureData::ReadBack(uint32_t* pixels, uint32_t pitch) {
   const PixelFormat format = surface_->GetDesc().format;
   const int bytes = BytesPerPixelOf(format);
   if (bytes == 0) return false;
-  LockedArea area;
-  if (DisplayFailed(DxCheck(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+  TSurfaceLock area(*surface_);
+  if (DisplayFailed(DxCheck(area.Result(), kSource))) return false;
   const bool keepAlpha = (flags & kTextureAlpha) != 0 && bytes != 3;
   const uint32_t w = std::min(width, surfaceWidth), h = std::min(height, surfaceHeight);
   for (uint32_t y = 0; y < h; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(area.bits) + static_cast<ptrdiff_t>(y) * area.pitch;
+    const uint8_t* row = static_cast<const uint8_t*>(area.Bits()) + static_cast<ptrdiff_t>(y) * area.Pitch();
     for (uint32_t x = 0; x < w; ++x)
       pixels[static_cast<size_t>(y) * pitch + x] =
           UnpackPixel(format, ReadRaw(row + static_cast<size_t>(x) * bytes, bytes), keepAlpha);
   }
-  surface_->Unlock();
   return true;
 }
 
