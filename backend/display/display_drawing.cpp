@@ -126,7 +126,7 @@ void TDisplayHandler::End2d() {
 }
 
 bool TDisplayHandler::Begin3d() {
-  SetState(RenderState::SpecularEnable, data_->noSpecularGouraud ? 0 : 1);
+  SetState(RenderState::SpecularEnable, data_->limits.noSpecularGouraud ? 0 : 1);
   SetState(RenderState::Clipping, 1);
   SetZTest(true);
   SetZWrite(true);
@@ -159,7 +159,7 @@ void TDisplayHandler::SetBlendMode(int mode) {
     case kBlendSubtractive:
       if (!alphaTarget)
         factors(kBlendZero, kBlendInvSrcColor);
-      else if (data_->newSubtractive)
+      else if (data_->options.newSubtractive)
         factors(kBlendOne, kBlendOne);
       else
         factors(kBlendSrcAlpha, kBlendInvSrcAlpha);
@@ -174,10 +174,10 @@ void TDisplayHandler::SetBlendMode(int mode) {
 // alpha; elsewhere texture times vertex colour.
 void TDisplayHandler::SetTextureStages() {
   const int mode = data_->blendMode;
-  const bool newBlend = data_->newRenderBlend;
+  const bool newBlend = data_->options.newRenderBlend;
   SetState(RenderState::TextureFactor, 0xFFFFFFFF);
   if (IsAlphaTarget()) {
-    if (mode == kBlendSubtractive && data_->newSubtractive) {
+    if (mode == kBlendSubtractive && data_->options.newSubtractive) {
       SetStage(TextureStageState::ColorArg1, kTextureArgFactor);
     } else if (boundTexture_) {
       SetStage(TextureStageState::ColorArg1, kTextureArgTexture | kTextureArgAlphaReplicate);
@@ -197,7 +197,7 @@ void TDisplayHandler::SetTextureStages() {
   SetStage(TextureStageState::ColorArg1, kTextureArgTexture);
   if (newBlend) SetStage(TextureStageState::ColorArg2, kTextureArgCurrent);
   SetStage(TextureStageState::ColorOp, kTextureOpModulate);
-  if (mode == kBlendOpaque || (mode == kBlendSubtractive && data_->newSubtractive)) {
+  if (mode == kBlendOpaque || (mode == kBlendSubtractive && data_->options.newSubtractive)) {
     // Alpha forced opaque, so the alpha test lets every texel through.
     SetStage(TextureStageState::AlphaArg1, kTextureArgFactor);
     SetStage(TextureStageState::AlphaOp, kTextureOpSelectArg1);
@@ -396,7 +396,7 @@ void TDisplayHandler::PrepareVertexKind(int kind, uint32_t* format) {
 }
 
 void TDisplayHandler::DrawVertices(int primitive, const TVertexSet& vertices) {
-  if (data_->broken || !data_->device) return;
+  if (data_->IsBroken() || !data_->device) return;
   uint32_t format = 0;
   PrepareVertexKind(vertices.kind, &format);
   const DisplayResult result = data_->device->DrawPrimitive(static_cast<PrimitiveType>(primitive), format,
@@ -412,7 +412,7 @@ void TDisplayHandler::DrawVertices(int primitive, const TVertexSet& vertices) {
 
 void TDisplayHandler::DrawIndexedVertices(int primitive, const TVertexSet& vertices, const uint16_t* indices,
                                           int indexCount) {
-  if (data_->broken || !data_->device) return;
+  if (data_->IsBroken() || !data_->device) return;
   uint32_t format = 0;
   PrepareVertexKind(vertices.kind, &format);
   DxCheck(data_->device->DrawIndexedPrimitive(static_cast<PrimitiveType>(primitive), format, vertices.vertices,
@@ -422,7 +422,7 @@ void TDisplayHandler::DrawIndexedVertices(int primitive, const TVertexSet& verti
 }
 
 void TDisplayHandler::FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture) {
-  const bool drawing = TRenderer::Exists() ? TRenderer::GetInstance()->IsDrawing() : data_->inScene;
+  const bool drawing = TRenderer::Exists() ? TRenderer::GetInstance()->IsDrawing() : data_->frame.inScene;
   if (texture || !drawing)
     SurfaceFill(rect, color, texture);
   else
@@ -507,24 +507,24 @@ void TDisplayHandler::QuadFill(const TRect& rect, const TColor& color) {
 void TDisplayHandler::SetOption(const str& key, const str& value) {
   const bool on = IsOn(value);
   if (key == "antialias") {
-    data_->antialias = on;
+    data_->options.antialias = on;
     SetState(RenderState::Antialias, on ? kAntialiasSortIndependent : kAntialiasNone);
   } else if (key == "hint_antialias") {
-    data_->hintAntialias = on;
+    data_->options.hintAntialias = on;
   } else if (key == "new_subtractive") {
-    data_->newSubtractive = on;
+    data_->options.newSubtractive = on;
   } else if (key == "new_render_blend") {
-    data_->newRenderBlend = on;
+    data_->options.newRenderBlend = on;
   }
 }
 
 str TDisplayHandler::GetOption(const str& key) {
-  if (key == "antialias") return data_->antialias ? "1" : "0";
-  if (key == "hint_antialias") return data_->hintAntialias ? "1" : "0";
-  if (key == "new_subtractive") return data_->newSubtractive ? "1" : "0";
+  if (key == "antialias") return data_->options.antialias ? "1" : "0";
+  if (key == "hint_antialias") return data_->options.hintAntialias ? "1" : "0";
+  if (key == "new_subtractive") return data_->options.newSubtractive ? "1" : "0";
   if (key == "16bitmode") {
     const int bits = data_->displayBitsPerPixel;
-    return (data_->lowMemoryVideo || bits == 16 || bits == 15) ? "1" : "0";
+    return (data_->modeChoice.lowMemoryVideo || bits == 16 || bits == 15) ? "1" : "0";
   }
   return str();
 }

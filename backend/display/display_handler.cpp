@@ -58,8 +58,8 @@ void TDisplayHandler::LoadLowMemorySetting() {
   if (!document.LoadFile(kDisplayFile)) return;
   TXmlNode* settings = document.FindChild("Settings");
   if (!settings) return;
-  data_->lowMemoryVideo = settings->GetAttribute("LowMemoryVideo").ToInt() != 0;
-  if (data_->lowMemoryVideo) DebugLog("Low memory video card setting enabled!");
+  data_->modeChoice.lowMemoryVideo = settings->GetAttribute("LowMemoryVideo").ToInt() != 0;
+  if (data_->modeChoice.lowMemoryVideo) DebugLog("Low memory video card setting enabled!");
 }
 
 void TDisplayHandler::GetDisplaySize(int* width, int* height, bool* fullScreen) const {
@@ -86,21 +86,21 @@ bool TDisplayHandler::WindowIsActive() {
 
 void TDisplayHandler::SetDisplay(int width, int height, bool fullScreen, bool force, bool quiet, bool /*embedded*/) {
   // The record's own flags say whether the window is embedded; the argument is not used.
-  const bool wasReady = data_->deviceReady;
-  data_->deviceReady = false;
+  const bool wasReady = data_->HasReadyDevice();
+  data_->SetReady(false);
   std::lock_guard<std::recursive_timed_mutex> lock(data_->context->MouseMutex());
-  if (data_->inSetDisplay) {
+  if (data_->guards.inSetDisplay) {
     TPlatform::Sleep(50);
     return;
   }
-  data_->inSetDisplay = true;
+  data_->guards.inSetDisplay = true;
   // A call with nothing to do leaves a working display working (the pointer thread asks).
-  if (SetDisplayLocked(width, height, fullScreen, force, quiet) == kUnchanged) data_->deviceReady = wasReady;
-  data_->inSetDisplay = false;
+  if (SetDisplayLocked(width, height, fullScreen, force, quiet) == kUnchanged) data_->SetReady(wasReady);
+  data_->guards.inSetDisplay = false;
 }
 
 void TDisplayHandler::NestedSetDisplay(int width, int height, bool fullScreen, bool force, bool quiet) {
-  data_->inSetDisplay = false;
+  data_->guards.inSetDisplay = false;
   SetDisplay(width, height, fullScreen, force, quiet, false);
 }
 
@@ -118,7 +118,7 @@ TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int W, int 
     TPlatform::Sleep(100);
     return kDone;
   }
-  if (d.lowMemoryVideo) {
+  if (d.modeChoice.lowMemoryVideo) {
     if (host.IsHostedPage()) {
       MessageBox(kOutOfMemoryText, "Error", message_box::IconWarning);
       Exit(-1);
@@ -157,14 +157,14 @@ TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int W, int 
     context.SetClipperWindow(0);
   }
 
-  if (d.fatal) {
+  if (d.modeChoice.fatal) {
     Exit(-1);
     return kDone;
   }
   // Inside a host, a display broken a moment ago is left alone for a while, even when a
   // restore has cleared the flag since.
-  if (parent != 0 && d.brokenTimeSet && TPlatform::Timer() - d.brokenTime < kHostBrokenWaitMs) return kDone;
-  d.workingCount = 0;
+  if (parent != 0 && d.brokenMark.made && TPlatform::Timer() - d.brokenMark.time < kHostBrokenWaitMs) return kDone;
+  d.frame.workingCount = 0;
 
   if (!FS && context.GetColorCount() != -1) {
     if (parent != 0) {
@@ -227,25 +227,25 @@ TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int W, int 
   d.device.reset();
   d.backBuffer.reset();
   d.currentRenderSurface.reset();
-  d.broken = false;
+  d.ClearBroken();
   TPlatform::SetConfig("dxbroken", "0");
   context.ReleaseDevice();
 
-  if (d.reconfigurePending) {
+  if (d.modeChoice.reconfigurePending) {
     MessageBox(
         "Your video card doesn't have enough memory in the current mode. Changing to another mode. This setting will "
         "be saved so you won't see this box again. This will take less than a minute. Press OK to continue.",
         "Reconfiguring", message_box::IconWarning, true);
-    d.reconfigurePending = false;
+    d.modeChoice.reconfigurePending = false;
   }
 
-  const int bits = d.lowMemoryVideo ? 16 : 32;
+  const int bits = d.modeChoice.lowMemoryVideo ? 16 : 32;
   uint32_t flags = embedded ? 3 : 1;
-  if (d.hintAntialias) flags |= TDXContext::kAntialias;
+  if (d.options.hintAntialias) flags |= TDXContext::kAntialias;
   bool created = context.Create(mainWindow, FS, W, H, bits, flags);
   while (!created && (flags & TDXContext::kAntialias)) {
-    d.antialias = false;
-    d.hintAntialias = false;
+    d.options.antialias = false;
+    d.options.hintAntialias = false;
     flags &= ~TDXContext::kAntialias;
     created = context.Create(mainWindow, FS, W, H, bits, flags);
   }
@@ -254,7 +254,7 @@ TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int W, int 
     return kDone;
   }
 
-  d.fallbackInProgress = false;
+  d.modeChoice.fallbackInProgress = false;
   if (!embedded && mainWindow != 0) {
     WindowSystem& windows = windowing();
     Rect rect;
@@ -281,9 +281,9 @@ void TDisplayHandler::OnDisplayCreated() {
   d.direct3d = context.GetDirect3D();
   d.device = context.GetDevice();
   const DeviceCaps caps = d.device->GetCaps();
-  d.separateTextureMemories = (caps.deviceCaps & kDeviceSeparateTextureMemories) != 0;
-  d.noSpecularGouraud = (caps.triangleShadeCaps & kShadeCapsSpecularGouraudRgb) == 0;
-  d.squareTexturesOnly = (caps.textureCaps & kTextureCapsSquareOnly) != 0 || caps.maxTextureAspectRatio < 64;
+  d.limits.separateTextureMemories = (caps.deviceCaps & kDeviceSeparateTextureMemories) != 0;
+  d.limits.noSpecularGouraud = (caps.triangleShadeCaps & kShadeCapsSpecularGouraudRgb) == 0;
+  d.limits.squareTexturesOnly = (caps.textureCaps & kTextureCapsSquareOnly) != 0 || caps.maxTextureAspectRatio < 64;
 
   d.backBuffer = d.device->GetRenderTarget();
   d.currentRenderSurface = d.backBuffer;
@@ -307,13 +307,13 @@ void TDisplayHandler::OnDisplayCreated() {
 
   RestoreAssets();
   host.RequestRedraw();
-  if (d.fullScreen) d.wasFullScreen = true;
+  if (d.fullScreen) d.modeChoice.wasFullScreen = true;
 
   uint32_t frequency = 0;
   d.directDraw->GetMonitorFrequency(&frequency);
   TPlatform::SetConfig("monitorfrequency", str::Format("%d", static_cast<int>(frequency)));
   d.displayBitsPerPixel = static_cast<int>(context.GetDisplayModeDesc().format.bitCount);
-  d.deviceReady = true;
+  d.SetReady(true);
 }
 
 void TDisplayHandler::OnDisplayFailed(int W, int H, bool FS, bool quiet) {
@@ -328,7 +328,7 @@ void TDisplayHandler::OnDisplayFailed(int W, int H, bool FS, bool quiet) {
           "run. Please go to your control panel and select 256 color mode or install new video drivers to run this "
           "game. Exiting.",
           "Error", message_box::IconError);
-    d.fatal = true;
+    d.modeChoice.fatal = true;
     Exit(-1);
     return;
   }
@@ -336,14 +336,14 @@ void TDisplayHandler::OnDisplayFailed(int W, int H, bool FS, bool quiet) {
     MarkBroken();
     return;
   }
-  if (d.wasFullScreen && FS) {
+  if (d.modeChoice.wasFullScreen && FS) {
     MarkBroken();
     TPlatform::Sleep(150);
     return;
   }
   const bool active = WindowIsActive();
   const bool foreground = host.IsForeground();
-  if (!d.fallbackInProgress && !(active && foreground)) {
+  if (!d.modeChoice.fallbackInProgress && !(active && foreground)) {
     DebugLog("SetDisplay marking DirectX Broken: %s, %s", active ? "ACTIVE" : "INACTIVE",
              foreground ? "FOREGROUND" : "BACKGROUND");
     MarkBroken();
@@ -361,24 +361,24 @@ void TDisplayHandler::OnDisplayFailed(int W, int H, bool FS, bool quiet) {
       reason = "Cannot run in a window: Insufficient video memory. Switching to full screen.";
     if (reason) {
       if (!quiet) MessageBox(reason, "Error", message_box::IconWarning);
-      d.fallbackInProgress = true;
+      d.modeChoice.fallbackInProgress = true;
       NestedSetDisplay(W, H, true, true, false);
       return;
     }
   }
 
-  if (d.fallbackInProgress) {
+  if (d.modeChoice.fallbackInProgress) {
     DebugLog("ERROR FALLBACK FAILED");
     MessageBox(
         "Failed to initialize window. Please try running the game again. If that doesn't help, try changing the "
         "screen resolution and color depth. If that fails, then your video card does not support this game.",
         "Error", message_box::IconError, true);
     host.PostQuit(0);
-    d.fatal = true;
+    d.modeChoice.fatal = true;
     return;
   }
 
-  d.fallbackInProgress = true;
+  d.modeChoice.fallbackInProgress = true;
   if (FS) {
     NestedSetDisplay(W, H, false, true, false);
     if (!quiet)
@@ -397,7 +397,7 @@ bool TDisplayHandler::SetFullScreen(bool on) {
     if (!(data_->targetRect.Width() < context.GetDesktopWidth() &&
           data_->targetRect.Height() < context.GetDesktopHeight()))
       return false;
-    if (context.IsWindowedOutOfVideoMemory() || data_->lowMemoryVideo) return false;
+    if (context.IsWindowedOutOfVideoMemory() || data_->modeChoice.lowMemoryVideo) return false;
   }
   SetDisplay(data_->targetRect.Width(), data_->targetRect.Height(), on, false, false, false);
   return true;
@@ -406,11 +406,11 @@ bool TDisplayHandler::SetFullScreen(bool on) {
 // Out of video memory: low-memory video for the rest of the run and, through the
 // per-machine file, for later runs.
 void TDisplayHandler::OnOutOfVideoMemory() {
-  if (data_->lowMemoryVideo || !data_->direct3d) return;
+  if (data_->modeChoice.lowMemoryVideo || !data_->direct3d) return;
   DebugLog("OutOfVideoMemory triggered!");
-  data_->lowMemoryVideo = true;
+  data_->modeChoice.lowMemoryVideo = true;
   MarkBroken();
-  data_->reconfigurePending = true;
+  data_->modeChoice.reconfigurePending = true;
 
   TXmlNode settings("Settings");
   settings.SetAttribute("LowMemoryVideo", "1");

@@ -54,7 +54,7 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   bool IsDeviceUsable() override;
   void MarkBroken();
   void MarkBrokenThrottled();
-  void ResetWorkingCount() override { data_->workingCount = 0; }
+  void ResetWorkingCount() override { data_->frame.workingCount = 0; }
   void CalibrateTexelOffset() override;
 
   // Render states and drawing.
@@ -89,7 +89,7 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   str GetOption(const str& key);
   void SetRendererOption(const str& key, const str& value) override { SetOption(key, value); }
   str GetRendererOption(const str& key) override { return GetOption(key); }
-  bool IsSquareTexturesOnly() override { return data_->squareTexturesOnly; }
+  bool IsSquareTexturesOnly() override { return data_->limits.squareTexturesOnly; }
   // A TDxTextureData (dx_texture_data.h).
   std::unique_ptr<TTextureData> CreateTextureData() override;
 

@@ -49,7 +49,7 @@ int BytesOf(const PixelFormat& format) {
 
 bool TDisplayHandler::BeginRenderTarget(const std::shared_ptr<TTexture>& texture, int mode) {
   TPlatformData& d = *data_;
-  if (!d.device || d.broken) return false;
+  if (!d.device || d.IsBroken()) return false;
   TTextureSurface* target = TextureSurfaceOf(texture);
   if (!target || !target->GetSurface()) {
     MarkBroken();
