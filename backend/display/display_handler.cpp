@@ -104,123 +104,164 @@ void TDisplayHandler::NestedSetDisplay(int width, int height, bool fullScreen, b
   SetDisplay(width, height, fullScreen, force, quiet, false);
 }
 
-TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int W, int H, bool FS, bool force, bool quiet) {
-  TDisplayHost& host = GetDisplayHost();
-  TPlatformData& d = *data_;
-  TDXContext& context = *d.context;
-
-  if (host.IsZylomMode()) {
-    FS = false;
-    quiet = true;
-  }
-  if (!TPlatform::GetInstance() || !TPlatform::GetInstance()->GetRecord()) return kDone;
-  if (host.IsMinimised()) {
-    TPlatform::Sleep(100);
+// One setting, step by step: whether to set the display now at all, the host window, the
+// mode (windowed may give way to full screen), letting go of the old device, making the
+// new one and showing the window.
+TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int width, int height, bool fullScreen,
+                                                                     bool force, bool quiet) {
+  TDisplayRequest request{width, height, fullScreen, force, quiet};
+  if (!MaySetDisplayNow(request) || !FitIntoHostWindow(request) || !MaySetAgain(request)) return kDone;
+  data_->frame.workingCount = 0;
+  if (!FullScreenUnlessColorsAllowWindow(request)) return kDone;
+  if (IsUnchanged(request)) return kUnchanged;
+  if (!FullScreenUnlessWindowFits(request)) return kDone;
+  ReleaseForNewMode(request);
+  if (!CreateDevice(request)) {
+    OnDisplayFailed(request.width, request.height, request.fullScreen, request.quiet);
     return kDone;
   }
-  if (d.modeChoice.lowMemoryVideo) {
+  data_->modeChoice.fallbackInProgress = false;
+  ShowMainWindow(request);
+  OnDisplayCreated();
+  return kDone;
+}
+
+// Nothing is set without the application's record, while the window is minimised or
+// (unless forced) inactive; low-memory video is full screen only.
+bool TDisplayHandler::MaySetDisplayNow(TDisplayRequest& request) {
+  TDisplayHost& host = GetDisplayHost();
+  if (host.IsZylomMode()) {
+    request.fullScreen = false;
+    request.quiet = true;
+  }
+  if (!TPlatform::GetInstance() || !TPlatform::GetInstance()->GetRecord()) return false;
+  if (host.IsMinimised()) {
+    TPlatform::Sleep(100);
+    return false;
+  }
+  if (data_->modeChoice.lowMemoryVideo) {
     if (host.IsHostedPage()) {
       MessageBox(kOutOfMemoryText, "Error", message_box::IconWarning);
       Exit(-1);
-      return kDone;
+      return false;
     }
     DebugLog("SetDisplay Forcing Fullscreen (MEMORY)");
-    FS = true;
+    request.fullScreen = true;
   }
-  if (!WindowIsActive() && !force) return kDone;
+  return WindowIsActive() || request.force;
+}
 
-  const WindowHandle mainWindow = host.MainWindow();
-  const WindowHandle parent = host.HostParent();
-  bool embedded = false;
-  if (host.IsEmbedded() && parent != 0) {
-    WindowSystem& windows = windowing();
-    if (!windows.IsWindow(parent)) {
-      DebugLog("Error: mExternalWindowParent is lost, exiting!");
-      Exit(-1);
-      return kDone;
-    }
-    if (FS) {
-      windows.SetParent(mainWindow, 0);
-    } else {
-      windows.SetParent(mainWindow, parent);
-      windows.SetExStyle(mainWindow, 0);
-      windows.SetStyle(mainWindow, style::Child | style::Visible);
-      Rect client;
-      windows.GetClientRect(parent, client);
-      windows.MoveWindow(mainWindow, 0, 0, client.right - client.left, client.bottom - client.top);
-      embedded = true;
-    }
-    context.SetClipperWindow(mainWindow);
-    windows.SetExStyle(mainWindow, FS ? ex_style::Topmost : 0);
-    windows.SetStyle(mainWindow, FS ? style::Popup : (style::Child | style::Visible));
-  } else {
+// Inside a host window, the main window becomes its child for a windowed display and a
+// top-level pop-up for full screen. False (the program ends) when the host window is gone.
+bool TDisplayHandler::FitIntoHostWindow(TDisplayRequest& request) {
+  TDisplayHost& host = GetDisplayHost();
+  TDXContext& context = *data_->context;
+  request.mainWindow = host.MainWindow();
+  request.parent = host.HostParent();
+  if (!host.IsEmbedded() || request.parent == 0) {
     context.SetClipperWindow(0);
+    return true;
   }
+  WindowSystem& windows = windowing();
+  const WindowHandle mainWindow = request.mainWindow;
+  if (!windows.IsWindow(request.parent)) {
+    DebugLog("Error: mExternalWindowParent is lost, exiting!");
+    Exit(-1);
+    return false;
+  }
+  if (request.fullScreen) {
+    windows.SetParent(mainWindow, 0);
+  } else {
+    windows.SetParent(mainWindow, request.parent);
+    windows.SetExStyle(mainWindow, 0);
+    windows.SetStyle(mainWindow, style::Child | style::Visible);
+    Rect client;
+    windows.GetClientRect(request.parent, client);
+    windows.MoveWindow(mainWindow, 0, 0, client.right - client.left, client.bottom - client.top);
+    request.embedded = true;
+  }
+  context.SetClipperWindow(mainWindow);
+  windows.SetExStyle(mainWindow, request.fullScreen ? ex_style::Topmost : 0);
+  windows.SetStyle(mainWindow, request.fullScreen ? style::Popup : (style::Child | style::Visible));
+  return true;
+}
 
+// After a fatal failure every setting ends the program. Inside a host, a display broken a
+// moment ago is left alone for a while, even when a restore has cleared the break since.
+bool TDisplayHandler::MaySetAgain(const TDisplayRequest& request) {
+  const TPlatformData& d = *data_;
   if (d.modeChoice.fatal) {
     Exit(-1);
-    return kDone;
+    return false;
   }
-  // Inside a host, a display broken a moment ago is left alone for a while, even when a
-  // restore has cleared the flag since.
-  if (parent != 0 && d.brokenMark.made && TPlatform::Timer() - d.brokenMark.time < kHostBrokenWaitMs) return kDone;
-  d.frame.workingCount = 0;
+  return !(request.parent != 0 && d.brokenMark.made && TPlatform::Timer() - d.brokenMark.time < kHostBrokenWaitMs);
+}
 
-  if (!FS && context.GetColorCount() != -1) {
-    if (parent != 0) {
-      MessageBox(
-          "You cannot run this application when your video mode is 8 bits or less. Change your display settings and "
-          "run again.",
-          "Error", message_box::IconWarning);
-      Exit(-1);
-      return kDone;
-    }
-    DebugLog("SetDisplay Forcing Fullscreen (PALLETTED)");
-    FS = true;
+// Full screen instead of a window for `reason`; inside a host, which cannot show full
+// screen, the player is told `hostText` and the program ends (false).
+bool TDisplayHandler::ForceFullScreen(TDisplayRequest& request, const char* reason, const char* hostText) {
+  if (request.parent != 0) {
+    MessageBox(hostText, "Error", message_box::IconWarning);
+    Exit(-1);
+    return false;
   }
+  DebugLog("SetDisplay Forcing Fullscreen (%s)", reason);
+  request.fullScreen = true;
+  return true;
+}
 
-  if (FS == d.fullScreen && W == d.targetRect.Width() && H == d.targetRect.Height() && !force) return kUnchanged;
+bool TDisplayHandler::FullScreenUnlessColorsAllowWindow(TDisplayRequest& request) {
+  if (request.fullScreen || data_->context->GetColorCount() == -1) return true;
+  return ForceFullScreen(request, "PALLETTED",
+                         "You cannot run this application when your video mode is 8 bits or less. Change your display "
+                         "settings and run again.");
+}
 
-  if (!FS && !host.IsHostedPage()) {
-    const int scaledWidth = static_cast<int>(W * host.ViewScale());
-    const int scaledHeight = static_cast<int>(H * host.ViewScale());
-    if (scaledWidth >= context.GetDesktopWidth() || scaledHeight >= context.GetDesktopHeight()) {
-      if (parent != 0) {
-        MessageBox("You cannot run this application at your current screen resolution. Change your display settings "
-                   "and run again.",
-                   "Error", message_box::IconWarning);
-        Exit(-1);
-        return kDone;
-      }
-      DebugLog("SetDisplay Forcing Fullscreen (SMALL)");
-      FS = true;
-    }
+bool TDisplayHandler::IsUnchanged(const TDisplayRequest& request) const {
+  const TPlatformData& d = *data_;
+  return request.fullScreen == d.fullScreen && request.width == d.targetRect.Width() &&
+         request.height == d.targetRect.Height() && !request.force;
+}
+
+// A window must fit the desktop (at the view scale) and the video memory left beside it.
+bool TDisplayHandler::FullScreenUnlessWindowFits(TDisplayRequest& request) {
+  TDisplayHost& host = GetDisplayHost();
+  TDXContext& context = *data_->context;
+  if (!request.fullScreen && !host.IsHostedPage()) {
+    const int scaledWidth = static_cast<int>(request.width * host.ViewScale());
+    const int scaledHeight = static_cast<int>(request.height * host.ViewScale());
+    if ((scaledWidth >= context.GetDesktopWidth() || scaledHeight >= context.GetDesktopHeight()) &&
+        !ForceFullScreen(request, "SMALL",
+                         "You cannot run this application at your current screen resolution. Change your display "
+                         "settings and run again."))
+      return false;
   }
-  if (!FS && context.IsWindowedOutOfVideoMemory()) {
-    if (parent != 0) {
-      MessageBox(kOutOfMemoryText, "Error", message_box::IconWarning);
-      Exit(-1);
-      return kDone;
-    }
-    DebugLog("SetDisplay Forcing Fullscreen (MEMORY)");
-    FS = true;
-  }
+  if (!request.fullScreen && context.IsWindowedOutOfVideoMemory())
+    return ForceFullScreen(request, "MEMORY", kOutOfMemoryText);
+  return true;
+}
 
+// Lets go of every asset and of the old device, gives a top-level window the mode's styles
+// and takes on the new size; the player hears of a pending reconfiguration here.
+void TDisplayHandler::ReleaseForNewMode(const TDisplayRequest& request) {
+  TDisplayHost& host = GetDisplayHost();
+  TPlatformData& d = *data_;
   if (TAssetManager* assets = GetAssetManager()) assets->ReleaseAll();
   host.SetDisplayResetPending();
 
-  if (parent == 0 && mainWindow != 0) {
+  const bool fullScreen = request.fullScreen;
+  if (request.parent == 0 && request.mainWindow != 0) {
     WindowSystem& windows = windowing();
-    windows.SetExStyle(mainWindow, ex_style::AppWindow | (FS ? ex_style::Topmost : 0));
+    windows.SetExStyle(request.mainWindow, ex_style::AppWindow | (fullScreen ? ex_style::Topmost : 0));
     // The visible bit is the window's own business here, not the mode's.
-    const uint32_t visible = windows.GetStyle(mainWindow) & style::Visible;
-    windows.SetStyle(mainWindow, visible | (FS ? style::Popup
-                                               : style::Caption | style::SysMenu | style::ThickFrame |
-                                                     style::MinimiseBox));
+    const uint32_t visible = windows.GetStyle(request.mainWindow) & style::Visible;
+    windows.SetStyle(request.mainWindow,
+                     visible | (fullScreen ? style::Popup
+                                           : style::Caption | style::SysMenu | style::ThickFrame | style::MinimiseBox));
   }
 
-  d.fullScreen = FS;
-  d.viewport = TRect(0, 0, W, H);
+  d.fullScreen = fullScreen;
+  d.viewport = TRect(0, 0, request.width, request.height);
   d.targetRect = d.screenRect = d.clipRect = d.viewport;
   d.directDraw.reset();
   d.direct3d.reset();
@@ -229,7 +270,7 @@ TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int W, int 
   d.currentRenderSurface.reset();
   d.ClearBroken();
   TPlatform::SetConfig("dxbroken", "0");
-  context.ReleaseDevice();
+  d.context->ReleaseDevice();
 
   if (d.modeChoice.reconfigurePending) {
     MessageBox(
@@ -238,38 +279,43 @@ TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int W, int 
         "Reconfiguring", message_box::IconWarning, true);
     d.modeChoice.reconfigurePending = false;
   }
+}
 
+// Makes the device; a device refused with antialiasing is tried again without it, and the
+// options forget the wish.
+bool TDisplayHandler::CreateDevice(const TDisplayRequest& request) {
+  TPlatformData& d = *data_;
   const int bits = d.modeChoice.lowMemoryVideo ? 16 : 32;
-  uint32_t flags = embedded ? 3 : 1;
+  uint32_t flags = request.embedded ? 3 : 1;
   if (d.options.hintAntialias) flags |= TDXContext::kAntialias;
-  bool created = context.Create(mainWindow, FS, W, H, bits, flags);
+  auto create = [&] {
+    return d.context->Create(request.mainWindow, request.fullScreen, request.width, request.height, bits, flags);
+  };
+  bool created = create();
   while (!created && (flags & TDXContext::kAntialias)) {
     d.options.antialias = false;
     d.options.hintAntialias = false;
     flags &= ~TDXContext::kAntialias;
-    created = context.Create(mainWindow, FS, W, H, bits, flags);
+    created = create();
   }
-  if (!created) {
-    OnDisplayFailed(W, H, FS, quiet);
-    return kDone;
-  }
+  return created;
+}
 
-  d.modeChoice.fallbackInProgress = false;
-  if (!embedded && mainWindow != 0) {
-    WindowSystem& windows = windowing();
-    Rect rect;
-    if (!FS && windows.GetWindowRect(mainWindow, rect) && rect.left == 0 && rect.top == 0) {
-      const int screenWidth = windows.GetMetric(Metric::ScreenWidth);
-      const int screenHeight = windows.GetMetric(Metric::ScreenHeight);
-      windows.SetWindowPos(mainWindow, z_order::Top, (screenWidth - (rect.right - rect.left)) / 2,
-                           (screenHeight - (rect.bottom - rect.top)) / 2, 0, 0,
-                           swp::NoSize | swp::NoZOrder | swp::NoActivate);
-    }
-    windows.ShowWindow(mainWindow, show::Show);
-    if (FS) windows.SetActiveWindow(mainWindow);
+// A window left at the desktop's corner is centred; full screen takes the activation.
+void TDisplayHandler::ShowMainWindow(const TDisplayRequest& request) {
+  const WindowHandle mainWindow = request.mainWindow;
+  if (request.embedded || mainWindow == 0) return;
+  WindowSystem& windows = windowing();
+  Rect rect;
+  if (!request.fullScreen && windows.GetWindowRect(mainWindow, rect) && rect.left == 0 && rect.top == 0) {
+    const int screenWidth = windows.GetMetric(Metric::ScreenWidth);
+    const int screenHeight = windows.GetMetric(Metric::ScreenHeight);
+    windows.SetWindowPos(mainWindow, z_order::Top, (screenWidth - (rect.right - rect.left)) / 2,
+                         (screenHeight - (rect.bottom - rect.top)) / 2, 0, 0,
+                         swp::NoSize | swp::NoZOrder | swp::NoActivate);
   }
-  OnDisplayCreated();
-  return kDone;
+  windows.ShowWindow(mainWindow, show::Show);
+  if (request.fullScreen) windows.SetActiveWindow(mainWindow);
 }
 
 void TDisplayHandler::OnDisplayCreated() {

@@ -123,7 +123,24 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
 
   // Display setting steps.
   enum SetDisplayOutcome { kDone, kUnchanged };
+  // One setting as the steps work it out. A step answering false ends the setting.
+  struct TDisplayRequest {
+    int width = 0, height = 0;
+    bool fullScreen = false, force = false, quiet = false;
+    platform::WindowHandle mainWindow = 0, parent = 0;  // parent: the host's window, if any
+    bool embedded = false;                              // windowed inside the host's window
+  };
   SetDisplayOutcome SetDisplayLocked(int width, int height, bool fullScreen, bool force, bool quiet);
+  bool MaySetDisplayNow(TDisplayRequest& request);
+  bool FitIntoHostWindow(TDisplayRequest& request);
+  bool MaySetAgain(const TDisplayRequest& request);
+  bool ForceFullScreen(TDisplayRequest& request, const char* reason, const char* hostText);
+  bool FullScreenUnlessColorsAllowWindow(TDisplayRequest& request);
+  bool IsUnchanged(const TDisplayRequest& request) const;
+  bool FullScreenUnlessWindowFits(TDisplayRequest& request);
+  void ReleaseForNewMode(const TDisplayRequest& request);
+  bool CreateDevice(const TDisplayRequest& request);
+  void ShowMainWindow(const TDisplayRequest& request);
   void OnDisplayCreated();
   void OnDisplayFailed(int width, int height, bool fullScreen, bool quiet);
   void NestedSetDisplay(int width, int height, bool fullScreen, bool force, bool quiet);
