@@ -20,6 +20,8 @@
 #include "core/render/shell_display.h"
 #include "core/render/display_back_end.h"
 
+class TTextureSurface;
+
 class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
  public:
   // Blend modes.
@@ -159,6 +161,8 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   platform::DisplayResult ApplyDeviceViewport(const TRect& rect);
   void SetState(platform::RenderState state, uint32_t value);
   void SetStage(platform::TextureStageState state, uint32_t value);
+  template <typename Visit>
+  void ForEachBackBufferPixel(TTextureSurface& target, const TRect& area, Visit visit);
   void SurfaceFill(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture);
   void QuadFill(const TRect& rect, const TColor& color);
 

@@ -8,6 +8,7 @@
 #include "backend/display/display_handler.h"
 #include "backend/display/display_host.h"
 #include "backend/display/dx_report.h"
+#include "backend/display/raw_pixels.h"
 #include "backend/display/surface_lock.h"
 #include "backend/display/texture_surface.h"
 #include "core/app/platform.h"
@@ -18,33 +19,6 @@ using namespace platform;
 namespace {
 constexpr const char* kSource = "dxdisplayhandler";
 
-// Moves a channel's bits so that its top bit lands on bit 7.
-int ChannelShift(uint32_t mask) {
-  if (mask == 0) return 0;
-  return std::countr_zero(mask) + std::popcount(mask) - 8;
-}
-
-uint32_t ShiftChannel(uint32_t value, int shift) { return (shift >= 0 ? value >> shift : value << -shift) & 0xFF; }
-
-// The raw pixel at (x, y) of a locked surface of `bytes` bytes per pixel.
-uint32_t ReadPixel(const uint8_t* bits, int32_t pitch, int x, int y, int bytes) {
-  const uint8_t* p = bits + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * bytes;
-  switch (bytes) {
-    case 2: return static_cast<uint32_t>(p[0] | (p[1] << 8));
-    case 3: return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
-    default: return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<uint32_t>(p[3]) << 24);
-  }
-}
-
-int BytesOf(const PixelFormat& format) {
-  switch (format.bitCount) {
-    case 15:
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
-  }
-}
 }  // namespace
 
 bool TDisplayHandler::BeginRenderTarget(const std::shared_ptr<TTexture>& texture, int mode) {
@@ -119,62 +93,49 @@ void TDisplayHandler::EndRenderTarget() {
   d.renderTargetTexture.reset();
 }
 
-void TDisplayHandler::CopyBackBufferToTexture(const std::shared_ptr<TTexture>& texture, const TRect& area) {
-  TTextureSurface* target = TextureSurfaceOf(texture);
+// Calls `visit(raw, pixel)` with each raw back-buffer pixel of `area` (clipped to both
+// pictures) and the texture pixel at the same place. Nothing happens when either cannot be
+// locked or the back buffer's format is not one the conversions know.
+template <typename Visit>
+void TDisplayHandler::ForEachBackBufferPixel(TTextureSurface& target, const TRect& area, Visit visit) {
   const SurfacePtr& back = data_->backBuffer;
-  if (!target || !back) return;
-  const PixelFormat format = back->GetDesc().format;
-  const int bytes = BytesOf(format);
+  if (!back) return;
+  const SurfaceDesc backDesc = back->GetDesc();
+  const int bytes = BytesPerPixelOf(backDesc.format);
   if (bytes == 0) return;
 
   TSurfaceLock source(*back);
   if (DisplayFailed(DxCheck(source.Result(), kSource))) return;
-  TTextureSurfaceLock destination(*target);
+  TTextureSurfaceLock destination(target);
   if (!destination.IsLocked()) return;
-  uint32_t* const pixels = destination.Pixels();
-  const int pitch = destination.Pitch();
-  const int redShift = ChannelShift(format.redMask);
-  const int greenShift = ChannelShift(format.greenMask);
-  const int blueShift = ChannelShift(format.blueMask);
-  const SurfaceDesc backDesc = back->GetDesc();
-  const int right = std::min({area.right, target->GetWidth(), static_cast<int>(backDesc.width)});
-  const int bottom = std::min({area.bottom, target->GetHeight(), static_cast<int>(backDesc.height)});
-  for (int y = std::max(area.top, 0); y < bottom; ++y)
-    for (int x = std::max(area.left, 0); x < right; ++x) {
-      const uint32_t raw = ReadPixel(static_cast<const uint8_t*>(source.Bits()), source.Pitch(), x, y, bytes);
-      pixels[static_cast<size_t>(y) * pitch + x] = 0xFF000000u |
-                                                   (ShiftChannel(raw & format.redMask, redShift) << 16) |
-                                                   (ShiftChannel(raw & format.greenMask, greenShift) << 8) |
-                                                   ShiftChannel(raw & format.blueMask, blueShift);
-    }
+  const int right = std::min({area.right, target.GetWidth(), static_cast<int>(backDesc.width)});
+  const int bottom = std::min({area.bottom, target.GetHeight(), static_cast<int>(backDesc.height)});
+  for (int y = std::max(area.top, 0); y < bottom; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(source.Bits()) + static_cast<ptrdiff_t>(y) * source.Pitch();
+    uint32_t* pixels = destination.Pixels() + static_cast<size_t>(y) * destination.Pitch();
+    for (int x = std::max(area.left, 0); x < right; ++x)
+      visit(ReadRaw(row + static_cast<ptrdiff_t>(x) * bytes, bytes), pixels[x]);
+  }
+}
+
+void TDisplayHandler::CopyBackBufferToTexture(const std::shared_ptr<TTexture>& texture, const TRect& area) {
+  TTextureSurface* target = TextureSurfaceOf(texture);
+  if (!target || !data_->backBuffer) return;
+  const PixelFormat format = data_->backBuffer->GetDesc().format;
+  ForEachBackBufferPixel(*target, area, [&](uint32_t raw, uint32_t& pixel) { pixel = UnpackPixel(format, raw, false); });
 }
 
 // The grey level the block drew becomes the texture's alpha; its colours stay.
 void TDisplayHandler::CopyBackBufferToAlpha(const std::shared_ptr<TTexture>& texture) {
   TTextureSurface* target = TextureSurfaceOf(texture);
-  const SurfacePtr& back = data_->backBuffer;
-  if (!target || !target->HasAlpha() || !back) return;
-  const PixelFormat format = back->GetDesc().format;
-  const int bytes = BytesOf(format);
-  if (bytes == 0) return;
-
-  TSurfaceLock source(*back);
-  if (DisplayFailed(DxCheck(source.Result(), kSource))) return;
-  TTextureSurfaceLock destination(*target);
-  if (!destination.IsLocked()) return;
-  uint32_t* const pixels = destination.Pixels();
-  const int pitch = destination.Pitch();
-  const int redShift = ChannelShift(format.redMask);
-  const SurfaceDesc backDesc = back->GetDesc();
-  const int width = std::min(target->GetWidth(), static_cast<int>(backDesc.width));
-  const int height = std::min(target->GetHeight(), static_cast<int>(backDesc.height));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const uint32_t raw = ReadPixel(static_cast<const uint8_t*>(source.Bits()), source.Pitch(), x, y, bytes);
-      const uint32_t alpha = bytes == 4 ? (raw & 0xFF) : ShiftChannel(raw & format.redMask, redShift);
-      uint32_t& pixel = pixels[static_cast<size_t>(y) * pitch + x];
-      pixel = (pixel & 0x00FFFFFFu) | (alpha << 24);
-    }
+  if (!target || !target->HasAlpha() || !data_->backBuffer) return;
+  const PixelFormat format = data_->backBuffer->GetDesc().format;
+  const bool fourBytes = BytesPerPixelOf(format) == 4;
+  ForEachBackBufferPixel(*target, TRect(0, 0, target->GetWidth(), target->GetHeight()),
+                         [&](uint32_t raw, uint32_t& pixel) {
+                           const uint32_t alpha = fourBytes ? (raw & 0xFF) : TakeChannel(format.redMask, raw);
+                           pixel = (pixel & 0x00FFFFFFu) | (alpha << 24);
+                         });
 }
 
 void TDisplayHandler::MakeTextureOpaque(const std::shared_ptr<TTexture>& texture) {

@@ -8,6 +8,7 @@
 #include "backend/display/display_handler.h"
 #include "backend/display/display_host.h"
 #include "backend/display/dx_report.h"
+#include "backend/display/raw_pixels.h"
 #include "backend/display/surface_lock.h"
 #include "core/render/texture.h"
 #include "core/base/log.h"
@@ -18,41 +19,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kSource = "dxtexturedata";
-
-// The channel byte's top bits placed in `mask`.
-uint32_t PlaceChannel(uint32_t mask, uint32_t byte) {
-  if (mask == 0) return 0;
-  const int n = std::popcount(mask), k = std::countr_zero(mask);
-  const uint32_t value = n >= 8 ? byte << (n - 8) : byte >> (8 - n);
-  return (value << k) & mask;
-}
-
-uint32_t TakeChannel(uint32_t mask, uint32_t raw) {
-  if (mask == 0) return 0;
-  const int shift = std::countr_zero(mask) + std::popcount(mask) - 8;
-  const uint32_t value = raw & mask;
-  return (shift >= 0 ? value >> shift : value << -shift) & 0xFF;
-}
-
-int BytesPerPixelOf(const PixelFormat& format) {
-  switch (format.bitCount) {
-    case 15:
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
-  }
-}
-
-uint32_t ReadRaw(const uint8_t* p, int bytes) {
-  uint32_t raw = 0;
-  for (int i = 0; i < bytes; ++i) raw |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return raw;
-}
-
-void WriteRaw(uint8_t* p, int bytes, uint32_t raw) {
-  for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(raw >> (8 * i));
-}
 
 bool IsArgb32(const PixelFormat& f) {
   return f.bitCount == 32 && f.redMask == 0xFF0000 && f.greenMask == 0xFF00 && f.blueMask == 0xFF &&
@@ -79,19 +45,6 @@ PixelFormat FindAlphaFormat(TDisplayHandler& handler, uint32_t bits) {
 }
 
 }  // namespace
-
-uint32_t PackPixel(const PixelFormat& format, uint32_t argb, bool keepAlpha) {
-  uint32_t raw = PlaceChannel(format.blueMask, argb & 0xFF) | PlaceChannel(format.greenMask, (argb >> 8) & 0xFF) |
-                 PlaceChannel(format.redMask, (argb >> 16) & 0xFF);
-  if (format.alphaMask) raw |= keepAlpha ? PlaceChannel(format.alphaMask, argb >> 24) : format.alphaMask;
-  return raw;
-}
-
-uint32_t UnpackPixel(const PixelFormat& format, uint32_t raw, bool keepAlpha) {
-  const uint32_t alpha = keepAlpha && format.alphaMask ? TakeChannel(format.alphaMask, raw) : 255;
-  return alpha << 24 | TakeChannel(format.redMask, raw) << 16 | TakeChannel(format.greenMask, raw) << 8 |
-         TakeChannel(format.blueMask, raw);
-}
 
 TDxTextureData::~TDxTextureData() { ReleaseSurface(); }
 

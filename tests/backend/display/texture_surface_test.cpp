@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "backend/display/dx_texture_data.h"
+#include "backend/display/raw_pixels.h"
 #include "core/render/draw_spec.h"
 #include "core/render/texture.h"
 #include "core/asset/asset_loader.h"
