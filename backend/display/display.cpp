@@ -56,7 +56,7 @@ DisplayResult CDisplay::TryFullScreen(WindowHandle window, uint32_t width, uint3
     if (DisplayFailed(displays().CreateDriver(&adapters[index].guid, &driver_))) return kDisplayFail;
   }
 
-  if (DisplayFailed(DX_CHECK(driver_->SetCooperativeLevel(window, kCooperativeExclusive | kCooperativeFullScreen),
+  if (DisplayFailed(DxCheck(driver_->SetCooperativeLevel(window, kCooperativeExclusive | kCooperativeFullScreen),
                              kSource)))
     return kDisplayFail;
 
@@ -78,7 +78,7 @@ DisplayResult CDisplay::TryFullScreen(WindowHandle window, uint32_t width, uint3
 
   const DisplayResult modeResult = driver_->SetDisplayMode(width, height, chosen, 0);
   if (DisplayFailed(modeResult)) {
-    ReportDxError(modeResult, kSource, __LINE__);
+    ReportDxError(modeResult, kSource);
     DebugLog("Failed to create screen at %d bpp.", bits);
     return modeResult;
   }
@@ -92,10 +92,10 @@ DisplayResult CDisplay::TryFullScreen(WindowHandle window, uint32_t width, uint3
   if (DisplayFailed(result)) {
     DebugLog("FAILED to create front buffer with DDSCAPS2_ENABLEALPHACHANNEL");
     request.caps2 = 0;
-    result = DX_CHECK(driver_->CreateSurface(request, &front_), kSource);
+    result = DxCheck(driver_->CreateSurface(request, &front_), kSource);
     if (DisplayFailed(result)) return result;
   }
-  result = DX_CHECK(front_->GetAttachedSurface(kSurfaceBackBuffer, &back_), kSource);
+  result = DxCheck(front_->GetAttachedSurface(kSurfaceBackBuffer, &back_), kSource);
   if (DisplayFailed(result)) return result;
 
   *retry = false;
@@ -119,7 +119,7 @@ DisplayResult CDisplay::CreateWindowedDisplay(WindowHandle window, WindowHandle 
 
   SurfaceRequest primary;
   primary.caps = kSurfacePrimary;
-  result = DX_CHECK(driver_->CreateSurface(primary, &front_), kSource);
+  result = DxCheck(driver_->CreateSurface(primary, &front_), kSource);
   if (DisplayFailed(result)) return result;
 
   SurfaceRequest backRequest;
@@ -127,10 +127,10 @@ DisplayResult CDisplay::CreateWindowedDisplay(WindowHandle window, WindowHandle 
   backRequest.caps2 = (flags & kAntialias) ? kSurfaceHintAntialiasing : 0;
   backRequest.width = width;
   backRequest.height = height;
-  result = DX_CHECK(driver_->CreateSurface(backRequest, &back_), kSource);
+  result = DxCheck(driver_->CreateSurface(backRequest, &back_), kSource);
   if (DisplayFailed(result)) return result;
 
-  result = DX_CHECK(front_->SetClipperWindow(clipperWindow != 0 ? clipperWindow : window), kSource);
+  result = DxCheck(front_->SetClipperWindow(clipperWindow != 0 ? clipperWindow : window), kSource);
   if (DisplayFailed(result)) return result;
 
   window_ = window;

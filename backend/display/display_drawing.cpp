@@ -48,11 +48,11 @@ bool IsOn(const str& value) { return value.ToInt() > 0; }
 }  // namespace
 
 void TDisplayHandler::SetState(RenderState state, uint32_t value) {
-  if (data_->device) DX_CHECK(data_->device->SetRenderState(state, value), kSource);
+  if (data_->device) DxCheck(data_->device->SetRenderState(state, value), kSource);
 }
 
 void TDisplayHandler::SetStage(TextureStageState state, uint32_t value) {
-  if (data_->device) DX_CHECK(data_->device->SetTextureStageState(0, state, value), kSource);
+  if (data_->device) DxCheck(data_->device->SetTextureStageState(0, state, value), kSource);
 }
 
 void TDisplayHandler::SetInitialDeviceState() {
@@ -126,7 +126,7 @@ void TDisplayHandler::End2d() {
 }
 
 bool TDisplayHandler::Begin3d() {
-  SetState(RenderState::SpecularEnable, data_->noSpecularGouraud ? 0 : 1);
+  SetState(RenderState::SpecularEnable, data_->limits.noSpecularGouraud ? 0 : 1);
   SetState(RenderState::Clipping, 1);
   SetZTest(true);
   SetZWrite(true);
@@ -159,7 +159,7 @@ void TDisplayHandler::SetBlendMode(int mode) {
     case kBlendSubtractive:
       if (!alphaTarget)
         factors(kBlendZero, kBlendInvSrcColor);
-      else if (data_->newSubtractive)
+      else if (data_->options.newSubtractive)
         factors(kBlendOne, kBlendOne);
       else
         factors(kBlendSrcAlpha, kBlendInvSrcAlpha);
@@ -174,10 +174,10 @@ void TDisplayHandler::SetBlendMode(int mode) {
 // alpha; elsewhere texture times vertex colour.
 void TDisplayHandler::SetTextureStages() {
   const int mode = data_->blendMode;
-  const bool newBlend = data_->newRenderBlend;
+  const bool newBlend = data_->options.newRenderBlend;
   SetState(RenderState::TextureFactor, 0xFFFFFFFF);
   if (IsAlphaTarget()) {
-    if (mode == kBlendSubtractive && data_->newSubtractive) {
+    if (mode == kBlendSubtractive && data_->options.newSubtractive) {
       SetStage(TextureStageState::ColorArg1, kTextureArgFactor);
     } else if (boundTexture_) {
       SetStage(TextureStageState::ColorArg1, kTextureArgTexture | kTextureArgAlphaReplicate);
@@ -197,7 +197,7 @@ void TDisplayHandler::SetTextureStages() {
   SetStage(TextureStageState::ColorArg1, kTextureArgTexture);
   if (newBlend) SetStage(TextureStageState::ColorArg2, kTextureArgCurrent);
   SetStage(TextureStageState::ColorOp, kTextureOpModulate);
-  if (mode == kBlendOpaque || (mode == kBlendSubtractive && data_->newSubtractive)) {
+  if (mode == kBlendOpaque || (mode == kBlendSubtractive && data_->options.newSubtractive)) {
     // Alpha forced opaque, so the alpha test lets every texel through.
     SetStage(TextureStageState::AlphaArg1, kTextureArgFactor);
     SetStage(TextureStageState::AlphaOp, kTextureOpSelectArg1);
@@ -211,7 +211,7 @@ void TDisplayHandler::SetTexture(const std::shared_ptr<TTexture>& texture) {
   boundTexture_ = texture;
   if (!IsReady()) return;
   TTextureSurface* surface = TextureSurfaceOf(texture);
-  DX_CHECK(data_->device->SetTexture(0, surface ? surface->GetSurface() : nullptr), kSource);
+  DxCheck(data_->device->SetTexture(0, surface ? surface->GetSurface() : nullptr), kSource);
   SetTextureStages();
 }
 
@@ -255,19 +255,19 @@ void TDisplayHandler::SetShadeMode(int mode) { SetState(RenderState::ShadeMode, 
 void TDisplayHandler::SetAmbient(const TColor& color) { SetState(RenderState::Ambient, TColor32::FromColor(color).Get()); }
 
 void TDisplayHandler::SetMaterial(const Material& material) {
-  if (data_->device) DX_CHECK(data_->device->SetMaterial(material), kSource);
+  if (data_->device) DxCheck(data_->device->SetMaterial(material), kSource);
 }
 
 void TDisplayHandler::SetWorld(const TMat4& matrix) {
-  if (data_->device) DX_CHECK(data_->device->SetTransform(TransformKind::World, ToDevice(matrix)), kSource);
+  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::World, ToDevice(matrix)), kSource);
 }
 
 void TDisplayHandler::SetView(const TMat4& matrix) {
-  if (data_->device) DX_CHECK(data_->device->SetTransform(TransformKind::View, ToDevice(matrix)), kSource);
+  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::View, ToDevice(matrix)), kSource);
 }
 
 void TDisplayHandler::SetProjection(const TMat4& matrix) {
-  if (data_->device) DX_CHECK(data_->device->SetTransform(TransformKind::Projection, ToDevice(matrix)), kSource);
+  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::Projection, ToDevice(matrix)), kSource);
   data_->projection = matrix;
   data_->projectionDirty = true;
 }
@@ -306,7 +306,7 @@ void TDisplayHandler::SetPerspective(float nearPlane, float farPlane, float fiel
       static_cast<float>((r.right - d.viewport.right) + (r.left - d.viewport.left)) / d.viewport.Width(),
       static_cast<float>((r.bottom - d.viewport.bottom) + (r.top - d.viewport.top)) / d.viewport.Height());
   d.projection.SetPerspective(nearPlane, farPlane, fieldOfView, aspect, offset);
-  if (d.device) DX_CHECK(d.device->SetTransform(TransformKind::Projection, ToDevice(d.projection)), kSource);
+  if (d.device) DxCheck(d.device->SetTransform(TransformKind::Projection, ToDevice(d.projection)), kSource);
 }
 
 // Viewports and clipping -----------------------------------------------------------------
@@ -396,7 +396,7 @@ void TDisplayHandler::PrepareVertexKind(int kind, uint32_t* format) {
 }
 
 void TDisplayHandler::DrawVertices(int primitive, const TVertexSet& vertices) {
-  if (data_->broken || !data_->device) return;
+  if (data_->IsBroken() || !data_->device) return;
   uint32_t format = 0;
   PrepareVertexKind(vertices.kind, &format);
   const DisplayResult result = data_->device->DrawPrimitive(static_cast<PrimitiveType>(primitive), format,
@@ -405,24 +405,24 @@ void TDisplayHandler::DrawVertices(int primitive, const TVertexSet& vertices) {
     DebugLog("DrawVertices out of video memory");
     OnOutOfVideoMemory();
   } else if (DisplayFailed(result)) {
-    ReportDxError(result, kSource, __LINE__);
+    ReportDxError(result, kSource);
     MarkBroken();
   }
 }
 
 void TDisplayHandler::DrawIndexedVertices(int primitive, const TVertexSet& vertices, const uint16_t* indices,
                                           int indexCount) {
-  if (data_->broken || !data_->device) return;
+  if (data_->IsBroken() || !data_->device) return;
   uint32_t format = 0;
   PrepareVertexKind(vertices.kind, &format);
-  DX_CHECK(data_->device->DrawIndexedPrimitive(static_cast<PrimitiveType>(primitive), format, vertices.vertices,
+  DxCheck(data_->device->DrawIndexedPrimitive(static_cast<PrimitiveType>(primitive), format, vertices.vertices,
                                                static_cast<uint32_t>(vertices.count), indices,
                                                static_cast<uint32_t>(std::max(indexCount, 0))),
            kSource);
 }
 
 void TDisplayHandler::FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture) {
-  const bool drawing = TRenderer::Exists() ? TRenderer::GetInstance()->IsDrawing() : data_->inScene;
+  const bool drawing = TRenderer::Exists() ? TRenderer::GetInstance()->IsDrawing() : data_->frame.inScene;
   if (texture || !drawing)
     SurfaceFill(rect, color, texture);
   else
@@ -459,7 +459,7 @@ void TDisplayHandler::SurfaceFill(const TRect& rect, const TColor& color, const 
   const uint32_t raw = channel(color.r, format.redMask) + channel(color.g, format.greenMask) +
                        channel(color.b, format.blueMask) + channel(color.a, format.alphaMask);
   const SurfaceRect to{area.left, area.top, area.right, area.bottom};
-  DX_CHECK(surface->Fill(&to, raw, 0), kSource);
+  DxCheck(surface->Fill(&to, raw, 0), kSource);
 }
 
 // Inside a frame a fill is an untextured, alpha-blended quad in a 2-D block: opaque,
@@ -507,24 +507,24 @@ void TDisplayHandler::QuadFill(const TRect& rect, const TColor& color) {
 void TDisplayHandler::SetOption(const str& key, const str& value) {
   const bool on = IsOn(value);
   if (key == "antialias") {
-    data_->antialias = on;
+    data_->options.antialias = on;
     SetState(RenderState::Antialias, on ? kAntialiasSortIndependent : kAntialiasNone);
   } else if (key == "hint_antialias") {
-    data_->hintAntialias = on;
+    data_->options.hintAntialias = on;
   } else if (key == "new_subtractive") {
-    data_->newSubtractive = on;
+    data_->options.newSubtractive = on;
   } else if (key == "new_render_blend") {
-    data_->newRenderBlend = on;
+    data_->options.newRenderBlend = on;
   }
 }
 
 str TDisplayHandler::GetOption(const str& key) {
-  if (key == "antialias") return data_->antialias ? "1" : "0";
-  if (key == "hint_antialias") return data_->hintAntialias ? "1" : "0";
-  if (key == "new_subtractive") return data_->newSubtractive ? "1" : "0";
+  if (key == "antialias") return data_->options.antialias ? "1" : "0";
+  if (key == "hint_antialias") return data_->options.hintAntialias ? "1" : "0";
+  if (key == "new_subtractive") return data_->options.newSubtractive ? "1" : "0";
   if (key == "16bitmode") {
     const int bits = data_->displayBitsPerPixel;
-    return (data_->lowMemoryVideo || bits == 16 || bits == 15) ? "1" : "0";
+    return (data_->modeChoice.lowMemoryVideo || bits == 16 || bits == 15) ? "1" : "0";
   }
   return str();
 }

@@ -21,12 +21,12 @@ constexpr uint32_t kMinWorkingFrames = 3;
 
 bool TDisplayHandler::BeginDraw(bool copyFront) {
   TPlatformData& d = *data_;
-  if (!d.device || d.broken) return false;
+  if (!d.device || d.IsBroken()) return false;
 
   const SurfacePtr& front = d.context->Display().GetFrontBuffer();
   const DisplayResult flip = front ? front->GetFlipStatus() : kDisplayOk;
   if (flip == kDisplayWasStillDrawing) return false;
-  if (DisplayFailed(flip)) ReportDxError(flip, kSource, __LINE__);
+  if (DisplayFailed(flip)) ReportDxError(flip, kSource);
 
   if (copyFront && !d.context->CopyFrontToBack()) {
     MarkBroken();
@@ -36,39 +36,39 @@ bool TDisplayHandler::BeginDraw(bool copyFront) {
   DisplayResult result = d.device->BeginScene();
   if (result == kDisplaySurfaceLost) {
     DebugLog("TRenderer::BeginDraw: DDERR_SURFACELOST on BeginScene");
-    if (d.inRestore) {
+    if (d.guards.inRestore) {
       MarkBroken();
       return false;
     }
     Restore();
-    if (d.broken || !d.device) {
-      d.inScene = false;
+    if (d.IsBroken() || !d.device) {
+      d.frame.inScene = false;
       return false;
     }
     result = d.device->BeginScene();
     if (DisplayFailed(result)) {
-      ReportDxError(result, kSource, __LINE__);
+      ReportDxError(result, kSource);
       MarkBroken();
       return false;
     }
   } else if (DisplayFailed(result)) {
-    ReportDxError(result, kSource, __LINE__);
-    d.inScene = false;
+    ReportDxError(result, kSource);
+    d.frame.inScene = false;
     return false;
   }
 
-  ++d.workingCount;
+  ++d.frame.workingCount;
   ApplyDeviceViewport(d.targetRect);
   d.context->ClearDepth();
   ApplyDeviceViewport(d.viewport);
-  d.inScene = true;
+  d.frame.inScene = true;
   return true;
 }
 
 void TDisplayHandler::EndDraw(bool present) {
   TPlatformData& d = *data_;
-  if (!d.inScene) return;
-  d.inScene = false;
+  if (!d.frame.inScene) return;
+  d.frame.inScene = false;
   if (!d.device) return;
 
   DisplayResult result = d.device->EndScene();
@@ -76,14 +76,14 @@ void TDisplayHandler::EndDraw(bool present) {
     MarkBroken();
     return;
   }
-  if (DisplayFailed(result)) ReportDxError(result, kSource, __LINE__);
+  if (DisplayFailed(result)) ReportDxError(result, kSource);
   if (present && !GetDisplayHost().IsMovieShowing() && DisplaySucceeded(result)) result = d.context->Present();
 
   if (result == kDisplaySurfaceLost) {
     DebugLog("TPlatform::EndDraw: DDERR_SURFACELOST on UpdateFrame or EndScene");
     Restore();
   } else if (DisplayFailed(result)) {
-    ReportDxError(result, kSource, __LINE__);
+    ReportDxError(result, kSource);
     DebugLog("TPlatform::EndDraw: Unexpected error (see above) on UpdateFrame or EndScene");
     Restore();
   }
@@ -98,16 +98,16 @@ bool TDisplayHandler::IsPresentDone() {
 void TDisplayHandler::Restore() {
   TPlatformData& d = *data_;
   TDisplayHost& host = GetDisplayHost();
-  if (d.inRestore) {
+  if (d.guards.inRestore) {
     MarkBroken();
     TPlatform::Sleep(50);
     return;
   }
-  d.inRestore = true;
+  d.guards.inRestore = true;
   struct ClearOnExit {
     bool& flag;
     ~ClearOnExit() { flag = false; }
-  } clear{d.inRestore};
+  } clear{d.guards.inRestore};
 
   if (host.IsMinimised()) {
     TPlatform::Sleep(100);
@@ -117,7 +117,7 @@ void TDisplayHandler::Restore() {
 
   const int width = d.targetRect.Width();
   const int height = d.targetRect.Height();
-  if (!d.directDraw || d.reconfigurePending) {
+  if (!d.directDraw || d.modeChoice.reconfigurePending) {
     DebugLog("TPlatformData::Restore: mDirectDraw NULL. Calling SetDisplay()");
     SetDisplay(width, height, d.fullScreen, true, true, false);
     return;
@@ -138,21 +138,21 @@ void TDisplayHandler::Restore() {
         result = d.directDraw->SetCooperativeLevel(host.MainWindow(), kCooperativeFullScreen | kCooperativeExclusive);
       if (attempt == kCooperativeAttempts) return;
       if (DisplayFailed(result)) continue;
-      if (result != kDisplayOk) ReportDxError(result, kSource, __LINE__);
+      if (result != kDisplayOk) ReportDxError(result, kSource);
       DebugLog("Restore: Test Cooperative level failed. Calling SetDisplay");
       setDisplay = true;
       break;
     }
-  } else if (d.workingCount < kMinWorkingFrames) {
+  } else if (d.frame.workingCount < kMinWorkingFrames) {
     if (!WindowIsActive()) {
       MarkBroken();
       return;
     }
-    DebugLog("TPlatformData::Restore: Working count too small (%d). Calling SetDisplay()", d.workingCount);
+    DebugLog("TPlatformData::Restore: Working count too small (%d). Calling SetDisplay()", d.frame.workingCount);
     setDisplay = true;
   } else {
-    d.workingCount = 0;
-    d.broken = false;
+    d.frame.workingCount = 0;
+    d.ClearBroken();
     TPlatform::SetConfig("dxbroken", "0");
     result = d.directDraw->RestoreAllSurfaces();
     if (DisplaySucceeded(result)) {
@@ -164,7 +164,7 @@ void TDisplayHandler::Restore() {
       DebugLog("Restore: RestoreAllSurfaces resulted in DDERR_WRONGMODE. Calling SetDisplay.");
     } else {
       DebugLog("RestoreAllSurfaces failed!\n");
-      ReportDxError(result, kSource, __LINE__);
+      ReportDxError(result, kSource);
     }
     setDisplay = true;
   }
@@ -182,23 +182,23 @@ void TDisplayHandler::RestoreAssets() {
 }
 
 bool TDisplayHandler::IsReady() {
-  if (data_->broken) return false;
+  if (data_->IsBroken()) return false;
   if (data_->directDraw && data_->direct3d && data_->device) return true;
   MarkBroken();
   return false;
 }
 
-bool TDisplayHandler::IsDeviceUsable() { return data_ && data_->deviceReady && !data_->broken; }
+bool TDisplayHandler::IsDeviceUsable() { return data_ && data_->IsUsable(); }
 
 void TDisplayHandler::MarkBroken() {
-  data_->broken = true;
-  data_->brokenTime = TPlatform::Timer();
-  data_->brokenTimeSet = true;
+  data_->MarkBroken();
+  data_->brokenMark.time = TPlatform::Timer();
+  data_->brokenMark.made = true;
   TPlatform::SetConfig("dxbroken", "1");
 }
 
 void TDisplayHandler::MarkBrokenThrottled() {
-  if (data_->brokenTimeSet && TPlatform::Timer() - data_->brokenTime <= kBrokenThrottleMs) return;
+  if (data_->brokenMark.made && TPlatform::Timer() - data_->brokenMark.time <= kBrokenThrottleMs) return;
   MarkBroken();
 }
 

@@ -11,6 +11,7 @@
 #include "backend/display/dx_texture_data.h"
 #include "core/app/platform.h"
 #include "core/render/texture.h"
+#include "core/render/texture_lock.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/log.h"
 #include "core/io/file.h"
@@ -57,8 +58,8 @@ void TDisplayHandler::LoadLowMemorySetting() {
   if (!document.LoadFile(kDisplayFile)) return;
   TXmlNode* settings = document.FindChild("Settings");
   if (!settings) return;
-  data_->lowMemoryVideo = settings->GetAttribute("LowMemoryVideo").ToInt() != 0;
-  if (data_->lowMemoryVideo) DebugLog("Low memory video card setting enabled!");
+  data_->modeChoice.lowMemoryVideo = settings->GetAttribute("LowMemoryVideo").ToInt() != 0;
+  if (data_->modeChoice.lowMemoryVideo) DebugLog("Low memory video card setting enabled!");
 }
 
 void TDisplayHandler::GetDisplaySize(int* width, int* height, bool* fullScreen) const {
@@ -85,190 +86,236 @@ bool TDisplayHandler::WindowIsActive() {
 
 void TDisplayHandler::SetDisplay(int width, int height, bool fullScreen, bool force, bool quiet, bool /*embedded*/) {
   // The record's own flags say whether the window is embedded; the argument is not used.
-  const bool wasReady = data_->deviceReady;
-  data_->deviceReady = false;
+  const bool wasReady = data_->HasReadyDevice();
+  data_->SetReady(false);
   std::lock_guard<std::recursive_timed_mutex> lock(data_->context->MouseMutex());
-  if (data_->inSetDisplay) {
+  if (data_->guards.inSetDisplay) {
     TPlatform::Sleep(50);
     return;
   }
-  data_->inSetDisplay = true;
+  data_->guards.inSetDisplay = true;
   // A call with nothing to do leaves a working display working (the pointer thread asks).
-  if (SetDisplayLocked(width, height, fullScreen, force, quiet) == kUnchanged) data_->deviceReady = wasReady;
-  data_->inSetDisplay = false;
+  if (SetDisplayLocked(width, height, fullScreen, force, quiet) == kUnchanged) data_->SetReady(wasReady);
+  data_->guards.inSetDisplay = false;
 }
 
 void TDisplayHandler::NestedSetDisplay(int width, int height, bool fullScreen, bool force, bool quiet) {
-  data_->inSetDisplay = false;
+  data_->guards.inSetDisplay = false;
   SetDisplay(width, height, fullScreen, force, quiet, false);
 }
 
-TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int W, int H, bool FS, bool force, bool quiet) {
-  TDisplayHost& host = GetDisplayHost();
-  TPlatformData& d = *data_;
-  TDXContext& context = *d.context;
-
-  if (host.IsZylomMode()) {
-    FS = false;
-    quiet = true;
-  }
-  if (!TPlatform::GetInstance() || !TPlatform::GetInstance()->GetRecord()) return kDone;
-  if (host.IsMinimised()) {
-    TPlatform::Sleep(100);
+// One setting, step by step: whether to set the display now at all, the host window, the
+// mode (windowed may give way to full screen), letting go of the old device, making the
+// new one and showing the window.
+TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int width, int height, bool fullScreen,
+                                                                     bool force, bool quiet) {
+  TDisplayRequest request{width, height, fullScreen, force, quiet};
+  if (!MaySetDisplayNow(request) || !FitIntoHostWindow(request) || !MaySetAgain(request)) return kDone;
+  data_->frame.workingCount = 0;
+  if (!FullScreenUnlessColorsAllowWindow(request)) return kDone;
+  if (IsUnchanged(request)) return kUnchanged;
+  if (!FullScreenUnlessWindowFits(request)) return kDone;
+  ReleaseForNewMode(request);
+  if (!CreateDevice(request)) {
+    OnDisplayFailed(request.width, request.height, request.fullScreen, request.quiet);
     return kDone;
   }
-  if (d.lowMemoryVideo) {
+  data_->modeChoice.fallbackInProgress = false;
+  ShowMainWindow(request);
+  OnDisplayCreated();
+  return kDone;
+}
+
+// Nothing is set without the application's record, while the window is minimised or
+// (unless forced) inactive; low-memory video is full screen only.
+bool TDisplayHandler::MaySetDisplayNow(TDisplayRequest& request) {
+  TDisplayHost& host = GetDisplayHost();
+  if (host.IsZylomMode()) {
+    request.fullScreen = false;
+    request.quiet = true;
+  }
+  if (!TPlatform::GetInstance() || !TPlatform::GetInstance()->GetRecord()) return false;
+  if (host.IsMinimised()) {
+    TPlatform::Sleep(100);
+    return false;
+  }
+  if (data_->modeChoice.lowMemoryVideo) {
     if (host.IsHostedPage()) {
       MessageBox(kOutOfMemoryText, "Error", message_box::IconWarning);
       Exit(-1);
-      return kDone;
+      return false;
     }
     DebugLog("SetDisplay Forcing Fullscreen (MEMORY)");
-    FS = true;
+    request.fullScreen = true;
   }
-  if (!WindowIsActive() && !force) return kDone;
+  return WindowIsActive() || request.force;
+}
 
-  const WindowHandle mainWindow = host.MainWindow();
-  const WindowHandle parent = host.HostParent();
-  bool embedded = false;
-  if (host.IsEmbedded() && parent != 0) {
-    WindowSystem& windows = windowing();
-    if (!windows.IsWindow(parent)) {
-      DebugLog("Error: mExternalWindowParent is lost, exiting!");
-      Exit(-1);
-      return kDone;
-    }
-    if (FS) {
-      windows.SetParent(mainWindow, 0);
-    } else {
-      windows.SetParent(mainWindow, parent);
-      windows.SetExStyle(mainWindow, 0);
-      windows.SetStyle(mainWindow, style::Child | style::Visible);
-      Rect client;
-      windows.GetClientRect(parent, client);
-      windows.MoveWindow(mainWindow, 0, 0, client.right - client.left, client.bottom - client.top);
-      embedded = true;
-    }
-    context.SetClipperWindow(mainWindow);
-    windows.SetExStyle(mainWindow, FS ? ex_style::Topmost : 0);
-    windows.SetStyle(mainWindow, FS ? style::Popup : (style::Child | style::Visible));
-  } else {
+// Inside a host window, the main window becomes its child for a windowed display and a
+// top-level pop-up for full screen. False (the program ends) when the host window is gone.
+bool TDisplayHandler::FitIntoHostWindow(TDisplayRequest& request) {
+  TDisplayHost& host = GetDisplayHost();
+  TDXContext& context = *data_->context;
+  request.mainWindow = host.MainWindow();
+  request.parent = host.HostParent();
+  if (!host.IsEmbedded() || request.parent == 0) {
     context.SetClipperWindow(0);
+    return true;
   }
-
-  if (d.fatal) {
+  WindowSystem& windows = windowing();
+  const WindowHandle mainWindow = request.mainWindow;
+  if (!windows.IsWindow(request.parent)) {
+    DebugLog("Error: mExternalWindowParent is lost, exiting!");
     Exit(-1);
-    return kDone;
+    return false;
   }
-  // Inside a host, a display broken a moment ago is left alone for a while, even when a
-  // restore has cleared the flag since.
-  if (parent != 0 && d.brokenTimeSet && TPlatform::Timer() - d.brokenTime < kHostBrokenWaitMs) return kDone;
-  d.workingCount = 0;
-
-  if (!FS && context.GetColorCount() != -1) {
-    if (parent != 0) {
-      MessageBox(
-          "You cannot run this application when your video mode is 8 bits or less. Change your display settings and "
-          "run again.",
-          "Error", message_box::IconWarning);
-      Exit(-1);
-      return kDone;
-    }
-    DebugLog("SetDisplay Forcing Fullscreen (PALLETTED)");
-    FS = true;
+  if (request.fullScreen) {
+    windows.SetParent(mainWindow, 0);
+  } else {
+    windows.SetParent(mainWindow, request.parent);
+    windows.SetExStyle(mainWindow, 0);
+    windows.SetStyle(mainWindow, style::Child | style::Visible);
+    Rect client;
+    windows.GetClientRect(request.parent, client);
+    windows.MoveWindow(mainWindow, 0, 0, client.right - client.left, client.bottom - client.top);
+    request.embedded = true;
   }
+  context.SetClipperWindow(mainWindow);
+  windows.SetExStyle(mainWindow, request.fullScreen ? ex_style::Topmost : 0);
+  windows.SetStyle(mainWindow, request.fullScreen ? style::Popup : (style::Child | style::Visible));
+  return true;
+}
 
-  if (FS == d.fullScreen && W == d.targetRect.Width() && H == d.targetRect.Height() && !force) return kUnchanged;
-
-  if (!FS && !host.IsHostedPage()) {
-    const int scaledWidth = static_cast<int>(W * host.ViewScale());
-    const int scaledHeight = static_cast<int>(H * host.ViewScale());
-    if (scaledWidth >= context.GetDesktopWidth() || scaledHeight >= context.GetDesktopHeight()) {
-      if (parent != 0) {
-        MessageBox("You cannot run this application at your current screen resolution. Change your display settings "
-                   "and run again.",
-                   "Error", message_box::IconWarning);
-        Exit(-1);
-        return kDone;
-      }
-      DebugLog("SetDisplay Forcing Fullscreen (SMALL)");
-      FS = true;
-    }
+// After a fatal failure every setting ends the program. Inside a host, a display broken a
+// moment ago is left alone for a while, even when a restore has cleared the break since.
+bool TDisplayHandler::MaySetAgain(const TDisplayRequest& request) {
+  const TPlatformData& d = *data_;
+  if (d.modeChoice.fatal) {
+    Exit(-1);
+    return false;
   }
-  if (!FS && context.IsWindowedOutOfVideoMemory()) {
-    if (parent != 0) {
-      MessageBox(kOutOfMemoryText, "Error", message_box::IconWarning);
-      Exit(-1);
-      return kDone;
-    }
-    DebugLog("SetDisplay Forcing Fullscreen (MEMORY)");
-    FS = true;
-  }
+  return !(request.parent != 0 && d.brokenMark.made && TPlatform::Timer() - d.brokenMark.time < kHostBrokenWaitMs);
+}
 
+// Full screen instead of a window for `reason`; inside a host, which cannot show full
+// screen, the player is told `hostText` and the program ends (false).
+bool TDisplayHandler::ForceFullScreen(TDisplayRequest& request, const char* reason, const char* hostText) {
+  if (request.parent != 0) {
+    MessageBox(hostText, "Error", message_box::IconWarning);
+    Exit(-1);
+    return false;
+  }
+  DebugLog("SetDisplay Forcing Fullscreen (%s)", reason);
+  request.fullScreen = true;
+  return true;
+}
+
+bool TDisplayHandler::FullScreenUnlessColorsAllowWindow(TDisplayRequest& request) {
+  if (request.fullScreen || data_->context->GetColorCount() == -1) return true;
+  return ForceFullScreen(request, "PALLETTED",
+                         "You cannot run this application when your video mode is 8 bits or less. Change your display "
+                         "settings and run again.");
+}
+
+bool TDisplayHandler::IsUnchanged(const TDisplayRequest& request) const {
+  const TPlatformData& d = *data_;
+  return request.fullScreen == d.fullScreen && request.width == d.targetRect.Width() &&
+         request.height == d.targetRect.Height() && !request.force;
+}
+
+// A window must fit the desktop (at the view scale) and the video memory left beside it.
+bool TDisplayHandler::FullScreenUnlessWindowFits(TDisplayRequest& request) {
+  TDisplayHost& host = GetDisplayHost();
+  TDXContext& context = *data_->context;
+  if (!request.fullScreen && !host.IsHostedPage()) {
+    const int scaledWidth = static_cast<int>(request.width * host.ViewScale());
+    const int scaledHeight = static_cast<int>(request.height * host.ViewScale());
+    if ((scaledWidth >= context.GetDesktopWidth() || scaledHeight >= context.GetDesktopHeight()) &&
+        !ForceFullScreen(request, "SMALL",
+                         "You cannot run this application at your current screen resolution. Change your display "
+                         "settings and run again."))
+      return false;
+  }
+  if (!request.fullScreen && context.IsWindowedOutOfVideoMemory())
+    return ForceFullScreen(request, "MEMORY", kOutOfMemoryText);
+  return true;
+}
+
+// Lets go of every asset and of the old device, gives a top-level window the mode's styles
+// and takes on the new size; the player hears of a pending reconfiguration here.
+void TDisplayHandler::ReleaseForNewMode(const TDisplayRequest& request) {
+  TDisplayHost& host = GetDisplayHost();
+  TPlatformData& d = *data_;
   if (TAssetManager* assets = GetAssetManager()) assets->ReleaseAll();
   host.SetDisplayResetPending();
 
-  if (parent == 0 && mainWindow != 0) {
+  const bool fullScreen = request.fullScreen;
+  if (request.parent == 0 && request.mainWindow != 0) {
     WindowSystem& windows = windowing();
-    windows.SetExStyle(mainWindow, ex_style::AppWindow | (FS ? ex_style::Topmost : 0));
+    windows.SetExStyle(request.mainWindow, ex_style::AppWindow | (fullScreen ? ex_style::Topmost : 0));
     // The visible bit is the window's own business here, not the mode's.
-    const uint32_t visible = windows.GetStyle(mainWindow) & style::Visible;
-    windows.SetStyle(mainWindow, visible | (FS ? style::Popup
-                                               : style::Caption | style::SysMenu | style::ThickFrame |
-                                                     style::MinimiseBox));
+    const uint32_t visible = windows.GetStyle(request.mainWindow) & style::Visible;
+    windows.SetStyle(request.mainWindow,
+                     visible | (fullScreen ? style::Popup
+                                           : style::Caption | style::SysMenu | style::ThickFrame | style::MinimiseBox));
   }
 
-  d.fullScreen = FS;
-  d.viewport = TRect(0, 0, W, H);
+  d.fullScreen = fullScreen;
+  d.viewport = TRect(0, 0, request.width, request.height);
   d.targetRect = d.screenRect = d.clipRect = d.viewport;
   d.directDraw.reset();
   d.direct3d.reset();
   d.device.reset();
   d.backBuffer.reset();
   d.currentRenderSurface.reset();
-  d.broken = false;
+  d.ClearBroken();
   TPlatform::SetConfig("dxbroken", "0");
-  context.ReleaseDevice();
+  d.context->ReleaseDevice();
 
-  if (d.reconfigurePending) {
+  if (d.modeChoice.reconfigurePending) {
     MessageBox(
         "Your video card doesn't have enough memory in the current mode. Changing to another mode. This setting will "
         "be saved so you won't see this box again. This will take less than a minute. Press OK to continue.",
         "Reconfiguring", message_box::IconWarning, true);
-    d.reconfigurePending = false;
+    d.modeChoice.reconfigurePending = false;
   }
+}
 
-  const int bits = d.lowMemoryVideo ? 16 : 32;
-  uint32_t flags = embedded ? 3 : 1;
-  if (d.hintAntialias) flags |= TDXContext::kAntialias;
-  bool created = context.Create(mainWindow, FS, W, H, bits, flags);
+// Makes the device; a device refused with antialiasing is tried again without it, and the
+// options forget the wish.
+bool TDisplayHandler::CreateDevice(const TDisplayRequest& request) {
+  TPlatformData& d = *data_;
+  const int bits = d.modeChoice.lowMemoryVideo ? 16 : 32;
+  uint32_t flags = request.embedded ? 3 : 1;
+  if (d.options.hintAntialias) flags |= TDXContext::kAntialias;
+  auto create = [&] {
+    return d.context->Create(request.mainWindow, request.fullScreen, request.width, request.height, bits, flags);
+  };
+  bool created = create();
   while (!created && (flags & TDXContext::kAntialias)) {
-    d.antialias = false;
-    d.hintAntialias = false;
+    d.options.antialias = false;
+    d.options.hintAntialias = false;
     flags &= ~TDXContext::kAntialias;
-    created = context.Create(mainWindow, FS, W, H, bits, flags);
+    created = create();
   }
-  if (!created) {
-    OnDisplayFailed(W, H, FS, quiet);
-    return kDone;
-  }
+  return created;
+}
 
-  d.fallbackInProgress = false;
-  if (!embedded && mainWindow != 0) {
-    WindowSystem& windows = windowing();
-    Rect rect;
-    if (!FS && windows.GetWindowRect(mainWindow, rect) && rect.left == 0 && rect.top == 0) {
-      const int screenWidth = windows.GetMetric(Metric::ScreenWidth);
-      const int screenHeight = windows.GetMetric(Metric::ScreenHeight);
-      windows.SetWindowPos(mainWindow, z_order::Top, (screenWidth - (rect.right - rect.left)) / 2,
-                           (screenHeight - (rect.bottom - rect.top)) / 2, 0, 0,
-                           swp::NoSize | swp::NoZOrder | swp::NoActivate);
-    }
-    windows.ShowWindow(mainWindow, show::Show);
-    if (FS) windows.SetActiveWindow(mainWindow);
+// A window left at the desktop's corner is centred; full screen takes the activation.
+void TDisplayHandler::ShowMainWindow(const TDisplayRequest& request) {
+  const WindowHandle mainWindow = request.mainWindow;
+  if (request.embedded || mainWindow == 0) return;
+  WindowSystem& windows = windowing();
+  Rect rect;
+  if (!request.fullScreen && windows.GetWindowRect(mainWindow, rect) && rect.left == 0 && rect.top == 0) {
+    const int screenWidth = windows.GetMetric(Metric::ScreenWidth);
+    const int screenHeight = windows.GetMetric(Metric::ScreenHeight);
+    windows.SetWindowPos(mainWindow, z_order::Top, (screenWidth - (rect.right - rect.left)) / 2,
+                         (screenHeight - (rect.bottom - rect.top)) / 2, 0, 0,
+                         swp::NoSize | swp::NoZOrder | swp::NoActivate);
   }
-  OnDisplayCreated();
-  return kDone;
+  windows.ShowWindow(mainWindow, show::Show);
+  if (request.fullScreen) windows.SetActiveWindow(mainWindow);
 }
 
 void TDisplayHandler::OnDisplayCreated() {
@@ -280,9 +327,9 @@ void TDisplayHandler::OnDisplayCreated() {
   d.direct3d = context.GetDirect3D();
   d.device = context.GetDevice();
   const DeviceCaps caps = d.device->GetCaps();
-  d.separateTextureMemories = (caps.deviceCaps & kDeviceSeparateTextureMemories) != 0;
-  d.noSpecularGouraud = (caps.triangleShadeCaps & kShadeCapsSpecularGouraudRgb) == 0;
-  d.squareTexturesOnly = (caps.textureCaps & kTextureCapsSquareOnly) != 0 || caps.maxTextureAspectRatio < 64;
+  d.limits.separateTextureMemories = (caps.deviceCaps & kDeviceSeparateTextureMemories) != 0;
+  d.limits.noSpecularGouraud = (caps.triangleShadeCaps & kShadeCapsSpecularGouraudRgb) == 0;
+  d.limits.squareTexturesOnly = (caps.textureCaps & kTextureCapsSquareOnly) != 0 || caps.maxTextureAspectRatio < 64;
 
   d.backBuffer = d.device->GetRenderTarget();
   d.currentRenderSurface = d.backBuffer;
@@ -306,13 +353,13 @@ void TDisplayHandler::OnDisplayCreated() {
 
   RestoreAssets();
   host.RequestRedraw();
-  if (d.fullScreen) d.wasFullScreen = true;
+  if (d.fullScreen) d.modeChoice.wasFullScreen = true;
 
   uint32_t frequency = 0;
   d.directDraw->GetMonitorFrequency(&frequency);
   TPlatform::SetConfig("monitorfrequency", str::Format("%d", static_cast<int>(frequency)));
   d.displayBitsPerPixel = static_cast<int>(context.GetDisplayModeDesc().format.bitCount);
-  d.deviceReady = true;
+  d.SetReady(true);
 }
 
 void TDisplayHandler::OnDisplayFailed(int W, int H, bool FS, bool quiet) {
@@ -327,7 +374,7 @@ void TDisplayHandler::OnDisplayFailed(int W, int H, bool FS, bool quiet) {
           "run. Please go to your control panel and select 256 color mode or install new video drivers to run this "
           "game. Exiting.",
           "Error", message_box::IconError);
-    d.fatal = true;
+    d.modeChoice.fatal = true;
     Exit(-1);
     return;
   }
@@ -335,14 +382,14 @@ void TDisplayHandler::OnDisplayFailed(int W, int H, bool FS, bool quiet) {
     MarkBroken();
     return;
   }
-  if (d.wasFullScreen && FS) {
+  if (d.modeChoice.wasFullScreen && FS) {
     MarkBroken();
     TPlatform::Sleep(150);
     return;
   }
   const bool active = WindowIsActive();
   const bool foreground = host.IsForeground();
-  if (!d.fallbackInProgress && !(active && foreground)) {
+  if (!d.modeChoice.fallbackInProgress && !(active && foreground)) {
     DebugLog("SetDisplay marking DirectX Broken: %s, %s", active ? "ACTIVE" : "INACTIVE",
              foreground ? "FOREGROUND" : "BACKGROUND");
     MarkBroken();
@@ -360,24 +407,24 @@ void TDisplayHandler::OnDisplayFailed(int W, int H, bool FS, bool quiet) {
       reason = "Cannot run in a window: Insufficient video memory. Switching to full screen.";
     if (reason) {
       if (!quiet) MessageBox(reason, "Error", message_box::IconWarning);
-      d.fallbackInProgress = true;
+      d.modeChoice.fallbackInProgress = true;
       NestedSetDisplay(W, H, true, true, false);
       return;
     }
   }
 
-  if (d.fallbackInProgress) {
+  if (d.modeChoice.fallbackInProgress) {
     DebugLog("ERROR FALLBACK FAILED");
     MessageBox(
         "Failed to initialize window. Please try running the game again. If that doesn't help, try changing the "
         "screen resolution and color depth. If that fails, then your video card does not support this game.",
         "Error", message_box::IconError, true);
     host.PostQuit(0);
-    d.fatal = true;
+    d.modeChoice.fatal = true;
     return;
   }
 
-  d.fallbackInProgress = true;
+  d.modeChoice.fallbackInProgress = true;
   if (FS) {
     NestedSetDisplay(W, H, false, true, false);
     if (!quiet)
@@ -396,7 +443,7 @@ bool TDisplayHandler::SetFullScreen(bool on) {
     if (!(data_->targetRect.Width() < context.GetDesktopWidth() &&
           data_->targetRect.Height() < context.GetDesktopHeight()))
       return false;
-    if (context.IsWindowedOutOfVideoMemory() || data_->lowMemoryVideo) return false;
+    if (context.IsWindowedOutOfVideoMemory() || data_->modeChoice.lowMemoryVideo) return false;
   }
   SetDisplay(data_->targetRect.Width(), data_->targetRect.Height(), on, false, false, false);
   return true;
@@ -405,11 +452,11 @@ bool TDisplayHandler::SetFullScreen(bool on) {
 // Out of video memory: low-memory video for the rest of the run and, through the
 // per-machine file, for later runs.
 void TDisplayHandler::OnOutOfVideoMemory() {
-  if (data_->lowMemoryVideo || !data_->direct3d) return;
+  if (data_->modeChoice.lowMemoryVideo || !data_->direct3d) return;
   DebugLog("OutOfVideoMemory triggered!");
-  data_->lowMemoryVideo = true;
+  data_->modeChoice.lowMemoryVideo = true;
   MarkBroken();
-  data_->reconfigurePending = true;
+  data_->modeChoice.reconfigurePending = true;
 
   TXmlNode settings("Settings");
   settings.SetAttribute("LowMemoryVideo", "1");
@@ -422,7 +469,7 @@ void TDisplayHandler::OnOutOfVideoMemory() {
 void TDisplayHandler::RefreshDesktopMetrics() { data_->context->ReadDesktopMetrics(); }
 
 void TDisplayHandler::FlipToGdi() {
-  if (data_->directDraw) DX_CHECK(data_->directDraw->FlipToDesktopSurface(), kSource);
+  if (data_->directDraw) DxCheck(data_->directDraw->FlipToDesktopSurface(), kSource);
 }
 
 void TDisplayHandler::SetVSync(bool on) { data_->context->SetVSync(on); }
@@ -455,13 +502,9 @@ bool TDisplayHandler::SetPointerImage(const std::shared_ptr<TTexture>& texture, 
   std::lock_guard<std::recursive_timed_mutex> lock(context.MouseMutex());
   const SurfacePtr& back = context.Display().GetBackBuffer();
   if (!texture || !back || !context.GetDriver()) return true;
-  uint32_t* pixels = nullptr;
-  int pitch = 0;
+  TTextureLock picture(*texture);
   // A picture that cannot be read leaves the pointer as it was.
-  if (!texture->Lock(&pixels, &pitch)) return true;
-  const bool made = context.SoftPointer().SetImage(context.GetDriver().get(), back->GetDesc().format, pixels,
-                                                   texture->GetWidth(), texture->GetHeight(), pitch, hotX, hotY,
-                                                   false);
-  texture->Unlock();
-  return made;
+  if (!picture.IsLocked()) return true;
+  return context.SoftPointer().SetImage(context.GetDriver().get(), back->GetDesc().format, picture.Pixels(),
+                                        texture->GetWidth(), texture->GetHeight(), picture.Pitch(), hotX, hotY, false);
 }

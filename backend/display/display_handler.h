@@ -20,6 +20,8 @@
 #include "core/render/shell_display.h"
 #include "core/render/display_back_end.h"
 
+class TTextureSurface;
+
 class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
  public:
   // Blend modes.
@@ -54,7 +56,7 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   bool IsDeviceUsable() override;
   void MarkBroken();
   void MarkBrokenThrottled();
-  void ResetWorkingCount() override { data_->workingCount = 0; }
+  void ResetWorkingCount() override { data_->frame.workingCount = 0; }
   void CalibrateTexelOffset() override;
 
   // Render states and drawing.
@@ -89,7 +91,7 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   str GetOption(const str& key);
   void SetRendererOption(const str& key, const str& value) override { SetOption(key, value); }
   str GetRendererOption(const str& key) override { return GetOption(key); }
-  bool IsSquareTexturesOnly() override { return data_->squareTexturesOnly; }
+  bool IsSquareTexturesOnly() override { return data_->limits.squareTexturesOnly; }
   // A TDxTextureData (dx_texture_data.h).
   std::unique_ptr<TTextureData> CreateTextureData() override;
 
@@ -123,7 +125,24 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
 
   // Display setting steps.
   enum SetDisplayOutcome { kDone, kUnchanged };
+  // One setting as the steps work it out. A step answering false ends the setting.
+  struct TDisplayRequest {
+    int width = 0, height = 0;
+    bool fullScreen = false, force = false, quiet = false;
+    platform::WindowHandle mainWindow = 0, parent = 0;  // parent: the host's window, if any
+    bool embedded = false;                              // windowed inside the host's window
+  };
   SetDisplayOutcome SetDisplayLocked(int width, int height, bool fullScreen, bool force, bool quiet);
+  bool MaySetDisplayNow(TDisplayRequest& request);
+  bool FitIntoHostWindow(TDisplayRequest& request);
+  bool MaySetAgain(const TDisplayRequest& request);
+  bool ForceFullScreen(TDisplayRequest& request, const char* reason, const char* hostText);
+  bool FullScreenUnlessColorsAllowWindow(TDisplayRequest& request);
+  bool IsUnchanged(const TDisplayRequest& request) const;
+  bool FullScreenUnlessWindowFits(TDisplayRequest& request);
+  void ReleaseForNewMode(const TDisplayRequest& request);
+  bool CreateDevice(const TDisplayRequest& request);
+  void ShowMainWindow(const TDisplayRequest& request);
   void OnDisplayCreated();
   void OnDisplayFailed(int width, int height, bool fullScreen, bool quiet);
   void NestedSetDisplay(int width, int height, bool fullScreen, bool force, bool quiet);
@@ -142,6 +161,8 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   platform::DisplayResult ApplyDeviceViewport(const TRect& rect);
   void SetState(platform::RenderState state, uint32_t value);
   void SetStage(platform::TextureStageState state, uint32_t value);
+  template <typename Visit>
+  void ForEachBackBufferPixel(TTextureSurface& target, const TRect& area, Visit visit);
   void SurfaceFill(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture);
   void QuadFill(const TRect& rect, const TColor& color);
 

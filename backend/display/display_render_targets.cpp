@@ -8,6 +8,8 @@
 #include "backend/display/display_handler.h"
 #include "backend/display/display_host.h"
 #include "backend/display/dx_report.h"
+#include "backend/display/raw_pixels.h"
+#include "backend/display/surface_lock.h"
 #include "backend/display/texture_surface.h"
 #include "core/app/platform.h"
 #include "core/base/log.h"
@@ -17,38 +19,11 @@ using namespace platform;
 namespace {
 constexpr const char* kSource = "dxdisplayhandler";
 
-// Moves a channel's bits so that its top bit lands on bit 7.
-int ChannelShift(uint32_t mask) {
-  if (mask == 0) return 0;
-  return std::countr_zero(mask) + std::popcount(mask) - 8;
-}
-
-uint32_t ShiftChannel(uint32_t value, int shift) { return (shift >= 0 ? value >> shift : value << -shift) & 0xFF; }
-
-// The raw pixel at (x, y) of a locked surface of `bytes` bytes per pixel.
-uint32_t ReadPixel(const uint8_t* bits, int32_t pitch, int x, int y, int bytes) {
-  const uint8_t* p = bits + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * bytes;
-  switch (bytes) {
-    case 2: return static_cast<uint32_t>(p[0] | (p[1] << 8));
-    case 3: return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
-    default: return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<uint32_t>(p[3]) << 24);
-  }
-}
-
-int BytesOf(const PixelFormat& format) {
-  switch (format.bitCount) {
-    case 15:
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
-  }
-}
 }  // namespace
 
 bool TDisplayHandler::BeginRenderTarget(const std::shared_ptr<TTexture>& texture, int mode) {
   TPlatformData& d = *data_;
-  if (!d.device || d.broken) return false;
+  if (!d.device || d.IsBroken()) return false;
   TTextureSurface* target = TextureSurfaceOf(texture);
   if (!target || !target->GetSurface()) {
     MarkBroken();
@@ -70,7 +45,7 @@ bool TDisplayHandler::BeginRenderTarget(const std::shared_ptr<TTexture>& texture
 
   if (mode == 2 || mode == 3) {
     const SurfaceRect area{0, 0, std::min(width, d.targetRect.Width()), std::min(height, d.targetRect.Height())};
-    DX_CHECK(d.backBuffer->Blit(&area, target->GetSurface().get(), &area, kBlitWait), kSource);
+    DxCheck(d.backBuffer->Blit(&area, target->GetSurface().get(), &area, kBlitWait), kSource);
   } else if (mode == kTargetAlpha) {
     FillRect(TRect(0, 0, width, height), TColor(0, 0, 0, 0), nullptr);
   }
@@ -108,7 +83,7 @@ void TDisplayHandler::EndRenderTarget() {
         return;
       }
       const SurfaceRect rect{area.left, area.top, area.right, area.bottom};
-      copied = DisplaySucceeded(DX_CHECK(target->GetSurface()->Blit(&rect, d.backBuffer.get(), &rect, kBlitWait), kSource));
+      copied = DisplaySucceeded(DxCheck(target->GetSurface()->Blit(&rect, d.backBuffer.get(), &rect, kBlitWait), kSource));
     }
     if (!copied) CopyBackBufferToTexture(texture, area);
     if (mode != 1) MakeTextureOpaque(texture);
@@ -118,81 +93,58 @@ void TDisplayHandler::EndRenderTarget() {
   d.renderTargetTexture.reset();
 }
 
-void TDisplayHandler::CopyBackBufferToTexture(const std::shared_ptr<TTexture>& texture, const TRect& area) {
-  TTextureSurface* target = TextureSurfaceOf(texture);
+// Calls `visit(raw, pixel)` with each raw back-buffer pixel of `area` (clipped to both
+// pictures) and the texture pixel at the same place. Nothing happens when either cannot be
+// locked or the back buffer's format is not one the conversions know.
+template <typename Visit>
+void TDisplayHandler::ForEachBackBufferPixel(TTextureSurface& target, const TRect& area, Visit visit) {
   const SurfacePtr& back = data_->backBuffer;
-  if (!target || !back) return;
-  const PixelFormat format = back->GetDesc().format;
-  const int bytes = BytesOf(format);
+  if (!back) return;
+  const SurfaceDesc backDesc = back->GetDesc();
+  const int bytes = BytesPerPixelOf(backDesc.format);
   if (bytes == 0) return;
 
-  LockedArea source;
-  if (DisplayFailed(DX_CHECK(back->Lock(nullptr, &source, kBlitWait), kSource))) return;
-  int pitch = 0;
-  uint32_t* pixels = target->Lock(&pitch);
-  if (!pixels) {
-    back->Unlock();
-    return;
+  TSurfaceLock source(*back);
+  if (DisplayFailed(DxCheck(source.Result(), kSource))) return;
+  TTextureSurfaceLock destination(target);
+  if (!destination.IsLocked()) return;
+  const int right = std::min({area.right, target.GetWidth(), static_cast<int>(backDesc.width)});
+  const int bottom = std::min({area.bottom, target.GetHeight(), static_cast<int>(backDesc.height)});
+  for (int y = std::max(area.top, 0); y < bottom; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(source.Bits()) + static_cast<ptrdiff_t>(y) * source.Pitch();
+    uint32_t* pixels = destination.Pixels() + static_cast<size_t>(y) * destination.Pitch();
+    for (int x = std::max(area.left, 0); x < right; ++x)
+      visit(ReadRaw(row + static_cast<ptrdiff_t>(x) * bytes, bytes), pixels[x]);
   }
-  const int redShift = ChannelShift(format.redMask);
-  const int greenShift = ChannelShift(format.greenMask);
-  const int blueShift = ChannelShift(format.blueMask);
-  const SurfaceDesc backDesc = back->GetDesc();
-  const int right = std::min({area.right, target->GetWidth(), static_cast<int>(backDesc.width)});
-  const int bottom = std::min({area.bottom, target->GetHeight(), static_cast<int>(backDesc.height)});
-  for (int y = std::max(area.top, 0); y < bottom; ++y)
-    for (int x = std::max(area.left, 0); x < right; ++x) {
-      const uint32_t raw = ReadPixel(static_cast<const uint8_t*>(source.bits), source.pitch, x, y, bytes);
-      pixels[static_cast<size_t>(y) * pitch + x] = 0xFF000000u |
-                                                   (ShiftChannel(raw & format.redMask, redShift) << 16) |
-                                                   (ShiftChannel(raw & format.greenMask, greenShift) << 8) |
-                                                   ShiftChannel(raw & format.blueMask, blueShift);
-    }
-  target->Unlock();
-  back->Unlock();
+}
+
+void TDisplayHandler::CopyBackBufferToTexture(const std::shared_ptr<TTexture>& texture, const TRect& area) {
+  TTextureSurface* target = TextureSurfaceOf(texture);
+  if (!target || !data_->backBuffer) return;
+  const PixelFormat format = data_->backBuffer->GetDesc().format;
+  ForEachBackBufferPixel(*target, area, [&](uint32_t raw, uint32_t& pixel) { pixel = UnpackPixel(format, raw, false); });
 }
 
 // The grey level the block drew becomes the texture's alpha; its colours stay.
 void TDisplayHandler::CopyBackBufferToAlpha(const std::shared_ptr<TTexture>& texture) {
   TTextureSurface* target = TextureSurfaceOf(texture);
-  const SurfacePtr& back = data_->backBuffer;
-  if (!target || !target->HasAlpha() || !back) return;
-  const PixelFormat format = back->GetDesc().format;
-  const int bytes = BytesOf(format);
-  if (bytes == 0) return;
-
-  LockedArea source;
-  if (DisplayFailed(DX_CHECK(back->Lock(nullptr, &source, kBlitWait), kSource))) return;
-  int pitch = 0;
-  uint32_t* pixels = target->Lock(&pitch);
-  if (!pixels) {
-    back->Unlock();
-    return;
-  }
-  const int redShift = ChannelShift(format.redMask);
-  const SurfaceDesc backDesc = back->GetDesc();
-  const int width = std::min(target->GetWidth(), static_cast<int>(backDesc.width));
-  const int height = std::min(target->GetHeight(), static_cast<int>(backDesc.height));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const uint32_t raw = ReadPixel(static_cast<const uint8_t*>(source.bits), source.pitch, x, y, bytes);
-      const uint32_t alpha = bytes == 4 ? (raw & 0xFF) : ShiftChannel(raw & format.redMask, redShift);
-      uint32_t& pixel = pixels[static_cast<size_t>(y) * pitch + x];
-      pixel = (pixel & 0x00FFFFFFu) | (alpha << 24);
-    }
-  target->Unlock();
-  back->Unlock();
+  if (!target || !target->HasAlpha() || !data_->backBuffer) return;
+  const PixelFormat format = data_->backBuffer->GetDesc().format;
+  const bool fourBytes = BytesPerPixelOf(format) == 4;
+  ForEachBackBufferPixel(*target, TRect(0, 0, target->GetWidth(), target->GetHeight()),
+                         [&](uint32_t raw, uint32_t& pixel) {
+                           const uint32_t alpha = fourBytes ? (raw & 0xFF) : TakeChannel(format.redMask, raw);
+                           pixel = (pixel & 0x00FFFFFFu) | (alpha << 24);
+                         });
 }
 
 void TDisplayHandler::MakeTextureOpaque(const std::shared_ptr<TTexture>& texture) {
   TTextureSurface* target = TextureSurfaceOf(texture);
   if (!target || !target->HasAlpha()) return;
-  int pitch = 0;
-  uint32_t* pixels = target->Lock(&pitch);
-  if (!pixels) return;
+  TTextureSurfaceLock pixels(*target);
+  if (!pixels.IsLocked()) return;
   for (int y = 0; y < target->GetHeight(); ++y)
-    for (int x = 0; x < target->GetWidth(); ++x) pixels[static_cast<size_t>(y) * pitch + x] |= 0xFF000000u;
-  target->Unlock();
+    for (int x = 0; x < target->GetWidth(); ++x) pixels.Pixels()[static_cast<size_t>(y) * pixels.Pitch() + x] |= 0xFF000000u;
 }
 
 // Points the device at another render surface. False when the device refuses it.
@@ -201,7 +153,7 @@ bool TDisplayHandler::SwitchRenderTarget(const SurfacePtr& current, const Surfac
   TPlatformData& d = *data_;
   if (current == next) return true;
   if (!d.device || !next) return false;
-  if (DisplayFailed(DX_CHECK(d.device->SetRenderTarget(next), kSource))) return false;
+  if (DisplayFailed(DxCheck(d.device->SetRenderTarget(next), kSource))) return false;
   d.currentRenderSurface = next;
 
   const float scale = GetDisplayHost().ViewScale();
@@ -214,11 +166,11 @@ bool TDisplayHandler::SwitchRenderTarget(const SurfacePtr& current, const Surfac
   if (DisplaySucceeded(result)) return true;
 
   d.targetRect = old;
-  ReportDxError(result, kSource, __LINE__);
+  ReportDxError(result, kSource);
   DebugLog("Bad viewport in switching render target!");
   result = ApplyDeviceViewport(d.targetRect);
   if (DisplaySucceeded(result)) return true;
-  ReportDxError(result, kSource, __LINE__);
+  ReportDxError(result, kSource);
   if (result == kDisplayCurrentlyNotAvailable) {
     if (desc.format.bitCount == 16) {
       DebugLog("Failed to SetRenderTarget with bit depth 16");

@@ -91,16 +91,16 @@ bool TDXContext::Create(WindowHandle window, bool fullScreen, int width, int hei
                                                                 backBufferInVideoMemory_, flags);
     if (DisplayFailed(result)) {
       if (result == kDisplayOutOfVideoMemory) windowedOutOfVideoMemory_ = true;
-      ReportDxError(result, kSource, __LINE__);
+      ReportDxError(result, kSource);
       return false;
     }
   } else {
-    if (DisplayFailed(DX_CHECK(display_.CreateFullScreenDisplay(window, width, height, bitsPerPixel, flags & 0xFFFF),
+    if (DisplayFailed(DxCheck(display_.CreateFullScreenDisplay(window, width, height, bitsPerPixel, flags & 0xFFFF),
                                kSource)))
       return false;
   }
 
-  if (DisplayFailed(DX_CHECK(display_.GetDriver()->GetDisplayMode(&displayMode_), kSource))) return false;
+  if (DisplayFailed(DxCheck(display_.GetDriver()->GetDisplayMode(&displayMode_), kSource))) return false;
   direct3d_ = display_.GetDriver();
 
   if (!ChooseDevice(embedded)) {
@@ -125,13 +125,13 @@ bool TDXContext::Create(WindowHandle window, bool fullScreen, int width, int hei
   DisplayResult result = display_.CreateSurface(&depthBuffer_, surfaceWidth, surfaceHeight, &depthFormat_, &depthCaps);
   if (DisplayFailed(result)) {
     if (result == kDisplayOutOfVideoMemory && !fullScreen) windowedOutOfVideoMemory_ = true;
-    ReportDxError(result, kSource, __LINE__);
+    ReportDxError(result, kSource);
     return false;
   }
   const SurfacePtr& backBuffer = display_.GetBackBuffer();
   const PixelFormat backFormat = backBuffer->GetDesc().format;
   backBufferColorMask_ = backFormat.redMask | backFormat.greenMask | backFormat.blueMask;
-  DX_CHECK(backBuffer->AddAttachedSurface(depthBuffer_->surface), kSource);
+  DxCheck(backBuffer->AddAttachedSurface(depthBuffer_->surface), kSource);
 
   result = direct3d_->CreateDevice(chosenDevice_.id, backBuffer, &device_);
   if (DisplayFailed(result)) {
@@ -141,7 +141,7 @@ bool TDXContext::Create(WindowHandle window, bool fullScreen, int width, int hei
     } else if (result == kDisplayNoPaletteAttached) {
       colorCount_ = 32;
     } else {
-      ReportDxError(result, kSource, __LINE__);
+      ReportDxError(result, kSource);
     }
     return false;
   }
@@ -179,7 +179,7 @@ bool TDXContext::ChooseDevice(bool embedded) {
 
 void TDXContext::LogAdapterIdentity() {
   AdapterIdentity id;
-  if (DisplayFailed(DX_CHECK(display_.GetDriver()->GetAdapterIdentity(&id), kSource))) return;
+  if (DisplayFailed(DxCheck(display_.GetDriver()->GetAdapterIdentity(&id), kSource))) return;
   const str text = str::Format(
       "Device identifier:  \n  Driver: '%s'\n  Description: '%s'\n  Version: %x:%x\n  Vendor ID: %x (%d)\n  "
       "Device ID: %x (%d)\n  SubSys:  : %x (%d)\n  Revision:  %x (%d)\n  GUID:      %x:%x:%x:%x\n",
@@ -221,7 +221,7 @@ DisplayResult TDXContext::Present() {
 }
 
 void TDXContext::ClearDepth() {
-  if (device_) DX_CHECK(device_->Clear(kClearDepth, 0, 1.0f), kSource);
+  if (device_) DxCheck(device_->Clear(kClearDepth, 0, 1.0f), kSource);
 }
 
 bool TDXContext::CopyFrontToBack() {
@@ -230,7 +230,7 @@ bool TDXContext::CopyFrontToBack() {
   const SurfacePtr& front = display_.GetFrontBuffer();
   const SurfacePtr& back = display_.GetBackBuffer();
   if (!front || !back) return false;
-  if (!DisplaySucceeded(DX_CHECK(back->BlitFast(0, 0, front.get(), nullptr, kBlitWait), kSource))) return false;
+  if (!DisplaySucceeded(DxCheck(back->BlitFast(0, 0, front.get(), nullptr, kBlitWait), kSource))) return false;
   // The copy brought the pointer along: the back buffer gets the background under it.
   softPointer_.AfterCopyFrontToBack(back);
   return true;

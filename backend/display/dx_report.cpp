@@ -4,12 +4,17 @@
 #include "core/app/platform.h"
 #include "core/base/log.h"
 
-void ReportDxError(platform::DisplayResult result, const char* file, int line) {
+void ReportDxError(platform::DisplayResult result, const char* source, std::source_location where) {
   if (result == platform::kDisplayOutOfVideoMemory) {
     if (TPlatform* app = TPlatform::GetInstance())
       app->OnOutOfVideoMemory();
     else if (TDisplayHandler* handler = TDisplayHandler::GetInstance())
       handler->OnOutOfVideoMemory();
   }
-  DebugLog("DX Error: %s (0x%x), File %s, Line %d", "", result, file, line);
+  DebugLog("DX Error: %s (0x%x), File %s, Line %d", "", result, source, static_cast<int>(where.line()));
+}
+
+platform::DisplayResult DxCheck(platform::DisplayResult result, const char* source, std::source_location where) {
+  if (platform::DisplayFailed(result)) ReportDxError(result, source, where);
+  return result;
 }

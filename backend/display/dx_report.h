@@ -1,17 +1,17 @@
 #pragma once
 // How the display back end reports a failing device call: one log line naming the result
-// code, the source file and the line. Running out of video memory is told to the
-// application object first, which switches to low-memory video.
+// code, the source module and the caller's line. Running out of video memory is told to
+// the application object first, which switches to low-memory video.
+
+#include <source_location>
 
 #include "platform/api/display_result.h"
 
-void ReportDxError(platform::DisplayResult result, const char* file, int line);
+// Logs `result` as a failure of the call at `where` in module `source`.
+void ReportDxError(platform::DisplayResult result, const char* source,
+                   std::source_location where = std::source_location::current());
 
-// Reports `result` when it is a failure; answers it either way.
-#define DX_CHECK(call, file)                                   \
-  ([&]() {                                                     \
-    const platform::DisplayResult dxResult_ = (call);          \
-    if (platform::DisplayFailed(dxResult_))                    \
-      ReportDxError(dxResult_, file, __LINE__);                \
-    return dxResult_;                                          \
-  }())
+// Reports `result` when it is a failure; answers it either way, so a call can be checked
+// where it is made: if (DisplayFailed(DxCheck(surface->Flip(), kSource))) ...
+platform::DisplayResult DxCheck(platform::DisplayResult result, const char* source,
+                                std::source_location where = std::source_location::current());

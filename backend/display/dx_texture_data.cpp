@@ -8,6 +8,8 @@
 #include "backend/display/display_handler.h"
 #include "backend/display/display_host.h"
 #include "backend/display/dx_report.h"
+#include "backend/display/raw_pixels.h"
+#include "backend/display/surface_lock.h"
 #include "core/render/texture.h"
 #include "core/base/log.h"
 #include "platform/api/texture_utility.h"
@@ -17,41 +19,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kSource = "dxtexturedata";
-
-// The channel byte's top bits placed in `mask`.
-uint32_t PlaceChannel(uint32_t mask, uint32_t byte) {
-  if (mask == 0) return 0;
-  const int n = std::popcount(mask), k = std::countr_zero(mask);
-  const uint32_t value = n >= 8 ? byte << (n - 8) : byte >> (8 - n);
-  return (value << k) & mask;
-}
-
-uint32_t TakeChannel(uint32_t mask, uint32_t raw) {
-  if (mask == 0) return 0;
-  const int shift = std::countr_zero(mask) + std::popcount(mask) - 8;
-  const uint32_t value = raw & mask;
-  return (shift >= 0 ? value >> shift : value << -shift) & 0xFF;
-}
-
-int BytesPerPixelOf(const PixelFormat& format) {
-  switch (format.bitCount) {
-    case 15:
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
-  }
-}
-
-uint32_t ReadRaw(const uint8_t* p, int bytes) {
-  uint32_t raw = 0;
-  for (int i = 0; i < bytes; ++i) raw |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return raw;
-}
-
-void WriteRaw(uint8_t* p, int bytes, uint32_t raw) {
-  for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(raw >> (8 * i));
-}
 
 bool IsArgb32(const PixelFormat& f) {
   return f.bitCount == 32 && f.redMask == 0xFF0000 && f.greenMask == 0xFF00 && f.blueMask == 0xFF &&
@@ -78,19 +45,6 @@ PixelFormat FindAlphaFormat(TDisplayHandler& handler, uint32_t bits) {
 }
 
 }  // namespace
-
-uint32_t PackPixel(const PixelFormat& format, uint32_t argb, bool keepAlpha) {
-  uint32_t raw = PlaceChannel(format.blueMask, argb & 0xFF) | PlaceChannel(format.greenMask, (argb >> 8) & 0xFF) |
-                 PlaceChannel(format.redMask, (argb >> 16) & 0xFF);
-  if (format.alphaMask) raw |= keepAlpha ? PlaceChannel(format.alphaMask, argb >> 24) : format.alphaMask;
-  return raw;
-}
-
-uint32_t UnpackPixel(const PixelFormat& format, uint32_t raw, bool keepAlpha) {
-  const uint32_t alpha = keepAlpha && format.alphaMask ? TakeChannel(format.alphaMask, raw) : 255;
-  return alpha << 24 | TakeChannel(format.redMask, raw) << 16 | TakeChannel(format.greenMask, raw) << 8 |
-         TakeChannel(format.blueMask, raw);
-}
 
 TDxTextureData::~TDxTextureData() { ReleaseSurface(); }
 
@@ -120,7 +74,7 @@ DisplayResult TDxTextureData::TryCreate(uint32_t caps, uint32_t w, uint32_t h, c
     request.format = *format;
   }
   SurfacePtr surface;
-  const DisplayResult result = DX_CHECK(handler->GetDriver()->CreateSurface(request, &surface), kSource);
+  const DisplayResult result = DxCheck(handler->GetDriver()->CreateSurface(request, &surface), kSource);
   if (DisplaySucceeded(result)) surface_ = surface;
   return result;
 }
@@ -170,7 +124,7 @@ DisplayResult TDxTextureData::CreateLibrarySurface(uint32_t w, uint32_t h, const
   mipArgument_ = (flags & kTextureMipmap) ? kAllMipLevels : 0;
   SurfacePtr surface;
   const DisplayResult result =
-      DX_CHECK(CreateTextureSurface(*handler.GetDriver(), w, h, format, mipArgument_, false, &surface), kSource);
+      DxCheck(CreateTextureSurface(*handler.GetDriver(), w, h, format, mipArgument_, false, &surface), kSource);
   if (DisplayFailed(result)) return result;
   surface_ = surface;
   const SurfaceDesc desc = surface_->GetDesc();
@@ -236,27 +190,27 @@ bool TDxTextureData::Upload(uint32_t pitch, uint32_t rows, const uint32_t* pixel
   if (!surface_ || !pixels) return false;
   if (librarySurface_) {
     const uint32_t w = std::min(pitch, surfaceWidth), h = std::min(rows, surfaceHeight);
-    return DisplaySucceeded(DX_CHECK(LoadTextureFromArgb(*surface_, pixels, w, h, pitch * 4), kSource));
+    return DisplaySucceeded(DxCheck(LoadTextureFromArgb(*surface_, pixels, w, h, pitch * 4), kSource));
   }
   return ConvertIntoSurface(pitch, pixels);
 }
 
 bool TDxTextureData::ConvertIntoSurface(uint32_t pitch, const uint32_t* pixels) {
-  LockedArea area;
-  if (DisplayFailed(DX_CHECK(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+  TSurfaceLock area(*surface_);
+  if (DisplayFailed(DxCheck(area.Result(), kSource))) return false;
   const PixelFormat format = surface_->GetDesc().format;
   const int bytes = BytesPerPixelOf(format);
   const bool keepAlpha = (flags & kTextureAlpha) != 0;
   const uint32_t w = std::min({width, surfaceWidth, pitch}), h = std::min(height, surfaceHeight);
   if (bytes != 0) {
     for (uint32_t y = 0; y < h; ++y) {
-      uint8_t* row = static_cast<uint8_t*>(area.bits) + static_cast<ptrdiff_t>(y) * area.pitch;
+      uint8_t* row = static_cast<uint8_t*>(area.Bits()) + static_cast<ptrdiff_t>(y) * area.Pitch();
       const uint32_t* source = pixels + static_cast<size_t>(y) * pitch;
       for (uint32_t x = 0; x < w; ++x)
         WriteRaw(row + static_cast<size_t>(x) * bytes, bytes, PackPixel(format, source[x], keepAlpha && bytes != 3));
     }
   }
-  DX_CHECK(surface_->Unlock(), kSource);
+  DxCheck(area.Unlock(), kSource);
   return true;
 }
 
@@ -264,17 +218,16 @@ bool TDxTextureData::ReadBack(uint32_t* pixels, uint32_t pitch) {
   const PixelFormat format = surface_->GetDesc().format;
   const int bytes = BytesPerPixelOf(format);
   if (bytes == 0) return false;
-  LockedArea area;
-  if (DisplayFailed(DX_CHECK(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+  TSurfaceLock area(*surface_);
+  if (DisplayFailed(DxCheck(area.Result(), kSource))) return false;
   const bool keepAlpha = (flags & kTextureAlpha) != 0 && bytes != 3;
   const uint32_t w = std::min(width, surfaceWidth), h = std::min(height, surfaceHeight);
   for (uint32_t y = 0; y < h; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(area.bits) + static_cast<ptrdiff_t>(y) * area.pitch;
+    const uint8_t* row = static_cast<const uint8_t*>(area.Bits()) + static_cast<ptrdiff_t>(y) * area.Pitch();
     for (uint32_t x = 0; x < w; ++x)
       pixels[static_cast<size_t>(y) * pitch + x] =
           UnpackPixel(format, ReadRaw(row + static_cast<size_t>(x) * bytes, bytes), keepAlpha);
   }
-  surface_->Unlock();
   return true;
 }
 
@@ -284,7 +237,7 @@ bool TDxTextureData::Lock(uint32_t** pixels, int* pitch) {
   const SurfaceDesc desc = surface_->GetDesc();
   if (IsArgb32(desc.format)) {
     LockedArea area;
-    if (DisplayFailed(DX_CHECK(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+    if (DisplayFailed(DxCheck(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
     lockedInPlace_ = true;
     if (pixels) *pixels = static_cast<uint32_t*>(area.bits);
     if (pitch) *pitch = area.pitch / 4;
@@ -312,7 +265,7 @@ void TDxTextureData::Unlock() {
     readBack_.clear();
   } else if (lockedInPlace_) {
     lockedInPlace_ = false;
-    DX_CHECK(surface_->Unlock(), kSource);
+    DxCheck(surface_->Unlock(), kSource);
   }
 }
 
@@ -323,7 +276,7 @@ void TDxTextureData::Clear() {
     surface_->Restore();
     result = surface_->Fill(nullptr, 0, kBlitWait);
   }
-  if (DisplayFailed(result)) ReportDxError(result, kSource, __LINE__);
+  if (DisplayFailed(result)) ReportDxError(result, kSource);
 }
 
 // Copies -----------------------------------------------------------------------------------
@@ -361,6 +314,6 @@ void TDxTextureData::BlitTo(int x, int y, const TRect* rect, TTexture* target) {
   bool& logged = stretched ? stretchFailureLogged : plainFailureLogged;
   if (DisplayFailed(result) && !logged) {
     logged = true;
-    ReportDxError(result, kSource, __LINE__);
+    ReportDxError(result, kSource);
   }
 }

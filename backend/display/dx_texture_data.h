@@ -51,8 +51,3 @@ class TDxTextureData : public TTextureData, public TTextureSurface {
   std::vector<uint32_t> readBack_;  // between Lock and Unlock when the surface is not 32-bit ARGB
   bool lockedInPlace_ = false;
 };
-
-// Pixel conversion by channel masks, shared with tests: a 0xAARRGGBB pixel into a raw
-// value of `format` (alpha bits all set when `keepAlpha` is false), and back.
-uint32_t PackPixel(const platform::PixelFormat& format, uint32_t argb, bool keepAlpha);
-uint32_t UnpackPixel(const platform::PixelFormat& format, uint32_t raw, bool keepAlpha);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "backend/display/surface_lock.h"
+
 using platform::DisplayResult;
 using platform::SurfaceRect;
 
@@ -85,11 +87,11 @@ DisplayResult TPointerSaveUnder::Draw(const platform::SurfacePtr& target, const 
   // 3. The pointer over its background.
   result = compose_->BlitFast(0, 0, &newSave, nullptr);
   if (result != platform::kDisplayOk) return fail(result);
-  platform::LockedArea locked;
-  result = compose_->Lock(nullptr, &locked);
-  if (result != platform::kDisplayOk) return fail(result);
-  runs.BlendOnto(static_cast<uint8_t*>(locked.bits), locked.pitch, width_, height_);
-  compose_->Unlock();
+  {
+    TSurfaceLock locked(*compose_);
+    if (!locked.IsLocked()) return fail(locked.Result());
+    runs.BlendOnto(static_cast<uint8_t*>(locked.Bits()), locked.Pitch(), width_, height_);
+  }
   // 4. The old place gets its background back ...
   if (shown_ && lastTarget_) {
     const SurfaceRect fromOld = Moved(lastRect_, -lastX_, -lastY_);

@@ -25,6 +25,30 @@ class TTextureSurface {
   virtual void Unlock() = 0;
 };
 
+// Scoped 0xAARRGGBB access to a texture surface's pixels: locked while the object lives,
+// unlocked when it goes. A failed lock holds nothing.
+class TTextureSurfaceLock {
+ public:
+  explicit TTextureSurfaceLock(TTextureSurface& surface) : surface_(surface), pixels_(surface.Lock(&pitch_)) {
+    if (!pixels_) pitch_ = 0;
+  }
+  ~TTextureSurfaceLock() {
+    if (pixels_) surface_.Unlock();
+  }
+  TTextureSurfaceLock(const TTextureSurfaceLock&) = delete;
+  TTextureSurfaceLock& operator=(const TTextureSurfaceLock&) = delete;
+
+  bool IsLocked() const { return pixels_ != nullptr; }
+  // The pixels, `Pitch()` pixels from one row to the next; null unless locked.
+  uint32_t* Pixels() const { return pixels_; }
+  int Pitch() const { return pitch_; }
+
+ private:
+  TTextureSurface& surface_;
+  int pitch_ = 0;
+  uint32_t* pixels_;
+};
+
 // The device side of `texture`, or null when it has none.
 TTextureSurface* TextureSurfaceOf(const TTexture* texture);
 inline TTextureSurface* TextureSurfaceOf(const std::shared_ptr<TTexture>& texture) {

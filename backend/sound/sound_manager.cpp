@@ -14,30 +14,19 @@ constexpr const char* kModule = "soundmanager";
 
 }  // namespace
 
-class TSoundManager::Guard {
- public:
-  explicit Guard(TSoundManager& manager) : manager_(manager) { manager_.Lock(); }
-  ~Guard() { manager_.Unlock(); }
-  Guard(const Guard&) = delete;
-  Guard& operator=(const Guard&) = delete;
-
- private:
-  TSoundManager& manager_;
-};
-
 TSoundManager::TSoundManager(bool runSoundThread) : runSoundThread_(runSoundThread) {
   SetSoundBackEnd(this);
 }
 
 TSoundManager::~TSoundManager() {
   {
-    Guard guard(*this);
+    std::lock_guard hold(lock_);
     stop_ = true;
   }
   if (thread_.joinable()) thread_.join();
   shuttingDown_ = true;
   {
-    Guard guard(*this);
+    std::lock_guard hold(lock_);
     // Destroyed here, on the main thread, while the lock is held; the lists are moved out
     // first because a stream's destruction may reach back into the manager.
     std::list<std::shared_ptr<TSoundStream>> finished;
@@ -57,7 +46,7 @@ bool TSoundManager::Start() {
   // The thread starts once, however often a failed start is retried.
   if (runSoundThread_ && !thread_.joinable()) thread_ = std::thread(&TSoundManager::RunSoundThread, this);
   {
-    Guard guard(*this);
+    std::lock_guard hold(lock_);
     refillClock_.Stop();
     refillClock_.Start();
   }
@@ -66,31 +55,21 @@ bool TSoundManager::Start() {
   std::unique_ptr<platform::AudioDevice> device;
   const platform::AudioResult created = system ? system->CreateDevice(&device) : platform::kAudioNoDriver;
   if (platform::AudioFailed(created) || !device) {
-    ReportSoundError(platform::AudioFailed(created) ? created : platform::kAudioFail, kModule, __LINE__);
+    ReportSoundError(platform::AudioFailed(created) ? created : platform::kAudioFail, kModule);
     return false;
   }
-  if (platform::AudioFailed(SOUND_CHECK(device->SetCooperativeLevel(mainWindow_, platform::kCooperativePriority), kModule)))
+  if (platform::AudioFailed(SoundCheck(device->SetCooperativeLevel(mainWindow_, platform::kCooperativePriority), kModule)))
     return false;
   std::unique_ptr<platform::AudioBuffer> primary;
-  if (platform::AudioFailed(SOUND_CHECK(device->CreatePrimaryBuffer(&primary), kModule)) || !primary) return false;
+  if (platform::AudioFailed(SoundCheck(device->CreatePrimaryBuffer(&primary), kModule)) || !primary) return false;
   // The output format is a wish; the device may keep its own.
   primary->SetFormat(platform::MakePcmFormat(44100, 2, 16));
 
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   device_ = std::move(device);
   primary_ = std::move(primary);
   started_ = true;
   return true;
-}
-
-void TSoundManager::Lock() {
-  mutex_.lock();
-  ++lockDepth_;
-}
-
-void TSoundManager::Unlock() {
-  --lockDepth_;
-  mutex_.unlock();
 }
 
 std::shared_ptr<TSoundBackEndStream> TSoundManager::CreateStream(TSpoolerPtr spooler, bool loop, int group,
@@ -99,7 +78,7 @@ std::shared_ptr<TSoundBackEndStream> TSoundManager::CreateStream(TSpoolerPtr spo
 }
 
 void TSoundManager::AddStream(const std::shared_ptr<TSoundStream>& stream) {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   active_.push_back(stream);
 }
 
@@ -108,7 +87,7 @@ std::list<std::shared_ptr<TSoundStream>>::iterator TSoundManager::FindActive(TSo
 }
 
 void TSoundManager::RemoveStream(TSoundStream* stream) {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   // Keeps the stream alive until both lists are done with it.
   std::shared_ptr<TSoundStream> keep;
   if (auto at = FindActive(stream); at != active_.end()) {
@@ -129,40 +108,40 @@ void TSoundManager::RetireStream(TSoundStream* stream) {
 }
 
 size_t TSoundManager::ActiveCount() {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   return active_.size();
 }
 
 size_t TSoundManager::FinishedCount() {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   return finished_.size();
 }
 
 float TSoundManager::GetVolume(int group) {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   const auto found = groupVolumes_.find(group);
   return found == groupVolumes_.end() ? masterVolume_ : masterVolume_ * found->second;
 }
 
 float TSoundManager::GetMasterVolume() {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   return masterVolume_;
 }
 
 void TSoundManager::SetMasterVolume(float volume) {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   masterVolume_ = volume;
   ApplyVolumes();
 }
 
 void TSoundManager::SetGroupVolume(int group, float volume) {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   groupVolumes_[group] = volume;
   ApplyVolumes();
 }
 
 void TSoundManager::ApplyVolumes() {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   for (const auto& stream : active_) {
     const float v = GetVolume(stream->GetGroup());
     // Nudged first so that the device takes the final value as a change.
@@ -172,7 +151,7 @@ void TSoundManager::ApplyVolumes() {
 }
 
 void TSoundManager::SetActive(bool active) {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   applicationActive_ = active;
   const std::vector<std::shared_ptr<TSoundStream>> streams(active_.begin(), active_.end());
   for (const auto& stream : streams) stream->FocusPause(!active);
@@ -180,7 +159,7 @@ void TSoundManager::SetActive(bool active) {
 }
 
 void TSoundManager::Feed() {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   std::list<std::shared_ptr<TSoundStream>> finished;
   finished.swap(finished_);
   finished.clear();
@@ -193,7 +172,7 @@ void TSoundManager::Feed() {
 }
 
 void TSoundManager::UpdateStreams(bool retire) {
-  Guard guard(*this);
+  std::lock_guard hold(lock_);
   if (refillClock_.GetTime() <= kRefillIntervalMs) return;
   bool restart = true;
   while (restart) {
@@ -217,7 +196,7 @@ void TSoundManager::UpdateStreams(bool retire) {
 void TSoundManager::RunSoundThread() {
   for (;;) {
     {
-      Guard guard(*this);
+      std::lock_guard hold(lock_);
       if (stop_) return;
       UpdateStreams(true);
     }

@@ -47,9 +47,8 @@ class TSoundManager : public TSoundBackEnd, public TShellSound {
   platform::AudioDevice* GetDevice() const { return device_.get(); }
 
   // The sound lock (TSoundBackEnd).
-  void Lock() override;
-  void Unlock() override;
-  int GetLockDepth() const { return lockDepth_; }
+  TSoundLock& GetSoundLock() override { return lock_; }
+  int GetLockDepth() const { return lock_.Depth(); }
   bool IsShuttingDown() const override { return shuttingDown_; }
 
   // Streams.
@@ -79,7 +78,6 @@ class TSoundManager : public TSoundBackEnd, public TShellSound {
   void UpdateStreams(bool retire);
 
  private:
-  class Guard;
   void ApplyVolumes();
   void RunSoundThread();
   std::list<std::shared_ptr<TSoundStream>>::iterator FindActive(TSoundStream* stream);
@@ -101,6 +99,5 @@ class TSoundManager : public TSoundBackEnd, public TShellSound {
   std::map<int, float> groupVolumes_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
-  int lockDepth_ = 0;
-  std::recursive_mutex mutex_;
+  TSoundLock lock_;
 };

@@ -1,17 +1,16 @@
 #pragma once
 // How the sound manager and its streams report a failing device call: one log line with
-// the result code, the source module and the line. Running out of video memory is told to
-// the application object first.
+// the result code, the source module and the caller's line. Running out of video memory is
+// told to the application object first.
+
+#include <source_location>
 
 #include "platform/api/audio.h"
 
-void ReportSoundError(platform::AudioResult result, const char* module, int line);
+// Logs `result` as a failure of the call at `where` in module `module`.
+void ReportSoundError(platform::AudioResult result, const char* module,
+                      std::source_location where = std::source_location::current());
 
 // Reports `result` when it is a failure; answers it either way.
-#define SOUND_CHECK(call, module)                           \
-  ([&]() {                                                  \
-    const platform::AudioResult soundResult_ = (call);      \
-    if (platform::AudioFailed(soundResult_))                \
-      ReportSoundError(soundResult_, module, __LINE__);     \
-    return soundResult_;                                    \
-  }())
+platform::AudioResult SoundCheck(platform::AudioResult result, const char* module,
+                                 std::source_location where = std::source_location::current());

@@ -16,18 +16,6 @@ constexpr uint32_t kMaxBufferSize = 0x0FFFFFFF;
 
 }  // namespace
 
-// Holds the sound lock for one operation.
-class TSoundStream::Guard {
- public:
-  explicit Guard(TSoundManager& manager) : manager_(manager) { manager_.Lock(); }
-  ~Guard() { manager_.Unlock(); }
-  Guard(const Guard&) = delete;
-  Guard& operator=(const Guard&) = delete;
-
- private:
-  TSoundManager& manager_;
-};
-
 std::shared_ptr<TSoundStream> TSoundStream::Create(TSoundManager& manager, TSpoolerPtr spooler, bool loop, int group,
                                                    const std::shared_ptr<TSoundData>& data) {
   std::shared_ptr<TSoundStream> stream(new TSoundStream(manager, std::move(spooler), loop, group, data));
@@ -40,7 +28,7 @@ TSoundStream::TSoundStream(TSoundManager& manager, TSpoolerPtr spooler, bool loo
     : manager_(manager), spooler_(std::move(spooler)), currentData_(data), group_(group), loop_(loop) {}
 
 TSoundStream::~TSoundStream() {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   spooler_.reset();
   if (std::shared_ptr<TSoundData> target = endNotifyTarget_.lock()) target->StreamEnded(*this);
   currentData_.reset();
@@ -49,7 +37,7 @@ TSoundStream::~TSoundStream() {
   if (std::shared_ptr<TSoundInstance> instance = instance_.lock())
     if (instance->GetStream() == this) instance->SetStream(nullptr);
   if (buffer_) {
-    SOUND_CHECK(buffer_->Stop(), kModule);
+    SoundCheck(buffer_->Stop(), kModule);
     buffer_.reset();
   }
 }
@@ -75,7 +63,7 @@ int32_t TSoundStream::Attenuation(float volume) {
 }
 
 bool TSoundStream::CreateBuffer(int rate, int channels, int bitsPerSample, double seconds) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   platform::AudioDevice* device = manager_.GetDevice();
   if (!device || rate <= 0 || channels <= 0 || bitsPerSample <= 0) return false;
 
@@ -85,7 +73,7 @@ bool TSoundStream::CreateBuffer(int rate, int channels, int bitsPerSample, doubl
   const uint32_t flags = platform::kBufferControlVolume | platform::kBufferPositionNotify |
                          platform::kBufferPrecisePosition | platform::kBufferGlobalFocus;
   std::unique_ptr<platform::AudioBuffer> buffer;
-  if (platform::AudioFailed(SOUND_CHECK(device->CreateBuffer(format, size, flags, &buffer), kModule)) || !buffer)
+  if (platform::AudioFailed(SoundCheck(device->CreateBuffer(format, size, flags, &buffer), kModule)) || !buffer)
     return false;
 
   // Refills are paced by the manager's passes, so no position notifications are needed.
@@ -101,12 +89,12 @@ bool TSoundStream::CreateBuffer(int rate, int channels, int bitsPerSample, doubl
 }
 
 void TSoundStream::Start(bool playOnce) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (playOnce) playOnce_ = true;
   if (buffer_) {
     SetVolume(manager_.GetVolume(group_));
     if (manager_.IsApplicationActive()) {
-      SOUND_CHECK(buffer_->Play(!playOnce_), kModule);
+      SoundCheck(buffer_->Play(!playOnce_), kModule);
     } else {
       // The next activation starts it.
       pausedByUser_ = true;
@@ -118,23 +106,23 @@ void TSoundStream::Start(bool playOnce) {
 }
 
 void TSoundStream::SetVolume(float volume) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (!buffer_) return;
   uint32_t status = 0;
-  SOUND_CHECK(buffer_->GetStatus(&status), kModule);
-  if (status & platform::kBufferLost) SOUND_CHECK(buffer_->Restore(), kModule);
-  SOUND_CHECK(buffer_->SetVolume(Attenuation(volume)), kModule);
+  SoundCheck(buffer_->GetStatus(&status), kModule);
+  if (status & platform::kBufferLost) SoundCheck(buffer_->Restore(), kModule);
+  SoundCheck(buffer_->SetVolume(Attenuation(volume)), kModule);
 }
 
 void TSoundStream::Pause(bool paused) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (buffer_) {
     if (!paused) {
       pausedByUser_ = false;
       Start(playOnce_);
     } else {
       pausedByUser_ = true;
-      SOUND_CHECK(buffer_->Stop(), kModule);
+      SoundCheck(buffer_->Stop(), kModule);
       pausedByFocus_ = false;
     }
   }
@@ -146,7 +134,7 @@ void TSoundStream::Pause(bool paused) {
 }
 
 void TSoundStream::FocusPause(bool pause) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (pause) {
     if (pausedByUser_) return;
     Pause(true);
@@ -158,12 +146,12 @@ void TSoundStream::FocusPause(bool pause) {
 }
 
 bool TSoundStream::Refill(bool firstFill) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (!buffer_) return RefillWithoutDevice();
 
   uint32_t play = 0;
   uint32_t write = 0;
-  SOUND_CHECK(buffer_->GetCurrentPosition(&play, &write), kModule);
+  SoundCheck(buffer_->GetCurrentPosition(&play, &write), kModule);
 
   const Half half = firstFill ? kFirstHalf : ChooseHalf(play, write, halfOffset_);
   if (half == kNoHalf) return true;
@@ -177,7 +165,7 @@ bool TSoundStream::Refill(bool firstFill) {
   if (dataFinished_) {
     remainingBytes_ -= static_cast<int32_t>(halfOffset_);
     if (remainingBytes_ <= 0 && !queuedSpooler_) {
-      SOUND_CHECK(buffer_->Stop(), kModule);
+      SoundCheck(buffer_->Stop(), kModule);
       spooler_.reset();
       return false;
     }
@@ -186,7 +174,7 @@ bool TSoundStream::Refill(bool firstFill) {
   void* region = nullptr;
   uint32_t regionBytes = 0;
   const uint32_t offset = half == kFirstHalf ? 0 : halfOffset_;
-  if (platform::AudioFailed(SOUND_CHECK(buffer_->Lock(offset, halfOffset_, &region, &regionBytes), kModule))) {
+  if (platform::AudioFailed(SoundCheck(buffer_->Lock(offset, halfOffset_, &region, &regionBytes), kModule))) {
     // The stream ends; the buffer must not go on looping what it holds until it is released.
     buffer_->Stop();
     return false;
@@ -204,7 +192,7 @@ bool TSoundStream::Refill(bool firstFill) {
       dataFinished_ = !spooler_->Read(regionBytes - read, bytes + read, &more, loop_);
     }
   }
-  SOUND_CHECK(buffer_->Unlock(region, regionBytes), kModule);
+  SoundCheck(buffer_->Unlock(region, regionBytes), kModule);
   return true;
 }
 
@@ -233,7 +221,7 @@ void TSoundStream::SwitchToQueued() {
 }
 
 bool TSoundStream::QueueNext(const std::shared_ptr<TSoundData>& data, TSpoolerPtr spooler) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (registered_ && dataFinished_ && remainingBytes_ <= 0) return false;  // the spooler is released here
   queuedData_ = data;
   queuedSpooler_ = std::move(spooler);
@@ -241,18 +229,18 @@ bool TSoundStream::QueueNext(const std::shared_ptr<TSoundData>& data, TSpoolerPt
   // on and is refilled like any stream.
   if (playOnce_ && buffer_) {
     playOnce_ = false;
-    if (!pausedByUser_ && !pausedByFocus_) SOUND_CHECK(buffer_->Play(true), kModule);
+    if (!pausedByUser_ && !pausedByFocus_) SoundCheck(buffer_->Play(true), kModule);
   }
   return true;
 }
 
 void TSoundStream::Stop(bool retire) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   if (stopped_) return;
   stopped_ = true;
   // Leaving the manager may drop the last reference to this stream.
   std::shared_ptr<TSoundStream> self = shared_from_this();
-  if (buffer_) SOUND_CHECK(buffer_->Stop(), kModule);
+  if (buffer_) SoundCheck(buffer_->Stop(), kModule);
   queuedSpooler_.reset();
   queuedData_.reset();
   if (retire) {
@@ -263,11 +251,11 @@ void TSoundStream::Stop(bool retire) {
 }
 
 void TSoundStream::SetInstance(const std::shared_ptr<TSoundInstance>& instance) {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   instance_ = instance;
 }
 
 void TSoundStream::ClearEndNotifyTarget() {
-  Guard guard(manager_);
+  std::lock_guard hold(manager_.GetSoundLock());
   endNotifyTarget_.reset();
 }

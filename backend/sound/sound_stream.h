@@ -74,7 +74,6 @@ class TSoundStream : public TSoundBackEndStream, public std::enable_shared_from_
   int32_t GetPlayingTimeMs() const { return clock_.GetTime(); }
 
  private:
-  class Guard;
   TSoundStream(TSoundManager& manager, TSpoolerPtr spooler, bool loop, int group,
                const std::shared_ptr<TSoundData>& data);
   bool RefillWithoutDevice();

@@ -6,6 +6,7 @@
 
 #include "core/render/renderer.h"
 #include "core/render/texture.h"
+#include "core/render/texture_lock.h"
 #include "core/render/vector_font.h"
 
 namespace {
@@ -519,9 +520,9 @@ void TQzMiniVecDraw::MeasureLineOffsets() {
 
   // Each candidate lit its pixels (p, 1) and (p + 1, 2), and must have lit none around them.
   int winner = -1, winnerValue = -1, blanks = 0;
-  uint32_t* pixels = nullptr;
-  int pitch = 0;
-  if (target->Lock(&pixels, &pitch)) {
+  if (TTextureLock lock(*target); lock.IsLocked()) {
+    const uint32_t* const pixels = lock.Pixels();
+    const int pitch = lock.Pitch();
     const int width = std::min(target->GetWidth(), pitch);
     auto at = [&](int x, int y) -> uint32_t {
       return (x >= 0 && x < width && y >= 0 && y < 4) ? pixels[static_cast<size_t>(y) * pitch + x] & 0xFFFFFFu : 0u;
@@ -537,7 +538,6 @@ void TQzMiniVecDraw::MeasureLineOffsets() {
       const int value = static_cast<int>(at(p, 1) + at(p + 1, 2));
       if (value >= winnerValue) winner = m, winnerValue = value;
     }
-    target->Unlock();
   }
 
   calibrating_ = false;

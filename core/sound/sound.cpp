@@ -26,7 +26,7 @@ str TSound::AssetKey(const str& fileName, bool preload, int group) {
 TSound::TSound() : data_(std::make_shared<TSoundData>()) { data_->SetOwner(this); }
 
 TSound::~TSound() {
-  TSoundLock lock;
+  const auto soundLock = HoldSoundLock();
   for (const auto& instance : data_->Instances()) instance->SetCallBack(nullptr);
   data_->SetOwner(nullptr);
   StopAll();
@@ -81,7 +81,7 @@ std::shared_ptr<TSoundInstance> TSound::Play(bool loop) {
     DebugLog("No Sound Manager");
     return nullptr;
   }
-  TSoundLock lock;
+  const auto soundLock = HoldSoundLock();
   std::shared_ptr<TSoundBackEndStream> stream =
       backEnd->CreateStream(TSpoolerPtr(new TMemSpooler(data_)), loop, data_->GetGroup(), data_);
   auto instance = std::make_shared<TSoundInstance>();
@@ -97,7 +97,7 @@ std::shared_ptr<TSoundInstance> TSound::Play(bool loop) {
 }
 
 bool TSound::StopAll() {
-  TSoundLock lock;
+  const auto soundLock = HoldSoundLock();
   if (!data_) return false;
   std::vector<std::shared_ptr<TSoundInstance>> stopping(data_->Instances().begin(), data_->Instances().end());
   data_->Instances().clear();
@@ -109,7 +109,7 @@ bool TSound::StopAll() {
 }
 
 bool TSound::PauseAll(bool paused) {
-  TSoundLock lock;
+  const auto soundLock = HoldSoundLock();
   if (!data_) return false;
   for (const auto& instance : data_->Instances())
     if (TSoundBackEndStream* stream = instance->GetStream()) stream->Pause(paused);

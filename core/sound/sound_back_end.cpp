@@ -15,3 +15,9 @@ void TSpoolerRelease::operator()(TStreamSpooler* spooler) const {
 TSoundBackEnd* GetSoundBackEnd() { return g_backEnd.load(std::memory_order_acquire); }
 
 TSoundBackEnd* SetSoundBackEnd(TSoundBackEnd* backEnd) { return g_backEnd.exchange(backEnd, std::memory_order_acq_rel); }
+
+std::unique_lock<TSoundLock> HoldSoundLock() {
+  TSoundBackEnd* backEnd = GetSoundBackEnd();
+  if (!backEnd) return {};
+  return std::unique_lock<TSoundLock>(backEnd->GetSoundLock());
+}

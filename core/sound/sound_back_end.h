@@ -4,6 +4,7 @@
 // exists, so the engine's core plays sounds without knowing the device layer.
 
 #include <memory>
+#include <mutex>
 
 class TSoundData;
 class TSoundInstance;
@@ -41,12 +42,43 @@ class TSoundBackEndStream {
   virtual std::shared_ptr<TSoundData> GetCurrentData() const = 0;
 };
 
+// The one sound lock, shared by the main thread and the sound thread: a recursive mutex
+// that counts how deeply it is held. It is a standard lockable, so std::lock_guard and
+// std::scoped_lock hold it for a scope. Recursive because operations that hold it call
+// others that take it again (re-applying volumes inside activation, stopping a stream
+// while all of a sound's instances stop).
+class TSoundLock {
+ public:
+  TSoundLock() = default;
+  TSoundLock(const TSoundLock&) = delete;
+  TSoundLock& operator=(const TSoundLock&) = delete;
+
+  void lock() {
+    mutex_.lock();
+    ++depth_;
+  }
+  bool try_lock() {
+    if (!mutex_.try_lock()) return false;
+    ++depth_;
+    return true;
+  }
+  void unlock() {
+    --depth_;
+    mutex_.unlock();
+  }
+  // How many times the lock is held now; meaningful to its holder only.
+  int Depth() const { return depth_; }
+
+ private:
+  std::recursive_mutex mutex_;
+  int depth_ = 0;
+};
+
 class TSoundBackEnd {
  public:
   virtual ~TSoundBackEnd() = default;
-  // The recursive sound lock shared with the sound thread.
-  virtual void Lock() = 0;
-  virtual void Unlock() = 0;
+  // The sound lock shared with the sound thread.
+  virtual TSoundLock& GetSoundLock() = 0;
   // True while the manager is being destroyed: no sound callbacks then.
   virtual bool IsShuttingDown() const = 0;
   // A new stream, registered with the manager, playing from `spooler`.
@@ -59,18 +91,6 @@ TSoundBackEnd* GetSoundBackEnd();
 // Installs the back end (not owned; null removes it) and answers the previous one.
 TSoundBackEnd* SetSoundBackEnd(TSoundBackEnd* backEnd);
 
-// Holds the sound lock for a scope; does nothing without a back end.
-class TSoundLock {
- public:
-  TSoundLock() : backEnd_(GetSoundBackEnd()) {
-    if (backEnd_) backEnd_->Lock();
-  }
-  ~TSoundLock() {
-    if (backEnd_) backEnd_->Unlock();
-  }
-  TSoundLock(const TSoundLock&) = delete;
-  TSoundLock& operator=(const TSoundLock&) = delete;
-
- private:
-  TSoundBackEnd* backEnd_;
-};
+// Holds the installed back end's sound lock while the answer lives; holds nothing
+// without a back end, so sounds work the same with no sound manager.
+std::unique_lock<TSoundLock> HoldSoundLock();

@@ -8,7 +8,7 @@
 #include "core/sound/sound_spooler.h"
 
 void TSoundInstance::Stop() {
-  TSoundLock lock;
+  const auto soundLock = HoldSoundLock();
   std::shared_ptr<TSound> sound = sound_.lock();
   if (!sound) return;
   const std::shared_ptr<TSoundData>& data = sound->GetData();
@@ -19,7 +19,7 @@ void TSoundInstance::Stop() {
 }
 
 void TSoundInstance::Pause(bool paused) {
-  TSoundLock lock;
+  const auto soundLock = HoldSoundLock();
   if (stream_) stream_->Pause(paused);
 }
 
@@ -32,7 +32,7 @@ void TSoundInstance::SetCallBack(TSoundCallBack* callback) {
 }
 
 void TSoundInstance::QueueNext(const std::shared_ptr<TSound>& next, TSoundCallBack* callback) {
-  TSoundLock lock;
+  const auto soundLock = HoldSoundLock();
   if (!next) {
     // Only the callback link changes. An instance whose stream has ended keeps the link
     // but will report nothing more.
@@ -48,7 +48,7 @@ void TSoundInstance::QueueNext(const std::shared_ptr<TSound>& next, TSoundCallBa
 }
 
 TSoundCallBack::~TSoundCallBack() {
-  TSoundLock lock;
+  const auto soundLock = HoldSoundLock();
   std::vector<std::shared_ptr<TSoundInstance>> live;
   for (const auto& weak : instances_)
     if (auto instance = weak.lock()) live.push_back(instance);

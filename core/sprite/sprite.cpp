@@ -7,6 +7,7 @@
 #include "core/app/platform.h"
 #include "core/render/renderer.h"
 #include "core/render/texture.h"
+#include "core/render/texture_lock.h"
 
 namespace {
 
@@ -161,12 +162,13 @@ bool TSprite::HitTest(int x, int y, const TDrawSpec& parent, int alphaThreshold,
   }
   renderer->EndRenderTarget();
 
-  uint32_t* pixels = nullptr;
-  int pitch = 0;
-  if (!target->Lock(&pixels, &pitch)) return false;
-  const int alpha = static_cast<int>(pixels[pitch + 1] >> 24);
+  int alpha = 0;
+  {
+    TTextureLock pixels(*target);
+    if (!pixels.IsLocked()) return false;
+    alpha = static_cast<int>(pixels.Pixels()[pixels.Pitch() + 1] >> 24);
+  }
   // Sixteen-bit surfaces keep four bits of alpha.
   if (renderer->GetRendererOption("16bitmode").ToInt() != 0 && alphaThreshold > 240) alphaThreshold &= ~15;
-  target->Unlock();
   return alpha >= alphaThreshold;
 }

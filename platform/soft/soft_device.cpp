@@ -427,18 +427,7 @@ void SoftDevice::DrawLine(uint32_t i0, uint32_t i1) {
   }
   // Lines are clipped against the near and w planes; the viewport does the rest.
   ClipVertex a = clipVertices_[i0], b = clipVertices_[i1];
-  auto clip = [](ClipVertex& in, ClipVertex& out, float din, float dout) {
-    float t = din / (din - dout);
-    ClipVertex r;
-    auto lerp = [t](float x, float y) { return x + (y - x) * t; };
-    r.x = lerp(in.x, out.x), r.y = lerp(in.y, out.y), r.z = lerp(in.z, out.z), r.w = lerp(in.w, out.w);
-    for (int k = 0; k < 4; ++k) {
-      r.color[k] = lerp(in.color[k], out.color[k]);
-      r.specular[k] = lerp(in.specular[k], out.specular[k]);
-    }
-    r.u = lerp(in.u, out.u), r.v = lerp(in.v, out.v);
-    out = r;
-  };
+  auto clip = [](ClipVertex& in, ClipVertex& out, float din, float dout) { out = Between(in, out, din / (din - dout)); };
   for (int plane = 0; plane < 2; ++plane) {
     auto dist = [plane](const ClipVertex& v) { return plane == 0 ? v.w - kMinW : v.z; };
     float da = dist(a), db = dist(b);
@@ -448,6 +437,19 @@ void SoftDevice::DrawLine(uint32_t i0, uint32_t i1) {
   }
   RasterVertex sa, sb;
   if (ToScreen(a, &sa) && ToScreen(b, &sb)) RasterLine(context_, sa, sb);
+}
+
+// The vertex a fraction `t` of the way from `p` to `q`, every attribute interpolated.
+SoftDevice::ClipVertex SoftDevice::Between(const ClipVertex& p, const ClipVertex& q, float t) {
+  auto lerp = [t](float a, float b) { return a + (b - a) * t; };
+  ClipVertex r;
+  r.x = lerp(p.x, q.x), r.y = lerp(p.y, q.y), r.z = lerp(p.z, q.z), r.w = lerp(p.w, q.w);
+  for (int k = 0; k < 4; ++k) {
+    r.color[k] = lerp(p.color[k], q.color[k]);
+    r.specular[k] = lerp(p.specular[k], q.specular[k]);
+  }
+  r.u = lerp(p.u, q.u), r.v = lerp(p.v, q.v);
+  return r;
 }
 
 void SoftDevice::DrawTriangle(uint32_t i0, uint32_t i1, uint32_t i2) {
@@ -481,15 +483,7 @@ void SoftDevice::ClipAndDrawTriangle(const ClipVertex& a, const ClipVertex& b, c
       float dp = dist(p), dq = dist(q);
       if (dp >= 0) buffers[dst][out++] = p;
       if ((dp >= 0) != (dq >= 0) && out < 8) {
-        float t = dp / (dp - dq);
-        ClipVertex& r = buffers[dst][out++];
-        auto lerp = [t](float x, float y) { return x + (y - x) * t; };
-        r.x = lerp(p.x, q.x), r.y = lerp(p.y, q.y), r.z = lerp(p.z, q.z), r.w = lerp(p.w, q.w);
-        for (int k = 0; k < 4; ++k) {
-          r.color[k] = lerp(p.color[k], q.color[k]);
-          r.specular[k] = lerp(p.specular[k], q.specular[k]);
-        }
-        r.u = lerp(p.u, q.u), r.v = lerp(p.v, q.v);
+        buffers[dst][out++] = Between(p, q, dp / (dp - dq));
       }
     }
     count = out;

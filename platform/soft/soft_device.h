@@ -52,6 +52,7 @@ class SoftDevice : public Device3D {
     float specular[4];
     float u, v;
   };
+  static ClipVertex Between(const ClipVertex& p, const ClipVertex& q, float t);
 
   DisplayResult CheckDrawable();
   DisplayResult Draw(PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t vertexCount,

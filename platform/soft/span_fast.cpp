@@ -100,8 +100,18 @@ inline __m128i Mul255x8(__m128i x, __m128i y) {
   return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
-// The four texels around (u, v) blended down the columns, then across; the texel in the
-// low four lanes.
+// Blends two texel pairs (left and right in each, widened to 16 bits a channel) down the
+// columns by fy, then across by fx (fractions of 256); the texel in the low four lanes.
+inline __m128i BlendBilinear(__m128i top, __m128i bottom, int fx, int fy) {
+  __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                                                _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
+                                  8);
+  const short l = static_cast<short>(256 - fx), r = static_cast<short>(fx);
+  __m128i weighted = _mm_mullo_epi16(column, _mm_set_epi16(r, r, r, r, l, l, l, l));
+  return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+}
+
+// The four texels around (u, v) blended; the texel in the low four lanes.
 inline __m128i BilinearTexel(const TextureView& tv, int32_t u, int32_t v) {
   const int tx = u >> 16, ty = v >> 16;
   const int fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
@@ -111,12 +121,7 @@ inline __m128i BilinearTexel(const TextureView& tv, int32_t u, int32_t v) {
   const uint32_t* r1 = tv.texels + AddressTexel<kTextureAddressClamp>(ty + 1, tv.height) * tv.pitch;
   __m128i top = Widen(r0[x0], r0[x1]);
   __m128i bottom = Widen(r1[x0], r1[x1]);
-  __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
-                                                _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
-                                  8);
-  const short l = static_cast<short>(256 - fx), r = static_cast<short>(fx);
-  __m128i weighted = _mm_mullo_epi16(column, _mm_set_epi16(r, r, r, r, l, l, l, l));
-  return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+  return BlendBilinear(top, bottom, fx, fy);
 }
 
 // BilinearTexel for coordinates whose four texels are known to lie inside the picture.
@@ -126,12 +131,7 @@ inline __m128i BilinearInside(const TextureView& tv, int32_t u, int32_t v) {
   const __m128i zero = _mm_setzero_si128();
   __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
   __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + tv.pitch)), zero);
-  __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
-                                                _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
-                                  8);
-  const short l = static_cast<short>(256 - fx), r = static_cast<short>(fx);
-  __m128i weighted = _mm_mullo_epi16(column, _mm_set_epi16(r, r, r, r, l, l, l, l));
-  return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+  return BlendBilinear(top, bottom, fx, fy);
 }
 
 inline uint32_t PointTexel(const TextureView& tv, int32_t u, int32_t v) {

@@ -18,6 +18,7 @@
 #include "core/render/renderer.h"
 #include "core/app/settings.h"
 #include "core/render/texture.h"
+#include "core/render/texture_lock.h"
 #include "core/io/file_names.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_windows.h"
@@ -33,25 +34,23 @@ using namespace platform;
 inline std::shared_ptr<TTexture> TextureFromPixels(int width, int height, bool alpha,
                                                    const std::vector<uint32_t>& pixels) {
   std::shared_ptr<TTexture> texture = TTexture::CreateRenderTarget(width, height, alpha);
-  uint32_t* bits = nullptr;
-  int pitch = 0;
-  if (!texture || !texture->Lock(&bits, &pitch)) return texture;
+  if (!texture) return texture;
+  TTextureLock lock(*texture);
+  if (!lock.IsLocked()) return texture;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      bits[static_cast<size_t>(y) * pitch + x] = pixels[static_cast<size_t>(y) * width + x];
-  texture->Unlock();
+      lock.Pixels()[static_cast<size_t>(y) * lock.Pitch() + x] = pixels[static_cast<size_t>(y) * width + x];
   return texture;
 }
 
 // The texture's picture as 0xAARRGGBB, rows top down; empty without a surface.
 inline std::vector<uint32_t> ReadPixels(const std::shared_ptr<TTexture>& texture) {
-  uint32_t* bits = nullptr;
-  int pitch = 0;
-  if (!texture->Lock(&bits, &pitch)) return {};
+  TTextureLock lock(*texture);
+  if (!lock.IsLocked()) return {};
   std::vector<uint32_t> pixels;
   for (int y = 0; y < texture->GetHeight(); ++y)
-    for (int x = 0; x < texture->GetWidth(); ++x) pixels.push_back(bits[static_cast<size_t>(y) * pitch + x]);
-  texture->Unlock();
+    for (int x = 0; x < texture->GetWidth(); ++x)
+      pixels.push_back(lock.Pixels()[static_cast<size_t>(y) * lock.Pitch() + x]);
   return pixels;
 }
 

@@ -37,9 +37,9 @@ TEST_F(DisplayTest, NestedDisplaySettingWaitsAndChangesNothing) {
   TDisplayHandler& handler = StartDisplay(false);
   Device3D* device = handler.GetDevice();
   const uint32_t before = record_->time;
-  handler.Data().inSetDisplay = true;  // as when a message handler calls in during a setting
+  handler.Data().guards.inSetDisplay = true;  // as when a message handler calls in during a setting
   handler.SetDisplay(640, 480, true, true, false, false);
-  handler.Data().inSetDisplay = false;
+  handler.Data().guards.inSetDisplay = false;
   EXPECT_EQ(record_->time - before, 50u);
   EXPECT_EQ(handler.GetDevice(), device);
   EXPECT_FALSE(handler.IsFullScreen());

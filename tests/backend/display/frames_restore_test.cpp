@@ -79,13 +79,13 @@ TEST_F(FramesTest, PacingFlagsFollowTheLastPresent) {
 
 TEST_F(FramesTest, FrameIsSkippedWhileThePreviousFlipRuns) {
   TDisplayHandler& handler = StartDisplay(true);
-  const uint32_t frames = handler.Data().workingCount;
+  const uint32_t frames = handler.Data().frame.workingCount;
   Display().Faults().Inject(soft::FaultSite::FlipStatus, kDisplayWasStillDrawing, 1);
   EXPECT_FALSE(Renderer().BeginDraw(false));
   EXPECT_FALSE(Renderer().IsDrawing());
-  EXPECT_EQ(handler.Data().workingCount, frames);
+  EXPECT_EQ(handler.Data().frame.workingCount, frames);
   EXPECT_TRUE(Renderer().BeginDraw(false));
-  EXPECT_EQ(handler.Data().workingCount, frames + 1);
+  EXPECT_EQ(handler.Data().frame.workingCount, frames + 1);
   Renderer().EndDraw(true);
 }
 
@@ -141,7 +141,7 @@ TEST_F(FramesTest, LostDisplayAfterSomeFramesRestoresItsSurfacesAndAssets) {
   EXPECT_GT(host_.redraws, redraws);
   EXPECT_EQ(asset->released, 1);
   EXPECT_EQ(asset->restored, 1);
-  EXPECT_EQ(handler.Data().workingCount, 1u);
+  EXPECT_EQ(handler.Data().frame.workingCount, 1u);
   EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "0");
 }
 
@@ -219,7 +219,7 @@ TEST_F(FramesTest, RestoreFollowsWhatTheDisplayAnswers) {
     }
     EXPECT_EQ(host_.resets, resets + (c.setsDisplay ? 1 : 0));
     EXPECT_EQ(record_->time - before, c.sleptMs);
-    EXPECT_EQ(handler.Data().broken.load(), c.broken);
+    EXPECT_EQ(handler.Data().IsBroken(), c.broken);
     // Every restore gives the assets' device resources up first; setting the display again
     // does once more.
     EXPECT_EQ(asset->released, c.setsDisplay ? 2 : 1);
@@ -323,12 +323,12 @@ TEST_F(FramesTest, PointerPositionIsKeptUnlessTheScreenIsBusy) {
 
 TEST_F(FramesTest, NestedRestoreMarksTheDisplayBroken) {
   TDisplayHandler& handler = StartDisplay(true);
-  handler.Data().inRestore = true;
+  handler.Data().guards.inRestore = true;
   handler.Restore();
-  EXPECT_TRUE(handler.Data().broken);
+  EXPECT_TRUE(handler.Data().IsBroken());
   EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "1");
   EXPECT_FALSE(Renderer().BeginDraw(false));
-  handler.Data().inRestore = false;
+  handler.Data().guards.inRestore = false;
 }
 
 TEST_F(FramesTest, FailedSceneEndMarksTheDisplayBroken) {
@@ -338,7 +338,7 @@ TEST_F(FramesTest, FailedSceneEndMarksTheDisplayBroken) {
   const uint64_t before = Display().PresentCount();
   Renderer().EndDraw(true);
   EXPECT_EQ(Display().PresentCount(), before);
-  EXPECT_TRUE(handler.Data().broken);
+  EXPECT_TRUE(handler.Data().IsBroken());
   EXPECT_FALSE(handler.IsDeviceUsable());
   EXPECT_FALSE(handler.IsReady());
 }
@@ -346,15 +346,15 @@ TEST_F(FramesTest, FailedSceneEndMarksTheDisplayBroken) {
 TEST_F(FramesTest, ThrottledBrokenMarkKeepsTheFirstTimeStamp) {
   TDisplayHandler& handler = StartDisplay(true);
   handler.MarkBrokenThrottled();
-  const uint32_t first = handler.Data().brokenTime;
+  const uint32_t first = handler.Data().brokenMark.time;
   TPlatform::SetConfig("dxbroken", "0");  // to see whether the second mark writes it
   record_->time += 200;
   handler.MarkBrokenThrottled();
-  EXPECT_EQ(handler.Data().brokenTime, first);
+  EXPECT_EQ(handler.Data().brokenMark.time, first);
   EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "0");
   record_->time += 100;
   handler.MarkBrokenThrottled();
-  EXPECT_EQ(handler.Data().brokenTime, first + 300);
+  EXPECT_EQ(handler.Data().brokenMark.time, first + 300);
   EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "1");
 }
 
@@ -427,7 +427,7 @@ TEST_F(FramesTest, FailingDeviceCallIsReportedWithItsCodeAndSource) {
   Display().Faults().Inject(soft::FaultSite::BeginScene, kDisplayFail, 1);
   EXPECT_FALSE(Renderer().BeginDraw(false));
   EXPECT_TRUE(Logged("DX Error:  (0x80004005), File dxdisplayhandler, Line "));
-  EXPECT_FALSE(handler.Data().inScene);
+  EXPECT_FALSE(handler.Data().frame.inScene);
   EXPECT_TRUE(Renderer().BeginDraw(false)) << "the next frame goes on";
   Renderer().EndDraw(true);
 }
@@ -439,8 +439,8 @@ TEST_F(FramesTest, TextureThatFindsNoVideoMemoryReachesTheApplicationObject) {
   ASSERT_NE(texture, nullptr) << "the display is being reconfigured: the surface comes with its restore";
   EXPECT_EQ(TextureSurfaceOf(texture)->GetSurface(), nullptr);
   EXPECT_TRUE(Logged("OutOfVideoMemory triggered!"));
-  EXPECT_TRUE(handler.Data().lowMemoryVideo);
-  EXPECT_TRUE(handler.Data().reconfigurePending);
+  EXPECT_TRUE(handler.Data().modeChoice.lowMemoryVideo);
+  EXPECT_TRUE(handler.Data().modeChoice.reconfigurePending);
   EXPECT_TRUE(test_support::ReadWholeFile(common_.Join("display.xml")).has_value());
   // Told twice, it acts once.
   handler.OnOutOfVideoMemory();

@@ -65,7 +65,7 @@ TEST_F(HostWindowTest, FailureInsideAHostMarksBrokenAndWaitsBeforeTryingAgain) {
   Display().Faults().Inject(soft::FaultSite::CreateDevice, kDisplayFail, 1);
   handler.SetDisplay(800, 600, false, true, false, true);
   EXPECT_TRUE(MessageBoxTexts().empty());
-  EXPECT_TRUE(handler.Data().broken);
+  EXPECT_TRUE(handler.Data().IsBroken());
   // Within a second of the mark nothing is tried.
   record_->time += 500;
   handler.SetDisplay(800, 600, false, true, false, true);
@@ -99,7 +99,7 @@ TEST_F(HostWindowTest, DisplayIsNotSetAgainWithinASecondOfABrokenMark) {
 TEST_F(HostWindowTest, LowMemoryVideoInAHostedPageEndsTheProgram) {
   host_.hostedPage = true;
   TDisplayHandler& handler = Start();
-  handler.Data().lowMemoryVideo = true;
+  handler.Data().modeChoice.lowMemoryVideo = true;
   handler.SetDisplay(800, 600, false, true, false, true);
   ASSERT_EQ(MessageBoxTexts().size(), 1u);
   EXPECT_EQ(MessageBoxTexts()[0].rfind("You cannot run this application at your current screen resolution or bit "

@@ -353,7 +353,7 @@ TEST_F(RenderStatesTest, FailingBatchIsReportedAndAPlainOneMarksTheDisplayBroken
     Display().Faults().Inject(soft::FaultSite::DrawPrimitive, kDisplayFail, 1);
     draw();
     EXPECT_TRUE(Logged("DX Error:  (0x80004005), File dxdisplayhandler, Line "));
-    EXPECT_EQ(handler.Data().broken.load(), c.broken);
+    EXPECT_EQ(handler.Data().IsBroken(), c.broken);
     // A broken display sends nothing more to the device.
     Display().Faults().Inject(soft::FaultSite::DrawPrimitive, kDisplayFail, 1);
     draw();

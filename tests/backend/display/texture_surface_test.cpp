@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "backend/display/dx_texture_data.h"
+#include "backend/display/raw_pixels.h"
 #include "core/render/draw_spec.h"
 #include "core/render/texture.h"
 #include "core/asset/asset_loader.h"
@@ -102,6 +103,32 @@ TEST_F(TextureSurfaceTest, LockIsInPlaceForArgbAndThroughAConvertedCopyOtherwise
   ASSERT_TRUE(opaque->Lock(&pixels, &pitch));
   EXPECT_EQ(pixels[5], 0xFF0000FFu);
   opaque->Unlock();
+}
+
+// The scoped texture locks hold the picture for their scope only, and one that fails
+// (the picture is already locked) leaves the first holder's lock alone.
+TEST_F(TextureSurfaceTest, ScopedTextureLocksReleaseOnLeavingTheirScope) {
+  StartDisplay(false);
+  auto texture = TTexture::Get(WritePng("scoped.png", 4, 4, [](uint32_t x, uint32_t) { return 0x80102030u + x; }), 0);
+  ASSERT_NE(texture, nullptr);
+  TTextureSurface& surface = Data(texture);
+  {
+    TTextureLock outer(*texture);
+    ASSERT_TRUE(outer.IsLocked());
+    EXPECT_EQ(outer.Pixels()[3], 0x80102033u);
+    {
+      TTextureLock second(*texture);
+      EXPECT_FALSE(second.IsLocked());
+      EXPECT_EQ(second.Pixels(), nullptr);
+      TTextureSurfaceLock third(surface);
+      EXPECT_FALSE(third.IsLocked());
+    }
+    EXPECT_EQ(outer.Pixels()[3], 0x80102033u) << "still held after the failed locks went";
+    outer.Pixels()[3] = 0xFF00FF00u;
+  }
+  TTextureSurfaceLock again(surface);
+  ASSERT_TRUE(again.IsLocked());
+  EXPECT_EQ(again.Pixels()[3], 0xFF00FF00u);
 }
 
 TEST_F(TextureSurfaceTest, SixteenBitDisplayLocksR5G6B5ThroughAConvertedCopy) {

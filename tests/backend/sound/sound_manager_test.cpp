@@ -179,9 +179,8 @@ TEST_F(SoundManagerTest, TheSoundThreadRefillsAndStopsFirstAtShutdown) {
   for (int i = 0; i < 100 && stream->GetLastFilledHalf() != TSoundStream::kSecondHalf; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   {
-    manager_->Lock();
+    std::lock_guard hold(manager_->GetSoundLock());
     EXPECT_EQ(stream->GetLastFilledHalf(), TSoundStream::kSecondHalf);
-    manager_->Unlock();
   }
   manager_.reset();
   EXPECT_EQ(instance->GetStream(), nullptr);
@@ -225,6 +224,45 @@ TEST_F(SoundManagerTest, StreamsThatEndOnTheSoundThreadAreDestroyedOnTheMainThre
   EXPECT_FALSE(watch.expired());  // retired, not destroyed, by the sound thread
   manager_->Feed();
   EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
+
+namespace {
+
+// The sound lock is one recursive lockable: the standard guards nest on it, its depth
+// follows them, and the holder that sounds use is the running manager's lock.
+TEST_F(SoundManagerTest, TheSoundLockNestsUnderStandardGuardsAndCountsItsDepth) {
+  ASSERT_TRUE(StartManager());
+  TSoundLock& lock = manager_->GetSoundLock();
+  EXPECT_EQ(manager_->GetLockDepth(), 0);
+  {
+    std::lock_guard outer(lock);
+    std::scoped_lock inner(lock);
+    EXPECT_EQ(manager_->GetLockDepth(), 2);
+    const std::unique_lock<TSoundLock> held = HoldSoundLock();
+    EXPECT_EQ(held.mutex(), &lock);
+    EXPECT_EQ(manager_->GetLockDepth(), 3);
+  }
+  EXPECT_EQ(manager_->GetLockDepth(), 0);
+  // Another thread waits while this one holds the lock.
+  std::unique_lock<TSoundLock> held = HoldSoundLock();
+  bool taken = true;
+  std::thread([&] { taken = lock.try_lock(); }).join();
+  EXPECT_FALSE(taken);
+  held.unlock();
+  std::thread([&] {
+    taken = lock.try_lock();
+    if (taken) lock.unlock();
+  }).join();
+  EXPECT_TRUE(taken);
+}
+
+TEST(SoundLock, WithoutASoundManagerNothingIsHeld) {
+  ASSERT_EQ(GetSoundBackEnd(), nullptr);
+  const std::unique_lock<TSoundLock> held = HoldSoundLock();
+  EXPECT_FALSE(held.owns_lock());
+  EXPECT_EQ(held.mutex(), nullptr);
 }
 
 }  // namespace
