@@ -106,8 +106,8 @@ class TWindow {
 
   // Record.
   TWindow* GetParent() const { return parent_; }
-  // The children, newest (topmost) first; the list is a copy, so the caller may change the
-  // tree while walking it.
+  // The children, newest (topmost) first: a snapshot, so the caller may change the tree
+  // while walking it.
   std::vector<TWindow*> GetChildren() const;
   bool HasChildren() const { return !children_.empty(); }
   const TRect& GetRect() const { return rect_; }
@@ -167,12 +167,13 @@ class TWindow {
 
  private:
   friend class TWindowAnim;
+  using ChildList = std::list<std::unique_ptr<TWindow>>;
 
   // Visible up to the nearest modal root (or the top of the tree).
   bool IsVisibleToModal() const;
   // The first child after `from` (toward the back) that is visible and contains the point.
-  using ChildList = std::list<std::unique_ptr<TWindow>>;
   TWindow* ChildAtFrom(ChildList::const_iterator from, const TWindowPoint& point) const;
+  // The child's entry in this window's list, or the list's end.
   ChildList::iterator FindOwnEntry(const TWindow* child);
   // Tells the modal ancestor whether this window covers it.
   void UpdateCovering(bool covers);
