@@ -198,8 +198,9 @@ TWindowManager* TPlatformImpl::GetWindowManager() {
 void TPlatformImpl::CreateScreen(int width, int height) {
   TWindowManager* manager = GetWindowManager();
   if (!manager || manager->GetScreen()) return;
-  auto* screen = new TScreen();
-  manager->SetScreen(screen);
+  auto owned = std::make_unique<TScreen>();
+  TScreen* screen = owned.get();
+  manager->SetScreen(std::move(owned));
   screen->SetSize(width, height);
 }
 

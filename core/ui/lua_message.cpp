@@ -60,10 +60,12 @@ void InstallMessageMetatable(lua_State* L) {
   lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-void PushLuaMessage(lua_State* L, TMessage* message) {
-  lua_pushpointerbox(L, message);
+void PushLuaMessage(lua_State* L, std::unique_ptr<TMessage> message) {
+  lua_pushpointerbox(L, message.get());
   PushMessageMetatable(L);
   lua_setmetatable(L, -2);
+  // Only now does the box's __gc answer for it; a Lua error above leaves it with us.
+  (void)message.release();
 }
 
 TMessage* ToMessage(lua_State* L, int index) {

@@ -4,6 +4,8 @@
 // it and its collection deletes it. A script that posts a message object sends a
 // TLuaMessageWrapper, which keeps that object alive while the engine carries it.
 
+#include <memory>
+
 #include "core/lua/lua.h"
 #include "core/script/lua_object_wrapper.h"
 #include "core/ui/message.h"
@@ -15,7 +17,7 @@ constexpr const char* kMessageMetatableKey = "qzMessageMetatable";
 void InstallMessageMetatable(lua_State* L);
 
 // Pushes the message as a message object; the script owns it from now on.
-void PushLuaMessage(lua_State* L, TMessage* message);
+void PushLuaMessage(lua_State* L, std::unique_ptr<TMessage> message);
 
 // The message of the message object at the index; null for any other value.
 TMessage* ToMessage(lua_State* L, int index);

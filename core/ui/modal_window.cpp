@@ -68,7 +68,7 @@ TModalWindow::TModalWindow() { SetFlagBits(kWindowModalRoot | kWindowFocusRoot, 
 
 TModalWindow::~TModalWindow() {
   // Scripts wait for this notice; it names the window by its id string.
-  if (GetInstalledWindowManager()) PostWindowMessage(new TMessage(kModalClosed, GetIdString(), nullptr));
+  if (GetInstalledWindowManager()) PostWindowMessage(std::make_unique<TMessage>(kModalClosed, GetIdString(), nullptr));
   tasks_.Clear();
 }
 
@@ -100,7 +100,7 @@ bool TModalWindow::OnChar(char ch) {
   TWindowManager* manager = GetInstalledWindowManager();
   if (!manager) return true;
   TWindow* from = manager->GetFocusWindow() ? manager->GetFocusWindow() : this;
-  manager->RouteMessage(new TMessage(kDefaultAction, str(""), from));
+  manager->RouteMessage(std::make_unique<TMessage>(kDefaultAction, str(""), from));
   return true;
 }
 

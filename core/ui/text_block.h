@@ -12,40 +12,12 @@
 #include "core/base/rect.h"
 #include "core/base/str.h"
 #include "core/base/vector.h"
+#include "core/ui/text_layout.h"
 #include "core/ui/text_markup.h"
 
-class TVecFont;
 class TTexture;
 class TQzMiniVecDraw;
 struct TGlyphTarget;
-
-// Characters that share font, size, colour, style, link and outline.
-struct TTextRun {
-  TVecFont* font = nullptr;
-  TVecFont* primaryFont = nullptr;  // set only while the run draws from the fallback font
-  float scale = 0.0f;               // quarter pixels per font unit
-  int size = 0;                     // pixels; 0 for a run without glyphs
-  int ascent = 0;                   // quarter pixels
-  TColor color;
-  bool bold = false, italic = false, underline = false;
-  bool cursor = false;  // a cursor tag ended this run
-  int first = 0;        // byte indices into the text, inclusive
-  int last = -2;        // -2 while open; first - 1 for an empty run
-  int startX = 0, endX = 0;  // pixels from the line origin
-  str linkId;
-  TColor linkColor;
-  float outlineSize = 0.0f;
-  TColor outlineColor;
-  int tabPosition = 0;  // quarter pixels; 0 = none
-};
-
-struct TTextLine {
-  int height = 0;   // pixels
-  int ascent = 0;   // quarter pixels
-  int originX = 0;  // pixels
-  float fractionX = 0.0f;
-  std::vector<TTextRun> runs;
-};
 
 // Where drawing lands and how the platform scales it; filled from the renderer and the
 // platform record by Draw, given directly by tests.
@@ -94,6 +66,7 @@ class TTextBlock {
   void SetScaledDrawing(bool on) { scaledDrawing_ = on; }
 
   int GetScrollLimit(float scale, int gap) const;
+  // Lays the text out again (text_layout.h) and places the lines vertically in the box.
   void Layout();
 
   // Drawing (text_draw.cpp). A null render target draws on the screen.
@@ -107,6 +80,8 @@ class TTextBlock {
   void GetBounds(TRect& rect, float scale) const;
 
  private:
+  TLineAlignment BlockAlignment() const;
+
   str text_;
   TMarkupState markup_;
   int topAnchor_ = 0;

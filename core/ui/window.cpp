@@ -27,7 +27,7 @@ bool IsMouseEvent(int type) {
 
 }  // namespace
 
-TWindow* TWindow::ClassId() { return new TWindow; }
+std::unique_ptr<TWindow> TWindow::ClassId() { return std::make_unique<TWindow>(); }
 
 TWindow::TWindow() : serial_(++gNextSerial) {}
 
@@ -35,16 +35,11 @@ TWindow::~TWindow() {
   if (anim_) anim_->ClearWindow();
   RequestRedraw();
   UpdateCovering(false);
-  // A window deleted by its owner while still linked must not stay in its parent's list.
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
   // Children are deleted with this window as their parent, so each still finds its modal
   // ancestor; the list is taken first so nothing they do can disturb the walk.
-  std::list<TWindow*> children;
+  ChildList children;
   children.swap(children_);
-  for (TWindow* child : children) delete child;
+  while (!children.empty()) children.pop_front();
   if (TWindowServices* services = GetWindowServices()) services->ForgetWindow(this);
   TMessage::ForgetTarget(this);
 }
@@ -59,44 +54,61 @@ void TWindow::FinishInit(TWindowStyle& style) {
   ApplyLayout(style);
 }
 
-bool TWindow::AddChild(TWindow* child, bool notify) {
+TWindow::ChildList::iterator TWindow::FindOwnEntry(const TWindow* child) {
+  return std::find_if(children_.begin(), children_.end(),
+                      [child](const std::unique_ptr<TWindow>& entry) { return entry.get() == child; });
+}
+
+std::vector<TWindow*> TWindow::GetChildren() const {
+  std::vector<TWindow*> children;
+  children.reserve(children_.size());
+  for (const auto& child : children_) children.push_back(child.get());
+  return children;
+}
+
+bool TWindow::AddChild(std::unique_ptr<TWindow> child, bool notify) {
   if (!child) return false;
+  if (child->parent_) {
+    DebugLog("ERROR: Window '%s' already has a parent", child->name_.c_str());
+    (void)child.release();  // its parent owns it
+    return false;
+  }
   for (const TWindow* ancestor = this; ancestor; ancestor = ancestor->parent_) {
-    if (ancestor == child) {
+    if (ancestor == child.get()) {
       DebugLog("ERROR: Window '%s' cannot become a child of its own subtree", child->name_.c_str());
+      (void)child.release();  // deleting it would delete this window too
       return false;
     }
   }
-  if (std::find(children_.begin(), children_.end(), child) == children_.end()) {
-    // A window lives in one list only: one still linked elsewhere leaves it first.
-    if (child->parent_ && child->parent_ != this) child->parent_->RemoveChild(child);
-    children_.push_front(child);
-    child->parent_ = this;
-  }
-  if (!notify) return true;
-  if (child->OnAdded()) return true;
-  children_.remove(child);
-  child->parent_ = nullptr;
+  TWindow* added = child.get();
+  children_.push_front(std::move(child));
+  added->parent_ = this;
+  if (!notify || added->OnAdded()) return true;
+  // Refused: the window was never anyone else's, so it goes with the refusal.
+  auto entry = FindOwnEntry(added);
+  if (entry == children_.end()) return false;  // OnAdded already moved it elsewhere
+  std::unique_ptr<TWindow> refused = std::move(*entry);
+  children_.erase(entry);
+  refused->parent_ = nullptr;
   RequestRedraw();
   return false;
 }
 
-void TWindow::RemoveChild(TWindow* child) {
-  if (!child) return;
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it != children_.end()) {
-    RequestRedraw();
-    children_.erase(it);
-  }
-  if (child->parent_ == this) {
-    if (TModalRoot* modal = child->GetModalAncestor()) child->LeaveCovering(*modal);
-    child->parent_ = nullptr;
-  }
+std::unique_ptr<TWindow> TWindow::RemoveChild(TWindow* child) {
+  if (!child) return nullptr;
+  auto entry = FindOwnEntry(child);
+  if (entry == children_.end()) return nullptr;
+  RequestRedraw();
+  std::unique_ptr<TWindow> removed = std::move(*entry);
+  children_.erase(entry);
+  if (TModalRoot* modal = child->GetModalAncestor()) child->LeaveCovering(*modal);
+  child->parent_ = nullptr;
+  return removed;
 }
 
 void TWindow::LeaveCovering(TModalRoot& modal) {
   modal.SetCovering(this, false);
-  for (TWindow* child : children_) {
+  for (const auto& child : children_) {
     // Windows under a nested modal window cover that one, not this one.
     if (!(child->flags_ & kWindowModalRoot)) child->LeaveCovering(modal);
   }
@@ -172,7 +184,7 @@ TWindowPoint TWindow::FromScreen(const TWindowPoint& point) const {
 TWindow* TWindow::FindChild(const str& name, int depth) {
   if (name_ == name) return this;
   if (depth == 0) return nullptr;
-  for (TWindow* child : children_) {
+  for (const auto& child : children_) {
     if (TWindow* found = child->FindChild(name, depth - 1)) return found;
   }
   return nullptr;
@@ -186,9 +198,9 @@ bool TWindow::IsVisibleToModal() const {
   return true;
 }
 
-TWindow* TWindow::ChildAtFrom(std::list<TWindow*>::iterator from, const TWindowPoint& point) {
+TWindow* TWindow::ChildAtFrom(ChildList::const_iterator from, const TWindowPoint& point) const {
   for (auto it = from; it != children_.end(); ++it) {
-    TWindow* child = *it;
+    TWindow* child = it->get();
     if (child->IsVisibleToModal() && child->rect_.Contains(point.x, point.y)) return child;
   }
   return nullptr;
@@ -208,7 +220,7 @@ TWindow* TWindow::HitTest(const TWindowPoint& point, int depth) {
 
 void TWindow::ForEachChild(TWindowSpider& spider, bool reverse) {
   // A copy: a visit may take the child out of this list.
-  const std::vector<TWindow*> children(children_.begin(), children_.end());
+  const std::vector<TWindow*> children = GetChildren();
   if (reverse) {
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       if (!spider.Visit(*it)) return;
@@ -240,7 +252,8 @@ bool TWindow::DrawTree() {
   Draw();
   // Oldest first, so newer children are drawn over older ones. Modal windows are drawn by
   // the window manager, each over the one below it.
-  const std::vector<TWindow*> children(children_.rbegin(), children_.rend());
+  std::vector<TWindow*> children = GetChildren();
+  std::reverse(children.begin(), children.end());
   for (TWindow* child : children) {
     if (!(child->flags_ & kWindowModalRoot)) child->DrawTree();
   }
@@ -285,9 +298,10 @@ bool TWindow::DeliverToHandler(const TEvent& event) {
 void TWindow::PostPressAnyKey(const TEvent& event) {
   if (GetSettingBool(str("overlaymouse"))) return;
   if (event.type == kEventLeftUp) {
-    PostWindowMessage(new TMessage(kPressAnyKey, str("mouse:up"), nullptr));
+    PostWindowMessage(std::make_unique<TMessage>(kPressAnyKey, str("mouse:up"), nullptr));
   } else if (event.type == kEventKeyDown) {
-    PostWindowMessage(new TMessage(kPressAnyKey, str("raw:") + static_cast<char>(event.data & 0xFF), nullptr));
+    PostWindowMessage(
+        std::make_unique<TMessage>(kPressAnyKey, str("raw:") + static_cast<char>(event.data & 0xFF), nullptr));
   }
 }
 
@@ -319,7 +333,7 @@ bool TWindow::DispatchEvent(const TEvent& event, bool focusTaken) {
   TWindow* parent = parent_;
   if (!parent) return false;
 
-  auto self = std::find(parent->children_.begin(), parent->children_.end(), this);
+  auto self = parent->FindOwnEntry(this);
   if (self != parent->children_.end()) {
     if (TWindow* sibling = parent->ChildAtFrom(std::next(self), {copy.x, copy.y})) {
       const TWindowPoint onScreen = parent->ToScreen({copy.x, copy.y});

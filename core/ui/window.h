@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
+#include <vector>
 
 #include "core/base/rect.h"
 #include "core/base/str.h"
@@ -25,7 +27,7 @@ class TWindowSpider;
 class TWindowStyle;
 
 // Makes a new window of one type; its address is that type's class id.
-using TWindowCreator = TWindow* (*)();
+using TWindowCreator = std::unique_ptr<TWindow> (*)();
 
 template <class Fn>
 inline const void* ClassIdOf(Fn fn) {
@@ -50,7 +52,7 @@ struct TWindowPoint {
 
 class TWindow {
  public:
-  static TWindow* ClassId();
+  static std::unique_ptr<TWindow> ClassId();
 
   TWindow();
   virtual ~TWindow();
@@ -71,12 +73,14 @@ class TWindow {
   virtual void Draw() {}
   // After the children have been drawn.
   virtual void PostDraw() {}
-  // Inserts at the front (on top); a child already in the list is not inserted again, one
-  // of another parent moves here, and a window never becomes a child of its own subtree.
-  // With `notify` the child's OnAdded may refuse, which takes it out again.
-  virtual bool AddChild(TWindow* child, bool notify);
-  // Unlinks the child without deleting it.
-  virtual void RemoveChild(TWindow* child);
+  // Takes the child and inserts it at the front (on top). With `notify` the child's OnAdded
+  // may refuse, which deletes it again. A window that already has a parent, or that holds
+  // this window in its subtree, belongs to someone else: it is refused and left as it is.
+  virtual bool AddChild(std::unique_ptr<TWindow> child, bool notify);
+  // Unlinks the child and hands it back; null when it is not a child of this window.
+  // Dropping the answer deletes the child at once, so a handler that takes its own window
+  // out passes it to the window manager's delete list instead.
+  [[nodiscard]] virtual std::unique_ptr<TWindow> RemoveChild(TWindow* child);
   // On every descendant of a modal window when that window is popped.
   virtual void OnModalPopped() {}
   virtual void SetScroll(float fraction, int mode) { (void)fraction, (void)mode; }
@@ -102,8 +106,10 @@ class TWindow {
 
   // Record.
   TWindow* GetParent() const { return parent_; }
-  // Newest (topmost) first.
-  const std::list<TWindow*>& GetChildren() const { return children_; }
+  // The children, newest (topmost) first: a snapshot, so the caller may change the tree
+  // while walking it.
+  std::vector<TWindow*> GetChildren() const;
+  bool HasChildren() const { return !children_.empty(); }
   const TRect& GetRect() const { return rect_; }
   int32_t GetWidth() const { return rect_.Width(); }
   int32_t GetHeight() const { return rect_.Height(); }
@@ -144,8 +150,8 @@ class TWindow {
   // Draws the window and its subtree through the renderer, clipped; false when invisible.
   bool DrawTree();
   // Delivers one input event, bubbling it to older siblings and parents when unhandled.
-  // A handler may take its own window out of the tree and hand it to the window manager
-  // for deletion, but must not delete it: the dispatch still reads the window afterwards.
+  // A handler may take its own window out of the tree and hand it to the window manager's
+  // delete list, but must not let it be deleted: the dispatch still reads it afterwards.
   bool DispatchEvent(const TEvent& event, bool focusTaken);
   // Places the window from the style's "x", "y", "w", "h" and "align" (window_layout.h).
   void ApplyLayout(TWindowStyle& style);
@@ -161,11 +167,14 @@ class TWindow {
 
  private:
   friend class TWindowAnim;
+  using ChildList = std::list<std::unique_ptr<TWindow>>;
 
   // Visible up to the nearest modal root (or the top of the tree).
   bool IsVisibleToModal() const;
   // The first child after `from` (toward the back) that is visible and contains the point.
-  TWindow* ChildAtFrom(std::list<TWindow*>::iterator from, const TWindowPoint& point);
+  TWindow* ChildAtFrom(ChildList::const_iterator from, const TWindowPoint& point) const;
+  // The child's entry in this window's list, or the list's end.
+  ChildList::iterator FindOwnEntry(const TWindow* child);
   // Tells the modal ancestor whether this window covers it.
   void UpdateCovering(bool covers);
   // A subtree leaving the modal window: none of its windows covers it any longer.
@@ -173,11 +182,19 @@ class TWindow {
   bool DeliverToHandler(const TEvent& event);
   void PostPressAnyKey(const TEvent& event);
 
-  TWindow* parent_ = nullptr;
-  std::list<TWindow*> children_;
+  TWindow* parent_ = nullptr;  // not owned: the parent owns this window
+  ChildList children_;
   TRect rect_;
   str name_;
   uint32_t flags_ = kWindowVisible;
   int32_t serial_;
   TWindowAnim* anim_ = nullptr;
 };
+
+// Adds a new window as the parent's child and answers it for further set-up; null when it
+// was refused.
+template <class W>
+W* AddChildWindow(TWindow& parent, std::unique_ptr<W> child, bool notify = false) {
+  W* window = child.get();
+  return parent.AddChild(std::move(child), notify) ? window : nullptr;
+}

@@ -95,8 +95,8 @@ TWindowManager::TWindowManager(std::unique_ptr<TWindowManagerHost> host) : host_
 TWindowManager::~TWindowManager() {
   capture_.clear();
   while (!modalStack_.empty()) PopModal();
+  if (bottomModal_) AddToDeleteList(std::move(bottomModal_));
   DeletePendingWindows();
-  for (TMessage* message : messageQueue_) delete message;
   messageQueue_.clear();
   if (gInstalled == this) gInstalled = nullptr;
   if (GetWindowServices() == this) SetWindowServices(previousServices_);
@@ -165,7 +165,7 @@ void TWindowManager::HandleMouseEvent(const TEvent& event, TModalWindow* top) {
   if (!target) target = top;
   const bool handled = target->DispatchEvent(InWindowSpace(event, top, target), false);
   if (!handled && event.type == kEventLeftUp && GetSettingBool(str(setting::kOverlayMouse)))
-    PostMessage(new TMessage(kPressAnyKey, str("mouse:up"), nullptr));
+    PostMessage(std::make_unique<TMessage>(kPressAnyKey, str("mouse:up"), nullptr));
   DeliverQueuedMessages();
 }
 
@@ -229,8 +229,9 @@ void TWindowManager::DrawModalStack() {
 
 // The modal stack -------------------------------------------------------------------------------
 
-void TWindowManager::PushModal(TModalWindow* window) {
-  if (!window) return;
+void TWindowManager::PushModal(std::unique_ptr<TModalWindow> owned) {
+  if (!owned) return;
+  TModalWindow* window = owned.get();
   if (!capture_.empty()) {
     const std::vector<TWindow*> captured(capture_.begin(), capture_.end());
     capture_.clear();
@@ -239,8 +240,10 @@ void TWindowManager::PushModal(TModalWindow* window) {
   TModalWindow* previous = GetTopModal();
   modalStack_.push_front(window);
   if (previous) {
-    previous->AddChild(window, false);
+    previous->AddChild(std::move(owned), false);
     previous->GetClock()->Pause();
+  } else {
+    bottomModal_ = std::move(owned);
   }
   SetFocusWindow(window);
   if (script_) script_->SetCurrentWindow(window);
@@ -253,8 +256,7 @@ void TWindowManager::PushModal(TModalWindow* window) {
 namespace {
 // Children before their parent; the popped window itself is left out.
 void TellModalPopped(TWindow* window) {
-  const std::vector<TWindow*> children(window->GetChildren().begin(), window->GetChildren().end());
-  for (TWindow* child : children) {
+  for (TWindow* child : window->GetChildren()) {
     TellModalPopped(child);
     child->OnModalPopped();
   }
@@ -264,8 +266,14 @@ void TellModalPopped(TWindow* window) {
 void TWindowManager::PopModal() {
   if (modalStack_.empty()) return;
   TModalWindow* window = modalStack_.front();
-  if (TWindow* parent = window->GetParent()) parent->RemoveChild(window);
-  AddToDeleteList(window);
+  std::unique_ptr<TWindow> owned;
+  if (TWindow* parent = window->GetParent())
+    owned = parent->RemoveChild(window);
+  else if (bottomModal_.get() == window)
+    owned = std::move(bottomModal_);
+  // Either way the window leaves the stack; one that someone else took out of the tree
+  // stays theirs.
+  if (owned) AddToDeleteList(std::move(owned));
   modalStack_.pop_front();
   window->ClearTasks();
   if (screen_ == window) screen_ = nullptr;
@@ -299,9 +307,11 @@ void TWindowManager::PopModalsTo(const str& name) {
   if (TModalWindow* top = GetTopModal()) top->GetClock()->Start();
 }
 
-bool TWindowManager::SetScreen(TModalWindow* screen) {
+bool TWindowManager::SetScreen(std::unique_ptr<TModalWindow> owned) {
+  if (!owned) return false;
+  TModalWindow* screen = owned.get();
   screen_ = screen;
-  PushModal(screen);
+  PushModal(std::move(owned));
   int32_t width = 0;
   int32_t height = 0;
   host_->GetViewportSize(width, height);
@@ -331,10 +341,11 @@ void TWindowManager::SetFocusWindow(TWindow* window) {
   if (window) window->OnFocus(previous);
 }
 
-void TWindowManager::AddToDeleteList(TWindow* window) {
-  if (!window) return;
-  pendingDelete_.push_back(window);
-  for (TMessage* message : messageQueue_)
+void TWindowManager::AddToDeleteList(std::unique_ptr<TWindow> owned) {
+  if (!owned) return;
+  TWindow* window = owned.get();
+  pendingDelete_.push_back(std::move(owned));
+  for (const auto& message : messageQueue_)
     if (IsInsideOf(message->GetTarget(), window)) message->SetTarget(nullptr);
   capture_.remove(window);
 }
@@ -351,62 +362,53 @@ void TWindowManager::ForgetWindow(TWindow* window) {
 void TWindowManager::DeletePendingWindows() {
   // Destructors may post messages and even add to the list; take the list first.
   while (!pendingDelete_.empty()) {
-    std::list<TWindow*> batch;
+    std::list<std::unique_ptr<TWindow>> batch;
     batch.swap(pendingDelete_);
-    for (TWindow* window : batch) delete window;
+    while (!batch.empty()) batch.pop_front();
   }
 }
 
 // Messages -------------------------------------------------------------------------------------
 
-void TWindowManager::PostMessage(TMessage* message) {
-  if (message) messageQueue_.push_back(message);
+void TWindowManager::PostMessage(std::unique_ptr<TMessage> message) {
+  if (message) messageQueue_.push_back(std::move(message));
 }
 
 void TWindowManager::DeliverQueuedMessages() {
   while (!messageQueue_.empty()) {
-    TMessage* message = messageQueue_.front();
+    std::unique_ptr<TMessage> message = std::move(messageQueue_.front());
     messageQueue_.pop_front();
-    DeliverOne(message);
+    DeliverOne(std::move(message));
   }
 }
 
-void TWindowManager::DeliverOne(TMessage* message) {
+void TWindowManager::DeliverOne(std::unique_ptr<TMessage> message) {
   if (message->GetType() == kQuitNow) {
-    delete message;
+    message.reset();
     host_->PostQuit();
     return;
   }
-  RouteMessage(message);
+  RouteMessage(std::move(message));
 }
 
-void TWindowManager::RouteMessage(TMessage* message) {
+// A message that no one takes is dropped when it goes out of scope.
+void TWindowManager::RouteMessage(std::unique_ptr<TMessage> message) {
+  if (!message) return;
   TWindow* target = message->GetTarget();
   if (!target) target = focus_;
   if (!target) target = GetTopModal();
-  if (!target) {
-    delete message;
-    return;
-  }
+  if (!target) return;
   TWindow* modal = nullptr;
   for (TWindow* w = target; w; w = w->GetParent()) {
-    if (w->HandleMessage(message->GetMessage())) {
-      delete message;
-      return;
-    }
+    if (w->HandleMessage(message->GetMessage())) return;
     if (w->GetFlags() & kWindowModalRoot) {
       modal = w;
       break;
     }
   }
   if (TModalWindow* modalWindow = CastToModalWindow(modal)) {
-    if (TWindow* focusChild = modalWindow->GetFocusChild(); focusChild && focusChild->HandleMessage(message->GetMessage())) {
-      delete message;
-      return;
-    }
+    TWindow* focusChild = modalWindow->GetFocusChild();
+    if (focusChild && focusChild->HandleMessage(message->GetMessage())) return;
   }
-  if (script_)
-    script_->TakeMessage(message);
-  else
-    delete message;
+  if (script_) script_->TakeMessage(std::move(message));
 }

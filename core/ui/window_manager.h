@@ -44,8 +44,8 @@ std::unique_ptr<TWindowManagerHost> MakePlatformWindowManagerHost(bool fastFrame
 class TWindowScriptSink {
  public:
   virtual ~TWindowScriptSink() = default;
-  // Takes ownership of a message no window handled.
-  virtual void TakeMessage(TMessage* message) = 0;
+  // A message no window handled.
+  virtual void TakeMessage(std::unique_ptr<TMessage> message) = 0;
   // The window becomes the script's only current window (null: none).
   virtual void SetCurrentWindow(TWindow* window) = 0;
 };
@@ -59,12 +59,13 @@ class TWindowManager : public TWindowServices {
 
   void HandleEvent(const TEvent& event);
 
-  // The modal stack.
+  // The modal stack. A pushed window becomes a child of the one below it, which owns it;
+  // the manager owns the bottom one.
   TModalWindow* GetTopModal() const { return modalStack_.empty() ? nullptr : modalStack_.front(); }
-  void PushModal(TModalWindow* window);
+  void PushModal(std::unique_ptr<TModalWindow> window);
   void PopModal();
   void PopModalsTo(const str& name);
-  bool SetScreen(TModalWindow* screen);
+  bool SetScreen(std::unique_ptr<TModalWindow> screen);
   size_t ModalDepth() const { return modalStack_.size(); }
 
   // Mouse capture, newest first.
@@ -74,8 +75,8 @@ class TWindowManager : public TWindowServices {
 
   void DeliverQueuedMessages();
   // Routes a message from its target (or the focus window, or the top modal window) up to
-  // the first modal window, its focus child, then the window script. Takes ownership.
-  void RouteMessage(TMessage* message);
+  // the first modal window, its focus child, then the window script.
+  void RouteMessage(std::unique_ptr<TMessage> message);
 
   // Movie host flags.
   void SetMovieShowing(bool on) { movieShowing_ = on; }
@@ -93,9 +94,9 @@ class TWindowManager : public TWindowServices {
   void Invalidate() override { redraw_ = true; }
   TWindow* GetFocusWindow() override { return focus_; }
   void SetFocusWindow(TWindow* window) override;
-  void PostMessage(TMessage* message) override;
+  void PostMessage(std::unique_ptr<TMessage> message) override;
   TWindow* GetScreen() override;
-  void AddToDeleteList(TWindow* window) override;
+  void AddToDeleteList(std::unique_ptr<TWindow> window) override;
   void ForgetWindow(TWindow* window) override;
 
  private:
@@ -104,15 +105,16 @@ class TWindowManager : public TWindowServices {
   void HandleMouseLeft(TModalWindow* top);
   void FrameStep();
   void DrawModalStack();
-  void DeliverOne(TMessage* message);
+  void DeliverOne(std::unique_ptr<TMessage> message);
 
   std::unique_ptr<TWindowManagerHost> host_;
   TWindowServices* previousServices_ = nullptr;
   TModalWindow* screen_ = nullptr;
   bool abortDraw_ = false;
   uint32_t lastFrameTime_ = 0;
-  std::list<TModalWindow*> modalStack_;
-  std::list<TWindow*> pendingDelete_;
+  std::unique_ptr<TModalWindow> bottomModal_;  // it has no parent to own it
+  std::list<TModalWindow*> modalStack_;        // not owned: each lies in the tree
+  std::list<std::unique_ptr<TWindow>> pendingDelete_;
   std::atomic<bool> movieShowing_{false};  // the pointer thread reads it
   std::atomic<bool> inputBlocked_{false};
   bool topModalOnly_ = false;
@@ -120,7 +122,7 @@ class TWindowManager : public TWindowServices {
   std::list<TWindow*> capture_;
   TWindow* focus_ = nullptr;
   TWindowScriptSink* script_ = nullptr;
-  std::list<TMessage*> messageQueue_;
+  std::list<std::unique_ptr<TMessage>> messageQueue_;
 };
 
 // The installed window manager (the one that is the window services), or null.

@@ -18,9 +18,6 @@ void RequestRedraw() {
   if (gServices) gServices->Invalidate();
 }
 
-void PostWindowMessage(TMessage* message) {
-  if (gServices)
-    gServices->PostMessage(message);
-  else
-    delete message;
+void PostWindowMessage(std::unique_ptr<TMessage> message) {
+  if (gServices) gServices->PostMessage(std::move(message));
 }

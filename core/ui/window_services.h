@@ -4,6 +4,8 @@
 // implements this and installs itself; while none is installed, windows work on their own
 // (redraw requests go nowhere, posted messages are dropped, nothing takes the focus).
 
+#include <memory>
+
 class TMessage;
 class TWindow;
 
@@ -15,12 +17,13 @@ class TWindowServices {
   virtual TWindow* GetFocusWindow() = 0;
   // Makes the window the focus window and calls its OnFocus with the previous one.
   virtual void SetFocusWindow(TWindow* window) = 0;
-  // Takes ownership of the message and queues it.
-  virtual void PostMessage(TMessage* message) = 0;
+  // Queues the message.
+  virtual void PostMessage(std::unique_ptr<TMessage> message) = 0;
   // The screen window, the bottom of the modal stack; null before the display exists.
   virtual TWindow* GetScreen() = 0;
-  // Deletes the window at the next event; the caller has taken it out of its parent.
-  virtual void AddToDeleteList(TWindow* window) = 0;
+  // Deletes the window at the next event. It comes out of its parent (RemoveChild) or from
+  // whoever else owned it.
+  virtual void AddToDeleteList(std::unique_ptr<TWindow> window) = 0;
   // The window is being deleted: drop it as focus, mouse capture and remembered focus child.
   virtual void ForgetWindow(TWindow* window) = 0;
 };
@@ -30,7 +33,7 @@ TWindowServices* GetWindowServices();
 // Installs the services (null uninstalls); answers the previous ones.
 TWindowServices* SetWindowServices(TWindowServices* services);
 
-// Convenience wrappers that do nothing without services. PostWindowMessage deletes the
-// message when no one can take it.
+// Convenience wrappers that do nothing without services; a message no one can take is
+// dropped.
 void RequestRedraw();
-void PostWindowMessage(TMessage* message);
+void PostWindowMessage(std::unique_ptr<TMessage> message);

@@ -12,11 +12,11 @@ bool GetLargest::Visit(TWindow* child) {
 }
 
 bool ChildrenDelete::Visit(TWindow* child) {
-  if (TWindow* parent = child->GetParent()) parent->RemoveChild(child);
-  if (TWindowServices* services = GetWindowServices())
-    services->AddToDeleteList(child);
-  else
-    delete child;
+  TWindow* parent = child->GetParent();
+  if (!parent) return true;
+  std::unique_ptr<TWindow> removed = parent->RemoveChild(child);
+  // Without a window manager there is no next event to wait for: it goes at once.
+  if (TWindowServices* services = GetWindowServices()) services->AddToDeleteList(std::move(removed));
   return true;
 }
 

@@ -12,7 +12,7 @@ TWindowCreator TWindowTypeRegistry::Find(const str& name) const {
   return it == creators_.end() ? nullptr : it->second;
 }
 
-TWindow* TWindowTypeRegistry::Create(const str& name) const {
+std::unique_ptr<TWindow> TWindowTypeRegistry::Create(const str& name) const {
   TWindowCreator creator = Find(name);
   return creator ? creator() : nullptr;
 }

@@ -16,7 +16,7 @@ class TWindowTypeRegistry {
   // The creator, or null for an unknown name.
   TWindowCreator Find(const str& name) const;
   // A new window of the type, or null for an unknown name.
-  TWindow* Create(const str& name) const;
+  std::unique_ptr<TWindow> Create(const str& name) const;
   size_t Size() const { return creators_.size(); }
 
  private:

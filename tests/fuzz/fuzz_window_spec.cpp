@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   luaopen_base(L);
   lua_settop(L, 0);
   InstallMessageMetatable(L);
-  PushLuaMessage(L, new TMessage(kButtonPress, str("ok"), nullptr));
+  PushLuaMessage(L, std::make_unique<TMessage>(kButtonPress, str("ok"), nullptr));
   lua_setglobal(L, "message");
   if (luaL_loadbuffer(L, reinterpret_cast<const char*>(data), size, "=fuzz") == 0) {
     lua_sethook(L, Stop, LUA_MASKCOUNT, kInstructionBudget);
@@ -55,11 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TWindowStyle style(spec);
     TWindow parent;
     parent.SetSize(800, 600);
-    auto* window = new TWindow;
-    parent.AddChild(window, false);
+    TWindow* window = AddChildWindow(parent, std::make_unique<TWindow>());
     window->Init(style);
-    auto* child = new TWindow;
-    window->AddChild(child, false);
+    TWindow* child = AddChildWindow(*window, std::make_unique<TWindow>());
     child->Init(style);
     child->FinishInit(style);
     window->FinishInit(style);

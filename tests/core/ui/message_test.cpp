@@ -78,7 +78,7 @@ TEST(MessageTest, ClassIdsAnswerForTheirOwnFamilyOnly) {
 
 TEST(MessageTest, AScriptMessageAnswersTypeAndNameAndNilForOtherFields) {
   MessageState L;
-  PushLuaMessage(L, new TMessage(kButtonPress, str("ok"), nullptr));
+  PushLuaMessage(L, std::make_unique<TMessage>(kButtonPress, str("ok"), nullptr));
   lua_setglobal(L, "m");
   ASSERT_EQ(L.Run("t = m.type; n = m.name; o = m.target; c = m[1]"), "");
   EXPECT_EQ(L.Global("t"), "3");
@@ -91,7 +91,7 @@ TEST(MessageTest, TheScriptDeletesItsMessageExactlyOnceWhenCollected) {
   gDeleted = 0;
   {
     MessageState L;
-    PushLuaMessage(L, new CountedMessage(kGeneric, str("x"), nullptr));
+    PushLuaMessage(L, std::make_unique<CountedMessage>(kGeneric, str("x"), nullptr));
     lua_setglobal(L, "m");
     L.Collect();
     EXPECT_EQ(gDeleted, 0) << "still referenced";
@@ -106,7 +106,7 @@ TEST(MessageTest, ScriptsCannotReachTheMetatableToCollectAMessageTwice) {
   gDeleted = 0;
   {
     MessageState L;
-    PushLuaMessage(L, new CountedMessage(kGeneric, str("x"), nullptr));
+    PushLuaMessage(L, std::make_unique<CountedMessage>(kGeneric, str("x"), nullptr));
     lua_setglobal(L, "m");
     EXPECT_EQ(L.Run("assert(getmetatable(m) == false)"), "");
     EXPECT_NE(L.Run("getmetatable(m).__gc(m)"), "");
@@ -117,8 +117,9 @@ TEST(MessageTest, ScriptsCannotReachTheMetatableToCollectAMessageTwice) {
 
 TEST(MessageTest, OnlyMessageObjectsReadAsMessages) {
   MessageState L;
-  TMessage* message = new TMessage(kGeneric, str(""), nullptr);
-  PushLuaMessage(L, message);
+  auto owned = std::make_unique<TMessage>(kGeneric, str(""), nullptr);
+  TMessage* message = owned.get();
+  PushLuaMessage(L, std::move(owned));
   EXPECT_EQ(ToMessage(L, -1), message);
   lua_newuserdata(L, 8);  // a userdata of another kind
   EXPECT_EQ(ToMessage(L, -1), nullptr);
@@ -134,8 +135,9 @@ TEST(MessageTest, AWrapperCarriesTheScriptMessageAndKeepsItAlive) {
   gDeleted = 0;
   MessageState L;
   TWindow target;
-  CountedMessage* inner = new CountedMessage(kUserMessageBase + 5, str("fire"), &target);
-  PushLuaMessage(L, inner);
+  auto owned = std::make_unique<CountedMessage>(kUserMessageBase + 5, str("fire"), &target);
+  CountedMessage* inner = owned.get();
+  PushLuaMessage(L, std::move(owned));
   auto wrapper = std::make_unique<TLuaMessageWrapper>(L);
   EXPECT_EQ(lua_gettop(L), 0) << "the value is taken off the stack";
   EXPECT_EQ(wrapper->GetType(), kUserMessageBase + 5);
@@ -165,8 +167,7 @@ TEST(MessageTest, AWrapperOfAnotherValueIsAnEmptyMessageOfItsOwn) {
 
 TEST(MessageTest, ADeletedWindowIsNoLongerAnyMessagesTarget) {
   auto parent = std::make_unique<TWindow>();
-  TWindow* child = new TWindow;
-  parent->AddChild(child, false);
+  TWindow* child = AddChildWindow(*parent, std::make_unique<TWindow>());
   TWindow other;
   TMessage atChild(kGeneric, str(""), child);
   TMessage atParent(kGeneric, str(""), parent.get());

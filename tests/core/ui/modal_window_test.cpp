@@ -47,7 +47,7 @@ class ModalWindowTest : public WindowManagerTest {
   FakeButton* AddButton(const char* name, bool isDefault = false, bool isCancel = false) {
     auto* button = new FakeButton(&log_, name, isDefault, isCancel);
     Place(*button, 0, 0, 10, 10);
-    modal_->AddChild(button, false);
+    modal_->AddChild(Own(button), false);
     return button;
   }
 
@@ -135,7 +135,7 @@ TEST_F(ModalWindowTest, TheCoveringSetSetsTheOpaqueFlagWhileNotEmpty) {
 
 TEST_F(ModalWindowTest, APushedWindowWithoutWidthTakesItsParentsSize) {
   auto* sheet = new LoggingModal(&log_, "sheet");
-  manager_->PushModal(sheet);
+  manager_->PushModal(Own(sheet));
   EXPECT_EQ(sheet->GetWidth(), 400);
   EXPECT_EQ(sheet->GetHeight(), 300);
   EXPECT_EQ(sheet->GetParent(), modal_);

@@ -55,6 +55,24 @@ TEST_F(TextLayoutTest, WrappingAtASpaceInAnEarlierRunDropsTheLaterRuns) {
   EXPECT_EQ(Shown(*block).substr(0, 3), "ab|");
 }
 
+TEST_F(TextLayoutTest, ItalicShiftsThePenWhereTheSlantStartsAndACursorThereTakesItBack) {
+  // The shift is a third of the run scale times the font's bottom: 0.8 / 3 * 20 quarter
+  // pixels. "ab" alone ends at 4 + 2 * 16 = 36 quarter pixels.
+  struct Case {
+    const char* text;
+    int endX;
+  } cases[] = {
+      {"ab", 36 / 4},
+      {"<i>ab", 41 / 4},  // 36 + 5.3 = 41.3 quarter pixels
+      {"<i><cursor>ab", 36 / 4},
+  };
+  for (const Case& c : cases) {
+    auto block = Make(c.text, 100);
+    ASSERT_EQ(block->GetLineCount(), 1) << c.text;
+    EXPECT_EQ(block->GetLine(0).runs.back().endX, c.endX) << c.text;
+  }
+}
+
 TEST_F(TextLayoutTest, BreaksAndAlignmentTagsMakeLines) {
   auto breaks = Make("<br><br>x", 100);
   ASSERT_EQ(breaks->GetLineCount(), 3);

@@ -9,6 +9,7 @@
 
 namespace {
 
+using ui_test::Own;
 using ui_test::FakeModal;
 using ui_test::RecordingWindow;
 
@@ -16,7 +17,7 @@ TEST(WindowAnimTest, TheTimerFiresOnTheModalClockUntilTheWindowSaysStop) {
   ManualAppTime time(1000);
   FakeModal modal;
   auto* window = new RecordingWindow(nullptr, "w");
-  modal.AddChild(window, false);
+  modal.AddChild(Own(window), false);
   window->animateUntil = 2;
   ASSERT_TRUE(window->StartAnimTimer(100, true, true, false));
   ASSERT_NE(window->GetAnim(), nullptr);
@@ -53,11 +54,10 @@ TEST(WindowAnimTest, ADeletedWindowEndsItsTimerAtTheNextFiring) {
   ManualAppTime time(0);
   FakeModal modal;
   auto* window = new RecordingWindow(nullptr, "w");
-  modal.AddChild(window, false);
+  modal.AddChild(Own(window), false);
   window->StartAnimTimer(10, true, true, false);
   TWindowAnim* anim = window->GetAnim();
-  modal.RemoveChild(window);
-  delete window;
+  (void)modal.RemoveChild(window);  // dropped: deleted at once
   EXPECT_EQ(anim->GetWindow(), nullptr);
   time.Advance(20);
   modal.tasks.Run(kIdlePass);

@@ -12,6 +12,7 @@
 namespace {
 
 using test_support::ScopedRecordingBackEnd;
+using ui_test::Own;
 using ui_test::FakeModal;
 using ui_test::Place;
 using ui_test::RecordingWindow;
@@ -30,7 +31,7 @@ class WindowDrawTest : public testing::Test {
   RecordingWindow* AddTo(TWindow* parent, const char* name, int left, int top, int width, int height) {
     auto* window = new RecordingWindow(&log_, name);
     Place(*window, left, top, width, height);
-    parent->AddChild(window, false);
+    parent->AddChild(Own(window), false);
     return window;
   }
 
@@ -82,7 +83,7 @@ TEST_F(WindowDrawTest, InvisibleWindowsAndModalChildrenAreSkipped) {
   hidden->SetFlags(0);
   auto* modal = new FakeModal(&log_, "modal");
   Place(*modal, 0, 0, 100, 100);
-  root_.AddChild(modal, false);
+  root_.AddChild(Own(modal), false);
   EXPECT_FALSE(hidden->DrawTree());
   root_.DrawTree();
   EXPECT_EQ(log_, (Log{"root.Draw()", "root.PostDraw()"})) << "the window manager draws modal windows";

@@ -25,8 +25,9 @@ class FakeServices : public TWindowServices {
  public:
   FakeServices() { previous_ = SetWindowServices(this); }
   ~FakeServices() override {
+    // The pending windows go while these services still take their last requests.
+    pendingDelete.clear();
     SetWindowServices(previous_);
-    for (TWindow* window : pendingDelete) delete window;
   }
 
   void Invalidate() override { ++redraws; }
@@ -36,9 +37,9 @@ class FakeServices : public TWindowServices {
     focus = window;
     if (window) window->OnFocus(previous);
   }
-  void PostMessage(TMessage* message) override { posted.emplace_back(message); }
+  void PostMessage(std::unique_ptr<TMessage> message) override { posted.push_back(std::move(message)); }
   TWindow* GetScreen() override { return screen; }
-  void AddToDeleteList(TWindow* window) override { pendingDelete.push_back(window); }
+  void AddToDeleteList(std::unique_ptr<TWindow> window) override { pendingDelete.push_back(std::move(window)); }
   void ForgetWindow(TWindow* window) override {
     forgotten.push_back(window);
     if (focus == window) focus = nullptr;
@@ -56,7 +57,7 @@ class FakeServices : public TWindowServices {
   TWindow* focus = nullptr;
   TWindow* screen = nullptr;
   std::vector<std::unique_ptr<TMessage>> posted;
-  std::vector<TWindow*> pendingDelete;
+  std::vector<std::unique_ptr<TWindow>> pendingDelete;
   std::vector<TWindow*> forgotten;
 
  private:
@@ -152,6 +153,13 @@ class FakeModal : public TModalRoot {
  private:
   std::vector<std::string>* log_;
 };
+
+// Hands a window a test made with new to the tree: tests keep the plain pointer to look at
+// it while its parent owns it.
+template <class W>
+std::unique_ptr<W> Own(W* window) {
+  return std::unique_ptr<W>(window);
+}
 
 inline TEvent MakeEvent(int type, int x, int y, int data = 0, int modifiers = 0) {
   TEvent event;

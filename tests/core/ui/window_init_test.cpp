@@ -15,6 +15,7 @@
 
 namespace {
 
+using ui_test::Own;
 using ui_test::Place;
 
 class WindowInitTest : public testing::Test {
@@ -41,7 +42,7 @@ TEST_F(WindowInitTest, InitNamesAndPlacesTheWindowInItsParent) {
   TWindow parent;
   Place(parent, 0, 0, 800, 600);
   auto* window = new TWindow;
-  parent.AddChild(window, false);
+  parent.AddChild(Own(window), false);
   auto spec = Spec("{ name = 'ok', x = 80000, y = 159990, w = 100, h = 20, align = 8 }");
   TWindowStyle style(*spec);
   window->Init(style);
@@ -53,7 +54,7 @@ TEST_F(WindowInitTest, TheSecondPassFillsOnlyWhatIsStillZero) {
   TWindow parent;
   Place(parent, 0, 0, 800, 600);
   auto* window = new TWindow;
-  parent.AddChild(window, false);
+  parent.AddChild(Own(window), false);
   auto spec = Spec("{ x = 10, y = 0, w = 100, h = 0 }");
   TWindowStyle style(*spec);
   window->Init(style);
@@ -66,7 +67,7 @@ TEST_F(WindowInitTest, TheSecondPassFillsOnlyWhatIsStillZero) {
 TEST_F(WindowInitTest, ARelativeLayoutWaitsUntilTheParentHasASize) {
   TWindow parent;
   auto* window = new TWindow;
-  parent.AddChild(window, false);
+  parent.AddChild(Own(window), false);
   auto spec = Spec("{ x = 80000, y = 0, w = 100, h = 10 }");
   TWindowStyle style(*spec);
   window->Init(style);
@@ -80,14 +81,14 @@ TEST_F(WindowInitTest, FitTakesTheChildrensExtentBeforeTheLayoutRuns) {
   TWindow parent;
   Place(parent, 0, 0, 800, 600);
   auto* window = new TWindow;
-  parent.AddChild(window, false);
+  parent.AddChild(Own(window), false);
   auto spec = Spec("{ x = 80000, y = 80000, fit = true }");
   TWindowStyle style(*spec);
   window->Init(style);
   EXPECT_EQ(window->GetRect(), TRect()) << "no size yet: a centred window waits";
   auto* child = new TWindow;
   Place(*child, 0, 0, 200, 100);
-  window->AddChild(child, false);
+  window->AddChild(Own(child), false);
   window->FinishInit(style);
   EXPECT_EQ(window->GetRect(), TRect(300, 250, 500, 350));
 }
@@ -97,7 +98,7 @@ TEST_F(WindowInitTest, MalformedKeysAreLoggedAndReadAsZeroOrEmpty) {
   TWindow parent;
   Place(parent, 0, 0, 800, 600);
   auto* window = new TWindow;
-  parent.AddChild(window, false);
+  parent.AddChild(Own(window), false);
   auto spec = Spec("{ name = {}, x = 'left', w = 'wide', h = 30 }");
   TWindowStyle style(*spec);
   window->Init(style);

@@ -14,6 +14,7 @@
 
 namespace {
 
+using ui_test::Own;
 using ui_test::FakeModal;
 using ui_test::FakeServices;
 using ui_test::MakeEvent;
@@ -28,14 +29,14 @@ class WindowInputTest : public testing::Test {
     Place(modal_, 0, 0, 800, 600);
     panel_ = new RecordingWindow(&log_, "panel");
     Place(*panel_, 100, 100, 300, 300);
-    modal_.AddChild(panel_, false);
+    modal_.AddChild(Own(panel_), false);
   }
   void TearDown() override { ClearSettings(); }
 
   RecordingWindow* AddTo(TWindow* parent, const char* name, int left, int top, int width, int height) {
     auto* window = new RecordingWindow(&log_, name);
     Place(*window, left, top, width, height);
-    parent->AddChild(window, false);
+    parent->AddChild(Own(window), false);
     return window;
   }
 
@@ -180,8 +181,7 @@ TEST_F(WindowInputTest, AWindowMayTakeItselfOutOfTheTreeDuringItsOwnEvent) {
   bool deleted = false;
   child->deleted = &deleted;
   child->onMouseUp = [this](RecordingWindow& self) {
-    self.GetParent()->RemoveChild(&self);
-    services_.AddToDeleteList(&self);
+    services_.AddToDeleteList(self.GetParent()->RemoveChild(&self));
   };
   EXPECT_FALSE(child->DispatchEvent(MakeEvent(kEventLeftUp, 1, 1), true));
   EXPECT_FALSE(deleted) << "deleted later, by the window manager";
@@ -193,8 +193,7 @@ TEST_F(WindowInputTest, AHandlerMayRemoveTheOlderSiblingTheEventWouldBubbleTo) {
   RecordingWindow* older = AddTo(panel_, "older", 0, 0, 50, 50);
   RecordingWindow* newer = AddTo(panel_, "newer", 0, 0, 50, 50);
   newer->onMouseUp = [this, older](RecordingWindow&) {
-    panel_->RemoveChild(older);
-    services_.AddToDeleteList(older);
+    services_.AddToDeleteList(panel_->RemoveChild(older));
   };
   newer->DispatchEvent(MakeEvent(kEventLeftUp, 1, 1), true);
   EXPECT_EQ(log_, (Log{"newer.OnMouseUp(1,1)", "panel.OnMouseUp(1,1)"}));

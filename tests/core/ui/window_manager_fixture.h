@@ -73,9 +73,8 @@ class MessageWindow : public RecordingWindow {
 class RecordingScript : public TWindowScriptSink {
  public:
   explicit RecordingScript(Log* log) : log_(log) {}
-  void TakeMessage(TMessage* message) override {
+  void TakeMessage(std::unique_ptr<TMessage> message) override {
     log_->push_back("script.TakeMessage(" + std::to_string(message->GetType()) + ":" + message->GetName().c_str() + ")");
-    delete message;
   }
   void SetCurrentWindow(TWindow* window) override { current = window; }
   TWindow* current = nullptr;
@@ -100,8 +99,9 @@ class WindowManagerTest : public testing::Test {
     auto host = std::make_unique<ManualHost>();
     host_ = host.get();
     manager_ = std::make_unique<TWindowManager>(std::move(host));
-    screen_ = new TScreen();
-    manager_->SetScreen(screen_);
+    auto screen = std::make_unique<TScreen>();
+    screen_ = screen.get();
+    manager_->SetScreen(std::move(screen));
   }
   ~WindowManagerTest() override {
     manager_.reset();
@@ -111,14 +111,14 @@ class WindowManagerTest : public testing::Test {
   LoggingModal* Push(const char* name, int left = 100, int top = 100, int width = 200, int height = 100) {
     auto* modal = new LoggingModal(&log_, name);
     Place(*modal, left, top, width, height);
-    manager_->PushModal(modal);
+    manager_->PushModal(Own(modal));
     return modal;
   }
   template <class W = RecordingWindow>
   W* AddTo(TWindow* parent, const char* name, int left, int top, int width, int height) {
     auto* window = new W(&log_, name);
     Place(*window, left, top, width, height);
-    parent->AddChild(window, false);
+    parent->AddChild(Own(window), false);
     return window;
   }
   void Send(int type, int x = 0, int y = 0, int data = 0, int modifiers = 0) {

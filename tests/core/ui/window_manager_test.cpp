@@ -174,7 +174,7 @@ TEST_F(WindowManagerTest, ACapturingWindowGetsMovesOutsideItUntilItReleasesInOnM
   auto* slider = new Slider(&log_, "slider");
   slider->trace = &log_;
   Place(*slider, 10, 10, 20, 20);
-  modal->AddChild(slider, false);
+  modal->AddChild(Own(slider), false);
   AddTo(modal, "other", 100, 100, 50, 50);
   manager_->CaptureMouse(slider);
   manager_->CaptureMouse(slider);  // once only
@@ -226,7 +226,7 @@ TEST_F(WindowManagerTest, AModalWindowHandsTheFocusToItsFocusChild) {
   manager_->PopModal();
   EXPECT_EQ(manager_->GetFocusWindow(), field) << "popping back returns the keyboard to the focus child";
 
-  delete field;  // a deleted window is forgotten as focus and as focus child
+  (void)modal->RemoveChild(field);  // dropped: a deleted window is forgotten as focus and as focus child
   EXPECT_EQ(manager_->GetFocusWindow(), nullptr);
   EXPECT_EQ(modal->GetFocusChild(), nullptr);
 }
@@ -263,7 +263,7 @@ TEST_F(WindowManagerTest, MessagesClimbToTheFirstModalWindowThenItsFocusChildThe
     SCOPED_TRACE(c.name);
     for (MessageWindow* w : {panel, button, field}) w->takes = (w == c.taker) ? kUserMessageBase : -1;
     log_.clear();
-    manager_->PostMessage(new TMessage(kUserMessageBase, str("m"), button));
+    manager_->PostMessage(std::make_unique<TMessage>(kUserMessageBase, str("m"), button));
     manager_->DeliverQueuedMessages();
     EXPECT_EQ(log_, c.expected);
   }
@@ -277,13 +277,14 @@ TEST_F(WindowManagerTest, AMessageWithoutTargetStartsAtTheFocusWindowAndMessages
     using LoggingModal::LoggingModal;
     bool HandleMessage(TMessage* message) override {
       LoggingModal::HandleMessage(message);
-      if (message->GetType() == kUserMessageBase) PostWindowMessage(new TMessage(kUserMessageBase + 1, str("echo"), nullptr));
+      if (message->GetType() == kUserMessageBase)
+        PostWindowMessage(std::make_unique<TMessage>(kUserMessageBase + 1, str("echo"), nullptr));
       return false;
     }
   };
   auto* modal = new Echo(&log_, "echo");
-  manager_->PushModal(modal);
-  manager_->PostMessage(new TMessage(kUserMessageBase, str("first"), nullptr));
+  manager_->PushModal(Own(modal));
+  manager_->PostMessage(std::make_unique<TMessage>(kUserMessageBase, str("first"), nullptr));
   manager_->DeliverQueuedMessages();
   EXPECT_EQ(log_, (Log{"echo.HandleMessage(1000)", "script.TakeMessage(1000:first)", "echo.HandleMessage(1001)",
                        "script.TakeMessage(1001:echo)"}));
@@ -291,7 +292,7 @@ TEST_F(WindowManagerTest, AMessageWithoutTargetStartsAtTheFocusWindowAndMessages
 }
 
 TEST_F(WindowManagerTest, AQuitMessagePostsTheApplicationsQuit) {
-  manager_->PostMessage(new TMessage(kQuitNow, str(""), nullptr));
+  manager_->PostMessage(std::make_unique<TMessage>(kQuitNow, str(""), nullptr));
   Send(kEventIdle);
   EXPECT_EQ(host_->quits, 1);
 }
@@ -299,7 +300,7 @@ TEST_F(WindowManagerTest, AQuitMessagePostsTheApplicationsQuit) {
 TEST_F(WindowManagerTest, ActivationDeliversNothingAndOtherEventsReachTheTopModalWindowAfterDelivery) {
   RecordingScript script(&log_);
   manager_->SetScriptSink(&script);
-  manager_->PostMessage(new TMessage(kUserMessageBase, str("queued"), nullptr));
+  manager_->PostMessage(std::make_unique<TMessage>(kUserMessageBase, str("queued"), nullptr));
   Send(kEventActivation, 0, 0, 1);
   EXPECT_TRUE(log_.empty());
   Send(kEventCloseRequest);
@@ -338,10 +339,9 @@ TEST_F(WindowManagerTest, QueuedMessagesAimedIntoADeletedSubtreeLoseTheirTarget)
   LoggingModal* modal = Push("modal");
   auto* panel = AddTo<MessageWindow>(modal, "panel", 0, 0, 50, 50);
   auto* inner = AddTo<MessageWindow>(panel, "inner", 0, 0, 10, 10);
-  manager_->PostMessage(new TMessage(kUserMessageBase, str("late"), inner));
+  manager_->PostMessage(std::make_unique<TMessage>(kUserMessageBase, str("late"), inner));
   manager_->CaptureMouse(panel);
-  modal->RemoveChild(panel);
-  manager_->AddToDeleteList(panel);
+  manager_->AddToDeleteList(modal->RemoveChild(panel));
   EXPECT_FALSE(manager_->HoldsMouse(panel));
   log_.clear();
   Send(kEventIdle);
@@ -354,7 +354,7 @@ TEST_F(WindowManagerTest, ACloseMessageNamingTheSecondOfThreeModalWindowsPopsItA
   LoggingModal* first = Push("first");
   LoggingModal* second = Push("second");
   Push("third");
-  manager_->PostMessage(new TMessage(kCloseWindow, second->GetIdString(), nullptr));
+  manager_->PostMessage(std::make_unique<TMessage>(kCloseWindow, second->GetIdString(), nullptr));
   manager_->DeliverQueuedMessages();
   EXPECT_EQ(manager_->GetTopModal(), first);
   EXPECT_EQ(manager_->ModalDepth(), 2u);

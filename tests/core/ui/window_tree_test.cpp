@@ -14,6 +14,7 @@
 
 namespace {
 
+using ui_test::Own;
 using ui_test::FakeModal;
 using ui_test::FakeServices;
 using ui_test::Place;
@@ -32,28 +33,29 @@ TEST(WindowTreeTest, ANewWindowIsVisibleEmptyAndHasAFreshSerial) {
   EXPECT_EQ(first.GetIdString(), str::Format("%8x", static_cast<unsigned>(first.GetSerial())));
 }
 
-TEST(WindowTreeTest, AddChildPutsTheNewestInFrontAndNeverTwice) {
+TEST(WindowTreeTest, AddChildPutsTheNewestInFrontAndAsksOnlyWhenNotifying) {
   Log log;
   TWindow parent;
-  auto* a = new RecordingWindow(&log, "a");
-  auto* b = new RecordingWindow(&log, "b");
-  EXPECT_TRUE(parent.AddChild(a, false));
-  EXPECT_TRUE(parent.AddChild(b, true));
-  EXPECT_TRUE(parent.AddChild(a, false));
-  EXPECT_EQ(parent.GetChildren(), (std::list<TWindow*>{b, a}));
+  RecordingWindow* a = AddChildWindow(parent, std::make_unique<RecordingWindow>(&log, "a"), false);
+  RecordingWindow* b = AddChildWindow(parent, std::make_unique<RecordingWindow>(&log, "b"), true);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(parent.GetChildren(), (std::vector<TWindow*>{b, a}));
   EXPECT_EQ(a->GetParent(), &parent);
   EXPECT_EQ(log, (Log{"b.OnAdded()"})) << "only a notified addition asks the child";
 }
 
-TEST(WindowTreeTest, ARefusedAdditionLeavesTheChildDetached) {
+TEST(WindowTreeTest, ARefusedAdditionDeletesTheChild) {
   FakeServices services;
   TWindow parent;
+  bool gone = false;
   auto child = std::make_unique<RecordingWindow>(nullptr, "c");
   child->refuseAdd = true;
+  child->deleted = &gone;
   const int redraws = services.redraws;
-  EXPECT_FALSE(parent.AddChild(child.get(), true));
-  EXPECT_TRUE(parent.GetChildren().empty());
-  EXPECT_EQ(child->GetParent(), nullptr);
+  EXPECT_FALSE(parent.AddChild(std::move(child), true));
+  EXPECT_TRUE(gone) << "no one else could ever reach it";
+  EXPECT_FALSE(parent.HasChildren());
   EXPECT_GT(services.redraws, redraws);
 }
 
@@ -65,8 +67,8 @@ TEST(WindowTreeTest, DeletingAWindowDeletesItsSubtreeAndForgetsEachWindow) {
   auto* grandchild = new RecordingWindow(nullptr, "grandchild");
   child->deleted = &childGone;
   grandchild->deleted = &grandchildGone;
-  parent->AddChild(child, false);
-  child->AddChild(grandchild, false);
+  parent->AddChild(Own(child), false);
+  child->AddChild(Own(grandchild), false);
   services.focus = grandchild;
   TWindow* parentAddress = parent.get();
   parent.reset();
@@ -76,43 +78,52 @@ TEST(WindowTreeTest, DeletingAWindowDeletesItsSubtreeAndForgetsEachWindow) {
   EXPECT_EQ(services.forgotten, (std::vector<TWindow*>{grandchild, child, parentAddress}));
 }
 
-TEST(WindowTreeTest, RemoveChildUnlinksWithoutDeletingAndAnOwnerMayDeleteALinkedChild) {
-  TWindow parent;
+TEST(WindowTreeTest, RemoveChildHandsTheChildBackAndItMayBeAddedAgain) {
+  TWindow first, second;
   bool gone = false;
   auto* child = new RecordingWindow(nullptr, "child");
   child->deleted = &gone;
-  parent.AddChild(child, false);
-  parent.RemoveChild(child);
+  first.AddChild(Own(child), false);
+
+  std::unique_ptr<TWindow> removed = first.RemoveChild(child);
+  EXPECT_EQ(removed.get(), child);
   EXPECT_FALSE(gone);
   EXPECT_EQ(child->GetParent(), nullptr);
-  EXPECT_TRUE(parent.GetChildren().empty());
+  EXPECT_FALSE(first.HasChildren());
+  EXPECT_EQ(first.RemoveChild(child), nullptr) << "no longer a child";
 
-  parent.AddChild(child, false);
-  delete child;  // still linked: it leaves the list instead of dangling there
-  EXPECT_TRUE(gone);
-  EXPECT_TRUE(parent.GetChildren().empty());
-}
-
-TEST(WindowTreeTest, AddingAChildOfAnotherParentMovesIt) {
-  TWindow first, second;
-  auto* child = new TWindow;
-  first.AddChild(child, false);
-  second.AddChild(child, false);
-  EXPECT_TRUE(first.GetChildren().empty());
+  EXPECT_TRUE(second.AddChild(std::move(removed), false));
   EXPECT_EQ(second.GetChildren().front(), child);
   EXPECT_EQ(child->GetParent(), &second);
+
+  (void)second.RemoveChild(child);  // dropped: deleted at once
+  EXPECT_TRUE(gone);
 }
 
-TEST(WindowTreeTest, AWindowCannotBecomeAChildOfItsOwnSubtree) {
+TEST(WindowTreeTest, AWindowThatBelongsToATreeIsRefusedAndLeftAlone) {
   test_support::LogCapture log;
-  TWindow root;
-  auto* child = new TWindow;
-  root.AddChild(child, false);
-  EXPECT_FALSE(child->AddChild(&root, false));
-  EXPECT_FALSE(root.AddChild(&root, false));
-  EXPECT_EQ(root.GetParent(), nullptr);
-  EXPECT_TRUE(child->GetChildren().empty());
+  bool rootGone = false, childGone = false;
+  auto root = std::make_unique<RecordingWindow>(nullptr, "root");
+  root->deleted = &rootGone;
+  RecordingWindow* child = AddChildWindow(*root, std::make_unique<RecordingWindow>(nullptr, "child"));
+  child->deleted = &childGone;
+  TWindow other;
+
+  // Handed over a second time by mistake: its parent keeps it.
+  EXPECT_FALSE(other.AddChild(Own(child), false));
+  EXPECT_EQ(child->GetParent(), root.get());
+  EXPECT_FALSE(childGone);
+  EXPECT_TRUE(log.Contains("already has a parent")) << log.Text();
+
+  // The root of this very tree: deleting it would delete the window adding it.
+  RecordingWindow* rootAddress = root.get();
+  EXPECT_FALSE(child->AddChild(std::move(root), false));
+  EXPECT_FALSE(rootGone);
+  EXPECT_EQ(rootAddress->GetParent(), nullptr);
+  EXPECT_FALSE(child->HasChildren());
   EXPECT_TRUE(log.Contains("cannot become a child of its own subtree")) << log.Text();
+  delete rootAddress;  // the refusal left it with this test
+  EXPECT_TRUE(childGone);
 }
 
 TEST(WindowTreeTest, FindChildSearchesDownToTheGivenDepth) {
@@ -122,8 +133,8 @@ TEST(WindowTreeTest, FindChildSearchesDownToTheGivenDepth) {
   child->SetName(str("child"));
   auto* grandchild = new TWindow;
   grandchild->SetName(str("grandchild"));
-  root.AddChild(child, false);
-  child->AddChild(grandchild, false);
+  root.AddChild(Own(child), false);
+  child->AddChild(Own(grandchild), false);
   struct Case {
     const char* name;
     int depth;
@@ -145,8 +156,8 @@ TEST(WindowTreeTest, FindChildPrefersTheNewestChild) {
   auto* newer = new TWindow;
   older->SetName(str("twin"));
   newer->SetName(str("twin"));
-  root.AddChild(older, false);
-  root.AddChild(newer, false);
+  root.AddChild(Own(older), false);
+  root.AddChild(Own(newer), false);
   EXPECT_EQ(root.FindChild(str("twin"), 1), newer);
 }
 
@@ -161,10 +172,10 @@ TEST(WindowTreeTest, HitTestFindsTheNewestVisibleWindowUnderThePoint) {
   Place(*newer, 150, 150, 100, 100);   // 150..250, over older
   Place(*hidden, 0, 0, 800, 600);      // on top of everything but hidden
   Place(*inner, 10, 10, 20, 20);       // inside older at 110..130
-  root.AddChild(older, false);
-  root.AddChild(newer, false);
-  root.AddChild(hidden, false);
-  older->AddChild(inner, false);
+  root.AddChild(Own(older), false);
+  root.AddChild(Own(newer), false);
+  root.AddChild(Own(hidden), false);
+  older->AddChild(Own(inner), false);
   hidden->SetFlags(0);
   struct Case {
     const char* name;
@@ -197,20 +208,19 @@ TEST(WindowTreeTest, AWindowUnderAHiddenAncestorIsNotHitButAModalRootEndsTheTest
   Place(*modal, 0, 0, 100, 100);
   auto* child = new TWindow;
   Place(*child, 0, 0, 50, 50);
-  hiddenParent->AddChild(child, false);
+  hiddenParent->AddChild(Own(child), false);
   hiddenParent->SetFlags(0);
-  root.AddChild(hiddenParent, false);
+  root.AddChild(Own(hiddenParent), false);
   EXPECT_EQ(hiddenParent->ChildAt({10, 10}), hiddenParent) << "a hidden ancestor hides the child";
   EXPECT_EQ(root.HitTest({10, 10}, -1), &root);
 
   auto* modalChild = new TWindow;
   Place(*modalChild, 0, 0, 50, 50);
-  modal->AddChild(modalChild, false);
-  auto* hiddenHolder = new TWindow;
-  hiddenHolder->AddChild(modal, false);
-  hiddenHolder->SetFlags(0);
+  modal->AddChild(Own(modalChild), false);
+  TWindow hiddenHolder;
+  hiddenHolder.AddChild(Own(modal), false);
+  hiddenHolder.SetFlags(0);
   EXPECT_EQ(modal->ChildAt({10, 10}), modalChild) << "visibility is tested up to the modal root only";
-  delete hiddenHolder;
 }
 
 TEST(WindowTreeTest, ScreenRectsAndPointConversionsAddEveryAncestor) {
@@ -220,8 +230,8 @@ TEST(WindowTreeTest, ScreenRectsAndPointConversionsAddEveryAncestor) {
   Place(*child, 10, 20, 100, 100);
   auto* grandchild = new TWindow;
   Place(*grandchild, 1, 2, 30, 40);
-  root.AddChild(child, false);
-  child->AddChild(grandchild, false);
+  root.AddChild(Own(child), false);
+  child->AddChild(Own(grandchild), false);
   EXPECT_EQ(grandchild->GetScreenRect(), TRect(16, 27, 46, 67));
   const TWindowPoint screen = grandchild->ToScreen({3, 4});
   EXPECT_EQ(screen.x, 19);
@@ -258,9 +268,9 @@ TEST(WindowTreeTest, AnOpaqueWindowAsLargeAsItsModalWindowCoversIt) {
   services.screen = &screen;
 
   auto* panel = new TWindow;
-  modal.AddChild(panel, false);
+  modal.AddChild(Own(panel), false);
   auto* cover = new TWindow;
-  panel->AddChild(cover, false);
+  panel->AddChild(Own(cover), false);
   Place(*cover, 0, 0, 400, 300);
   EXPECT_TRUE(modal.covering.empty()) << "not opaque";
   cover->SetFlags(kWindowVisible | kWindowOpaque);
@@ -272,22 +282,22 @@ TEST(WindowTreeTest, AnOpaqueWindowAsLargeAsItsModalWindowCoversIt) {
   cover->SetSize(800, 600);
   EXPECT_EQ(modal.covering.count(cover), 1u);
 
-  panel->RemoveChild(cover);
+  std::unique_ptr<TWindow> removedCover = panel->RemoveChild(cover);
   EXPECT_TRUE(modal.covering.empty());
-  panel->AddChild(cover, false);
+  panel->AddChild(std::move(removedCover), false);
   cover->SetFlags(kWindowVisible | kWindowOpaque | 0);
   cover->SetSize(800, 600);
   ASSERT_EQ(modal.covering.count(cover), 1u);
-  modal.RemoveChild(panel);
+  std::unique_ptr<TWindow> removedPanel = modal.RemoveChild(panel);
   EXPECT_TRUE(modal.covering.empty()) << "a removed subtree takes its covering windows along";
-  delete panel;
+  removedPanel.reset();
 
   auto* second = new TWindow;
-  modal.AddChild(second, false);
+  modal.AddChild(Own(second), false);
   second->SetFlags(kWindowVisible | kWindowOpaque);
   second->SetSize(800, 600);
   ASSERT_EQ(modal.covering.count(second), 1u);
-  delete second;
+  (void)modal.RemoveChild(second);  // dropped: deleted at once
   EXPECT_TRUE(modal.covering.empty()) << "a deleted window no longer covers";
   EXPECT_FALSE(modal.GetFlags() & kWindowOpaque);
 }
@@ -295,7 +305,7 @@ TEST(WindowTreeTest, AnOpaqueWindowAsLargeAsItsModalWindowCoversIt) {
 TEST(WindowTreeTest, SetSizeWithoutAScreenCoversNothing) {
   FakeModal modal;
   auto* cover = new TWindow;
-  modal.AddChild(cover, false);
+  modal.AddChild(Own(cover), false);
   cover->SetFlags(kWindowVisible | kWindowOpaque);
   cover->SetSize(800, 600);
   EXPECT_TRUE(modal.covering.empty());
@@ -308,10 +318,10 @@ TEST(WindowTreeTest, GetModalAncestorSkipsTheWindowItselfAndStopsAtTheFirstModal
   plainRoot->SetFlagBits(kWindowModalRoot, true);  // a modal root that is no modal window
   auto* leaf = new TWindow;
   auto* leaf2 = new TWindow;
-  outer.AddChild(inner, false);
-  inner->AddChild(leaf, false);
-  outer.AddChild(plainRoot, false);
-  plainRoot->AddChild(leaf2, false);
+  outer.AddChild(Own(inner), false);
+  inner->AddChild(Own(leaf), false);
+  outer.AddChild(Own(plainRoot), false);
+  plainRoot->AddChild(Own(leaf2), false);
   EXPECT_EQ(leaf->GetModalAncestor(), inner);
   EXPECT_EQ(inner->GetModalAncestor(), &outer);
   EXPECT_EQ(outer.GetModalAncestor(), nullptr);
@@ -335,7 +345,7 @@ TEST(WindowTreeTest, ClassIdsAndCasts) {
 // A creatable window type: its creator is its class id.
 class Gadget : public TWindow {
  public:
-  static TWindow* ClassId() { return new Gadget; }
+  static std::unique_ptr<TWindow> ClassId() { return std::make_unique<Gadget>(); }
   const char* GetClassName() const override { return "Gadget"; }
   bool IsKindOf(const void* id) const override { return id == ClassIdOf(&Gadget::ClassId) || TWindow::IsKindOf(id); }
 };
@@ -366,8 +376,7 @@ TEST(WindowTreeTest, VisitorsWalkTheChildrenInEitherOrderAndStopWhenAsked) {
   TWindow root;
   std::vector<TWindow*> made;
   for (int i = 0; i < 3; ++i) {
-    made.push_back(new TWindow);
-    root.AddChild(made.back(), false);
+    made.push_back(AddChildWindow(root, std::make_unique<TWindow>()));
   }
   struct Collect : TWindowSpider {
     std::vector<TWindow*> seen;
@@ -393,8 +402,8 @@ TEST(WindowTreeTest, FittingGrowsToTheChildrenButNeverShrinks) {
   auto* b = new TWindow;
   Place(*a, 100, 0, 20, 20);
   Place(*b, 0, 300, 10, 10);
-  root.AddChild(a, false);
-  root.AddChild(b, false);
+  root.AddChild(Own(a), false);
+  root.AddChild(Own(b), false);
   root.FitToChildren();
   EXPECT_EQ(root.GetWidth(), 120);
   EXPECT_EQ(root.GetHeight(), 500);
@@ -405,12 +414,14 @@ TEST(WindowTreeTest, ChildrenDeleteHandsEachChildToTheWindowManager) {
   TWindow root;
   auto* a = new TWindow;
   auto* b = new TWindow;
-  root.AddChild(a, false);
-  root.AddChild(b, false);
+  root.AddChild(Own(a), false);
+  root.AddChild(Own(b), false);
   ChildrenDelete spider;
   root.ForEachChild(spider, false);
-  EXPECT_TRUE(root.GetChildren().empty());
-  EXPECT_EQ(services.pendingDelete, (std::vector<TWindow*>{b, a}));
+  EXPECT_FALSE(root.HasChildren());
+  ASSERT_EQ(services.pendingDelete.size(), 2u);
+  EXPECT_EQ(services.pendingDelete[0].get(), b);
+  EXPECT_EQ(services.pendingDelete[1].get(), a);
   EXPECT_EQ(a->GetParent(), nullptr);
 }
 
@@ -425,8 +436,8 @@ TEST(WindowTreeTest, ModalPoppedReachesChildrenBeforeTheirParent) {
   auto* parent = new Popped(nullptr, "parent");
   auto* child = new Popped(nullptr, "child");
   parent->popLog = child->popLog = &log;
-  root.AddChild(parent, false);
-  parent->AddChild(child, false);
+  root.AddChild(Own(parent), false);
+  parent->AddChild(Own(child), false);
   TModalPoppedSpider spider;
   root.ForEachChild(spider, false);
   EXPECT_EQ(log, (Log{"child", "parent"}));
@@ -436,8 +447,8 @@ TEST(WindowTreeTest, ClearFlagsMasksTheChildrenAndOptionallyTheirSubtrees) {
   TWindow root;
   auto* child = new TWindow;
   auto* grandchild = new TWindow;
-  root.AddChild(child, false);
-  child->AddChild(grandchild, false);
+  root.AddChild(Own(child), false);
+  child->AddChild(Own(grandchild), false);
   TWindowClearFlags shallow(~static_cast<uint32_t>(kWindowVisible), false);
   root.ForEachChild(shallow, false);
   EXPECT_FALSE(child->IsVisible());
