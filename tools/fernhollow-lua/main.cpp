@@ -11,7 +11,8 @@
 // The script's arguments are in the global table `arg`: arg[0] is the script's name, arg[1]
 // on its arguments (arg.n of them), and the negative indices hold the interpreter and its
 // options. Without any argument the interpreter is interactive when standard input is a
-// terminal and otherwise runs standard input as a script.
+// terminal and otherwise runs standard input as a script. Before all of it, the environment
+// variable LUA_INIT is run: "@file" runs that file, anything else is run as statements.
 //
 // dofile, loadfile and require open files by the engine's logical names, as in the game: a disk
 // path is written "::path". Unless LUA_PATH is set, require looks for "::?" and "::?.lua",
@@ -192,6 +193,10 @@ int run(lua_State* L, int argc, char** argv) {
   if (std::getenv("LUA_PATH") == nullptr) {
     lua_pushliteral(L, "::?;::?.lua");
     lua_setglobal(L, "LUA_PATH");
+  }
+  if (const char* init = std::getenv("LUA_INIT")) {
+    int status = init[0] == '@' ? run_script(L, init + 1) : run_text(L, init, "=LUA_INIT");
+    if (status != 0) return 1;
   }
   if (argc <= 1) {
     if (isatty(STDIN_FILENO)) {
