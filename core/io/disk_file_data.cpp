@@ -90,3 +90,5 @@ size_t TDiskFileData::Write(const void* buffer, size_t n) {
 }
 
 bool TDiskFileData::Eof() { return !file_ || std::feof(file_); }
+
+bool TDiskFileData::Flush() { return file_ && std::fflush(file_) == 0 && !std::ferror(file_); }

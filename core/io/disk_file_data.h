@@ -18,6 +18,8 @@ class TDiskFileData : public TFileData {
   size_t Read(void* buffer, size_t n) override;
   size_t Write(const void* buffer, size_t n) override;
   bool Eof() override;
+  // Hands everything written so far to the system; false when that or an earlier write failed.
+  bool Flush();
 
  private:
   FILE* file_ = nullptr;

@@ -14,10 +14,11 @@ bool StartsWith(const str& text, const str& prefix) {
   return prefix.length() > 0 && text.Substr(0, prefix.length()) == prefix;
 }
 
-// Creates the folders along a disk path about to be written. Below the user or common
-// folder only the part after that folder is walked; otherwise the whole path. Only "/"
-// separates. A folder that cannot be made is left for the open to fail on.
-void CreateFoldersFor(const str& path) {
+}  // namespace
+
+// Below the user or common folder only the part after that folder is walked; otherwise the
+// whole path. Only "/" separates.
+void CreateFoldersForPath(const str& path) {
   int walkFrom = 0;
   for (const str& root : {UserFolder(), CommonFolder()}) {
     if (StartsWith(path, root)) {
@@ -32,8 +33,6 @@ void CreateFoldersFor(const str& path) {
   }
 }
 
-}  // namespace
-
 TFile::~TFile() { Close(); }
 
 bool TFile::Open(const str& name, int mode) {
@@ -46,7 +45,7 @@ bool TFile::Open(const str& name, int mode) {
     case '@': data = std::make_unique<TFlatFileMap>(); break;
     case '&': data = std::make_unique<TMemoryFile>(); break;
     default:
-      if (mode >= kFileWriteBinary && mode <= kFileAppendText) CreateFoldersFor(target);
+      if (mode >= kFileWriteBinary && mode <= kFileAppendText) CreateFoldersForPath(target);
       data = std::make_unique<TDiskFileData>();
       break;
   }

@@ -33,6 +33,10 @@ class TFile {
   TFileData* data_ = nullptr;
 };
 
+// Creates the folders along a disk path about to be written (below the user or common folder
+// only those after it). A folder that cannot be made is left for the open to fail on.
+void CreateFoldersForPath(const str& path);
+
 // Handle functions in the style of the C library.
 TFile* FileOpen(const str& name, int mode);  // null when the open fails
 void FileClose(TFile* file);                 // closes and deletes; null is ignored

@@ -7,6 +7,7 @@
 #include "core/io/crypt.h"
 #include "core/io/file.h"
 #include "core/io/file_settings.h"
+#include "core/io/whole_file.h"
 #include "core/io/xml_node.h"
 
 namespace {
@@ -60,12 +61,6 @@ bool ReadFile(const char* name, int mode, std::string& bytes) {
   char buffer[4096];
   for (size_t n; (n = file.Read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
   return true;
-}
-
-bool WriteFile(const char* name, const std::string& bytes) {
-  TFile file;
-  if (!file.Open(name, kFileWriteBinary)) return false;
-  return file.Write(bytes.data(), bytes.size()) == bytes.size();
 }
 
 // The check value of the older XML form: every byte, read as a signed 8-bit value, shifted
@@ -218,11 +213,11 @@ bool TPrefs::Save() {
   }
   if (damaged_) {
     // The part of the old file that could not be read may still matter to its owner.
-    if (!WriteFile(kBackupFile, damagedFile_)) DebugLog("TPrefs: could not keep the damaged %s aside", kPrefsFile);
+    if (!WriteWholeFile(kBackupFile, damagedFile_)) DebugLog("TPrefs: could not keep the damaged %s aside", kPrefsFile);
     damaged_ = false;
     damagedFile_.clear();
   }
-  if (!WriteFile(fileName_.c_str(), out)) {
+  if (!WriteWholeFile(fileName_, out)) {
     DebugLog("TPrefs: could not write %s", fileName_.c_str());
     return false;
   }

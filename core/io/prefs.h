@@ -56,7 +56,9 @@ class TPrefs {
   // shared record -1 included) is left alone. Does not save.
   void DeleteUser(int n);
 
-  // Writes the whole file; false when saving is not allowed or the file cannot be written.
+  // Writes the whole file, through a temporary file renamed over the old one, so a failed
+  // save keeps the previous file. False when saving is not allowed or the file cannot be
+  // written.
   bool Save();
   // Reads the file (see the header comment); missing files leave the store empty.
   void Load();

@@ -560,11 +560,22 @@ int lua_getn(lua_State* L, int idx) {
   return table_max_index(table_of(t));
 }
 
+// A level that falls inside the tail calls folded into a record names a call whose frame is
+// gone: it is described by the record LOST_TAIL_CALL (no function, no line, what "tail").
+namespace {
+constexpr int LOST_TAIL_CALL = 0;  // the base record, never a real call's
+}
+
 int lua_getstack(lua_State* L, int level, lua_Debug* ar) {
+  if (level < 0) return 0;
   CallInfo* ci = L->ci;
   for (; level > 0 && ci > L->base_ci; ci--) {
     level--;
     if (ci->flags & CALL_TAIL) level -= ci->tailcalls;
+  }
+  if (level < 0) {
+    ar->i_ci = LOST_TAIL_CALL;
+    return 1;
   }
   if (level != 0 || ci <= L->base_ci) return 0;
   ar->i_ci = static_cast<int>(ci - L->base_ci);
@@ -574,10 +585,13 @@ int lua_getstack(lua_State* L, int level, lua_Debug* ar) {
 int lua_getinfo(lua_State* L, const char* what, lua_Debug* ar) {
   // ">" describes the function on the stack top (popped) instead of a call record.
   CallInfo* ci = nullptr;
-  Value function;
+  Value function = nil_value;
+  bool lost_tail_call = false;
   if (*what == '>') {
     function = *--L->top;
     what++;
+  } else if (ar->i_ci == LOST_TAIL_CALL) {
+    lost_tail_call = true;
   } else {
     ci = L->base_ci + ar->i_ci;
     function = *ci->func;
@@ -587,7 +601,11 @@ int lua_getinfo(lua_State* L, const char* what, lua_Debug* ar) {
   for (; *what != '\0'; what++) {
     switch (*what) {
       case 'S':
-        if (lua_fn) {
+        if (lost_tail_call) {
+          ar->source = "=(tail call)";
+          ar->linedefined = -1;
+          ar->what = "tail";
+        } else if (lua_fn) {
           const Proto* p = static_cast<LuaClosure*>(closure_of(f))->proto;
           ar->source = p->source != nullptr ? p->source->data() : "=?";
           ar->linedefined = p->line_defined;
@@ -606,20 +624,23 @@ int lua_getinfo(lua_State* L, const char* what, lua_Debug* ar) {
         break;
       case 'u': ar->nups = is_function(f) ? closure_of(f)->num_upvalues : 0; break;
       case 'n': {
+        // The name the calling instruction used; failing that, a global holding the function.
         ar->name = nullptr;
-        ar->namewhat = "";
-        if (ci == nullptr) break;
-        CallInfo* caller = ci - 1;
-        if (!(ci->flags & CALL_TAIL) && caller >= L->base_ci && is_lua_call(caller)) {
+        ar->namewhat = nullptr;
+        CallInfo* caller = ci != nullptr ? ci - 1 : nullptr;
+        if (caller != nullptr && !(ci->flags & CALL_TAIL) && caller >= L->base_ci && is_lua_call(caller)) {
           int pc = current_pc(caller);
           const Proto* p = lua_func_of(caller)->proto;
           if (pc >= 0 && pc < p->code_size) {
             Instruction i = p->code[pc];
             if (get_op(i) == OP_CALL || get_op(i) == OP_TAILCALL) {
               ar->namewhat = register_name(caller, arg_a(i), &ar->name);
-              if (ar->namewhat == nullptr) ar->namewhat = "";
             }
           }
+        }
+        if (ar->namewhat == nullptr) {
+          ar->name = global_name_of(L, f);
+          ar->namewhat = ar->name != nullptr ? "global" : "";
         }
         break;
       }

@@ -189,6 +189,32 @@ int base_collectgarbage(lua_State* L) {
   return 0;
 }
 
+// newproxy([false | true | proxy]): an empty userdata. With true it gets a fresh metatable of
+// its own; given another proxy it shares that proxy's metatable. The metatables newproxy made
+// are the keys of a weak table (the upvalue), so only a real proxy is accepted as a model.
+int base_newproxy(lua_State* L) {
+  lua_settop(L, 1);
+  lua_newuserdata(L, 0);
+  if (!lua_toboolean(L, 1)) return 1;
+  if (lua_isboolean(L, 1)) {
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, lua_upvalueindex(1));
+  } else {
+    bool made_here = false;
+    if (lua_getmetatable(L, 1)) {
+      lua_rawget(L, lua_upvalueindex(1));
+      made_here = lua_toboolean(L, -1) != 0;
+      lua_pop(L, 1);
+    }
+    luaL_argcheck(L, made_here, 1, "boolean or proxy expected");
+    lua_getmetatable(L, 1);
+  }
+  lua_setmetatable(L, 2);
+  return 1;
+}
+
 int base_type(lua_State* L) {
   luaL_checkany(L, 1);
   lua_pushstring(L, lua_typename(L, lua_type(L, 1)));
@@ -596,6 +622,15 @@ int luaopen_base(lua_State* L) {
   lua_pushliteral(L, "setmetatable");
   lua_pushliteral(L, "__metatable");
   lua_pushcclosure(L, base_setmetatable, 1);
+  lua_rawset(L, -3);
+  lua_pushliteral(L, "newproxy");
+  lua_newtable(L);  // the metatables newproxy made, held weakly
+  lua_pushvalue(L, -1);
+  lua_setmetatable(L, -2);
+  lua_pushliteral(L, "__mode");
+  lua_pushliteral(L, "k");
+  lua_rawset(L, -3);
+  lua_pushcclosure(L, base_newproxy, 1);
   lua_rawset(L, -3);
   lua_pushliteral(L, "_VERSION");
   lua_pushliteral(L, LUA_VERSION);

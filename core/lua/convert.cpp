@@ -144,10 +144,11 @@ void chunk_id(char* out, const char* source, size_t size) {
       std::snprintf(out, size, "%s", name);
     }
   } else {
-    // Source text: its first line, shortened to fit "[string \"...\"]".
+    // Source text: up to its first line feed (a carriage return stays in), shortened to fit
+    // "[string \"...\"]".
     const size_t frame = std::strlen("[string \"...\"]");
     size_t room = size > frame + 1 ? size - frame - 1 : 0;
-    size_t line = std::strcspn(source, "\n\r");
+    size_t line = std::strcspn(source, "\n");
     bool cut = line < len;
     if (line > room) line = room, cut = true;
     std::snprintf(out, size, "[string \"%.*s%s\"]", static_cast<int>(line), source, cut ? "..." : "");

@@ -107,6 +107,16 @@ int current_line(const CallInfo* ci) {
   return pc < p->line_info_size ? p->line_info[pc] : -1;
 }
 
+const char* global_name_of(lua_State* L, const Value* f) {
+  if (!is_table(&L->globals) || is_nil(f)) return nullptr;
+  const Table* globals = table_of(&L->globals);
+  for (int i = 0; i < globals->node_count(); i++) {
+    const Node& n = globals->node[i];
+    if (is_string(&n.key) && raw_equal(&n.val, f)) return str_of(&n.key)->data();
+  }
+  return nullptr;
+}
+
 void type_error(lua_State* L, const Value* o, const char* op) {
   const char* name = nullptr;
   const char* kind = nullptr;

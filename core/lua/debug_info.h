@@ -17,6 +17,10 @@ int current_line(const CallInfo* ci);
 // with the name written to *name; null when that cannot be told.
 const char* register_name(const CallInfo* ci, int reg, const char** name);
 
+// A string key of the thread's globals table whose value is `f` (raw equality), or null. The
+// last resort for naming a function in messages, when the call that made it gives no name.
+const char* global_name_of(lua_State* L, const Value* f);
+
 // Raises "attempt to <op> <kind> `<name>' (a <type> value)" or "attempt to <op> a <type> value".
 [[noreturn]] void type_error(lua_State* L, const Value* o, const char* op);
 [[noreturn]] void concat_error(lua_State* L, const Value* p1, const Value* p2, bool wide = false);

@@ -114,7 +114,7 @@ struct Parser::TableBuilder {
 class Parser::Nesting {
  public:
   explicit Nesting(Parser& p) : p_(p) {
-    if (++p_.nesting_ > MAX_NESTING) p_.lex_.syntax_error("chunk has too many syntax levels");
+    if (++p_.nesting_ > MAX_NESTING) p_.lex_.syntax_error("too many syntax levels");
   }
   ~Nesting() { --p_.nesting_; }
   Nesting(const Nesting&) = delete;
@@ -137,7 +137,7 @@ Proto* Parser::parse_main() {
   open_function(&fs);
   next();
   chunk();
-  if (kind() != TK_EOS) lex_.syntax_error("`<eof>' expected");
+  if (kind() != TK_EOS) lex_.syntax_error("<eof> expected");
   close_function();
   return fs.proto;
 }

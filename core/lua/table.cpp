@@ -314,7 +314,7 @@ bool table_next(lua_State* L, Table* t, Value* key) {
         }
       }
     }
-    if (i == -2) run_error(L, "invalid key to `next'");
+    if (i == -2) run_error(L, "invalid key for `next'");
   }
   for (i++; i < t->array_size; i++) {
     if (!is_nil(&t->array[i])) {

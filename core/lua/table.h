@@ -43,7 +43,7 @@ Value* table_set_int(lua_State* L, Table* t, int key);
 Value* table_set_str(lua_State* L, Table* t, String* key);
 
 // Traversal: replaces the key at `key` with the next key and writes its value to key + 1.
-// Answers false at the end. Raises "invalid key to `next'" for a key not in the table.
+// Answers false at the end. Raises "invalid key for `next'" for a key not in the table.
 bool table_next(lua_State* L, Table* t, Value* key);
 
 // The hint of the native interface's lua_getn (largest index holding a value, see api.cpp).

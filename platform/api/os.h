@@ -66,6 +66,11 @@ class Os {
   virtual bool MakeDir(const std::string& path) = 0;
   // Removes a file (not a folder). True when it was removed.
   virtual bool RemoveFile(const std::string& path) = 0;
+  // Makes sure a closed file's contents are on the disk, not only in the system's cache.
+  virtual bool FlushFileToDisk(const std::string& path) = 0;
+  // Renames `from` over `to` in one step: afterwards `to` is either the old file or the new
+  // one, never a mixture, even after a crash. Both must be on the same file system.
+  virtual bool ReplaceFile(const std::string& from, const std::string& to) = 0;
   // The entries of a folder sorted by name (byte order). False when the folder cannot
   // be read; `out` is then empty.
   virtual bool ListDir(const std::string& folder, std::vector<DirEntry>& out) = 0;

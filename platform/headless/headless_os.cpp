@@ -136,6 +136,14 @@ bool HeadlessOs::RemoveFile(const std::string& path) {
   return !Failing(OsOp::RemoveFile) && LinuxOs::RemoveFile(path);
 }
 
+bool HeadlessOs::FlushFileToDisk(const std::string& path) {
+  return !Failing(OsOp::FlushFileToDisk) && LinuxOs::FlushFileToDisk(path);
+}
+
+bool HeadlessOs::ReplaceFile(const std::string& from, const std::string& to) {
+  return !Failing(OsOp::ReplaceFile) && LinuxOs::ReplaceFile(from, to);
+}
+
 bool HeadlessOs::ListDir(const std::string& folder, std::vector<DirEntry>& out) {
   if (Failing(OsOp::ListDir)) {
     out.clear();

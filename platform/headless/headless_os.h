@@ -23,6 +23,8 @@ enum class OsOp {
   AbsolutePath,       // answers ""
   MakeDir,
   RemoveFile,
+  FlushFileToDisk,
+  ReplaceFile,
   ListDir,
   NewGuid,
   FirstAdapterAddress,
@@ -70,6 +72,8 @@ class HeadlessOs : public LinuxOs {
   std::string AbsolutePath(const std::string& path) override;
   bool MakeDir(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
+  bool FlushFileToDisk(const std::string& path) override;
+  bool ReplaceFile(const std::string& from, const std::string& to) override;
   bool ListDir(const std::string& folder, std::vector<DirEntry>& out) override;
   bool NewGuid(uint8_t out[16]) override;
   bool FirstAdapterAddress(uint8_t out[8]) override;

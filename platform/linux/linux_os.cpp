@@ -179,6 +179,29 @@ bool LinuxOs::MakeDir(const std::string& path) {
 
 bool LinuxOs::RemoveFile(const std::string& path) { return !path.empty() && unlink(path.c_str()) == 0; }
 
+namespace {
+
+bool SyncPath(const std::string& path, int flags) {
+  int fd = open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
+}  // namespace
+
+bool LinuxOs::FlushFileToDisk(const std::string& path) { return !path.empty() && SyncPath(path, O_RDONLY); }
+
+bool LinuxOs::ReplaceFile(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty() || rename(from.c_str(), to.c_str()) != 0) return false;
+  // The new name lasts a crash only once the folder's entry is on the disk too.
+  size_t slash = to.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
+  SyncPath(folder, O_RDONLY | O_DIRECTORY);
+  return true;
+}
+
 bool LinuxOs::ListDir(const std::string& folder, std::vector<DirEntry>& out) {
   out.clear();
   if (folder.empty()) return false;

@@ -22,6 +22,8 @@ class LinuxOs : public Os {
   bool CanReadWrite(const std::string& path) override;
   bool MakeDir(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
+  bool FlushFileToDisk(const std::string& path) override;
+  bool ReplaceFile(const std::string& from, const std::string& to) override;
   bool ListDir(const std::string& folder, std::vector<DirEntry>& out) override;
 
   bool NewGuid(uint8_t out[16]) override;

@@ -9,6 +9,7 @@
 #include "core/io/crypt.h"
 #include "core/io/file_names.h"
 #include "core/io/file_settings.h"
+#include "core/io/whole_file.h"
 #include "tests/support/file_helpers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/str_print.h"
@@ -363,6 +364,24 @@ TEST_F(PrefsTest, FileThatCannotBeWrittenIsReported) {
   EXPECT_FALSE(prefs.Save());
   EXPECT_TRUE(log.Contains("could not write user:prefs.dat"));
   EXPECT_EQ(prefs.GetUserCount(), 0);
+}
+
+TEST_F(PrefsTest, SaveThatFailsPartWayKeepsThePreviousFile) {
+  {
+    TPrefs prefs;
+    prefs.SetString("name", "Ann", 0, true);
+  }
+  const std::string saved = FileBytes();
+  {
+    TPrefs prefs;
+    prefs.SetString("level", "12", 0, false);
+    ScopedWholeFileWriteFault diskFull(40);  // in the middle of the second chunk
+    EXPECT_FALSE(prefs.Save());
+  }
+  EXPECT_EQ(FileBytes(), saved);
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetString("name", "", 0), "Ann");
+  EXPECT_EQ(prefs.GetString("level", "none", 0), "none");
 }
 
 // The older XML form.

@@ -446,7 +446,7 @@ TEST(BaseLibrary, WideStringConversions) {
   EXPECT_EQ(s.run("return tostring(L\"\\x263A\"), tostring(L\"\"), towstring('a\\233')"), "\":\", \"\", L[97,233]");
   EXPECT_EQ(s.run("local t = {} return tostring(towstring(t)) == tostring(t), tostring(t) ~= tostring({})"),
             "true, true");
-  EXPECT_EQ(s.run("return pcall(towstring, true)"), "false, \"bad argument #1 to `?' (value expected)\"");
+  EXPECT_EQ(s.run("return pcall(towstring, true)"), "false, \"bad argument #1 to `towstring' (value expected)\"");
   EXPECT_EQ(s.run("return tonumber(L\"ff\", 16), tonumber('ff', 16), tonumber('  12  '), tonumber('z', 36)"),
             "255, 255, 12, 35");
   EXPECT_EQ(s.run("return tonumber('99999999999', 10), tonumber('99999999999', 16), tonumber('-1', 16)"),

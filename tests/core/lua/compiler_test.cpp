@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"f() = 1", "src:1: unexpected symbol near `='"},
         ErrorCase{"x, f() = 1", "src:1: syntax error near `='"},
         ErrorCase{"(a) = 1", "src:1: syntax error near `='"},
-        ErrorCase{"return 1 x = 2", "src:1: `<eof>' expected near `x'"},
+        ErrorCase{"return 1 x = 2", "src:1: <eof> expected near `x'"},
         ErrorCase{"function f(a, 1) end", "src:1: <name> or `...' expected near `1'"},
         ErrorCase{"x = f\n(g)", "src:2: ambiguous syntax (function call x new statement) near `('"},
         ErrorCase{"x = \"a\" \"b\"", "src:1: unexpected symbol near `\"b\"'"},
@@ -291,7 +291,7 @@ TEST(CompilerLimits, DeepNestingIsRefusedNotOverflowed) {
                                       return s;
                                     }()}) {
     EXPECT_EQ(h.compile(source, "=src"), nullptr);
-    EXPECT_NE(h.error().find("chunk has too many syntax levels"), std::string::npos) << h.error();
+    EXPECT_NE(h.error().find("too many syntax levels"), std::string::npos) << h.error();
   }
 }
 

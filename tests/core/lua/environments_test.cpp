@@ -35,7 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "1, nil, 2"},
         ScriptCase{"return pcall(setfenv, print, {})",
                    "false, \"`setfenv' cannot change environment of given function\""},
-        ScriptCase{"return pcall(getfenv, 50)", "false, \"bad argument #1 to `?' (invalid level)\""},
+        ScriptCase{"return pcall(getfenv, 50)", "false, \"bad argument #1 to `getfenv' (invalid level)\""},
+        // Level 2 is the function whose frame the tail call `return g()` replaced.
+        ScriptCase{"local function g() return getfenv(2) end local function f() return g() end return pcall(f)",
+                   "false, \"test:1: no function environment for tail call at level 2\""},
+        ScriptCase{"local function g() return getfenv(3) end local function f() return g() end "
+                   "local ok, env = pcall(f) return ok, env == _G",
+                   "true, true"},
         ScriptCase{"local e = setmetatable({}, {__index = _G}) local f = loadstring('v = 3 return print ~= nil') "
                    "setfenv(f, e) return f(), e.v, v",
                    "true, 3, nil"},

@@ -29,8 +29,27 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"x = 1\n\nx()", "error: test:3: attempt to call global `x' (a number value)"},
         ScriptCase{"local t = {} t[nil] = 1", "error: test:1: table index is nil"},
         ScriptCase{"local t = {} t[0/0] = 1", "error: test:1: table index is NaN"},
-        ScriptCase{"return next({}, 'nokey')", "error: invalid key to `next'"},
+        ScriptCase{"return next({}, 'nokey')", "error: invalid key for `next'"},
         ScriptCase{"return ({}) < 1", "error: test:1: attempt to compare table with number"}), lua_test::NameFromSource());
+
+// A native function's argument errors name it as its caller did; where the call gives no name
+// (pcall, a generic for, an upvalue) a global holding the function does.
+INSTANTIATE_TEST_SUITE_P(
+    NativeFunctionsAreNamed, Errors,
+    ::testing::Values(
+        ScriptCase{"return pcall(tostring)", "false, \"bad argument #1 to `tostring' (value expected)\""},
+        ScriptCase{"return pcall(coroutine.create)", "false, \"bad argument #1 to `?' (Lua function expected)\""},
+        ScriptCase{"make_thread = coroutine.create return pcall(coroutine.create)",
+                   "false, \"bad argument #1 to `make_thread' (Lua function expected)\""},
+        ScriptCase{"local t = tostring return pcall(function() t() end)",
+                   "false, \"test:1: bad argument #1 to `tostring' (value expected)\""},
+        ScriptCase{"local t = tostring t()", "error: test:1: bad argument #1 to `t' (value expected)"},
+        ScriptCase{"return pcall(function() return coroutine.create() end)",
+                   "false, \"test:1: bad argument #1 to `create' (Lua function expected)\""},
+        ScriptCase{"for k in next, 5 do end", "error: test:1: bad argument #1 to `next' (table expected, got number)"},
+        ScriptCase{"local ok, e = pcall(setmetatable, 1) return e",
+                   "\"bad argument #1 to `setmetatable' (table expected, got number)\""}),
+    lua_test::NameFromSource());
 
 INSTANTIATE_TEST_SUITE_P(
     ErrorFunction, Errors,
@@ -40,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local function f() error('deep', 2) end\nf()", "error: test:2: deep"},
         ScriptCase{"error({code = 1})", "error: table"},
         ScriptCase{"error(42)", "error: test:1: 42"},
-        ScriptCase{"return pcall(error)", "false, \"bad argument #1 to `?' (value expected)\""},
+        ScriptCase{"return pcall(error)", "false, \"bad argument #1 to `error' (value expected)\""},
         ScriptCase{"return pcall(error, nil)", "false, nil"},
         ScriptCase{"assert(false)", "error: test:1: assertion failed!"},
         ScriptCase{"assert(nil, 'custom')", "error: test:1: custom"},
@@ -71,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"local f, e = loadstring('x = = 1', 'chunk') return f, e",
                    "nil, \"[string \"chunk\"]:1: unexpected symbol near `='\""},
         ScriptCase{"local f = loadstring('error(\"in string\")') return pcall(f)",
-                   "false, \"[string \"error(\"in string\")\"]:1: in string\""}), lua_test::NameFromSource());
+                   "false, \"[string \"error(\"in string\")\"]:1: in string\""},
+        // A chunk named after its text shows it up to the first line feed only.
+        ScriptCase{"return loadstring('x = = 1\\r\\ny = 2')",
+                   "nil, \"[string \"x = = 1\r...\"]:1: unexpected symbol near `='\""}), lua_test::NameFromSource());
 
 }  // namespace
 

@@ -117,4 +117,34 @@ TEST(DebugInterface, InfoAboutAFunctionOnTheStack) {
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// describe_level(n): what getstack and getinfo tell of level n, as "what source line name function".
+int describe_level(lua_State* L) {
+  lua_Debug ar;
+  if (!lua_getstack(L, static_cast<int>(lua_tonumber(L, 1)), &ar)) {
+    lua_pushliteral(L, "no level");
+    return 1;
+  }
+  lua_getinfo(L, "Slnf", &ar);
+  const bool has_function = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  std::string text = std::string(ar.what) + " " + ar.short_src + " " + std::to_string(ar.currentline) + " " +
+                     (ar.name != nullptr ? ar.name : "-") + " " + (has_function ? "function" : "none");
+  lua_pushstring(L, text.c_str());
+  return 1;
+}
+
+TEST(DebugInterface, LevelsLostToTailCallsAreDescribedAsSuch) {
+  lua_test::ScriptState s;
+  lua_register(s.L(), "describe_level", describe_level);
+  const char* chain = "local function g(n)\n return describe_level(n)\n end\n"
+                      "local function f(n) return g(n) end\n"
+                      "function outer(n) local r = f(n) return r end\n";
+  ASSERT_EQ(s.run(chain), "");
+  EXPECT_EQ(s.run("return outer(0)"), "\"C [C] -1 describe_level function\"");
+  EXPECT_EQ(s.run("return outer(1)"), "\"Lua test 2 - function\"");  // g, reached by a tail call
+  EXPECT_EQ(s.run("return outer(2)"), "\"tail (tail call) -1 - none\"");  // f, replaced by g
+  EXPECT_EQ(s.run("return outer(3)"), "\"Lua test 5 outer function\"");
+  EXPECT_EQ(s.run("return outer(9)"), "\"no level\"");
+}
+
 }  // namespace

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "return rawequal(setmetatable({}, mt), setmetatable({}, mt))",
                    "false"},
         ScriptCase{"return pcall(setmetatable, 1, {})",
-                   "false, \"bad argument #1 to `?' (table expected, got number)\""}), lua_test::NameFromSource());
+                   "false, \"bad argument #1 to `setmetatable' (table expected, got number)\""}), lua_test::NameFromSource());
 
 }  // namespace
 

@@ -15,9 +15,11 @@ TEST(StringUnescape, EscapesBecomeBytesOrUnits) {
   using namespace std::string_view_literals;
   const Case cases[] = {
       {"\\x41B", false, "AB"},
-      {"\\x41B", true, "A\0B\0"sv},          // upper-case letters are not digits here
+      {"\\x41B", true, "\x1b\x04"},         // either case is a digit
+      {"\\x263A", true, "\x3a\x26"},
+      {"\\xAbCd5", true, "\xcd\xab" "5\0"sv},  // never a fifth digit
       {"\\x00e9", true, "\xe9\0"sv},
-      {"\\xFF", false, "xFF"},
+      {"\\xFF", false, "\xff"},
       {"\\x263a", true, "\x3a\x26"},     // four digits in wide mode
       {"\\x263", false, "&3"},            // two in narrow mode
       {"\\xg", false, "xg"},              // \x without a digit is x

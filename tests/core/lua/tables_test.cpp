@@ -74,8 +74,8 @@ TEST(Tables, LongListConstructorEndingInACallKeepsEveryResult) {
 
 TEST(Tables, NextRejectsKeysNotInTheTable) {
   ScriptState s;
-  EXPECT_EQ(s.run("return pcall(next, {a = 1}, 'b')"), "false, \"invalid key to `next'\"");
-  EXPECT_EQ(s.run("return pcall(next, {1}, 5)"), "false, \"invalid key to `next'\"");
+  EXPECT_EQ(s.run("return pcall(next, {a = 1}, 'b')"), "false, \"invalid key for `next'\"");
+  EXPECT_EQ(s.run("return pcall(next, {1}, 5)"), "false, \"invalid key for `next'\"");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -213,6 +215,25 @@ TEST(LinuxOsTest, RemoveFileRemovesFilesOnly) {
   EXPECT_FALSE(os.RemoveFile(file));
   EXPECT_FALSE(os.RemoveFile(tmp.Join("d")));
   EXPECT_TRUE(os.IsFolder(tmp.Join("d")));
+}
+
+TEST(LinuxOsTest, ReplaceFileRenamesOverTheOldFile) {
+  TempFolder tmp;
+  std::string target = tmp.WriteFile("prefs.dat", "old");
+  std::string fresh = tmp.WriteFile("prefs.dat.new", "new");
+  LinuxOs os;
+  EXPECT_TRUE(os.FlushFileToDisk(fresh));
+  EXPECT_TRUE(os.ReplaceFile(fresh, target));
+  EXPECT_FALSE(os.PathExists(fresh));
+  std::ifstream in(target);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "new");
+  // Nothing to flush or to move: refused, and the target stays.
+  EXPECT_FALSE(os.FlushFileToDisk(tmp.Join("missing")));
+  EXPECT_FALSE(os.ReplaceFile(tmp.Join("missing"), target));
+  EXPECT_TRUE(os.PathExists(target));
+  EXPECT_FALSE(os.FlushFileToDisk(""));
+  EXPECT_FALSE(os.ReplaceFile("", target));
 }
 
 TEST(LinuxOsTest, ListDirIsSortedAndMarksFolders) {

@@ -12,7 +12,7 @@ local types = {
   { {}, "table" }, { print, "function" }, { coroutine.create(function() end), "thread" },
 }
 for i = 1, table.getn(types) do assert(type(types[i][1]) == types[i][2], "type row " .. i) end
-expect_error("bad argument #1 to `?' (value expected)", type)   -- pcall gives no name
+expect_error("bad argument #1 to `type' (value expected)", type)   -- named after the global holding it
 
 -- assert answers its first argument; a failure carries the message.
 assert(assert(7) == 7)
@@ -61,7 +61,7 @@ expect_error("table too big to unpack", unpack, huge)
 assert(next({}) == nil)
 local k, v = next({ 10 })
 assert(k == 1 and v == 10)
-expect_error("invalid key to `next'", next, { 1 }, "absent")
+expect_error("invalid key for `next'", next, { 1 }, "absent")
 local count, sum = 0, 0
 for key, value in pairs({ 1, 2, x = 3 }) do count = count + 1 sum = sum + value end
 assert(count == 3 and sum == 6)

@@ -2,7 +2,9 @@
 
 local cases = {
   { "\\x41B", 0, "AB" },
-  { "\\x41B", 1, "A\0B\0" },            -- only lower-case hexadecimal digits count
+  { "\\x41B", 1, "\27\4" },             -- up to four digits, of either case, when wide
+  { "\\x263A", 1, "\58\38" },
+  { "\\xabcd9", 1, "\205\171\57\0" },
   { "\\x41-", 1, "A\0-\0" },
   { "\\656", 0, "A6" },
   { "\\065\\066", 0, "AB" },
