@@ -109,7 +109,7 @@ class DisplayTest : public testing::Test {
     boxMark_ = windows_.MessageBoxes().size();
     host_ = TestHost();
     work_.WriteFile("assets/readme.txt", "assets folder");
-    previousWindows_ = InstallWindowing(&windows_);
+    previousWindows_ = Service<WindowSystem>::Install(&windows_);
     windows_.SetScreenSize(1920, 1080);
     WindowClass windowClass{"main", [this](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
                               return windows_.DefWindowProc(w, m, wp, lp);
@@ -127,7 +127,7 @@ class DisplayTest : public testing::Test {
     windows_.ActivateBySystem(mainWindow_);
     host_.SetMainWindow(mainWindow_);
     previousHost_ = SetDisplayHost(&host_);
-    previousDisplays_ = InstallDisplaySystem(nullptr);
+    previousDisplays_ = Service<DisplaySystem>::Install(nullptr);
     MakeDisplay(soft::SoftDisplayConfig::Defaults());
     TDisplayHandler::InstallFactory();
   }
@@ -136,9 +136,9 @@ class DisplayTest : public testing::Test {
     platform_.reset();
     TRenderer::Destroy();
     SetDisplayBackEndFactory({});
-    InstallDisplaySystem(previousDisplays_);
+    Service<DisplaySystem>::Install(previousDisplays_);
     SetDisplayHost(previousHost_);
-    InstallWindowing(previousWindows_);
+    Service<WindowSystem>::Install(previousWindows_);
     ClearSettings();
     FileNameMap().Clear();
     SetCommonFolder("");
@@ -147,7 +147,7 @@ class DisplayTest : public testing::Test {
   // A new software display with `config` (the desktop's mode is read when it is made).
   HeadlessDisplay& MakeDisplay(const soft::SoftDisplayConfig& config) {
     displayOwner_ = std::make_unique<HeadlessDisplay>(config);
-    InstallDisplaySystem(displayOwner_.get());
+    Service<DisplaySystem>::Install(displayOwner_.get());
     return *displayOwner_;
   }
   HeadlessDisplay& Display() { return *displayOwner_; }

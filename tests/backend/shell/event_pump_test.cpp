@@ -517,11 +517,11 @@ class EventPumpDispatchTest : public ShellEnvironment {
  protected:
   void SetUp() override {
     ShellEnvironment::SetUp();
-    previous_ = platform::InstallWindowing(&windows_);
+    previous_ = platform::Service<platform::WindowSystem>::Install(&windows_);
   }
   void TearDown() override {
     record_.reset();
-    platform::InstallWindowing(previous_);
+    platform::Service<platform::WindowSystem>::Install(previous_);
     ClearSettings();
     ShellEnvironment::TearDown();
   }

@@ -16,8 +16,8 @@ using test_support::LogCapture;
 
 class DllGameStateTest : public testing::Test {
  protected:
-  void SetUp() override { previousShell_ = platform::InstallShell(&shell_); }
-  void TearDown() override { platform::InstallShell(previousShell_); }
+  void SetUp() override { previousShell_ = platform::Service<platform::Shell>::Install(&shell_); }
+  void TearDown() override { platform::Service<platform::Shell>::Install(previousShell_); }
 
   // Reads one of the plug-in's counters, loading the module a second time so that it stays
   // mapped while the handler comes and goes.

@@ -24,13 +24,13 @@ struct Received {
 class WindowLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = InstallWindowing(&ws_);
+    previous_ = Service<WindowSystem>::Install(&ws_);
     WindowClass wide{"wide", Proc(), 0, kArrowCursor, true};
     WindowClass narrow{"narrow", Proc(), 0, kArrowCursor, false};
     ASSERT_TRUE(ws_.RegisterWindowClass(wide));
     ASSERT_TRUE(ws_.RegisterWindowClass(narrow));
   }
-  void TearDown() override { InstallWindowing(previous_); }
+  void TearDown() override { Service<WindowSystem>::Install(previous_); }
 
   // Every message reaches `handler` first when it is set; it answers true when it
   // handled the message (its answer is then `answer_`), else the default handling runs.
