@@ -26,7 +26,7 @@ class TSoundManager::Guard {
 };
 
 TSoundManager::TSoundManager(bool runSoundThread) : runSoundThread_(runSoundThread) {
-  SetSoundBackEnd(this);
+  platform::Service<TSoundBackEnd>::Install(this);
 }
 
 TSoundManager::~TSoundManager() {
@@ -49,7 +49,7 @@ TSoundManager::~TSoundManager() {
     primary_.reset();
     device_.reset();
   }
-  if (GetSoundBackEnd() == this) SetSoundBackEnd(nullptr);
+  platform::Service<TSoundBackEnd>::Uninstall(this);
 }
 
 bool TSoundManager::Start() {

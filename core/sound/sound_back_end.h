@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "platform/api/service.h"
+
 class TSoundData;
 class TSoundInstance;
 class TStreamSpooler;
@@ -54,10 +56,9 @@ class TSoundBackEnd {
                                                             const std::shared_ptr<TSoundData>& data) = 0;
 };
 
-// The installed back end (the running sound manager), or null.
-TSoundBackEnd* GetSoundBackEnd();
-// Installs the back end (not owned; null removes it) and answers the previous one.
-TSoundBackEnd* SetSoundBackEnd(TSoundBackEnd* backEnd);
+// The back end installed in platform::Service<TSoundBackEnd> (the running sound manager),
+// or null. The sound thread reads it too; the service's slot is atomic.
+inline TSoundBackEnd* GetSoundBackEnd() { return platform::Service<TSoundBackEnd>::Get(); }
 
 // Holds the sound lock for a scope; does nothing without a back end.
 class TSoundLock {

@@ -2,25 +2,13 @@
 
 #include "core/ui/message.h"
 
-namespace {
-TWindowServices* gServices = nullptr;
-}
-
-TWindowServices* GetWindowServices() { return gServices; }
-
-TWindowServices* SetWindowServices(TWindowServices* services) {
-  TWindowServices* previous = gServices;
-  gServices = services;
-  return previous;
-}
-
 void RequestRedraw() {
-  if (gServices) gServices->Invalidate();
+  if (TWindowServices* services = GetWindowServices()) services->Invalidate();
 }
 
 void PostWindowMessage(TMessage* message) {
-  if (gServices)
-    gServices->PostMessage(message);
+  if (TWindowServices* services = GetWindowServices())
+    services->PostMessage(message);
   else
     delete message;
 }

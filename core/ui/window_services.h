@@ -4,6 +4,8 @@
 // implements this and installs itself; while none is installed, windows work on their own
 // (redraw requests go nowhere, posted messages are dropped, nothing takes the focus).
 
+#include "platform/api/service.h"
+
 class TMessage;
 class TWindow;
 
@@ -25,10 +27,8 @@ class TWindowServices {
   virtual void ForgetWindow(TWindow* window) = 0;
 };
 
-// The installed services, or null.
-TWindowServices* GetWindowServices();
-// Installs the services (null uninstalls); answers the previous ones.
-TWindowServices* SetWindowServices(TWindowServices* services);
+// The services installed in platform::Service<TWindowServices>, or null.
+inline TWindowServices* GetWindowServices() { return platform::Service<TWindowServices>::Get(); }
 
 // Convenience wrappers that do nothing without services. PostWindowMessage deletes the
 // message when no one can take it.

@@ -8,8 +8,8 @@ namespace {
 
 class AssetManagerTest : public testing::Test {
  protected:
-  void SetUp() override { previous_ = SetAssetManager(&manager_); }
-  void TearDown() override { SetAssetManager(previous_); }
+  void SetUp() override { previous_ = platform::Service<TAssetManager>::Install(&manager_); }
+  void TearDown() override { platform::Service<TAssetManager>::Install(previous_); }
 
   AssetEvents events_;
   TAssetManager manager_;
@@ -104,12 +104,11 @@ TEST_F(AssetManagerTest, SetAssetReplacesTheEarlierReference) {
 }
 
 TEST(AssetManagerInstall, NoManagerUntilOneIsInstalled) {
-  TAssetManager* previous = SetAssetManager(nullptr);
+  platform::Service<TAssetManager>::ScopedInstall installed(nullptr);
   EXPECT_EQ(GetAssetManager(), nullptr);
   TAssetManager manager;
-  SetAssetManager(&manager);
+  platform::Service<TAssetManager>::Install(&manager);
   EXPECT_EQ(GetAssetManager(), &manager);
-  SetAssetManager(previous);
 }
 
 TEST(AssetClass, KindsAndCasts) {

@@ -60,12 +60,12 @@ class Particle2dRendererTest : public testing::Test {
       backEnd_ = backEnd.get();
       return backEnd;
     });
-    previousAssets_ = SetAssetManager(&assets_);
+    previousAssets_ = platform::Service<TAssetManager>::Install(&assets_);
     renderer_ = TRenderer::GetInstance();
   }
   void TearDown() override {
     TRenderer::Destroy();
-    SetAssetManager(previousAssets_);
+    platform::Service<TAssetManager>::Install(previousAssets_);
     SetDisplayBackEndFactory(previousFactory_);
     ClearSettings();
   }

@@ -77,13 +77,13 @@ class TextureTest : public testing::Test {
       return backEnd;
     });
     TRenderer::GetInstance();
-    previousAssets_ = SetAssetManager(&assets_);
+    previousAssets_ = platform::Service<TAssetManager>::Install(&assets_);
     ClearSettings();
   }
   void TearDown() override {
     TRenderer::Destroy();
     SetDisplayBackEndFactory(previousFactory_);
-    SetAssetManager(previousAssets_);
+    platform::Service<TAssetManager>::Install(previousAssets_);
     ClearSettings();
   }
 

@@ -18,8 +18,8 @@ using test_support::TempFolder;
 // Compiling script files by logical name, and running the compiled chunks.
 class ScriptCodeTest : public testing::Test {
  protected:
-  void SetUp() override { previous_ = SetAssetManager(nullptr); }
-  void TearDown() override { SetAssetManager(previous_); }
+  void SetUp() override { previous_ = platform::Service<TAssetManager>::Install(nullptr); }
+  void TearDown() override { platform::Service<TAssetManager>::Install(previous_); }
 
   // Writes a file and answers its logical name.
   std::string Write(const std::string& name, const std::string& content) {

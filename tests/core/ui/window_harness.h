@@ -23,9 +23,9 @@ namespace ui_test {
 // Window-manager services that write down what they are asked and own what they are given.
 class FakeServices : public TWindowServices {
  public:
-  FakeServices() { previous_ = SetWindowServices(this); }
+  FakeServices() { previous_ = platform::Service<TWindowServices>::Install(this); }
   ~FakeServices() override {
-    SetWindowServices(previous_);
+    platform::Service<TWindowServices>::Install(previous_);
     for (TWindow* window : pendingDelete) delete window;
   }
 
