@@ -16,7 +16,6 @@
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
 #include "core/render/renderer.h"
-#include "core/app/settings.h"
 #include "core/render/texture.h"
 #include "core/io/file_names.h"
 #include "platform/headless/headless_display.h"
@@ -100,9 +99,6 @@ class DisplayRecord : public TPlatformRecord {
 class DisplayTest : public testing::Test {
  protected:
   void SetUp() override {
-    ClearSettings();
-    FileNameMap().Clear();
-    ExclusionSet().Clear();
     // A table test runs TearDown and SetUp between its cases: each case sees only its own
     // log lines, message boxes and host notices.
     logMark_ = log_.Messages().size();
@@ -139,8 +135,6 @@ class DisplayTest : public testing::Test {
     Service<DisplaySystem>::Install(previousDisplays_);
     SetDisplayHost(previousHost_);
     Service<WindowSystem>::Install(previousWindows_);
-    ClearSettings();
-    FileNameMap().Clear();
     SetCommonFolder("");
   }
 

@@ -12,7 +12,6 @@
 #include "core/render/draw_spec.h"
 #include "core/app/platform.h"
 #include "core/render/renderer.h"
-#include "core/app/settings.h"
 #include "core/asset/asset_manager.h"
 #include "core/asset/asset_map.h"
 #include "tests/core/render/recording_back_end.h"
@@ -78,13 +77,11 @@ class TextureTest : public testing::Test {
     });
     TRenderer::GetInstance();
     previousAssets_ = platform::Service<TAssetManager>::Install(&assets_);
-    ClearSettings();
   }
   void TearDown() override {
     TRenderer::Destroy();
     SetDisplayBackEndFactory(previousFactory_);
     platform::Service<TAssetManager>::Install(previousAssets_);
-    ClearSettings();
   }
 
   void WritePng(const std::string& name, uint32_t w, uint32_t h, uint32_t argb = 0xFF336699) {
