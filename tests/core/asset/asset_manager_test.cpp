@@ -8,12 +8,9 @@ namespace {
 
 class AssetManagerTest : public testing::Test {
  protected:
-  void SetUp() override { previous_ = platform::Service<TAssetManager>::Install(&manager_); }
-  void TearDown() override { platform::Service<TAssetManager>::Install(previous_); }
-
   AssetEvents events_;
   TAssetManager manager_;
-  TAssetManager* previous_ = nullptr;
+  platform::Service<TAssetManager>::ScopedInstall installedManager_{&manager_};
 };
 
 TEST_F(AssetManagerTest, AssetsAreSharedWhileHeldAndReloadedAfterRelease) {

@@ -72,11 +72,8 @@ const std::vector<uint16_t> kQuadIndices = {0, 1, 2, 0, 2, 3};
 
 class ModelTest : public testing::Test {
  protected:
-  void SetUp() override { previousAssets_ = platform::Service<TAssetManager>::Install(&assets_); }
-  void TearDown() override { platform::Service<TAssetManager>::Install(previousAssets_); }
-
   TAssetManager assets_;
-  TAssetManager* previousAssets_ = nullptr;
+  platform::Service<TAssetManager>::ScopedInstall installedAssets_{&assets_};
   MemoryFiles files_;
 };
 
