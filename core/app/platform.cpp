@@ -60,7 +60,7 @@ TPlatform::TPlatform(std::unique_ptr<TPlatformRecord> record) {
 
   record_ = record ? std::move(record) : std::make_unique<TPlatformRecord>();
   assetManager_ = std::make_unique<TAssetManager>();
-  SetAssetManager(assetManager_.get());
+  platform::Service<TAssetManager>::Install(assetManager_.get());
   // Asset maps load pictures, animations and models through these.
   RegisterTextureLoaders();
   RegisterAnimationLoaders();
@@ -149,7 +149,7 @@ void TPlatform::Shutdown() {
   SetAppTimeSource(nullptr);
   record_->DeleteGameState();
   stringTable_.reset();
-  if (GetAssetManager() == assetManager_.get()) SetAssetManager(nullptr);
+  platform::Service<TAssetManager>::Uninstall(assetManager_.get());
   assetManager_.reset();
   record_.reset();
   ClearSettings();

@@ -57,7 +57,7 @@ class FuzzRecord : public TPlatformRecord {
 
 void InstallOnce() {
   static bool installed = [] {
-    InstallOs(new HeadlessOs());
+    Service<Os>::Install(new HeadlessOs());
     return true;
   }();
   (void)installed;
@@ -191,8 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessDisplay display(config);
   HeadlessWindowSystem windows;
   FuzzHost host;
-  DisplaySystem* previousDisplay = InstallDisplaySystem(&display);
-  WindowSystem* previousWindows = InstallWindowing(&windows);
+  DisplaySystem* previousDisplay = Service<DisplaySystem>::Install(&display);
+  WindowSystem* previousWindows = Service<WindowSystem>::Install(&windows);
   TDisplayHost* previousHost = SetDisplayHost(&host);
   TDisplayHandler::InstallFactory();
   {
@@ -202,8 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TRenderer::Destroy();
   SetDisplayBackEndFactory({});
   SetDisplayHost(previousHost);
-  InstallWindowing(previousWindows);
-  InstallDisplaySystem(previousDisplay);
+  Service<WindowSystem>::Install(previousWindows);
+  Service<DisplaySystem>::Install(previousDisplay);
   ClearSettings();
   return 0;
 }

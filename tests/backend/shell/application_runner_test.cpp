@@ -183,9 +183,8 @@ class HookShell : public platform::HeadlessShell {
 TEST_F(RunnerTest, TheTestHookMayReplaceTheCommandLine) {
   HookShell hookShell;
   hookShell.SetExecutablePath(programFolder_.Join("Brellum-Zint"));
-  platform::Shell* previous = platform::InstallShell(&hookShell);
+  platform::Service<platform::Shell>::ScopedInstall installed(&hookShell);
   RunApplication(0, 0, "--hook-me", 1, RecordingGameMain, false);
-  platform::InstallShell(previous);
   ASSERT_FALSE(hookShell.asked.empty());
   EXPECT_EQ(hookShell.asked[0], "qzHarness.dll");
   ASSERT_TRUE(gRun.called);
@@ -196,13 +195,12 @@ TEST_F(RunnerTest, TheTestHookMayReplaceTheCommandLine) {
 TEST_F(RunnerTest, TheTestHooksWindowIsToldToQuitWhenTheGameHasEnded) {
   HookShell hookShell;
   hookShell.SetExecutablePath(programFolder_.Join("Brellum-Zint"));
-  platform::Shell* previous = platform::InstallShell(&hookShell);
+  platform::Service<platform::Shell>::ScopedInstall installed(&hookShell);
   const WindowHandle hookWindow = ws_.CreateHostWindow({0, 0, 10, 10});
   char line[64];
   std::snprintf(line, sizeof line, "--multiple --hook-window=%lx", static_cast<unsigned long>(hookWindow));
   ws_.ClearForeignMessages();
   RunApplication(0, 0, line, 1, RecordingGameMain, false);
-  platform::InstallShell(previous);
   ASSERT_TRUE(gRun.called);
   ASSERT_FALSE(ws_.ForeignMessages().empty());
   EXPECT_EQ(ws_.ForeignMessages().back().window, hookWindow);

@@ -35,7 +35,6 @@ TEST_F(PlatformRecordTest, TheMainWindowIsATopLevelWindowAsCreated) {
   EXPECT_EQ(ws_.GetWindowTitle(w), "Mossgrave");
   EXPECT_EQ(TPlatform::GetConfig("hwnd", ""), str(std::to_string(w).c_str()));
   EXPECT_EQ(record_->ClassName(), record_->MutexName().Substr(0, record_->MutexName().length() - 6) + "_WNDCLASS");
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, InsideAHostTheMainWindowIsAVisibleChild) {
@@ -48,7 +47,6 @@ TEST_F(PlatformRecordTest, InsideAHostTheMainWindowIsAVisibleChild) {
   EXPECT_EQ(ws_.GetParent(w), host);
   EXPECT_EQ(ws_.GetStyle(w) & (style::Child | style::Visible), style::Child | style::Visible);
   EXPECT_EQ(ws_.GetExStyle(w), 0u);
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, ALostHostWindowEndsTheProgramWithMinusOne) {
@@ -86,7 +84,6 @@ TEST_F(PlatformRecordTest, MessagesForTheHostAreForwardedToIt) {
   EXPECT_EQ(ws_.ForeignMessages()[0].message, msg::User + 2);
   EXPECT_EQ(ws_.ForeignMessages()[0].wParam, 7u);
   EXPECT_EQ(ws_.ForeignMessages()[0].lParam, 9);
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, TheClockKeepsCountingThroughTheWrap) {
@@ -137,7 +134,6 @@ TEST_F(PlatformRecordTest, InTheHostedModeFullScreenIsTheHostsWhileTheDisplaySta
   EXPECT_EQ(ws_.ForeignMessages()[0].wParam, 1u);
   EXPECT_EQ(ws_.ForeignMessages()[1].wParam, 0u);
   EXPECT_FALSE(display_.fullScreen);
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, AnEmbeddedDisplayIsScaledToTheHostsWidth) {
@@ -153,7 +149,6 @@ TEST_F(PlatformRecordTest, AnEmbeddedDisplayIsScaledToTheHostsWidth) {
   EXPECT_FLOAT_EQ(record_->GetViewScale(&embedded), 0.5f);
   EXPECT_TRUE(embedded);
   EXPECT_EQ(display_.texelCalibrations, 1);
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, WithoutADisplayTheWindowTakesTheDisplaySizeAndTheTimerWakesThePump) {
@@ -187,7 +182,6 @@ TEST_F(PlatformRecordTest, FoldersComeFromTheGameNameUnlessEmbeddedInAPage) {
   record_->ResolveFolders();
   EXPECT_EQ(record_->UserFolder(), str(programFolder_.Path().c_str()));  // the program's folder
   EXPECT_EQ(record_->CommonFolder(), str(programFolder_.Path().c_str()));
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, TheWorkingFolderSwitchIsLoggedAndFollowed) {
@@ -198,7 +192,6 @@ TEST_F(PlatformRecordTest, TheWorkingFolderSwitchIsLoggedAndFollowed) {
   record_->ResolveFolders();
   EXPECT_EQ(platform::os().WorkingFolder(), elsewhere.Path());
   EXPECT_TRUE(log.Contains("Switching current directory to: " + elsewhere.Path()));
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, GameNameFallsBackWithoutAVersionRecord) {
@@ -221,7 +214,6 @@ TEST_F(PlatformRecordTest, GameNameFallsBackWithoutAVersionRecord) {
   EXPECT_EQ(named.GameName(), str("Own Name"));
   TPlatformImpl namedWithVersion(0, "", 1, true);
   EXPECT_EQ(namedWithVersion.GameName(), str("Own Name"));  // the game's own name wins
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, TitlesAreTakenInTheModesEncoding) {
@@ -258,7 +250,6 @@ TEST_F(PlatformRecordTest, InTheHostedModeTheHostsForegroundCountsAndLinksFirstS
   ASSERT_TRUE(record_->SetFullScreen(true));
   record_->OpenBrowser("https://example.org/");
   EXPECT_TRUE(ws_.IsMinimised(page));
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, TheInstanceNameIgnoresLetterCase) {
@@ -285,7 +276,6 @@ TEST_F(PlatformRecordTest, ASecondInstanceEndsWithZeroAndTheFirstComesToTheFront
   TEvent event;
   for (int i = 0; i < 2000 && ws_.GetForegroundWindow() != first.MainWindow(); ++i) first.GetEvent(event);
   EXPECT_EQ(ws_.GetForegroundWindow(), first.MainWindow());
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, MinimisingAWindowPausesTheSoundAndRestoringResumesIt) {

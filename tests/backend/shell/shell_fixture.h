@@ -162,13 +162,13 @@ class ScopedGameState {
 class ShellEnvironment : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousWindows_ = platform::InstallWindowing(&ws_);
-    previousShell_ = platform::InstallShell(&shell_);
+    previousWindows_ = platform::Service<platform::WindowSystem>::Install(&ws_);
+    previousShell_ = platform::Service<platform::Shell>::Install(&shell_);
     shell_.SetExecutablePath(programFolder_.Join("Brellum-Zint"));
   }
   void TearDown() override {
-    platform::InstallShell(previousShell_);
-    platform::InstallWindowing(previousWindows_);
+    platform::Service<platform::Shell>::Install(previousShell_);
+    platform::Service<platform::WindowSystem>::Install(previousWindows_);
   }
 
   platform::HeadlessOs& Clock() { return test_support::TestOs(); }

@@ -14,13 +14,13 @@ class SoundStartTest : public ShellEnvironment {
  protected:
   void SetUp() override {
     ShellEnvironment::SetUp();
-    previousAudio_ = platform::InstallAudio(&audio_);
+    previousAudio_ = platform::Service<platform::AudioSystem>::Install(&audio_);
     record_ = std::make_unique<TPlatformImpl>(0, str(""), 1, true);
     ASSERT_TRUE(record_->CreateMainWindow());
   }
   void TearDown() override {
     record_.reset();
-    platform::InstallAudio(previousAudio_);
+    platform::Service<platform::AudioSystem>::Install(previousAudio_);
     ShellEnvironment::TearDown();
   }
 
@@ -49,11 +49,11 @@ TEST_F(SoundStartTest, TheFirstStartMakesTheManagerAndTheVolumeReachesIt) {
 }
 
 TEST_F(SoundStartTest, WithoutAnOutputTheManagerStaysAndPlaysSilently) {
-  platform::InstallAudio(nullptr);
+  platform::Service<platform::AudioSystem>::Install(nullptr);
   EXPECT_FALSE(record_->StartSoundManager());
   EXPECT_NE(record_->GetSoundManager(), nullptr);
   // A later output is found by a later start; the sound thread is not started twice.
-  platform::InstallAudio(&audio_);
+  platform::Service<platform::AudioSystem>::Install(&audio_);
   EXPECT_TRUE(record_->StartSoundManager());
 }
 

@@ -97,17 +97,11 @@ class NotingTask : public TTask {
 class PlatformTest : public testing::Test {
  protected:
   void SetUp() override {
-    ClearSettings();
-    FileNameMap().Clear();
-    ExclusionSet().Clear();
     work_.WriteFile("assets/readme.txt", "assets folder");
   }
   void TearDown() override {
     platform_.reset();
     TRenderer::Destroy();
-    ClearSettings();
-    FileNameMap().Clear();
-    ExclusionSet().Clear();
     SetUserFolder("");
     SetCommonFolder("");
     SetDesktopFolder("");

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/app/platform.h"
-#include "core/app/settings.h"
 #include "core/render/texture.h"
 #include "core/render/vertex_set.h"
 #include "tests/core/render/recording_back_end.h"
@@ -270,7 +269,6 @@ class RecordingOverlayText : public TOverlayText {
 TEST_F(RendererTest, StatisticsOverlayDrawsItsPanelAndTextAtTheEndOfTheFrame) {
   std::vector<std::string> overlay;
   TRenderer::SetOverlayTextFactory([&] { return std::make_unique<RecordingOverlayText>(overlay); });
-  ClearSettings();
   TPlatform::SetConfig("current_sprite_count", "12");
   TPlatform::SetConfig("texture_ram_allocated", "2048");
   TPlatform::SetConfig("max_texture_ram_allocated", "5000");
@@ -278,7 +276,6 @@ TEST_F(RendererTest, StatisticsOverlayDrawsItsPanelAndTextAtTheEndOfTheFrame) {
   renderer_->BeginDraw(false);
   renderer_->EndDraw(true);
   TRenderer::SetOverlayTextFactory(nullptr);
-  ClearSettings();
 
   EXPECT_EQ(BackEnd().calls,
             (Calls{"BeginDraw(0)", "Begin2d()", "FillRect(0,0,300,64,0.000000,none)", "End2d()", "EndDraw(1)"}));
