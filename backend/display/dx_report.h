@@ -1,7 +1,7 @@
 #pragma once
 // How the display back end reports a failing device call: one log line naming the result
-// code, the source file and the line. Running out of video memory is told to the
-// application object first, which switches to low-memory video.
+// code, the source file and the line. Running out of video memory is told to the display
+// handler first, which switches to low-memory video.
 
 #include "platform/api/display_result.h"
 

@@ -5,7 +5,6 @@
 #include "backend/shell/command_line.h"
 #include "backend/shell/process_exit.h"
 #include "backend/shell/system_pointer_image.h"
-#include "backend/sound/sound_manager.h"
 #include "core/render/texture.h"
 #include "core/asset/asset_loader.h"
 #include "core/app/color.h"
@@ -17,9 +16,6 @@
 #include "core/io/file_names.h"
 #include "core/io/folders.h"
 #include "core/online/portal_modes.h"
-#include "core/script/game_state.h"
-#include "core/ui/screen.h"
-#include "core/ui/window_manager.h"
 #include "platform/api/os.h"
 #include "platform/api/text_units.h"
 
@@ -125,11 +121,9 @@ TPlatformImpl::~TPlatformImpl() {
   mainWindow_ = 0;
 }
 
-void TPlatformImpl::BeginShutdown() {
-  // The pointer thread reads the window manager and the display, which the shutdown
-  // deletes next; it ends before either goes.
+void TPlatformImpl::StopPointerThread() {
+  pointerThreadStopped_ = true;
   cursorThread_.Stop();
-  display_.store(nullptr);
 }
 
 bool TPlatformImpl::IsHostedMode() const { return HasSwitch(commandLine_, switches::kHosted); }
@@ -158,70 +152,18 @@ void TPlatformImpl::WithPointerThreadPaused(Change change) {
   const bool running = cursorThread_.IsRunning();
   cursorThread_.Stop();
   change();
-  if (running) cursorThread_.Start([this] { return PointerTurn(); });
+  if (running && !pointerThreadStopped_) cursorThread_.Start([this] { return PointerTurn(); });
 }
 
 void TPlatformImpl::SetShellDisplay(TShellDisplay* display) {
   WithPointerThreadPaused([&] { display_.store(display); });
 }
 
-void TPlatformImpl::SetShellWindowManager(std::unique_ptr<TShellWindowManager> manager) {
+void TPlatformImpl::SetShellWindowManager(TShellWindowManager* manager) {
   WithPointerThreadPaused([&] {
-    windowManager_ = std::move(manager);
-    windowManagerSeen_.store(windowManager_.get());
+    windowManager_ = manager;
+    windowManagerSeen_.store(manager);
   });
-}
-
-bool TPlatformImpl::StartSoundManager() {
-  // A sound service installed in its place (a test's) stays.
-  if (sound_ && !soundManager_) return false;
-  if (!soundManager_) {
-    auto manager = std::make_unique<TSoundManager>();
-    manager->SetMainWindow(mainWindow_);
-    soundManager_ = manager.get();
-    sound_ = std::move(manager);
-  }
-  return soundManager_->Start();
-}
-
-void TPlatformImpl::DeleteWindowManager() {
-  WithPointerThreadPaused([&] {
-    windowManagerSeen_.store(nullptr);
-    windowManager_.reset();
-  });
-}
-
-TWindowManager* TPlatformImpl::GetWindowManager() {
-  return windowManager_ ? windowManager_->GetWindowManager() : nullptr;
-}
-
-void TPlatformImpl::CreateScreen(int width, int height) {
-  TWindowManager* manager = GetWindowManager();
-  if (!manager || manager->GetScreen()) return;
-  auto* screen = new TScreen();
-  manager->SetScreen(screen);
-  screen->SetSize(width, height);
-}
-
-lua_State* TPlatformImpl::ShellGameStateHost::GetScriptState() {
-  return record_.windowManager_ ? record_.windowManager_->GetScriptState() : nullptr;
-}
-
-float TPlatformImpl::ShellGameStateHost::GetMasterVolume() {
-  return record_.sound_ ? record_.sound_->GetMasterVolume() : volumeWithoutSound_;
-}
-
-void TPlatformImpl::ShellGameStateHost::SetMasterVolume(float volume) {
-  if (record_.sound_) {
-    record_.sound_->SetMasterVolume(volume);
-  } else {
-    volumeWithoutSound_ = volume;
-  }
-}
-
-void TPlatformImpl::DeleteGameState() {
-  TGameState::Shutdown();
-  if (GetGameStateHost() == &gameStateHost_) SetGameStateHost(nullptr);
 }
 
 // Clock and settings ------------------------------------------------------------------------

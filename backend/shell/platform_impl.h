@@ -19,12 +19,11 @@
 
 #include "backend/shell/cursor_thread.h"
 #include "core/render/shell_display.h"
-#include "core/sound/shell_sound.h"
+#include "core/sound/sound_manager_interface.h"
 #include "core/ui/shell_window_manager.h"
 #include "backend/shell/version_info.h"
 #include "core/app/platform_record.h"
 #include "core/base/str.h"
-#include "core/script/game_state_host.h"
 #include "platform/api/shell.h"
 #include "platform/api/window_system.h"
 
@@ -61,15 +60,17 @@ class TPlatformImpl : public TPlatformRecord {
   bool IsHostedMode() const;
 
   // Services beside the shell; each may be absent (null) -----------------------------------
-  // Not owned: the renderer owns its display back end.
+  // None is owned: the engine that the runner builds owns them and sets null here before it
+  // deletes one. The pointer thread pauses while the display or the window manager changes.
   void SetShellDisplay(TShellDisplay* display);
   TShellDisplay* GetShellDisplay() const { return display_.load(); }
-  void SetShellSound(std::unique_ptr<TShellSound> sound) { sound_ = std::move(sound); }
-  void SetShellWindowManager(std::unique_ptr<TShellWindowManager> manager);
+  void SetSoundManager(TSoundManagerInterface* sound) { sound_ = sound; }
+  void SetShellWindowManager(TShellWindowManager* manager);
   // The display back end asks for a rebuild of render targets (event 17).
   void NotifyDisplayReset() { displayResetPending_ = true; }
-  // The game-state store's host while the application exists.
-  TGameStateHost* GameStateHost() { return &gameStateHost_; }
+  // Stops the pointer thread for good: it reads the window manager and the display, so the
+  // engine's teardown stops it before either goes.
+  void StopPointerThread();
 
   // Facts ---------------------------------------------------------------------------------
   platform::WindowHandle MainWindow() const { return mainWindow_; }
@@ -95,7 +96,6 @@ class TPlatformImpl : public TPlatformRecord {
   intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
   // TPlatformRecord ----------------------------------------------------------------------
-  void BeginShutdown() override;
   uint32_t Timer() override;
   str UserFolder() override { return userFolder_; }
   str CommonFolder() override { return commonFolder_; }
@@ -117,34 +117,8 @@ class TPlatformImpl : public TPlatformRecord {
   void OpenBrowser(const str& url) override;
   bool SetClipboardText(const str& text) override;
   str GetClipboardText() override;
-  void DeleteWindowManager() override;
-  TWindowManager* GetWindowManager() override;
-  // The first display setting: the screen, sized to the display.
-  void CreateScreen(int width, int height) override;
-  // The sound manager plays through the installed audio output (none: silent streams).
-  TSoundManager* GetSoundManager() override { return soundManager_; }
-  bool StartSoundManager() override;
-  void DeleteSoundManager() override {
-    soundManager_ = nullptr;
-    sound_.reset();
-  }
-  void DeleteGameState() override;
 
  private:
-  // The game-state store's host: the window manager's script state and the sound
-  // manager's master volume, while they exist.
-  class ShellGameStateHost : public TGameStateHost {
-   public:
-    explicit ShellGameStateHost(TPlatformImpl& record) : record_(record) {}
-    lua_State* GetScriptState() override;
-    float GetMasterVolume() override;
-    void SetMasterVolume(float volume) override;
-
-   private:
-    TPlatformImpl& record_;
-    float volumeWithoutSound_ = 1.0f;
-  };
-
   template <class Change>
   void WithPointerThreadPaused(Change change);
   // The built-in pointer picture as a simple texture; null when it cannot be loaded.
@@ -242,10 +216,9 @@ class TPlatformImpl : public TPlatformRecord {
   std::unique_ptr<platform::InstanceLock> instanceLock_;
 
   std::atomic<TShellDisplay*> display_{nullptr};
-  std::unique_ptr<TShellSound> sound_;
-  TSoundManager* soundManager_ = nullptr;  // sound_, when it is the engine's sound manager
-  std::unique_ptr<TShellWindowManager> windowManager_;
+  TSoundManagerInterface* sound_ = nullptr;
+  TShellWindowManager* windowManager_ = nullptr;
   std::atomic<TShellWindowManager*> windowManagerSeen_{nullptr};  // what the pointer thread reads
-  ShellGameStateHost gameStateHost_{*this};
+  bool pointerThreadStopped_ = false;
   TCursorThread cursorThread_;
 };
