@@ -78,7 +78,7 @@ void TPlatformImpl::GetEvent(TEvent& event) {
       return;
     }
     if (!minimised_ && active_ && !activationChanged_) {
-      if (TShellDisplay* display = display_.load()) display->Restore();
+      if (TShellDisplay* display = pointerThread_.Display()) display->Restore();
       event = MakeEvent(kEventNothing);
       return;
     }
@@ -94,7 +94,7 @@ void TPlatformImpl::GetEvent(TEvent& event) {
     redrawPending_ = false;
     event = MakeEvent(kEventRedraw);
     if (!DisplayReady() && !minimised_)
-      if (TShellDisplay* display = display_.load()) display->Restore();
+      if (TShellDisplay* display = pointerThread_.Display()) display->Restore();
     return;
   }
 
@@ -147,7 +147,7 @@ void TPlatformImpl::IdleTurn() {
 }
 
 void TPlatformImpl::StopDisplayWhenInactive() {
-  if (TShellDisplay* display = display_.load()) display->ResetWorkingCount();
+  if (TShellDisplay* display = pointerThread_.Display()) display->ResetWorkingCount();
 }
 
 // Message table ---------------------------------------------------------------------------------
@@ -224,7 +224,7 @@ void TPlatformImpl::TranslateSysKeyDown(const platform::Message& message, TEvent
     if (embedded_ && !IsHostedMode()) return;  // the host page owns the screen
     if (IsHostedMode()) {
       SetFullScreen(!IsFullScreen());
-    } else if (TShellDisplay* display = display_.load()) {
+    } else if (TShellDisplay* display = pointerThread_.Display()) {
       display->SetFullScreen(!display->IsFullScreen());
     }
     event = MakeEvent(kEventFullScreenToggle, DisplayFullScreen() ? 1 : 0);
@@ -347,17 +347,17 @@ bool TPlatformImpl::FilterClick(uint32_t message) {
 // Services, with the answers that stand in while one is missing -----------------------------------
 
 bool TPlatformImpl::DisplayReady() {
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   return display == nullptr || display->IsReady();
 }
 
 bool TPlatformImpl::DisplayFullScreen() {
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   return display != nullptr && display->IsFullScreen();
 }
 
 TPointerPosition TPlatformImpl::PointerPosition() {
-  if (TShellDisplay* display = display_.load()) return display->GetPointerPosition();
+  if (TShellDisplay* display = pointerThread_.Display()) return display->GetPointerPosition();
   // Without a display: where the system's pointer is, in the window's client area.
   platform::WindowSystem& ws = windowing();
   const platform::Point screen = ws.GetCursorPos();

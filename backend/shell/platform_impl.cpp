@@ -14,7 +14,6 @@
 #include "core/base/log.h"
 #include "core/base/rect.h"
 #include "core/io/file_names.h"
-#include "core/io/folders.h"
 #include "core/online/portal_modes.h"
 #include "platform/api/os.h"
 #include "platform/api/text_units.h"
@@ -35,16 +34,6 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
   auto* record = reinterpret_cast<TPlatformImpl*>(windowing().GetUserData(window));
   if (record == nullptr) return windowing().DefWindowProc(window, message, wParam, lParam);
   return record->WindowProc(window, message, wParam, lParam);
-}
-
-str FolderOf(const str& path) {
-  const int slash = path.FindChar('/', str::kBackward);
-  return slash < 0 ? str("") : path.Substr(0, slash + 1);
-}
-
-void DropTrailingSeparator(str& folder) {
-  const int n = folder.length();
-  if (n > 1 && folder.CharAt(n - 1) == '/') folder = folder.Substr(0, n - 1);
 }
 
 // The executable's path lower-cased, without backslashes and colons: the name from which
@@ -68,13 +57,7 @@ TPlatformImpl::TPlatformImpl(uintptr_t /*instance*/, const str& commandLine, int
     : commandLine_(commandLine) {
   utf8Mode_ = GetSettingBool(setting::kUtf8Mode);
 
-  platform::Os& os = platform::os();
-  executablePath_ = platform::shell().ExecutablePath().c_str();
-  executableFolder_ = FolderOf(executablePath_);
-  startupFolder_ = os.WorkingFolder().c_str();
-  if (executableFolder_.length() > 0) os.ChangeWorkingFolder(executableFolder_.c_str());
-
-  const str stem = InstanceStem(executablePath_);
+  const str stem = InstanceStem(folders_.ExecutablePath());
   mutexName_ = stem + "_MUTEX";
   className_ = stem + "_WNDCLASS";
   if (!skipSingleInstance) {
@@ -90,9 +73,8 @@ TPlatformImpl::TPlatformImpl(uintptr_t /*instance*/, const str& commandLine, int
     }
   }
 
-  startTime_ = static_cast<uint32_t>(os.MonotonicMs());
+  startTime_ = static_cast<uint32_t>(platform::os().MonotonicMs());
   timeOffset_ = 0;
-  userFolder_ = commonFolder_ = desktopFolder_ = executableFolder_;
 
   if (version.present) {
     version_ = FormatFileVersion(version);
@@ -104,13 +86,13 @@ TPlatformImpl::TPlatformImpl(uintptr_t /*instance*/, const str& commandLine, int
   }
   if (gameName_.length() == 0) gameName_ = TPlatform::GetConfig(setting::kGameName, kDefaultGameName);
 
-  cursorThread_.Start([this] { return PointerTurn(); });
+  pointerThread_.Start();
 }
 
 TPlatformImpl::~TPlatformImpl() {
   systemPointerTexture_.reset();
   pointerTexture_.reset();
-  cursorThread_.Stop();
+  pointerThread_.Stop();
   instanceLock_.reset();
   if (mainWindow_ != 0) {
     // A window that is its own host (the window test mode) stays for the host, so it must
@@ -121,49 +103,17 @@ TPlatformImpl::~TPlatformImpl() {
   mainWindow_ = 0;
 }
 
-void TPlatformImpl::StopPointerThread() {
-  pointerThreadStopped_ = true;
-  cursorThread_.Stop();
-}
+void TPlatformImpl::StopPointerThread() { pointerThread_.Stop(); }
 
 bool TPlatformImpl::IsHostedMode() const { return HasSwitch(commandLine_, switches::kHosted); }
 
-void TPlatformImpl::ResolveFolders() {
-  if (!embedded_ || IsHostedMode()) {
-    char buffer[1024];
-    if (GetDataFolder(false, gameName_.c_str(), buffer, sizeof buffer) == 0) userFolder_ = buffer;
-    commonFolder_ = GetDataFolder(true, gameName_.c_str(), buffer, sizeof buffer) == 0 ? str(buffer) : userFolder_;
-    desktopFolder_ = GetDesktopFolder(buffer, sizeof buffer) == 0 ? str(buffer) : userFolder_;
-  }
-  DropTrailingSeparator(userFolder_);
-  DropTrailingSeparator(commonFolder_);
+void TPlatformImpl::ResolveFolders() { folders_.Resolve(gameName_, embedded_ && !IsHostedMode(), commandLine_); }
 
-  const str workingFolder = WorkingFolderArgument(commandLine_);
-  if (workingFolder.length() > 0) {
-    DebugLog("Switching current directory to: %s", workingFolder.c_str());
-    if (!platform::os().ChangeWorkingFolder(workingFolder.c_str()))
-      DebugLog("Could not switch to the folder %s", workingFolder.c_str());
-  }
-}
-
-template <class Change>
-void TPlatformImpl::WithPointerThreadPaused(Change change) {
-  // The pointer thread may be asking the service that changes; it waits meanwhile.
-  const bool running = cursorThread_.IsRunning();
-  cursorThread_.Stop();
-  change();
-  if (running && !pointerThreadStopped_) cursorThread_.Start([this] { return PointerTurn(); });
-}
-
-void TPlatformImpl::SetShellDisplay(TShellDisplay* display) {
-  WithPointerThreadPaused([&] { display_.store(display); });
-}
+void TPlatformImpl::SetShellDisplay(TShellDisplay* display) { pointerThread_.SetDisplay(display); }
 
 void TPlatformImpl::SetShellWindowManager(TShellWindowManager* manager) {
-  WithPointerThreadPaused([&] {
-    windowManager_ = manager;
-    windowManagerSeen_.store(manager);
-  });
+  pointerThread_.SetWindowManager(manager);
+  windowManager_ = manager;
 }
 
 // Clock and settings ------------------------------------------------------------------------
@@ -176,7 +126,7 @@ uint32_t TPlatformImpl::Timer() {
 
 void TPlatformImpl::OnSetting(const str& key, const str& value) {
   if (key == setting::kVSync) {
-    if (TShellDisplay* display = display_.load()) display->SetVSync(value.ToInt() != 0);
+    if (TShellDisplay* display = pointerThread_.Display()) display->SetVSync(value.ToInt() != 0);
   }
   if (key == setting::kViewportScale) {
     const float scale = value.ToFloat();
@@ -259,7 +209,7 @@ bool TPlatformImpl::IsForeground() {
 }
 
 bool TPlatformImpl::SetFullScreen(bool on) {
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   if (IsHostedMode()) {
     windowing().SendMessage(hostWindow_, platform::msg::User, on ? 1 : 0, 0);
     fullScreenRequestedFromHost_ = on;
@@ -271,7 +221,7 @@ bool TPlatformImpl::SetFullScreen(bool on) {
 
 bool TPlatformImpl::IsFullScreen() {
   if (IsHostedMode()) return fullScreenRequestedFromHost_;
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   return display ? display->IsFullScreen() : false;
 }
 
@@ -290,7 +240,7 @@ void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
     if (ws.GetClientRect(hostWindow_, hostClient)) viewScaleX_ = viewScaleY_ = float(hostClient.Width()) / float(width);
   }
 
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   if (display) {
     display->SetDisplay(width, height, fullScreen, false, false, externalParent_ != 0);
   } else if (mainWindow_ != 0) {
@@ -317,7 +267,7 @@ void TPlatformImpl::SetCursorTexture(const std::shared_ptr<TTexture>& texture, i
     pointerHotY_ = hotY;
   }
   if (!pointerVisible_) return;
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   // Without a display nothing would draw the pointer: the system keeps drawing its own.
   if (display == nullptr) return;
   const std::shared_ptr<TTexture> image = texture ? texture : SystemPointerTexture();
@@ -372,14 +322,4 @@ str TPlatformImpl::GetClipboardText() {
   std::string bytes;
   if (!ws.GetClipboardText(bytes)) return str("");
   return str(bytes.c_str());
-}
-
-// Pointer thread ----------------------------------------------------------------------------
-
-int TPlatformImpl::PointerTurn() {
-  TShellDisplay* display = display_.load();
-  TShellWindowManager* manager = windowManagerSeen_.load();
-  if (display == nullptr || manager == nullptr || manager->IsMovieShowing()) return kPointerIdleMs;
-  if (!display->IsDeviceUsable()) return kPointerIdleMs;
-  return display->UpdatePointer(-1, -1).x != -1 ? kPointerFollowMs : kPointerIdleMs;
 }

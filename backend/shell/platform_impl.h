@@ -17,7 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "backend/shell/cursor_thread.h"
+#include "backend/shell/pointer_thread.h"
+#include "backend/shell/shell_folders.h"
 #include "core/render/shell_display.h"
 #include "core/sound/sound_manager_interface.h"
 #include "core/ui/shell_window_manager.h"
@@ -30,8 +31,8 @@
 class TPlatformImpl : public TPlatformRecord {
  public:
   // The pointer thread's pace.
-  static constexpr int kPointerFollowMs = 16;
-  static constexpr int kPointerIdleMs = 250;
+  static constexpr int kPointerFollowMs = TPointerThread::kFollowMs;
+  static constexpr int kPointerIdleMs = TPointerThread::kIdleMs;
   // Wakes the event pump while the window is idle.
   static constexpr uint32_t kWakeTimerMs = 250;
   static constexpr uintptr_t kWakeTimerId = 1;
@@ -63,7 +64,7 @@ class TPlatformImpl : public TPlatformRecord {
   // None is owned: the engine that the runner builds owns them and sets null here before it
   // deletes one. The pointer thread pauses while the display or the window manager changes.
   void SetShellDisplay(TShellDisplay* display);
-  TShellDisplay* GetShellDisplay() const { return display_.load(); }
+  TShellDisplay* GetShellDisplay() const { return pointerThread_.Display(); }
   void SetSoundManager(TSoundManagerInterface* sound) { sound_ = sound; }
   void SetShellWindowManager(TShellWindowManager* manager);
   // The display back end asks for a rebuild of render targets (event 17).
@@ -76,8 +77,8 @@ class TPlatformImpl : public TPlatformRecord {
   platform::WindowHandle MainWindow() const { return mainWindow_; }
   const str& ClassName() const { return className_; }
   const str& MutexName() const { return mutexName_; }
-  const str& ExecutableFolder() const { return executableFolder_; }
-  const str& StartupFolder() const { return startupFolder_; }
+  const str& ExecutableFolder() const { return folders_.ExecutableFolder(); }
+  const str& StartupFolder() const { return folders_.StartupFolder(); }
   const str& CommandLine() const { return commandLine_; }
   const str& GameName() const { return gameName_; }
   bool IsUtf8Mode() const { return utf8Mode_; }
@@ -87,19 +88,19 @@ class TPlatformImpl : public TPlatformRecord {
   bool IsApplicationActive() const { return applicationActive_; }
   bool IsMinimised() const { return minimised_; }
   bool IsPointerVisible() const { return pointerVisible_; }
-  bool IsPointerThreadRunning() const { return cursorThread_.IsRunning(); }
-  int PointerThreadTurns() const { return cursorThread_.TurnCount(); }
+  bool IsPointerThreadRunning() const { return pointerThread_.IsRunning(); }
+  int PointerThreadTurns() const { return pointerThread_.TurnCount(); }
   // One turn of the pointer thread; answers the sleep before the next.
-  int PointerTurn();
+  int PointerTurn() { return pointerThread_.Turn(); }
 
   // The window procedure of the main window.
   intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
   // TPlatformRecord ----------------------------------------------------------------------
   uint32_t Timer() override;
-  str UserFolder() override { return userFolder_; }
-  str CommonFolder() override { return commonFolder_; }
-  str DesktopFolder() override { return desktopFolder_; }
+  str UserFolder() override { return folders_.UserFolder(); }
+  str CommonFolder() override { return folders_.CommonFolder(); }
+  str DesktopFolder() override { return folders_.DesktopFolder(); }
   str FileVersion() override { return version_; }
   str ProductName() override { return productName_; }
   str InternalName() override { return buildTag_; }
@@ -119,8 +120,6 @@ class TPlatformImpl : public TPlatformRecord {
   str GetClipboardText() override;
 
  private:
-  template <class Change>
-  void WithPointerThreadPaused(Change change);
   // The built-in pointer picture as a simple texture; null when it cannot be loaded.
   std::shared_ptr<TTexture> SystemPointerTexture();
 
@@ -178,12 +177,7 @@ class TPlatformImpl : public TPlatformRecord {
   bool redrawPending_ = false;
   bool minimisedByPlacement_ = false;
 
-  str executableFolder_;
-  str executablePath_;
-  str userFolder_;
-  str commonFolder_;
-  str desktopFolder_;
-  str startupFolder_;
+  TShellFolders folders_;
 
   uint32_t startTime_ = 0;
   int32_t timeOffset_ = 0;
@@ -215,10 +209,7 @@ class TPlatformImpl : public TPlatformRecord {
   str mutexName_;
   std::unique_ptr<platform::InstanceLock> instanceLock_;
 
-  std::atomic<TShellDisplay*> display_{nullptr};
   TSoundManagerInterface* sound_ = nullptr;
-  TShellWindowManager* windowManager_ = nullptr;
-  std::atomic<TShellWindowManager*> windowManagerSeen_{nullptr};  // what the pointer thread reads
-  bool pointerThreadStopped_ = false;
-  TCursorThread cursorThread_;
+  TShellWindowManager* windowManager_ = nullptr;  // the main thread's view; the pointer thread has its own
+  TPointerThread pointerThread_;
 };

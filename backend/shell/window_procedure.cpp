@@ -13,7 +13,7 @@ namespace msg = platform::msg;
 
 intptr_t TPlatformImpl::WindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   platform::WindowSystem& ws = windowing();
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   switch (message) {
     case msg::Destroy:
       ws.PostQuitMessage(0);
@@ -128,7 +128,7 @@ void TPlatformImpl::SetApplicationActive(bool active) {
 }
 
 void TPlatformImpl::OnWindowPosChanging(platform::WindowPos& request) {
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   if (display == nullptr || IsHostedMode() || embedded_ || (request.flags & platform::swp::NoSize) ||
       display->IsFullScreen() || !TRenderer::Exists())
     return;
