@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/shell/event_translation.h"
 #include "backend/shell/pointer_thread.h"
 #include "backend/shell/shell_folders.h"
 #include "core/render/shell_display.h"
@@ -36,8 +37,6 @@ class TPlatformImpl : public TPlatformRecord {
   // Wakes the event pump while the window is idle.
   static constexpr uint32_t kWakeTimerMs = 250;
   static constexpr uintptr_t kWakeTimerId = 1;
-  // A press within this time after a click activated the window is that click.
-  static constexpr uint32_t kClickFilterMs = 400;
   // The main window as created, before the display sizes it.
   static constexpr int kInitialWidth = 480;
   static constexpr int kInitialHeight = 360;
@@ -131,15 +130,26 @@ class TPlatformImpl : public TPlatformRecord {
   // Keeps a full-screen window in front (the idle pump's turn).
   void KeepInFront();
 
-  // Event pump helpers (event_pump.cpp). Translate fills the event for one message and
-  // answers whether it is dispatched afterwards.
-  bool TranslateMessage(const platform::Message& message, TEvent& event);
-  void TranslateKeyDown(const platform::Message& message, TEvent& event);
-  void TranslateSysKeyDown(const platform::Message& message, TEvent& event);
-  void TranslateChar(const platform::Message& message, TEvent& event);
-  void TranslateMouse(const platform::Message& message, TEvent& event);
-  // The click filter: true when the press, release or wheel message is dropped.
-  bool FilterClick(uint32_t message);
+  // What the event translator asks of the record.
+  class TranslatorContext : public TEventTranslator::Context {
+   public:
+    explicit TranslatorContext(TPlatformImpl& record) : record_(record) {}
+    platform::WindowHandle MainWindow() override { return record_.mainWindow_; }
+    bool HasExternalParent() override { return record_.externalParent_ != 0; }
+    bool IsEmbedded() override { return record_.embedded_; }
+    bool IsUtf8Mode() override { return record_.utf8Mode_; }
+    uint32_t Now() override { return record_.Timer(); }
+    TPointerPosition PointerPosition() override { return record_.PointerPosition(); }
+    bool IsInputBlocked() override;
+    bool IsMovieShowing() override { return record_.MovieShowing(); }
+    bool ToggleFullScreen() override;
+    bool IsDisplayFullScreen() override { return record_.DisplayFullScreen(); }
+
+   private:
+    TPlatformImpl& record_;
+  };
+
+  // Event pump helpers (event_pump.cpp).
   void IdleTurn();
   void StopDisplayWhenInactive();
 
@@ -149,7 +159,6 @@ class TPlatformImpl : public TPlatformRecord {
   TPointerPosition PointerPosition();
   bool MovieShowing();
   void SoundSetActive(bool active);
-  int KeyModifiers();
 
   // Construction and start-up state.
   str commandLine_;
@@ -182,15 +191,12 @@ class TPlatformImpl : public TPlatformRecord {
   uint32_t startTime_ = 0;
   int32_t timeOffset_ = 0;
 
-  bool clickPending_ = false;
-  uint32_t clickTime_ = 0;
-  bool hoverArmed_ = false;
   bool pointerLeftPending_ = false;
-  bool leaveArmed_ = false;
 
   // The event pump's own state.
   bool firstEventDone_ = false;
-  char16_t highSurrogate_ = 0;
+  TranslatorContext translatorContext_{*this};
+  TEventTranslator translator_{translatorContext_};
 
   platform::WindowHandle mainWindow_ = 0;
   platform::WindowHandle externalParent_ = 0;

@@ -46,10 +46,7 @@ intptr_t TPlatformImpl::WindowProc(WindowHandle window, uint32_t message, uintpt
         return 1;
       break;
     case msg::MouseActivate:
-      if (!embedded_) {
-        clickPending_ = true;
-        clickTime_ = Timer();
-      }
+      if (!embedded_) translator_.OnClickActivated(Timer());
       break;
     case msg::WindowPosChanging:
       OnWindowPosChanging(*reinterpret_cast<platform::WindowPos*>(lParam));
@@ -86,9 +83,8 @@ intptr_t TPlatformImpl::WindowProc(WindowHandle window, uint32_t message, uintpt
       break;
     case msg::MouseLeave:
       if (display) display->HidePointer();
-      hoverArmed_ = false;
+      translator_.OnPointerLeft();
       pointerLeftPending_ = true;
-      leaveArmed_ = false;
       return 0;
     case msg::User:
       if (TGameState* store = TGameState::GetGameState())
