@@ -124,9 +124,9 @@ void TPlatformImpl::IdleTurn() {
   if (DisplayFullScreen() && active_ && !activationChanged_) KeepInFront();
   if (sound_) sound_->Feed();
   // A later start of the program asked this one to come to the front.
-  if (instanceLock_ && instanceLock_->TakeActivationRequest() && mainWindow_ != 0) {
-    windowing().SetForegroundWindow(mainWindow_);
-    windowing().ShowWindow(mainWindow_, platform::show::Normal);
+  if (instanceLock_ && instanceLock_->TakeActivationRequest() && window_.Handle() != 0) {
+    windowing().SetForegroundWindow(window_.Handle());
+    windowing().ShowWindow(window_.Handle(), platform::show::Normal);
   }
   if (TPlatform* application = TPlatform::GetInstance()) application->GetTaskList()->Run(0);
 }
@@ -152,7 +152,7 @@ TPointerPosition TPlatformImpl::PointerPosition() {
   // Without a display: where the system's pointer is, in the window's client area.
   platform::WindowSystem& ws = windowing();
   const platform::Point screen = ws.GetCursorPos();
-  const platform::Point origin = ws.ClientToScreen(mainWindow_, {0, 0});
+  const platform::Point origin = ws.ClientToScreen(window_.Handle(), {0, 0});
   TPointerPosition at;
   at.x = static_cast<int>((screen.x - origin.x) / viewScaleX_);
   at.y = static_cast<int>((screen.y - origin.y) / viewScaleY_);

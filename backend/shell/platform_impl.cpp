@@ -16,7 +16,6 @@
 #include "core/io/file_names.h"
 #include "core/online/portal_modes.h"
 #include "platform/api/os.h"
-#include "platform/api/text_units.h"
 
 using platform::WindowHandle;
 using platform::windowing;
@@ -24,12 +23,9 @@ using platform::windowing;
 namespace {
 
 constexpr const char* kDefaultGameName = "Fernhollow Application";
-constexpr const char* kInitialTitle = "Mossgrave";
-constexpr int kIconResource = 99;
 constexpr const char* kSystemPointerFile = "__systemcursor__.png";
 
-// The main window's procedure finds its record in the window's slot, so the class (which
-// outlives any one record) never holds a record of its own.
+// The main window's procedure finds its record in the window's slot.
 intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   auto* record = reinterpret_cast<TPlatformImpl*>(windowing().GetUserData(window));
   if (record == nullptr) return windowing().DefWindowProc(window, message, wParam, lParam);
@@ -94,13 +90,8 @@ TPlatformImpl::~TPlatformImpl() {
   pointerTexture_.reset();
   pointerThread_.Stop();
   instanceLock_.reset();
-  if (mainWindow_ != 0) {
-    // A window that is its own host (the window test mode) stays for the host, so it must
-    // no longer lead to this record.
-    windowing().SetUserData(mainWindow_, 0);
-    if (mainWindow_ != externalParent_) windowing().DestroyWindow(mainWindow_);
-  }
-  mainWindow_ = 0;
+  // A window that is its own host (the window test mode) stays for the host.
+  window_.Destroy(externalParent_);
 }
 
 void TPlatformImpl::StopPointerThread() { pointerThread_.Stop(); }
@@ -142,76 +133,27 @@ float TPlatformImpl::GetViewScale(bool* embedded) const {
 // Main window -------------------------------------------------------------------------------
 
 bool TPlatformImpl::CreateMainWindow() {
-  platform::WindowSystem& ws = windowing();
-  platform::WindowClass windowClass;
-  windowClass.name = className_.c_str();
-  windowClass.proc = MainWindowProc;
-  windowClass.iconResource = kIconResource;
-  windowClass.cursor = platform::kArrowCursor;
-  windowClass.wide = utf8Mode_;
-  // A class left by an earlier record of this process is the same class.
-  ws.RegisterWindowClass(windowClass);
-
-  if (externalParent_ != 0 && !ws.IsWindow(externalParent_)) {
-    DebugLog("Error: mExternalWindowParent is lost, exiting!");
-    ExitProgram(-1);
-  }
-
-  platform::WindowDesc desc;
-  desc.className = className_.c_str();
-  desc.title = kInitialTitle;
-  desc.width = kInitialWidth;
-  desc.height = kInitialHeight;
-  if (externalParent_ == 0) {
-    desc.style = platform::style::Caption | platform::style::SysMenu | platform::style::ThickFrame |
-                 platform::style::MinimiseBox;
-    desc.exStyle = platform::ex_style::AppWindow;
-  } else {
-    desc.style = platform::style::Child | platform::style::Visible;
-    desc.parent = externalParent_;
-  }
-  mainWindow_ = ws.CreateWindow(desc);
-  if (mainWindow_ == 0) {
-    DebugLog("Error: the main window could not be created");
-    return false;
-  }
-
-  hostWindow_ = ws.GetParent(mainWindow_);
-  TPlatform::SetConfig(setting::kWindowHandle, str::Format("%lu", static_cast<unsigned long>(mainWindow_)));
-
-  if (axTest_) {
-    platform::Rect client;
-    platform::Rect placed;
-    ws.GetClientRect(mainWindow_, client);
-    ws.GetWindowRect(mainWindow_, placed);
-    ws.MoveWindow(mainWindow_, placed.left, placed.top, 960 - client.Width(), 720 - client.Height());
-    ws.ShowWindow(mainWindow_, platform::show::Show);
-  }
-
-  ws.SetUserData(mainWindow_, reinterpret_cast<uintptr_t>(this));
-  ws.SetActiveWindow(mainWindow_);
+  TMainWindow::Options options;
+  options.className = className_;
+  options.wide = utf8Mode_;
+  options.externalParent = externalParent_;
+  options.axTest = axTest_;
+  options.proc = MainWindowProc;
+  options.owner = reinterpret_cast<uintptr_t>(this);
+  if (!window_.Create(options)) return false;
+  const WindowHandle window = window_.Handle();
+  TPlatform::SetConfig(setting::kWindowHandle, str::Format("%lu", static_cast<unsigned long>(window)));
   return true;
 }
 
-void TPlatformImpl::SetWindowTitle(const str& utf8Title) {
-  if (mainWindow_ == 0) return;
-  windowing().SetWindowTitle(mainWindow_, utf8Title.c_str(),
-                             utf8Mode_ ? platform::TextEncoding::Utf8 : platform::TextEncoding::Latin1);
-}
+void TPlatformImpl::SetWindowTitle(const str& utf8Title) { window_.SetTitle(utf8Title, utf8Mode_); }
 
-bool TPlatformImpl::IsForeground() {
-  platform::WindowSystem& ws = windowing();
-  const WindowHandle foreground = ws.GetForegroundWindow();
-  if (!IsHostedMode()) return foreground != 0 && foreground == mainWindow_;
-  for (WindowHandle w = mainWindow_; w != 0; w = ws.GetParent(w))
-    if (w == foreground) return true;
-  return false;
-}
+bool TPlatformImpl::IsForeground() { return window_.IsForeground(IsHostedMode()); }
 
 bool TPlatformImpl::SetFullScreen(bool on) {
   TShellDisplay* display = pointerThread_.Display();
   if (IsHostedMode()) {
-    windowing().SendMessage(hostWindow_, platform::msg::User, on ? 1 : 0, 0);
+    windowing().SendMessage(window_.Host(), platform::msg::User, on ? 1 : 0, 0);
     fullScreenRequestedFromHost_ = on;
     if (display) display->SetFullScreen(false);
     return true;
@@ -228,7 +170,7 @@ bool TPlatformImpl::IsFullScreen() {
 void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
   platform::WindowSystem& ws = windowing();
   if (IsHostedMode()) {
-    ws.SendMessage(hostWindow_, platform::msg::User, fullScreen ? 1 : 0, 0);
+    ws.SendMessage(window_.Host(), platform::msg::User, fullScreen ? 1 : 0, 0);
     fullScreenRequestedFromHost_ = fullScreen;
     fullScreen = false;
   }
@@ -237,19 +179,19 @@ void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
   viewScaleX_ = viewScaleY_ = 1.0f;
   if (embedded_ && width > 0) {
     platform::Rect hostClient;
-    if (ws.GetClientRect(hostWindow_, hostClient)) viewScaleX_ = viewScaleY_ = float(hostClient.Width()) / float(width);
+    if (ws.GetClientRect(window_.Host(), hostClient)) viewScaleX_ = viewScaleY_ = float(hostClient.Width()) / float(width);
   }
 
   TShellDisplay* display = pointerThread_.Display();
   if (display) {
     display->SetDisplay(width, height, fullScreen, false, false, externalParent_ != 0);
-  } else if (mainWindow_ != 0) {
+  } else if (window_.Handle() != 0) {
     // Without a display the window itself takes the display's size and shows.
     platform::Rect placed;
-    ws.GetWindowRect(mainWindow_, placed);
-    ws.MoveWindow(mainWindow_, placed.left, placed.top, width, height);
-    ws.ShowWindow(mainWindow_, platform::show::Normal);
-    ws.SetForegroundWindow(mainWindow_);
+    ws.GetWindowRect(window_.Handle(), placed);
+    ws.MoveWindow(window_.Handle(), placed.left, placed.top, width, height);
+    ws.ShowWindow(window_.Handle(), platform::show::Normal);
+    ws.SetForegroundWindow(window_.Handle());
   }
 
   if (!displaySetOnce_) {
@@ -257,7 +199,7 @@ void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
     if (TRenderer::Exists()) TRenderer::GetInstance()->FillRect(TRect(0, 0, width, height), TColor(0, 0, 0, 0), nullptr);
   }
   if (display) display->CalibrateTexelOffset();
-  if (mainWindow_ != 0) ws.SetTimer(mainWindow_, kWakeTimerId, kWakeTimerMs);
+  if (window_.Handle() != 0) ws.SetTimer(window_.Handle(), kWakeTimerId, kWakeTimerMs);
 }
 
 void TPlatformImpl::SetCursorTexture(const std::shared_ptr<TTexture>& texture, int hotX, int hotY, int flag) {
@@ -273,7 +215,7 @@ void TPlatformImpl::SetCursorTexture(const std::shared_ptr<TTexture>& texture, i
   const std::shared_ptr<TTexture> image = texture ? texture : SystemPointerTexture();
   display->SetPointerImage(image, hotX, hotY);
   // The display draws the pointer from now on; without a picture the system's stays.
-  if (image && mainWindow_ != 0) windowing().SetClassCursor(mainWindow_, 0);
+  if (image && window_.Handle() != 0) windowing().SetClassCursor(window_.Handle(), 0);
 }
 
 std::shared_ptr<TTexture> TPlatformImpl::SystemPointerTexture() {
@@ -306,20 +248,6 @@ void TPlatformImpl::OpenBrowser(const str& url) {
   }
 }
 
-bool TPlatformImpl::SetClipboardText(const str& text) {
-  // The bytes go as plain text, also in UTF-8 mode.
-  return windowing().SetClipboardText(text.c_str());
-}
+bool TPlatformImpl::SetClipboardText(const str& text) { return window_.SetClipboardText(text); }
 
-str TPlatformImpl::GetClipboardText() {
-  platform::WindowSystem& ws = windowing();
-  if (!ws.ClipboardHasText()) return str("");
-  if (utf8Mode_ && ws.ClipboardHasUnicode()) {
-    std::u16string units;
-    if (!ws.GetClipboardUnicode(units)) return str("");
-    return str(platform::Utf16ToUtf8(units).c_str());
-  }
-  std::string bytes;
-  if (!ws.GetClipboardText(bytes)) return str("");
-  return str(bytes.c_str());
-}
+str TPlatformImpl::GetClipboardText() { return window_.GetClipboardText(utf8Mode_); }

@@ -1,16 +1,21 @@
 #pragma once
 // TPlatformImpl: the system half of the application object (see core/app/platform_record.h).
-// One record, built by the runner before TPlatform, that owns the main window and its window
-// procedure, the folders, the single-instance lock, the version strings, the application
-// clock's start, the pointer thread and the window's state flags, which the event pump turns
-// into events.
+// One record, built by the runner before TPlatform, that holds the single-instance lock, the
+// version strings, the application clock's start and the window's state flags, which the
+// event pump turns into events. It is made of focused parts:
+//   main_window.h        the main window: class, making, title, clipboard, end
+//   shell_folders.h      the executable's, start-up, per-user, common and desktop folders
+//   event_translation.h  one window message to one engine event
+//   pointer_thread.h     the pointer thread and the services it reads
+// and its own code over three files: platform_impl.cpp (construction, display, services),
+// window_procedure.cpp (the window's messages) and event_pump.cpp (GetEvent).
 //
 // The program runs as a top-level window of its own or, given a host window ("-wnd="), as a
 // child inside it (embedded). In the hosted mode ("-pq=") a portal page owns the game: full
 // screen requests go to the host window and the loss of the host ends the program.
 //
-// Split over three files: platform_impl.cpp (construction, folders, window, services),
-// window_procedure.cpp (the window's messages) and event_pump.cpp (GetEvent).
+// The display, the sound manager and the window manager belong to the engine (engine.h);
+// the record only keeps plain pointers to them.
 
 #include <atomic>
 #include <cstdint>
@@ -18,6 +23,7 @@
 #include <string>
 
 #include "backend/shell/event_translation.h"
+#include "backend/shell/main_window.h"
 #include "backend/shell/pointer_thread.h"
 #include "backend/shell/shell_folders.h"
 #include "core/render/shell_display.h"
@@ -38,8 +44,8 @@ class TPlatformImpl : public TPlatformRecord {
   static constexpr uint32_t kWakeTimerMs = 250;
   static constexpr uintptr_t kWakeTimerId = 1;
   // The main window as created, before the display sizes it.
-  static constexpr int kInitialWidth = 480;
-  static constexpr int kInitialHeight = 360;
+  static constexpr int kInitialWidth = TMainWindow::kInitialWidth;
+  static constexpr int kInitialHeight = TMainWindow::kInitialHeight;
 
   // Takes the single-instance lock unless told to skip it: when another instance runs, it
   // is asked to come to the front and this program ends with code 0. The instance handle
@@ -73,7 +79,7 @@ class TPlatformImpl : public TPlatformRecord {
   void StopPointerThread();
 
   // Facts ---------------------------------------------------------------------------------
-  platform::WindowHandle MainWindow() const { return mainWindow_; }
+  platform::WindowHandle MainWindow() const { return window_.Handle(); }
   const str& ClassName() const { return className_; }
   const str& MutexName() const { return mutexName_; }
   const str& ExecutableFolder() const { return folders_.ExecutableFolder(); }
@@ -134,7 +140,7 @@ class TPlatformImpl : public TPlatformRecord {
   class TranslatorContext : public TEventTranslator::Context {
    public:
     explicit TranslatorContext(TPlatformImpl& record) : record_(record) {}
-    platform::WindowHandle MainWindow() override { return record_.mainWindow_; }
+    platform::WindowHandle MainWindow() override { return record_.window_.Handle(); }
     bool HasExternalParent() override { return record_.externalParent_ != 0; }
     bool IsEmbedded() override { return record_.embedded_; }
     bool IsUtf8Mode() override { return record_.utf8Mode_; }
@@ -198,9 +204,8 @@ class TPlatformImpl : public TPlatformRecord {
   TranslatorContext translatorContext_{*this};
   TEventTranslator translator_{translatorContext_};
 
-  platform::WindowHandle mainWindow_ = 0;
+  TMainWindow window_;
   platform::WindowHandle externalParent_ = 0;
-  platform::WindowHandle hostWindow_ = 0;
   bool fullScreenRequestedFromHost_ = false;
   bool displaySetOnce_ = false;
   int displayWidth_ = 0;
