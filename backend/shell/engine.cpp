@@ -32,12 +32,9 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
       // The application object stays until after the store (its string table and asset
       // manager go later), but it stops being the installed instance before the store goes.
       instance_([this] { TPlatform::ClearInstance(application_.get()); }),
-      renderer_([this] {
-        // The renderer is a process-wide singleton; this member stands at its place in the
-        // order. The record stops reaching the display handler first.
-        record_->SetShellDisplay(nullptr);
-        TRenderer::Destroy();
-      }),
+      // The display handler goes with the renderer (its back end): the record stops
+      // reaching it first.
+      renderer_([this] { record_->SetShellDisplay(nullptr); }),
       renderServices_(*application_),
       soundManager_([this] { AttachSoundManager(nullptr); }),
       // Tasks (scripts among them) go after the windows they drive and before the sound
@@ -73,7 +70,9 @@ void TEngine::AttachSoundManager(TSoundManager* manager) {
 }
 
 void TEngine::StartRenderer() {
-  TRenderer* renderer = TRenderer::GetInstance();
+  if (renderer_.Get() != nullptr) return;
+  renderer_.Set(std::make_unique<TRenderer>());
+  TRenderer* renderer = renderer_.Get();
   if (auto* display = dynamic_cast<TShellDisplay*>(renderer->GetBackEnd())) record_->SetShellDisplay(display);
 }
 

@@ -28,6 +28,7 @@
 
 class TPlatform;
 class TPlatformImpl;
+class TRenderer;
 class TShellWindowManagerAdapter;
 class TSoundManager;
 class TSoundManagerInterface;
@@ -119,7 +120,7 @@ class TEngine : public TEngineServices {
   GameStateHost gameStateHost_;
   TeardownStep gameState_;
   TeardownStep instance_;
-  TeardownStep renderer_;
+  Part<TRenderer> renderer_;
   TRenderServices renderServices_;
   Part<TSoundManager> soundManager_;
   TeardownStep taskList_;
