@@ -4,7 +4,7 @@
 // so they are destroyed in the reverse order by construction:
 //
 //   application object (with the record, the asset manager, the string table, the task lists)
-//   game-state store
+//   game-state store (made on first use once its host is installed; deleted here)
 //   the application object's instance (cleared as a teardown step)
 //   renderer with its display handler
 //   glyph rasterizer (in the render services)
