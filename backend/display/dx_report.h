@@ -1,7 +1,7 @@
 #pragma once
 // How the display back end reports a failing device call: one log line naming the result
 // code, the source module and the caller's line. Running out of video memory is told to
-// the application object first, which switches to low-memory video.
+// the display handler first, which switches to low-memory video.
 
 #include <source_location>
 

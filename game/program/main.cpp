@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backend/display/display_handler.h"
-#include "backend/display/shell_display_host.h"
+#include "backend/shell/shell_display_host.h"
 #include "backend/shell/application_runner.h"
 #include "core/app/platform.h"
 #include "core/sound/sound.h"

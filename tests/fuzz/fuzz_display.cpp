@@ -11,6 +11,7 @@
 #include "backend/display/display_host.h"
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
+#include "core/render/render_services.h"
 #include "core/render/renderer.h"
 #include "core/app/settings.h"
 #include "core/render/texture.h"
@@ -197,7 +198,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDisplayHandler::InstallFactory();
   {
     auto application = std::make_unique<TPlatform>(std::make_unique<FuzzRecord>());
+    TRenderServices services(*application);
+    application->AttachEngine(&services);
     Run(in, display, *application);
+    application->AttachEngine(nullptr);
   }
   TRenderer::Destroy();
   SetDisplayBackEndFactory({});

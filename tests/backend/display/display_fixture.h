@@ -15,6 +15,7 @@
 #include "backend/display/texture_surface.h"
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
+#include "core/render/render_services.h"
 #include "core/render/renderer.h"
 #include "core/render/texture.h"
 #include "core/render/texture_lock.h"
@@ -128,6 +129,7 @@ class DisplayTest : public testing::Test {
   }
 
   void TearDown() override {
+    services_.reset();
     platform_.reset();
     TRenderer::Destroy();
     SetDisplayBackEndFactory({});
@@ -156,6 +158,11 @@ class DisplayTest : public testing::Test {
     record->common = common_.Path().c_str();
     record_ = record.get();
     platform_ = std::make_unique<TPlatform>(std::move(record));
+    // The display work the runner's engine would take: clip rectangle, glyph rasterizer,
+    // pointer and present questions; and the picture loaders it registers.
+    RegisterRenderAssetLoaders();
+    services_ = std::make_unique<TRenderServices>(*platform_);
+    platform_->AttachEngine(services_.get());
     TRenderer::GetInstance();
     return *TDisplayHandler::GetInstance();
   }
@@ -202,6 +209,7 @@ class DisplayTest : public testing::Test {
   WindowHandle mainWindow_ = 0;
   DisplayRecord* record_ = nullptr;
   std::unique_ptr<TPlatform> platform_;
+  std::unique_ptr<TRenderServices> services_;
 
  private:
   WindowSystem* previousWindows_ = nullptr;

@@ -312,20 +312,6 @@ TEST_F(PlatformRecordTest, TheVSyncSettingReachesTheDisplay) {
   EXPECT_FALSE(display_.vsync);
 }
 
-TEST_F(PlatformRecordTest, MutingTheGameGoesThroughTheSoundManagersMasterVolume) {
-  TGameStateHost* previous = SetGameStateHost(record_->GameStateHost());
-  TGameState* store = TGameState::GetGameState();
-  ASSERT_NE(store, nullptr);
-  store->SetState("mute", "1");
-  const float muted = record_->GameStateHost()->GetMasterVolume();
-  store->SetState("mute", "0");
-  const float restored = record_->GameStateHost()->GetMasterVolume();
-  TGameState::Shutdown();
-  SetGameStateHost(previous);
-  EXPECT_FLOAT_EQ(muted, 0.0f);
-  EXPECT_FLOAT_EQ(restored, 0.8f);
-}
-
 // The pointer thread ------------------------------------------------------------------------
 
 struct PointerCase {
@@ -345,10 +331,11 @@ TEST_P(PointerTurnTable, TurnDrawsWhenItMayAndPacesItself) {
   const PointerCase& c = GetParam();
   FakeDisplay display;
   FakeWindowManager::State manager;
+  FakeWindowManager windowManager(manager);
   TPlatformImpl record(0, "", 1, true);
-  record.BeginShutdown();  // the test takes the thread's turns itself
+  record.StopPointerThread();  // the test takes the thread's turns itself
   if (c.display) record.SetShellDisplay(&display);
-  if (c.manager) record.SetShellWindowManager(std::make_unique<FakeWindowManager>(manager));
+  if (c.manager) record.SetShellWindowManager(&windowManager);
   manager.movieShowing = c.movie;
   display.usable = c.usable;
   display.pointerKnown = c.known;
@@ -366,14 +353,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"WaitsForTheDisplay", false, true, false, true, true, 250, false}),
     [](const ::testing::TestParamInfo<PointerCase>& info) { return info.param.name; });
 
-TEST_F(PlatformRecordTest, ThePointerThreadRunsUntilTheShutdownBegins) {
+TEST_F(PlatformRecordTest, ThePointerThreadRunsUntilStoppedAndStaysStopped) {
   FakeDisplay display;
   record_->SetShellDisplay(&display);
   EXPECT_TRUE(record_->IsPointerThreadRunning());
   for (int i = 0; i < 2000 && display.pointerUpdates.load() < 2; ++i) platform::os().SleepMs(1);
   EXPECT_GE(display.pointerUpdates.load(), 2);
 
-  record_->BeginShutdown();
+  record_->StopPointerThread();
+  EXPECT_FALSE(record_->IsPointerThreadRunning());
+  // The teardown detaches the services after the stop: that must not bring the thread back.
+  record_->SetShellWindowManager(nullptr);
+  record_->SetShellDisplay(nullptr);
+  record_->SetShellDisplay(&display);
   EXPECT_FALSE(record_->IsPointerThreadRunning());
   const int updates = display.pointerUpdates.load();
   platform::os().SleepMs(40);

@@ -286,3 +286,28 @@ TEST_F(RendererTest, StatisticsOverlayDrawsItsPanelAndTextAtTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Who owns the renderer: an owner's renderer is the installed one while it lives and Destroy
+// leaves it alone; without one, GetInstance makes one on demand that Destroy deletes.
+TEST(RendererOwnershipTest, AnOwnedRendererIsTheInstalledOneWhileItLives) {
+  test_support::ScopedRecordingBackEnd backEnd;
+  ASSERT_FALSE(TRenderer::Exists());
+  {
+    auto owned = std::make_unique<TRenderer>();
+    EXPECT_TRUE(TRenderer::Exists());
+    EXPECT_EQ(TRenderer::GetInstance(), owned.get());
+    TRenderer::Destroy();  // not the one it would delete
+    EXPECT_EQ(TRenderer::GetInstance(), owned.get());
+  }
+  EXPECT_FALSE(TRenderer::Exists());
+
+  TRenderer* onDemand = TRenderer::GetInstance();
+  ASSERT_NE(onDemand, nullptr);
+  EXPECT_TRUE(TRenderer::Exists());
+  TRenderer::Destroy();
+  EXPECT_FALSE(TRenderer::Exists());
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "core/render/animated_texture_xml.h"
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
+#include "core/render/render_services.h"
 #include "core/render/renderer.h"
 #include "core/render/texture_data.h"
 #include "core/base/task_list.h"
@@ -47,6 +48,7 @@ class AnimationTest : public testing::Test {
     auto record = std::make_unique<ManualClockRecord>();
     record_ = record.get();
     platform_ = std::make_unique<TPlatform>(std::move(record));
+    RegisterRenderAssetLoaders();
     TRenderer::GetInstance();
   }
   void TearDown() override {
