@@ -127,34 +127,21 @@ int GetParticleMemberPartsNative(lua_State* L) {
   return 2;
 }
 
-int AccumulateInitStreamNative(lua_State* L);
-int AccumulateAnimStreamNative(lua_State* L);
-int DoneNative(lua_State* L);
+int AccumulateInitStreamNative(lua_State* L) {
+  Self(L).AccumulateInitStream();
+  return 0;
+}
 
-}  // namespace
+int AccumulateAnimStreamNative(lua_State* L) {
+  Self(L).AccumulateAnimStream();
+  return 0;
+}
 
-// Natives that reach the system's private parts.
-struct TLuaParticleSystemNatives {
-  static int AccumulateInit(lua_State* L) {
-    TLuaParticleSystem& self = Self(L);
-    self.Accumulate(self.initStream_);
-    return 0;
-  }
-  static int AccumulateAnim(lua_State* L) {
-    TLuaParticleSystem& self = Self(L);
-    self.Accumulate(self.animStream_);
-    return 0;
-  }
-  static int Done(lua_State* L) {
-    Self(L).done_ = true;
-    return 0;
-  }
-};
+int DoneNative(lua_State* L) {
+  Self(L).SetDone();
+  return 0;
+}
 
-namespace {
-int AccumulateInitStreamNative(lua_State* L) { return TLuaParticleSystemNatives::AccumulateInit(L); }
-int AccumulateAnimStreamNative(lua_State* L) { return TLuaParticleSystemNatives::AccumulateAnim(L); }
-int DoneNative(lua_State* L) { return TLuaParticleSystemNatives::Done(L); }
 }  // namespace
 
 // The system ----------------------------------------------------------------------------------
@@ -328,6 +315,9 @@ void TLuaParticleSystem::Accumulate(TParticleStream& stream) {
   stream.insert(stream.end(), pending_.begin(), pending_.end());
   pending_.clear();
 }
+
+void TLuaParticleSystem::AccumulateInitStream() { Accumulate(initStream_); }
+void TLuaParticleSystem::AccumulateAnimStream() { Accumulate(animStream_); }
 
 int64_t TLuaParticleSystem::Allocate(int width) {
   const uint8_t bytes = static_cast<uint8_t>(width);

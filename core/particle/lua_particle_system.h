@@ -91,10 +91,12 @@ class TLuaParticleSystem {
   // beyond the limits above.
   int64_t Allocate(int width);
   void SetTextureByName(const str& name);
+  // Moves the pending code to the end of the init or the anim stream.
+  void AccumulateInitStream();
+  void AccumulateAnimStream();
+  void SetDone() { done_ = true; }
 
  private:
-  friend struct TLuaParticleSystemNatives;
-
   // Builds a fresh script state with the registry, the natives, the library and the
   // renderer's members.
   void ResetScript();
