@@ -11,6 +11,7 @@
 
 #include "core/base/random.h"
 #include "core/io/file_names.h"
+#include "core/particle/particle_2d_renderer.h"
 #include "tests/core/particle/particle_system_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -206,6 +207,15 @@ TEST_F(ParticleSystemTest, DrawsLiveParticlesOnly) {
   EXPECT_EQ(5, renderer_.draws[0].capacity);
   EXPECT_EQ(0.25f, renderer_.draws[0].alpha);
   EXPECT_EQ(2, renderer_.draws[0].position.y);
+}
+
+TEST_F(ParticleSystemTest, WithoutARendererASystemDrawsThroughItsOwn2dRenderer) {
+  TLuaParticleSystem own;
+  auto* renderer = dynamic_cast<T2dParticleRenderer*>(&own.GetRenderer());
+  ASSERT_NE(nullptr, renderer);
+  EXPECT_EQ(10, own.GetFloatsPerParticle());
+  own.Load("SetBlendMode(kBlendSubtractive)");
+  EXPECT_EQ(3, renderer->GetBlendMode());
 }
 
 TEST_F(ParticleSystemTest, RendererOptionsAndTextures) {
