@@ -1,0 +1,3 @@
+#include "core/ui/widget_script.h"
+
+void SetScriptReturnValue(const str& value) { (void)value; }
