@@ -90,12 +90,12 @@ void TText::Init(TWindowStyle& style) {
   if (std::unique_ptr<TLuaTable> font{style.GetTable("font")}) {
     face = font->GetStringAt(1, face);
     const double asked = font->GetNumberAt(2, kDefaultFontSize);
-    size = std::isfinite(asked) ? static_cast<int>(std::clamp(asked, -1.0, double{kMaxFontSize})) : kDefaultFontSize;
-    if (size == 0) size = kZeroFontSize;
-    if (size < 0) {
-      DebugLog("ERROR: Text window '%s' asks for font size %d; using %d", style.GetString("name", str("")).c_str(),
-               size, kDefaultFontSize);
-      size = kDefaultFontSize;
+    if (!std::isfinite(asked) || asked < 0) {
+      DebugLog("ERROR: Text window '%s' asks for font size %g; using %d", style.GetString("name", str("")).c_str(),
+               asked, kDefaultFontSize);
+    } else {
+      size = static_cast<int>(std::min(asked, double{kMaxFontSize}));
+      if (size == 0) size = kZeroFontSize;
     }
     color = font->GetColorAt(3, kDefaultColor);
   }
