@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,15 +102,16 @@ class WidgetTest : public display_test::DisplayTest {
   }
 
   // A new widget made inside `parent` (the dialog by default) from a spec table, as the
-  // window script makes one: added, initialised, then finished.
+  // window script makes one: added, initialised, given its children, then finished.
   template <class W>
-  W* Make(const std::string& spec, TWindow* parent = nullptr) {
+  W* Make(const std::string& spec, TWindow* parent = nullptr, const std::function<void(W*)>& children = {}) {
     auto owned = std::make_unique<W>();
     W* window = owned.get();
     if (!(parent ? parent : dialog_)->AddChild(std::move(owned), true)) return nullptr;
     auto table = Spec(spec);
     TWindowStyle style(*table);
     window->Init(style);
+    if (children) children(window);
     window->FinishInit(style);
     return window;
   }
@@ -149,6 +151,7 @@ class WidgetTest : public display_test::DisplayTest {
     record_->time += ms;
     Send(kEventIdle);
   }
+  // Mouse events carry points in the top modal window's space.
   // The messages the dialog was offered since the last call.
   Log TakeMessages() {
     manager_->DeliverQueuedMessages();
