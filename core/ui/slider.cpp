@@ -72,7 +72,8 @@ void TSlider::Init(TWindowStyle& style) {
   TWindow::Init(style);
   const int w = style.GetInt("w", 0), h = style.GetInt("h", 0);
   const double orientation = style.GetNumber("hslider", -1);
-  horizontal_ = orientation >= 0 ? orientation != 0 : w > h;
+  // "hslider" may be a number or a boolean; a negative number or none leaves it to the sides.
+  horizontal_ = orientation >= 0 ? style.GetBool("hslider", false) : w > h;
   const str top = style.GetString("railtop", str(""));
   const str middle = style.GetString("railmid", str(""));
   const str bottom = style.GetString("railbot", str(""));
