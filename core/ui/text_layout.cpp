@@ -194,6 +194,9 @@ class LineBreaker {
     const uint32_t code = Utf8DecodeAt(text_, length_, index);
     const int next = index + 1;
     if (code == '\n' && index == start) {
+      // The line break counts as a glyph: a line holding only it is as high as its font,
+      // like a line ended by a break tag.
+      ++state.glyphs;
       state.run.last = start - 1;
       pos_ = next;
       line_.done = true;
