@@ -120,6 +120,19 @@ TEST_F(TextEditTest, CursorKeysMoveByCharacterAndOtherKeysAnswerByTheirModifiers
     EXPECT_EQ(edit->OnKeyDown(static_cast<char>(c.key & 0xFF), c.modifiers), c.handled) << c.key << "," << c.modifiers;
 }
 
+TEST_F(TextEditTest, HeldKeysActOncePerRepeat) {
+  TTextEdit* edit = MakeEdit();
+  edit->SetText(str("abcdef"));
+  for (int i = 0; i < 2; ++i) Key(kKeyLeft);  // repeats come as further key downs
+  EXPECT_EQ(edit->GetCursor(), 4);
+  for (int i = 0; i < 3; ++i) {
+    Key(8);
+    Send(kEventChar, 0, 0, 8);
+  }
+  EXPECT_EQ(edit->GetText(), str("aef"));
+  EXPECT_EQ(Changes(), 3);
+}
+
 TEST_F(TextEditTest, IgnoredCharactersChangeNothingButCountAsTyped) {
   TTextEdit* edit = MakeEdit("ignore = 'xy'");
   Type("axyb");
