@@ -41,5 +41,28 @@ TEST_F(WidgetDisplayTest, EachWidgetKindMatchesTheReferencePicture) {
   ExpectMatchesReference("widgets", test_support::CropFrame(BackBuffer(), 216, 80));
 }
 
+// Spec values far out of range end in clamps, defaults or log lines, and the frame still draws.
+TEST_F(WidgetDisplayTest, AbsurdSpecValuesAreClampedAndStillDraw) {
+  const std::string knob = Art("knob", 8, 8, 0xFFFFFFFFu);
+  const std::string face = Art("face", 8, 8, 0xFF808080u);
+  auto* text = Make<TText>("{ w = 3e9, h = -7, label = '<b><i><u><font size=\"99999\">x', "
+                           "font = { '::nowhere.mvec', 1e300, 'red' }, padding = 1e10, rotation = 0/0 }");
+  auto* image = Make<TImage>("{ image = '" + face + "', scale = 1e30 }");
+  auto* button = Make<TButton>("{ graphics = { '" + face + "' }, scale = -1, type = 99, mask = 7 }");
+  auto* slider = Make<TSlider>("{ w = 1e12, h = 5, sliderimage = '" + knob + "', yoffset = 1e40, scale = 0 }");
+  auto* edit = Make<TTextEdit>("{ w = 100, h = 20, length = 0/0, label = '" + std::string(5000, 'x') + "' }");
+  EXPECT_LE(image->GetWidth(), 1000000);
+  EXPECT_GE(button->GetWidth(), 0);
+  EXPECT_LE(slider->GetThickness(), 1000000 + 8);
+  EXPECT_EQ(edit->GetMaxLength(), 0);
+  (void)text;
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  EXPECT_TRUE(dialog_->DrawTree());
+  Renderer().EndDraw(false);
+  Click(5, 5);
+  Drag(1, 1, 400, 1);
+  Type("abc");
+}
+
 }  // namespace
 }  // namespace widget_test
