@@ -1,6 +1,7 @@
 // The engine the runner builds: the order it tears the running system down in, the root
-// screen of the first display setting, the sound manager it makes on the first start, and
-// the game-state store's host over its parts.
+// screen of the first display setting, the sound manager it makes on the first start, the way
+// a sound's out-of-video-memory report finds the display, and the game-state store's host over
+// its parts.
 #include "backend/shell/engine.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "backend/shell/platform_impl.h"
 #include "backend/sound/sound_manager.h"
+#include "backend/sound/sound_report.h"
 #include "core/app/platform.h"
 #include "core/app/settings.h"
 #include "core/asset/asset_manager.h"
@@ -181,6 +183,17 @@ TEST_F(EngineTest, TheFirstDisplaySettingMakesTheScreenOnceAtTheDisplaysSize) {
   application.SetDisplay(800, 600, false);
   EXPECT_EQ(manager->GetScreen(), screen);
   EXPECT_EQ(manager->ModalDepth(), 1u);
+}
+
+TEST_F(EngineTest, ASoundOutOfVideoMemoryReachesTheDisplayOnce) {
+  TEngine& engine = Start();
+  engine.StartRenderer();
+  auto* backEnd = dynamic_cast<test_support::RecordingBackEnd*>(TRenderer::GetInstance()->GetBackEnd());
+  ASSERT_NE(backEnd, nullptr);
+  backEnd->calls.clear();
+  ReportSoundError(platform::kAudioOutOfVideoMemory, "soundtest");
+  ReportSoundError(platform::kAudioBufferLost, "soundtest");  // other failures stay in the sound layer
+  EXPECT_EQ(backEnd->calls, (Calls{"OnOutOfVideoMemory()"}));
 }
 
 TEST_F(EngineTest, TheFirstSoundStartMakesTheManagerAndTheVolumeReachesIt) {
