@@ -349,6 +349,7 @@ void TWindowManager::PopModalsTo(const str& name) {
       break;
     }
   }
+  if (!found) DebugLog("ERROR: No modal window '%s' to close", name.c_str());
   if (found) {
     while (TModalWindow* top = GetTopModal()) {
       const bool last = top->GetName() == name || top->GetIdString() == name;

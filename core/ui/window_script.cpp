@@ -105,6 +105,8 @@ class TWindowScript::TaskLink : public TTask {
 TWindowScript::TWindowScript(lua_State* state, std::unique_ptr<TWindowScriptHost> host)
     : TScript(state), host_(host ? std::move(host) : MakePlatformWindowScriptHost()) {
   lua_State* L = GetState();
+  worker_ = lua_newthread(L);
+  workerRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
   RegisterNatives();
   TGameState::RegisterScriptFunctions(L);
   {
@@ -132,6 +134,8 @@ TWindowScript::~TWindowScript() {
     taskLink_->Detach();
     taskLink_ = nullptr;
   }
+  luaL_unref(GetState(), LUA_REGISTRYINDEX, workerRef_);
+  worker_ = nullptr;
   lua_setgcthreshold(GetState(), 0);
   currentWindows_.clear();
 }
@@ -160,7 +164,7 @@ bool TWindowScript::DefineTypeConstructor(const str& name) {
     DebugLog("ERROR: Window type name '%s' is not an identifier", name.c_str());
     return false;
   }
-  lua_State* L = GetState();
+  lua_State* L = worker_;
   TLuaStackGuard guard(L);
   if (typeMaker_ < 0) return false;
   lua_rawgeti(L, LUA_REGISTRYINDEX, typeMaker_);
@@ -209,7 +213,7 @@ bool TWindowScript::CreateWindow(std::unique_ptr<TWindow> owned, const TLuaTable
   TWindowStyle style(spec);
   window->Init(style);
   PushCurrentWindow(window);
-  lua_State* L = GetState();
+  lua_State* L = worker_;
   TLuaStackGuard guard(L);
   lua_pushnumber(L, window->GetWidth());
   SetRawGlobal(L, "gDialogWidth");
@@ -225,7 +229,7 @@ void TWindowScript::PushMessage(std::unique_ptr<TMessage> message) {
   if (!message) message = std::make_unique<TMessage>(kCommandOnly, str(""), nullptr);
   if (message->IsKindOf(TLuaMessageWrapper::ClassId())) {
     // The script's own object goes back to it; the carrier is done.
-    static_cast<TLuaMessageWrapper*>(message.get())->PushLuaObject();
+    static_cast<TLuaMessageWrapper*>(message.get())->PushLuaObject(L);
     return;
   }
   PushLuaMessage(L, std::move(message));
@@ -260,15 +264,15 @@ bool TWindowScript::ToScript(std::unique_ptr<TMessage> message, const TLuaObject
     if (waitState_ != kWaitForMessage) {
       // Suspended elsewhere: the command runs now, the message is not taken.
       if (command) {
-        command->Push();
-        CallWithAlert(L, 0, 1);
+        TLuaStackGuard guard(worker_);
+        command->Push(worker_);
+        CallWithAlert(worker_, 0, 1);
       }
-      LuaStackRestore(L, height);
       return false;
     }
     // The resume consumes the values; the stack is the coroutine's again afterwards.
     PushMessage(std::move(message));
-    if (command) command->Push();
+    if (command) command->Push(L);
     ResumeWaiting(command ? 2 : 1);
     return true;
   }
@@ -278,7 +282,7 @@ bool TWindowScript::ToScript(std::unique_ptr<TMessage> message, const TLuaObject
     AppendToGlobalList("gMessageQueue");
   }
   if (command) {
-    command->Push();
+    command->Push(L);
     AppendToGlobalList("gCommandQueue");
   }
   LuaStackRestore(L, height);
@@ -311,7 +315,7 @@ bool TWindowScript::CallWhileSuspended() {
 // Files the engine runs in the window script -----------------------------------------------------
 
 bool TWindowScript::RunWindowFile(const str& fileName) {
-  lua_State* L = GetState();
+  lua_State* L = worker_;
   TLuaStackGuard guard(L);
   if (fileName.length() == 0 || !FileExists(fileName)) {
     DebugLog("ERROR: Window script '%s' not found", fileName.c_str());
@@ -325,7 +329,7 @@ bool TWindowScript::RunWindowFile(const str& fileName) {
 }
 
 void TWindowScript::SetDialogTexts(const str& body, const str& title) {
-  lua_State* L = GetState();
+  lua_State* L = worker_;
   TLuaStackGuard guard(L);
   GetRawGlobal(L, "gDialogTable");
   if (!lua_istable(L, -1)) {
@@ -343,7 +347,7 @@ void TWindowScript::SetDialogTexts(const str& body, const str& title) {
 }
 
 void TWindowScript::HandOverDialogWait(const str& modalId) {
-  lua_State* L = GetState();
+  lua_State* L = worker_;
   TLuaStackGuard guard(L);
   GetRawGlobal(L, "_DialogWaiter");
   PushLuaString(L, modalId);

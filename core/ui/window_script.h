@@ -132,6 +132,10 @@ class TWindowScript : public TScript, public TWindowScriptSink {
   bool labelLookup_ = false;
   std::unique_ptr<TScriptMovie> movie_;
   TScriptMovieFactory movieFactory_;
+  // A thread of the state for the engine's own calls. The main thread is the coroutine,
+  // which is suspended most of the time; calls never run on a suspended thread.
+  lua_State* worker_ = nullptr;
+  int workerRef_ = -1;
   TaskLink* taskLink_ = nullptr;  // owned by the task list
   int typeMaker_ = -1;            // registry reference of the constructor maker
 };
