@@ -77,6 +77,9 @@ class WindowScriptTest : public WindowManagerTest {
     manager_->RegisterWindowType(str("Button"), &ScriptButton::Create);
   }
   ~WindowScriptTest() override {
+    // As in the program: the windows (whose buttons hold script functions) go before the
+    // script's state.
+    manager_.reset();
     script_.reset();
     for (const auto& file : files_) RegisterMemoryFile(str(file.first.c_str()), nullptr, 0);
   }
