@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "core/script/script.h"
+#include "core/ui/message.h"
 #include "core/ui/script_movie.h"
 #include "core/ui/window_manager.h"
 #include "core/ui/window_types.h"
 
 class TLuaObjectWrapper;
-class TMessage;
 class TTaskList;
 class TWindow;
 class TWindowScriptHost;
