@@ -5,7 +5,8 @@
 #   The project root is on the include path, so headers are included as "core/base/str.h".
 # fh_test(<target> [DEPS <targets>...])
 #   A GoogleTest executable from every .cpp in the calling folder, registered with ctest.
-#   Tests link tests/support (temporary folders, the headless platform installed in main()).
+#   Tests link tests/support (temporary folders; a main() that installs the headless platform
+#   and clears the settings store and the file-name map before each test).
 
 function(fh_module name)
   cmake_parse_arguments(M "" "" "DEPS;SYSTEM" ${ARGN})

@@ -15,6 +15,7 @@
 #include "core/asset/asset_manager.h"
 #include "core/base/log.h"
 #include "core/io/file.h"
+#include "core/io/whole_file.h"
 #include "core/io/xml_node.h"
 #include "platform/api/window_styles.h"
 
@@ -461,9 +462,8 @@ void TDisplayHandler::OnOutOfVideoMemory() {
   TXmlNode settings("Settings");
   settings.SetAttribute("LowMemoryVideo", "1");
   const str text = settings.ToString();
-  TFile file;
-  if (!file.Open(kDisplayFile, 3) || file.Write(text.c_str(), text.length()) != static_cast<size_t>(text.length()))
-    DebugLog("Could not write %s", kDisplayFile);
+  // Written whole or not at all: a half-written file would lose the choice at the next start.
+  WriteWholeFile(kDisplayFile, text.c_str(), text.length());
 }
 
 void TDisplayHandler::RefreshDesktopMetrics() { data_->context->ReadDesktopMetrics(); }

@@ -1,20 +1,17 @@
 #include "backend/display/dx_report.h"
 
 #include "backend/display/display_handler.h"
-#include "core/app/platform.h"
 #include "core/base/log.h"
 
-void ReportDxError(platform::DisplayResult result, const char* source, std::source_location where) {
+void ReportDxError(platform::DisplayResult result, const char* source, TSourceLocation where) {
+  // The display's own failure goes straight to its handler.
   if (result == platform::kDisplayOutOfVideoMemory) {
-    if (TPlatform* app = TPlatform::GetInstance())
-      app->OnOutOfVideoMemory();
-    else if (TDisplayHandler* handler = TDisplayHandler::GetInstance())
-      handler->OnOutOfVideoMemory();
+    if (TDisplayHandler* handler = TDisplayHandler::GetInstance()) handler->OnOutOfVideoMemory();
   }
   DebugLog("DX Error: %s (0x%x), File %s, Line %d", "", result, source, static_cast<int>(where.line()));
 }
 
-platform::DisplayResult DxCheck(platform::DisplayResult result, const char* source, std::source_location where) {
+platform::DisplayResult DxCheck(platform::DisplayResult result, const char* source, TSourceLocation where) {
   if (platform::DisplayFailed(result)) ReportDxError(result, source, where);
   return result;
 }

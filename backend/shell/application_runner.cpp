@@ -5,12 +5,10 @@
 #include <string>
 
 #include "backend/shell/command_line.h"
+#include "backend/shell/engine.h"
 #include "backend/shell/platform_impl.h"
 #include "backend/shell/process_exit.h"
-#include "backend/shell/shell_window_manager_adapter.h"
-#include "core/render/display_back_end.h"
 #include "core/app/platform.h"
-#include "core/render/renderer.h"
 #include "core/app/settings.h"
 #include "core/base/log.h"
 #include "core/io/file_names.h"
@@ -90,12 +88,11 @@ void RunApplication(uintptr_t instance, uintptr_t /*previousInstance*/, const ch
   record->ResolveFolders();
   if (!record->IsEmbedded() || record->IsHostedMode()) SetLogFolder(record->UserFolder().c_str());
 
-  TPlatformImpl* impl = record.get();
-  const bool fastFrames = impl->IsEmbedded() || impl->ExternalParent() != 0 || commandLine.Find("-pq=") >= 0;
-  auto* application = new TPlatform(std::move(record));
-  impl->SetShellWindowManager(std::make_unique<TShellWindowManagerAdapter>(fastFrames));
-  // The game-state store may exist from here on, with the application.
-  SetGameStateHost(impl->GameStateHost());
+  const bool fastFrames = record->IsEmbedded() || record->ExternalParent() != 0 || commandLine.Find("-pq=") >= 0;
+  // The engine owns everything from here on and tears it down when it goes.
+  auto engine = std::make_unique<TEngine>(std::move(record), fastFrames);
+  TPlatformImpl* impl = &engine->Record();
+  TPlatform* application = &engine->Application();
   // Without its window nothing could reach the game or end it: it is not started then.
   const bool windowMade = application->CreateMainWindow();
   if (impl->IsAxTest()) {
@@ -103,8 +100,7 @@ void RunApplication(uintptr_t instance, uintptr_t /*previousInstance*/, const ch
     TPlatform::SetConfig(setting::kActiveX, "1");
   }
   application->StartSoundManager();
-  TRenderer* renderer = TRenderer::GetInstance();
-  if (auto* display = dynamic_cast<TShellDisplay*>(renderer->GetBackEnd())) impl->SetShellDisplay(display);
+  engine->StartRenderer();
 
   TPlatform::SetConfig(setting::kInstallKey, impl->ExecutableFolder());
   TPlatform::SetConfig(setting::kStartupDir, impl->StartupFolder());
@@ -122,5 +118,5 @@ void RunApplication(uintptr_t instance, uintptr_t /*previousInstance*/, const ch
   if (gameMain && windowMade) gameMain(application, commandLine.c_str());
 
   platform::windowing().PostMessage(testHookWindow, platform::msg::Quit, 0, 0);
-  delete application;
+  engine.reset();
 }

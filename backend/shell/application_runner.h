@@ -1,9 +1,10 @@
 #pragma once
 // RunApplication: the engine's start-up and shutdown road. The program's entry calls it once
 // with the game's main function; it reads the engine's switches, keeps a single running
-// instance, builds the platform record and the application object, opens the main window,
-// starts sound and the renderer, fills the settings and the game state with the start-up
-// values, loads plug-in game-state modules, runs the game, and tears everything down again.
+// instance, builds the platform record and around it the engine (engine.h: the application
+// object and every object above it), opens the main window, starts sound and the renderer,
+// fills the settings and the game state with the start-up values, loads plug-in game-state
+// modules, runs the game, and tears everything down again by deleting the engine.
 
 #include <cstdint>
 

@@ -5,7 +5,6 @@
 #include "backend/shell/command_line.h"
 #include "backend/shell/process_exit.h"
 #include "backend/shell/system_pointer_image.h"
-#include "backend/sound/sound_manager.h"
 #include "core/render/texture.h"
 #include "core/asset/asset_loader.h"
 #include "core/app/color.h"
@@ -15,13 +14,8 @@
 #include "core/base/log.h"
 #include "core/base/rect.h"
 #include "core/io/file_names.h"
-#include "core/io/folders.h"
 #include "core/online/portal_modes.h"
-#include "core/script/game_state.h"
-#include "core/ui/screen.h"
-#include "core/ui/window_manager.h"
 #include "platform/api/os.h"
-#include "platform/api/text_units.h"
 
 using platform::WindowHandle;
 using platform::windowing;
@@ -29,26 +23,13 @@ using platform::windowing;
 namespace {
 
 constexpr const char* kDefaultGameName = "Fernhollow Application";
-constexpr const char* kInitialTitle = "Mossgrave";
-constexpr int kIconResource = 99;
 constexpr const char* kSystemPointerFile = "__systemcursor__.png";
 
-// The main window's procedure finds its record in the window's slot, so the class (which
-// outlives any one record) never holds a record of its own.
+// The main window's procedure finds its record in the window's slot.
 intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   auto* record = reinterpret_cast<TPlatformImpl*>(windowing().GetUserData(window));
   if (record == nullptr) return windowing().DefWindowProc(window, message, wParam, lParam);
   return record->WindowProc(window, message, wParam, lParam);
-}
-
-str FolderOf(const str& path) {
-  const int slash = path.FindChar('/', str::kBackward);
-  return slash < 0 ? str("") : path.Substr(0, slash + 1);
-}
-
-void DropTrailingSeparator(str& folder) {
-  const int n = folder.length();
-  if (n > 1 && folder.CharAt(n - 1) == '/') folder = folder.Substr(0, n - 1);
 }
 
 // The executable's path lower-cased, without backslashes and colons: the name from which
@@ -72,13 +53,7 @@ TPlatformImpl::TPlatformImpl(uintptr_t /*instance*/, const str& commandLine, int
     : commandLine_(commandLine) {
   utf8Mode_ = GetSettingBool(setting::kUtf8Mode);
 
-  platform::Os& os = platform::os();
-  executablePath_ = platform::shell().ExecutablePath().c_str();
-  executableFolder_ = FolderOf(executablePath_);
-  startupFolder_ = os.WorkingFolder().c_str();
-  if (executableFolder_.length() > 0) os.ChangeWorkingFolder(executableFolder_.c_str());
-
-  const str stem = InstanceStem(executablePath_);
+  const str stem = InstanceStem(folders_.ExecutablePath());
   mutexName_ = stem + "_MUTEX";
   className_ = stem + "_WNDCLASS";
   if (!skipSingleInstance) {
@@ -94,9 +69,8 @@ TPlatformImpl::TPlatformImpl(uintptr_t /*instance*/, const str& commandLine, int
     }
   }
 
-  startTime_ = static_cast<uint32_t>(os.MonotonicMs());
+  startTime_ = static_cast<uint32_t>(platform::os().MonotonicMs());
   timeOffset_ = 0;
-  userFolder_ = commonFolder_ = desktopFolder_ = executableFolder_;
 
   if (version.present) {
     version_ = FormatFileVersion(version);
@@ -108,121 +82,29 @@ TPlatformImpl::TPlatformImpl(uintptr_t /*instance*/, const str& commandLine, int
   }
   if (gameName_.length() == 0) gameName_ = TPlatform::GetConfig(setting::kGameName, kDefaultGameName);
 
-  cursorThread_.Start([this] { return PointerTurn(); });
+  pointerThread_.Start();
 }
 
 TPlatformImpl::~TPlatformImpl() {
   systemPointerTexture_.reset();
   pointerTexture_.reset();
-  cursorThread_.Stop();
+  pointerThread_.Stop();
   instanceLock_.reset();
-  if (mainWindow_ != 0) {
-    // A window that is its own host (the window test mode) stays for the host, so it must
-    // no longer lead to this record.
-    windowing().SetUserData(mainWindow_, 0);
-    if (mainWindow_ != externalParent_) windowing().DestroyWindow(mainWindow_);
-  }
-  mainWindow_ = 0;
+  // A window that is its own host (the window test mode) stays for the host.
+  window_.Destroy(externalParent_);
 }
 
-void TPlatformImpl::BeginShutdown() {
-  // The pointer thread reads the window manager and the display, which the shutdown
-  // deletes next; it ends before either goes.
-  cursorThread_.Stop();
-  display_.store(nullptr);
-}
+void TPlatformImpl::StopPointerThread() { pointerThread_.Stop(); }
 
 bool TPlatformImpl::IsHostedMode() const { return HasSwitch(commandLine_, switches::kHosted); }
 
-void TPlatformImpl::ResolveFolders() {
-  if (!embedded_ || IsHostedMode()) {
-    char buffer[1024];
-    if (GetDataFolder(false, gameName_.c_str(), buffer, sizeof buffer) == 0) userFolder_ = buffer;
-    commonFolder_ = GetDataFolder(true, gameName_.c_str(), buffer, sizeof buffer) == 0 ? str(buffer) : userFolder_;
-    desktopFolder_ = GetDesktopFolder(buffer, sizeof buffer) == 0 ? str(buffer) : userFolder_;
-  }
-  DropTrailingSeparator(userFolder_);
-  DropTrailingSeparator(commonFolder_);
+void TPlatformImpl::ResolveFolders() { folders_.Resolve(gameName_, embedded_ && !IsHostedMode(), commandLine_); }
 
-  const str workingFolder = WorkingFolderArgument(commandLine_);
-  if (workingFolder.length() > 0) {
-    DebugLog("Switching current directory to: %s", workingFolder.c_str());
-    if (!platform::os().ChangeWorkingFolder(workingFolder.c_str()))
-      DebugLog("Could not switch to the folder %s", workingFolder.c_str());
-  }
-}
+void TPlatformImpl::SetShellDisplay(TShellDisplay* display) { pointerThread_.SetDisplay(display); }
 
-template <class Change>
-void TPlatformImpl::WithPointerThreadPaused(Change change) {
-  // The pointer thread may be asking the service that changes; it waits meanwhile.
-  const bool running = cursorThread_.IsRunning();
-  cursorThread_.Stop();
-  change();
-  if (running) cursorThread_.Start([this] { return PointerTurn(); });
-}
-
-void TPlatformImpl::SetShellDisplay(TShellDisplay* display) {
-  WithPointerThreadPaused([&] { display_.store(display); });
-}
-
-void TPlatformImpl::SetShellWindowManager(std::unique_ptr<TShellWindowManager> manager) {
-  WithPointerThreadPaused([&] {
-    windowManager_ = std::move(manager);
-    windowManagerSeen_.store(windowManager_.get());
-  });
-}
-
-bool TPlatformImpl::StartSoundManager() {
-  // A sound service installed in its place (a test's) stays.
-  if (sound_ && !soundManager_) return false;
-  if (!soundManager_) {
-    auto manager = std::make_unique<TSoundManager>();
-    manager->SetMainWindow(mainWindow_);
-    soundManager_ = manager.get();
-    sound_ = std::move(manager);
-  }
-  return soundManager_->Start();
-}
-
-void TPlatformImpl::DeleteWindowManager() {
-  WithPointerThreadPaused([&] {
-    windowManagerSeen_.store(nullptr);
-    windowManager_.reset();
-  });
-}
-
-TWindowManager* TPlatformImpl::GetWindowManager() {
-  return windowManager_ ? windowManager_->GetWindowManager() : nullptr;
-}
-
-void TPlatformImpl::CreateScreen(int width, int height) {
-  TWindowManager* manager = GetWindowManager();
-  if (!manager || manager->GetScreen()) return;
-  auto owned = std::make_unique<TScreen>();
-  TScreen* screen = owned.get();
-  manager->SetScreen(std::move(owned));
-  screen->SetSize(width, height);
-}
-
-lua_State* TPlatformImpl::ShellGameStateHost::GetScriptState() {
-  return record_.windowManager_ ? record_.windowManager_->GetScriptState() : nullptr;
-}
-
-float TPlatformImpl::ShellGameStateHost::GetMasterVolume() {
-  return record_.sound_ ? record_.sound_->GetMasterVolume() : volumeWithoutSound_;
-}
-
-void TPlatformImpl::ShellGameStateHost::SetMasterVolume(float volume) {
-  if (record_.sound_) {
-    record_.sound_->SetMasterVolume(volume);
-  } else {
-    volumeWithoutSound_ = volume;
-  }
-}
-
-void TPlatformImpl::DeleteGameState() {
-  TGameState::Shutdown();
-  if (GetGameStateHost() == &gameStateHost_) SetGameStateHost(nullptr);
+void TPlatformImpl::SetShellWindowManager(TShellWindowManager* manager) {
+  pointerThread_.SetWindowManager(manager);
+  windowManager_ = manager;
 }
 
 // Clock and settings ------------------------------------------------------------------------
@@ -235,7 +117,7 @@ uint32_t TPlatformImpl::Timer() {
 
 void TPlatformImpl::OnSetting(const str& key, const str& value) {
   if (key == setting::kVSync) {
-    if (TShellDisplay* display = display_.load()) display->SetVSync(value.ToInt() != 0);
+    if (TShellDisplay* display = pointerThread_.Display()) display->SetVSync(value.ToInt() != 0);
   }
   if (key == setting::kViewportScale) {
     const float scale = value.ToFloat();
@@ -251,76 +133,27 @@ float TPlatformImpl::GetViewScale(bool* embedded) const {
 // Main window -------------------------------------------------------------------------------
 
 bool TPlatformImpl::CreateMainWindow() {
-  platform::WindowSystem& ws = windowing();
-  platform::WindowClass windowClass;
-  windowClass.name = className_.c_str();
-  windowClass.proc = MainWindowProc;
-  windowClass.iconResource = kIconResource;
-  windowClass.cursor = platform::kArrowCursor;
-  windowClass.wide = utf8Mode_;
-  // A class left by an earlier record of this process is the same class.
-  ws.RegisterWindowClass(windowClass);
-
-  if (externalParent_ != 0 && !ws.IsWindow(externalParent_)) {
-    DebugLog("Error: mExternalWindowParent is lost, exiting!");
-    ExitProgram(-1);
-  }
-
-  platform::WindowDesc desc;
-  desc.className = className_.c_str();
-  desc.title = kInitialTitle;
-  desc.width = kInitialWidth;
-  desc.height = kInitialHeight;
-  if (externalParent_ == 0) {
-    desc.style = platform::style::Caption | platform::style::SysMenu | platform::style::ThickFrame |
-                 platform::style::MinimiseBox;
-    desc.exStyle = platform::ex_style::AppWindow;
-  } else {
-    desc.style = platform::style::Child | platform::style::Visible;
-    desc.parent = externalParent_;
-  }
-  mainWindow_ = ws.CreateWindow(desc);
-  if (mainWindow_ == 0) {
-    DebugLog("Error: the main window could not be created");
-    return false;
-  }
-
-  hostWindow_ = ws.GetParent(mainWindow_);
-  TPlatform::SetConfig(setting::kWindowHandle, str::Format("%lu", static_cast<unsigned long>(mainWindow_)));
-
-  if (axTest_) {
-    platform::Rect client;
-    platform::Rect placed;
-    ws.GetClientRect(mainWindow_, client);
-    ws.GetWindowRect(mainWindow_, placed);
-    ws.MoveWindow(mainWindow_, placed.left, placed.top, 960 - client.Width(), 720 - client.Height());
-    ws.ShowWindow(mainWindow_, platform::show::Show);
-  }
-
-  ws.SetUserData(mainWindow_, reinterpret_cast<uintptr_t>(this));
-  ws.SetActiveWindow(mainWindow_);
+  TMainWindow::Options options;
+  options.className = className_;
+  options.wide = utf8Mode_;
+  options.externalParent = externalParent_;
+  options.axTest = axTest_;
+  options.proc = MainWindowProc;
+  options.owner = reinterpret_cast<uintptr_t>(this);
+  if (!window_.Create(options)) return false;
+  const WindowHandle window = window_.Handle();
+  TPlatform::SetConfig(setting::kWindowHandle, str::Format("%lu", static_cast<unsigned long>(window)));
   return true;
 }
 
-void TPlatformImpl::SetWindowTitle(const str& utf8Title) {
-  if (mainWindow_ == 0) return;
-  windowing().SetWindowTitle(mainWindow_, utf8Title.c_str(),
-                             utf8Mode_ ? platform::TextEncoding::Utf8 : platform::TextEncoding::Latin1);
-}
+void TPlatformImpl::SetWindowTitle(const str& utf8Title) { window_.SetTitle(utf8Title, utf8Mode_); }
 
-bool TPlatformImpl::IsForeground() {
-  platform::WindowSystem& ws = windowing();
-  const WindowHandle foreground = ws.GetForegroundWindow();
-  if (!IsHostedMode()) return foreground != 0 && foreground == mainWindow_;
-  for (WindowHandle w = mainWindow_; w != 0; w = ws.GetParent(w))
-    if (w == foreground) return true;
-  return false;
-}
+bool TPlatformImpl::IsForeground() { return window_.IsForeground(IsHostedMode()); }
 
 bool TPlatformImpl::SetFullScreen(bool on) {
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   if (IsHostedMode()) {
-    windowing().SendMessage(hostWindow_, platform::msg::User, on ? 1 : 0, 0);
+    windowing().SendMessage(window_.Host(), platform::msg::User, on ? 1 : 0, 0);
     fullScreenRequestedFromHost_ = on;
     if (display) display->SetFullScreen(false);
     return true;
@@ -330,14 +163,14 @@ bool TPlatformImpl::SetFullScreen(bool on) {
 
 bool TPlatformImpl::IsFullScreen() {
   if (IsHostedMode()) return fullScreenRequestedFromHost_;
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   return display ? display->IsFullScreen() : false;
 }
 
 void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
   platform::WindowSystem& ws = windowing();
   if (IsHostedMode()) {
-    ws.SendMessage(hostWindow_, platform::msg::User, fullScreen ? 1 : 0, 0);
+    ws.SendMessage(window_.Host(), platform::msg::User, fullScreen ? 1 : 0, 0);
     fullScreenRequestedFromHost_ = fullScreen;
     fullScreen = false;
   }
@@ -346,19 +179,19 @@ void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
   viewScaleX_ = viewScaleY_ = 1.0f;
   if (embedded_ && width > 0) {
     platform::Rect hostClient;
-    if (ws.GetClientRect(hostWindow_, hostClient)) viewScaleX_ = viewScaleY_ = float(hostClient.Width()) / float(width);
+    if (ws.GetClientRect(window_.Host(), hostClient)) viewScaleX_ = viewScaleY_ = float(hostClient.Width()) / float(width);
   }
 
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   if (display) {
     display->SetDisplay(width, height, fullScreen, false, false, externalParent_ != 0);
-  } else if (mainWindow_ != 0) {
+  } else if (window_.Handle() != 0) {
     // Without a display the window itself takes the display's size and shows.
     platform::Rect placed;
-    ws.GetWindowRect(mainWindow_, placed);
-    ws.MoveWindow(mainWindow_, placed.left, placed.top, width, height);
-    ws.ShowWindow(mainWindow_, platform::show::Normal);
-    ws.SetForegroundWindow(mainWindow_);
+    ws.GetWindowRect(window_.Handle(), placed);
+    ws.MoveWindow(window_.Handle(), placed.left, placed.top, width, height);
+    ws.ShowWindow(window_.Handle(), platform::show::Normal);
+    ws.SetForegroundWindow(window_.Handle());
   }
 
   if (!displaySetOnce_) {
@@ -366,7 +199,7 @@ void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
     if (TRenderer::Exists()) TRenderer::GetInstance()->FillRect(TRect(0, 0, width, height), TColor(0, 0, 0, 0), nullptr);
   }
   if (display) display->CalibrateTexelOffset();
-  if (mainWindow_ != 0) ws.SetTimer(mainWindow_, kWakeTimerId, kWakeTimerMs);
+  if (window_.Handle() != 0) ws.SetTimer(window_.Handle(), kWakeTimerId, kWakeTimerMs);
 }
 
 void TPlatformImpl::SetCursorTexture(const std::shared_ptr<TTexture>& texture, int hotX, int hotY, int flag) {
@@ -376,13 +209,13 @@ void TPlatformImpl::SetCursorTexture(const std::shared_ptr<TTexture>& texture, i
     pointerHotY_ = hotY;
   }
   if (!pointerVisible_) return;
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   // Without a display nothing would draw the pointer: the system keeps drawing its own.
   if (display == nullptr) return;
   const std::shared_ptr<TTexture> image = texture ? texture : SystemPointerTexture();
   display->SetPointerImage(image, hotX, hotY);
   // The display draws the pointer from now on; without a picture the system's stays.
-  if (image && mainWindow_ != 0) windowing().SetClassCursor(mainWindow_, 0);
+  if (image && window_.Handle() != 0) windowing().SetClassCursor(window_.Handle(), 0);
 }
 
 std::shared_ptr<TTexture> TPlatformImpl::SystemPointerTexture() {
@@ -415,30 +248,6 @@ void TPlatformImpl::OpenBrowser(const str& url) {
   }
 }
 
-bool TPlatformImpl::SetClipboardText(const str& text) {
-  // The bytes go as plain text, also in UTF-8 mode.
-  return windowing().SetClipboardText(text.c_str());
-}
+bool TPlatformImpl::SetClipboardText(const str& text) { return window_.SetClipboardText(text); }
 
-str TPlatformImpl::GetClipboardText() {
-  platform::WindowSystem& ws = windowing();
-  if (!ws.ClipboardHasText()) return str("");
-  if (utf8Mode_ && ws.ClipboardHasUnicode()) {
-    std::u16string units;
-    if (!ws.GetClipboardUnicode(units)) return str("");
-    return str(platform::Utf16ToUtf8(units).c_str());
-  }
-  std::string bytes;
-  if (!ws.GetClipboardText(bytes)) return str("");
-  return str(bytes.c_str());
-}
-
-// Pointer thread ----------------------------------------------------------------------------
-
-int TPlatformImpl::PointerTurn() {
-  TShellDisplay* display = display_.load();
-  TShellWindowManager* manager = windowManagerSeen_.load();
-  if (display == nullptr || manager == nullptr || manager->IsMovieShowing()) return kPointerIdleMs;
-  if (!display->IsDeviceUsable()) return kPointerIdleMs;
-  return display->UpdatePointer(-1, -1).x != -1 ? kPointerFollowMs : kPointerIdleMs;
-}
+str TPlatformImpl::GetClipboardText() { return window_.GetClipboardText(utf8Mode_); }

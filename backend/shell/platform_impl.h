@@ -1,46 +1,51 @@
 #pragma once
 // TPlatformImpl: the system half of the application object (see core/app/platform_record.h).
-// One record, built by the runner before TPlatform, that owns the main window and its window
-// procedure, the folders, the single-instance lock, the version strings, the application
-// clock's start, the pointer thread and the window's state flags, which the event pump turns
-// into events.
+// One record, built by the runner before TPlatform, that holds the single-instance lock, the
+// version strings, the application clock's start and the window's state flags, which the
+// event pump turns into events. It is made of focused parts:
+//   main_window.h        the main window: class, making, title, clipboard, end
+//   shell_folders.h      the executable's, start-up, per-user, common and desktop folders
+//   event_translation.h  one window message to one engine event
+//   pointer_thread.h     the pointer thread and the services it reads
+// and its own code over three files: platform_impl.cpp (construction, display, services),
+// window_procedure.cpp (the window's messages) and event_pump.cpp (GetEvent).
 //
 // The program runs as a top-level window of its own or, given a host window ("-wnd="), as a
 // child inside it (embedded). In the hosted mode ("-pq=") a portal page owns the game: full
 // screen requests go to the host window and the loss of the host ends the program.
 //
-// Split over three files: platform_impl.cpp (construction, folders, window, services),
-// window_procedure.cpp (the window's messages) and event_pump.cpp (GetEvent).
+// The display, the sound manager and the window manager belong to the engine (engine.h);
+// the record only keeps plain pointers to them.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "backend/shell/cursor_thread.h"
+#include "backend/shell/event_translation.h"
+#include "backend/shell/main_window.h"
+#include "backend/shell/pointer_thread.h"
+#include "backend/shell/shell_folders.h"
 #include "core/render/shell_display.h"
-#include "core/sound/shell_sound.h"
+#include "core/sound/sound_manager_interface.h"
 #include "core/ui/shell_window_manager.h"
 #include "backend/shell/version_info.h"
 #include "core/app/platform_record.h"
 #include "core/base/str.h"
-#include "core/script/game_state_host.h"
 #include "platform/api/shell.h"
 #include "platform/api/window_system.h"
 
 class TPlatformImpl : public TPlatformRecord {
  public:
   // The pointer thread's pace.
-  static constexpr int kPointerFollowMs = 16;
-  static constexpr int kPointerIdleMs = 250;
+  static constexpr int kPointerFollowMs = TPointerThread::kFollowMs;
+  static constexpr int kPointerIdleMs = TPointerThread::kIdleMs;
   // Wakes the event pump while the window is idle.
   static constexpr uint32_t kWakeTimerMs = 250;
   static constexpr uintptr_t kWakeTimerId = 1;
-  // A press within this time after a click activated the window is that click.
-  static constexpr uint32_t kClickFilterMs = 400;
   // The main window as created, before the display sizes it.
-  static constexpr int kInitialWidth = 480;
-  static constexpr int kInitialHeight = 360;
+  static constexpr int kInitialWidth = TMainWindow::kInitialWidth;
+  static constexpr int kInitialHeight = TMainWindow::kInitialHeight;
 
   // Takes the single-instance lock unless told to skip it: when another instance runs, it
   // is asked to come to the front and this program ends with code 0. The instance handle
@@ -61,22 +66,24 @@ class TPlatformImpl : public TPlatformRecord {
   bool IsHostedMode() const;
 
   // Services beside the shell; each may be absent (null) -----------------------------------
-  // Not owned: the renderer owns its display back end.
+  // None is owned: the engine that the runner builds owns them and sets null here before it
+  // deletes one. The pointer thread pauses while the display or the window manager changes.
   void SetShellDisplay(TShellDisplay* display);
-  TShellDisplay* GetShellDisplay() const { return display_.load(); }
-  void SetShellSound(std::unique_ptr<TShellSound> sound) { sound_ = std::move(sound); }
-  void SetShellWindowManager(std::unique_ptr<TShellWindowManager> manager);
+  TShellDisplay* GetShellDisplay() const { return pointerThread_.Display(); }
+  void SetSoundManager(TSoundManagerInterface* sound) { sound_ = sound; }
+  void SetShellWindowManager(TShellWindowManager* manager);
   // The display back end asks for a rebuild of render targets (event 17).
   void NotifyDisplayReset() { displayResetPending_ = true; }
-  // The game-state store's host while the application exists.
-  TGameStateHost* GameStateHost() { return &gameStateHost_; }
+  // Stops the pointer thread for good: it reads the window manager and the display, so the
+  // engine's teardown stops it before either goes.
+  void StopPointerThread();
 
   // Facts ---------------------------------------------------------------------------------
-  platform::WindowHandle MainWindow() const { return mainWindow_; }
+  platform::WindowHandle MainWindow() const { return window_.Handle(); }
   const str& ClassName() const { return className_; }
   const str& MutexName() const { return mutexName_; }
-  const str& ExecutableFolder() const { return executableFolder_; }
-  const str& StartupFolder() const { return startupFolder_; }
+  const str& ExecutableFolder() const { return folders_.ExecutableFolder(); }
+  const str& StartupFolder() const { return folders_.StartupFolder(); }
   const str& CommandLine() const { return commandLine_; }
   const str& GameName() const { return gameName_; }
   bool IsUtf8Mode() const { return utf8Mode_; }
@@ -86,20 +93,19 @@ class TPlatformImpl : public TPlatformRecord {
   bool IsApplicationActive() const { return applicationActive_; }
   bool IsMinimised() const { return minimised_; }
   bool IsPointerVisible() const { return pointerVisible_; }
-  bool IsPointerThreadRunning() const { return cursorThread_.IsRunning(); }
-  int PointerThreadTurns() const { return cursorThread_.TurnCount(); }
+  bool IsPointerThreadRunning() const { return pointerThread_.IsRunning(); }
+  int PointerThreadTurns() const { return pointerThread_.TurnCount(); }
   // One turn of the pointer thread; answers the sleep before the next.
-  int PointerTurn();
+  int PointerTurn() { return pointerThread_.Turn(); }
 
   // The window procedure of the main window.
   intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
   // TPlatformRecord ----------------------------------------------------------------------
-  void BeginShutdown() override;
   uint32_t Timer() override;
-  str UserFolder() override { return userFolder_; }
-  str CommonFolder() override { return commonFolder_; }
-  str DesktopFolder() override { return desktopFolder_; }
+  str UserFolder() override { return folders_.UserFolder(); }
+  str CommonFolder() override { return folders_.CommonFolder(); }
+  str DesktopFolder() override { return folders_.DesktopFolder(); }
   str FileVersion() override { return version_; }
   str ProductName() override { return productName_; }
   str InternalName() override { return buildTag_; }
@@ -117,36 +123,8 @@ class TPlatformImpl : public TPlatformRecord {
   void OpenBrowser(const str& url) override;
   bool SetClipboardText(const str& text) override;
   str GetClipboardText() override;
-  void DeleteWindowManager() override;
-  TWindowManager* GetWindowManager() override;
-  // The first display setting: the screen, sized to the display.
-  void CreateScreen(int width, int height) override;
-  // The sound manager plays through the installed audio output (none: silent streams).
-  TSoundManager* GetSoundManager() override { return soundManager_; }
-  bool StartSoundManager() override;
-  void DeleteSoundManager() override {
-    soundManager_ = nullptr;
-    sound_.reset();
-  }
-  void DeleteGameState() override;
 
  private:
-  // The game-state store's host: the window manager's script state and the sound
-  // manager's master volume, while they exist.
-  class ShellGameStateHost : public TGameStateHost {
-   public:
-    explicit ShellGameStateHost(TPlatformImpl& record) : record_(record) {}
-    lua_State* GetScriptState() override;
-    float GetMasterVolume() override;
-    void SetMasterVolume(float volume) override;
-
-   private:
-    TPlatformImpl& record_;
-    float volumeWithoutSound_ = 1.0f;
-  };
-
-  template <class Change>
-  void WithPointerThreadPaused(Change change);
   // The built-in pointer picture as a simple texture; null when it cannot be loaded.
   std::shared_ptr<TTexture> SystemPointerTexture();
 
@@ -158,15 +136,26 @@ class TPlatformImpl : public TPlatformRecord {
   // Keeps a full-screen window in front (the idle pump's turn).
   void KeepInFront();
 
-  // Event pump helpers (event_pump.cpp). Translate fills the event for one message and
-  // answers whether it is dispatched afterwards.
-  bool TranslateMessage(const platform::Message& message, TEvent& event);
-  void TranslateKeyDown(const platform::Message& message, TEvent& event);
-  void TranslateSysKeyDown(const platform::Message& message, TEvent& event);
-  void TranslateChar(const platform::Message& message, TEvent& event);
-  void TranslateMouse(const platform::Message& message, TEvent& event);
-  // The click filter: true when the press, release or wheel message is dropped.
-  bool FilterClick(uint32_t message);
+  // What the event translator asks of the record.
+  class TranslatorContext : public TEventTranslator::Context {
+   public:
+    explicit TranslatorContext(TPlatformImpl& record) : record_(record) {}
+    platform::WindowHandle MainWindow() override { return record_.window_.Handle(); }
+    bool HasExternalParent() override { return record_.externalParent_ != 0; }
+    bool IsEmbedded() override { return record_.embedded_; }
+    bool IsUtf8Mode() override { return record_.utf8Mode_; }
+    uint32_t Now() override { return record_.Timer(); }
+    TPointerPosition PointerPosition() override { return record_.PointerPosition(); }
+    bool IsInputBlocked() override;
+    bool IsMovieShowing() override { return record_.MovieShowing(); }
+    bool ToggleFullScreen() override;
+    bool IsDisplayFullScreen() override { return record_.DisplayFullScreen(); }
+
+   private:
+    TPlatformImpl& record_;
+  };
+
+  // Event pump helpers (event_pump.cpp).
   void IdleTurn();
   void StopDisplayWhenInactive();
 
@@ -176,7 +165,6 @@ class TPlatformImpl : public TPlatformRecord {
   TPointerPosition PointerPosition();
   bool MovieShowing();
   void SoundSetActive(bool active);
-  int KeyModifiers();
 
   // Construction and start-up state.
   str commandLine_;
@@ -204,29 +192,20 @@ class TPlatformImpl : public TPlatformRecord {
   bool redrawPending_ = false;
   bool minimisedByPlacement_ = false;
 
-  str executableFolder_;
-  str executablePath_;
-  str userFolder_;
-  str commonFolder_;
-  str desktopFolder_;
-  str startupFolder_;
+  TShellFolders folders_;
 
   uint32_t startTime_ = 0;
   int32_t timeOffset_ = 0;
 
-  bool clickPending_ = false;
-  uint32_t clickTime_ = 0;
-  bool hoverArmed_ = false;
   bool pointerLeftPending_ = false;
-  bool leaveArmed_ = false;
 
   // The event pump's own state.
   bool firstEventDone_ = false;
-  char16_t highSurrogate_ = 0;
+  TranslatorContext translatorContext_{*this};
+  TEventTranslator translator_{translatorContext_};
 
-  platform::WindowHandle mainWindow_ = 0;
+  TMainWindow window_;
   platform::WindowHandle externalParent_ = 0;
-  platform::WindowHandle hostWindow_ = 0;
   bool fullScreenRequestedFromHost_ = false;
   bool displaySetOnce_ = false;
   int displayWidth_ = 0;
@@ -241,11 +220,7 @@ class TPlatformImpl : public TPlatformRecord {
   str mutexName_;
   std::unique_ptr<platform::InstanceLock> instanceLock_;
 
-  std::atomic<TShellDisplay*> display_{nullptr};
-  std::unique_ptr<TShellSound> sound_;
-  TSoundManager* soundManager_ = nullptr;  // sound_, when it is the engine's sound manager
-  std::unique_ptr<TShellWindowManager> windowManager_;
-  std::atomic<TShellWindowManager*> windowManagerSeen_{nullptr};  // what the pointer thread reads
-  ShellGameStateHost gameStateHost_{*this};
-  TCursorThread cursorThread_;
+  TSoundManagerInterface* sound_ = nullptr;
+  TShellWindowManager* windowManager_ = nullptr;  // the main thread's view; the pointer thread has its own
+  TPointerThread pointerThread_;
 };

@@ -13,7 +13,7 @@ namespace msg = platform::msg;
 
 intptr_t TPlatformImpl::WindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   platform::WindowSystem& ws = windowing();
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   switch (message) {
     case msg::Destroy:
       ws.PostQuitMessage(0);
@@ -46,10 +46,7 @@ intptr_t TPlatformImpl::WindowProc(WindowHandle window, uint32_t message, uintpt
         return 1;
       break;
     case msg::MouseActivate:
-      if (!embedded_) {
-        clickPending_ = true;
-        clickTime_ = Timer();
-      }
+      if (!embedded_) translator_.OnClickActivated(Timer());
       break;
     case msg::WindowPosChanging:
       OnWindowPosChanging(*reinterpret_cast<platform::WindowPos*>(lParam));
@@ -86,16 +83,15 @@ intptr_t TPlatformImpl::WindowProc(WindowHandle window, uint32_t message, uintpt
       break;
     case msg::MouseLeave:
       if (display) display->HidePointer();
-      hoverArmed_ = false;
+      translator_.OnPointerLeft();
       pointerLeftPending_ = true;
-      leaveArmed_ = false;
       return 0;
     case msg::User:
       if (TGameState* store = TGameState::GetGameState())
         store->SetState("windowmessage", str::Format("%lu", static_cast<unsigned long>(wParam)));
       return 1;
     case msg::User + 2:
-      ws.SendMessage(hostWindow_, message, wParam, lParam);
+      ws.SendMessage(window_.Host(), message, wParam, lParam);
       return 1;
     case msg::User + 100:
       return 1;
@@ -128,7 +124,7 @@ void TPlatformImpl::SetApplicationActive(bool active) {
 }
 
 void TPlatformImpl::OnWindowPosChanging(platform::WindowPos& request) {
-  TShellDisplay* display = display_.load();
+  TShellDisplay* display = pointerThread_.Display();
   if (display == nullptr || IsHostedMode() || embedded_ || (request.flags & platform::swp::NoSize) ||
       display->IsFullScreen() || !TRenderer::Exists())
     return;
@@ -164,16 +160,16 @@ void TPlatformImpl::KeepInFront() {
     Sleep(50);
     return;
   }
-  if (!(ws.GetExStyle(mainWindow_) & platform::ex_style::Topmost)) DebugLog("Window does NOT have topmost style");
-  if (ws.GetForegroundWindow() != mainWindow_ && !ws.SetForegroundWindow(mainWindow_))
+  if (!(ws.GetExStyle(window_.Handle()) & platform::ex_style::Topmost)) DebugLog("Window does NOT have topmost style");
+  if (ws.GetForegroundWindow() != window_.Handle() && !ws.SetForegroundWindow(window_.Handle()))
     DebugLog("Error using BringWindowToTop: %x", 0u);
-  ws.SetActiveWindow(mainWindow_);
+  ws.SetActiveWindow(window_.Handle());
   platform::Rect placed;
-  if (ws.GetWindowRect(mainWindow_, placed) && (placed.left != 0 || placed.top != 0))
-    ws.ShowWindow(mainWindow_, platform::show::Normal);
+  if (ws.GetWindowRect(window_.Handle(), placed) && (placed.left != 0 || placed.top != 0))
+    ws.ShowWindow(window_.Handle(), platform::show::Normal);
   const WindowHandle top = ws.GetTopWindow();
-  if (top != 0 && top != mainWindow_ && ws.IsVisible(top)) {
-    if (!ws.SetWindowPos(mainWindow_, platform::z_order::Topmost, 0, 0, displayWidth_, displayHeight_, 0))
+  if (top != 0 && top != window_.Handle() && ws.IsVisible(top)) {
+    if (!ws.SetWindowPos(window_.Handle(), platform::z_order::Topmost, 0, 0, displayWidth_, displayHeight_, 0))
       DebugLog("Error using BringWindowToTop: %x", 0u);
   }
 }

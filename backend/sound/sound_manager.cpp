@@ -15,7 +15,7 @@ constexpr const char* kModule = "soundmanager";
 }  // namespace
 
 TSoundManager::TSoundManager(bool runSoundThread) : runSoundThread_(runSoundThread) {
-  SetSoundBackEnd(this);
+  platform::Service<TSoundBackEnd>::Install(this);
 }
 
 TSoundManager::~TSoundManager() {
@@ -38,7 +38,7 @@ TSoundManager::~TSoundManager() {
     primary_.reset();
     device_.reset();
   }
-  if (GetSoundBackEnd() == this) SetSoundBackEnd(nullptr);
+  platform::Service<TSoundBackEnd>::Uninstall(this);
 }
 
 bool TSoundManager::Start() {

@@ -18,14 +18,14 @@
 #include <mutex>
 #include <thread>
 
-#include "core/sound/shell_sound.h"
 #include "core/sound/sound_back_end.h"
+#include "core/sound/sound_manager_interface.h"
 #include "core/base/clock.h"
 #include "platform/api/audio.h"
 
 class TSoundStream;
 
-class TSoundManager : public TSoundBackEnd, public TShellSound {
+class TSoundManager : public TSoundBackEnd, public TSoundManagerInterface {
  public:
   static constexpr int kThreadSleepMs = 50;
   static constexpr int kRefillIntervalMs = 500;
@@ -42,8 +42,8 @@ class TSoundManager : public TSoundBackEnd, public TShellSound {
   // The window the device cooperates with (the main window); set before Start.
   void SetMainWindow(uintptr_t window) { mainWindow_ = window; }
   // Starts the sound thread (once) and sets up the device; false without a device.
-  bool Start();
-  bool IsStarted() const { return started_; }
+  bool Start() override;
+  bool IsStarted() const override { return started_; }
   platform::AudioDevice* GetDevice() const { return device_.get(); }
 
   // The sound lock (TSoundBackEnd).
@@ -63,10 +63,10 @@ class TSoundManager : public TSoundBackEnd, public TShellSound {
   size_t FinishedCount();
 
   // Volumes, 0 to 1: a stream plays at the master volume times its group's.
-  float GetVolume(int group);
+  float GetVolume(int group) override;
   float GetMasterVolume() override;
   void SetMasterVolume(float volume) override;
-  void SetGroupVolume(int group, float volume);
+  void SetGroupVolume(int group, float volume) override;
 
   // The application's activation: streams pause by focus and resume.
   void SetActive(bool active) override;

@@ -2,45 +2,47 @@
 
 #include <cstdlib>
 
-#include "core/render/animated_texture.h"
-#include "core/render/display_back_end.h"
+#include "core/app/engine_services.h"
 #include "core/app/event.h"
-#include "core/render/glyph_rasterizer.h"
-#include "core/render/model.h"
 #include "core/app/platform_record.h"
-#include "core/render/renderer.h"
 #include "core/app/settings.h"
-#include "core/render/texture.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/app_time.h"
 #include "core/base/log.h"
-#include "core/base/rect.h"
 #include "core/base/task_list.h"
 #include "core/io/file_index.h"
 #include "core/io/file_names.h"
 #include "core/io/string_table.h"
 #include "core/io/xml_node.h"
 #include "platform/api/os.h"
+#include "platform/api/service.h"
 
 namespace {
 
-TPlatform* gInstance = nullptr;
+using Instance = platform::Service<TPlatform>;
 
 constexpr const char* kDefaultGameName = "Fernhollow Application";
 constexpr const char* kDefaultMemoryMax = "100000000";
 
 }  // namespace
 
-TPlatform* TPlatform::GetInstance() { return gInstance; }
+TPlatform* TPlatform::GetInstance() { return Instance::Get(); }
+
+void TPlatform::ClearInstance(TPlatform* platform) {
+  Instance::Uninstall(platform);
+  SetAppTimeSource(nullptr);
+}
 
 uint32_t TPlatform::Timer() {
-  if (gInstance != nullptr && gInstance->record_) return gInstance->record_->Timer();
+  TPlatform* instance = Instance::Get();
+  if (instance != nullptr && instance->record_) return instance->record_->Timer();
   return static_cast<uint32_t>(platform::os().MonotonicMs());
 }
 
 void TPlatform::Sleep(int milliseconds) {
-  if (gInstance != nullptr && gInstance->record_) {
-    gInstance->record_->Sleep(milliseconds);
+  TPlatform* instance = Instance::Get();
+  if (instance != nullptr && instance->record_) {
+    instance->record_->Sleep(milliseconds);
   } else {
     platform::os().SleepMs(milliseconds);
   }
@@ -51,7 +53,7 @@ void TPlatform::Sleep(int milliseconds) {
 TPlatform::TPlatform(std::unique_ptr<TPlatformRecord> record) {
   // From here on every setting written also reaches the record and the log.
   listeners_ = std::make_unique<TTaskList>();
-  gInstance = this;
+  Instance::Install(this);
 
   SetConfig(setting::kMemoryMax, kDefaultMemoryMax);
   SetConfig(setting::kTextureMemoryMax, kDefaultMemoryMax);
@@ -60,11 +62,7 @@ TPlatform::TPlatform(std::unique_ptr<TPlatformRecord> record) {
 
   record_ = record ? std::move(record) : std::make_unique<TPlatformRecord>();
   assetManager_ = std::make_unique<TAssetManager>();
-  SetAssetManager(assetManager_.get());
-  // Asset maps load pictures, animations and models through these.
-  RegisterTextureLoaders();
-  RegisterAnimationLoaders();
-  RegisterModelLoader();
+  platform::Service<TAssetManager>::Install(assetManager_.get());
   stringTable_ = std::make_unique<TStringTable>();
   taskList_ = std::make_unique<TTaskList>();
   SetAppTimeSource([] { return static_cast<int32_t>(TPlatform::Timer()); });
@@ -74,7 +72,6 @@ TPlatform::TPlatform(std::unique_ptr<TPlatformRecord> record) {
   version_ = record_->FileVersion();
 
   SeedRandom();
-  record_->InstallWindowScript();
   SetConfig(setting::kComputerId, GetComputerId());
   LoadSettingsFile();
 
@@ -117,7 +114,7 @@ void TPlatform::LoadSettingsFile() {
 }
 
 void TPlatform::LoadStringTables() {
-  if (stringTable_->Load("strings.xml")) record_->EnableLabelLookup();
+  mainStringsLoaded_ = stringTable_->Load("strings.xml");
   LoadFolderStringFiles(*stringTable_, "user:");
   LoadFolderStringFiles(*stringTable_, "common:");
 }
@@ -134,22 +131,13 @@ void TPlatform::OnSetting(const str& key, const str& value) {
 
 // Shutdown ---------------------------------------------------------------------------------
 
-TPlatform::~TPlatform() { Shutdown(); }
-
-void TPlatform::Shutdown() {
-  // The record's threads read the window manager and the display; they stop first.
-  record_->BeginShutdown();
-  record_->DeleteWindowManager();
+TPlatform::~TPlatform() {
+  // The engine around the object has gone already (and emptied the task list in its
+  // place); what is left is this layer's own.
   taskList_->Clear();
-  record_->DeleteSoundManager();
-  record_->DeleteGlyphRasterizer();
-  glyphRasterizer_.reset();
-  TRenderer::Destroy();
-  gInstance = nullptr;
-  SetAppTimeSource(nullptr);
-  record_->DeleteGameState();
+  ClearInstance(this);
   stringTable_.reset();
-  if (GetAssetManager() == assetManager_.get()) SetAssetManager(nullptr);
+  platform::Service<TAssetManager>::Uninstall(assetManager_.get());
   assetManager_.reset();
   record_.reset();
   ClearSettings();
@@ -175,33 +163,26 @@ void TPlatform::SetCursorTexture(const std::shared_ptr<TTexture>& texture, int h
 }
 
 void TPlatform::SetDisplay(int width, int height, bool fullScreen) {
-  if (!screenCreated_) {
-    screenCreated_ = true;
-    record_->CreateScreen(width, height);
+  if (engine_) {
+    engine_->SetDisplay(width, height, fullScreen);
+  } else {
+    record_->SetDisplay(width, height, fullScreen);
   }
-  record_->SetDisplay(width, height, fullScreen);
-  if (!glyphRasterizer_) {
-    glyphRasterizer_ = std::make_unique<TQzMiniVecDraw>();
-    glyphRasterizer_->Calibrate();
-  }
-  TRenderer* renderer = TRenderer::GetInstance();
-  renderer->PopClipRect();
-  renderer->PushClipRect(TRect(0, 0, width, height));
 }
 
 void TPlatform::ShowMouse(bool show) {
   if (show == pointerShown_) return;
   pointerShown_ = show;
   record_->OnPointerShown(show);
-  TRenderer::GetInstance()->GetBackEnd()->ShowPointer(show);
+  if (engine_) engine_->ShowPointer(show);
 }
 
-bool TPlatform::IsPresentDone() { return TRenderer::GetInstance()->GetBackEnd()->IsPresentDone(); }
-void TPlatform::OnOutOfVideoMemory() { TRenderer::GetInstance()->GetBackEnd()->OnOutOfVideoMemory(); }
+bool TPlatform::IsPresentDone() { return engine_ ? engine_->IsPresentDone() : false; }
+void TPlatform::OnOutOfVideoMemory() {
+  if (engine_) engine_->OnOutOfVideoMemory();
+}
 
-TWindowManager* TPlatform::GetWindowManager() const { return record_ ? record_->GetWindowManager() : nullptr; }
-TSoundManager* TPlatform::GetSoundManager() const { return record_ ? record_->GetSoundManager() : nullptr; }
-bool TPlatform::StartSoundManager() { return record_->StartSoundManager(); }
+bool TPlatform::StartSoundManager() { return engine_ ? engine_->StartSoundManager() : false; }
 
 void TPlatform::AddScriptTask(TTask* task) { taskList_->Add(task); }
 bool TPlatform::RemoveTask(TTask* task) { return taskList_->Remove(task); }

@@ -1,10 +1,8 @@
 #pragma once
-// TPlatformRecord: the half of the application object that the engine cannot build by
-// itself. The application runner creates one (the system half: main window, event pump,
-// clipboard, application clock, folders, version strings) and hands it to TPlatform,
-// which owns it from then on. It also builds the services of the layers above this one
-// that the application object holds: the window manager with its window script and root
-// screen, the sound manager and the glyph rasterizer.
+// TPlatformRecord: the system half of the application object. The application runner
+// creates one (main window, event pump, clipboard, application clock, folders, version
+// strings) and hands it to TPlatform, which owns it from then on. It keeps system services
+// only: the engine's objects above this layer are built and deleted by the runner.
 //
 // Every operation has a harmless default, so a record that is built only in part (or the
 // one a test uses) still gives a working application object.
@@ -16,16 +14,10 @@
 
 struct TEvent;
 class TTexture;
-class TWindowManager;
-class TSoundManager;
 
 class TPlatformRecord {
  public:
   virtual ~TPlatformRecord() = default;
-
-  // Called first thing in the shutdown, before anything the record's threads may read
-  // (the window manager, the display) goes away: stop the pointer thread here.
-  virtual void BeginShutdown() {}
 
   // Application clock in milliseconds (pausable, wrapping).
   virtual uint32_t Timer();
@@ -57,7 +49,7 @@ class TPlatformRecord {
   virtual bool IsForeground() { return false; }
   virtual bool SetFullScreen(bool on) { return (void)on, false; }
   virtual bool IsFullScreen() { return false; }
-  // Sets the display mode; the application object has already made the root screen.
+  // Sets the display mode (the engine has made the root screen before the first call).
   virtual void SetDisplay(int width, int height, bool fullScreen) { (void)width, (void)height, (void)fullScreen; }
   // The pointer was shown or hidden (TPlatform::ShowMouse): the window's cursor requests and
   // pointer pictures follow it.
@@ -71,23 +63,4 @@ class TPlatformRecord {
   virtual void OpenBrowser(const str& url) { (void)url; }
   virtual bool SetClipboardText(const str& text) { return (void)text, false; }
   virtual str GetClipboardText() { return str(); }
-
-  // Services of the layers above. The window manager is created with the record and
-  // deleted first at shutdown.
-  virtual TWindowManager* GetWindowManager() { return nullptr; }
-  virtual void DeleteWindowManager() {}
-  // Creates the window script and installs it into the window manager.
-  virtual void InstallWindowScript() {}
-  // Switches on the window manager's look-up of window labels in the string table.
-  virtual void EnableLabelLookup() {}
-  // The first display setting creates the root screen, installs it into the window
-  // manager and sizes it.
-  virtual void CreateScreen(int width, int height) { (void)width, (void)height; }
-  // The sound manager: null until created; Start creates it on the first call.
-  virtual TSoundManager* GetSoundManager() { return nullptr; }
-  virtual bool StartSoundManager() { return false; }
-  virtual void DeleteSoundManager() {}
-  virtual void DeleteGlyphRasterizer() {}
-  // The game-state store is a singleton of its own; the shutdown deletes it.
-  virtual void DeleteGameState() {}
 };

@@ -2,20 +2,6 @@
 
 #include <vector>
 
-namespace {
-
-TAssetManager* gAssetManager = nullptr;
-
-}  // namespace
-
-TAssetManager* GetAssetManager() { return gAssetManager; }
-
-TAssetManager* SetAssetManager(TAssetManager* manager) {
-  TAssetManager* previous = gAssetManager;
-  gAssetManager = manager;
-  return previous;
-}
-
 std::shared_ptr<TAsset> TAssetManager::GetAsset(const str& key) { return assets_[key].lock(); }
 
 void TAssetManager::SetAsset(const str& key, const std::shared_ptr<TAsset>& asset) { assets_[key] = asset; }

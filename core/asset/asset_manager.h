@@ -13,6 +13,7 @@
 
 #include "core/asset/asset.h"
 #include "core/base/str.h"
+#include "platform/api/service.h"
 
 class TAssetManager {
  public:
@@ -40,7 +41,6 @@ class TAssetManager {
   std::map<str, std::weak_ptr<TAsset>> assets_;
 };
 
-// The application's manager; null until the application object installs one.
-TAssetManager* GetAssetManager();
-// Installs the manager (not owned; null uninstalls) and returns the previous one.
-TAssetManager* SetAssetManager(TAssetManager* manager);
+// The application's manager; null until the application object installs one in
+// platform::Service<TAssetManager>.
+inline TAssetManager* GetAssetManager() { return platform::Service<TAssetManager>::Get(); }

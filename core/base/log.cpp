@@ -103,7 +103,7 @@ void TFailure::Report(const char* message, int line, const char* sourceFile) {
 }
 
 namespace {
-TFailure g_failureInstance;
+TFailure gFailureInstance;
 }
 
-TFailure* gFailure = &g_failureInstance;
+TFailure* gFailure = &gFailureInstance;

@@ -15,8 +15,12 @@ bool TParticleEvalState::Push(const float* values, int width) {
   if (base >= TParticleStack::kSlots || width < 0 || width > TParticleStack::kWidth) return false;
   const int at = stack->offsets[base];
   if (at < 0 || at + width > TParticleStack::kSlots * TParticleStack::kWidth) return false;
-  // memmove: a result may be computed in place over its own arguments.
-  std::memmove(stack->data + at, values, sizeof(float) * static_cast<size_t>(width));
+  // Through a copy: a result may overlap its own arguments. A short loop beats a call for
+  // at most four floats.
+  float copy[TParticleStack::kWidth];
+  for (int i = 0; i < width; ++i) copy[i] = values[i];
+  float* slot = stack->data + at;
+  for (int i = 0; i < width; ++i) slot[i] = copy[i];
   stack->widths[base] = static_cast<uint8_t>(width);
   stack->offsets[base + 1] = at + width;
   ++base;
@@ -38,21 +42,31 @@ TRandom& ParticleRandom(const TParticleEvalState& state) {
 
 const void* TParticleFunction::ClassId() { return ParticleClassIdOf(&TParticleFunction::ClassId); }
 
-bool RunParticleItem(const TParticleStreamItem& item, TParticleRecord& particle, TParticleEvalState& state) {
-  if (!item.operation) return false;
+namespace {
+
+// The stack discipline around one item; inlined into the stream loop below.
+inline bool RunItem(const TParticleStreamItem& item, TParticleRecord& particle, TParticleEvalState& state) {
+  TParticleFunction* operation = item.operation.get();
+  if (!operation) return false;
   // A well-formed stream always has the arguments on the stack; otherwise the previous
   // base and argc stay, as the operations expect.
   if (state.depth >= item.argc) {
     state.base = static_cast<uint8_t>(state.depth - item.argc);
     state.argc = item.argc;
   }
-  if (!item.operation->Execute(particle, state)) return false;
+  if (!operation->Execute(particle, state)) return false;
   state.depth = state.base;
   return true;
 }
 
+}  // namespace
+
+bool RunParticleItem(const TParticleStreamItem& item, TParticleRecord& particle, TParticleEvalState& state) {
+  return RunItem(item, particle, state);
+}
+
 bool RunParticleStream(const TParticleStream& stream, TParticleRecord& particle, TParticleEvalState& state) {
   for (const TParticleStreamItem& item : stream)
-    if (!RunParticleItem(item, particle, state)) return false;
+    if (!RunItem(item, particle, state)) return false;
   return true;
 }

@@ -6,10 +6,17 @@
 #include "core/app/platform.h"
 #include "core/render/texture.h"
 #include "core/base/log.h"
+#include "platform/api/service.h"
 
 namespace {
 
-TRenderer* gRenderer = nullptr;
+using Installed = platform::Service<TRenderer>;
+
+// The renderer GetInstance made because none was installed.
+std::unique_ptr<TRenderer>& MadeOnDemand() {
+  static std::unique_ptr<TRenderer> renderer;
+  return renderer;
+}
 
 TOverlayTextFactory& OverlayTextFactory() {
   static TOverlayTextFactory factory;
@@ -22,25 +29,24 @@ int SettingInt(const char* key) { return TPlatform::GetConfig(key, "").ToInt(); 
 
 }  // namespace
 
-TRenderer::TRenderer() : backEnd_(CreateDisplayBackEnd()) {}
+TRenderer::TRenderer() : backEnd_(CreateDisplayBackEnd()) { Installed::Install(this); }
 
 TRenderer::~TRenderer() {
   // The back end goes first: it may still hold the device's view of the current texture.
   backEnd_.reset();
   overlayText_.reset();
+  Installed::Uninstall(this);
 }
 
 TRenderer* TRenderer::GetInstance() {
-  if (gRenderer == nullptr) gRenderer = new TRenderer();
-  return gRenderer;
+  if (TRenderer* renderer = Installed::Get()) return renderer;
+  MadeOnDemand() = std::make_unique<TRenderer>();
+  return MadeOnDemand().get();
 }
 
-bool TRenderer::Exists() { return gRenderer != nullptr; }
+bool TRenderer::Exists() { return Installed::Get() != nullptr; }
 
-void TRenderer::Destroy() {
-  delete gRenderer;
-  gRenderer = nullptr;
-}
+void TRenderer::Destroy() { MadeOnDemand().reset(); }
 
 void TRenderer::SetOverlayTextFactory(TOverlayTextFactory factory) { OverlayTextFactory() = std::move(factory); }
 

@@ -37,11 +37,20 @@ class TRenderer {
   // The frame ring behind the frames-per-second figure.
   static constexpr int kFrameRing = 15;
 
-  // The renderer, created with its back end on the first call.
+  // A renderer with a new back end from the installed factory (display_back_end.h). It is
+  // the installed renderer (platform::Service<TRenderer>) until it is deleted; the runner's
+  // engine makes and owns the program's one.
+  TRenderer();
+  ~TRenderer();
+  TRenderer(const TRenderer&) = delete;
+  TRenderer& operator=(const TRenderer&) = delete;
+
+  // The installed renderer. Without one, one is made on the first call and kept until
+  // Destroy (code that runs without the engine, such as a test, draws on that one).
   static TRenderer* GetInstance();
-  // True once GetInstance has made the renderer and until Destroy.
+  // True while a renderer is installed.
   static bool Exists();
-  // Deletes the back end and the renderer.
+  // Deletes the renderer GetInstance made, if any; an owned one stays with its owner.
   static void Destroy();
 
   // How the overlay's text is made; without a factory the overlay draws only its panel.
@@ -117,11 +126,6 @@ class TRenderer {
                               int maxTextureMemory);
 
  private:
-  TRenderer();
-  ~TRenderer();
-  TRenderer(const TRenderer&) = delete;
-  TRenderer& operator=(const TRenderer&) = delete;
-
   void MeasureFrame();
   void DrawStatistics();
 

@@ -6,10 +6,12 @@
 #include "core/script/game_state_host.h"
 #include "core/script/game_state_keys.h"
 #include "core/script/native_function.h"
+#include "platform/api/service.h"
 
 namespace {
 
-TGameState* gStore = nullptr;
+// The first store made is the store; it leaves the service when it is deleted.
+using TheStore = platform::Service<TGameState>;
 
 std::vector<TGameStateHandler*>& HandlerChain() {
   static std::vector<TGameStateHandler*> chain;
@@ -58,12 +60,12 @@ bool AnyHandlerAnswers(Query query) {
 }  // namespace
 
 TGameState* TGameState::GetGameState() {
-  if (!gStore && GetGameStateHost()) new TGameState();
-  return gStore;
+  if (!TheStore::Get() && GetGameStateHost()) new TGameState();
+  return TheStore::Get();
 }
 
 void TGameState::Shutdown() {
-  delete gStore;
+  delete TheStore::Get();
   DeleteHandlers();
 }
 
@@ -83,7 +85,7 @@ void TGameState::RegisterScriptFunctions(lua_State* L) {
 }
 
 TGameState::TGameState() {
-  if (!gStore) gStore = this;
+  if (!TheStore::Get()) TheStore::Install(this);
   TGameStateHost* host = GetGameStateHost();
   RegisterScriptFunctions(host ? host->GetScriptState() : nullptr);
 }
@@ -91,7 +93,7 @@ TGameState::TGameState() {
 TGameState::~TGameState() {
   DeleteHandlers();
   values_.clear();
-  if (gStore == this) gStore = nullptr;
+  TheStore::Uninstall(this);
 }
 
 str TGameState::GetState(const str& key) {

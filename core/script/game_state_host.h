@@ -1,7 +1,8 @@
 // What the game-state store needs of the running application: it exists only while the
 // application does, registers its script functions in the window manager's script state,
-// and mutes through the sound manager's master volume. The application object installs a
-// host when it is built and removes it when it shuts down; tests install a double.
+// and mutes through the sound manager's master volume. The engine the runner builds installs
+// a host with the application object and removes it after the store has gone; tests install
+// a double.
 #pragma once
 
 #include "core/lua/lua.h"

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/api/service.h"
+
 class TSoundData;
 class TSoundInstance;
 class TStreamSpooler;
@@ -86,10 +88,9 @@ class TSoundBackEnd {
                                                             const std::shared_ptr<TSoundData>& data) = 0;
 };
 
-// The installed back end (the running sound manager), or null.
-TSoundBackEnd* GetSoundBackEnd();
-// Installs the back end (not owned; null removes it) and answers the previous one.
-TSoundBackEnd* SetSoundBackEnd(TSoundBackEnd* backEnd);
+// The back end installed in platform::Service<TSoundBackEnd> (the running sound manager),
+// or null. The sound thread reads it too; the service's slot is atomic.
+inline TSoundBackEnd* GetSoundBackEnd() { return platform::Service<TSoundBackEnd>::Get(); }
 
 // Holds the installed back end's sound lock while the answer lives; holds nothing
 // without a back end, so sounds work the same with no sound manager.

@@ -21,8 +21,6 @@ namespace {
 constexpr uint32_t kForegroundFrameMs = 12;
 constexpr uint32_t kBackgroundFrameMs = 200;
 
-TWindowManager* gInstalled = nullptr;
-
 class TPlatformHost : public TWindowManagerHost {
  public:
   explicit TPlatformHost(bool fastFrames) : fastFrames_(fastFrames) {}
@@ -87,12 +85,10 @@ std::unique_ptr<TWindowManagerHost> MakePlatformWindowManagerHost(bool fastFrame
   return std::make_unique<TPlatformHost>(fastFrames);
 }
 
-TWindowManager* GetInstalledWindowManager() { return gInstalled; }
-
 TWindowManager::TWindowManager(std::unique_ptr<TWindowManagerHost> host) : host_(std::move(host)) {
   if (!host_) host_ = MakePlatformWindowManagerHost(false);
-  previousServices_ = SetWindowServices(this);
-  gInstalled = this;
+  previousServices_ = platform::Service<TWindowServices>::Install(this);
+  platform::Service<TWindowManager>::Install(this);
 }
 
 TWindowManager::~TWindowManager() {
@@ -103,8 +99,8 @@ TWindowManager::~TWindowManager() {
   messageQueue_.clear();
   // The script may outlive the manager: its binding to this object goes first.
   if (windowScript_) UnregisterLuaFunction(windowScript_->GetState(), "SetTopModalOnly");
-  if (gInstalled == this) gInstalled = nullptr;
-  if (GetWindowServices() == this) SetWindowServices(previousServices_);
+  platform::Service<TWindowManager>::Uninstall(this);
+  if (GetWindowServices() == this) platform::Service<TWindowServices>::Install(previousServices_);
 }
 
 void TWindowManager::SetScriptSink(TWindowScriptSink* sink) {

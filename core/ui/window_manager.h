@@ -148,5 +148,6 @@ class TWindowManager : public TWindowServices {
   std::list<std::unique_ptr<TMessage>> messageQueue_;
 };
 
-// The installed window manager (the one that is the window services), or null.
-TWindowManager* GetInstalledWindowManager();
+// The installed window manager (the one that is the window services), or null. A window
+// manager installs itself in platform::Service<TWindowManager> while it lives.
+inline TWindowManager* GetInstalledWindowManager() { return platform::Service<TWindowManager>::Get(); }

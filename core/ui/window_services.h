@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "platform/api/service.h"
+
 class TMessage;
 class TWindow;
 
@@ -28,10 +30,8 @@ class TWindowServices {
   virtual void ForgetWindow(TWindow* window) = 0;
 };
 
-// The installed services, or null.
-TWindowServices* GetWindowServices();
-// Installs the services (null uninstalls); answers the previous ones.
-TWindowServices* SetWindowServices(TWindowServices* services);
+// The services installed in platform::Service<TWindowServices>, or null.
+inline TWindowServices* GetWindowServices() { return platform::Service<TWindowServices>::Get(); }
 
 // Convenience wrappers that do nothing without services; a message no one can take is
 // dropped.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backend/display/display_handler.h"
-#include "backend/display/shell_display_host.h"
+#include "backend/shell/shell_display_host.h"
 #include "backend/shell/application_runner.h"
 #include "core/app/platform.h"
 #include "core/sound/sound.h"
@@ -27,18 +27,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brellum-zint: no window system: %s\n", windows.Error().c_str());
     return 2;
   }
-  platform::InstallWindowing(&windows);
+  platform::Service<platform::WindowSystem>::ScopedInstall windowing(&windows);
 
   // Frames are drawn by the software device and shown in the window by SDL.
   platform::SdlDisplay display(windows);
-  platform::InstallDisplaySystem(&display);
+  platform::Service<platform::DisplaySystem>::ScopedInstall displays(&display);
   TShellDisplayHost displayHost(
       [&display](platform::WindowHandle window, bool fullScreen) { display.ShowInWindow(window, fullScreen); });
   SetDisplayHost(&displayHost);
   TDisplayHandler::InstallFactory();
   // Sounds are mixed in software and played by SDL; without an output the game runs silent.
   platform::SdlAudio audio;
-  platform::InstallAudio(&audio);
+  platform::Service<platform::AudioSystem>::ScopedInstall audioOut(&audio);
   RegisterSoundLoader();
   // The statistics overlay (Alt+F1) lays its text out as markup.
   RegisterTextOverlay();
@@ -52,9 +52,6 @@ int main(int argc, char** argv) {
 
   TPlatform::SetConfig("gamename", "Brellum Zint");
   RunApplication(0, 0, commandLine.c_str(), platform::show::Normal, MinimalGameMain, false);
-  platform::InstallAudio(nullptr);
   SetDisplayHost(nullptr);
-  platform::InstallDisplaySystem(nullptr);
-  platform::InstallWindowing(nullptr);
   return 0;
 }

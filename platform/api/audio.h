@@ -4,14 +4,16 @@
 // cursor while it plays.
 //
 // Reached like every platform interface (see os.h), with one difference: no sound is a
-// normal state, so `platform::audio()` answers null while nothing is installed and the
-// engine then runs silently. `platform::InstallAudio(impl)` chooses the implementation and
-// answers the previous one. The program installs the SDL-played software mixer
-// (platform/sdl/sdl_audio.h), tests the headless one (platform/headless/headless_audio.h).
+// normal state, so `platform::audio()` answers null while nothing is installed in
+// `platform::Service<AudioSystem>` and the engine then runs silently. The program installs
+// the SDL-played software mixer (platform/sdl/sdl_audio.h), tests the headless one
+// (platform/headless/headless_audio.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+
+#include "platform/api/service.h"
 
 namespace platform {
 
@@ -98,9 +100,7 @@ class AudioSystem {
 };
 
 // The installed implementation, or null: no sound.
-AudioSystem* audio();
-// Installs `impl` (not owned; null uninstalls) and returns the previous one.
-AudioSystem* InstallAudio(AudioSystem* impl);
+inline AudioSystem* audio() { return Service<AudioSystem>::Get(); }
 
 // The format of `channels` x `bitsPerSample` at `rate`, with its derived fields.
 PcmFormat MakePcmFormat(uint32_t rate, uint16_t channels, uint16_t bitsPerSample);

@@ -2,9 +2,9 @@
 // surface creation and the 3-D devices that draw into surfaces.
 //
 // Reached like every platform interface (see os.h): `platform::displays()` answers the
-// installed DisplaySystem; `platform::InstallDisplaySystem(impl)` chooses it and answers
-// the previous one. The program installs the SDL-presented software display, tests the
-// headless one (platform/headless/headless_display.h).
+// DisplaySystem installed in `platform::Service<DisplaySystem>`. The program installs the
+// SDL-presented software display, tests the headless one
+// (platform/headless/headless_display.h).
 //
 // A DisplaySystem lists adapters and makes one DisplayDriver per adapter; the driver owns
 // the display mode, creates surfaces (surface.h) and the 3-D device (device_3d.h).
@@ -18,6 +18,7 @@
 #include "platform/api/device_3d.h"
 #include "platform/api/display_result.h"
 #include "platform/api/pixel_format.h"
+#include "platform/api/service.h"
 #include "platform/api/surface.h"
 
 namespace platform {
@@ -120,7 +121,7 @@ class DisplaySystem {
   virtual DisplayResult CreateDriver(const AdapterGuid* guid, DisplayDriverPtr* out) = 0;
 };
 
-DisplaySystem& displays();
-DisplaySystem* InstallDisplaySystem(DisplaySystem* impl);
+// The installed implementation; aborts when none is installed (a start-up bug).
+inline DisplaySystem& displays() { return Service<DisplaySystem>::Require(); }
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 // Read-only views of whole files, for archives whose entries are read straight from memory.
 // Reached like every platform interface (see platform/api/os.h): `platform::fileMapper()`
-// hands out the implementation installed with `platform::InstallFileMapper`.
+// hands out the implementation installed in `platform::Service<FileMapper>`.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/api/service.h"
 
 namespace platform {
 
@@ -27,8 +29,6 @@ class FileMapper {
 };
 
 // The installed implementation; aborts with a message when none is installed.
-FileMapper& fileMapper();
-// Installs `impl` (not owned; may be null to uninstall) and returns the previous one.
-FileMapper* InstallFileMapper(FileMapper* impl);
+inline FileMapper& fileMapper() { return Service<FileMapper>::Require(); }
 
 }  // namespace platform

@@ -4,10 +4,10 @@
 // How platform interfaces are reached (every interface in platform/api follows this):
 // - The interface is an abstract class here in platform/api, in namespace `platform`,
 //   with no system header in sight.
-// - One accessor hands out the installed implementation: `platform::os()`.
-// - One install function chooses it: `platform::InstallOs(impl)`. It does not take
-//   ownership; the caller keeps the object alive for as long as it is installed. It
-//   returns the previous implementation so a test can restore it.
+// - The implementation is a replaceable service (service.h): `platform::Service<Os>`
+//   holds the installed one, and a short accessor hands it out: `platform::os()`.
+//   Installing does not take ownership; the caller keeps the object alive for as long as
+//   it is installed. A test swaps one in for a scope with Service<Os>::ScopedInstall.
 // - Implementations live beside the interface's users, never above them:
 //   platform/linux (the real one), platform/headless (tests: manual clock, injected
 //   values, fault injection), platform/sdl where a window system is involved.
@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/api/service.h"
 
 namespace platform {
 
@@ -85,8 +87,6 @@ class Os {
 };
 
 // The installed implementation (see the header comment).
-Os& os();
-// Installs `impl` (not owned; may be null to uninstall) and returns the previous one.
-Os* InstallOs(Os* impl);
+inline Os& os() { return Service<Os>::Require(); }
 
 }  // namespace platform

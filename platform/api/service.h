@@ -1,8 +1,10 @@
 #pragma once
 // Service<T>: the one form of a replaceable service. A program (or a test) installs an
-// instance it owns; every other part reaches it through Get, Require or Find. The slot
-// holds a plain pointer: installing never takes ownership, so whoever built the instance
-// destroys it and uninstalls it first (ScopedInstall does both ends for a test).
+// instance it owns; every other part reaches it through Get (null when none is installed)
+// or Require. The slot holds a plain pointer: installing never takes ownership, so whoever
+// built the instance uninstalls it before destroying it (an owner's destructor calls
+// Uninstall; a test uses ScopedInstall, which puts back what was there). An interface
+// reached from many places has a one-line accessor beside it, such as platform::os().
 //
 //   platform::Service<Os>::Install(&myOs);        // answers the previous instance
 //   platform::Service<Os>::Require().MonotonicMs();

@@ -2,13 +2,15 @@
 // lock, plug-in libraries, and opening links or programs.
 //
 // Reached like every platform interface (see platform/api/os.h): `platform::shell()`
-// answers the installed implementation, `platform::InstallShell()` chooses it.
+// answers the implementation installed in `platform::Service<Shell>`.
 // Implementations: platform/linux (real) and platform/headless (records what would have
 // been started; the lock can be forced taken).
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include "platform/api/service.h"
 
 namespace platform {
 
@@ -58,8 +60,6 @@ class Shell {
 };
 
 // The installed implementation; aborts when none is installed (a start-up bug).
-Shell& shell();
-// Installs `impl` (not owned; null uninstalls) and answers the previous one.
-Shell* InstallShell(Shell* impl);
+inline Shell& shell() { return Service<Shell>::Require(); }
 
 }  // namespace platform

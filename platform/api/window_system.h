@@ -3,7 +3,7 @@
 // timers, focus and activation, clipboard, cursors, titles and message boxes.
 //
 // Reached like every platform interface (see platform/api/os.h): `platform::windowing()`
-// answers the installed implementation, `platform::InstallWindowing()` chooses it.
+// answers the implementation installed in `platform::Service<WindowSystem>`.
 // Implementations: platform/sdl (a real window) and platform/headless (in memory, driven
 // by tests).
 //
@@ -27,6 +27,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/api/service.h"
 #include "platform/api/window_messages.h"
 #include "platform/api/window_styles.h"
 
@@ -228,8 +229,6 @@ class WindowSystem {
 };
 
 // The installed implementation; aborts when none is installed (a start-up bug).
-WindowSystem& windowing();
-// Installs `impl` (not owned; null uninstalls) and answers the previous one.
-WindowSystem* InstallWindowing(WindowSystem* impl);
+inline WindowSystem& windowing() { return Service<WindowSystem>::Require(); }
 
 }  // namespace platform

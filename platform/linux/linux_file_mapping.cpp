@@ -52,7 +52,7 @@ std::unique_ptr<MappedFile> LinuxFileMapper::MapReadOnly(const std::string& path
 
 void InstallLinuxFileMapper() {
   static LinuxFileMapper mapper;
-  InstallFileMapper(&mapper);
+  Service<FileMapper>::Install(&mapper);
 }
 
 }  // namespace platform

@@ -262,7 +262,7 @@ bool LinuxOs::FirstAdapterAddress(uint8_t out[8]) {
 
 void InstallLinuxOs() {
   static LinuxOs instance;
-  InstallOs(&instance);
+  Service<Os>::Install(&instance);
 }
 
 }  // namespace platform

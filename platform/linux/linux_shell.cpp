@@ -238,7 +238,7 @@ bool LinuxShell::Spawn(const std::string& program, const std::string& argument) 
 
 void InstallLinuxShell() {
   static LinuxShell instance;
-  InstallShell(&instance);
+  Service<Shell>::Install(&instance);
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "backend/display/display_host.h"
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
+#include "core/render/render_services.h"
 #include "core/render/renderer.h"
 #include "core/app/settings.h"
 #include "core/render/texture.h"
@@ -57,7 +58,7 @@ class FuzzRecord : public TPlatformRecord {
 
 void InstallOnce() {
   static bool installed = [] {
-    InstallOs(new HeadlessOs());
+    Service<Os>::Install(new HeadlessOs());
     return true;
   }();
   (void)installed;
@@ -191,19 +192,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessDisplay display(config);
   HeadlessWindowSystem windows;
   FuzzHost host;
-  DisplaySystem* previousDisplay = InstallDisplaySystem(&display);
-  WindowSystem* previousWindows = InstallWindowing(&windows);
+  DisplaySystem* previousDisplay = Service<DisplaySystem>::Install(&display);
+  WindowSystem* previousWindows = Service<WindowSystem>::Install(&windows);
   TDisplayHost* previousHost = SetDisplayHost(&host);
   TDisplayHandler::InstallFactory();
   {
     auto application = std::make_unique<TPlatform>(std::make_unique<FuzzRecord>());
+    TRenderServices services(*application);
+    application->AttachEngine(&services);
     Run(in, display, *application);
+    application->AttachEngine(nullptr);
   }
   TRenderer::Destroy();
   SetDisplayBackEndFactory({});
   SetDisplayHost(previousHost);
-  InstallWindowing(previousWindows);
-  InstallDisplaySystem(previousDisplay);
+  Service<WindowSystem>::Install(previousWindows);
+  Service<DisplaySystem>::Install(previousDisplay);
   ClearSettings();
   return 0;
 }

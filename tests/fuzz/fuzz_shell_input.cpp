@@ -20,10 +20,10 @@ using namespace platform;
 
 void InstallServicesOnce() {
   static bool installed = [] {
-    InstallOs(new HeadlessOs());
+    Service<Os>::Install(new HeadlessOs());
     auto* shellServices = new HeadlessShell();
     shellServices->SetExecutablePath("/fuzz/brellum-zint");
-    InstallShell(shellServices);
+    Service<Shell>::Install(shellServices);
     return true;
   }();
   (void)installed;
@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParseCommandLine(std::string(reinterpret_cast<const char*>(data), at));
 
   HeadlessWindowSystem ws;
-  WindowSystem* previous = InstallWindowing(&ws);
+  Service<WindowSystem>::ScopedInstall installed(&ws);
   {
     auto record = std::make_unique<TPlatformImpl>(0, str(""), 1, true);
-    record->BeginShutdown();  // no pointer thread: runs stay deterministic
+    record->StopPointerThread();  // no pointer thread: runs stay deterministic
     if (record->CreateMainWindow()) {
       const WindowHandle window = record->MainWindow();
       ws.ShowWindow(window, show::Normal);
@@ -87,6 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  InstallWindowing(previous);
   return 0;
 }

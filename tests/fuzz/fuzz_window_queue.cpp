@@ -17,7 +17,7 @@ using namespace platform;
 HeadlessOs& FuzzOs() {
   static HeadlessOs* os = [] {
     auto* made = new HeadlessOs();
-    InstallOs(made);
+    Service<Os>::Install(made);
     return made;
   }();
   return *os;

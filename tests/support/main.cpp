@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "core/app/settings.h"
+#include "core/io/file_names.h"
 #include "platform/api/os.h"
 #include "tests/support/headless_env.h"
+#include "tests/support/shared_state.h"
 
 namespace test_support {
 
@@ -13,18 +16,26 @@ platform::HeadlessOs& TestOs() {
 }
 
 namespace {
+std::string& StartFolder() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
 
-// Puts the headless services back into their starting state before each test.
-class ResetHeadlessOs : public testing::EmptyTestEventListener {
- public:
-  explicit ResetHeadlessOs(std::string startFolder) : startFolder_(std::move(startFolder)) {}
-  void OnTestStart(const testing::TestInfo&) override {
-    TestOs().Reset();
-    TestOs().ChangeWorkingFolder(startFolder_);
-  }
+void ResetSharedState() {
+  TestOs().Reset();
+  TestOs().ChangeWorkingFolder(StartFolder());
+  ClearSettings();
+  FileNameMap().Clear();
+  ExclusionSet().Clear();
+}
 
- private:
-  std::string startFolder_;
+namespace {
+
+// Resetting when a test starts rather than in each test's tear-down means a test that
+// stops at a failed assertion cannot leak its settings or names into the tests after it.
+class ResetBeforeEachTest : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { ResetSharedState(); }
 };
 
 }  // namespace
@@ -32,8 +43,8 @@ class ResetHeadlessOs : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  platform::InstallOs(&test_support::TestOs());
-  testing::UnitTest::GetInstance()->listeners().Append(
-      new test_support::ResetHeadlessOs(test_support::TestOs().WorkingFolder()));
+  platform::Service<platform::Os>::Install(&test_support::TestOs());
+  test_support::StartFolder() = test_support::TestOs().WorkingFolder();
+  testing::UnitTest::GetInstance()->listeners().Append(new test_support::ResetBeforeEachTest());
   return RUN_ALL_TESTS();
 }

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window-demo: no window system: %s\n", windows.Error().c_str());
     return 2;
   }
-  InstallWindowing(&windows);
+  Service<WindowSystem>::ScopedInstall windowing(&windows);
 
   WindowClass cls;
   cls.name = "window_demo_WNDCLASS";
@@ -120,12 +120,10 @@ int main(int argc, char** argv) {
     }
     if (timeoutMs >= 0 && os().MonotonicMs() - start > timeoutMs) {
       std::printf("timed out\n");
-      InstallWindowing(nullptr);
       return 1;
     }
     os().SleepMs(1);
   }
   std::printf("quit\n");
-  InstallWindowing(nullptr);
   return 0;
 }

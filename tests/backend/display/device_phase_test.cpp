@@ -22,7 +22,7 @@ struct PhaseCase {
 TEST(DevicePhase, ChangesFollowTheDevicesLife) {
   // The record's device context reads the desktop when it is made.
   platform::HeadlessDisplay display;
-  platform::DisplaySystem* previous = platform::InstallDisplaySystem(&display);
+  platform::Service<platform::DisplaySystem>::ScopedInstall installed(&display);
   const std::vector<PhaseCase> cases = {
       {"fresh", [](TPlatformData&) {}, TDevicePhase::kNotReady, false},
       {"made", [](TPlatformData& d) { d.SetReady(true); }, TDevicePhase::kReady, true},
@@ -91,7 +91,6 @@ TEST(DevicePhase, ChangesFollowTheDevicesLife) {
     EXPECT_EQ(d.IsBroken(), c.phase == TDevicePhase::kBroken);
     EXPECT_EQ(d.IsUsable(), c.phase == TDevicePhase::kReady);
   }
-  platform::InstallDisplaySystem(previous);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "backend/display/texture_surface.h"
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
+#include "core/render/render_services.h"
 #include "core/render/renderer.h"
-#include "core/app/settings.h"
 #include "core/render/texture.h"
 #include "core/render/texture_lock.h"
 #include "core/io/file_names.h"
@@ -99,16 +99,13 @@ class DisplayRecord : public TPlatformRecord {
 class DisplayTest : public testing::Test {
  protected:
   void SetUp() override {
-    ClearSettings();
-    FileNameMap().Clear();
-    ExclusionSet().Clear();
     // A table test runs TearDown and SetUp between its cases: each case sees only its own
     // log lines, message boxes and host notices.
     logMark_ = log_.Messages().size();
     boxMark_ = windows_.MessageBoxes().size();
     host_ = TestHost();
     work_.WriteFile("assets/readme.txt", "assets folder");
-    previousWindows_ = InstallWindowing(&windows_);
+    previousWindows_ = Service<WindowSystem>::Install(&windows_);
     windows_.SetScreenSize(1920, 1080);
     WindowClass windowClass{"main", [this](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
                               return windows_.DefWindowProc(w, m, wp, lp);
@@ -126,27 +123,26 @@ class DisplayTest : public testing::Test {
     windows_.ActivateBySystem(mainWindow_);
     host_.SetMainWindow(mainWindow_);
     previousHost_ = SetDisplayHost(&host_);
-    previousDisplays_ = InstallDisplaySystem(nullptr);
+    previousDisplays_ = Service<DisplaySystem>::Install(nullptr);
     MakeDisplay(soft::SoftDisplayConfig::Defaults());
     TDisplayHandler::InstallFactory();
   }
 
   void TearDown() override {
+    services_.reset();
     platform_.reset();
     TRenderer::Destroy();
     SetDisplayBackEndFactory({});
-    InstallDisplaySystem(previousDisplays_);
+    Service<DisplaySystem>::Install(previousDisplays_);
     SetDisplayHost(previousHost_);
-    InstallWindowing(previousWindows_);
-    ClearSettings();
-    FileNameMap().Clear();
+    Service<WindowSystem>::Install(previousWindows_);
     SetCommonFolder("");
   }
 
   // A new software display with `config` (the desktop's mode is read when it is made).
   HeadlessDisplay& MakeDisplay(const soft::SoftDisplayConfig& config) {
     displayOwner_ = std::make_unique<HeadlessDisplay>(config);
-    InstallDisplaySystem(displayOwner_.get());
+    Service<DisplaySystem>::Install(displayOwner_.get());
     return *displayOwner_;
   }
   HeadlessDisplay& Display() { return *displayOwner_; }
@@ -162,6 +158,11 @@ class DisplayTest : public testing::Test {
     record->common = common_.Path().c_str();
     record_ = record.get();
     platform_ = std::make_unique<TPlatform>(std::move(record));
+    // The display work the runner's engine would take: clip rectangle, glyph rasterizer,
+    // pointer and present questions; and the picture loaders it registers.
+    RegisterRenderAssetLoaders();
+    services_ = std::make_unique<TRenderServices>(*platform_);
+    platform_->AttachEngine(services_.get());
     TRenderer::GetInstance();
     return *TDisplayHandler::GetInstance();
   }
@@ -208,6 +209,7 @@ class DisplayTest : public testing::Test {
   WindowHandle mainWindow_ = 0;
   DisplayRecord* record_ = nullptr;
   std::unique_ptr<TPlatform> platform_;
+  std::unique_ptr<TRenderServices> services_;
 
  private:
   WindowSystem* previousWindows_ = nullptr;

@@ -1,5 +1,5 @@
 // The runner: the start-up values it stores, the road through the game's main function and
-// back, plug-in modules, the exits it takes, and the order of the shutdown.
+// back, plug-in modules, the exits it takes, and what is gone after the shutdown.
 #include "backend/shell/application_runner.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,6 @@ struct GameRun {
   std::vector<int> events;
   WindowHandle mainWindow = 0;
   bool mainWindowWasChild = false;
-  bool pointerThreadRanAtWindowManagerDeletion = true;
-  bool windowManagerDeleted = false;
   size_t handlers = 0;
   bool embedded = false;
   WindowHandle externalParent = 0;
@@ -43,23 +41,6 @@ struct GameRun {
   bool pointerHidden = false;
 };
 GameRun gRun;
-
-class ShutdownWatchingManager : public TShellWindowManager {
- public:
-  explicit ShutdownWatchingManager(TPlatformImpl* record) : record_(record) {}
-  ~ShutdownWatchingManager() override {
-    gRun.windowManagerDeleted = true;
-    gRun.pointerThreadRanAtWindowManagerDeletion = record_->IsPointerThreadRunning();
-  }
-  bool IsMovieShowing() override { return false; }
-  bool IsInputBlocked() override { return false; }
-  void RequestRedraw() override {}
-  void StopMovieAndResume() override {}
-  lua_State* GetScriptState() override { return nullptr; }
-
- private:
-  TPlatformImpl* record_;
-};
 
 // Notes what it finds, then closes its window and plays until the quit, as a game does.
 int RecordingGameMain(TPlatform* platform, const char* commandLine) {
@@ -80,7 +61,6 @@ int RecordingGameMain(TPlatform* platform, const char* commandLine) {
   gRun.mainWindowWasChild = platform::windowing().GetParent(record->MainWindow()) != 0;
   gRun.embedded = record->IsEmbedded();
   gRun.externalParent = record->ExternalParent();
-  record->SetShellWindowManager(std::make_unique<ShutdownWatchingManager>(record));
 
   platform::windowing().SendMessage(record->MainWindow(), platform::msg::Close, 0, 0);
   TEvent event;
@@ -160,14 +140,13 @@ TEST_F(RunnerTest, StartsTheGameWithTheStartUpValuesAndTearsEverythingDown) {
   EXPECT_FALSE(gRun.mainWindowWasChild);
   EXPECT_EQ(gRun.events, (std::vector<int>{kEventCloseRequest, kEventQuit}));
 
-  // Shutdown: the application object, the settings and the window are gone, and the pointer
-  // thread had stopped before the window manager was deleted.
+  // Shutdown (its order: engine_test.cpp): the application object, the settings, the
+  // window and the game state are gone.
   EXPECT_EQ(TPlatform::GetInstance(), nullptr);
   EXPECT_EQ(TPlatform::GetConfig("cheatcode", ""), str(""));
   EXPECT_FALSE(ws_.IsWindow(gRun.mainWindow));
-  EXPECT_TRUE(gRun.windowManagerDeleted);
-  EXPECT_FALSE(gRun.pointerThreadRanAtWindowManagerDeletion);
   EXPECT_EQ(TGameState::GetGameState(), nullptr);
+  EXPECT_EQ(GetGameStateHost(), nullptr);
 }
 
 // A shell whose library search finds the test-hook library built for these tests.
@@ -183,9 +162,8 @@ class HookShell : public platform::HeadlessShell {
 TEST_F(RunnerTest, TheTestHookMayReplaceTheCommandLine) {
   HookShell hookShell;
   hookShell.SetExecutablePath(programFolder_.Join("Brellum-Zint"));
-  platform::Shell* previous = platform::InstallShell(&hookShell);
+  platform::Service<platform::Shell>::ScopedInstall installed(&hookShell);
   RunApplication(0, 0, "--hook-me", 1, RecordingGameMain, false);
-  platform::InstallShell(previous);
   ASSERT_FALSE(hookShell.asked.empty());
   EXPECT_EQ(hookShell.asked[0], "qzHarness.dll");
   ASSERT_TRUE(gRun.called);
@@ -196,13 +174,12 @@ TEST_F(RunnerTest, TheTestHookMayReplaceTheCommandLine) {
 TEST_F(RunnerTest, TheTestHooksWindowIsToldToQuitWhenTheGameHasEnded) {
   HookShell hookShell;
   hookShell.SetExecutablePath(programFolder_.Join("Brellum-Zint"));
-  platform::Shell* previous = platform::InstallShell(&hookShell);
+  platform::Service<platform::Shell>::ScopedInstall installed(&hookShell);
   const WindowHandle hookWindow = ws_.CreateHostWindow({0, 0, 10, 10});
   char line[64];
   std::snprintf(line, sizeof line, "--multiple --hook-window=%lx", static_cast<unsigned long>(hookWindow));
   ws_.ClearForeignMessages();
   RunApplication(0, 0, line, 1, RecordingGameMain, false);
-  platform::InstallShell(previous);
   ASSERT_TRUE(gRun.called);
   ASSERT_FALSE(ws_.ForeignMessages().empty());
   EXPECT_EQ(ws_.ForeignMessages().back().window, hookWindow);

@@ -8,7 +8,6 @@
 
 #include "core/app/platform.h"
 #include "core/render/renderer.h"
-#include "core/app/settings.h"
 #include "core/online/portal_modes.h"
 #include "core/script/game_state.h"
 #include "core/script/game_state_host.h"
@@ -227,7 +226,6 @@ TEST_F(EventPumpTest, InTheHostedModeAltEnterAsksTheHostAndReportsTheWindowedDis
   ASSERT_FALSE(ws_.ForeignMessages().empty());
   EXPECT_EQ(ws_.ForeignMessages().back().message, msg::User);
   EXPECT_EQ(ws_.ForeignMessages().back().wParam, 1u);
-  ClearSettings();
 }
 
 TEST_F(EventPumpTest, CharactersWithoutUtf8AreBytes) {
@@ -245,7 +243,6 @@ TEST_F(EventPumpTest, InUtf8ModeASurrogatePairIsOneCharacterAfterAnEmptyEvent) {
   MakeRecord("");
   ws_.TypeText("\xF0\x9F\x98\x80");  // U+1F600, two UTF-16 units
   const Types got = DrainTypes(true);
-  ClearSettings();
   EXPECT_EQ(got, (Types{"2:0", "14:128512"}));
 }
 
@@ -257,7 +254,6 @@ TEST_F(EventPumpTest, InUtf8ModeALoneLowSurrogateIsNothing) {
   ws_.InjectInput(window_, msg::Char, 0xDC00, 0);
   ws_.InjectInput(window_, msg::Char, 0xE9, 0);
   const Types got = DrainTypes(true);
-  ClearSettings();
   EXPECT_EQ(got, (Types{"2:0", "14:233"}));
 }
 
@@ -338,7 +334,6 @@ TEST_F(EventPumpTest, PressesCaptureTheMouseAndInsideAHostTakeTheFocus) {
     Drain();
     EXPECT_EQ(ws_.GetCapture(), 0u) << press;
   }
-  ClearSettings();
 }
 
 TEST_F(EventPumpTest, ButtonModifiersComeFromTheMessage) {
@@ -483,7 +478,6 @@ TEST_F(EventPumpTest, HostLossEndsTheGameFirstThingOnlyInAPortalMode) {
   // Plain embedded: the pending close comes first; the host's loss is noticed only
   // through the window it took with it.
   EXPECT_EQ(DrainTypes(), (Types{"3:0", "4:0"}));
-  ClearSettings();
 }
 
 TEST_F(EventPumpTest, PointerLeavingTheWindowReportsALeaveAtThePointerPosition) {
@@ -517,12 +511,11 @@ class EventPumpDispatchTest : public ShellEnvironment {
  protected:
   void SetUp() override {
     ShellEnvironment::SetUp();
-    previous_ = platform::InstallWindowing(&windows_);
+    previous_ = platform::Service<platform::WindowSystem>::Install(&windows_);
   }
   void TearDown() override {
     record_.reset();
-    platform::InstallWindowing(previous_);
-    ClearSettings();
+    platform::Service<platform::WindowSystem>::Install(previous_);
     ShellEnvironment::TearDown();
   }
   // Makes the record, inside a host page when asked, and clears the notes.

@@ -35,7 +35,6 @@ TEST_F(PlatformRecordTest, TheMainWindowIsATopLevelWindowAsCreated) {
   EXPECT_EQ(ws_.GetWindowTitle(w), "Mossgrave");
   EXPECT_EQ(TPlatform::GetConfig("hwnd", ""), str(std::to_string(w).c_str()));
   EXPECT_EQ(record_->ClassName(), record_->MutexName().Substr(0, record_->MutexName().length() - 6) + "_WNDCLASS");
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, InsideAHostTheMainWindowIsAVisibleChild) {
@@ -48,7 +47,6 @@ TEST_F(PlatformRecordTest, InsideAHostTheMainWindowIsAVisibleChild) {
   EXPECT_EQ(ws_.GetParent(w), host);
   EXPECT_EQ(ws_.GetStyle(w) & (style::Child | style::Visible), style::Child | style::Visible);
   EXPECT_EQ(ws_.GetExStyle(w), 0u);
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, ALostHostWindowEndsTheProgramWithMinusOne) {
@@ -86,7 +84,6 @@ TEST_F(PlatformRecordTest, MessagesForTheHostAreForwardedToIt) {
   EXPECT_EQ(ws_.ForeignMessages()[0].message, msg::User + 2);
   EXPECT_EQ(ws_.ForeignMessages()[0].wParam, 7u);
   EXPECT_EQ(ws_.ForeignMessages()[0].lParam, 9);
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, TheClockKeepsCountingThroughTheWrap) {
@@ -137,7 +134,6 @@ TEST_F(PlatformRecordTest, InTheHostedModeFullScreenIsTheHostsWhileTheDisplaySta
   EXPECT_EQ(ws_.ForeignMessages()[0].wParam, 1u);
   EXPECT_EQ(ws_.ForeignMessages()[1].wParam, 0u);
   EXPECT_FALSE(display_.fullScreen);
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, AnEmbeddedDisplayIsScaledToTheHostsWidth) {
@@ -153,7 +149,6 @@ TEST_F(PlatformRecordTest, AnEmbeddedDisplayIsScaledToTheHostsWidth) {
   EXPECT_FLOAT_EQ(record_->GetViewScale(&embedded), 0.5f);
   EXPECT_TRUE(embedded);
   EXPECT_EQ(display_.texelCalibrations, 1);
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, WithoutADisplayTheWindowTakesTheDisplaySizeAndTheTimerWakesThePump) {
@@ -187,7 +182,6 @@ TEST_F(PlatformRecordTest, FoldersComeFromTheGameNameUnlessEmbeddedInAPage) {
   record_->ResolveFolders();
   EXPECT_EQ(record_->UserFolder(), str(programFolder_.Path().c_str()));  // the program's folder
   EXPECT_EQ(record_->CommonFolder(), str(programFolder_.Path().c_str()));
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, TheWorkingFolderSwitchIsLoggedAndFollowed) {
@@ -198,7 +192,6 @@ TEST_F(PlatformRecordTest, TheWorkingFolderSwitchIsLoggedAndFollowed) {
   record_->ResolveFolders();
   EXPECT_EQ(platform::os().WorkingFolder(), elsewhere.Path());
   EXPECT_TRUE(log.Contains("Switching current directory to: " + elsewhere.Path()));
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, GameNameFallsBackWithoutAVersionRecord) {
@@ -221,7 +214,6 @@ TEST_F(PlatformRecordTest, GameNameFallsBackWithoutAVersionRecord) {
   EXPECT_EQ(named.GameName(), str("Own Name"));
   TPlatformImpl namedWithVersion(0, "", 1, true);
   EXPECT_EQ(namedWithVersion.GameName(), str("Own Name"));  // the game's own name wins
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, TitlesAreTakenInTheModesEncoding) {
@@ -258,7 +250,6 @@ TEST_F(PlatformRecordTest, InTheHostedModeTheHostsForegroundCountsAndLinksFirstS
   ASSERT_TRUE(record_->SetFullScreen(true));
   record_->OpenBrowser("https://example.org/");
   EXPECT_TRUE(ws_.IsMinimised(page));
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, TheInstanceNameIgnoresLetterCase) {
@@ -285,7 +276,6 @@ TEST_F(PlatformRecordTest, ASecondInstanceEndsWithZeroAndTheFirstComesToTheFront
   TEvent event;
   for (int i = 0; i < 2000 && ws_.GetForegroundWindow() != first.MainWindow(); ++i) first.GetEvent(event);
   EXPECT_EQ(ws_.GetForegroundWindow(), first.MainWindow());
-  ClearSettings();
 }
 
 TEST_F(PlatformRecordTest, MinimisingAWindowPausesTheSoundAndRestoringResumesIt) {
@@ -322,20 +312,6 @@ TEST_F(PlatformRecordTest, TheVSyncSettingReachesTheDisplay) {
   EXPECT_FALSE(display_.vsync);
 }
 
-TEST_F(PlatformRecordTest, MutingTheGameGoesThroughTheSoundManagersMasterVolume) {
-  TGameStateHost* previous = SetGameStateHost(record_->GameStateHost());
-  TGameState* store = TGameState::GetGameState();
-  ASSERT_NE(store, nullptr);
-  store->SetState("mute", "1");
-  const float muted = record_->GameStateHost()->GetMasterVolume();
-  store->SetState("mute", "0");
-  const float restored = record_->GameStateHost()->GetMasterVolume();
-  TGameState::Shutdown();
-  SetGameStateHost(previous);
-  EXPECT_FLOAT_EQ(muted, 0.0f);
-  EXPECT_FLOAT_EQ(restored, 0.8f);
-}
-
 // The pointer thread ------------------------------------------------------------------------
 
 struct PointerCase {
@@ -355,10 +331,11 @@ TEST_P(PointerTurnTable, TurnDrawsWhenItMayAndPacesItself) {
   const PointerCase& c = GetParam();
   FakeDisplay display;
   FakeWindowManager::State manager;
+  FakeWindowManager windowManager(manager);
   TPlatformImpl record(0, "", 1, true);
-  record.BeginShutdown();  // the test takes the thread's turns itself
+  record.StopPointerThread();  // the test takes the thread's turns itself
   if (c.display) record.SetShellDisplay(&display);
-  if (c.manager) record.SetShellWindowManager(std::make_unique<FakeWindowManager>(manager));
+  if (c.manager) record.SetShellWindowManager(&windowManager);
   manager.movieShowing = c.movie;
   display.usable = c.usable;
   display.pointerKnown = c.known;
@@ -376,14 +353,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"WaitsForTheDisplay", false, true, false, true, true, 250, false}),
     [](const ::testing::TestParamInfo<PointerCase>& info) { return info.param.name; });
 
-TEST_F(PlatformRecordTest, ThePointerThreadRunsUntilTheShutdownBegins) {
+TEST_F(PlatformRecordTest, ThePointerThreadRunsUntilStoppedAndStaysStopped) {
   FakeDisplay display;
   record_->SetShellDisplay(&display);
   EXPECT_TRUE(record_->IsPointerThreadRunning());
   for (int i = 0; i < 2000 && display.pointerUpdates.load() < 2; ++i) platform::os().SleepMs(1);
   EXPECT_GE(display.pointerUpdates.load(), 2);
 
-  record_->BeginShutdown();
+  record_->StopPointerThread();
+  EXPECT_FALSE(record_->IsPointerThreadRunning());
+  // The teardown detaches the services after the stop: that must not bring the thread back.
+  record_->SetShellWindowManager(nullptr);
+  record_->SetShellDisplay(nullptr);
+  record_->SetShellDisplay(&display);
   EXPECT_FALSE(record_->IsPointerThreadRunning());
   const int updates = display.pointerUpdates.load();
   platform::os().SleepMs(40);

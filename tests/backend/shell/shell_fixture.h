@@ -11,7 +11,7 @@
 
 #include "backend/shell/platform_impl.h"
 #include "core/render/shell_display.h"
-#include "core/sound/shell_sound.h"
+#include "core/sound/sound_manager_interface.h"
 #include "core/ui/shell_window_manager.h"
 #include "core/app/event.h"
 #include "core/script/game_state.h"
@@ -88,9 +88,14 @@ class FakeDisplay : public TShellDisplay {
   TPointerPosition lastUpdate;  // the last position the main thread gave
 };
 
-class FakeSound : public TShellSound {
+class FakeSound : public TSoundManagerInterface {
  public:
   explicit FakeSound(std::vector<std::string>& calls) : calls_(calls) {}
+  bool Start() override { return started = true; }
+  bool IsStarted() const override { return started; }
+  float GetVolume(int) override { return 1.0f; }
+  void SetGroupVolume(int, float) override {}
+  bool started = false;
   void SetActive(bool active) override { calls_.push_back(active ? "sound resume" : "sound pause"); }
   void Feed() override { calls_.push_back("sound feed"); }
   float GetMasterVolume() override { return volume; }
@@ -162,13 +167,13 @@ class ScopedGameState {
 class ShellEnvironment : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousWindows_ = platform::InstallWindowing(&ws_);
-    previousShell_ = platform::InstallShell(&shell_);
+    previousWindows_ = platform::Service<platform::WindowSystem>::Install(&ws_);
+    previousShell_ = platform::Service<platform::Shell>::Install(&shell_);
     shell_.SetExecutablePath(programFolder_.Join("Brellum-Zint"));
   }
   void TearDown() override {
-    platform::InstallShell(previousShell_);
-    platform::InstallWindowing(previousWindows_);
+    platform::Service<platform::Shell>::Install(previousShell_);
+    platform::Service<platform::WindowSystem>::Install(previousWindows_);
   }
 
   platform::HeadlessOs& Clock() { return test_support::TestOs(); }
@@ -197,8 +202,8 @@ class RecordTest : public ShellEnvironment {
   void MakeRecord(const std::string& commandLine, bool withDisplay = false) {
     record_.reset();
     record_ = std::make_unique<TPlatformImpl>(0, str(commandLine.c_str()), 1, true);
-    record_->SetShellSound(std::make_unique<FakeSound>(calls_));
-    record_->SetShellWindowManager(std::make_unique<FakeWindowManager>(manager_));
+    record_->SetSoundManager(&sound_);
+    record_->SetShellWindowManager(&windowManager_);
     if (withDisplay) record_->SetShellDisplay(&display_);
     ASSERT_TRUE(record_->CreateMainWindow());
     window_ = record_->MainWindow();
@@ -239,6 +244,8 @@ class RecordTest : public ShellEnvironment {
   std::vector<std::string> calls_;
   FakeWindowManager::State manager_;
   FakeDisplay display_;
+  FakeSound sound_{calls_};
+  FakeWindowManager windowManager_{manager_};
   std::unique_ptr<TPlatformImpl> record_;
   WindowHandle window_ = 0;
 };

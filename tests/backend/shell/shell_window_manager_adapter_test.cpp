@@ -1,9 +1,8 @@
-// The engine's window manager behind the shell: the platform record reaches it, makes the
-// screen once, and the shell reads the movie flags through it.
+// The engine's window manager behind the shell: the shell reads the movie flags through it
+// and asks it for redraws.
 #include <gtest/gtest.h>
 
 #include "backend/shell/shell_window_manager_adapter.h"
-#include "core/ui/screen.h"
 #include "core/ui/window_manager.h"
 #include "tests/backend/shell/shell_fixture.h"
 
@@ -11,25 +10,6 @@ namespace shell_test {
 namespace {
 
 class ShellWindowManagerTest : public RecordTest {};
-
-TEST_F(ShellWindowManagerTest, TheRecordMakesTheScreenOnceAtTheDisplaysSize) {
-  EXPECT_EQ(record_->GetWindowManager(), nullptr) << "a stand-in without an engine manager";
-  record_->SetShellWindowManager(std::make_unique<TShellWindowManagerAdapter>(false));
-  TWindowManager* manager = record_->GetWindowManager();
-  ASSERT_NE(manager, nullptr);
-
-  record_->CreateScreen(640, 480);
-  TWindow* screen = manager->GetScreen();
-  ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(screen->GetName(), str("_screen_"));
-  EXPECT_EQ(screen->GetWidth(), 640);
-  EXPECT_EQ(screen->GetHeight(), 480);
-  EXPECT_EQ(static_cast<TWindow*>(manager->GetTopModal()), screen);
-
-  record_->CreateScreen(800, 600);
-  EXPECT_EQ(manager->GetScreen(), screen);
-  EXPECT_EQ(manager->ModalDepth(), 1u);
-}
 
 TEST_F(ShellWindowManagerTest, TheShellReadsTheMovieFlagsAndRequestsRedraws) {
   TShellWindowManagerAdapter adapter(true);

@@ -112,7 +112,7 @@ class WindowProcedureHitTest : public ShellEnvironment {};
 
 TEST_F(WindowProcedureHitTest, BordersAndTheMaximiseButtonAreNotHandles) {
   FramedWindows windows;
-  platform::WindowSystem* previous = platform::InstallWindowing(&windows);
+  platform::Service<platform::WindowSystem>::ScopedInstall installed(&windows);
   {
     TPlatformImpl record(0, "", 1, true);
     ASSERT_TRUE(record.CreateMainWindow());
@@ -127,7 +127,6 @@ TEST_F(WindowProcedureHitTest, BordersAndTheMaximiseButtonAreNotHandles) {
     for (const auto& c : cases)
       EXPECT_EQ(windows.SendMessage(record.MainWindow(), msg::NcHitTest, 0, c.part), c.answer) << c.part;
   }
-  platform::InstallWindowing(previous);
 }
 
 // The pointer picture -----------------------------------------------------------------------

@@ -22,14 +22,8 @@
 
 class SoundFixture : public testing::Test {
  protected:
-  SoundFixture() {
-    previousAudio_ = platform::InstallAudio(&audio_);
-    previousAssets_ = SetAssetManager(&assets_);
-  }
   ~SoundFixture() override {
     manager_.reset();
-    SetAssetManager(previousAssets_);
-    platform::InstallAudio(previousAudio_);
     for (const std::string& name : names_) FileNameMap().Remove(str(name.c_str()));
   }
 
@@ -79,9 +73,9 @@ class SoundFixture : public testing::Test {
   }
 
   platform::HeadlessAudio audio_;
-  platform::AudioSystem* previousAudio_ = nullptr;
+  platform::Service<platform::AudioSystem>::ScopedInstall installedAudio_{&audio_};
   TAssetManager assets_;
-  TAssetManager* previousAssets_ = nullptr;
+  platform::Service<TAssetManager>::ScopedInstall installedAssets_{&assets_};
   test_support::TempFolder folder_;
   std::vector<std::string> names_;
   std::unique_ptr<TSoundManager> manager_;

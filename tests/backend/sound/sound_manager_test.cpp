@@ -122,7 +122,7 @@ TEST_F(SoundManagerTest, ShuttingDownReleasesEveryStreamWithoutCallbacks) {
 }
 
 TEST_F(SoundManagerTest, WithoutADeviceSoundsAreTimedByTheirClocks) {
-  platform::InstallAudio(nullptr);
+  platform::Service<platform::AudioSystem>::Install(nullptr);
   {
     test_support::LogCapture log;
     EXPECT_FALSE(StartManager());

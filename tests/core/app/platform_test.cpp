@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/app/engine_services.h"
 #include "core/app/event.h"
-#include "core/render/glyph_rasterizer.h"
 #include "core/app/platform_record.h"
-#include "core/render/renderer.h"
 #include "core/app/settings.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/app_time.h"
@@ -20,7 +19,6 @@
 #include "core/base/task_list.h"
 #include "core/io/file_names.h"
 #include "core/io/string_table.h"
-#include "tests/core/render/recording_back_end.h"
 #include "tests/core/io/spreadsheet_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/str_print.h"
@@ -30,7 +28,6 @@ namespace {
 
 using test_support::LogCapture;
 using test_support::MakeSpreadsheet;
-using test_support::ScopedRecordingBackEnd;
 using test_support::ScopedWorkingFolder;
 using test_support::TempFolder;
 using Calls = std::vector<std::string>;
@@ -50,7 +47,6 @@ class RecordingRecord : public TPlatformRecord {
   str product;
   str internalName = "zint-build";
 
-  void BeginShutdown() override { calls_.push_back("BeginShutdown"); }
   uint32_t Timer() override { return time; }
   str UserFolder() override { return user; }
   str CommonFolder() override { return common; }
@@ -64,20 +60,28 @@ class RecordingRecord : public TPlatformRecord {
   void SetDisplay(int width, int height, bool fullScreen) override {
     calls_.push_back("SetDisplay(" + std::to_string(width) + "x" + std::to_string(height) + (fullScreen ? ",full)" : ")"));
   }
-  void DeleteWindowManager() override { calls_.push_back("DeleteWindowManager"); }
-  void InstallWindowScript() override { calls_.push_back("InstallWindowScript"); }
-  void EnableLabelLookup() override { calls_.push_back("EnableLabelLookup"); }
-  void CreateScreen(int width, int height) override {
-    calls_.push_back("CreateScreen(" + std::to_string(width) + "x" + std::to_string(height) + ")");
+ private:
+  Calls& calls_;
+};
+
+// The engine around the application object, as far as the object forwards to it.
+class RecordingEngine : public TEngineServices {
+ public:
+  explicit RecordingEngine(Calls& calls) : calls_(calls) {}
+  bool presentDone = true;
+  bool soundStarts = true;
+
+  bool StartSoundManager() override {
+    calls_.push_back("engine StartSoundManager");
+    return soundStarts;
   }
-  void DeleteSoundManager() override { calls_.push_back("DeleteSoundManager"); }
-  void DeleteGlyphRasterizer() override {
-    calls_.push_back(std::string("DeleteGlyphRasterizer(renderer ") + (TRenderer::Exists() ? "alive)" : "gone)"));
+  void SetDisplay(int width, int height, bool fullScreen) override {
+    calls_.push_back("engine SetDisplay(" + std::to_string(width) + "x" + std::to_string(height) +
+                     (fullScreen ? ",full)" : ")"));
   }
-  void DeleteGameState() override {
-    calls_.push_back(std::string("DeleteGameState(renderer ") + (TRenderer::Exists() ? "alive" : "gone") +
-                     ", instance " + (TPlatform::GetInstance() ? "set)" : "cleared)"));
-  }
+  void ShowPointer(bool show) override { calls_.push_back(std::string("engine ShowPointer(") + (show ? "1)" : "0)")); }
+  bool IsPresentDone() override { return presentDone; }
+  void OnOutOfVideoMemory() override { calls_.push_back("engine OnOutOfVideoMemory"); }
 
  private:
   Calls& calls_;
@@ -104,7 +108,6 @@ class PlatformTest : public testing::Test {
   }
   void TearDown() override {
     platform_.reset();
-    TRenderer::Destroy();
     ClearSettings();
     FileNameMap().Clear();
     ExclusionSet().Clear();
@@ -141,8 +144,8 @@ class PlatformTest : public testing::Test {
   ScopedWorkingFolder inWork_{work_.Path()};
   TempFolder user_;
   TempFolder common_;
-  ScopedRecordingBackEnd backEnd_;
   Calls calls_;
+  RecordingEngine engine_{calls_};
   std::unique_ptr<RecordingRecord> record_;
   RecordingRecord* recordView_ = nullptr;
   std::unique_ptr<TPlatform> platform_;
@@ -239,13 +242,11 @@ TEST_F(PlatformTest, StringTablesLoadTheMainFileThenUserThenCommonFiles) {
   EXPECT_EQ(table.GetString("windowtitle"), "Main");
   EXPECT_EQ(table.GetString("a"), "user a");
   EXPECT_EQ(table.GetString("b"), "common b");
-  EXPECT_EQ(CallsMatching("EnableLabelLookup").size(), 1u);
+  EXPECT_TRUE(platform.HasMainStrings());
 }
 
 TEST_F(PlatformTest, WithoutTheMainStringFileLabelLookupStaysOff) {
-  Start();
-  EXPECT_TRUE(CallsMatching("EnableLabelLookup").empty());
-  EXPECT_EQ(CallsMatching("InstallWindowScript").size(), 1u);
+  EXPECT_FALSE(Start().HasMainStrings());
 }
 
 TEST_F(PlatformTest, FoldersComeFromTheRecordAndFirstPeekChoosesTheExclusionList) {
@@ -262,23 +263,34 @@ TEST_F(PlatformTest, FoldersComeFromTheRecordAndFirstPeekChoosesTheExclusionList
   EXPECT_FALSE(FileExists("secret.png"));
 }
 
-TEST_F(PlatformTest, ShutdownTearsDownInItsFixedOrder) {
+TEST_F(PlatformTest, ShutdownTearsDownItsOwnPartsInTheirFixedOrder) {
   TPlatform& platform = Start();
   platform.AddScriptTask(new NotingTask(calls_, "task"));
   platform.AddMouseTextureListener(new NotingTask(calls_, "listener"));
-  TRenderer::GetInstance();
+  EXPECT_EQ(TPlatform::GetInstance(), &platform);
   EXPECT_EQ(GetAssetManager(), platform.GetAssetManager());
   calls_.clear();
   Stop();
 
-  EXPECT_EQ(calls_, (Calls{"BeginShutdown", "DeleteWindowManager", "~task", "DeleteSoundManager",
-                           "DeleteGlyphRasterizer(renderer alive)",
-                           "DeleteGameState(renderer gone, instance cleared)", "~record(settings kept)",
-                           "~listener"}));
+  // The engine's parts belong to the engine; what is left here goes tasks first, the record
+  // while the settings still hold, the listeners last.
+  EXPECT_EQ(calls_, (Calls{"~task", "~record(settings kept)", "~listener"}));
   EXPECT_EQ(TPlatform::GetInstance(), nullptr);
   EXPECT_EQ(GetAssetManager(), nullptr);
   EXPECT_EQ(TPlatform::GetConfig("gamename", "cleared"), "cleared");
   EXPECT_EQ(FileNameMap().Size(), 0u);
+}
+
+TEST_F(PlatformTest, ClearingTheInstanceEarlyKeepsTheObjectUsable) {
+  TPlatform& platform = Start();
+  Record().time = 1234;
+  TPlatform::ClearInstance(&platform);
+  EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+  // Settings no longer reach the record, the clock is the system's, the tables stay.
+  TPlatform::SetConfig("vsync", "1");
+  EXPECT_TRUE(CallsMatching("OnSetting").empty());
+  EXPECT_NE(platform.GetStringTable(), nullptr);
+  EXPECT_EQ(GetAssetManager(), platform.GetAssetManager());
 }
 
 TEST_F(PlatformTest, SettingsReachTheRecordOnlyWhileTheObjectExists) {
@@ -293,48 +305,37 @@ TEST_F(PlatformTest, SettingsReachTheRecordOnlyWhileTheObjectExists) {
   EXPECT_EQ(CallsMatching("OnSetting"), (Calls{"OnSetting(vsync=0)", "OnSetting(viewportscale=1.5)"}));
 }
 
-TEST_F(PlatformTest, FirstDisplaySettingMakesTheScreenAndEachReplacesTheClipRectangle) {
+TEST_F(PlatformTest, DisplayWorkGoesToTheAttachedEngineAndOnlyToTheRecordWithoutOne) {
   TPlatform& platform = Start();
   platform.SetDisplay(800, 600, true);
-  platform.SetDisplay(1024, 768, false);
-  platform.SetDisplay(640, 480, false);
-  TRenderer* renderer = TRenderer::GetInstance();
-  EXPECT_EQ(renderer->GetClipDepth(), 2u);  // the first screen stays at the bottom
-  EXPECT_EQ(renderer->GetClipRect(), TRect(0, 0, 640, 480));
-  EXPECT_EQ(CallsMatching("CreateScreen"), (Calls{"CreateScreen(800x600)"}));
-  EXPECT_EQ(CallsMatching("SetDisplay"), (Calls{"SetDisplay(800x600,full)", "SetDisplay(1024x768)", "SetDisplay(640x480)"}));
-  EXPECT_EQ(backEnd_->calls, (Calls{"SetClipRect(0,0,800,600)", "SetClipRect(0,0,1024,768)", "SetClipRect(0,0,800,600)",
-                                    "SetClipRect(0,0,640,480)"}));
-}
+  EXPECT_FALSE(platform.IsPresentDone());  // no engine: nothing has been presented
+  platform.OnOutOfVideoMemory();           // no engine: nowhere to go
+  EXPECT_FALSE(platform.StartSoundManager());
 
-TEST_F(PlatformTest, FirstDisplaySettingMakesTheGlyphRasterizerOnce) {
-  TPlatform& platform = Start();
-  EXPECT_EQ(platform.GetGlyphRasterizer(), nullptr);
-  platform.SetDisplay(800, 600, false);
-  TQzMiniVecDraw* rasterizer = platform.GetGlyphRasterizer();
-  ASSERT_NE(rasterizer, nullptr);
+  platform.AttachEngine(&engine_);
   platform.SetDisplay(1024, 768, false);
-  EXPECT_EQ(platform.GetGlyphRasterizer(), rasterizer);
+  engine_.presentDone = false;
+  EXPECT_FALSE(platform.IsPresentDone());
+  engine_.presentDone = true;
+  EXPECT_TRUE(platform.IsPresentDone());
+  platform.OnOutOfVideoMemory();
+  EXPECT_TRUE(platform.StartSoundManager());
+  platform.AttachEngine(nullptr);
+
+  EXPECT_EQ(CallsMatching("SetDisplay"), (Calls{"SetDisplay(800x600,full)"}));
+  EXPECT_EQ(CallsMatching("engine"), (Calls{"engine SetDisplay(1024x768)", "engine OnOutOfVideoMemory",
+                                            "engine StartSoundManager"}));
 }
 
 TEST_F(PlatformTest, ShowMousePassesOnlyChanges) {
   TPlatform& platform = Start();
+  platform.AttachEngine(&engine_);
   platform.ShowMouse(true);  // the pointer starts visible
   platform.ShowMouse(false);
   platform.ShowMouse(false);
   platform.ShowMouse(true);
-  EXPECT_EQ(backEnd_->calls, (Calls{"ShowPointer(0)", "ShowPointer(1)"}));
-}
-
-TEST_F(PlatformTest, DisplayQuestionsGoToTheBackEnd) {
-  TPlatform& platform = Start();
-  TRenderer::GetInstance();
-  backEnd_->presentDone = false;
-  EXPECT_FALSE(platform.IsPresentDone());
-  backEnd_->presentDone = true;
-  EXPECT_TRUE(platform.IsPresentDone());
-  platform.OnOutOfVideoMemory();
-  EXPECT_EQ(backEnd_->calls, (Calls{"OnOutOfVideoMemory()"}));
+  platform.AttachEngine(nullptr);
+  EXPECT_EQ(CallsMatching("engine"), (Calls{"engine ShowPointer(0)", "engine ShowPointer(1)"}));
 }
 
 TEST_F(PlatformTest, TimerIsTheRecordsClockAndDrivesApplicationTime) {

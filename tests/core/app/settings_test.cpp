@@ -8,16 +8,15 @@
 #include "core/app/platform.h"
 #include "core/base/log.h"
 #include "core/io/crypt.h"
+#include "core/io/file_names.h"
 #include "core/io/file_settings.h"
+#include "tests/support/shared_state.h"
 #include "tests/support/str_print.h"
 
 namespace {
 
-class SettingsTest : public testing::Test {
- protected:
-  void SetUp() override { ClearSettings(); }
-  void TearDown() override { ClearSettings(); }
-};
+// The store starts empty in every test (the shared test main clears it).
+using SettingsTest = testing::Test;
 
 TEST_F(SettingsTest, BoolReadsLeadingDigitsLikeAtoi) {
   struct Case {
@@ -101,6 +100,22 @@ TEST_F(SettingsTest, MemoryMaxReachesTheLogOnlyWhileTheApplicationObjectExists) 
   const int before = GetLogMemoryMax();
   TPlatform::SetConfig("memorymax", std::to_string(before + 17).c_str());
   EXPECT_EQ(GetLogMemoryMax(), before);
+}
+
+// Every test program's main() runs this before each test, so what one test leaves behind
+// (settings, logical names) never reaches the next, even when it stopped at a failure.
+TEST(SharedTestState, ResetEmptiesTheStoreAndTheFileNameMap) {
+  TPlatform::SetConfig("publisher", "Left Behind");
+  FileNameMap().Set("scripts/left.lua", "/nowhere/left.lua");
+  ExclusionSet().Add("scripts/hidden.lua");
+
+  test_support::ResetSharedState();
+
+  EXPECT_EQ(TPlatform::GetConfig("publisher", "absent"), "absent");
+  str value;
+  EXPECT_FALSE(GetFileSetting("publisher", value)) << "the file layer reads the same store";
+  EXPECT_EQ(FileNameMap().Size(), 0u);
+  EXPECT_EQ(ExclusionSet().Size(), 0u);
 }
 
 }  // namespace

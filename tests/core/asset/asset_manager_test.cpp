@@ -8,12 +8,9 @@ namespace {
 
 class AssetManagerTest : public testing::Test {
  protected:
-  void SetUp() override { previous_ = SetAssetManager(&manager_); }
-  void TearDown() override { SetAssetManager(previous_); }
-
   AssetEvents events_;
   TAssetManager manager_;
-  TAssetManager* previous_ = nullptr;
+  platform::Service<TAssetManager>::ScopedInstall installedManager_{&manager_};
 };
 
 TEST_F(AssetManagerTest, AssetsAreSharedWhileHeldAndReloadedAfterRelease) {
@@ -104,12 +101,11 @@ TEST_F(AssetManagerTest, SetAssetReplacesTheEarlierReference) {
 }
 
 TEST(AssetManagerInstall, NoManagerUntilOneIsInstalled) {
-  TAssetManager* previous = SetAssetManager(nullptr);
+  platform::Service<TAssetManager>::ScopedInstall installed(nullptr);
   EXPECT_EQ(GetAssetManager(), nullptr);
   TAssetManager manager;
-  SetAssetManager(&manager);
+  platform::Service<TAssetManager>::Install(&manager);
   EXPECT_EQ(GetAssetManager(), &manager);
-  SetAssetManager(previous);
 }
 
 TEST(AssetClass, KindsAndCasts) {

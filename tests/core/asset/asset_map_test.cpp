@@ -19,7 +19,7 @@ class AssetMapTest : public testing::Test {
  protected:
   void SetUp() override {
     FileNameMap().Clear();
-    previous_ = SetAssetManager(&manager_);
+    previous_ = platform::Service<TAssetManager>::Install(&manager_);
     RegisterAssetLoader("png", [this](const TAssetRequest& r) { return Load<FakeTexture>(r, ""); });
     RegisterAssetLoader("xml", [this](const TAssetRequest& r) { return Load<FakeTexture>(r, ""); });
     RegisterAssetLoader("ogg", [this](const TAssetRequest& r) {
@@ -32,7 +32,7 @@ class AssetMapTest : public testing::Test {
   }
   void TearDown() override {
     for (const char* extension : {"png", "xml", "ogg", "mesh"}) RegisterAssetLoader(extension, nullptr);
-    SetAssetManager(previous_);
+    platform::Service<TAssetManager>::Install(previous_);
     FileNameMap().Clear();
   }
 
@@ -181,7 +181,7 @@ TEST_F(AssetMapTest, GetSoundAutoLoadsWhenAsked) {
 }
 
 TEST_F(AssetMapTest, WithoutAManagerAssetsAreStillLoaded) {
-  SetAssetManager(nullptr);
+  platform::Service<TAssetManager>::Install(nullptr);
   AddFile("sfx/ding.ogg");
   TAssetMap map;
   EXPECT_TRUE(map.AddAsset("sfx/ding"));

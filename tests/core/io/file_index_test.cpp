@@ -203,9 +203,10 @@ TEST_F(FileIndexTest, AnArchiveThatCannotBeMappedFailsPerOpen) {
     std::unique_ptr<platform::MappedFile> MapReadOnly(const std::string&) override { return nullptr; }
   } refusing;
   Asset("m.qzp", MakeArchive({{"inside.txt", "x"}}));
-  platform::FileMapper* previous = platform::InstallFileMapper(&refusing);
-  BuildFileIndex(false);
-  platform::InstallFileMapper(previous);
+  {
+    platform::Service<platform::FileMapper>::ScopedInstall installed(&refusing);
+    BuildFileIndex(false);
+  }
 
   EXPECT_TRUE(FileExists("inside.txt"));
   TFile file;

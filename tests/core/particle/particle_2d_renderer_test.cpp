@@ -12,7 +12,6 @@
 #include "core/render/animated_texture_xml.h"
 #include "core/app/platform.h"
 #include "core/render/renderer.h"
-#include "core/app/settings.h"
 #include "core/render/texture.h"
 #include "core/asset/asset_manager.h"
 #include "core/particle/particle_collection.h"
@@ -54,20 +53,18 @@ class VertexBackEnd : public test_support::RecordingBackEnd {
 class Particle2dRendererTest : public testing::Test {
  protected:
   void SetUp() override {
-    ClearSettings();
     previousFactory_ = SetDisplayBackEndFactory([this] {
       auto backEnd = std::make_unique<VertexBackEnd>();
       backEnd_ = backEnd.get();
       return backEnd;
     });
-    previousAssets_ = SetAssetManager(&assets_);
+    previousAssets_ = platform::Service<TAssetManager>::Install(&assets_);
     renderer_ = TRenderer::GetInstance();
   }
   void TearDown() override {
     TRenderer::Destroy();
-    SetAssetManager(previousAssets_);
+    platform::Service<TAssetManager>::Install(previousAssets_);
     SetDisplayBackEndFactory(previousFactory_);
-    ClearSettings();
   }
 
   // A texture whose picture is width x height.

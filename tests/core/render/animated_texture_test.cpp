@@ -62,12 +62,12 @@ class AnimatedTextureTest : public testing::Test {
       backEnd_ = backEnd.get();
       return backEnd;
     });
-    previousAssets_ = SetAssetManager(&assets_);
+    previousAssets_ = platform::Service<TAssetManager>::Install(&assets_);
     renderer_ = TRenderer::GetInstance();
   }
   void TearDown() override {
     TRenderer::Destroy();
-    SetAssetManager(previousAssets_);
+    platform::Service<TAssetManager>::Install(previousAssets_);
     SetDisplayBackEndFactory(previousFactory_);
   }
 

@@ -72,11 +72,8 @@ const std::vector<uint16_t> kQuadIndices = {0, 1, 2, 0, 2, 3};
 
 class ModelTest : public testing::Test {
  protected:
-  void SetUp() override { previousAssets_ = SetAssetManager(&assets_); }
-  void TearDown() override { SetAssetManager(previousAssets_); }
-
   TAssetManager assets_;
-  TAssetManager* previousAssets_ = nullptr;
+  platform::Service<TAssetManager>::ScopedInstall installedAssets_{&assets_};
   MemoryFiles files_;
 };
 
@@ -276,11 +273,11 @@ TEST_F(ModelTest, AnotherKindOfAssetUnderThePathIsNotTakenForAModel) {
 
 TEST_F(ModelTest, WorksWithoutAnAssetManager) {
   files_.Add("models/tri.mesh", TriangleFile());
-  SetAssetManager(nullptr);
+  platform::Service<TAssetManager>::Install(nullptr);
   std::shared_ptr<TModel> model = TModel::Get("models/tri.mesh");
   ASSERT_NE(nullptr, model);
   EXPECT_NE(model, TModel::Get("models/tri.mesh"));
-  SetAssetManager(&assets_);
+  platform::Service<TAssetManager>::Install(&assets_);
 }
 
 TEST_F(ModelTest, AssetMapsLoadModelsByExtensionUnderTheMapKey) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/app/platform.h"
-#include "core/app/settings.h"
 #include "core/render/texture.h"
 #include "core/render/vertex_set.h"
 #include "tests/core/render/recording_back_end.h"
@@ -270,7 +269,6 @@ class RecordingOverlayText : public TOverlayText {
 TEST_F(RendererTest, StatisticsOverlayDrawsItsPanelAndTextAtTheEndOfTheFrame) {
   std::vector<std::string> overlay;
   TRenderer::SetOverlayTextFactory([&] { return std::make_unique<RecordingOverlayText>(overlay); });
-  ClearSettings();
   TPlatform::SetConfig("current_sprite_count", "12");
   TPlatform::SetConfig("texture_ram_allocated", "2048");
   TPlatform::SetConfig("max_texture_ram_allocated", "5000");
@@ -278,7 +276,6 @@ TEST_F(RendererTest, StatisticsOverlayDrawsItsPanelAndTextAtTheEndOfTheFrame) {
   renderer_->BeginDraw(false);
   renderer_->EndDraw(true);
   TRenderer::SetOverlayTextFactory(nullptr);
-  ClearSettings();
 
   EXPECT_EQ(BackEnd().calls,
             (Calls{"BeginDraw(0)", "Begin2d()", "FillRect(0,0,300,64,0.000000,none)", "End2d()", "EndDraw(1)"}));
@@ -286,6 +283,31 @@ TEST_F(RendererTest, StatisticsOverlayDrawsItsPanelAndTextAtTheEndOfTheFrame) {
                          "SetText:Fernhollow Version 4.0.16.3<br>0.000000 FPS<tab pos='150'>Sprites: 12<br>Mem: "
                          "0kB<tab pos='150'>TexMem: 2kB<br>MaxMem: 0kB<tab pos='150'>MaxTexMem: 4kB<br>",
                          "Draw"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Who owns the renderer: an owner's renderer is the installed one while it lives and Destroy
+// leaves it alone; without one, GetInstance makes one on demand that Destroy deletes.
+TEST(RendererOwnershipTest, AnOwnedRendererIsTheInstalledOneWhileItLives) {
+  test_support::ScopedRecordingBackEnd backEnd;
+  ASSERT_FALSE(TRenderer::Exists());
+  {
+    auto owned = std::make_unique<TRenderer>();
+    EXPECT_TRUE(TRenderer::Exists());
+    EXPECT_EQ(TRenderer::GetInstance(), owned.get());
+    TRenderer::Destroy();  // not the one it would delete
+    EXPECT_EQ(TRenderer::GetInstance(), owned.get());
+  }
+  EXPECT_FALSE(TRenderer::Exists());
+
+  TRenderer* onDemand = TRenderer::GetInstance();
+  ASSERT_NE(onDemand, nullptr);
+  EXPECT_TRUE(TRenderer::Exists());
+  TRenderer::Destroy();
+  EXPECT_FALSE(TRenderer::Exists());
 }
 
 }  // namespace

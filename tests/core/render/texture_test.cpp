@@ -12,7 +12,6 @@
 #include "core/render/draw_spec.h"
 #include "core/app/platform.h"
 #include "core/render/renderer.h"
-#include "core/app/settings.h"
 #include "core/asset/asset_manager.h"
 #include "core/asset/asset_map.h"
 #include "tests/core/render/recording_back_end.h"
@@ -77,14 +76,12 @@ class TextureTest : public testing::Test {
       return backEnd;
     });
     TRenderer::GetInstance();
-    previousAssets_ = SetAssetManager(&assets_);
-    ClearSettings();
+    previousAssets_ = platform::Service<TAssetManager>::Install(&assets_);
   }
   void TearDown() override {
     TRenderer::Destroy();
     SetDisplayBackEndFactory(previousFactory_);
-    SetAssetManager(previousAssets_);
-    ClearSettings();
+    platform::Service<TAssetManager>::Install(previousAssets_);
   }
 
   void WritePng(const std::string& name, uint32_t w, uint32_t h, uint32_t argb = 0xFF336699) {

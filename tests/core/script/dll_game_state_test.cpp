@@ -16,9 +16,6 @@ using test_support::LogCapture;
 
 class DllGameStateTest : public testing::Test {
  protected:
-  void SetUp() override { previousShell_ = platform::InstallShell(&shell_); }
-  void TearDown() override { platform::InstallShell(previousShell_); }
-
   // Reads one of the plug-in's counters, loading the module a second time so that it stays
   // mapped while the handler comes and goes.
   int Counter(const char* path, const char* exportName) {
@@ -31,7 +28,7 @@ class DllGameStateTest : public testing::Test {
   }
 
   platform::HeadlessShell shell_;
-  platform::Shell* previousShell_ = nullptr;
+  platform::Service<platform::Shell>::ScopedInstall installedShell_{&shell_};
   LogCapture log_;
 };
 

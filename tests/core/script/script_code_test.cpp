@@ -18,9 +18,6 @@ using test_support::TempFolder;
 // Compiling script files by logical name, and running the compiled chunks.
 class ScriptCodeTest : public testing::Test {
  protected:
-  void SetUp() override { previous_ = SetAssetManager(nullptr); }
-  void TearDown() override { SetAssetManager(previous_); }
-
   // Writes a file and answers its logical name.
   std::string Write(const std::string& name, const std::string& content) {
     return "::" + folder_.WriteFile(name, content);
@@ -40,7 +37,7 @@ class ScriptCodeTest : public testing::Test {
 
   TempFolder folder_;
   LogCapture log_;
-  TAssetManager* previous_ = nullptr;
+  platform::Service<TAssetManager>::ScopedInstall noManager_{nullptr};  // compiled chunks are not cached
 };
 
 TEST_F(ScriptCodeTest, SourceWithWindowsLineEndsReadsAsText) {

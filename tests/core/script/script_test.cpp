@@ -157,7 +157,7 @@ TEST_F(ScriptTest, ResumePassesValuesToTheYieldAndFreesAttachedHandles) {
 
 TEST_F(ScriptTest, AChunkThatFailsToLoadIsReportedThroughAlert) {
   TAssetManager manager;
-  TAssetManager* previous = SetAssetManager(&manager);
+  platform::Service<TAssetManager>::ScopedInstall installed(&manager);
   const std::string name = WriteScript("damaged.lua", "value = 1");
   const char damaged[] = "\033Lua\x50 not a chunk";
   auto code = std::make_shared<TScriptCode>(damaged, sizeof damaged - 1);
@@ -169,7 +169,6 @@ TEST_F(ScriptTest, AChunkThatFailsToLoadIsReportedThroughAlert) {
   EXPECT_EQ(log_.Messages()[0].rfind("Lua error: ", 0), 0u) << log_.Messages()[0];
   EXPECT_EQ(Global(script, "value"), "(nil)");
   EXPECT_EQ(lua_gettop(script.GetState()), 0);
-  SetAssetManager(previous);
 }
 
 TEST_F(ScriptTest, RunScriptFailures) {
@@ -194,7 +193,7 @@ TEST_F(ScriptTest, RunScriptFailures) {
 
 TEST_F(ScriptTest, CompiledChunksAreCachedWhileHeld) {
   TAssetManager manager;
-  TAssetManager* previous = SetAssetManager(&manager);
+  platform::Service<TAssetManager>::ScopedInstall installed(&manager);
   const std::string name = WriteScript("cached.lua", "value = 1");
   auto first = TScriptCode::Compile(name.c_str(), "", nullptr);
   ASSERT_NE(first, nullptr);
@@ -207,11 +206,10 @@ TEST_F(ScriptTest, CompiledChunksAreCachedWhileHeld) {
   str error;
   EXPECT_EQ(TScriptCode::Compile(name.c_str(), "", &error), nullptr) << "released, so compiled again";
   EXPECT_GT(error.length(), 0);
-  SetAssetManager(previous);
 }
 
 TEST_F(ScriptTest, CompilingWorksWithoutAnAssetManager) {
-  TAssetManager* previous = SetAssetManager(nullptr);
+  platform::Service<TAssetManager>::ScopedInstall installed(nullptr);
   const std::string name = WriteScript("plain.lua", "value = 41 + 1");
   auto code = TScriptCode::Compile(name.c_str(), "", nullptr);
   ASSERT_NE(code, nullptr);
@@ -223,7 +221,6 @@ TEST_F(ScriptTest, CompilingWorksWithoutAnAssetManager) {
   TScript script;
   EXPECT_TRUE(script.RunScript(name.c_str()));
   EXPECT_EQ(Global(script, "value"), "42");
-  SetAssetManager(previous);
 }
 
 // --- Source strings ---------------------------------------------------------------------

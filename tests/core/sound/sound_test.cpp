@@ -28,9 +28,7 @@ using test_support::TempFolder;
 // Sound files known by name, and an installed asset manager.
 class SoundAssetTest : public testing::Test {
  protected:
-  SoundAssetTest() { previousManager_ = SetAssetManager(&manager_); }
   ~SoundAssetTest() override {
-    SetAssetManager(previousManager_);
     for (const std::string& name : names_) FileNameMap().Remove(str(name.c_str()));
   }
 
@@ -43,7 +41,7 @@ class SoundAssetTest : public testing::Test {
   TempFolder folder_;
   std::vector<std::string> names_;
   TAssetManager manager_;
-  TAssetManager* previousManager_ = nullptr;
+  platform::Service<TAssetManager>::ScopedInstall installedManager_{&manager_};
 };
 
 TEST_F(SoundAssetTest, GroupOptionOverridesTheDefaultAndShapesTheKey) {

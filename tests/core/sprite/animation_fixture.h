@@ -13,8 +13,8 @@
 #include "core/render/animated_texture_xml.h"
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
+#include "core/render/render_services.h"
 #include "core/render/renderer.h"
-#include "core/app/settings.h"
 #include "core/render/texture_data.h"
 #include "core/base/task_list.h"
 #include "tests/core/render/animation_files.h"
@@ -43,19 +43,18 @@ class ManualClockRecord : public TPlatformRecord {
 class AnimationTest : public testing::Test {
  protected:
   void SetUp() override {
-    ClearSettings();
     previousFactory_ = SetDisplayBackEndFactory([] { return std::make_unique<SurfaceBackEnd>(); });
     work_.WriteFile("assets/readme.txt", "assets folder");
     auto record = std::make_unique<ManualClockRecord>();
     record_ = record.get();
     platform_ = std::make_unique<TPlatform>(std::move(record));
+    RegisterRenderAssetLoaders();
     TRenderer::GetInstance();
   }
   void TearDown() override {
     platform_.reset();
     TRenderer::Destroy();
     SetDisplayBackEndFactory(previousFactory_);
-    ClearSettings();
   }
 
   // "anims/<name>.xml" with `frames` frames of 8 x 8 side by side; frame i has its

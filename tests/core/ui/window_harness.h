@@ -23,11 +23,11 @@ namespace ui_test {
 // Window-manager services that write down what they are asked and own what they are given.
 class FakeServices : public TWindowServices {
  public:
-  FakeServices() { previous_ = SetWindowServices(this); }
+  FakeServices() { previous_ = platform::Service<TWindowServices>::Install(this); }
   ~FakeServices() override {
     // The pending windows go while these services still take their last requests.
     pendingDelete.clear();
-    SetWindowServices(previous_);
+    platform::Service<TWindowServices>::Install(previous_);
   }
 
   void Invalidate() override { ++redraws; }

@@ -8,7 +8,6 @@
 
 #include "core/app/event.h"
 #include "core/app/platform.h"
-#include "core/app/settings.h"
 #include "core/ui/window.h"
 #include "tests/core/ui/window_harness.h"
 
@@ -25,14 +24,11 @@ using Log = std::vector<std::string>;
 class WindowInputTest : public testing::Test {
  protected:
   void SetUp() override {
-    ClearSettings();
     Place(modal_, 0, 0, 800, 600);
     panel_ = new RecordingWindow(&log_, "panel");
     Place(*panel_, 100, 100, 300, 300);
     modal_.AddChild(Own(panel_), false);
   }
-  void TearDown() override { ClearSettings(); }
-
   RecordingWindow* AddTo(TWindow* parent, const char* name, int left, int top, int width, int height) {
     auto* window = new RecordingWindow(&log_, name);
     Place(*window, left, top, width, height);

@@ -24,13 +24,11 @@ struct Received {
 class WindowLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = InstallWindowing(&ws_);
     WindowClass wide{"wide", Proc(), 0, kArrowCursor, true};
     WindowClass narrow{"narrow", Proc(), 0, kArrowCursor, false};
     ASSERT_TRUE(ws_.RegisterWindowClass(wide));
     ASSERT_TRUE(ws_.RegisterWindowClass(narrow));
   }
-  void TearDown() override { InstallWindowing(previous_); }
 
   // Every message reaches `handler` first when it is set; it answers true when it
   // handled the message (its answer is then `answer_`), else the default handling runs.
@@ -98,11 +96,9 @@ class WindowLayerTest : public ::testing::Test {
   HeadlessOs& Clock() { return test_support::TestOs(); }
 
   HeadlessWindowSystem ws_;
+  Service<WindowSystem>::ScopedInstall installedWindows_{&ws_};
   std::vector<Received> received_;
   std::function<bool(WindowHandle, uint32_t, uintptr_t, intptr_t, intptr_t&)> handler_;
-
- private:
-  WindowSystem* previous_ = nullptr;
 };
 
 }  // namespace window_test

@@ -278,11 +278,11 @@ TEST(LinuxOsTest, AdapterAddressIsNeverZero) {
 
 TEST(LinuxOsTest, InstallReturnsThePrevious) {
   LinuxOs a, b;
-  platform::Os* original = platform::InstallOs(&a);
+  platform::Os* original = platform::Service<platform::Os>::Install(&a);
   EXPECT_EQ(&platform::os(), &a);
-  EXPECT_EQ(platform::InstallOs(&b), &a);
+  EXPECT_EQ(platform::Service<platform::Os>::Install(&b), &a);
   EXPECT_EQ(&platform::os(), &b);
-  EXPECT_EQ(platform::InstallOs(original), &b);
+  EXPECT_EQ(platform::Service<platform::Os>::Install(original), &b);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "backend/display/shell_display_host.h"
+#include "backend/shell/shell_display_host.h"
 
 #include "backend/display/display_handler.h"
 #include "backend/shell/platform_impl.h"
