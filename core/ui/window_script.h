@@ -21,12 +21,12 @@
 #include "core/ui/message.h"
 #include "core/ui/script_movie.h"
 #include "core/ui/window_manager.h"
+#include "core/ui/window_script_host.h"
 #include "core/ui/window_types.h"
 
 class TLuaObjectWrapper;
 class TTaskList;
 class TWindow;
-class TWindowScriptHost;
 
 class TWindowScript : public TScript, public TWindowScriptSink {
  public:
