@@ -46,7 +46,7 @@ void Stop(lua_State* L, lua_Debug*) { luaL_error(L, "budget spent"); }
 
 void InstallServicesOnce() {
   static bool installed = [] {
-    platform::InstallOs(new platform::HeadlessOs());
+    platform::Service<platform::Os>::Install(new platform::HeadlessOs());
     SetAppTimeSource([] { return gNow; });
     return true;
   }();
