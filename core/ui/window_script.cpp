@@ -258,6 +258,8 @@ int TWindowScript::ResumeWaiting(int nargs) {
 }
 
 bool TWindowScript::ToScript(std::unique_ptr<TMessage> message, const TLuaObjectWrapper* command) {
+  // A coroutine that ended in an error never reads its queues again: nothing piles up there.
+  if (waitState_ == kWaitFailed) return false;
   lua_State* L = GetState();
   const int height = lua_gettop(L);
   if (IsYielded()) {

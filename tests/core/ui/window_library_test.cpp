@@ -223,5 +223,27 @@ TEST_F(WindowScriptTest, DisplaySplashShowsAMovieOrElseItsImageForItsTimeUnlessA
   }
 }
 
+TEST_F(WindowScriptTest, StoppingTheMovieFromTheShellEndsTheSplashAtOnce) {
+  int framesLeft = 1000000;
+  bool closed = false;
+  script_->SetMovieFactory([&](const str&, bool, bool) { return std::make_unique<SplashMovie>(&framesLeft, &closed); });
+  ASSERT_EQ(Run("return function() DisplaySplash( 'intro', nil, 100000 ); ended = true end"), 0);
+  Step();
+  EXPECT_EQ(Global("ended"), "(nil)");
+  script_->StopMovieAndResume();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(Global("ended"), "true");
+  EXPECT_EQ(manager_->GetTopModal(), screen_);
+}
+
+TEST_F(WindowScriptTest, AfterTheCoroutineFailedMessagesAreNoLongerQueued) {
+  ASSERT_EQ(Run("return function() WaitForMessage(); error( 'broken' ) end"), 0);
+  EXPECT_TRUE(script_->ToScript(std::make_unique<TMessage>(kUserMessageBase, str("one"), nullptr), nullptr));
+  EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitFailed);
+  EXPECT_FALSE(script_->ToScript(std::make_unique<TMessage>(kUserMessageBase, str("two"), nullptr), nullptr));
+  ASSERT_EQ(Run("queued = table.getn( gMessageQueue )"), 0);
+  EXPECT_EQ(Global("queued"), "0");
+}
+
 }  // namespace
 }  // namespace ui_test
