@@ -228,9 +228,12 @@ void TWindowScript::PushMessage(std::unique_ptr<TMessage> message) {
   lua_State* L = GetState();
   if (!message) message = std::make_unique<TMessage>(kCommandOnly, str(""), nullptr);
   if (message->IsKindOf(TLuaMessageWrapper::ClassId())) {
-    // The script's own object goes back to it; the carrier is done.
+    // The script's own object goes back to it; the carrier is done. A carrier from another
+    // script state finds nothing here and arrives as a copy.
     static_cast<TLuaMessageWrapper*>(message.get())->PushLuaObject(L);
-    return;
+    if (ToMessage(L, -1)) return;
+    lua_pop(L, 1);
+    message = std::make_unique<TMessage>(message->GetType(), message->GetName(), message->GetTarget());
   }
   PushLuaMessage(L, std::move(message));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ui/lua_message.h"
 #include "core/ui/modal_window.h"
 #include "tests/core/ui/window_script_fixture.h"
 
@@ -134,6 +135,32 @@ TEST_F(ScriptQueueTest, ASuspendedCoroutineOutsideHandleGetMessageRunsCommandsBu
   EXPECT_EQ(Global("resumed"), "(nil)");
   EXPECT_FALSE(HandCommand(str("Mark")));
   EXPECT_EQ(Global("marked"), "true");
+}
+
+TEST_F(WindowScriptTest, AScriptsOwnPostedMessageComesBackAsItselfAndOneFromAnotherStateAsACopy) {
+  ASSERT_EQ(Run(R"(
+    return function()
+      local mine = CreateNamedMessage( kUserMessageBase + 1, "mine" )
+      PostMessage( mine )
+      local m = WaitForMessage()
+      same = tostring( m == mine )
+      m = WaitForMessage()
+      other = m.type .. ":" .. m.name
+    end
+  )"),
+            0);
+  Step();
+  EXPECT_EQ(Global("same"), "true");
+
+  lua_State* elsewhere = lua_open();
+  InstallMessageMetatable(elsewhere);
+  PushLuaMessage(elsewhere, std::make_unique<TMessage>(kUserMessageBase + 2, str("theirs"), nullptr));
+  {
+    auto carrier = std::make_unique<TLuaMessageWrapper>(elsewhere);
+    EXPECT_TRUE(script_->ToScript(std::move(carrier), nullptr));
+  }
+  lua_close(elsewhere);
+  EXPECT_EQ(Global("other"), "1002:theirs");
 }
 
 TEST_F(WindowScriptTest, HandleGetMessageTimesOutOnTheNextIdlePassAfterItsTime) {
