@@ -161,6 +161,17 @@ TEST_F(WindowScriptTest, LabelsStringsAndServicesReachWindowsAndTheHost) {
   EXPECT_EQ(button->hidden, 1);
 }
 
+TEST_F(WindowScriptTest, FillRectFillsTheNormalisedRectangleInsideTheScreenUnderItsOwnClip) {
+  for (const char* rect : {"{ -10.7, 500, 100, 700 }", "{ 100, 700, -10.7, 500 }"}) {
+    SCOPED_TRACE(rect);
+    backEnd_->calls.clear();
+    ASSERT_EQ(Run(std::string("FillRect( ") + rect + ", { 1, 0, 0, 0.5 } )"), 0);
+    const std::vector<std::string> expected = {"SetClipRect(0,500,100,600)", "FillRect(0,500,100,600,0.500000,none)",
+                                               "SetClipRect(0,0,800,600)"};
+    EXPECT_EQ(backEnd_->calls, expected);
+  }
+}
+
 // A picture window that always has its picture, standing in for the image widget.
 class SplashImage : public TWindow, public TScriptImage {
  public:
