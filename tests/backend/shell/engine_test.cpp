@@ -26,6 +26,8 @@
 #include "core/ui/modal_window.h"
 #include "core/ui/window.h"
 #include "core/ui/window_manager.h"
+#include "core/ui/window_script.h"
+#include "core/script/lua_function.h"
 #include "platform/headless/headless_audio.h"
 #include "tests/backend/shell/shell_fixture.h"
 #include "tests/core/render/recording_back_end.h"
@@ -146,9 +148,9 @@ TEST_F(EngineTest, TheTeardownRunsInTheFixedOrderByConstruction) {
   gRecord = nullptr;
 
   // The pointer thread stops first; the window manager goes while every other part is there;
-  // tasks before the sound manager, which goes before the glyph rasterizer, then the renderer; the instance is
-  // cleared before the game-state store goes; the asset manager before the record; the
-  // settings outlive the record.
+  // tasks before the sound manager, which goes before the glyph rasterizer, then the renderer;
+  // the instance is cleared before the game-state store goes; the asset manager before the
+  // record; the settings outlive the record.
   const Calls expected = {
       "window: pointer thread no sound yes rasterizer yes renderer yes instance yes assets yes settings yes",
       "task: sound yes rasterizer yes renderer yes instance yes assets yes settings yes",
@@ -194,6 +196,34 @@ TEST_F(EngineTest, ASoundOutOfVideoMemoryReachesTheDisplayOnce) {
   ReportSoundError(platform::kAudioOutOfVideoMemory, "soundtest");
   ReportSoundError(platform::kAudioBufferLost, "soundtest");  // other failures stay in the sound layer
   EXPECT_EQ(backEnd->calls, (Calls{"OnOutOfVideoMemory()"}));
+}
+
+// A window that holds a script function, as buttons do.
+class FunctionHoldingWindow : public TWindow {
+ public:
+  explicit FunctionHoldingWindow(lua_State* L) {
+    lua_getglobal(L, "PushModal");
+    function_ = std::make_unique<TLuaFunction>(L);
+  }
+
+ private:
+  std::unique_ptr<TLuaFunction> function_;
+};
+
+TEST_F(EngineTest, TheWindowScriptIsInstalledInTheWindowManagerAndOutlivesItsWindows) {
+  TPlatform& application = Start().Application();
+  application.SetDisplay(800, 600, false);
+  TWindowManager* manager = application.GetWindowManager();
+  TWindowScript* script = manager->GetScript();
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->GetCurrentWindow(), manager->GetScreen());
+  EXPECT_EQ(GetGameStateHost()->GetScriptState(), script->GetState());
+  EXPECT_FALSE(manager->GetLabelLookup()) << "no main string table in this test";
+  EXPECT_EQ(script->DoLuaString("assert( type( GetState ) == 'function' and type( DoModal ) == 'function' )"), 0);
+
+  // Deleting the window at the teardown releases the function into a state that still exists.
+  manager->GetScreen()->AddChild(std::make_unique<FunctionHoldingWindow>(script->GetState()), false);
+  engine_.reset();
 }
 
 TEST_F(EngineTest, TheFirstSoundStartMakesTheManagerAndTheVolumeReachesIt) {
