@@ -6,6 +6,7 @@
 #include "core/base/log.h"
 #include "core/render/texture.h"
 #include "core/render/texture_lock.h"
+#include "core/script/lua_function.h"
 #include "core/script/lua_table.h"
 #include "core/sound/sound.h"
 #include "core/ui/image_window.h"
@@ -121,6 +122,7 @@ void TButton::Init(TWindowStyle& style) {
     }
     FitToChildren();
   }
+  if (TLuaFunction* command = style.GetFunction("command")) SetScriptAction(std::unique_ptr<TLuaFunction>(command));
   // Later children (a label) join every layer; layer 0 shows.
   SetLayer(-1);
 }
@@ -137,7 +139,7 @@ int TButton::FaceLayer(int state) const {
       return state;
     case kToggle:
     case kRadio:
-      if (!GetToggleState()) return state;
+      if (!IsChecked()) return state;
       return state == kUp ? 1 : state == kDown ? 0 : 3;
     default:
       return -1;
@@ -206,6 +208,16 @@ void TButton::SetMask(const std::shared_ptr<TTexture>& texture) {
 }
 
 void TButton::SetAction(std::unique_ptr<Action> action) { action_ = std::move(action); }
+
+void TButton::SetScriptAction(std::unique_ptr<TLuaFunction> action) {
+  SetAction(action ? std::make_unique<LuaAction>(std::move(action)) : nullptr);
+}
+
+TButton::LuaAction::LuaAction(std::unique_ptr<TLuaFunction> function) : function_(std::move(function)) {}
+
+TButton::LuaAction::~LuaAction() = default;
+
+void TButton::LuaAction::Execute(TButton& button) { RunButtonCommand(*function_, button.GetName()); }
 
 void TButton::SetLabel(const str& text) {
   if (TText* label = CastToText(FindChild(str("label"), -1))) label->SetText(text);

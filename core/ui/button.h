@@ -12,17 +12,30 @@
 #include <vector>
 
 #include "core/ui/layered_window.h"
+#include "core/ui/script_widgets.h"
 
+class TLuaFunction;
 class TSound;
 class TTexture;
 
-class TButton : public TLayeredWindow {
+class TButton : public TLayeredWindow, public TScriptButton, public TScriptLabelled {
  public:
   // What a press runs before the button-press message is posted.
   class Action {
    public:
     virtual ~Action() = default;
     virtual void Execute(TButton& button) = 0;
+  };
+  // A script function run as the command: the window script runs it, or queues it while
+  // its coroutine is busy.
+  class LuaAction : public Action {
+   public:
+    explicit LuaAction(std::unique_ptr<TLuaFunction> function);
+    ~LuaAction() override;
+    void Execute(TButton& button) override;
+
+   private:
+    std::unique_ptr<TLuaFunction> function_;
   };
 
   enum Type { kPush = 0, kToggle = 1, kRadio = 2 };
@@ -77,8 +90,9 @@ class TButton : public TLayeredWindow {
   int GetType() const { return mode_ & 0xF; }
   int GetState() const { return (mode_ >> 4) & 0x7; }
   // Checks or unchecks; checking a radio button unchecks the rest of its group first.
-  void SetToggleState(bool checked);
-  bool GetToggleState() const { return (options_ & kOptionChecked) != 0; }
+  void SetToggleState(bool checked) override;
+  bool GetToggleState() override { return IsChecked(); }
+  bool IsChecked() const { return (options_ & kOptionChecked) != 0; }
   void Toggle();
   // Adds options (they are never taken away). Named apart from TWindow::SetFlags, which
   // replaces window flag bits.
@@ -98,6 +112,13 @@ class TButton : public TLayeredWindow {
   // The text of the child text window named "label".
   void SetLabel(const str& text);
   str GetLabel();
+
+  // The script's faces.
+  void SetScriptAction(std::unique_ptr<TLuaFunction> action) override;
+  // Hidden under the pointer: the pressed and hover looks go, and the mouse with them.
+  void OnHidden() override { OnMouseLeave(); }
+  str GetScriptLabel() override { return GetLabel(); }
+  void SetScriptLabel(const str& text) override { SetLabel(text); }
 
   // Posts the button's messages (the close message first for a close button), running the
   // action before the button-press message. True when the action took the button's tree

@@ -81,6 +81,10 @@ void TImage::SetImage(const std::shared_ptr<TTexture>& texture, float scale) {
   RequestRedraw();
 }
 
+void TImage::SetScriptImage(const str& imageName, float scale) {
+  SetImage(imageName.length() > 0 ? TTexture::Get(imageName, 0) : nullptr, scale);
+}
+
 void TImage::SetAlpha(float alpha) {
   alpha_ = alpha;
   SetOpaque(alpha == 1.0f && texture_ && !texture_->HasAlpha());

@@ -5,11 +5,12 @@
 
 #include <memory>
 
+#include "core/ui/script_widgets.h"
 #include "core/ui/window.h"
 
 class TTexture;
 
-class TImage : public TWindow {
+class TImage : public TWindow, public TScriptImage {
  public:
   // Flip bits.
   static constexpr int kFlipHorizontal = 1;
@@ -39,6 +40,10 @@ class TImage : public TWindow {
   void SetAlpha(float alpha);
   void SetFlip(int bits);
   void SetRotate(bool rotated);
+
+  // The script's face: a picture by name.
+  bool HasTexture() override { return texture_ != nullptr; }
+  void SetScriptImage(const str& imageName, float scale) override;
 
   const std::shared_ptr<TTexture>& GetTexture() const { return texture_; }
   float GetScale() const { return scale_; }

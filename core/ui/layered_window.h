@@ -5,9 +5,10 @@
 
 #include <vector>
 
+#include "core/ui/script_widgets.h"
 #include "core/ui/window.h"
 
-class TLayeredWindow : public TWindow {
+class TLayeredWindow : public TWindow, public TScriptLayered {
  public:
   static const void* ClassId();
 
@@ -22,7 +23,7 @@ class TLayeredWindow : public TWindow {
 
   // Makes the layer current and shows only its children (layer 0's for -1). Out-of-range
   // layers show nothing.
-  void SetLayer(int layer);
+  void SetLayer(int layer) override;
   int GetLayer() const { return current_; }
   int GetLayerCount() const { return static_cast<int>(layers_.size()); }
   // A window that is already a child joins the current layer's list (every list at -1).

@@ -22,8 +22,6 @@ constexpr int kZeroFontSize = 12;  // a font table asking for size 0 gets this
 constexpr int kMaxFontSize = 1000;
 const TColor kDefaultColor(0, 1, 0, 1);
 
-bool labelLookup = false;
-
 // A label made only of digits and points is shown as it is.
 bool IsNumberLabel(const str& label) {
   return std::strspn(label.c_str(), "0123456789.") == static_cast<size_t>(label.length());
@@ -65,12 +63,14 @@ TVec2 ToVec(const TWindowPoint& point) { return TVec2(static_cast<float>(point.x
 
 }  // namespace
 
-bool IsLabelLookupOn() { return labelLookup; }
+bool IsLabelLookupOn() {
+  TWindowManager* manager = GetInstalledWindowManager();
+  return manager && manager->GetLabelLookup();
+}
 
 bool SetLabelLookup(bool on) {
-  const bool previous = labelLookup;
-  labelLookup = on;
-  return previous;
+  TWindowManager* manager = GetInstalledWindowManager();
+  return manager && manager->SetLabelLookup(on);
 }
 
 std::unique_ptr<TWindow> TText::ClassId() { return std::make_unique<TText>(false); }

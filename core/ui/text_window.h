@@ -8,9 +8,10 @@
 
 #include "core/app/color.h"
 #include "core/ui/text_block.h"
+#include "core/ui/script_widgets.h"
 #include "core/ui/window.h"
 
-class TText : public TWindow {
+class TText : public TWindow, public TScriptLabelled {
  public:
   // The creator of the type "Text".
   static std::unique_ptr<TWindow> ClassId();
@@ -39,6 +40,9 @@ class TText : public TWindow {
   // Sets the block's text; a change from a non-empty text asks for a redraw.
   virtual void SetText(const str& text);
   virtual str GetText() const;
+  // The script's face: the label is the text.
+  str GetScriptLabel() override { return GetText(); }
+  void SetScriptLabel(const str& text) override { SetText(text); }
 
   // Makes the block and sizes the window; false when a side is 0. The text goes through
   // the window's own SetText, so a text edit takes it as its edit text.
@@ -70,7 +74,8 @@ class TText : public TWindow {
 // The window as a text window (a text edit too), or null.
 TText* CastToText(TWindow* window);
 
-// Whether text windows look their labels up in the string table.
+// Whether text windows look their labels up in the string table (the window script's
+// setting; off without one).
 bool IsLabelLookupOn();
-// Switches the lookup for the window script; answers the previous setting.
+// Switches the window script's lookup; answers the previous setting.
 bool SetLabelLookup(bool on);

@@ -1,3 +1,44 @@
 #include "core/ui/widget_script.h"
 
-void SetScriptReturnValue(const str& value) { (void)value; }
+#include <memory>
+
+#include "core/lua/lua.h"
+#include "core/script/lua_function.h"
+#include "core/script/lua_stack.h"
+#include "core/ui/message.h"
+#include "core/ui/window_manager.h"
+#include "core/ui/window_script.h"
+
+namespace {
+
+TWindowScript* InstalledScript() {
+  TWindowManager* manager = GetInstalledWindowManager();
+  return manager ? manager->GetScript() : nullptr;
+}
+
+// "GetButtonName": answers the name kept as its upvalue.
+int AnswerButtonName(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  return 1;
+}
+
+}  // namespace
+
+void SetScriptReturnValue(const str& value) {
+  if (TWindowScript* script = InstalledScript()) script->SetGlobalString("gReturnValue", value);
+}
+
+void RunButtonCommand(const TLuaFunction& command, const str& buttonName) {
+  auto message = std::make_unique<TMessage>(kCommandOnly, str("LuaAction:") + buttonName, nullptr);
+  TWindowScript* script = InstalledScript();
+  if (!script) return;
+  lua_State* L = script->GetState();
+  {
+    TLuaStackGuard guard(L);
+    lua_pushstring(L, "GetButtonName");
+    PushLuaString(L, buttonName);
+    lua_pushcclosure(L, AnswerButtonName, 1);
+    lua_rawset(L, LUA_GLOBALSINDEX);
+  }
+  script->ToScript(std::move(message), &command);
+}

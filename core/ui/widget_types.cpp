@@ -5,6 +5,7 @@
 #include "core/ui/slider.h"
 #include "core/ui/text_edit.h"
 #include "core/ui/text_window.h"
+#include "core/ui/window_script.h"
 #include "core/ui/window_types.h"
 
 namespace {
@@ -20,4 +21,8 @@ std::span<const TWidgetType> WidgetTypes() { return kWidgetTypes; }
 
 void RegisterWidgetTypes(TWindowTypeRegistry& registry) {
   for (const TWidgetType& type : kWidgetTypes) registry.Register(str(type.name), type.creator);
+}
+
+void RegisterWidgetTypes(TWindowScript& script) {
+  for (const TWidgetType& type : kWidgetTypes) script.RegisterWindowType(str(type.name), type.creator);
 }

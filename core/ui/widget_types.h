@@ -6,6 +6,7 @@
 
 #include "core/ui/window.h"
 
+class TWindowScript;
 class TWindowTypeRegistry;
 
 struct TWidgetType {
@@ -17,3 +18,5 @@ struct TWidgetType {
 std::span<const TWidgetType> WidgetTypes();
 // Registers every widget type (a name registered before is replaced).
 void RegisterWidgetTypes(TWindowTypeRegistry& registry);
+// The same with the window script, which also defines each type's constructor function.
+void RegisterWidgetTypes(TWindowScript& script);

@@ -184,7 +184,7 @@ TEST_F(ButtonTest, ACloseButtonPostsTheCloseMessageBeforeItsPress) {
   const str id = inner->GetIdString();
   auto* close = MakeButton("name = 'done', close = true", inner);
   TakeMessages();
-  Click(105, 105);  // in the inner dialog's space
+  Click(155, 155);  // on the screen: the inner dialog lies at (50, 50)
   EXPECT_EQ(TakeMessages(), (Log{std::string("1:") + id.c_str(), "3:done"}));
   EXPECT_EQ(manager_->GetTopModal(), dialog_);
   (void)close;
@@ -196,9 +196,9 @@ TEST_F(ButtonTest, SendToParentAimsThePressBelowTheTopModalWindow) {
   MakeButton("name = 'here', x = 200", inner);
   TakeMessages();
   inner->SetName(str("inner"));
-  Click(105, 105);
-  Send(kEventMouseMove, 250, 250);  // the first button lets the mouse go
-  Click(205, 105);
+  Click(155, 155);
+  Send(kEventMouseMove, 300, 300);  // the first button lets the mouse go
+  Click(255, 155);
   // Both dialogs note what they are offered; each message stops at the first one.
   EXPECT_EQ(TakeMessages(), (Log{"3:up", "3:here"}));
 }
@@ -214,8 +214,8 @@ TEST_F(ButtonTest, AnActionThatTakesTheTreeDownKeepsOnlyAMessageForTheWindowBelo
     auto* button = MakeButton(std::string("name = 'quit', sendToParent = ") + (c.sendToParent ? "true" : "false"), inner);
     button->SetAction(std::make_unique<PopAction>());
     TakeMessages();
-    Send(kEventLeftDown, 105, 105);
-    Send(kEventLeftUp, 105, 105);
+    Send(kEventLeftDown, 155, 155);
+    Send(kEventLeftUp, 155, 155);
     EXPECT_EQ(TakeMessages(), c.expected) << c.sendToParent;
     EXPECT_EQ(manager_->GetTopModal(), dialog_);
     Send(kEventIdle);  // the popped dialog goes

@@ -21,6 +21,7 @@
 #include "core/ui/modal_window.h"
 #include "core/ui/screen.h"
 #include "core/ui/window_manager.h"
+#include "core/ui/window_script.h"
 #include "core/ui/window_style.h"
 #include "tests/backend/display/display_fixture.h"
 #include "tests/core/ui/text_fixture.h"
@@ -61,6 +62,8 @@ class WidgetTest : public display_test::DisplayTest {
     platform_->SetDisplay(800, 600, false);
     manager_ = std::make_unique<TWindowManager>(MakePlatformWindowManagerHost(true));
     platform_->AttachWindowManager(manager_.get());
+    script_ = std::make_unique<TWindowScript>();
+    manager_->SetScript(script_.get());
     auto screen = std::make_unique<TScreen>();
     screen->SetSize(800, 600);
     manager_->SetScreen(std::move(screen));
@@ -74,7 +77,9 @@ class WidgetTest : public display_test::DisplayTest {
   }
   void TearDown() override {
     if (platform_) platform_->AttachWindowManager(nullptr);
+    // The windows (whose buttons hold script functions) go before the script.
     manager_.reset();
+    script_.reset();
     lua_close(L_);
     DisplayTest::TearDown();
   }
@@ -146,12 +151,24 @@ class WidgetTest : public display_test::DisplayTest {
     for (char ch : text) Send(kEventChar, 0, 0, static_cast<unsigned char>(ch));
   }
   void Key(int code, int modifiers = 0) { Send(kEventKeyDown, 0, 0, code, modifiers); }
-  // Moves the clock on and lets the window manager run an idle pass (tasks, messages, a frame).
+  // Moves the clock on, runs the platform's task list (the script's coroutine) and lets the
+  // window manager run an idle pass (tasks, messages, a frame), as the game's loop does.
   void Advance(uint32_t ms) {
     record_->time += ms;
+    platform_->GetTaskList()->Run(kIdlePass);
     Send(kEventIdle);
   }
-  // Mouse events carry points in the top modal window's space.
+  // Runs text in the window script; text that returns a function starts the coroutine.
+  int Run(const std::string& text) { return script_->DoLuaString(text.c_str()); }
+  std::string Global(const char* name) {
+    lua_State* L = script_->GetState();
+    lua_getglobal(L, name);
+    std::string value = lua_isnil(L, -1) ? "(nil)" : lua_isboolean(L, -1) ? (lua_toboolean(L, -1) ? "true" : "false")
+                                                                         : lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return value;
+  }
+  // Mouse events carry screen points.
   // The messages the dialog was offered since the last call.
   Log TakeMessages() {
     manager_->DeliverQueuedMessages();
@@ -161,6 +178,7 @@ class WidgetTest : public display_test::DisplayTest {
   }
 
   ClipboardRecord* clipboardRecord_ = nullptr;
+  std::unique_ptr<TWindowScript> script_;
   std::unique_ptr<TWindowManager> manager_;
   NotingDialog* dialog_ = nullptr;
   Log messages_;
