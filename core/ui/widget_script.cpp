@@ -16,6 +16,14 @@ TWindowScript* InstalledScript() {
   return manager ? manager->GetScript() : nullptr;
 }
 
+// Sets a global to the value on top (popped) without calling anything: the script's state
+// may be a coroutine suspended in a yield, whose stack takes values but runs no calls.
+void SetRawGlobal(lua_State* L, const char* name) {
+  lua_pushstring(L, name);
+  lua_insert(L, -2);
+  lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
 // "GetButtonName": answers the name kept as its upvalue.
 int AnswerButtonName(lua_State* L) {
   lua_pushvalue(L, lua_upvalueindex(1));
@@ -25,7 +33,10 @@ int AnswerButtonName(lua_State* L) {
 }  // namespace
 
 void SetScriptReturnValue(const str& value) {
-  if (TWindowScript* script = InstalledScript()) script->SetGlobalString("gReturnValue", value);
+  TWindowScript* script = InstalledScript();
+  if (!script) return;
+  PushLuaString(script->GetState(), value);
+  SetRawGlobal(script->GetState(), "gReturnValue");
 }
 
 void RunButtonCommand(const TLuaFunction& command, const str& buttonName) {
@@ -33,12 +44,8 @@ void RunButtonCommand(const TLuaFunction& command, const str& buttonName) {
   TWindowScript* script = InstalledScript();
   if (!script) return;
   lua_State* L = script->GetState();
-  {
-    TLuaStackGuard guard(L);
-    lua_pushstring(L, "GetButtonName");
-    PushLuaString(L, buttonName);
-    lua_pushcclosure(L, AnswerButtonName, 1);
-    lua_rawset(L, LUA_GLOBALSINDEX);
-  }
+  PushLuaString(L, buttonName);
+  lua_pushcclosure(L, AnswerButtonName, 1);
+  SetRawGlobal(L, "GetButtonName");
   script->ToScript(std::move(message), &command);
 }
