@@ -69,8 +69,8 @@ Spawn(%d)
 class SoftwareDisplay {
  public:
   SoftwareDisplay() : display_(soft::SoftDisplayConfig::Defaults()) {
-    InstallOs(&os_);
-    InstallWindowing(&windows_);
+    Service<Os>::Install(&os_);
+    Service<WindowSystem>::Install(&windows_);
     windows_.SetScreenSize(1920, 1080);
     WindowClass windowClass{"main", [this](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
                               return windows_.DefWindowProc(w, m, wp, lp);
@@ -86,7 +86,7 @@ class SoftwareDisplay {
     windows_.ActivateBySystem(window);
     host_.SetMainWindow(window);
     SetDisplayHost(&host_);
-    InstallDisplaySystem(&display_);
+    Service<DisplaySystem>::Install(&display_);
     TDisplayHandler::InstallFactory();
     platform_ = std::make_unique<TPlatform>(std::make_unique<Record>());
     TRenderer::GetInstance();
@@ -95,6 +95,9 @@ class SoftwareDisplay {
   ~SoftwareDisplay() {
     platform_.reset();
     TRenderer::Destroy();
+    Service<DisplaySystem>::Uninstall(&display_);
+    Service<WindowSystem>::Uninstall(&windows_);
+    Service<Os>::Uninstall(&os_);
   }
 
  private:
