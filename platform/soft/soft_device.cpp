@@ -241,6 +241,7 @@ DisplayResult SoftDevice::Draw(PrimitiveType type, uint32_t vertexFormat, const 
 
   Transform(vertexFormat, vertices, vertexCount);
   PreparePipeline();
+  if (type == kPrimitiveTriangleList && count >= kPaddedTextureMinTriangles * 3) PadTextureEdges();
   auto at = [&](uint32_t i) { return indices ? static_cast<uint32_t>(indices[i]) : i; };
   switch (type) {
     case kPrimitivePointList:
@@ -252,9 +253,12 @@ DisplayResult SoftDevice::Draw(PrimitiveType type, uint32_t vertexFormat, const 
     case kPrimitiveLineStrip:
       for (uint32_t i = 0; i + 1 < count; ++i) DrawLine(at(i), at(i + 1));
       break;
-    case kPrimitiveTriangleList:
-      for (uint32_t i = 0; i + 2 < count; i += 3) DrawTriangle(at(i), at(i + 1), at(i + 2));
+    case kPrimitiveTriangleList: {
+      uint32_t i = 0;
+      for (; i + 5 < count; i += 6) DrawTrianglePair(at(i), at(i + 1), at(i + 2), at(i + 3), at(i + 4), at(i + 5));
+      for (; i + 2 < count; i += 3) DrawTriangle(at(i), at(i + 1), at(i + 2));
       break;
+    }
     case kPrimitiveTriangleStrip:
       // Every other triangle is turned around so that all keep the strip's winding.
       for (uint32_t i = 0; i + 2 < count; ++i) {
@@ -318,6 +322,9 @@ void SoftDevice::Transform(uint32_t format, const void* vertices, uint32_t count
   }
 
   clipVertices_.resize(count);
+  screenVertices_.resize(count);
+  unclipped_.resize(count);
+  const bool clipFar = GetRenderState(RenderState::Clipping) != 0;
   for (uint32_t i = 0; i < count; ++i) {
     ClipVertex& out = clipVertices_[i];
     float x, y, z;
@@ -342,6 +349,10 @@ void SoftDevice::Transform(uint32_t format, const void* vertices, uint32_t count
     out.y = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
     out.z = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
     out.w = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+    // The planes and the divide of ClipAndDrawTriangle, done once a vertex: most triangles
+    // lie inside every plane and use these as they are.
+    const bool inside = out.w - kMinW >= 0 && out.z >= 0 && (!clipFar || out.w - out.z >= 0);
+    unclipped_[i] = inside && ToScreen(out, &screenVertices_[i]) ? 1 : 0;
   }
 }
 
@@ -408,6 +419,26 @@ void SoftDevice::PreparePipeline() {
   context_.clipBottom = static_cast<int>(std::min<uint32_t>(viewport_.y + viewport_.height, target_->Height()));
   context_.cullMode = rs(RenderState::CullMode);
   context_.flatShading = rs(RenderState::ShadeMode) == kShadeFlat;
+  context_.generalSpansOnly = generalSpansOnly_;
+}
+
+void SoftDevice::PadTextureEdges() {
+  PixelPipeline& p = pipeline_;
+  const TextureView& tv = p.texture;
+  if (!p.textured || !p.fastEligible || tv.width <= 0 || tv.width > kPaddedTextureMaxSide || tv.height <= 0 ||
+      tv.height > kPaddedTextureMaxSide) {
+    return;
+  }
+  const int pitch = tv.width + 2;
+  paddedTexels_.resize(static_cast<size_t>(pitch) * tv.height);
+  for (int y = 0; y < tv.height; ++y) {
+    const uint32_t* in = tv.texels + static_cast<size_t>(y) * tv.pitch;
+    uint32_t* out = &paddedTexels_[static_cast<size_t>(y) * pitch];
+    out[0] = in[0];
+    std::copy(in, in + tv.width, out + 1);
+    out[tv.width + 1] = in[tv.width - 1];
+  }
+  p.edgePadded = TextureView{paddedTexels_.data(), pitch, tv.height, pitch, tv.alphaOr};
 }
 
 void SoftDevice::DrawPoint(uint32_t i) {
@@ -453,11 +484,21 @@ SoftDevice::ClipVertex SoftDevice::Between(const ClipVertex& p, const ClipVertex
 }
 
 void SoftDevice::DrawTriangle(uint32_t i0, uint32_t i1, uint32_t i2) {
-  if (pretransformed_) {
+  if (Unclipped(i0, i1, i2)) {
     RasterTriangle(context_, screenVertices_[i0], screenVertices_[i1], screenVertices_[i2]);
     return;
   }
   ClipAndDrawTriangle(clipVertices_[i0], clipVertices_[i1], clipVertices_[i2]);
+}
+
+void SoftDevice::DrawTrianglePair(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, uint32_t i5) {
+  if (!Unclipped(i0, i1, i2) || !Unclipped(i3, i4, i5)) {
+    DrawTriangle(i0, i1, i2);
+    DrawTriangle(i3, i4, i5);
+    return;
+  }
+  const RasterVertex* v = screenVertices_.data();
+  RasterTrianglePair(context_, v[i0], v[i1], v[i2], v[i3], v[i4], v[i5]);
 }
 
 void SoftDevice::ClipAndDrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {

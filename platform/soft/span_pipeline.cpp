@@ -29,8 +29,7 @@ bool IsDiffuseArg(uint32_t arg) { return arg == kTextureArgDiffuse || arg == kTe
 
 // Texture coordinates along one axis ------------------------------------------------------
 
-// Largest texel coordinate that steps in 16.16 fixed point without overflow.
-constexpr float kFixedLimit = 16384.0f;
+constexpr float kFixedLimit = kFixedTexelLimit;
 
 float ReduceCoordinate(float c, float size, uint32_t address) {
   if (!std::isfinite(c)) return 0.0f;
@@ -324,6 +323,12 @@ bool AffineTexelSteps(const PixelPipeline& p, const SpanMode& m, const SpanAttri
                          &unused) &&
          AffineAxisFixed(a.t + a.dt * offset, a.dt, n, static_cast<float>(p.texture.height), bias, p.addressV, v0,
                          dv, &unused);
+}
+
+bool AffineTexelAxis(float start, float step, int n, float size, float bias, uint32_t address, int32_t* first,
+                     int32_t* delta) {
+  float unused;
+  return AffineAxisFixed(start, step, n, size, bias, address, first, delta, &unused);
 }
 
 void TexelCoordinates(const PixelPipeline& p, const SpanMode& m, const SpanAttributes& a, float offset, int n,

@@ -7,6 +7,7 @@
 // share spent in the operation interpreter (the init and anim streams).
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -33,8 +34,10 @@ using namespace platform;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFrameMs = 16;
-constexpr int kWarmFrames = 120;
-constexpr int kFrames = 200;
+// Frames run before measuring and measured; a count on the command line replaces kFrames
+// (and warms for as many), for profiling under a slow tool.
+int kWarmFrames = 120;
+int kFrames = 200;
 
 // Particles spread over the screen (the systems draw at 0, 0), drifting and fading. Every
 // particle starts at a random age below `life` ms, so the first batch does not die at once;
@@ -201,7 +204,8 @@ void Print(const char* name, const Figures& f) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::atoi(argv[1]) > 0) kWarmFrames = kFrames = std::atoi(argv[1]);
   SoftwareDisplay display;
   const std::shared_ptr<TTexture> dot = Dot();
   std::printf("Particle effects per 800x600 frame on the software display, one core (%d frames):\n", kFrames);
