@@ -146,7 +146,7 @@ template <bool AlphaFromFactor, FastBlend Blend>
 struct Sse2Finisher {
   __m128i colour, factorAlpha, alphaLanes, reference, full, round, storeOr;
 
-  __m128i Shade(__m128i texels) const {
+  [[gnu::always_inline]] __m128i Shade(__m128i texels) const {
     __m128i src = Mul255x8(texels, colour);
     if constexpr (AlphaFromFactor) {
       src = _mm_or_si128(_mm_andnot_si128(alphaLanes, src), _mm_and_si128(alphaLanes, factorAlpha));
@@ -155,7 +155,7 @@ struct Sse2Finisher {
   }
   // Equal to the general blend: with a factor of one (or zero) on one side, rounding the
   // sum equals rounding the other product; packing saturates the sums at 255.
-  __m128i Blended(__m128i src, __m128i dst) const {
+  [[gnu::always_inline]] __m128i Blended(__m128i src, __m128i dst) const {
     if constexpr (Blend == FastBlend::None) {
       return src;
     } else if constexpr (Blend == FastBlend::SourceAlpha) {
@@ -173,12 +173,12 @@ struct Sse2Finisher {
     }
   }
   // All-ones lanes for the pixels whose alpha passes the test.
-  __m128i Passing(__m128i src) const {
+  [[gnu::always_inline]] __m128i Passing(__m128i src) const {
     return _mm_cmpgt_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF), reference);
   }
 
   // Four pixels at out[0..3]; lo and hi hold two texels each.
-  void Four(__m128i lo, __m128i hi, uint32_t* out) const {
+  [[gnu::always_inline]] void Four(__m128i lo, __m128i hi, uint32_t* out) const {
     const __m128i zero = _mm_setzero_si128();
     __m128i srcLo = Shade(lo), srcHi = Shade(hi);
     __m128i passLo = Passing(srcLo), passHi = Passing(srcHi);
@@ -192,7 +192,7 @@ struct Sse2Finisher {
   }
 
   // One or two pixels at out[0..count-1]; texels holds two.
-  void Two(__m128i texels, uint32_t* out, int count) const {
+  [[gnu::always_inline]] void Two(__m128i texels, uint32_t* out, int count) const {
     const __m128i zero = _mm_setzero_si128();
     __m128i src = Shade(texels);
     __m128i pass = Passing(src);
@@ -553,14 +553,6 @@ bool BoundSpans::Bind(const PixelPipeline& p, const SpanMode& m, const float* co
   v_.Bind(dt, static_cast<float>(p.texture.height), bias);
   colour_ = PackFlatColour(colour);
   return draw_ != nullptr;
-}
-
-bool BoundSpans::Continues(const BoundSpans& other, const TexelRun& run, const TexelRun& next) const {
-  if (draw_ != other.draw_ || colour_ != other.colour_ || pipeline_ != other.pipeline_) return false;
-  if (next.x0 != run.x1 || next.du != run.du || next.dv != run.dv) return false;
-  const uint32_t length = static_cast<uint32_t>(run.x1 - run.x0);
-  return static_cast<uint32_t>(next.u0) == static_cast<uint32_t>(run.u0) + static_cast<uint32_t>(run.du) * length &&
-         static_cast<uint32_t>(next.v0) == static_cast<uint32_t>(run.v0) + static_cast<uint32_t>(run.dv) * length;
 }
 
 }  // namespace platform::soft

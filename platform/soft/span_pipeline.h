@@ -163,7 +163,13 @@ class BoundSpans {
   uint32_t Colour() const { return colour_; }
   // Whether `next` continues `run` (same colour and state, adjacent pixels, coordinates
   // stepping on), so the two can be drawn as one.
-  bool Continues(const BoundSpans& other, const TexelRun& run, const TexelRun& next) const;
+  bool Continues(const BoundSpans& other, const TexelRun& run, const TexelRun& next) const {
+    if (draw_ != other.draw_ || colour_ != other.colour_ || pipeline_ != other.pipeline_) return false;
+    if (next.x0 != run.x1 || next.du != run.du || next.dv != run.dv) return false;
+    const uint32_t length = static_cast<uint32_t>(run.x1 - run.x0);
+    return static_cast<uint32_t>(next.u0) == static_cast<uint32_t>(run.u0) + static_cast<uint32_t>(run.du) * length &&
+           static_cast<uint32_t>(next.v0) == static_cast<uint32_t>(run.v0) + static_cast<uint32_t>(run.dv) * length;
+  }
 
  private:
   template <bool Linear, bool AlphaFromFactor, FastBlend Blend>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/soft/pixel_convert.h"
+#include "platform/soft/span_pipeline.h"
 #include "tests/platform/soft/device_fixture.h"
 
 namespace {
@@ -169,6 +170,85 @@ TEST_F(SmallQuadsTest, QuadListsDrawWhatTheGeneralPipelineDraws) {
     ASSERT_EQ(device_->SetViewport(full), kDisplayOk);
     device_->SetTransform(TransformKind::Projection, Matrix4::Identity());
   }
+}
+
+// Bound spans find a chunk's texel coordinates with their own copy of the fused span's
+// arithmetic; it must agree with it everywhere, including where stepping gives up.
+TEST(BoundSpans, LocateAgreesWithTheFusedSpansTexelSteps) {
+  std::vector<uint32_t> texels(16 * 16, 0xFF808080u);
+  soft::PixelPipeline p;
+  p.textured = true;
+  p.texture = soft::TextureView{texels.data(), 16, 16, 16, 0};
+  p.Prepare();
+  ASSERT_TRUE(p.fastEligible);
+  const float nan = std::nanf(""), inf = INFINITY;
+  struct Coordinates {
+    float s, ds, t, dt;
+  };
+  const Coordinates table[] = {
+      {0.03125f, 1.0f / 16, 0.5f, 0.0f},       {-0.2f, 0.061f, 1.3f, -0.02f},  {0.0f, 0.0f, -0.0f, 0.0f},
+      {1023.9f, 1.0f / 16, 0.0f, 0.0f},        {1023.9f, 1.0f, 2.0f, 0.5f},    {-1024.5f, 0.001f, 0.2f, 0.0f},
+      {nan, 0.1f, 0.0f, 0.0f},                 {0.5f, nan, 0.5f, 0.0f},        {0.5f, 0.1f, inf, 0.0f},
+      {0.5f, inf, 0.5f, 0.0f},                 {3e9f, 0.0f, 0.0f, 0.0f},       {0.1f, 1e30f, 0.1f, 0.0f},
+  };
+  for (const bool linear : {false, true}) {
+    soft::SpanMode m;
+    m.linear = linear;
+    for (const Coordinates& c : table) {
+      for (const float offset : {0.0f, 64.0f, 128.0f}) {
+        for (const int n : {1, 2, 7, 64}) {
+          const float colour[4] = {255, 255, 255, 255};
+          soft::BoundSpans bound;
+          ASSERT_TRUE(bound.Bind(p, m, colour, c.ds, c.dt));
+          soft::SpanAttributes a;
+          a.s = c.s, a.ds = c.ds, a.t = c.t, a.dt = c.dt;
+          int32_t u0 = 0, du = 0, v0 = 0, dv = 0;
+          soft::TexelRun run;
+          const bool expected = soft::AffineTexelSteps(p, m, a, offset, n, &u0, &du, &v0, &dv);
+          SCOPED_TRACE(testing::Message() << "s " << c.s << " ds " << c.ds << " t " << c.t << " offset " << offset
+                                          << " n " << n << " linear " << linear);
+          ASSERT_EQ(bound.Locate(c.s, c.t, offset, 3, n, &run), expected);
+          if (!expected) continue;
+          EXPECT_EQ(run.x0, 3);
+          EXPECT_EQ(run.x1, 3 + n);
+          EXPECT_EQ(run.u0, u0);
+          EXPECT_EQ(run.du, du);
+          EXPECT_EQ(run.v0, v0);
+          EXPECT_EQ(run.dv, dv);
+        }
+      }
+    }
+  }
+}
+
+TEST(BoundSpans, RunsJoinOnlyWhereTheCoordinatesStepOnUnderOneColour) {
+  std::vector<uint32_t> texels(16 * 16, 0xFF808080u);
+  soft::PixelPipeline p;
+  p.textured = true;
+  p.texture = soft::TextureView{texels.data(), 16, 16, 16, 0};
+  p.Prepare();
+  const float white[4] = {255, 255, 255, 255}, grey[4] = {128, 128, 128, 255};
+  soft::SpanMode m;
+  soft::BoundSpans one, same, other;
+  ASSERT_TRUE(one.Bind(p, m, white, 1.0f / 16, 0.0f));
+  ASSERT_TRUE(same.Bind(p, m, white, 1.0f / 16, 0.0f));
+  ASSERT_TRUE(other.Bind(p, m, grey, 1.0f / 16, 0.0f));
+  const soft::TexelRun run{4, 7, 0x18000, 0x10000, 0x28000, 0};
+  struct Case {
+    const char* name;
+    soft::TexelRun next;
+    const soft::BoundSpans* spans;
+    bool joins;
+  };
+  const Case cases[] = {
+      {"steps on", {7, 9, 0x48000, 0x10000, 0x28000, 0}, &same, true},
+      {"another colour", {7, 9, 0x48000, 0x10000, 0x28000, 0}, &other, false},
+      {"a gap", {8, 9, 0x48000, 0x10000, 0x28000, 0}, &same, false},
+      {"u off by one", {7, 9, 0x48001, 0x10000, 0x28000, 0}, &same, false},
+      {"v off by one", {7, 9, 0x48000, 0x10000, 0x27FFF, 0}, &same, false},
+      {"another step", {7, 9, 0x48000, 0x0FFFF, 0x28000, 0}, &same, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(one.Continues(*c.spans, run, c.next), c.joins) << c.name;
 }
 
 }  // namespace
