@@ -55,7 +55,10 @@ bool SameColour(const float* a, const float* b, const float* c) {
 int CeilClamped(double v, int lo, int hi) {
   if (!(v > lo)) return lo;  // also NaN
   if (v >= hi) return hi;
-  return static_cast<int>(std::ceil(v));
+  // Inside (lo, hi) the value fits an int: truncation rounds toward zero, so one step up
+  // where it dropped a positive fraction gives the ceiling (cheaper than std::ceil here).
+  const int truncated = static_cast<int>(v);
+  return truncated + (static_cast<double>(truncated) < v ? 1 : 0);
 }
 
 // An edge from `top` to `bottom`, always taken with its ends ordered by y, so that two
@@ -168,7 +171,7 @@ bool SetUpPlanes(const RasterContext& ctx, const RasterVertex& a, const RasterVe
                                        std::fabs(dx[kT]) * p.texture.height, std::fabs(dy[kT]) * p.texture.height});
   }
   out->mode = ModeFor(p, perspective, gouraud, gouraudSpecular, texelsPerPixel);
-  out->span = ChooseSpan(ctx, out->mode);
+  out->span = nullptr;  // chosen when a span needs it (bound spans rarely do)
   return true;
 }
 
@@ -176,9 +179,10 @@ bool SetUpPlanes(const RasterContext& ctx, const RasterVertex& a, const RasterVe
 class SpanEmitter {
  public:
   SpanEmitter() = default;
-  explicit SpanEmitter(PlaneSetup& plane) { Bind(plane); }
-  void Bind(PlaneSetup& plane) {
+  SpanEmitter(const RasterContext& ctx, PlaneSetup& plane) { Bind(ctx, plane); }
+  void Bind(const RasterContext& ctx, PlaneSetup& plane) {
     plane.Complete();
+    if (!plane.span) plane.span = ChooseSpan(ctx, plane.mode);
     plane_ = &plane;
     active_ = FindActive(plane.dx, plane.dy);
     span_ = MakeSpan(plane.va, plane.dx);
@@ -249,7 +253,7 @@ class TriangleRows {
       sActive_ = plane_.dx[kS] != 0.0 || plane_.dy[kS] != 0.0;
       tActive_ = plane_.dx[kT] != 0.0 || plane_.dy[kT] != 0.0;
     } else {
-      emitter_.Bind(plane_);
+      emitter_.Bind(ctx, plane_);
     }
     return yStart_ < yEnd_;
   }
@@ -285,6 +289,7 @@ class TriangleRows {
       SpanAttributes chunk = flatSpan_;
       chunk.s = s + chunk.ds * offset;
       chunk.t = t + chunk.dt * offset;
+      if (!plane_.span) plane_.span = ChooseSpan(*ctx_, plane_.mode);
       plane_.span(p, plane_.mode, y, cx, cx + n, chunk);
     }
   }
@@ -355,7 +360,7 @@ bool RasterRectangle(const RasterContext& ctx, const RasterVertex& a, const Rast
   PlaneSetup plane;
   if (!SetUpPlanes(ctx, a, b, c, &plane)) return true;  // no area, or culled: nothing to draw
   const PixelPipeline& p = *ctx.pipeline;
-  SpanEmitter emitter(plane);
+  SpanEmitter emitter(ctx, plane);
   const int xs = CeilClamped(std::min(a.x, c.x), ctx.clipLeft, ctx.clipRight);
   const int xe = CeilClamped(std::max(a.x, c.x), ctx.clipLeft, ctx.clipRight);
   const int ys = CeilClamped(std::min(a.y, c.y), ctx.clipTop, ctx.clipBottom);

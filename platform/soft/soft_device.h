@@ -62,6 +62,8 @@ class SoftDevice : public Device3D {
   DisplayResult Draw(PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t vertexCount,
                      const uint16_t* indices, uint32_t indexCount);
   void Transform(uint32_t vertexFormat, const void* vertices, uint32_t count);
+  // Vertex i of the draw call in clip space.
+  ClipVertex ClipVertexAt(uint32_t i) const;
   void DrawTriangle(uint32_t i0, uint32_t i1, uint32_t i2);
   void DrawTrianglePair(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, uint32_t i5);
   // Whether the triangle needs no clipping, so its screen vertices are ready.
@@ -92,7 +94,10 @@ class SoftDevice : public Device3D {
 
   // Per draw call.
   bool pretransformed_ = false;
-  std::vector<ClipVertex> clipVertices_;
+  const uint8_t* sourceVertices_ = nullptr;  // the draw call's vertices, not pretransformed
+  uint32_t sourceFormat_ = 0;
+  Matrix4 transform_ = Matrix4::Identity();  // world x view x projection
+  float unlitColor_[4] = {};
   std::vector<RasterVertex> screenVertices_;  // of every vertex in unclipped_
   std::vector<uint8_t> unclipped_;             // 1: inside every clip plane
   bool generalSpansOnly_ = false;
