@@ -248,8 +248,12 @@ class TriangleRows {
              spans_.Bind(*ctx.pipeline, plane_.mode, a.color, static_cast<float>(plane_.dx[kS]),
                          static_cast<float>(plane_.dx[kT]));
     if (bound_) {
-      // What MakeSpan and the emitter would hand the span function.
-      flatSpan_ = MakeSpan(plane_.va, plane_.dx);
+      // What the emitter would hand the fused span function, which reads no other steps
+      // (the others are not worked out for bound triangles).
+      double steps[kAttrCount] = {};
+      steps[kS] = plane_.dx[kS];
+      steps[kT] = plane_.dx[kT];
+      flatSpan_ = MakeSpan(plane_.va, steps);
       sActive_ = plane_.dx[kS] != 0.0 || plane_.dy[kS] != 0.0;
       tActive_ = plane_.dx[kT] != 0.0 || plane_.dy[kT] != 0.0;
     } else {

@@ -434,8 +434,9 @@ void SoftDevice::PreparePipeline() {
 void SoftDevice::PadTextureEdges() {
   PixelPipeline& p = pipeline_;
   const TextureView& tv = p.texture;
-  if (!p.textured || !p.fastEligible || tv.width <= 0 || tv.width > kPaddedTextureMaxSide || tv.height <= 0 ||
-      tv.height > kPaddedTextureMaxSide) {
+  // A texture drawn into itself must be read as it changes, not from a copy.
+  if (!p.textured || !p.fastEligible || texture_ == target_ || tv.width <= 0 || tv.width > kPaddedTextureMaxSide ||
+      tv.height <= 0 || tv.height > kPaddedTextureMaxSide) {
     return;
   }
   const int pitch = tv.width + 2;
