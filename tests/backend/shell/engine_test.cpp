@@ -23,6 +23,8 @@
 #include "core/ui/modal_window.h"
 #include "core/ui/window.h"
 #include "core/ui/window_manager.h"
+#include "core/ui/window_script.h"
+#include "core/script/lua_function.h"
 #include "platform/headless/headless_audio.h"
 #include "tests/backend/shell/shell_fixture.h"
 #include "tests/core/render/recording_back_end.h"
@@ -166,6 +168,34 @@ TEST_F(EngineTest, TheFirstDisplaySettingMakesTheScreenOnceAtTheDisplaysSize) {
   application.SetDisplay(800, 600, false);
   EXPECT_EQ(manager->GetScreen(), screen);
   EXPECT_EQ(manager->ModalDepth(), 1u);
+}
+
+// A window that holds a script function, as buttons do.
+class FunctionHoldingWindow : public TWindow {
+ public:
+  explicit FunctionHoldingWindow(lua_State* L) {
+    lua_getglobal(L, "PushModal");
+    function_ = std::make_unique<TLuaFunction>(L);
+  }
+
+ private:
+  std::unique_ptr<TLuaFunction> function_;
+};
+
+TEST_F(EngineTest, TheWindowScriptIsInstalledInTheWindowManagerAndOutlivesItsWindows) {
+  TPlatform& application = Start().Application();
+  application.SetDisplay(800, 600, false);
+  TWindowManager* manager = application.GetWindowManager();
+  TWindowScript* script = manager->GetScript();
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->GetCurrentWindow(), manager->GetScreen());
+  EXPECT_EQ(GetGameStateHost()->GetScriptState(), script->GetState());
+  EXPECT_FALSE(manager->GetLabelLookup()) << "no main string table in this test";
+  EXPECT_EQ(script->DoLuaString("assert( type( GetState ) == 'function' and type( DoModal ) == 'function' )"), 0);
+
+  // Deleting the window at the teardown releases the function into a state that still exists.
+  manager->GetScreen()->AddChild(std::make_unique<FunctionHoldingWindow>(script->GetState()), false);
+  engine_.reset();
 }
 
 TEST_F(EngineTest, TheFirstSoundStartMakesTheManagerAndTheVolumeReachesIt) {
