@@ -162,13 +162,18 @@ class BoundSpans {
   // The colour the runs are drawn in, packed 0xAARRGGBB.
   uint32_t Colour() const { return colour_; }
   // Whether `next` continues `run` (same colour and state, adjacent pixels, coordinates
-  // stepping on), so the two can be drawn as one.
+  // stepping on to the same samples), so the two can be drawn as one.
   bool Continues(const BoundSpans& other, const TexelRun& run, const TexelRun& next) const {
     if (draw_ != other.draw_ || colour_ != other.colour_ || pipeline_ != other.pipeline_) return false;
     if (next.x0 != run.x1 || next.du != run.du || next.dv != run.dv) return false;
     const uint32_t length = static_cast<uint32_t>(run.x1 - run.x0);
-    return static_cast<uint32_t>(next.u0) == static_cast<uint32_t>(run.u0) + static_cast<uint32_t>(run.du) * length &&
-           static_cast<uint32_t>(next.v0) == static_cast<uint32_t>(run.v0) + static_cast<uint32_t>(run.dv) * length;
+    const uint32_t u = static_cast<uint32_t>(run.u0) + static_cast<uint32_t>(run.du) * length;
+    const uint32_t v = static_cast<uint32_t>(run.v0) + static_cast<uint32_t>(run.dv) * length;
+    // Sampling reads a coordinate's texel and its 8-bit weight, never its lowest byte; with
+    // steps of whole 1/256ths that byte never carries, so coordinates that differ only
+    // there sample the same texels with the same weights all along the run.
+    const uint32_t ignored = (run.du & 0xFF) == 0 && (run.dv & 0xFF) == 0 ? 0xFFu : 0u;
+    return ((static_cast<uint32_t>(next.u0) ^ u) & ~ignored) == 0 && ((static_cast<uint32_t>(next.v0) ^ v) & ~ignored) == 0;
   }
 
  private:

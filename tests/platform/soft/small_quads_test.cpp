@@ -18,7 +18,10 @@ using soft_test::DeviceFixture;
 
 // Distorted: the last corner pulled aside, so the quad's two triangles map the texture
 // differently and a row must not be drawn as one run across both.
-enum class Shape { Unscaled, Scaled, Shrunk, Turned, Distorted };
+// Inexact: sizes and places that floats cannot hold exactly, so that the two triangles of a
+// quad round their texture coordinates a little differently (as particles far from the
+// origin do).
+enum class Shape { Unscaled, Scaled, Shrunk, Turned, Distorted, Inexact };
 
 struct QuadCase {
   const char* name;
@@ -68,6 +71,7 @@ class SmallQuadsTest : public DeviceFixture {
       if (c.shape == Shape::Scaled) scale = 1.7f;
       if (c.shape == Shape::Shrunk) scale = 0.6f;
       if (c.shape == Shape::Turned) angle = 0.52f + unit(rng);
+      if (c.shape == Shape::Inexact) scale = 1.0f + 0.0007f * unit(rng);
       const float half = 0.5f * c.size * scale;
       const float cs = std::cos(angle) * half, sn = std::sin(angle) * half;
       const uint32_t colour = (static_cast<uint32_t>(unit(rng) * 255) << 24) | (rng() & 0x00FFFFFF);
@@ -77,6 +81,7 @@ class SmallQuadsTest : public DeviceFixture {
       const uint16_t first = static_cast<uint16_t>(4 * q);
       for (const auto& k : corners) {
         float vx = x + k[0] * cs - k[1] * sn, vy = y + k[0] * sn + k[1] * cs;
+        if (c.shape == Shape::Inexact) vx = (vx + 1000.1f) - 1000.1f, vy = (vy + 700.3f) - 700.3f;
         if (c.shape == Shape::Distorted && &k == &corners[3]) vx += 0.4f + unit(rng), vy -= 0.3f;
         lit.push_back(LitVertex{vx, vy, k[1] < 0 ? z : 0.5f, 0, colour, 0xFFFFFFFF, k[2], k[3]});
         screen.push_back(soft_test::Tv(vx, vy, colour, k[2], k[3]));
@@ -119,6 +124,9 @@ TEST_F(SmallQuadsTest, QuadListsDrawWhatTheGeneralPipelineDraws) {
       {"additive linear", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Unscaled, false, 6, false},
       {"additive linear lit", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Unscaled, true, 6, false},
       {"additive linear in a viewport", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Unscaled, true, 6, true},
+      {"additive linear inexact", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Inexact, false, 6, false},
+      {"additive linear inexact lit", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Inexact, true, 6, true},
+      {"alpha point inexact", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, 7, Shape::Inexact, false, 6, false},
       {"additive point", true, kBlendSrcAlpha, kBlendOne, kPoint, 6, Shape::Unscaled, false, 6, false},
       {"additive linear one pixel", true, kBlendSrcAlpha, kBlendOne, kLinear, 1.3f, Shape::Unscaled, false, 6, false},
       {"additive linear wide", true, kBlendSrcAlpha, kBlendOne, kLinear, 37, Shape::Scaled, false, 16, false},
@@ -221,7 +229,7 @@ TEST(BoundSpans, LocateAgreesWithTheFusedSpansTexelSteps) {
   }
 }
 
-TEST(BoundSpans, RunsJoinOnlyWhereTheCoordinatesStepOnUnderOneColour) {
+TEST(BoundSpans, RunsJoinOnlyWhereTheyWouldSampleAlikeUnderOneColour) {
   std::vector<uint32_t> texels(16 * 16, 0xFF808080u);
   soft::PixelPipeline p;
   p.textured = true;
@@ -244,11 +252,17 @@ TEST(BoundSpans, RunsJoinOnlyWhereTheCoordinatesStepOnUnderOneColour) {
       {"steps on", {7, 9, 0x48000, 0x10000, 0x28000, 0}, &same, true},
       {"another colour", {7, 9, 0x48000, 0x10000, 0x28000, 0}, &other, false},
       {"a gap", {8, 9, 0x48000, 0x10000, 0x28000, 0}, &same, false},
-      {"u off by one", {7, 9, 0x48001, 0x10000, 0x28000, 0}, &same, false},
-      {"v off by one", {7, 9, 0x48000, 0x10000, 0x27FFF, 0}, &same, false},
+      {"u off below the weights", {7, 9, 0x480FF, 0x10000, 0x28000, 0}, &same, true},
+      {"v off below the weights", {7, 9, 0x48000, 0x10000, 0x28001, 0}, &same, true},
+      {"u off in the weights", {7, 9, 0x48100, 0x10000, 0x28000, 0}, &same, false},
+      {"v off in the weights", {7, 9, 0x48000, 0x10000, 0x27FFF, 0}, &same, false},
       {"another step", {7, 9, 0x48000, 0x0FFFF, 0x28000, 0}, &same, false},
   };
   for (const Case& c : cases) EXPECT_EQ(one.Continues(*c.spans, run, c.next), c.joins) << c.name;
+  // Steps with a lowest byte of their own carry into the weights: only exact coordinates join.
+  const soft::TexelRun fine{4, 7, 0x18000, 0x10080, 0x28000, 0};
+  EXPECT_TRUE(one.Continues(same, fine, {7, 9, 0x48180, 0x10080, 0x28000, 0}));
+  EXPECT_FALSE(one.Continues(same, fine, {7, 9, 0x48181, 0x10080, 0x28000, 0}));
 }
 
 }  // namespace
