@@ -29,8 +29,6 @@ bool IsDiffuseArg(uint32_t arg) { return arg == kTextureArgDiffuse || arg == kTe
 
 // Texture coordinates along one axis ------------------------------------------------------
 
-constexpr float kFixedLimit = kFixedTexelLimit;
-
 float ReduceCoordinate(float c, float size, uint32_t address) {
   if (!std::isfinite(c)) return 0.0f;
   if (address == kTextureAddressClamp) return std::clamp(c, -2.0f, size + 2.0f);
@@ -50,7 +48,8 @@ bool AffineAxisFixed(float start, float step, int n, float size, float bias, uin
   }
   *startTexel = c0;
   float cEnd = c0 + dc * static_cast<float>(n - 1);
-  if (!(std::isfinite(c0) && std::isfinite(cEnd) && std::fabs(c0) < kFixedLimit && std::fabs(cEnd) < kFixedLimit)) {
+  if (!(std::isfinite(c0) && std::isfinite(cEnd) && std::fabs(c0) < kFixedTexelLimit &&
+        std::fabs(cEnd) < kFixedTexelLimit)) {
     return false;
   }
   *first = ToFixed(c0);
@@ -323,12 +322,6 @@ bool AffineTexelSteps(const PixelPipeline& p, const SpanMode& m, const SpanAttri
                          &unused) &&
          AffineAxisFixed(a.t + a.dt * offset, a.dt, n, static_cast<float>(p.texture.height), bias, p.addressV, v0,
                          dv, &unused);
-}
-
-bool AffineTexelAxis(float start, float step, int n, float size, float bias, uint32_t address, int32_t* first,
-                     int32_t* delta) {
-  float unused;
-  return AffineAxisFixed(start, step, n, size, bias, address, first, delta, &unused);
 }
 
 void TexelCoordinates(const PixelPipeline& p, const SpanMode& m, const SpanAttributes& a, float offset, int n,

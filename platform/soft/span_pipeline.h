@@ -115,11 +115,6 @@ SpanFunction FastSpanFunction(const PixelPipeline& p, const SpanMode& m);
 void TexelCoordinates(const PixelPipeline& p, const SpanMode& m, const SpanAttributes& a, float offset, int n,
                       int32_t* u, int32_t* v);
 
-// One axis of AffineTexelSteps: the 16.16 start and step of `n` pixels along a texture of
-// `size` texels from coordinate `start` (0..1 across the texture) by `step` a pixel.
-bool AffineTexelAxis(float start, float step, int n, float size, float bias, uint32_t address, int32_t* first,
-                     int32_t* delta);
-
 // For affine spans: the 16.16 coordinates of the first of `n` pixels and their step,
 // exactly as TexelCoordinates would produce them; false when TexelCoordinates would not
 // step linearly (perspective, or coordinates too large for 16.16).
@@ -159,8 +154,6 @@ class BoundSpans {
   }
   // Draws one run on row y.
   void Draw(int y, const TexelRun& run) const { draw_(*this, y, run); }
-  // The colour the runs are drawn in, packed 0xAARRGGBB.
-  uint32_t Colour() const { return colour_; }
   // Whether `next` continues `run` (same colour and state, adjacent pixels, coordinates
   // stepping on to the same samples), so the two can be drawn as one.
   bool Continues(const BoundSpans& other, const TexelRun& run, const TexelRun& next) const {
@@ -173,7 +166,8 @@ class BoundSpans {
     // steps of whole 1/256ths that byte never carries, so coordinates that differ only
     // there sample the same texels with the same weights all along the run.
     const uint32_t ignored = (run.du & 0xFF) == 0 && (run.dv & 0xFF) == 0 ? 0xFFu : 0u;
-    return ((static_cast<uint32_t>(next.u0) ^ u) & ~ignored) == 0 && ((static_cast<uint32_t>(next.v0) ^ v) & ~ignored) == 0;
+    return ((static_cast<uint32_t>(next.u0) ^ u) & ~ignored) == 0 &&
+           ((static_cast<uint32_t>(next.v0) ^ v) & ~ignored) == 0;
   }
 
  private:
