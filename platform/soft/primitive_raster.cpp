@@ -236,8 +236,12 @@ class TriangleRows {
   bool Init(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
     if (!SetUpPlanes(ctx, a, b, c, &plane_)) return false;
     ctx_ = &ctx;
+    // Ordered by y. Which of two corners at the same height comes first changes nothing:
+    // every row then meets the same two edges.
     const RasterVertex* v[3] = {&a, &b, &c};
-    std::sort(v, v + 3, [](const RasterVertex* l, const RasterVertex* r) { return l->y < r->y; });
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    if (v[2]->y < v[1]->y) std::swap(v[1], v[2]);
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
     yStart_ = CeilClamped(v[0]->y, ctx.clipTop, ctx.clipBottom);
     yEnd_ = CeilClamped(v[2]->y, ctx.clipTop, ctx.clipBottom);
     midY_ = v[1]->y;
