@@ -72,10 +72,12 @@ TEST_F(ButtonTest, EachStateShowsTheFaceForItsTypeAndCheck) {
     const int expected[3] = {c.up, c.down, c.over};
     for (int state = 0; state < 3; ++state) {
       button->SetState(state);
-      EXPECT_EQ(button->GetLayer(), expected[state]) << "type " << c.type << " checked " << c.checked << " state " << state;
+      EXPECT_EQ(button->GetLayer(), expected[state])
+          << "type " << c.type << " checked " << c.checked << " state " << state;
       // Exactly the layer's face is visible.
       for (TWindow* face : button->GetChildren())
-        EXPECT_EQ(face->IsVisible(), face->GetName() == str::Format("image%d", expected[state])) << face->GetName().c_str();
+        EXPECT_EQ(face->IsVisible(), face->GetName() == str::Format("image%d", expected[state]))
+            << face->GetName().c_str();
     }
   }
 }
@@ -211,7 +213,8 @@ TEST_F(ButtonTest, AnActionThatTakesTheTreeDownKeepsOnlyAMessageForTheWindowBelo
   const Case cases[] = {{false, Log{}}, {true, Log{"3:quit"}}};
   for (const Case& c : cases) {
     NotingDialog* inner = PushDialog();
-    auto* button = MakeButton(std::string("name = 'quit', sendToParent = ") + (c.sendToParent ? "true" : "false"), inner);
+    auto* button =
+        MakeButton(std::string("name = 'quit', sendToParent = ") + (c.sendToParent ? "true" : "false"), inner);
     button->SetAction(std::make_unique<PopAction>());
     TakeMessages();
     Send(kEventLeftDown, 155, 155);

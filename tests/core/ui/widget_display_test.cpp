@@ -13,8 +13,9 @@ namespace {
 class WidgetDisplayTest : public WidgetTest {};
 
 TEST_F(WidgetDisplayTest, EachWidgetKindMatchesTheReferencePicture) {
-  // A 4 x 4 picture of four colours for the image window.
-  const std::string tiles = Art("tiles", 2, 2, std::vector<uint32_t>{0xFFE04040u, 0xFF40E040u, 0xFF4040E0u, 0xFFE0E040u});
+  // A 2 x 2 picture of four colours, scaled by 10 in the image window.
+  const std::string tiles =
+      Art("tiles", 2, 2, std::vector<uint32_t>{0xFFE04040u, 0xFF40E040u, 0xFF4040E0u, 0xFFE0E040u});
   Make<TText>("{ x = 8, y = 4, w = 200, h = 20, label = 'Text <b>bold</b> <u>link</u>', "
               "font = { '__DEFAULT', 14, { 1, 0.9, 0.5, 1 } } }");
   Make<TButton>("{ name = 'ok', x = 8, y = 30, graphics = { '" + Art("up", 60, 20, 0xFF3060A0u) + "', '" +
