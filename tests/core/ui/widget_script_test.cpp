@@ -130,6 +130,34 @@ TEST_F(WidgetScriptTest, LabelsAreLookedUpWhenTheScriptAsksAndEditsNeverAre) {
   EXPECT_TRUE(manager_->GetLabelLookup()) << "the edit switches the lookup back on";
 }
 
+TEST_F(WidgetScriptTest, TheScriptsWindowFunctionsReachTheWidgets) {
+  const std::string other = Art("other", 30, 10, 0xFFFF0000u);
+  AddScreen("faces.lua", "MakeDialog { Text { name = 't', w = 100, h = 20, label = 'old' },"
+                         " Button { name = 'b', type = kToggle, w = 10, h = 10,"
+                         "   Text { name = 'label', w = 10, h = 10, label = 'B' } },"
+                         " Bitmap { name = 'i', image = '" + face_ + "' } }");
+  Start("DoModal( 'faces.lua' )");
+  ASSERT_EQ(Run(R"(
+    SetLabel( "t", "new" )
+    textLabel = GetLabel( "t" )
+    buttonLabel = GetLabel( "b" )
+    SetButtonToggleState( "b", true )
+    checked = GetButtonToggleState( "b" )
+    _SetBitmap( "i", ")" + other + R"(", 2 )
+    loaded = ImageLoaded( "i" )
+    EnableWindow( "b", false ))"),
+            0);
+  EXPECT_EQ(CastToText(Find("t"))->GetText(), str("new"));
+  EXPECT_EQ(Global("textLabel"), "new");
+  EXPECT_EQ(Global("buttonLabel"), "B");
+  EXPECT_EQ(Global("checked"), "true");
+  EXPECT_TRUE(CastToButton(Find("b"))->IsChecked());
+  EXPECT_EQ(Global("loaded"), "true");
+  EXPECT_EQ(Find("i")->GetWidth(), 60);
+  EXPECT_FALSE(Find("b")->IsVisible());
+  EXPECT_EQ(CastToButton(Find("b"))->GetState(), TButton::kUp);
+}
+
 TEST_F(WidgetScriptTest, RadioGroupsFollowBeginGroupInTheScreenTable) {
   AddScreen("radio.lua", R"(MakeDialog {
       BeginGroup(),
