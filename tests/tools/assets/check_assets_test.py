@@ -35,11 +35,24 @@ def animation(frames, w, h, sheet="walk.png", script="function DoAnim() end"):
             f"<script>{script}</script></sequence>")
 
 
+def binary_animation(frames, w, h, sheet="gauge.png"):
+    def text(value):
+        data = value.encode()
+        return struct.pack("<i", len(data)) + data
+    out = b"ANIM" + struct.pack("<Ii", 0, 2) + text("gauge") + text("t") + b"IMGN" + struct.pack("<4i", 0, 0, 0, 0)
+    out += text(sheet) + text("") + b"FRMS" + struct.pack("<i", frames)
+    for i in range(frames):
+        out += struct.pack("<6i", 0, 0, i * w, 0, w, h) + struct.pack("<f", 1.0) + struct.pack("<6f", *[0.0] * 6)
+        out += text(f"f{i}") + struct.pack("<i", 0)
+    return out + b"SCRP" + text("function DoAnim() end")
+
+
 MANIFEST = """\
 images/ui/ok.png          image  20x10  -  made     test
 images/anim/walk.xml      anim   8x8    3  made     test
 images/later.png          image  4x4    -  planned  test
 audio/sfx/beep.ogg        sound  -      -  made     test
+images/hud/gauge.anm      anim   6x4    2  made     test
 """
 
 GOOD = {
@@ -47,6 +60,8 @@ GOOD = {
     "images/anim/walk.xml": animation(3, 8, 8).encode(),
     "images/anim/walk.png": png(32, 8),
     "audio/sfx/beep.ogg": b"OggS" + b"\x00" * 24 + b"\x01vorbis" + b"\x00" * 20,
+    "images/hud/gauge.anm": binary_animation(2, 6, 4),
+    "images/hud/gauge.png": png(12, 4),
 }
 
 
@@ -88,6 +103,10 @@ class CheckAssetsTest(unittest.TestCase):
             ("frame outside sheet", {"images/anim/walk.png": png(16, 8)}, "frame 2 lies outside its sprite sheet"),
             ("no script", {"images/anim/walk.xml": animation(3, 8, 8, script="").encode()}, "no animation script"),
             ("not Ogg", {"audio/sfx/beep.ogg": b"RIFF" + b"\x00" * 60}, "not an Ogg Vorbis file"),
+            ("binary frame count", {"images/hud/gauge.anm": binary_animation(3, 6, 4)}, "3 frames, the manifest says 2"),
+            ("binary frame size", {"images/hud/gauge.anm": binary_animation(2, 6, 5)}, "a frame is not 6x4"),
+            ("binary cut short", {"images/hud/gauge.anm": binary_animation(2, 6, 4)[:60]}, "broken binary animation"),
+            ("binary sheet", {"images/hud/gauge.png": None}, "sprite sheet 'gauge.png' is missing"),
             ("left over", {"images/ui/old.png": png(2, 2)}, "images/ui/old.png: in assets/ but not in the manifest"),
         ]
         for label, change, expected in cases:
