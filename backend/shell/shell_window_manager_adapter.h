@@ -18,8 +18,8 @@ class TShellWindowManagerAdapter : public TShellWindowManager {
   bool IsMovieShowing() override;
   bool IsInputBlocked() override;
   void RequestRedraw() override;
-  void StopMovieAndResume() override {}  // no window script runs a movie yet
-  lua_State* GetScriptState() override { return nullptr; }
+  void StopMovieAndResume() override;
+  lua_State* GetScriptState() override;
   TWindowManager* GetWindowManager() override { return manager_.get(); }
 
  private:
