@@ -46,6 +46,10 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
   SetGameStateHost(&gameStateHost_);
   windowManager_.Set(std::make_unique<TShellWindowManagerAdapter>(fastFrames));
   AttachWindowManager(windowManager_.Get());
+  // Text drawn into a texture shows on the screen with the next frame.
+  renderServices_.SetRedrawRequest([this] {
+    if (TShellWindowManagerAdapter* manager = windowManager_.Get()) manager->RequestRedraw();
+  });
   // The window script is made and installed into the window manager here once it exists;
   // it then looks window labels up in the string table when application_->HasMainStrings().
 }
