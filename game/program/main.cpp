@@ -18,14 +18,26 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_window_system.h"
 
+namespace {
+
+// The one line a player sees when the game cannot show itself, and how to run it anyway.
+void NoWindow(const std::string& reason) {
+  std::fprintf(stderr,
+               "brellum-zint: cannot open its window: %s. To run it without a screen, use a virtual "
+               "display: xvfb-run -a -s \"-screen 0 1024x768x24\" brellum-zint\n",
+               reason.c_str());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   platform::InstallLinuxOs();
   platform::InstallLinuxFileMapper();
   platform::InstallLinuxShell();
   platform::SdlWindowSystem windows;
   if (!windows.Ok()) {
-    std::fprintf(stderr, "brellum-zint: no window system: %s\n", windows.Error().c_str());
-    return 2;
+    NoWindow(windows.Error());
+    return kRunNoWindow;
   }
   platform::Service<platform::WindowSystem>::ScopedInstall windowing(&windows);
 
@@ -51,7 +63,8 @@ int main(int argc, char** argv) {
   }
 
   TPlatform::SetConfig("gamename", "Brellum Zint");
-  RunApplication(0, 0, commandLine.c_str(), platform::show::Normal, MinimalGameMain, false);
+  const int status = RunApplication(0, 0, commandLine.c_str(), platform::show::Normal, MinimalGameMain, false);
   SetDisplayHost(nullptr);
-  return 0;
+  if (status == kRunNoWindow) NoWindow(windows.Error().empty() ? "the window system refused it" : windows.Error());
+  return status;
 }
