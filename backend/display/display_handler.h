@@ -42,7 +42,7 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   void GetDisplaySize(int* width, int* height, bool* fullScreen) const;
   void OnOutOfVideoMemory() override;
   void RefreshDesktopMetrics() override;
-  void FlipToGdi();
+  void FlipToGdi() override;
   void SetVSync(bool on) override;
   platform::Point GetWindowOrigin();
 
@@ -109,7 +109,7 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   TPointerPosition UpdatePointer(int x, int y) override;
   void RefreshPointer() override {}
   void HidePointer() override { data_->context->ShowPointer(false); }
-  void ResetPointer() { data_->context->ResetPointer(); }
+  void ResetPointer() override { data_->context->ResetPointer(); }
   bool ApplyPointerCursor(bool show) override;
   bool SetPointerImage(const std::shared_ptr<TTexture>& texture, int hotX, int hotY) override;
 

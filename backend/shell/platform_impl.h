@@ -79,7 +79,7 @@ class TPlatformImpl : public TPlatformRecord {
   void StopPointerThread();
 
   // Facts ---------------------------------------------------------------------------------
-  platform::WindowHandle MainWindow() const { return window_.Handle(); }
+  platform::WindowHandle MainWindow() const override { return window_.Handle(); }
   const str& ClassName() const { return className_; }
   const str& MutexName() const { return mutexName_; }
   const str& ExecutableFolder() const { return folders_.ExecutableFolder(); }

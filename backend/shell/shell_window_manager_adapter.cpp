@@ -10,3 +10,4 @@ TShellWindowManagerAdapter::~TShellWindowManagerAdapter() = default;
 bool TShellWindowManagerAdapter::IsMovieShowing() { return manager_->IsMovieShowing(); }
 bool TShellWindowManagerAdapter::IsInputBlocked() { return manager_->IsInputBlocked(); }
 void TShellWindowManagerAdapter::RequestRedraw() { manager_->Invalidate(); }
+void TShellWindowManagerAdapter::StopMovieAndResume() { manager_->StopMovieAndResume(); }

@@ -18,7 +18,7 @@ class TShellWindowManagerAdapter : public TShellWindowManager {
   bool IsMovieShowing() override;
   bool IsInputBlocked() override;
   void RequestRedraw() override;
-  void StopMovieAndResume() override {}  // no window script runs a movie yet
+  void StopMovieAndResume() override;
   lua_State* GetScriptState() override { return nullptr; }
   TWindowManager* GetWindowManager() override { return manager_.get(); }
 

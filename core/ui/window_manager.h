@@ -48,6 +48,9 @@ class TWindowScriptSink {
   virtual void TakeMessage(std::unique_ptr<TMessage> message) = 0;
   // The window becomes the script's only current window (null: none).
   virtual void SetCurrentWindow(TWindow* window) = 0;
+  // The user closed the window while a movie may show: the movie ends and the script that
+  // waits for it goes on. The default only ends the movie that shows (movie_host.h).
+  virtual void StopMovieAndResume();
 };
 
 class TWindowManager : public TWindowServices {
@@ -83,6 +86,9 @@ class TWindowManager : public TWindowServices {
   bool IsMovieShowing() const { return movieShowing_; }
   void SetInputBlocked(bool on) { inputBlocked_ = on; }
   bool IsInputBlocked() const { return inputBlocked_; }
+  // The user closed the window: the window script ends its movie and goes on; without a
+  // script the movie that shows ends.
+  void StopMovieAndResume();
   void SetTopModalOnly(bool on) { topModalOnly_ = on; }
   bool IsRedrawRequested() const { return redraw_; }
 

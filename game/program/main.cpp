@@ -14,6 +14,7 @@
 #include "platform/linux/linux_file_mapping.h"
 #include "platform/linux/linux_os.h"
 #include "platform/linux/linux_shell.h"
+#include "platform/linux/no_movie_players.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_window_system.h"
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
       [&display](platform::WindowHandle window, bool fullScreen) { display.ShowInWindow(window, fullScreen); });
   SetDisplayHost(&displayHost);
   TDisplayHandler::InstallFactory();
+  // No player for the game's movies exists here: every movie takes its caller's fallback.
+  platform::NoMoviePlayers moviePlayers;
+  platform::Service<platform::MoviePlayers>::ScopedInstall movies(&moviePlayers);
   // Sounds are mixed in software and played by SDL; without an output the game runs silent.
   platform::SdlAudio audio;
   platform::Service<platform::AudioSystem>::ScopedInstall audioOut(&audio);
