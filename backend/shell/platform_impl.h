@@ -72,6 +72,7 @@ class TPlatformImpl : public TPlatformRecord {
   TShellDisplay* GetShellDisplay() const { return pointerThread_.Display(); }
   void SetSoundManager(TSoundManagerInterface* sound) { sound_ = sound; }
   void SetShellWindowManager(TShellWindowManager* manager);
+  TShellWindowManager* GetShellWindowManager() const { return windowManager_; }
   // The display back end asks for a rebuild of render targets (event 17).
   void NotifyDisplayReset() { displayResetPending_ = true; }
   // Stops the pointer thread for good: it reads the window manager and the display, so the
