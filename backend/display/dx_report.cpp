@@ -3,7 +3,7 @@
 #include "backend/display/display_handler.h"
 #include "core/base/log.h"
 
-void ReportDxError(platform::DisplayResult result, const char* source, std::source_location where) {
+void ReportDxError(platform::DisplayResult result, const char* source, TSourceLocation where) {
   // The display's own failure goes straight to its handler.
   if (result == platform::kDisplayOutOfVideoMemory) {
     if (TDisplayHandler* handler = TDisplayHandler::GetInstance()) handler->OnOutOfVideoMemory();
@@ -11,7 +11,7 @@ void ReportDxError(platform::DisplayResult result, const char* source, std::sour
   DebugLog("DX Error: %s (0x%x), File %s, Line %d", "", result, source, static_cast<int>(where.line()));
 }
 
-platform::DisplayResult DxCheck(platform::DisplayResult result, const char* source, std::source_location where) {
+platform::DisplayResult DxCheck(platform::DisplayResult result, const char* source, TSourceLocation where) {
   if (platform::DisplayFailed(result)) ReportDxError(result, source, where);
   return result;
 }

@@ -3,15 +3,14 @@
 // code, the source module and the caller's line. Running out of video memory is told to
 // the display handler first, which switches to low-memory video.
 
-#include <source_location>
-
+#include "core/base/source_location.h"
 #include "platform/api/display_result.h"
 
 // Logs `result` as a failure of the call at `where` in module `source`.
 void ReportDxError(platform::DisplayResult result, const char* source,
-                   std::source_location where = std::source_location::current());
+                   TSourceLocation where = TSourceLocation::current());
 
 // Reports `result` when it is a failure; answers it either way, so a call can be checked
 // where it is made: if (DisplayFailed(DxCheck(surface->Flip(), kSource))) ...
 platform::DisplayResult DxCheck(platform::DisplayResult result, const char* source,
-                                std::source_location where = std::source_location::current());
+                                TSourceLocation where = TSourceLocation::current());

@@ -9,8 +9,10 @@
 #include "core/render/renderer.h"
 #include "core/render/shell_display.h"
 #include "core/script/game_state.h"
+#include "core/ui/movie_host.h"
 #include "core/ui/screen.h"
 #include "core/ui/window_manager.h"
+#include "core/ui/window_script.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
       record_(static_cast<TPlatformImpl*>(application_->GetRecord())),
       gameState_([this] {
         TGameState::Shutdown();
-        if (GetGameStateHost() == &gameStateHost_) SetGameStateHost(nullptr);
+        platform::Service<TGameStateHost>::Uninstall(&gameStateHost_);
       }),
       // The application object stays until after the store (its string table and asset
       // manager go later), but it stops being the installed instance before the store goes.
@@ -40,18 +42,25 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
       // Tasks (scripts among them) go after the windows they drive and before the sound
       // manager their sounds play on.
       taskList_([this] { application_->GetTaskList()->Clear(); }),
+      // The window manager has gone (and let go of the script) before the script goes.
+      windowScript_(nullptr),
       windowManager_([this] { AttachWindowManager(nullptr); }) {
   application_->AttachEngine(this);
   // The game-state store may exist from here on, with the application.
-  SetGameStateHost(&gameStateHost_);
+  platform::Service<TGameStateHost>::Install(&gameStateHost_);
   windowManager_.Set(std::make_unique<TShellWindowManagerAdapter>(fastFrames));
   AttachWindowManager(windowManager_.Get());
   // Text drawn into a texture shows on the screen with the next frame.
   renderServices_.SetRedrawRequest([this] {
     if (TShellWindowManagerAdapter* manager = windowManager_.Get()) manager->RequestRedraw();
   });
-  // The window script is made and installed into the window manager here once it exists;
-  // it then looks window labels up in the string table when application_->HasMainStrings().
+  windowScript_.Set(std::make_unique<TWindowScript>());
+  // Movies play through the system's movie player (none on Linux: splashes show their image).
+  windowScript_.Get()->SetMovieFactory(MovieHostFactory());
+  if (TWindowManager* manager = windowManager_.Get()->GetWindowManager()) {
+    manager->SetScript(windowScript_.Get());
+    manager->SetLabelLookup(application_->HasMainStrings());
+  }
 }
 
 TEngine::~TEngine() {

@@ -10,9 +10,11 @@
 //   glyph rasterizer (in the render services)
 //   sound manager
 //   the platform task list (emptied as a teardown step)
+//   window script (its windows' buttons hold its functions, so it outlives them)
 //   window manager with its root screen
 //
-// The teardown therefore runs: pointer thread stopped, window manager, task list emptied,
+// The teardown therefore runs: pointer thread stopped, window manager, window script, task
+// list emptied,
 // sound manager, glyph rasterizer, renderer, instance cleared, game-state store, then the
 // application object (string table, asset manager, record, settings and file names).
 //
@@ -33,11 +35,13 @@ class TShellWindowManagerAdapter;
 class TSoundManager;
 class TSoundManagerInterface;
 class TShellWindowManager;
+class TWindowScript;
 
 class TEngine : public TEngineServices {
  public:
   // Registers the render module's asset loaders, builds the application object on the
-  // record, installs the game-state store's host and makes the window manager.
+  // record, installs the game-state store's host, makes the window manager and installs
+  // the window script in it.
   // `fastFrames`: frames are paced for the foreground even in the background.
   TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames);
   // Stops the pointer thread, then the members go in reverse order.
@@ -124,6 +128,7 @@ class TEngine : public TEngineServices {
   TRenderServices renderServices_;
   Part<TSoundManager> soundManager_;
   TeardownStep taskList_;
+  Part<TWindowScript> windowScript_;
   Part<TShellWindowManagerAdapter> windowManager_;
   bool screenMade_ = false;
 };

@@ -19,7 +19,7 @@ class TShellWindowManagerAdapter : public TShellWindowManager {
   bool IsInputBlocked() override;
   void RequestRedraw() override;
   void StopMovieAndResume() override;
-  lua_State* GetScriptState() override { return nullptr; }
+  lua_State* GetScriptState() override;
   TWindowManager* GetWindowManager() override { return manager_.get(); }
 
  private:

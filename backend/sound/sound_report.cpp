@@ -3,14 +3,14 @@
 #include "core/app/platform.h"
 #include "core/base/log.h"
 
-void ReportSoundError(platform::AudioResult result, const char* module, std::source_location where) {
+void ReportSoundError(platform::AudioResult result, const char* module, TSourceLocation where) {
   if (result == platform::kAudioOutOfVideoMemory) {
     if (TPlatform* app = TPlatform::GetInstance()) app->OnOutOfVideoMemory();
   }
   DebugLog("DX Error: %s (0x%x), File %s, Line %d", "", result, module, static_cast<int>(where.line()));
 }
 
-platform::AudioResult SoundCheck(platform::AudioResult result, const char* module, std::source_location where) {
+platform::AudioResult SoundCheck(platform::AudioResult result, const char* module, TSourceLocation where) {
   if (platform::AudioFailed(result)) ReportSoundError(result, module, where);
   return result;
 }

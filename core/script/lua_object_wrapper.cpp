@@ -16,9 +16,11 @@ TLuaObjectWrapper::~TLuaObjectWrapper() {
   lua_rawset(L_, LUA_REGISTRYINDEX);
 }
 
-void TLuaObjectWrapper::Push() const {
-  lua_pushlightuserdata(L_, const_cast<TLuaObjectWrapper*>(this));
-  lua_rawget(L_, LUA_REGISTRYINDEX);
+void TLuaObjectWrapper::Push() const { Push(L_); }
+
+void TLuaObjectWrapper::Push(lua_State* thread) const {
+  lua_pushlightuserdata(thread, const_cast<TLuaObjectWrapper*>(this));
+  lua_rawget(thread, LUA_REGISTRYINDEX);
 }
 
 str TLuaObjectWrapper::GetString() const {

@@ -18,6 +18,8 @@ class TLuaObjectWrapper {
 
   // Pushes the value.
   void Push() const;
+  // Pushes the value on another thread of the same state (threads share the registry).
+  void Push(lua_State* thread) const;
   // The value as text; empty for values that are neither strings nor numbers.
   str GetString() const;
 

@@ -45,6 +45,7 @@ class TLuaMessageWrapper : public TMessage {
   TMessage* GetMessage() override;
   // Pushes the wrapped value.
   void PushLuaObject() const { luaObject_.Push(); }
+  void PushLuaObject(lua_State* thread) const { luaObject_.Push(thread); }
 
  private:
   TLuaMessage luaObject_;

@@ -77,6 +77,14 @@ std::vector<str> SplitTextVariableNames(const str& answer) {
   return names;
 }
 
+TScriptMovieFactory MovieHostFactory() {
+  return [](const str& name, bool play, bool blockInput) -> std::unique_ptr<TScriptMovie> {
+    auto movie = std::make_unique<TMovieHost>(name);
+    if (!movie->Create(false, play, blockInput)) return nullptr;
+    return movie;
+  };
+}
+
 TMovieHost::TMovieHost(const str& movieName) : movieName_(movieName) {
   TPlatform* application = TPlatform::GetInstance();
   pointerWasShown_ = application ? application->IsMouseShown() : true;

@@ -1,8 +1,8 @@
 #pragma once
 // TMovieHost: one movie shown over the main window by a movie player of the system
-// (platform/api/movie_player.h). The window script starts a movie, asks whether it still
-// plays and closes it; the event pump ends it when the user closes the window (through the
-// window manager's StopMovieAndResume).
+// (platform/api/movie_player.h). The window script starts a movie through MovieHostFactory
+// (its TScriptMovie face), asks whether it still plays and closes it; the event pump ends it
+// when the user closes the window (the window manager's StopMovieAndResume).
 //
 // While a movie shows, the window manager knows it (movieShowing: no frames are drawn, the
 // pointer thread leaves the pointer alone, the click filter is off). A movie that blocks
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/base/str.h"
+#include "core/ui/script_movie.h"
 
 namespace platform {
 class MoviePlayer;
@@ -39,13 +40,17 @@ TMoviePlayerChoice ChooseMoviePlayer(bool play, const str& majorVersionSetting);
 // The names of a "textvarnames" answer: each ends with ";", a last one without is ignored.
 std::vector<str> SplitTextVariableNames(const str& answer);
 
-class TMovieHost {
+// The window script's movies (its StartMovie, DisplaySplash): a host per movie, not
+// looping; null when the movie cannot show.
+TScriptMovieFactory MovieHostFactory();
+
+class TMovieHost : public TScriptMovie {
  public:
   // Keeps the name (a file under "assets/") and the pointer's visibility now, which Close
   // gives back.
   explicit TMovieHost(const str& movieName);
   // Closes the movie.
-  ~TMovieHost();
+  ~TMovieHost() override;
   TMovieHost(const TMovieHost&) = delete;
   TMovieHost& operator=(const TMovieHost&) = delete;
 
@@ -54,10 +59,10 @@ class TMovieHost {
   // player, a missing movie file, a broken display ("dxbroken").
   bool Create(bool loop, bool play, bool blockInput);
   // Whether the movie still plays; false when none shows.
-  bool IsPlaying();
+  bool IsPlaying() override;
   // Ends the movie: windows gone, flags cleared, one frame of the screen's background
   // drawn, the pointer as it was when the host was made. Nothing when no movie shows.
-  void Close();
+  void Close() override;
 
   // The host whose movie shows now, or null.
   static TMovieHost* Showing();

@@ -9,9 +9,13 @@
 #include "core/app/settings.h"
 #include "core/base/task.h"
 #include "core/base/task_list.h"
+#include "core/base/log.h"
+#include "core/script/native_function.h"
+#include "core/ui/dialog.h"
 #include "core/ui/message.h"
 #include "core/ui/modal_window.h"
 #include "core/ui/window.h"
+#include "core/ui/window_script.h"
 
 namespace {
 
@@ -58,11 +62,10 @@ bool IsInsideOf(const TWindow* window, const TWindow* ancestor) {
   return false;
 }
 
-// The event with its point moved from the top modal window's space into the window's.
-TEvent InWindowSpace(const TEvent& event, TWindow* top, TWindow* window) {
+// The event with its point moved from the screen into the window's space.
+TEvent InWindowSpace(const TEvent& event, TWindow* window) {
   TEvent local = event;
-  const TWindowPoint screen = top->ToScreen(TWindowPoint{event.x, event.y});
-  const TWindowPoint point = window->FromScreen(screen);
+  const TWindowPoint point = window->FromScreen(TWindowPoint{event.x, event.y});
   local.x = point.x;
   local.y = point.y;
   return local;
@@ -95,13 +98,61 @@ TWindowManager::~TWindowManager() {
   if (bottomModal_) AddToDeleteList(std::move(bottomModal_));
   DeletePendingWindows();
   messageQueue_.clear();
+  // The script may outlive the manager: its binding to this object goes first.
+  if (windowScript_) UnregisterLuaFunction(windowScript_->GetState(), "SetTopModalOnly");
   platform::Service<TWindowManager>::Uninstall(this);
   if (GetWindowServices() == this) platform::Service<TWindowServices>::Install(previousServices_);
 }
 
 void TWindowManager::SetScriptSink(TWindowScriptSink* sink) {
   script_ = sink;
+  if (windowScript_ && sink != windowScript_) windowScript_ = nullptr;
   if (script_ && GetTopModal()) script_->SetCurrentWindow(GetTopModal());
+}
+
+// The window script ---------------------------------------------------------------------------
+
+void TWindowManager::SetScript(TWindowScript* script) {
+  SetScriptSink(script);
+  windowScript_ = script;
+  if (!script) return;
+  RegisterLuaMethod(script->GetState(), "SetTopModalOnly", this, &TWindowManager::SetTopModalOnly);
+  script->JoinTaskList();
+}
+
+bool TWindowManager::RegisterWindowType(const str& name, std::unique_ptr<TWindow> (*creator)()) {
+  if (!windowScript_) {
+    DebugLog("ERROR: No window script to register window type '%s' with", name.c_str());
+    return false;
+  }
+  return windowScript_->RegisterWindowType(name, creator);
+}
+
+bool TWindowManager::RunScriptInWindow(TWindow* window, const str& path) {
+  if (!windowScript_ || !window) {
+    DebugLog("ERROR: No window script or window to run '%s' in", path.c_str());
+    return false;
+  }
+  windowScript_->PushCurrentWindow(window);
+  const bool ran = windowScript_->RunWindowFile(path);
+  windowScript_->PopCurrentWindow();
+  return ran;
+}
+
+bool TWindowManager::SetLabelLookup(bool on) { return windowScript_ ? windowScript_->SetLabelLookup(on) : false; }
+
+bool TWindowManager::GetLabelLookup() const { return windowScript_ && windowScript_->GetLabelLookup(); }
+
+TDialog* TWindowManager::PushDialog(const str& script, const str& body, const str& title, const str& name) {
+  auto owned = std::make_unique<TDialog>(script, body, title);
+  TDialog* dialog = owned.get();
+  dialog->SetName(name);
+  const str id = dialog->GetIdString();
+  PushModal(std::move(owned));
+  if (dialog->IsBuilt()) return dialog;
+  // A dialog that could not build itself is taken down again with whatever it made.
+  PopModalsTo(id);
+  return nullptr;
 }
 
 // Events -------------------------------------------------------------------------------------
@@ -144,7 +195,8 @@ void TWindowManager::HandleMouseEvent(const TEvent& event, TModalWindow* top) {
   if (!capture_.empty()) {
     // A copy: handlers may capture or release while we walk.
     const std::vector<TWindow*> captured(capture_.begin(), capture_.end());
-    const TWindowPoint screenPoint = top->ToScreen(TWindowPoint{event.x, event.y});
+    // Events carry screen coordinates.
+    const TWindowPoint screenPoint{event.x, event.y};
     for (TWindow* window : captured) {
       if (GetTopModal() != top) break;
       if (!HoldsMouse(window)) continue;  // released (or deleted) by an earlier handler
@@ -152,15 +204,15 @@ void TWindowManager::HandleMouseEvent(const TEvent& event, TModalWindow* top) {
       const bool inside = screenPoint.x >= rect.left && screenPoint.x < rect.right && screenPoint.y >= rect.top &&
                           screenPoint.y < rect.bottom;
       if (!inside) window->OnMouseLeave();
-      if (inside || HoldsMouse(window)) window->DispatchEvent(InWindowSpace(event, top, window), false);
+      if (inside || HoldsMouse(window)) window->DispatchEvent(InWindowSpace(event, window), false);
     }
     DeliverQueuedMessages();
     return;
   }
 
-  TWindow* target = top->HitTest(TWindowPoint{event.x, event.y}, -1);
+  TWindow* target = top->HitTest(top->FromScreen(TWindowPoint{event.x, event.y}), -1);
   if (!target) target = top;
-  const bool handled = target->DispatchEvent(InWindowSpace(event, top, target), false);
+  const bool handled = target->DispatchEvent(InWindowSpace(event, target), false);
   if (!handled && event.type == kEventLeftUp && GetSettingBool(str(setting::kOverlayMouse)))
     PostMessage(std::make_unique<TMessage>(kPressAnyKey, str("mouse:up"), nullptr));
   DeliverQueuedMessages();
@@ -177,13 +229,9 @@ void TWindowManager::HandleMouseLeft(TModalWindow* top) {
 
 // Movies ---------------------------------------------------------------------------------------
 
-void TWindowScriptSink::StopMovieAndResume() {
-  if (TMovieHost* movie = TMovieHost::Showing()) movie->Close();
-}
-
 void TWindowManager::StopMovieAndResume() {
-  if (script_) {
-    script_->StopMovieAndResume();
+  if (windowScript_) {
+    windowScript_->StopMovieAndResume();
   } else if (TMovieHost* movie = TMovieHost::Showing()) {
     movie->Close();
   }
@@ -308,6 +356,7 @@ void TWindowManager::PopModalsTo(const str& name) {
       break;
     }
   }
+  if (!found) DebugLog("ERROR: No modal window '%s' to close", name.c_str());
   if (found) {
     while (TModalWindow* top = GetTopModal()) {
       const bool last = top->GetName() == name || top->GetIdString() == name;
@@ -362,6 +411,7 @@ void TWindowManager::AddToDeleteList(std::unique_ptr<TWindow> owned) {
 }
 
 void TWindowManager::ForgetWindow(TWindow* window) {
+  if (script_) script_->ForgetWindow(window);
   if (focus_ == window) focus_ = nullptr;
   capture_.remove(window);
   for (TWindow* w = GetTopModal(); w; w = w->GetParent())

@@ -13,8 +13,10 @@
 #include "core/base/str.h"
 #include "core/ui/window_services.h"
 
+class TDialog;
 class TModalWindow;
 class TWindow;
+class TWindowScript;
 class TMessage;
 struct TEvent;
 
@@ -48,9 +50,8 @@ class TWindowScriptSink {
   virtual void TakeMessage(std::unique_ptr<TMessage> message) = 0;
   // The window becomes the script's only current window (null: none).
   virtual void SetCurrentWindow(TWindow* window) = 0;
-  // The user closed the window while a movie may show: the movie ends and the script that
-  // waits for it goes on. The default only ends the movie that shows (movie_host.h).
-  virtual void StopMovieAndResume();
+  // The window is being deleted: the script drops every pointer to it.
+  virtual void ForgetWindow(TWindow* window) { (void)window; }
 };
 
 class TWindowManager : public TWindowServices {
@@ -96,6 +97,24 @@ class TWindowManager : public TWindowServices {
   void SetScriptSink(TWindowScriptSink* sink);
   TWindowScriptSink* GetScriptSink() const { return script_; }
 
+  // The window script (not owned; null uninstalls): it takes the messages no window
+  // handled, gets "SetTopModalOnly", and its coroutine's timer joins the task list.
+  void SetScript(TWindowScript* script);
+  TWindowScript* GetScript() const { return windowScript_; }
+  // Registers a window type with the window script; false (logged) without one.
+  bool RegisterWindowType(const str& name, std::unique_ptr<TWindow> (*creator)());
+  // Runs a window script file with the window as the current window, so the windows the
+  // file creates become its children. False when the file is missing or fails (logged).
+  bool RunScriptInWindow(TWindow* window, const str& path);
+  // Whether text windows look their labels up in the string table; answers the previous
+  // setting.
+  bool SetLabelLookup(bool on);
+  bool GetLabelLookup() const;
+  // Creates a dialog that builds itself from the script file with the body and title
+  // texts, names it and pushes it. Null when it could not build itself (logged; nothing is
+  // left on the stack).
+  TDialog* PushDialog(const str& script, const str& body, const str& title, const str& name);
+
   // TWindowServices.
   void Invalidate() override { redraw_ = true; }
   TWindow* GetFocusWindow() override { return focus_; }
@@ -128,6 +147,7 @@ class TWindowManager : public TWindowServices {
   std::list<TWindow*> capture_;
   TWindow* focus_ = nullptr;
   TWindowScriptSink* script_ = nullptr;
+  TWindowScript* windowScript_ = nullptr;
   std::list<std::unique_ptr<TMessage>> messageQueue_;
 };
 

@@ -16,7 +16,7 @@ namespace {
 
 void InstallServicesOnce() {
   static bool installed = [] {
-    platform::InstallOs(new platform::HeadlessOs());
+    platform::Service<platform::Os>::Install(new platform::HeadlessOs());
     return true;
   }();
   (void)installed;

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Service<WindowSystem>::ScopedInstall installed(&ws);
   {
     auto record = std::make_unique<TPlatformImpl>(0, str(""), 1, true);
-    record->BeginShutdown();  // no pointer thread: runs stay deterministic
+    record->StopPointerThread();  // no pointer thread: runs stay deterministic
     if (record->CreateMainWindow()) {
       const WindowHandle window = record->MainWindow();
       ws.ShowWindow(window, show::Normal);

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "backend/shell/shell_window_manager_adapter.h"
-#include "core/ui/message.h"
+#include "core/ui/script_movie.h"
 #include "core/ui/window_manager.h"
+#include "core/ui/window_script.h"
 #include "tests/backend/shell/shell_fixture.h"
 
 namespace shell_test {
@@ -26,21 +27,27 @@ TEST_F(ShellWindowManagerTest, TheShellReadsTheMovieFlagsAndRequestsRedraws) {
   EXPECT_EQ(adapter.GetScriptState(), nullptr);
 }
 
-// The event pump's answer to the user closing the window reaches the window script, which
-// ends its movie and goes on.
-TEST_F(ShellWindowManagerTest, TheCloseRequestsMovieStopReachesTheWindowScript) {
-  class CountingScript : public TWindowScriptSink {
+// The user's close request reaches the window script, which ends its movie.
+TEST_F(ShellWindowManagerTest, TheCloseRequestEndsTheWindowScriptsMovie) {
+  class Movie : public TScriptMovie {
    public:
-    void TakeMessage(std::unique_ptr<TMessage>) override {}
-    void SetCurrentWindow(TWindow*) override {}
-    void StopMovieAndResume() override { ++stops; }
-    int stops = 0;
-  } script;
+    explicit Movie(bool* closed) : closed_(closed) {}
+    bool IsPlaying() override { return !*closed_; }
+    void Close() override { *closed_ = true; }
+
+   private:
+    bool* closed_;
+  };
+  bool closed = false;
   TShellWindowManagerAdapter adapter(true);
-  adapter.GetWindowManager()->SetScriptSink(&script);
+  TWindowScript script;
+  script.SetMovieFactory([&](const str&, bool, bool) { return std::make_unique<Movie>(&closed); });
+  adapter.GetWindowManager()->SetScript(&script);
+  ASSERT_TRUE(script.StartMovie("intro.swf", true, true));
   adapter.StopMovieAndResume();
-  EXPECT_EQ(script.stops, 1);
-  adapter.GetWindowManager()->SetScriptSink(nullptr);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(script.IsMoviePlaying());
+  adapter.GetWindowManager()->SetScript(nullptr);
 }
 
 }  // namespace

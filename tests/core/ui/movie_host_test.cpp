@@ -16,6 +16,7 @@
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
 #include "core/io/string_table.h"
+#include "core/ui/window_script.h"
 #include "platform/api/window_messages.h"
 #include "platform/headless/headless_movie_player.h"
 #include "platform/headless/headless_windows.h"
@@ -283,15 +284,23 @@ TEST_F(MovieHostTest, TheUsersCloseRequestEndsTheMovieThroughTheWindowManager) {
     EXPECT_FALSE(manager_->IsMovieShowing());
     EXPECT_FALSE(manager_->IsInputBlocked());
   }
-  // A window script's own handling takes the request; the default one ends the movie too.
-  Log log;
-  RecordingScript script(&log);
-  manager_->SetScriptSink(&script);
-  TMovieHost movie("intro.swf");
-  ASSERT_TRUE(movie.Create(false, true, false));
-  manager_->StopMovieAndResume();
-  EXPECT_FALSE(movie.IsShowing());
-  manager_->SetScriptSink(nullptr);
+  // The window script's movies are hosts too: its own handling ends them.
+  {
+    TWindowScript script;
+    script.SetMovieFactory(MovieHostFactory());
+    manager_->SetScript(&script);
+    ASSERT_TRUE(script.StartMovie("intro.swf", true, true));
+    EXPECT_TRUE(script.IsMoviePlaying());
+    EXPECT_TRUE(manager_->IsInputBlocked());
+    manager_->StopMovieAndResume();
+    EXPECT_FALSE(script.IsMoviePlaying());
+    EXPECT_FALSE(manager_->IsMovieShowing());
+    EXPECT_FALSE(manager_->IsInputBlocked());
+    // Without a player the script starts nothing, and its splash shows its picture instead.
+    players_.SetAvailable(false);
+    EXPECT_FALSE(script.StartMovie("intro.swf", true, false));
+    manager_->SetScript(nullptr);
+  }
 }
 
 TEST_F(MovieHostTest, ABrokenDisplayDuringTheStartEndsTheMovieAgain) {

@@ -153,7 +153,7 @@ TEST_F(WindowManagerTest, MouseEventsReachTheWindowUnderThePointerInItsOwnSpace)
   };
   for (const Case& c : cases) {
     log_.clear();
-    Send(c.type, 15, 25, c.data);  // the point is in the top modal window's space
+    Send(c.type, 115, 125, c.data);  // events carry screen coordinates
     ASSERT_FALSE(log_.empty());
     EXPECT_EQ(log_.back(), c.expected);
   }
@@ -191,6 +191,26 @@ TEST_F(WindowManagerTest, ACapturingWindowGetsMovesOutsideItUntilItReleasesInOnM
   log_.clear();
   Send(kEventMouseMove, 120, 120);
   EXPECT_EQ(log_.front(), "other.OnMouseMove(20,20)");
+}
+
+TEST_F(WindowManagerTest, CaptureTestsInsideAndOutsideOnTheScreenPointOfAnOffsetModalWindow) {
+  LoggingModal* modal = Push("modal", 100, 100, 200, 200);
+  auto* held = AddTo(modal, "held", 10, 10, 20, 20);  // on the screen: (110,110) to (130,130)
+  held->handles = true;
+  manager_->CaptureMouse(held);
+  struct Case {
+    int x, y;
+    Log expected;
+  };
+  const Case cases[] = {
+      {115, 115, {"held.OnMouseMove(5,5)"}},     // inside on the screen
+      {15, 15, {"held.OnMouseMove(-95,-95)"}},  // inside only if read in the modal window's space
+  };
+  for (const Case& c : cases) {
+    log_.clear();
+    Send(kEventMouseMove, c.x, c.y);
+    EXPECT_EQ(log_, c.expected) << c.x << "," << c.y;
+  }
 }
 
 TEST_F(WindowManagerTest, PushingAModalWindowTakesTheMouseFromCapturingWindows) {

@@ -1,0 +1,327 @@
+// The window script: screens built from window tables, messages and commands reaching the
+// waiting coroutine or its queues, timeouts, window types by name, and bad scripts.
+#include "core/ui/window_script.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ui/lua_message.h"
+#include "core/ui/modal_window.h"
+#include "tests/core/ui/window_script_fixture.h"
+
+namespace ui_test {
+namespace {
+
+// Screens -----------------------------------------------------------------------------------
+
+TEST_F(WindowScriptTest, AScreenBuildsAModalWindowFromATableWaitsAndGetsAClickRoutedByTheWindowManager) {
+  ASSERT_EQ(Run(R"(
+    return function()
+      local id = PushModal( "menu" )
+      MakeDialog { Window { name = "panel", x = 10, y = 20, w = 100, h = 50,
+                            Window { name = "inner", x = 5, y = 5, w = 10, h = 10 } },
+                   Button { name = "ok", x = 200, y = 200, w = 40, h = 20 } }
+      SetCommand( "ok", function() pressed = "ok" end )
+      depth = GetWindowDepth()
+      local m
+      repeat m = WaitForMessage() until m.type ~= kCommandOnly
+      got = m.type .. ":" .. m.name
+      PopModal( id )
+      done = true
+    end
+  )"),
+            0);
+  TModalWindow* modal = manager_->GetTopModal();
+  ASSERT_NE(modal, screen_);
+  EXPECT_EQ(modal->GetName(), "menu");
+  EXPECT_EQ(Global("depth"), "2");
+  TWindow* panel = modal->FindChild(str("panel"), 1);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetRect(), TRect(10, 20, 110, 70));
+  TWindow* inner = panel->FindChild(str("inner"), 1);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetScreenRect(), TRect(15, 25, 25, 35));
+  EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitForMessage);
+
+  Click(210, 210);  // the button: its command runs, the coroutine goes on waiting
+  EXPECT_EQ(Global("pressed"), "ok");
+  EXPECT_EQ(Global("done"), "(nil)");
+
+  Click(20, 30);  // the inner window takes no click: "mouse:up" reaches the script
+  EXPECT_EQ(Global("got"), "4:mouse:up");
+  EXPECT_EQ(Global("done"), "true");
+  EXPECT_EQ(manager_->GetTopModal(), screen_);
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(WindowScriptTest, RunScriptInWindowBuildsIntoThatWindowAndTheCurrentWindowComesBack) {
+  AddFile("pause.lua", R"(MakeDialog { Window { name = "paused", w = 30, h = 30 } })");
+  LoggingModal* modal = Push("game");
+  auto* holder = AddTo(modal, "holder", 0, 0, 100, 100);
+  EXPECT_TRUE(manager_->RunScriptInWindow(holder, str("assets/pause.lua")));
+  EXPECT_NE(holder->FindChild(str("paused"), 1), nullptr);
+  EXPECT_EQ(script_->GetCurrentWindow(), modal);
+
+  EXPECT_FALSE(manager_->RunScriptInWindow(holder, str("assets/missing.lua")));
+  EXPECT_EQ(ErrorLines().size(), 1u);
+}
+
+// Messages and commands -------------------------------------------------------------------
+
+class ScriptQueueTest : public WindowScriptTest {
+ protected:
+  ScriptQueueTest() {
+    RegisterLuaMethod(script_->GetState(), "Deliver", static_cast<ScriptQueueTest*>(this), &ScriptQueueTest::Deliver);
+    RegisterLuaMethod(script_->GetState(), "HandCommand", static_cast<ScriptQueueTest*>(this), &ScriptQueueTest::HandCommand);
+  }
+  // A message as the window manager hands it over.
+  bool Deliver(int code, const str& name) { return script_->ToScript(std::make_unique<TMessage>(code, name, nullptr), nullptr); }
+  // A command (the global function of that name) as a dialog or a button hands it over.
+  bool HandCommand(const str& functionName) {
+    lua_State* L = script_->GetState();
+    lua_getglobal(L, functionName.c_str());
+    TLuaFunction command(L);
+    return script_->ToScript(nullptr, &command);
+  }
+};
+
+TEST_F(ScriptQueueTest, MessagesWhileTheCoroutineRunsAreQueuedAndComeOutNewestFirst) {
+  ASSERT_EQ(Run(R"(
+    function Note() notes = ( notes or "" ) .. "command;" end
+    return function()
+      Deliver( 1000, "first" )
+      Deliver( 1001, "second" )
+      HandCommand( "Note" )
+      local a = WaitForMessage()
+      local b = WaitForMessage()
+      order = a.name .. "," .. b.name
+      local c = WaitForMessage()
+      last = c.name
+    end
+  )"),
+            0);
+  EXPECT_EQ(Global("order"), "second,first");
+  EXPECT_EQ(Global("notes"), "(nil)") << "a queued command runs once the coroutine has waited";
+  EXPECT_TRUE(Deliver(1002, str("third")));
+  EXPECT_EQ(Global("notes"), "command;");
+  EXPECT_EQ(Global("last"), "third");
+}
+
+TEST_F(ScriptQueueTest, AWaitingCoroutineIsResumedAtOnceAndACommandAloneComesAsCommandOnly) {
+  ASSERT_EQ(Run(R"(
+    function Mark() marked = true; return "result" end
+    return function()
+      while true do
+        local m = WaitForMessage()
+        seen = ( seen or "" ) .. m.type .. ";"
+      end
+    end
+  )"),
+            0);
+  EXPECT_TRUE(Deliver(kUserMessageBase, str("x")));
+  EXPECT_EQ(Global("seen"), "1000;");
+  EXPECT_TRUE(HandCommand(str("Mark")));
+  EXPECT_EQ(Global("marked"), "true");
+  EXPECT_EQ(Global("gYieldResult"), "result");
+  EXPECT_EQ(Global("seen"), "1000;8;");
+}
+
+TEST_F(ScriptQueueTest, ASuspendedCoroutineOutsideHandleGetMessageRunsCommandsButDoesNotTakeMessages) {
+  ASSERT_EQ(Run(R"(
+    function Mark() marked = true end
+    return function() Yield(); resumed = true end
+  )"),
+            0);
+  EXPECT_FALSE(Deliver(kUserMessageBase, str("lost")));
+  EXPECT_EQ(Global("resumed"), "(nil)");
+  EXPECT_FALSE(HandCommand(str("Mark")));
+  EXPECT_EQ(Global("marked"), "true");
+}
+
+TEST_F(WindowScriptTest, AScriptsOwnPostedMessageComesBackAsItselfAndOneFromAnotherStateAsACopy) {
+  ASSERT_EQ(Run(R"(
+    return function()
+      local mine = CreateNamedMessage( kUserMessageBase + 1, "mine" )
+      PostMessage( mine )
+      local m = WaitForMessage()
+      same = tostring( m == mine )
+      m = WaitForMessage()
+      other = m.type .. ":" .. m.name
+    end
+  )"),
+            0);
+  Step();
+  EXPECT_EQ(Global("same"), "true");
+
+  lua_State* elsewhere = lua_open();
+  InstallMessageMetatable(elsewhere);
+  PushLuaMessage(elsewhere, std::make_unique<TMessage>(kUserMessageBase + 2, str("theirs"), nullptr));
+  {
+    auto carrier = std::make_unique<TLuaMessageWrapper>(elsewhere);
+    EXPECT_TRUE(script_->ToScript(std::move(carrier), nullptr));
+  }
+  lua_close(elsewhere);
+  EXPECT_EQ(Global("other"), "1002:theirs");
+}
+
+TEST_F(WindowScriptTest, HandleGetMessageTimesOutOnTheNextIdlePassAfterItsTime) {
+  ASSERT_EQ(Run(R"(
+    return function()
+      local m = HandleGetMessage( 0 )
+      first = ( m == nil ) and "timeout" or "message"
+      m = HandleGetMessage( 100 )
+      second = GetTimer()
+    end
+  )"),
+            0);
+  EXPECT_EQ(Global("first"), "(nil)");
+  Step(1);
+  EXPECT_EQ(Global("first"), "timeout");
+  Step(50);
+  EXPECT_EQ(Global("second"), "(nil)");
+  Step(60);
+  EXPECT_EQ(Global("second"), "1111");
+}
+
+TEST_F(WindowScriptTest, TextRunWhileTheCoroutineWaitsRunsInsideItAsACommand) {
+  ASSERT_EQ(Run("return function() while true do WaitForMessage() end end"), 0);
+  ASSERT_EQ(Run("return 6 * 7"), 0);
+  EXPECT_EQ(Global("gYieldResult"), "42") << "WaitForMessage ran the text and kept its result";
+  EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitForMessage);
+}
+
+TEST_F(WindowScriptTest, HandleGetMessageOutsideTheCoroutineIsAnErrorNotAHang) {
+  EXPECT_NE(Run("WaitForCloseMessage( 'nothing' )"), 0);
+  EXPECT_TRUE(logCapture_.Contains("HandleGetMessage waits only in the window script's coroutine"));
+}
+
+// Window types ---------------------------------------------------------------------------
+
+TEST_F(WindowScriptTest, WindowTypeNamesMustBeIdentifiersAndValuesNeverBecomeCode) {
+  const char* refused[] = {"", "end", "9lives", "a b", "X(); injected = true; Y", "Window]] injected = true --"};
+  for (const char* name : refused) {
+    EXPECT_FALSE(script_->RegisterWindowType(str(name), &TWindow::ClassId)) << name;
+    EXPECT_EQ(Global("injected"), "(nil)");
+  }
+  EXPECT_EQ(ErrorLines().size(), std::size(refused));
+
+  EXPECT_TRUE(manager_->RegisterWindowType(str("Panel"), &ScriptButton::Create));
+  EXPECT_TRUE(manager_->RegisterWindowType(str("Panel"), &TWindow::ClassId));
+  EXPECT_EQ(script_->FindWindowType(str("Panel")), &TWindow::ClassId) << "the second registration holds";
+  ASSERT_EQ(Run("spec = { name = 'p' }; made = Panel( spec ); kind = type( made )"), 0);
+  EXPECT_EQ(Global("kind"), "function");
+  ASSERT_EQ(Run("typename = spec.typename"), 0);
+  EXPECT_EQ(Global("typename"), "Panel");
+}
+
+TEST_F(WindowScriptTest, AnUnknownWindowTypeLogsOneLineAndNothingElseHappens) {
+  LoggingModal* modal = Push("modal");
+  ASSERT_EQ(Run(R"(
+    MakeDialog { Slider { name = "rename", Window { name = "child" } } }
+    MakeDialog { GenericCreate { typename = "Nonsense" } and Window {} or Group {} }
+  )"),
+            0);
+  EXPECT_EQ(modal->GetName(), "modal");
+  EXPECT_FALSE(modal->HasChildren());
+  EXPECT_EQ(script_->GetCurrentWindow(), modal);
+  const std::vector<std::string> errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("'Slider'"), std::string::npos);
+  EXPECT_NE(errors[1].find("'Nonsense'"), std::string::npos);
+}
+
+TEST_F(WindowScriptTest, TheCurrentWindowStackKeepsItsBottomAndForgetsDeletedWindows) {
+  LoggingModal* modal = Push("modal");
+  script_->PopCurrentWindow();
+  EXPECT_EQ(script_->GetCurrentWindow(), modal) << "the bottom entry stays";
+  ASSERT_EQ(Run("DestroyWindow( 'modal' )"), 0);
+  EXPECT_TRUE(logCapture_.Contains("modal windows close with PopModal"));
+
+  auto* panel = AddTo(modal, "panel", 0, 0, 10, 10);
+  script_->PushCurrentWindow(panel);
+  ASSERT_EQ(Run("DestroyWindow( 'panel' ); DestroyWindow( 'panel' )"), 0);
+  Step();  // the next event deletes the panel
+  EXPECT_EQ(script_->GetCurrentWindow(), nullptr);
+  EXPECT_EQ(script_->CurrentWindowDepth(), 2u) << "the entry stays, empty, so pushes and pops still pair";
+  ASSERT_EQ(Run("MakeDialog { Window { name = 'orphan' } }"), 0);
+  EXPECT_EQ(modal->FindChild(str("orphan"), -1), nullptr);
+  EXPECT_EQ(manager_->GetTopModal(), modal) << "a modal window is not destroyed by name";
+  script_->PopCurrentWindow();
+  EXPECT_EQ(script_->GetCurrentWindow(), modal);
+}
+
+// Bad scripts --------------------------------------------------------------------------------
+
+TEST_F(WindowScriptTest, ABrokenScreenFileLogsItsNameAndLineAndLeavesTheScreenAsItWas) {
+  AddFile("syntax.lua", "MakeDialog { Window { name = 'a' }\nMakeDialog {\n");
+  AddFile("runtime.lua", "MakeDialog { Window { name = 'half' } }\nlocal x = nil\nx.field = 1\n");
+  AddFile("badvalues.lua", "MakeDialog { Window { name = 'odd', x = {}, w = 'wide' }, 42 }\n");
+  struct Case {
+    const char* file;
+    const char* logged;  // a fragment of the error line
+    bool builds;
+  };
+  const Case cases[] = {
+      {"missing.lua", "'assets/missing.lua' not found", false},
+      {"syntax.lua", "syntax.lua:", false},
+      {"runtime.lua", "runtime.lua:3:", false},
+      {"badvalues.lua", "entry 2 is a number", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test_support::LogCapture log;
+    ASSERT_EQ(Run(std::string("return function() result = DoModal( '") + c.file + "' ) end"), 0);
+    bool logged = false;
+    for (const std::string& line : log.Messages()) logged = logged || line.find(c.logged) != std::string::npos;
+    EXPECT_TRUE(logged) << log.Text();
+    if (c.builds) {
+      EXPECT_NE(manager_->GetTopModal(), screen_);
+      manager_->PopModalsTo(manager_->GetTopModal()->GetIdString());
+      Step();
+    } else {
+      EXPECT_EQ(manager_->GetTopModal(), screen_) << "no half-built modal window stays";
+      Step();
+      EXPECT_EQ(Global("result"), "(nil)");
+    }
+  }
+}
+
+TEST_F(WindowScriptTest, AMessageForAWindowThatIsGoneLogsOneLine) {
+  ASSERT_EQ(Run(R"(
+    return function()
+      local id = PushModal( "gone" )
+      PopModal( id )
+      PopModal( id )
+      PostMessageToParent( CreateNamedMessage( kUserMessageBase, "to nobody" ) )
+    end
+  )"),
+            0);
+  const std::vector<std::string> errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("No modal window"), std::string::npos);
+  EXPECT_NE(errors[1].find("no modal window below"), std::string::npos);
+}
+
+// The state ---------------------------------------------------------------------------------
+
+TEST_F(WindowScriptTest, TheScriptHoldsTheGameStateFunctionsTheLabelLookupAndTopModalOnly) {
+  ASSERT_EQ(Run("kinds = type( GetState ) .. type( _SetState ) .. type( QueryMuteGame ) .. type( SetTopModalOnly )"),
+            0);
+  EXPECT_EQ(Global("kinds"), "functionfunctionfunctionfunction");
+  EXPECT_FALSE(manager_->SetLabelLookup(true));
+  EXPECT_TRUE(manager_->GetLabelLookup());
+  EXPECT_TRUE(manager_->SetLabelLookup(false));
+  EXPECT_FALSE(script_->GetLabelLookup());
+}
+
+TEST_F(WindowScriptTest, TheScriptLeavesTheWindowManagerAndTheTaskListWhenDestroyed) {
+  ASSERT_EQ(Run("return function() while true do WaitForMessage( 5 ) end end"), 0);
+  EXPECT_EQ(tasks_.Size(), 1u);
+  script_.reset();
+  EXPECT_EQ(manager_->GetScript(), nullptr);
+  EXPECT_EQ(manager_->GetScriptSink(), nullptr);
+  Step();  // the link ends itself
+  EXPECT_EQ(tasks_.Size(), 0u);
+}
+
+}  // namespace
+}  // namespace ui_test
