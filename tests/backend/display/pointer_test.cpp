@@ -223,6 +223,32 @@ TEST_F(PointerTest, BetweenFramesThePointerFollowsTheMouseOnTheScreen) {
   RegisterMemoryFile("pointer.png", nullptr, 0);
 }
 
+// The window moved: the pointer drawn at the old place is forgotten (the window's picture
+// moved with it) and the position is read again, relative to the window's new place.
+TEST_F(PointerTest, AMovedWindowMakesThePointerForgetWhereItWasDrawn) {
+  TDisplayHandler& handler = StartDisplay(false);
+  const std::shared_ptr<TTexture> texture = RedPointerTexture();
+  ASSERT_NE(nullptr, texture);
+  ASSERT_TRUE(handler.SetPointerImage(texture, 1, 1));
+  windows_.MoveMouse(mainWindow_, 40, 50);
+  handler.UpdatePointer(40, 50);
+  record_->time += 20;
+  handler.UpdatePointer(-1, -1);
+  ASSERT_TRUE(handler.Context().SoftPointer().IsShown());
+
+  handler.RefreshPointer();  // the window is where it was: nothing changes
+  EXPECT_TRUE(handler.Context().SoftPointer().IsShown());
+
+  platform::Rect rect;
+  ASSERT_TRUE(windows_.GetWindowRect(mainWindow_, rect));
+  windows_.MoveBySystem(mainWindow_, Rect{rect.left + 10, rect.top + 5, rect.right + 10, rect.bottom + 5});
+  handler.RefreshPointer();
+  EXPECT_FALSE(handler.Context().SoftPointer().IsShown());
+  EXPECT_EQ(handler.GetPointerPosition().x, 30) << "the mouse stayed; the window came 10 pixels closer";
+  EXPECT_EQ(handler.GetPointerPosition().y, 45);
+  RegisterMemoryFile("pointer.png", nullptr, 0);
+}
+
 TEST_F(PointerTest, PointerPicturesNeedADeviceAndComeBackAfterARestore) {
   Start();
   const std::shared_ptr<TTexture> texture = RedPointerTexture();
