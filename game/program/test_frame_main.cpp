@@ -1,4 +1,4 @@
-#include "game/program/minimal_game_main.h"
+#include "game/program/test_frame_main.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +64,7 @@ void DrawFrame(TTexture* picture) {
 
 }  // namespace
 
-int MinimalGameMain(TPlatform* platform, const char* /*commandLine*/) {
+int TestFrameMain(TPlatform* platform, const char* /*commandLine*/) {
   const bool trace = TraceEvents();
   const bool still = StillScene();
   platform->SetWindowTitle("Brellum Zint");

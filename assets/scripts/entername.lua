@@ -1,0 +1,46 @@
+-- Entering a player's name: a new player, or a new name for the current one while
+-- gRenaming is set. The confirm button shows only while there is a name; names already
+-- taken are refused with a note.
+ReadFile( "scripts/widgets.lua" )
+
+local function Confirm()
+  local name = GetLabel( "nameedit" )
+  if name == "" then
+    return
+  end
+  if IsNameInUse( name ) then
+    SetLabel( "note", GetString( "entername_taken" ) )
+    return
+  end
+  if gRenaming then
+    ChangeCurrentUserName( name )
+  else
+    CreateNewUser( name )
+  end
+  CloseWindow( "entered" )
+end
+
+-- The first player's name is asked before any screen shows: the gym stands behind it.
+local backdrop = "images/backgrounds/bgpopup01"
+if GetNumUsers() == 0 then
+  backdrop = "images/backgrounds/menu"
+end
+
+MakeDialog {
+  EnterNameWindow { name = "entername", x = 0, y = 0, w = 800, h = 600,
+    Bitmap { name = "backdrop", x = 0, y = 0, image = backdrop },
+    Bitmap { name = "panel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
+    Caption( "title", "entername_title", 120, 110, 560, 60, 34, Color( 250, 240, 220 ) ),
+    Bitmap { name = "namefield", x = 250, y = 210, image = "images/ui/ingame/goalcell", scale = 2.5 },
+    TextEdit { name = "nameedit", x = 250, y = 220, w = 300, h = 40, length = 16, enablewindow = "enterok",
+               font = { kCaptionFont, 26, Color( 255, 240, 200 ) }, flags = kHAlignCenter + kVAlignCenter },
+    Caption( "note", "", 150, 290, 500, 30, 18, Color( 255, 220, 120 ) ),
+    MenuButton( "enterok", "entername_ok", 290, 340, Confirm ),
+    MenuButton( "cancel", "entername_cancel", 290, 410, function()
+      -- A first player is needed to play: without one, this screen stays.
+      if GetNumUsers() > 0 then
+        CloseWindow( "cancelled" )
+      end
+    end ),
+  },
+}

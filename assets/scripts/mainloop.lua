@@ -1,0 +1,20 @@
+-- The game's screen flow. A first start asks for a name; then the menu shows until the
+-- game ends, and each of its answers opens the screen it names.
+ReadFile( "scripts/widgets.lua" )
+
+return function()
+  if GetNumUsers() == 0 then
+    DoModal( "scripts/entername.lua" )
+  end
+  while true do
+    local choice = DoModal( "scripts/menu.lua" )
+    if choice == "options" then
+      DoModal( "scripts/options.lua" )
+    elseif choice == "players" then
+      DoModal( "scripts/chooseplayer.lua" )
+    elseif choice == nil then
+      -- The menu could not be built (logged): wait instead of spinning.
+      WaitForMessage( 1000 )
+    end
+  end
+end

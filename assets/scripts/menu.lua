@@ -1,0 +1,16 @@
+-- The main menu: the gym's front door, a greeting for the player and the menu buttons.
+-- Story and endless play start through PlayButton; the other buttons answer the main
+-- loop with the screen to open.
+MakeDialog {
+  MainMenu { name = "menu", x = 0, y = 0, w = 800, h = 600,
+    Bitmap { name = "background", x = 0, y = 0, image = "images/backgrounds/menu" },
+    Caption( "title", "menu_title", 0, 40, 800, 70, 48, Color( 250, 240, 220 ) ),
+    Caption( "txplayername", "menu_welcome", 250, 120, 300, 30, 20, Color( 250, 240, 220 ) ),
+    Caption( "welcome", "", 250, 150, 300, 34, 26, Color( 255, 220, 120 ) ),
+    MenuButton( "story", "menu_story", 290, 200, function() SetCurrentGameMode( 0 ) PlayButton() end ),
+    MenuButton( "endless", "menu_endless", 290, 262, function() SetCurrentGameMode( 1 ) PlayButton() end ),
+    MenuButton( "changeplayer", "menu_players", 290, 324, function() CloseWindow( "players" ) end ),
+    MenuButton( "options", "menu_options", 290, 386, function() CloseWindow( "options" ) end ),
+    MenuButton( "quit", "menu_quit", 290, 448, function() PostMessage( CreateNamedMessage( kQuitNow, "" ) ) end ),
+  },
+}

@@ -1,0 +1,32 @@
+-- Shared pieces of the game's screens: the menu button, captions and the sound slider.
+-- Every screen reads this file first (ReadFile), so the screens look alike.
+
+kCaptionFont = "fonts/rounded_sans.mvec"
+kButtonGraphics = { "images/ui/buttons/menubutton", "images/ui/buttons/menubutton_down",
+                    "images/ui/buttons/menubutton_over" }
+kButtonMask = "images/ui/buttons/menubutton_mask"
+
+-- A 220 x 52 button with a centred caption (a string-table label) that runs `command`.
+function MenuButton( name, label, x, y, command )
+  return Button { name = name, x = x, y = y, w = 220, h = 52, graphics = kButtonGraphics, mask = kButtonMask,
+                  command = command,
+                  Text { name = "label", x = 0, y = 0, w = 220, h = 52, label = label,
+                         font = { kCaptionFont, 22, Color( 255, 255, 255 ) }, flags = kPushButtonAlignment } }
+end
+
+-- A line of text, centred in its box unless `flags` says otherwise.
+function Caption( name, label, x, y, w, h, size, color, flags )
+  return Text { name = name, x = x, y = y, w = w, h = h, label = label,
+                font = { kCaptionFont, size, color or Color( 60, 40, 30 ) },
+                flags = flags or kHAlignCenter + kVAlignCenter }
+end
+
+-- A toggle button drawn as a menu button whose caption says what it switches.
+function ToggleButton( name, label, x, y, command )
+  return Button { name = name, type = kToggle, x = x, y = y, w = 220, h = 52, mask = kButtonMask,
+                  graphics = { "images/ui/buttons/menubutton", "images/ui/buttons/menubutton_down",
+                               "images/ui/buttons/menubutton_over", "images/ui/buttons/menubutton_down" },
+                  command = command,
+                  Text { name = "label", x = 0, y = 0, w = 220, h = 52, label = label,
+                         font = { kCaptionFont, 20, Color( 255, 255, 255 ) }, flags = kPushButtonAlignment } }
+end

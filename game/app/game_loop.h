@@ -1,0 +1,25 @@
+#pragma once
+// TGameLoop: one turn of the game's event loop per platform event. It keeps the game
+// state's "mute" in step, runs the quit verification on a close request, stores full-screen
+// toggles, lets the level pause when the game loses activation, hands every event but the
+// quit to the window manager, and releases a carried customer after a left-button-up.
+
+#include "core/app/event.h"
+
+class TGameProfile;
+class TWindowManager;
+
+class TGameLoop {
+ public:
+  static constexpr const char* kQuitVerifyScript = "scripts/quitverify.lua";
+
+  // Either may be null (nothing then reaches it).
+  TGameLoop(TWindowManager* windows, TGameProfile* profile) : windows_(windows), profile_(profile) {}
+
+  // False for the quit event: the loop ends.
+  bool Turn(const TEvent& event);
+
+ private:
+  TWindowManager* windows_;
+  TGameProfile* profile_;
+};

@@ -1,0 +1,95 @@
+#include "game/app/game_main.h"
+
+#include "core/app/platform.h"
+#include "core/io/file_names.h"
+#include "core/io/string_table.h"
+#include "core/render/renderer.h"
+#include "core/render/texture.h"
+#include "core/script/game_state.h"
+#include "core/script/native_function.h"
+#include "core/ui/window_manager.h"
+#include "core/ui/window_script.h"
+#include "game/app/command_switches.h"
+#include "game/app/game_loop.h"
+#include "game/app/game_window_types.h"
+#include "game/app/play_statistics.h"
+#include "game/assets/game_asset_maps.h"
+#include "game/profile/game_profile.h"
+
+namespace {
+
+constexpr const char* kDistributorLogo = "assets/splash/distributor_logo.jpg";
+constexpr const char* kPointerImage = "assets/cursor/cursor_01?colorkeyed";
+
+bool gInSplashScreen = false;
+
+void InSplashScreen(bool on) { gInSplashScreen = on; }
+
+bool IsAol() {
+  TGameProfile* profile = GetGameProfile();
+  return profile != nullptr && profile->GetPortalCode() == 2;
+}
+
+void SetRendererOption(const char* key, const char* value) {
+  if (TRenderer* renderer = TRenderer::GetInstance()) renderer->SetRendererOption(key, value);
+}
+
+TWindowScript* WindowScript(TPlatform* platform) {
+  TWindowManager* manager = platform ? platform->GetWindowManager() : nullptr;
+  return manager ? manager->GetScript() : nullptr;
+}
+
+}  // namespace
+
+bool IsInSplashScreen() { return gInSplashScreen; }
+
+str ChooseMainScript() {
+  return FileExists(kDistributorLogo) ? str("scripts/mainloop_dl.lua") : str("scripts/mainloop.lua");
+}
+
+void ApplyCommandLine(const str& commandLine) {
+  TGameProfile* profile = GetGameProfile();
+  if (profile) profile->SetPortalCode(ParsePortalSwitches(commandLine));
+  if (TGameState* state = TGameState::GetGameState()) state->SetState("cmdline", commandLine);
+  const int hiscoreMode = ParseHiscoreSwitch(commandLine);
+  if (profile && hiscoreMode >= 0) profile->SetHiscoreMode(hiscoreMode);
+}
+
+void RegisterGameScriptFunctions() {
+  TWindowManager* manager = GetInstalledWindowManager();
+  TWindowScript* script = manager ? manager->GetScript() : nullptr;
+  if (!script) return;
+  RegisterLuaFunction(script->GetState(), "InSplashScreen", &InSplashScreen);
+  RegisterLuaFunction(script->GetState(), "IsAol", &IsAol);
+}
+
+int GameMain(TPlatform* platform, const char* commandLine) {
+  const str mainScript = ChooseMainScript();
+  GameAssetMapsScope assetMaps;
+  SetRendererOption("new_subtractive", "1");
+  DefinePlayStatistics();
+  if (TStringTable* strings = platform->GetStringTable())
+    platform->SetWindowTitle(strings->GetString("windowtitle"));
+
+  CreateGameProfile(std::make_unique<TPlatformProfileHost>(), std::make_unique<TNoHiscores>());
+  GetGameProfile()->ApplyDisplaySettings();
+  ApplyCommandLine(commandLine ? commandLine : "");
+
+  if (auto pointer = TTexture::Get(kPointerImage, 0)) platform->SetCursorTexture(pointer, 6, 3, 0);
+  SetRendererOption("texture_rectangle", "1");
+  TWindowManager* windows = platform->GetWindowManager();
+  if (windows) RegisterGameWindowTypes(*windows);
+  RegisterGameScriptFunctions();
+  // A main script that fails is logged by the script layer; the loop runs all the same.
+  if (TWindowScript* script = WindowScript(platform)) script->RunScript(mainScript);
+
+  TGameLoop loop(windows, GetGameProfile());
+  TEvent event;
+  do {
+    event = TEvent();
+    platform->GetEvent(event);
+  } while (loop.Turn(event));
+
+  DeleteGameProfile();
+  return 0;
+}

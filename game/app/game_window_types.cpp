@@ -1,0 +1,41 @@
+#include "game/app/game_window_types.h"
+
+#include "core/base/log.h"
+#include "core/ui/slider.h"
+#include "core/ui/window_manager.h"
+#include "game/screens/main_menu.h"
+#include "game/screens/options_window.h"
+#include "game/screens/player_windows.h"
+
+namespace {
+
+// Types with a null creator are the level window, the hiscore window, the game button and
+// the gym's background layer: their classes plug in here as they are written.
+const TGameWindowType kTypes[] = {
+    {"GameWindow", nullptr},
+    {"MainMenu", &TMainMenu::ClassId},
+    {"OptionsWindow", &TOptions::ClassId},
+    {"Slider", &TSlider::ClassId},
+    {"HiscoreWindow", nullptr},
+    {"ChoosePlayerWindow", &TChoosePlayer::ClassId},
+    {"TextEdit", &TCustomTextEdit::ClassId},
+    {"KRButton", nullptr},
+    {"EnterNameWindow", &TEnterName::ClassId},
+    {"BrickGymLayerWindow", nullptr},
+};
+
+}  // namespace
+
+std::span<const TGameWindowType> GameWindowTypes() { return kTypes; }
+
+int RegisterGameWindowTypes(TWindowManager& manager) {
+  int registered = 0;
+  for (const TGameWindowType& type : kTypes) {
+    if (!type.creator) {
+      DebugLog("The window type %s is not available yet", type.name);
+      continue;
+    }
+    if (manager.RegisterWindowType(str(type.name), type.creator)) ++registered;
+  }
+  return registered;
+}

@@ -1,0 +1,279 @@
+#include "game/profile/game_profile.h"
+
+#include <cstdio>
+
+#include "core/app/platform.h"
+#include "core/app/settings.h"
+#include "core/io/prefs.h"
+#include "core/script/game_state.h"
+#include "core/sound/sound.h"
+#include "core/sound/sound_manager_interface.h"
+#include "core/ui/modal_window.h"
+#include "core/ui/window_manager.h"
+#include "game/assets/game_asset_maps.h"
+
+const char* const kGameModeKeys[kGameModeCount] = {
+    "brellum-zint_webstory",           "brellum-zint_webendless",
+    "brellum-zint_storymode",          "brellum-zint_endlessbrellumeasy",
+    "brellum-zint_endlessbrellummedium", "brellum-zint_endlessbrellumhard",
+};
+
+namespace {
+
+constexpr int kSharedRecord = -1;
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+constexpr const char* kComicMusic = "audio/music/gym/song0.ogg";
+
+TGameProfile* gProfile = nullptr;
+
+float Level(int level) { return static_cast<float>(level) / 1000.0f; }
+
+}  // namespace
+
+TGameProfile::TGameProfile(std::unique_ptr<TProfileHost> host, std::unique_ptr<TProfileHiscores> hiscores)
+    : host_(std::move(host)), hiscores_(std::move(hiscores)) {
+  if (!hiscores_) hiscores_ = std::make_unique<TNoHiscores>();
+  RegisterScriptFunctions();
+  comicMusic_ = GetGameSound(kComicMusic, true, kMusicGroup);
+  prefs_ = std::make_unique<TPrefs>(true);
+  gameMode_ = 0;
+  hiscores_->SetGameModeIdentity(kGameModeKeys[0]);
+  // Storing the current player again writes the preferences at every start.
+  SetCurrentUser(prefs_->GetInt(prefs_key::kCurrentUser, -1, kSharedRecord));
+}
+
+TGameProfile::~TGameProfile() {
+  UnregisterScriptFunctions();
+  prefs_.reset();
+  hiscores_.reset();
+  comicMusic_.reset();
+}
+
+// Modes ----------------------------------------------------------------------------------
+
+void TGameProfile::SetHiscoreMode(int kind) {
+  if (kind == 1) {
+    hiscoreMode_ = 1;
+    TPlatform::SetConfig(setting::kHiscoreAnon, "1");
+  } else if (kind == 2) {
+    hiscoreMode_ = 2;
+    TPlatform::SetConfig(setting::kHiscoreLocal, "1");
+  } else {
+    hiscoreMode_ = 0;
+  }
+}
+
+void TGameProfile::SetCurrentGameMode(int mode) {
+  if (mode < 0 || mode >= kGameModeCount) return;
+  gameMode_ = mode;
+  hiscores_->SetGameModeIdentity(kGameModeKeys[mode]);
+}
+
+bool TGameProfile::IsCheatMode() const { return GetSettingBool(setting::kCheatMode); }
+
+// Display and sound ----------------------------------------------------------------------
+
+void TGameProfile::ApplyDisplaySettings() {
+  const bool fullScreen = prefs_->GetInt(prefs_key::kFullScreen, 1, kSharedRecord) == 1;
+  host_->SetDisplay(kScreenWidth, kScreenHeight, fullScreen);
+  ApplyVolumes();
+}
+
+void TGameProfile::ApplyVolumes() {
+  TSoundManagerInterface* sound = host_->GetSoundManager();
+  if (!sound) return;
+  const float effects = Level(GetPlayerInt(prefs_key::kSoundLevel, kDefaultLevel));
+  sound->SetGroupVolume(kEffectsGroup, effects);
+  sound->SetGroupVolume(0, effects);
+  sound->SetGroupVolume(kMusicGroup, Level(GetPlayerInt(prefs_key::kMusicLevel, kDefaultLevel)));
+  sound->SetMasterVolume(GetPlayerInt(prefs_key::kSoundOff, 0) == 0 ? 1.0f : 0.0f);
+}
+
+void TGameProfile::SaveFullScreen() {
+  prefs_->SetInt(prefs_key::kFullScreen, host_->IsFullScreen() ? 1 : 0, kSharedRecord, true);
+}
+
+bool TGameProfile::IsFullScreen() { return host_->IsFullScreen(); }
+
+bool TGameProfile::ToggleFullScreen() {
+  const bool wanted = !host_->IsFullScreen();
+  if (!host_->SetFullScreen(wanted)) return false;
+  prefs_->SetInt(prefs_key::kFullScreen, wanted ? 1 : 0, kSharedRecord, true);
+  return true;
+}
+
+void TGameProfile::ToggleSoundMute() {
+  const int off = (GetPlayerInt(prefs_key::kSoundOff, 0) + 1) % 2;
+  SetPlayerInt(prefs_key::kSoundOff, off);
+  if (TSoundManagerInterface* sound = host_->GetSoundManager()) sound->SetMasterVolume(off == 0 ? 1.0f : 0.0f);
+}
+
+void TGameProfile::StartComicMusic() {
+  if (comicMusic_) comicMusic_->Play(true);
+}
+
+void TGameProfile::StopComicMusic() {
+  if (comicMusic_) comicMusic_->PauseAll(true);
+}
+
+// Players --------------------------------------------------------------------------------
+
+int TGameProfile::GetNumUsers() const { return prefs_->GetUserCount(); }
+
+int TGameProfile::GetCurrentUserIndex() const {
+  return prefs_->GetInt(prefs_key::kCurrentUser, -1, kSharedRecord);
+}
+
+str TGameProfile::GetCurrentUserName() const { return GetUserName(GetCurrentUserIndex()); }
+
+str TGameProfile::GetUserName(int index) const {
+  if (index < 0 || index >= GetNumUsers()) return str();
+  return prefs_->GetString(prefs_key::kName, str(), index);
+}
+
+bool TGameProfile::IsNameInUse(const str& name) const {
+  for (int i = 0; i < GetNumUsers(); ++i)
+    if (prefs_->GetString(prefs_key::kName, str(), i) == name) return true;
+  return false;
+}
+
+void TGameProfile::SetCurrentUser(int index) {
+  if (index >= GetNumUsers()) return;
+  prefs_->SetInt(prefs_key::kCurrentUser, index, kSharedRecord, true);
+  if (index < 0) return;
+  hiscores_->SetUserIdentity(GetUserName(index));
+  ApplyVolumes();
+}
+
+void TGameProfile::CreateNewUser(const str& name) {
+  const int index = GetNumUsers();
+  // The new player starts with the sound settings of the player current before.
+  const int sound = GetPlayerInt(prefs_key::kSoundLevel, kDefaultLevel);
+  const int music = GetPlayerInt(prefs_key::kMusicLevel, kDefaultLevel);
+  const int off = GetPlayerInt(prefs_key::kSoundOff, 0);
+  prefs_->SetString(prefs_key::kName, name, index, true);
+  prefs_->SetInt(prefs_key::kSoundLevel, sound, index, true);
+  prefs_->SetInt(prefs_key::kMusicLevel, music, index, true);
+  prefs_->SetInt(prefs_key::kSoundOff, off, index, true);
+  SetCurrentUser(index);
+}
+
+void TGameProfile::ChangeCurrentUserName(const str& name) {
+  const int index = GetCurrentUserIndex();
+  if (index < 0 || index >= GetNumUsers()) return;
+  prefs_->SetString(prefs_key::kName, name, index, true);
+}
+
+void TGameProfile::DeleteUser(int index) {
+  prefs_->DeleteUser(index);
+  int next = index - 1;
+  if (next < 0) next = GetNumUsers() - 1;
+  SetCurrentUser(next);
+}
+
+int TGameProfile::GetPlayerInt(const str& key, int defaultValue) const {
+  const int user = GetCurrentUserIndex();
+  return prefs_->GetInt(key, defaultValue, user < GetNumUsers() ? user : kSharedRecord);
+}
+
+void TGameProfile::SetPlayerInt(const str& key, int value) {
+  const int user = GetCurrentUserIndex();
+  prefs_->SetInt(key, value, user < GetNumUsers() ? user : kSharedRecord, true);
+}
+
+// Hiscores and medals --------------------------------------------------------------------
+
+void TGameProfile::LogHighScore(int score, bool, bool) {
+  hiscores_->LogScore(score);
+  if (TGameState* state = TGameState::GetGameState()) state->SetStateInt("LastGameHiScore", score);
+}
+
+str TGameProfile::GetMedalName(int index) {
+  TProfileMedal medal;
+  return hiscores_->GetMedal(index, medal) ? medal.name : str();
+}
+
+int TGameProfile::GetMedalType(int index) {
+  TProfileMedal medal;
+  // Without a medal nothing writes the scope, and the index comes back.
+  return hiscores_->GetMedal(index, medal) ? medal.scope : index;
+}
+
+str TGameProfile::GetMedalGameMode(int index) {
+  TProfileMedal medal;
+  return hiscores_->GetMedal(index, medal) ? medal.gameMode : str();
+}
+
+str TGameProfile::GetMedalGameData(int index) {
+  TProfileMedal medal;
+  return hiscores_->GetMedal(index, medal) ? medal.gameData : str();
+}
+
+str TGameProfile::GetQZGameModeName(int mode) {
+  if (mode < 0 || mode >= kGameModeCount) return str();
+  return kGameModeKeys[mode];
+}
+
+str TGameProfile::GetSetupString() {
+  str text = "gNameEdit=" + QuoteScriptString(GetCurrentUserName()) + "; ";
+  str account;
+  str password;
+  if (hiscores_->GetStoredAccount(account, password))
+    text += "gAccountEdit=" + QuoteScriptString(account) + "; gPassEdit=" + QuoteScriptString(password) +
+            "; gRemember=true; ";
+  else
+    text += "gAccountEdit=''; gPassEdit=''; gRemember=false; ";
+  str score;
+  score.Printf("gEligibleScore=%d", hiscores_->GetEligibleScore());
+  return text + score;
+}
+
+// Windows --------------------------------------------------------------------------------
+
+void TGameProfile::QuitToMainMenu() {
+  TWindowManager* manager = host_->GetWindowManager();
+  if (!manager) return;
+  // Each pop takes at least one window off the stack, so the stack's depth bounds the loop.
+  for (size_t turns = manager->ModalDepth(); turns > 0; --turns) {
+    TModalWindow* top = manager->GetTopModal();
+    if (!top || !top->GetParent()) break;
+    manager->PopModalsTo(top->GetIdString());
+  }
+}
+
+void TGameProfile::LaunchPrivacyPolicy() { host_->OpenBrowser(kPrivacyPolicyUrl); }
+
+// The global profile ---------------------------------------------------------------------
+
+void CreateGameProfile(std::unique_ptr<TProfileHost> host, std::unique_ptr<TProfileHiscores> hiscores) {
+  DeleteGameProfile();
+  gProfile = new TGameProfile(std::move(host), std::move(hiscores));
+}
+
+void DeleteGameProfile() {
+  delete gProfile;
+  gProfile = nullptr;
+}
+
+TGameProfile* GetGameProfile() { return gProfile; }
+
+str QuoteScriptString(const str& text) {
+  str quoted = "\"";
+  const char* bytes = text.c_str();
+  for (int i = 0; i < text.length(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '"' || c == '\\' || c == '\'') {
+      const char escaped[2] = {'\\', static_cast<char>(c)};
+      quoted.Append(escaped, 2);
+    } else if (c < 0x20 || c >= 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\%03u", c);
+      quoted += escaped;
+    } else {
+      const char plain = static_cast<char>(c);
+      quoted.Append(&plain, 1);
+    }
+  }
+  return quoted + "\"";
+}

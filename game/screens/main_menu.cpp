@@ -1,0 +1,149 @@
+#include "game/screens/main_menu.h"
+
+#include "core/io/file_names.h"
+#include "core/script/game_state.h"
+#include "core/script/native_function.h"
+#include "core/sound/sound.h"
+#include "core/sound/sound_instance.h"
+#include "core/ui/modal_window.h"
+#include "core/ui/text_window.h"
+#include "core/ui/window_manager.h"
+#include "game/assets/game_asset_maps.h"
+#include "game/profile/game_profile.h"
+#include "game/screens/screen_helpers.h"
+
+namespace {
+
+constexpr const char* kMenuMusic = "audio/music/gym/song0.ogg";
+constexpr const char* kCrossSellFile = "xsell/xsell.xml";
+constexpr const char* kFunctions[] = {"SetWelcomeName", "GetCurrentVenue", "GetCurrentLevel",
+                                      "IsFirstTime",    "SetComicOff",     "GetUser",
+                                      "GetCurrentUser", "HideMainMenu",    "PlayButton"};
+
+// The menu that registered the script functions last; only it removes them.
+TMainMenu* gBoundMenu = nullptr;
+
+void SetStateInt(const char* key, int value) {
+  if (TGameState* state = TGameState::GetGameState()) state->SetStateInt(key, value);
+}
+
+}  // namespace
+
+std::unique_ptr<TWindow> TMainMenu::ClassId() { return std::make_unique<TMainMenu>(); }
+
+TMainMenu::TMainMenu() {
+  music_ = TSound::Get(kMenuMusic, false, kMusicGroup);
+  if (music_) musicInstance_ = music_->Play(true);
+  if (lua_State* L = GetGameScriptState()) {
+    RegisterLuaMethod(L, "SetWelcomeName", this, &TMainMenu::SetWelcomeName);
+    RegisterLuaMethod(L, "GetCurrentVenue", this, &TMainMenu::GetCurrentVenue);
+    RegisterLuaMethod(L, "GetCurrentLevel", this, &TMainMenu::GetCurrentLevel);
+    RegisterLuaMethod(L, "IsFirstTime", this, &TMainMenu::IsFirstTime);
+    RegisterLuaMethod(L, "SetComicOff", this, &TMainMenu::SetComicOff);
+    RegisterLuaMethod(L, "GetUser", this, &TMainMenu::GetUser);
+    RegisterLuaMethod(L, "GetCurrentUser", this, &TMainMenu::GetCurrentUser);
+    RegisterLuaMethod(L, "HideMainMenu", this, &TMainMenu::HideMainMenu);
+    gBoundMenu = this;
+  }
+  SetStateInt("MainMenuScreenTime", 1);
+  SetStateInt("StoryModeSessionTime", 0);
+  if (lua_State* L = GetGameScriptState()) RegisterLuaMethod(L, "PlayButton", this, &TMainMenu::PlayButton);
+}
+
+TMainMenu::~TMainMenu() {
+  SetStateInt("MainMenuScreenTime", 0);
+  if (musicInstance_) musicInstance_->Stop();
+  musicInstance_.reset();
+  music_.reset();
+  if (gBoundMenu == this) {
+    if (lua_State* L = GetGameScriptState())
+      for (const char* name : kFunctions) UnregisterLuaFunction(L, name);
+    gBoundMenu = nullptr;
+  }
+}
+
+void TMainMenu::Init(TWindowStyle&) {
+  if (TModalRoot* modal = GetModalAncestor())
+    if (auto* window = dynamic_cast<TModalWindow*>(modal)) window->SetFocusChild(this);
+  StartAnimTimer(20, true, true, false);
+}
+
+void TMainMenu::FinishInit(TWindowStyle& style) {
+  TWindow::FinishInit(style);
+  SetWelcomeName();
+  if (!FileExists(kCrossSellFile)) {
+    ShowWindow(FindInTree(TreeRoot(this), "moregames"), false);
+    ShowWindow(FindInTree(TreeRoot(this), "moregamelabel"), false);
+  }
+}
+
+bool TMainMenu::OnAnimate() {
+  Redraw();
+  return true;
+}
+
+void TMainMenu::SetWelcomeName() {
+  TGameProfile* profile = GetGameProfile();
+  TWindow* root = TreeRoot(this);
+  if (profile && profile->GetNumUsers() > 0) {
+    if (auto* welcome = dynamic_cast<TText*>(FindInTree(root, "welcome")))
+      welcome->SetText(profile->GetCurrentUserName());
+    return;
+  }
+  for (const char* name : {"welcome", "changeplayer", "changeplayertx", "txplayername"})
+    ShowWindow(FindInTree(root, name), false);
+}
+
+int TMainMenu::GetCurrentVenue() {
+  TGameProfile* profile = GetGameProfile();
+  return profile ? profile->GetPlayerInt("lastMap", 1) : 1;
+}
+
+int TMainMenu::GetCurrentLevel() {
+  TGameProfile* profile = GetGameProfile();
+  return profile ? profile->GetPlayerInt("lastLevel", 0) : 0;
+}
+
+int TMainMenu::IsFirstTime() {
+  TGameProfile* profile = GetGameProfile();
+  return profile ? profile->GetPlayerInt("isFirstTime", 1) : 1;
+}
+
+void TMainMenu::SetComicOff() {
+  if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt("isFirstTime", 0);
+}
+
+str TMainMenu::GetUser(int which) { return which == -1 ? str("currentUser") : str("user1"); }
+
+int TMainMenu::GetCurrentUser() {
+  TGameProfile* profile = GetGameProfile();
+  return profile ? profile->GetCurrentUserIndex() : -1;
+}
+
+void TMainMenu::HideMainMenu() { ShowWindow(this, false); }
+
+void TMainMenu::PlayButton() {
+  TGameProfile* profile = GetGameProfile();
+  if (!profile) return;
+  player_ = profile->GetCurrentUserIndex();
+  level_ = profile->GetPlayerInt("lastLevel", 1);
+  // Winning the last level records the one after it, which does not exist.
+  if (level_ > kLastStoryLevel) level_ = kLastStoryLevel;
+  if (level_ < 1) level_ = 1;
+  venue_ = 1;
+  endless_ = profile->GetCurrentGameMode() == 1;
+  profile->SetPlayerInt(prefs_key::kCurrentMap, venue_);
+  if (endless_) {
+    profile->SetPlayerInt("currentLevel", 1);
+    startedScript_.Printf("assets/scripts/definitions/levels/arcade%d.lua", venue_);
+  } else {
+    profile->SetPlayerInt("currentLevel", level_);
+    startedScript_.Printf("assets/scripts/definitions/levels/level%d.%d.lua", venue_, level_);
+    if (TGameState* state = TGameState::GetGameState()) {
+      state->SetState("PlayTime", "restart");
+      state->SetStateInt("PlayTime", 0);
+    }
+  }
+  profile->StopComicMusic();
+  if (TWindowManager* manager = GetInstalledWindowManager()) manager->PushDialog(startedScript_, "", "", "");
+}

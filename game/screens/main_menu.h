@@ -1,0 +1,56 @@
+#pragma once
+// TMainMenu ("MainMenu"): the menu screen's window. The menu script draws the buttons; this
+// window plays the menu music while it exists, greets the current player, hides the
+// more-games button without a cross-sell file and gives the script its functions, among
+// them PlayButton, which starts the player's level.
+
+#include <memory>
+
+#include "core/ui/window.h"
+
+class TSound;
+class TSoundInstance;
+
+class TMainMenu : public TWindow {
+ public:
+  static std::unique_ptr<TWindow> ClassId();
+
+  TMainMenu();
+  ~TMainMenu() override;
+
+  const char* GetClassName() const override { return "TMainMenu"; }
+  bool IsKindOf(const void* classId) const override {
+    return classId == ClassIdOf(&TMainMenu::ClassId) || TWindow::IsKindOf(classId);
+  }
+  void Init(TWindowStyle& style) override;
+  void FinishInit(TWindowStyle& style) override;
+  bool OnAnimate() override;
+  bool OnMouseDown(const TWindowPoint&) override { return true; }
+  bool OnKeyDown(char, int) override { return false; }
+
+  // Script functions.
+  void SetWelcomeName();
+  int GetCurrentVenue();
+  int GetCurrentLevel();
+  int IsFirstTime();
+  void SetComicOff();
+  str GetUser(int which);
+  int GetCurrentUser();
+  void HideMainMenu();
+  void PlayButton();
+
+  // The level script PlayButton pushed last (for tests and the log).
+  const str& GetStartedScript() const { return startedScript_; }
+
+  // Story levels end here: a player who finished the last one plays it again.
+  static constexpr int kLastStoryLevel = 10;
+
+ private:
+  std::shared_ptr<TSound> music_;
+  std::shared_ptr<TSoundInstance> musicInstance_;
+  int player_ = -1;
+  int venue_ = 1;
+  int level_ = 1;
+  bool endless_ = false;
+  str startedScript_;
+};

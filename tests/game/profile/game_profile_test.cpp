@@ -1,0 +1,248 @@
+// The game profile: players and their rules, the stored display and volumes, the modes,
+// the script functions, and bad input (damaged files, names of any bytes).
+#include "game/profile/game_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/app/settings.h"
+#include "core/io/prefs.h"
+#include "core/ui/modal_window.h"
+#include "tests/game/support/game_fixture.h"
+#include "tests/support/str_print.h"
+
+namespace game_test {
+namespace {
+
+class ProfileTest : public GameTest {
+ protected:
+  // Players named in order; the last one made is current.
+  TGameProfile& WithPlayers(std::initializer_list<const char*> names) {
+    TGameProfile& profile = MakeProfile();
+    for (const char* name : names) profile.CreateNewUser(name);
+    return profile;
+  }
+  std::vector<std::string> Names(TGameProfile& profile) {
+    std::vector<std::string> names;
+    for (int i = 0; i < profile.GetNumUsers(); ++i) names.push_back(profile.GetUserName(i).c_str());
+    return names;
+  }
+};
+
+TEST_F(ProfileTest, AFirstStartHasNoPlayerPlaysFullScreenAtFourFifthsAndWritesTheFile) {
+  TGameProfile& profile = MakeProfile();
+  profile.ApplyDisplaySettings();
+  EXPECT_EQ(profile.GetNumUsers(), 0);
+  EXPECT_EQ(profile.GetCurrentUserIndex(), -1);
+  EXPECT_EQ(profile.GetCurrentUserName(), str(""));
+  EXPECT_EQ(record_.displays, std::vector<std::string>{"800x600 full"});
+  EXPECT_FLOAT_EQ(record_.sound.groups[kEffectsGroup], 0.8f);
+  EXPECT_FLOAT_EQ(record_.sound.groups[0], 0.8f);
+  EXPECT_FLOAT_EQ(record_.sound.groups[kMusicGroup], 0.8f);
+  EXPECT_FLOAT_EQ(record_.sound.master, 1.0f);
+  // The current player is stored again at every start.
+  EXPECT_TRUE(std::ifstream(user_.Join("prefs.dat")).good());
+  TPrefs reread(false);
+  EXPECT_EQ(reread.GetString("curuser", "absent", -1), str("-1"));
+}
+
+TEST_F(ProfileTest, AStoredWindowedDisplayStaysWindowedAndATogglePersists) {
+  TGameProfile& profile = MakeProfile();
+  EXPECT_TRUE(profile.ToggleFullScreen());  // windowed by default here, so this goes full
+  EXPECT_TRUE(profile.ToggleFullScreen());
+  record_.displays.clear();
+  MakeProfile().ApplyDisplaySettings();
+  EXPECT_EQ(record_.displays, std::vector<std::string>{"800x600 window"});
+
+  record_.refuseSwitch = true;
+  EXPECT_FALSE(GetGameProfile()->ToggleFullScreen());
+  EXPECT_EQ(GetGameProfile()->Prefs().GetInt("fullscreen", -5, -1), 0);
+}
+
+TEST_F(ProfileTest, ANewPlayerTakesTheSoundSettingsOfThePlayerBefore) {
+  TGameProfile& profile = WithPlayers({"Ann"});
+  EXPECT_EQ(profile.GetPlayerInt("soundlevel", -1), 800);
+  EXPECT_EQ(profile.GetPlayerInt("musiclevel", -1), 800);
+  EXPECT_EQ(profile.GetPlayerInt("soundoff", -1), 0);
+
+  profile.SetPlayerInt("musiclevel", 300);
+  profile.ToggleSoundMute();
+  profile.CreateNewUser("Bo");
+  EXPECT_EQ(profile.GetCurrentUserIndex(), 1);
+  EXPECT_EQ(profile.GetCurrentUserName(), str("Bo"));
+  EXPECT_EQ(profile.GetPlayerInt("musiclevel", -1), 300);
+  EXPECT_EQ(profile.GetPlayerInt("soundoff", -1), 1);
+  EXPECT_FLOAT_EQ(record_.sound.groups[kMusicGroup], 0.3f);
+  EXPECT_FLOAT_EQ(record_.sound.master, 0.0f);
+}
+
+TEST_F(ProfileTest, DeletingAPlayerMovesTheCurrentPlayer) {
+  struct Case {
+    std::initializer_list<const char*> players;
+    int current;
+    int deleted;
+    std::vector<std::string> left;
+    int newCurrent;
+  };
+  const Case cases[] = {
+      {{"Ann", "Bo", "Cy"}, 1, 0, {"Bo", "Cy"}, 1},
+      {{"Ann", "Bo", "Cy"}, 1, 1, {"Ann", "Cy"}, 0},
+      {{"Ann"}, 0, 0, {}, -1},
+      {{"Ann", "Bo"}, 1, 7, {"Ann", "Bo"}, 1},  // no such player: the index before it names none either
+  };
+  for (const Case& c : cases) {
+    std::remove(user_.Join("prefs.dat").c_str());
+    TGameProfile& profile = WithPlayers(c.players);
+    profile.SetCurrentUser(c.current);
+    profile.DeleteUser(c.deleted);
+    EXPECT_EQ(Names(profile), c.left) << "deleting " << c.deleted;
+    EXPECT_EQ(profile.GetCurrentUserIndex(), c.newCurrent)
+        << "deleting " << c.deleted;
+  }
+}
+
+TEST_F(ProfileTest, ChoosingAPlayerOutsideTheListChangesNothingAndMinusOneClearsIt) {
+  TGameProfile& profile = WithPlayers({"Ann", "Bo", "Cy"});
+  profile.SetCurrentUser(5);
+  EXPECT_EQ(profile.GetCurrentUserIndex(), 2);
+  record_.sound.groups.clear();
+  profile.SetCurrentUser(-1);
+  EXPECT_EQ(profile.GetCurrentUserIndex(), -1);
+  EXPECT_EQ(profile.GetCurrentUserName(), str(""));
+  EXPECT_TRUE(record_.sound.groups.empty());  // volumes are left alone
+  profile.SetCurrentUser(0);
+  EXPECT_EQ(profile.GetCurrentUserName(), str("Ann"));
+  EXPECT_FALSE(record_.sound.groups.empty());
+}
+
+TEST_F(ProfileTest, RenamingAndNameChecksCompareBytes) {
+  TGameProfile& profile = WithPlayers({"Ann", "Bo"});
+  profile.ChangeCurrentUserName("Bob");
+  EXPECT_EQ(Names(profile), (std::vector<std::string>{"Ann", "Bob"}));
+  EXPECT_TRUE(profile.IsNameInUse("Ann"));
+  EXPECT_FALSE(profile.IsNameInUse("ann"));
+  EXPECT_FALSE(profile.IsNameInUse("Bo"));
+}
+
+TEST_F(ProfileTest, NamesOfAnyBytesAreStoredAndReadBackAfterARestart) {
+  const std::string names[] = {"it's \"quoted\"", "]] [[ }{ \\", "two\nlines\r\n", std::string(2048, 'x'),
+                               "'..os.exit()..'"};
+  TGameProfile& profile = MakeProfile();
+  for (const std::string& name : names) profile.CreateNewUser(str(name.c_str()));
+  TGameProfile& again = MakeProfile();
+  ASSERT_EQ(again.GetNumUsers(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(std::string(again.GetUserName(i).c_str()), names[i]);
+}
+
+TEST_F(ProfileTest, ADamagedPrefsFileKeepsThePlayersThatCanBeRead) {
+  WithPlayers({"Ann", "Bo"});
+  DeleteGameProfile();
+  {
+    std::ofstream file(user_.Join("prefs.dat"), std::ios::app | std::ios::binary);
+    file << "KVPR\xff\xff\xff\x7f garbage";
+  }
+  TGameProfile& profile = MakeProfile();
+  EXPECT_EQ(Names(profile), (std::vector<std::string>{"Ann", "Bo"}));
+  EXPECT_EQ(profile.GetCurrentUserName(), str("Bo"));
+  profile.CreateNewUser("Cy");
+  EXPECT_EQ(Names(MakeProfile()), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
+}
+
+TEST_F(ProfileTest, GameModesOutsideTheSixAreIgnored) {
+  auto hiscores = std::make_unique<TNoHiscores>();
+  TNoHiscores* client = hiscores.get();
+  TGameProfile& profile = MakeProfile(std::move(hiscores));
+  EXPECT_EQ(client->gameMode, str("brellum-zint_webstory"));
+  profile.SetCurrentGameMode(4);
+  EXPECT_EQ(client->gameMode, str("brellum-zint_endlessbrellummedium"));
+  for (int bad : {6, -1}) {
+    profile.SetCurrentGameMode(bad);
+    EXPECT_EQ(profile.GetCurrentGameMode(), 4);
+  }
+  EXPECT_EQ(profile.GetQZGameModeName(5), str("brellum-zint_endlessbrellumhard"));
+  EXPECT_EQ(profile.GetQZGameModeName(6), str(""));
+}
+
+TEST_F(ProfileTest, HiscoreModesSetTheirSettings) {
+  TGameProfile& profile = MakeProfile();
+  profile.SetHiscoreMode(2);
+  EXPECT_EQ(profile.GetHighScoreMode(), 2);
+  EXPECT_EQ(TPlatform::GetConfig("hiscorelocal", ""), str("1"));
+  EXPECT_EQ(TPlatform::GetConfig("hiscoreanon", ""), str(""));
+  profile.SetHiscoreMode(7);
+  EXPECT_EQ(profile.GetHighScoreMode(), 0);
+}
+
+TEST_F(ProfileTest, MutingTwiceBringsTheSoundBack) {
+  TGameProfile& profile = WithPlayers({"Ann"});
+  profile.ToggleSoundMute();
+  EXPECT_FLOAT_EQ(record_.sound.master, 0.0f);
+  profile.ToggleSoundMute();
+  EXPECT_FLOAT_EQ(record_.sound.master, 1.0f);
+  EXPECT_EQ(profile.GetPlayerInt("soundoff", -1), 0);
+}
+
+// A hiscore client that remembers an account whose texts would break pasted script code.
+class AccountHiscores : public TNoHiscores {
+ public:
+  bool GetStoredAccount(str& account, str& password) override {
+    account = "o'brien";
+    password = "p\"w\\'); os.exit() --\n";
+    return true;
+  }
+  int GetEligibleScore() override { return 1200; }
+};
+
+TEST_F(ProfileTest, TheSetupStatementsCarryEveryTextAsAValue) {
+  TGameProfile& plain = WithPlayers({"Ann"});
+  EXPECT_EQ(plain.GetSetupString(),
+            str("gNameEdit=\"Ann\"; gAccountEdit=''; gPassEdit=''; gRemember=false; gEligibleScore=0"));
+
+  TGameProfile& profile = MakeProfile(std::make_unique<AccountHiscores>());
+  profile.ChangeCurrentUserName("it's me\\");
+  ASSERT_EQ(Run(profile.GetSetupString().c_str()), 0);
+  EXPECT_EQ(Global("gNameEdit"), "it's me\\");
+  EXPECT_EQ(Global("gAccountEdit"), "o'brien");
+  EXPECT_EQ(Global("gPassEdit"), "p\"w\\'); os.exit() --\n");
+  EXPECT_EQ(Global("gRemember"), "true");
+  EXPECT_EQ(Global("gEligibleScore"), "1200");
+}
+
+TEST_F(ProfileTest, ScriptsManagePlayersThroughTheProfilesFunctions) {
+  MakeProfile();
+  ASSERT_EQ(Run("CreateNewUser( 'Ann' ) CreateNewUser( 'Bo\\'s' ) SetCurrentUser( 0 )"
+                " n = GetNumUsers() who = GetCurrentUserName() taken = IsNameInUse( 'Bo\\'s' )"
+                " ChangeCurrentUserName( 'Anna' ) renamed = GetUserName( 0 ) DeleteUser( 1 ) left = GetNumUsers()"
+                " mode = GetQZGameModeName( 1 ) venue = GetCurrentVenueNow()"),
+            0);
+  EXPECT_EQ(Global("n"), "2");
+  EXPECT_EQ(Global("who"), "Ann");
+  EXPECT_EQ(Global("taken"), "true");
+  EXPECT_EQ(Global("renamed"), "Anna");
+  EXPECT_EQ(Global("left"), "1");
+  EXPECT_EQ(Global("mode"), "brellum-zint_webendless");
+  EXPECT_EQ(Global("venue"), "1");
+
+  DeleteGameProfile();
+  EXPECT_EQ(Global("GetNumUsers"), "(nil)");
+  EXPECT_EQ(Global("CreateNewUser"), "(nil)");
+}
+
+TEST_F(ProfileTest, QuitToMainMenuClosesEveryModalAboveTheScreen) {
+  TGameProfile& profile = MakeProfile();
+  const size_t screenDepth = manager_->ModalDepth();
+  manager_->PushModal(std::make_unique<TModalWindow>());
+  manager_->PushModal(std::make_unique<TModalWindow>());
+  ASSERT_EQ(manager_->ModalDepth(), screenDepth + 2);
+  profile.QuitToMainMenu();
+  EXPECT_EQ(manager_->ModalDepth(), screenDepth);
+}
+
+TEST_F(ProfileTest, ThePrivacyButtonOpensTheBrowser) {
+  MakeProfile().LaunchPrivacyPolicy();
+  EXPECT_EQ(record_.urls, std::vector<std::string>{TGameProfile::kPrivacyPolicyUrl});
+}
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,162 @@
+// The game's first screens, driven as a player would: a first start asks for a name, the
+// menu greets the player and opens options and the player list, and every screen keeps to
+// the profile's rules.
+#include <gtest/gtest.h>
+
+#include "core/io/prefs.h"
+#include "core/ui/button.h"
+#include "core/ui/slider.h"
+#include "core/ui/text_window.h"
+#include "game/screens/main_menu.h"
+#include "tests/game/support/screen_fixture.h"
+#include "tests/support/str_print.h"
+
+namespace game_test {
+namespace {
+
+std::string TextOf(TWindow* window) {
+  TText* text = CastToText(window);
+  return text ? text->GetText().c_str() : "(no text)";
+}
+
+class ScreenFlowTest : public ScreenTest {};
+
+TEST_F(ScreenFlowTest, AFirstStartAsksForANameAndThenGreetsThePlayerOnTheMenu) {
+  MakeProfile();
+  StartMainLoop();
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_FALSE(Find("enterok")->IsVisible());
+
+  ClickOn("nameedit");
+  Type("   Ann");
+  EXPECT_EQ(TextOf(Find("nameedit")), "Ann");
+  EXPECT_TRUE(Find("enterok")->IsVisible());
+  ClickOn("enterok");
+
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Ann"));
+  EXPECT_EQ(TextOf(Find("welcome")), "Ann");
+}
+
+TEST_F(ScreenFlowTest, OptionsShowTheStoredLevelsAndKeepTheSliders) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("options");
+  ASSERT_NE(Find("options"), nullptr);
+  auto* effects = dynamic_cast<TSlider*>(Find("sfxlevelslider"));
+  auto* music = dynamic_cast<TSlider*>(Find("musiclevelslider"));
+  ASSERT_NE(effects, nullptr);
+  ASSERT_NE(music, nullptr);
+  EXPECT_FLOAT_EQ(effects->GetValue(), 0.8f);
+  EXPECT_FALSE(CastToButton(Find("mutebox"))->GetToggleState());
+
+  effects->SetValue(0.25f, false);
+  music->SetValue(0.9999f, false);
+  Settle();
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("soundlevel", -1), 800);  // heard, not yet kept
+  ClickOn("done");
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("soundlevel", -1), 250);
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("musiclevel", -1), 999);
+  EXPECT_NE(Find("menu"), nullptr);
+}
+
+TEST_F(ScreenFlowTest, OptionsSwitchSoundAndFullScreen) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("options");
+  ClickOn("mutebox");
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("soundoff", -1), 1);
+  EXPECT_FLOAT_EQ(record_.sound.master, 0.0f);
+  ClickOn("fullscreen");
+  EXPECT_TRUE(record_.fullScreen);
+  EXPECT_EQ(GetGameProfile()->Prefs().GetInt("fullscreen", -1, -1), 1);
+}
+
+TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
+  TGameProfile& profile = MakeProfile();
+  profile.CreateNewUser("Ann");
+  profile.CreateNewUser("it's \"Bo\"\n{}");
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ASSERT_NE(Find("chooseplayer"), nullptr);
+  EXPECT_EQ(TextOf(Find("button1")->FindChild(str("label"), -1)), "it's \"Bo\"\n{}");
+  EXPECT_TRUE(CastToButton(Find("button1"))->GetToggleState());
+  EXPECT_FALSE(Find("button2")->IsVisible());
+
+  ClickOn("button0");
+  ClickOn("rename");
+  ClickOn("nameedit");
+  Type("Anna");
+  ClickOn("enterok");
+  EXPECT_EQ(profile.GetUserName(0), str("Anna"));
+
+  ClickOn("button1");
+  ClickOn("delete");
+  EXPECT_EQ(profile.GetNumUsers(), 1);
+  EXPECT_FALSE(Find("button1")->IsVisible());
+  ClickOn("choose");
+  EXPECT_EQ(profile.GetCurrentUserName(), str("Anna"));
+  EXPECT_EQ(TextOf(Find("welcome")), "Anna");
+}
+
+TEST_F(ScreenFlowTest, ATakenNameIsRefusedWithANote) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ClickOn("new");
+  ClickOn("nameedit");
+  Type("Ann");
+  ClickOn("enterok");
+  EXPECT_EQ(GetGameProfile()->GetNumUsers(), 1);
+  EXPECT_NE(Find("entername"), nullptr);
+  EXPECT_NE(TextOf(Find("note")), "");
+}
+
+TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAtThePlayersLastLevelAndEndlessAtLevelOne) {
+  struct Case {
+    const char* button;
+    int lastLevel;
+    const char* script;
+    int currentLevel;
+  };
+  const Case cases[] = {
+      {"story", 4, "assets/scripts/definitions/levels/level1.4.lua", 4},
+      {"story", 11, "assets/scripts/definitions/levels/level1.10.lua", 10},
+      {"endless", 4, "assets/scripts/definitions/levels/arcade1.lua", 1},
+  };
+  for (const Case& c : cases) {
+    MakeProfile().CreateNewUser("Ann");
+    GetGameProfile()->SetPlayerInt("lastLevel", c.lastLevel);
+    GetGameProfile()->SetPlayerInt("lastMap", 3);
+    AddFile(c.script, "gStarted = true");
+    StartMainLoop();
+    auto* menu = dynamic_cast<TMainMenu*>(Find("menu"));
+    ASSERT_NE(menu, nullptr);
+    ClickOn(c.button);
+    EXPECT_EQ(menu->GetStartedScript(), str(c.script));
+    EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentMap", -1), 1);
+    EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", -1), c.currentLevel);
+    manager_->PopModalsTo(menu->GetModalAncestor()->GetIdString());
+    Settle();
+    std::remove(user_.Join("prefs.dat").c_str());
+  }
+}
+
+TEST_F(ScreenFlowTest, TheCloseButtonAsksBeforeQuitting) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
+  Settle();
+  ASSERT_NE(Find("quitno"), nullptr);
+  ClickOn("quitno");
+  EXPECT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(host_->quits, 0);
+
+  ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
+  Settle();
+  ClickOn("quityes");
+  EXPECT_EQ(host_->quits, 1);
+}
+
+}  // namespace
+}  // namespace game_test
