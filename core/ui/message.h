@@ -23,6 +23,7 @@ enum TMessageCode : int32_t {
   kSliderMouseUp = 10,
   kSliderPageUp = 11,
   kSliderPageDown = 12,
+  kGameButtonMessage = 55,  // reserved for the game's own buttons, which scripts may test for
   kUserMessageBase = 1000,  // first code free for scripts and game code
 };
 

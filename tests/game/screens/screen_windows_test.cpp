@@ -1,0 +1,142 @@
+// The game's screen windows on small screens of their own: the player list handed to the
+// script as values, the name entry, the game's text edit, the options' live volume and
+// the menu's hidden controls.
+#include <gtest/gtest.h>
+
+#include "core/ui/message.h"
+#include "core/ui/slider.h"
+#include "core/ui/text_window.h"
+#include "game/screens/options_window.h"
+#include "game/screens/player_windows.h"
+#include "tests/game/support/screen_fixture.h"
+#include "tests/support/str_print.h"
+
+namespace game_test {
+namespace {
+
+class ScreenWindowTest : public ScreenTest {
+ protected:
+  void Open(const std::string& screen) {
+    AddFile("test/screen.lua", screen);
+    ASSERT_EQ(Run("return function() DoModal( 'test/screen.lua' ) end"), 0);
+    Settle();
+  }
+};
+
+constexpr const char* kChoiceScreen =
+    "function UpdatePlayerChoices( current, count, names )"
+    "  gCurrent = current gCount = count gShown = table.getn( names ) gNames = names "
+    "end "
+    "MakeDialog { ChoosePlayerWindow { name = 'chooser', x = 0, y = 0, w = 800, h = 600 } }";
+
+TEST_F(ScreenWindowTest, ThePlayerListGoesToTheScriptAsValuesAtMostTen) {
+  TGameProfile& profile = MakeProfile();
+  for (int i = 0; i < 12; ++i) profile.CreateNewUser(str::Format("p%d", i));
+  profile.ChangeCurrentUserName("')..os.exit()..('");
+  Open(kChoiceScreen);
+  EXPECT_EQ(Global("gCurrent"), "11");
+  EXPECT_EQ(Global("gCount"), "12");
+  EXPECT_EQ(Global("gShown"), "10");
+  ASSERT_EQ(Run("first = gNames[1] tenth = gNames[10]"), 0);
+  EXPECT_EQ(Global("first"), "p0");
+  EXPECT_EQ(Global("tenth"), "p9");
+}
+
+TEST_F(ScreenWindowTest, WithoutPlayersTheListIsEmptyAndNoOneIsCurrent) {
+  MakeProfile();
+  Open(kChoiceScreen);
+  EXPECT_EQ(Global("gCurrent"), "-1");
+  EXPECT_EQ(Global("gCount"), "0");
+  EXPECT_EQ(Global("gShown"), "0");
+}
+
+TEST_F(ScreenWindowTest, AChoiceScreenWithoutItsFunctionLogsOnceAndOpens) {
+  MakeProfile();
+  test_support::LogCapture log;
+  Open("MakeDialog { ChoosePlayerWindow { name = 'chooser', x = 0, y = 0, w = 800, h = 600 } }");
+  EXPECT_NE(Find("chooser"), nullptr);
+  EXPECT_TRUE(log.Contains("UpdatePlayerChoices"));
+}
+
+TEST_F(ScreenWindowTest, TheGamesTextEditClearsItsFirstTextAndShowsItsWindowWhileItHoldsText) {
+  MakeProfile();
+  Open("MakeDialog { TextEdit { name = 'e', x = 10, y = 10, w = 200, h = 30, label = 'type here',"
+       " clearinitial = true, enablewindow = 'go' },"
+       " Text { name = 'go', x = 10, y = 60, w = 50, h = 20, label = 'go' } }");
+  ASSERT_STREQ(Find("e")->GetClassName(), "TCustomTextEdit");
+  auto* edit = static_cast<TCustomTextEdit*>(Find("e"));
+  EXPECT_EQ(edit->GetText(), str("type here"));
+  ClickOn("e");
+  EXPECT_EQ(edit->GetText(), str(""));
+  Type("A");
+  EXPECT_EQ(edit->GetText(), str("A"));
+  EXPECT_TRUE(Find("go")->IsVisible());
+  Send(kEventKeyDown, 0, 0, 8);
+  Send(kEventChar, 0, 0, 8);
+  Settle();
+  EXPECT_EQ(edit->GetText(), str(""));
+  EXPECT_FALSE(Find("go")->IsVisible());
+}
+
+TEST_F(ScreenWindowTest, TheNameEntryDropsLeadingBlanksAndShowsOkOnlyWithAName) {
+  MakeProfile();
+  Open("MakeDialog { EnterNameWindow { name = 'enter', x = 0, y = 0, w = 800, h = 600,"
+       " TextEdit { name = 'nameedit', x = 10, y = 10, w = 200, h = 30 },"
+       " Text { name = 'enterok', x = 10, y = 60, w = 50, h = 20, label = 'ok' } } }");
+  EXPECT_FALSE(Find("enterok")->IsVisible());
+  ClickOn("nameedit");
+  Type("   ");
+  EXPECT_EQ(static_cast<TTextEdit*>(Find("nameedit"))->GetText(), str(""));
+  EXPECT_FALSE(Find("enterok")->IsVisible());
+  Type("A");
+  EXPECT_EQ(static_cast<TTextEdit*>(Find("nameedit"))->GetText(), str("A"));
+  EXPECT_TRUE(Find("enterok")->IsVisible());
+}
+
+TEST_F(ScreenWindowTest, OptionsPlaySliderMovesAtOnceAndLeaveOtherSlidersToTheScript) {
+  MakeProfile().CreateNewUser("Ann");
+  Open("MakeDialog { OptionsWindow { name = 'opts', x = 0, y = 0, w = 800, h = 600,"
+       " Slider { name = 'sfxlevelslider', x = 10, y = 10, w = 200, h = 20 },"
+       " Slider { name = 'other', x = 10, y = 60, w = 200, h = 20 } } }");
+  auto* options = dynamic_cast<TOptions*>(Find("opts"));
+  ASSERT_NE(options, nullptr);
+  // The options window reaches the sound manager through the application object, which
+  // this bench does not have, so only the answers are checked here.
+  TMessage effects(kSliderValChanged, "sfxlevelslider", nullptr);
+  TMessage other(kSliderValChanged, "other", nullptr);
+  TMessage music(kSliderValChanged, "musiclevelslider", nullptr);  // not on this screen
+  TMessage press(kButtonPress, "sfxlevelslider", nullptr);
+  EXPECT_TRUE(options->HandleMessage(&effects));
+  EXPECT_FALSE(options->HandleMessage(&other));
+  EXPECT_FALSE(options->HandleMessage(&music));
+  EXPECT_FALSE(options->HandleMessage(&press));
+}
+
+TEST_F(ScreenWindowTest, TheMenuHidesMoreGamesWithoutTheCrossSellFileAndThePlayerControlsWithoutPlayers) {
+  MakeProfile();
+  Open("MakeDialog { MainMenu { name = 'menu', x = 0, y = 0, w = 800, h = 600,"
+       " Text { name = 'moregames', x = 0, y = 0, w = 50, h = 20, label = 'm' },"
+       " Text { name = 'welcome', x = 0, y = 30, w = 50, h = 20, label = 'w' },"
+       " Text { name = 'changeplayer', x = 0, y = 60, w = 50, h = 20, label = 'c' } } }");
+  EXPECT_FALSE(Find("moregames")->IsVisible());
+  EXPECT_FALSE(Find("welcome")->IsVisible());
+  EXPECT_FALSE(Find("changeplayer")->IsVisible());
+}
+
+TEST_F(ScreenWindowTest, WithTheCrossSellFileMoreGamesStays) {
+  MakeProfile().CreateNewUser("Ann");
+  AddFile("xsell/xsell.xml", "<xsell/>");
+  Open("MakeDialog { MainMenu { name = 'menu', x = 0, y = 0, w = 800, h = 600,"
+       " Text { name = 'moregames', x = 0, y = 0, w = 50, h = 20, label = 'm' },"
+       " Text { name = 'welcome', x = 0, y = 30, w = 50, h = 20, label = 'w' } } }");
+  EXPECT_TRUE(Find("moregames")->IsVisible());
+  EXPECT_EQ(CastToText(Find("welcome"))->GetText(), str("Ann"));
+  ASSERT_EQ(Run("first = IsFirstTime() SetComicOff() after = IsFirstTime() u = GetUser( -1 ) v = GetUser( 0 )"), 0);
+  EXPECT_EQ(Global("first"), "1");
+  EXPECT_EQ(Global("after"), "0");
+  EXPECT_EQ(Global("u"), "currentUser");
+  EXPECT_EQ(Global("v"), "user1");
+}
+
+}  // namespace
+}  // namespace game_test
