@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/base/log.h"
 #include "core/render/draw_spec.h"
 #include "core/render/renderer.h"
 #include "core/render/texture.h"
@@ -54,6 +55,8 @@ void TImage::Init(TWindowStyle& style) {
   std::shared_ptr<TTexture> texture;
   if (image.length() > 0) {
     texture = mask.length() > 0 ? TTexture::GetWithAlphaImage(image, mask, flags) : TTexture::Get(image, flags);
+    // The window stays (empty) and the screen goes on; the log says what is missing.
+    if (!texture) DebugLog("ERROR: Bitmap '%s': no picture %s", GetName().c_str(), image.c_str());
   }
   if (alpha) SetOpaque(false);
   SetImage(texture, scale);

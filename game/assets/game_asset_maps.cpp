@@ -11,6 +11,7 @@ GameAssetMaps* gMaps = nullptr;
 
 template <class Asset>
 std::shared_ptr<Asset> Hold(const str& name, std::shared_ptr<Asset> asset) {
+  if (!asset) DebugLog("ERROR: the game could not load %s", name.c_str());
   if (asset && gMaps) gMaps->CurrentMap().AddAsset(name, asset);
   return asset;
 }

@@ -50,6 +50,7 @@ TEST(GameAssetMaps, AMissingPictureComesBackEmptyAndHoldsNothing) {
   test_support::LogCapture log;
   EXPECT_EQ(GetGameTexture("images/nowhere/none"), nullptr);
   EXPECT_EQ(GetGameAssetMaps()->CurrentMap().Count(), 0u);
+  EXPECT_TRUE(log.Contains("images/nowhere/none"));
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ class ScreenWindowTest : public ScreenTest {
   }
 };
 
+using ScreenFlowTestLike = ScreenWindowTest;
+
 constexpr const char* kChoiceScreen =
     "function UpdatePlayerChoices( current, count, names )"
     "  gCurrent = current gCount = count gShown = table.getn( names ) gNames = names "
@@ -136,6 +138,32 @@ TEST_F(ScreenWindowTest, WithTheCrossSellFileMoreGamesStays) {
   EXPECT_EQ(Global("after"), "0");
   EXPECT_EQ(Global("u"), "currentUser");
   EXPECT_EQ(Global("v"), "user1");
+}
+
+TEST_F(ScreenWindowTest, MissingArtIsLoggedOnceAndTheScreenStillWorks) {
+  MakeProfile().CreateNewUser("Ann");
+  test_support::LogCapture log;
+  Open("MakeDialog { MainMenu { name = 'menu', x = 0, y = 0, w = 800, h = 600,"
+       " Bitmap { name = 'background', x = 0, y = 0, image = 'images/backgrounds/nowhere' },"
+       " Text { name = 'welcome', x = 0, y = 30, w = 50, h = 20, label = 'w' } } }");
+  int lines = 0;
+  for (const std::string& line : log.Messages())
+    if (line.find("images/backgrounds/nowhere") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(CastToText(Find("welcome"))->GetText(), str("Ann"));
+}
+
+TEST_F(ScreenFlowTestLike, ABrokenMenuScriptIsLoggedAndTheGameWaits) {
+  MakeProfile().CreateNewUser("Ann");
+  AddFile("scripts/menu.lua", "MakeDialog { this is not a screen");
+  test_support::LogCapture log;
+  ASSERT_TRUE(script_->RunScript("scripts/mainloop.lua"));
+  Settle();
+  EXPECT_EQ(manager_->GetTopModal(), manager_->GetScreen());
+  EXPECT_FALSE(log.Messages().empty());
+  const size_t logged = log.Messages().size();
+  Settle(10);  // under a second: no new attempt, no new line
+  EXPECT_EQ(log.Messages().size(), logged);
 }
 
 }  // namespace
