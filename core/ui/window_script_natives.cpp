@@ -154,6 +154,26 @@ struct WindowScriptNatives {
     return 1;
   }
 
+  // Runs a chunk that builds windows, protected: answers true and the chunk's results, or
+  // false after the error went to "_ALERT" and what the chunk had built was undone (so
+  // later windows do not land inside half-built ones).
+  static int RunScreen(lua_State* L) {
+    TWindowScript& self = Self(L);
+    if (!lua_isfunction(L, 1)) return PushBool(L, false);
+    lua_settop(L, 1);
+    const TWindowScript::TBuildMark mark = self.MarkBuild();
+    lua_pushstring(L, "_ALERT");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    lua_insert(L, 1);
+    if (lua_pcall(L, 0, LUA_MULTRET, 1) != 0) {
+      self.UndoBuild(mark);
+      return PushBool(L, false);
+    }
+    lua_pushboolean(L, 1);
+    lua_replace(L, 1);
+    return lua_gettop(L);
+  }
+
   // Labels, buttons and images ------------------------------------------------------------------
 
   static int GetLabel(lua_State* L) {
@@ -175,6 +195,11 @@ struct WindowScriptNatives {
   static int SetCommand(lua_State* L) {
     auto* button = dynamic_cast<TScriptButton*>(FindInTopModal(StringArg(L, 1)));
     if (!button) return 0;
+    if (!lua_isfunction(L, 2)) {
+      DebugLog("ERROR: SetCommand('%s') needs a function, not a %s", StringArg(L, 1).c_str(),
+               lua_typename(L, lua_type(L, 2)));
+      return 0;
+    }
     lua_pushvalue(L, 2);
     button->SetScriptAction(std::make_unique<TLuaFunction>(L));
     return 0;
@@ -495,6 +520,7 @@ void TWindowScript::RegisterNatives() {
       {"DestroyWindow", &N::DestroyWindow},
       {"DoFitToChildren", &N::DoFitToChildren},
       {"_LoadScreen", &N::LoadScreen},
+      {"_RunScreen", &N::RunScreen},
   };
   lua_State* L = GetState();
   TLuaStackGuard guard(L);

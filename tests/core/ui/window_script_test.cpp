@@ -137,6 +137,30 @@ TEST_F(ScriptQueueTest, ASuspendedCoroutineOutsideHandleGetMessageRunsCommandsBu
   EXPECT_EQ(Global("marked"), "true");
 }
 
+TEST_F(ScriptQueueTest, ACommandThatIsNotAFunctionIsRefusedAndTheScreenFlowGoesOn) {
+  Push("modal", 0, 0, 800, 600);
+  ASSERT_EQ(Run(R"(
+    notAFunction = "text"
+    MakeDialog { Button { name = "ok", x = 10, y = 10, w = 20, h = 20 } }
+    SetCommand( "ok", 'CloseWindow()' )
+    return function()
+      while true do
+        local m = WaitForMessage()
+        seen = ( seen or "" ) .. m.type .. ";"
+      end
+    end
+  )"),
+            0);
+  EXPECT_TRUE(logCapture_.Contains("SetCommand('ok') needs a function, not a string"));
+  Click(15, 15);  // no action: the click is the button's own
+  EXPECT_TRUE(HandCommand(str("notAFunction")));
+  EXPECT_TRUE(logCapture_.Contains("not a function was dropped"));
+  EXPECT_EQ(Global("seen"), "8;") << "it came as a message without a command";
+  EXPECT_TRUE(Deliver(kUserMessageBase, str("later")));
+  EXPECT_EQ(Global("seen"), "8;1000;");
+  EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitForMessage);
+}
+
 TEST_F(WindowScriptTest, AScriptsOwnPostedMessageComesBackAsItselfAndOneFromAnotherStateAsACopy) {
   ASSERT_EQ(Run(R"(
     return function()
@@ -282,6 +306,35 @@ TEST_F(WindowScriptTest, ABrokenScreenFileLogsItsNameAndLineAndLeavesTheScreenAs
       Step();
       EXPECT_EQ(Global("result"), "(nil)");
     }
+  }
+}
+
+TEST_F(WindowScriptTest, AFileThatFailsHalfWayTakesOutWhatItBuiltAndLaterWindowsGoWhereTheyBelong) {
+  AddFile("half.lua", "MakeDialog { Window { name = 'kept' } }\n"
+                      "MakeDialog { Window { name = 'half', Window { name = 'deeper', function()\n"
+                      "  error( 'midway' ) end } } }\n");
+  for (const bool fromTheEngine : {true, false}) {
+    SCOPED_TRACE(fromTheEngine ? "RunScriptInWindow" : "ReadFile from a screen");
+    test_support::LogCapture log;
+    LoggingModal* modal = Push("game");
+    auto* holder = AddTo(modal, "holder", 0, 0, 100, 100);
+    if (fromTheEngine) {
+      EXPECT_FALSE(manager_->RunScriptInWindow(holder, str("assets/half.lua")));
+    } else {
+      script_->PushCurrentWindow(holder);
+      ASSERT_EQ(Run("ReadFile( 'half.lua' )"), 0);
+      EXPECT_EQ(script_->GetCurrentWindow(), holder) << "the file's windows are left";
+      script_->PopCurrentWindow();
+    }
+    EXPECT_TRUE(log.Contains("half.lua:3:")) << log.Text();
+    EXPECT_FALSE(holder->HasChildren()) << "what the file built, whole or half, is taken out";
+    EXPECT_EQ(script_->GetCurrentWindow(), modal);
+    EXPECT_EQ(script_->CurrentWindowDepth(), 1u);
+    ASSERT_EQ(Run("MakeDialog { Window { name = 'next' } }"), 0);
+    EXPECT_NE(modal->FindChild(str("next"), 1), nullptr) << "a later window lands in the current window";
+    Step();  // the taken-out windows are deleted
+    manager_->PopModalsTo(str("game"));
+    Step();
   }
 }
 
