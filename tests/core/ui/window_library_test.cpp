@@ -304,6 +304,49 @@ class SplashImage : public TWindow, public TScriptImage {
   void SetScriptImage(const str&, float) override {}
 };
 
+// A widget with every face the script's functions look for, recording what reaches it.
+class FacesWidget : public TWindow, public TScriptImage, public TScriptLayered, public TPressableButton {
+ public:
+  static std::unique_ptr<TWindow> Create() { return std::make_unique<FacesWidget>(); }
+  bool HasTexture() override { return image.length() > 0; }
+  void SetScriptImage(const str& imageName, float scale) override {
+    image = imageName;
+    calls.push_back(std::string("image ") + imageName.c_str() + " " + std::to_string(scale).substr(0, 3));
+  }
+  void SetLayer(int layer) override { calls.push_back("layer " + std::to_string(layer)); }
+  bool IsDefaultButton() const override { return false; }
+  bool IsCancelButton() const override { return false; }
+  bool Fire() override { return true; }
+  void DoPress() override { calls.push_back("pressed"); }
+
+  str image;
+  std::vector<std::string> calls;
+};
+
+TEST_F(WindowScriptTest, WidgetsGetTheirLayersImagesAndHotKeysFromTheScript) {
+  Push("modal");
+  manager_->RegisterWindowType(str("Faces"), &FacesWidget::Create);
+  ASSERT_EQ(Run(R"(
+    MakeDialog { Faces { name = "pic", w = 10, h = 10, SelectLayer( 2 ) } }
+    before = tostring( ImageLoaded( "pic" ) )
+    SetBitmap( "pic", "a.png" )
+    SetBitmap( "pic", "b.png", 0.5 )
+    after = tostring( ImageLoaded( "pic" ) ) .. tostring( ImageLoaded( "nothing" ) )
+    RegisterHotkey( "@P", "pic" )
+    RegisterHotkey( "@Q", nil )
+    _RegisterHotkey( "", "pic" )
+  )"),
+            0);
+  auto* widget = dynamic_cast<FacesWidget*>(manager_->GetTopModal()->FindChild(str("pic"), 1));
+  ASSERT_NE(widget, nullptr);
+  Send(kEventKeyDown, 0, 0, 'P');
+  Send(kEventKeyDown, 0, 0, 'Q');
+  const std::vector<std::string> expected = {"layer 2", "image a.png 1.0", "image b.png 0.5", "pressed"};
+  EXPECT_EQ(widget->calls, expected);
+  EXPECT_EQ(Global("before"), "false");
+  EXPECT_EQ(Global("after"), "truefalse");
+}
+
 class SplashMovie : public TScriptMovie {
  public:
   explicit SplashMovie(int* framesLeft, bool* closed) : framesLeft_(framesLeft), closed_(closed) {}
