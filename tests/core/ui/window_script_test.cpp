@@ -366,6 +366,21 @@ TEST_F(WindowScriptTest, TheScriptHoldsTheGameStateFunctionsTheLabelLookupAndTop
   EXPECT_FALSE(script_->GetLabelLookup());
 }
 
+TEST_F(WindowScriptTest, AReplacedScriptKeepsNoFunctionBoundToTheWindowManager) {
+  auto other = std::make_unique<TWindowScript>(nullptr, std::make_unique<RecordingScriptHost>(&tasks_));
+  manager_->SetScript(other.get());
+  ASSERT_EQ(Run("kind = type( SetTopModalOnly )"), 0);
+  EXPECT_EQ(Global("kind"), "nil");
+  manager_->SetScript(script_.get());
+  ASSERT_EQ(Run("kind = type( SetTopModalOnly )"), 0);
+  EXPECT_EQ(Global("kind"), "function");
+  manager_.reset();
+  ASSERT_EQ(other->DoLuaString("kind = type( SetTopModalOnly )"), 0);
+  lua_getglobal(other->GetState(), "kind");
+  EXPECT_STREQ(lua_tostring(other->GetState(), -1), "nil");
+  lua_pop(other->GetState(), 1);
+}
+
 TEST_F(WindowScriptTest, TheScriptLeavesTheWindowManagerAndTheTaskListWhenDestroyed) {
   ASSERT_EQ(Run("return function() while true do WaitForMessage( 5 ) end end"), 0);
   EXPECT_EQ(tasks_.Size(), 1u);
