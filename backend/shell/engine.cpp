@@ -28,7 +28,7 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
       record_(static_cast<TPlatformImpl*>(application_->GetRecord())),
       gameState_([this] {
         TGameState::Shutdown();
-        if (GetGameStateHost() == &gameStateHost_) SetGameStateHost(nullptr);
+        platform::Service<TGameStateHost>::Uninstall(&gameStateHost_);
       }),
       // The application object stays until after the store (its string table and asset
       // manager go later), but it stops being the installed instance before the store goes.
@@ -46,7 +46,7 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
       windowManager_([this] { AttachWindowManager(nullptr); }) {
   application_->AttachEngine(this);
   // The game-state store may exist from here on, with the application.
-  SetGameStateHost(&gameStateHost_);
+  platform::Service<TGameStateHost>::Install(&gameStateHost_);
   windowManager_.Set(std::make_unique<TShellWindowManagerAdapter>(fastFrames));
   AttachWindowManager(windowManager_.Get());
   windowScript_.Set(std::make_unique<TWindowScript>());

@@ -106,4 +106,8 @@ namespace {
 TFailure gFailureInstance;
 }
 
-TFailure* gFailure = &gFailureInstance;
+TFailure* const gFailure = &gFailureInstance;
+
+void ReportFailure(const char* message, TSourceLocation where) {
+  gFailure->Report(message, static_cast<int>(where.line()), where.file_name());
+}

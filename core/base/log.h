@@ -4,6 +4,7 @@
 // keeps its first 50 kB and a rolling window after them. Safe to call from any thread.
 #pragma once
 
+#include "core/base/source_location.h"
 #include "core/base/str.h"
 
 // Sets the log folder (created, one level, when missing) and starts a new log there: the
@@ -36,4 +37,7 @@ class TFailure {
 };
 
 // The one reporting object, alive for the whole program.
-extern TFailure* gFailure;
+extern TFailure* const gFailure;
+
+// Reports a broken expectation through gFailure at the caller's source position.
+void ReportFailure(const char* message, TSourceLocation where = TSourceLocation::current());

@@ -25,7 +25,7 @@ int ParticleIndex(const TParticleRecord& particle, float base, float key) {
   const long long index = (ParticleFloatToInt(base) & 255) + static_cast<long long>(keyValue) - 1;
   if (index < 0 || index >= particle.FloatCount()) {
     const str message = str::Format("Out of range parameter index [%d]", keyValue);
-    gFailure->Report(message.c_str(), __LINE__, __FILE__);
+    ReportFailure(message.c_str());
     return -1;
   }
   return static_cast<int>(index);

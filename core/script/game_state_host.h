@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/lua/lua.h"
+#include "platform/api/service.h"
 
 class TGameStateHost {
  public:
@@ -16,7 +17,6 @@ class TGameStateHost {
   virtual void SetMasterVolume(float volume) = 0;
 };
 
-// The installed host; null while no application object exists.
-TGameStateHost* GetGameStateHost();
-// Installs the host (not owned; null removes it) and answers the previous one.
-TGameStateHost* SetGameStateHost(TGameStateHost* host);
+// The installed host (platform::Service<TGameStateHost>); null while no application object
+// exists.
+inline TGameStateHost* GetGameStateHost() { return platform::Service<TGameStateHost>::Get(); }

@@ -16,7 +16,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/api/key_characters.h"
+#include "platform/winsys/key_characters.h"
 #include "platform/api/window_system.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 // The engine the runner builds: the order it tears the running system down in, the root
-// screen of the first display setting, the sound manager it makes on the first start, and
-// the game-state store's host over its parts.
+// screen of the first display setting, the sound manager it makes on the first start, the way
+// a sound's out-of-video-memory report finds the display, and the game-state store's host over
+// its parts.
 #include "backend/shell/engine.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "backend/shell/platform_impl.h"
 #include "backend/sound/sound_manager.h"
+#include "backend/sound/sound_report.h"
 #include "core/app/platform.h"
 #include "core/app/settings.h"
 #include "core/asset/asset_manager.h"
@@ -20,6 +22,7 @@
 #include "core/render/renderer.h"
 #include "core/script/game_state.h"
 #include "core/sound/sound_back_end.h"
+#include "core/sound/sound_spooler.h"
 #include "core/ui/modal_window.h"
 #include "core/ui/window.h"
 #include "core/ui/window_manager.h"
@@ -69,6 +72,18 @@ class NotingTask : public TTask {
 class NotingBackEnd : public test_support::RecordingBackEnd {
  public:
   ~NotingBackEnd() override { gTeardown.push_back("renderer:" + Snapshot(nullptr)); }
+};
+
+// Streams go with the sound manager that holds them, and their spooler with them.
+class NotingSpooler : public TStreamSpooler {
+ public:
+  bool Read(uint32_t, uint8_t*, uint32_t* bytesRead, bool) override { return *bytesRead = 0, false; }
+  void Seek(double) override {}
+  double Length() override { return 0.0; }
+  void Release() override {
+    gTeardown.push_back("sound:" + Snapshot(nullptr));
+    delete this;
+  }
 };
 
 class NotingHandler : public TGameStateHandler {
@@ -125,6 +140,7 @@ TEST_F(EngineTest, TheTeardownRunsInTheFixedOrderByConstruction) {
   ASSERT_TRUE(engine.Record().IsPointerThreadRunning());
   application.GetWindowManager()->GetScreen()->AddChild(std::make_unique<NotingWindow>(), false);
   application.AddScriptTask(new NotingTask());
+  ASSERT_NE(GetSoundBackEnd()->CreateStream(TSpoolerPtr(new NotingSpooler()), false, 0, nullptr), nullptr);
   TGameState::AddHandler(new NotingHandler());
   ASSERT_NE(TGameState::GetGameState(), nullptr);
 
@@ -132,12 +148,13 @@ TEST_F(EngineTest, TheTeardownRunsInTheFixedOrderByConstruction) {
   gRecord = nullptr;
 
   // The pointer thread stops first; the window manager goes while every other part is there;
-  // tasks before the sound manager; the glyph rasterizer, then the renderer; the instance is
-  // cleared before the game-state store goes; the asset manager before the record; the
-  // settings outlive the record.
+  // tasks before the sound manager, which goes before the glyph rasterizer, then the renderer;
+  // the instance is cleared before the game-state store goes; the asset manager before the
+  // record; the settings outlive the record.
   const Calls expected = {
       "window: pointer thread no sound yes rasterizer yes renderer yes instance yes assets yes settings yes",
       "task: sound yes rasterizer yes renderer yes instance yes assets yes settings yes",
+      "sound: sound yes rasterizer yes renderer yes instance yes assets yes settings yes",
       "renderer: sound no rasterizer no renderer yes instance yes assets yes settings yes",
       "game state: sound no rasterizer no renderer no instance no assets yes settings yes",
       "record: sound no rasterizer no renderer no instance no assets no settings yes",
@@ -168,6 +185,17 @@ TEST_F(EngineTest, TheFirstDisplaySettingMakesTheScreenOnceAtTheDisplaysSize) {
   application.SetDisplay(800, 600, false);
   EXPECT_EQ(manager->GetScreen(), screen);
   EXPECT_EQ(manager->ModalDepth(), 1u);
+}
+
+TEST_F(EngineTest, ASoundOutOfVideoMemoryReachesTheDisplayOnce) {
+  TEngine& engine = Start();
+  engine.StartRenderer();
+  auto* backEnd = dynamic_cast<test_support::RecordingBackEnd*>(TRenderer::GetInstance()->GetBackEnd());
+  ASSERT_NE(backEnd, nullptr);
+  backEnd->calls.clear();
+  ReportSoundError(platform::kAudioOutOfVideoMemory, "soundtest");
+  ReportSoundError(platform::kAudioBufferLost, "soundtest");  // other failures stay in the sound layer
+  EXPECT_EQ(backEnd->calls, (Calls{"OnOutOfVideoMemory()"}));
 }
 
 // A window that holds a script function, as buttons do.

@@ -144,10 +144,10 @@ class ScopedGameState {
     int& turns_;
   };
 
-  ScopedGameState() : previous_(SetGameStateHost(&host_)) {}
+  ScopedGameState() : previous_(platform::Service<TGameStateHost>::Install(&host_)) {}
   ~ScopedGameState() {
     TGameState::Shutdown();
-    SetGameStateHost(previous_);
+    platform::Service<TGameStateHost>::Install(previous_);
   }
   TGameState& Store() { return *TGameState::GetGameState(); }
 

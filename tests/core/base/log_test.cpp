@@ -131,6 +131,13 @@ TEST_F(LogTest, FailureReportsCarryTheSourcePosition) {
   EXPECT_EQ(Contents(), Line("core/particle/ops.cpp(42): Out of range parameter index [7]"));
 }
 
+TEST_F(LogTest, FailureReportsTakeTheCallersSourcePosition) {
+  StartLog();
+  ReportFailure("index out of range");
+  const int line = __LINE__ - 1;
+  EXPECT_EQ(Contents(), Line(std::string(__FILE__) + "(" + std::to_string(line) + "): index out of range"));
+}
+
 TEST_F(LogTest, MemoryCountersStayZero) {
   EXPECT_EQ(GetAllocatedMemory(), 0);
   EXPECT_EQ(GetPeakAllocatedMemory(), 0);

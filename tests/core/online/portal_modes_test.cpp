@@ -27,7 +27,7 @@ TEST(PortalModesTest, EachModeAddsAPortalHandlerThatLeavesTheStoreAsItIs) {
   EXPECT_EQ(TGameState::GetGameState(), nullptr);
 
   SilentHost host;
-  TGameStateHost* previous = SetGameStateHost(&host);
+  TGameStateHost* previous = platform::Service<TGameStateHost>::Install(&host);
   EnterMsnMode();
   EnterZylomMode();
   EXPECT_TRUE(IsZylomMode());
@@ -46,7 +46,7 @@ TEST(PortalModesTest, EachModeAddsAPortalHandlerThatLeavesTheStoreAsItIs) {
 
   TGameState::Shutdown();
   EXPECT_EQ(TGameState::GetHandlerCount(), 0u) << "the store deletes its handlers";
-  SetGameStateHost(previous);
+  platform::Service<TGameStateHost>::Install(previous);
 }
 
 TEST(PortalHandlerTest, FiltersNothingAndAnswersNo) {

@@ -62,7 +62,7 @@ TEST_F(DllGameStateTest, APluginInTheStoreFiltersAndTakesChanges) {
     float GetMasterVolume() override { return 1; }
     void SetMasterVolume(float) override {}
   } host;
-  TGameStateHost* previous = SetGameStateHost(&host);
+  TGameStateHost* previous = platform::Service<TGameStateHost>::Install(&host);
   auto* plugin = new TDllGameState();
   ASSERT_TRUE(plugin->Load((std::string("::") + FH_PLUGIN_HANDLER).c_str()));
   TGameState::AddHandler(plugin);
@@ -72,7 +72,7 @@ TEST_F(DllGameStateTest, APluginInTheStoreFiltersAndTakesChanges) {
   EXPECT_EQ(std::string(store->GetState("level").c_str()), "7");
   EXPECT_TRUE(store->QueryMuteGame());
   TGameState::Shutdown();
-  SetGameStateHost(previous);
+  platform::Service<TGameStateHost>::Install(previous);
 }
 
 TEST_F(DllGameStateTest, ModulesThatCannotServeAreRefusedWithOneLogLine) {

@@ -57,11 +57,11 @@ class GameStateTest : public testing::Test {
  protected:
   void SetUp() override {
     host_.state = L.get();
-    previous_ = SetGameStateHost(&host_);
+    previous_ = platform::Service<TGameStateHost>::Install(&host_);
   }
   void TearDown() override {
     TGameState::Shutdown();
-    SetGameStateHost(previous_);
+    platform::Service<TGameStateHost>::Install(previous_);
   }
 
   TGameState& Store() {
@@ -77,14 +77,14 @@ class GameStateTest : public testing::Test {
 };
 
 TEST_F(GameStateTest, NoStoreExistsBeforeTheApplication) {
-  SetGameStateHost(nullptr);
+  platform::Service<TGameStateHost>::Install(nullptr);
   EXPECT_EQ(TGameState::GetGameState(), nullptr);
-  SetGameStateHost(&host_);
+  platform::Service<TGameStateHost>::Install(&host_);
   TGameState* store = TGameState::GetGameState();
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(TGameState::GetGameState(), store) << "one store";
   TGameState::Shutdown();
-  SetGameStateHost(nullptr);
+  platform::Service<TGameStateHost>::Install(nullptr);
   EXPECT_EQ(TGameState::GetGameState(), nullptr) << "gone, and not made again";
 }
 
@@ -200,7 +200,7 @@ TEST_F(GameStateTest, ScriptsReachTheStoreThroughItsFunctions) {
   EXPECT_EQ(L.GlobalString("suspend"), "(nil)") << "the suspend query is not for scripts";
 
   TGameState::Shutdown();
-  SetGameStateHost(nullptr);
+  platform::Service<TGameStateHost>::Install(nullptr);
   ASSERT_EQ(L.Run("after = GetState('level'); _SetState('x', 'y')"), "") << "a script outliving the store";
   EXPECT_EQ(L.GlobalString("after"), "");
 }
@@ -217,11 +217,11 @@ TEST_F(GameStateTest, AScriptStateMadeAfterTheStoreGetsTheFunctionsWhenRegistere
 }
 
 TEST_F(GameStateTest, HandlersAddedBeforeTheStoreBelongToIt) {
-  SetGameStateHost(nullptr);
+  platform::Service<TGameStateHost>::Install(nullptr);
   auto* early = new ScriptedHandler();
   early->filters["cmdline"] = "-window";
   TGameState::AddHandler(early);
-  SetGameStateHost(&host_);
+  platform::Service<TGameStateHost>::Install(&host_);
   EXPECT_EQ(Get("cmdline"), "-window");
 }
 

@@ -2,7 +2,7 @@
 // translates to, system keys with Alt, UTF-16 units for wide windows, and key state.
 #include <gtest/gtest.h>
 
-#include "platform/api/key_characters.h"
+#include "platform/winsys/key_characters.h"
 #include "platform/api/virtual_keys.h"
 #include "tests/platform/headless/window_fixture.h"
 

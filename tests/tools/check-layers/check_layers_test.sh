@@ -37,6 +37,9 @@ expect 0 "dependencies point down" "clean tree"
 reset_tree; write core/base/bad.cpp '#include "backend/shell/runner.h"'
 expect 1 "includes the higher layer backend/" "core includes backend"
 
+reset_tree; write core/base/bad.cpp '#include <backend/shell/runner.h>'
+expect 1 "includes the higher layer backend/" "core includes backend in angle brackets"
+
 reset_tree; write core/base/bad.cpp '#include "core/ui/window.h"'
 expect 1 "core/base includes core/ui" "module includes a higher module"
 

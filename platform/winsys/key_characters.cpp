@@ -1,4 +1,4 @@
-#include "platform/api/key_characters.h"
+#include "platform/winsys/key_characters.h"
 
 #include "platform/api/virtual_keys.h"
 
