@@ -6,6 +6,7 @@
 
 #include "core/ui/lua_message.h"
 #include "core/ui/modal_window.h"
+#include "core/ui/window_style.h"
 #include "tests/core/ui/window_script_fixture.h"
 
 namespace ui_test {
@@ -159,6 +160,53 @@ TEST_F(ScriptQueueTest, ACommandThatIsNotAFunctionIsRefusedAndTheScreenFlowGoesO
   EXPECT_TRUE(Deliver(kUserMessageBase, str("later")));
   EXPECT_EQ(Global("seen"), "8;1000;");
   EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitForMessage);
+}
+
+// A window that keeps the function its table names, as a button keeps its command.
+class KeepingWindow : public TWindow {
+ public:
+  static std::unique_ptr<TWindow> Create() { return std::make_unique<KeepingWindow>(); }
+  void Init(TWindowStyle& style) override {
+    TWindow::Init(style);
+    kept.reset(style.GetFunction("command"));
+  }
+  std::unique_ptr<TLuaFunction> kept;
+};
+
+TEST_F(WindowScriptTest, WhatTheEngineKeepsFromAScriptCoroutineOutlivesTheCoroutine) {
+  // Run under the address checker: a handle tied to the coroutine's own thread would reach
+  // freed memory once the collector has taken the ended coroutine.
+  Push("modal", 0, 0, 800, 600);
+  manager_->RegisterWindowType(str("Keeping"), &KeepingWindow::Create);
+  ASSERT_EQ(Run(R"(
+    local co = coroutine.create( function()
+      MakeDialog { Button { name = "ok", x = 10, y = 10, w = 20, h = 20 },
+                   Keeping { name = "keeper", command = function() end } }
+      SetCommand( "ok", function() pressed = true end )
+      PostMessage( CreateNamedMessage( kUserMessageBase, "posted" ) )
+      PostMessageToParent( CreateNamedMessage( kUserMessageBase, "to the parent" ) )
+    end )
+    coroutine.resume( co )
+    co = nil
+    collectgarbage()
+    collectgarbage()
+    return function()
+      while true do
+        local m = WaitForMessage()
+        got = ( got or "" ) .. m.name .. ";"
+      end
+    end
+  )"),
+            0);
+  Step();
+  EXPECT_EQ(Global("got"), "posted;to the parent;");
+  Click(15, 15);
+  EXPECT_EQ(Global("pressed"), "true");
+  auto* keeper = dynamic_cast<KeepingWindow*>(manager_->GetTopModal()->FindChild(str("keeper"), 1));
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_NE(keeper->kept, nullptr);
+  manager_->PopModalsTo(str("modal"));
+  Step();  // the windows and their handles go
 }
 
 TEST_F(WindowScriptTest, AScriptsOwnPostedMessageComesBackAsItselfAndOneFromAnotherStateAsACopy) {
