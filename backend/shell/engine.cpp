@@ -10,6 +10,7 @@
 #include "core/render/shell_display.h"
 #include "core/script/game_state.h"
 #include "core/ui/screen.h"
+#include "core/ui/text_font_cache.h"
 #include "core/ui/window_manager.h"
 #include "core/ui/window_script.h"
 
@@ -37,6 +38,7 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
       // reaching it first.
       renderer_([this] { record_->SetShellDisplay(nullptr); }),
       renderServices_(*application_),
+      fontCache_([] { ClearFontCache(); }),
       soundManager_([this] { AttachSoundManager(nullptr); }),
       // Tasks (scripts among them) go after the windows they drive and before the sound
       // manager their sounds play on.

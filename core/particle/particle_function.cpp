@@ -11,23 +11,6 @@ void TParticleStack::Clear() {
   std::memset(offsets, 0, sizeof(offsets));
 }
 
-bool TParticleEvalState::Push(const float* values, int width) {
-  if (base >= TParticleStack::kSlots || width < 0 || width > TParticleStack::kWidth) return false;
-  const int at = stack->offsets[base];
-  if (at < 0 || at + width > TParticleStack::kSlots * TParticleStack::kWidth) return false;
-  // Through a copy: a result may overlap its own arguments. A short loop beats a call for
-  // at most four floats.
-  float copy[TParticleStack::kWidth];
-  for (int i = 0; i < width; ++i) copy[i] = values[i];
-  float* slot = stack->data + at;
-  for (int i = 0; i < width; ++i) slot[i] = copy[i];
-  stack->widths[base] = static_cast<uint8_t>(width);
-  stack->offsets[base + 1] = at + width;
-  ++base;
-  depth = base;
-  return true;
-}
-
 int ParticleFloatToInt(float value) {
   if (!(value == value)) return 0;
   if (value >= 2147483520.0f) return std::numeric_limits<int>::max();

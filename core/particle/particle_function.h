@@ -62,8 +62,38 @@ struct TParticleEvalState {
   float* Arg(int k) const { return stack->data + stack->offsets[base + k]; }
   int Width(int k) const { return stack->widths[base + k]; }
   // Writes a result of `width` floats into slot `base` (over the first argument) and moves
-  // base and depth past it. False when the stack is full.
-  bool Push(const float* values, int width);
+  // base and depth past it. False when the stack is full. Inline: every operation ends here.
+  bool Push(const float* values, int width) {
+    if (base >= TParticleStack::kSlots || width < 0 || width > TParticleStack::kWidth) return false;
+    const int at = stack->offsets[base];
+    if (at < 0 || at + width > TParticleStack::kSlots * TParticleStack::kWidth) return false;
+    // Every float read before any is written: a result may overlap its own arguments.
+    float* slot = stack->data + at;
+    switch (width) {
+      case 4: {
+        const float a = values[0], b = values[1], c = values[2], d = values[3];
+        slot[0] = a, slot[1] = b, slot[2] = c, slot[3] = d;
+        break;
+      }
+      case 3: {
+        const float a = values[0], b = values[1], c = values[2];
+        slot[0] = a, slot[1] = b, slot[2] = c;
+        break;
+      }
+      case 2: {
+        const float a = values[0], b = values[1];
+        slot[0] = a, slot[1] = b;
+        break;
+      }
+      case 1: slot[0] = values[0]; break;
+      default: break;
+    }
+    stack->widths[base] = static_cast<uint8_t>(width);
+    stack->offsets[base + 1] = at + width;
+    ++base;
+    depth = base;
+    return true;
+  }
 };
 
 // A script's float as an int, truncated toward zero; NaN gives 0 and values beyond the

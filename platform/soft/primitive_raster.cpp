@@ -1,6 +1,7 @@
 #include "platform/soft/primitive_raster.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -54,13 +55,17 @@ bool SameColour(const float* a, const float* b, const float* c) {
 int CeilClamped(double v, int lo, int hi) {
   if (!(v > lo)) return lo;  // also NaN
   if (v >= hi) return hi;
-  return static_cast<int>(std::ceil(v));
+  // Inside (lo, hi) the value fits an int: truncation rounds toward zero, so one step up
+  // where it dropped a positive fraction gives the ceiling (cheaper than std::ceil here).
+  const int truncated = static_cast<int>(v);
+  return truncated + (static_cast<double>(truncated) < v ? 1 : 0);
 }
 
 // An edge from `top` to `bottom`, always taken with its ends ordered by y, so that two
 // triangles sharing an edge compute the same x on every row.
 struct Edge {
-  double x0, y0, slope;
+  double x0 = 0, y0 = 0, slope = 0;
+  Edge() = default;
   Edge(const RasterVertex& top, const RasterVertex& bottom)
       : x0(top.x), y0(top.y),
         slope(bottom.y > top.y ? (static_cast<double>(bottom.x) - top.x) / (static_cast<double>(bottom.y) - top.y)
@@ -91,16 +96,37 @@ SpanMode ModeFor(const PixelPipeline& p, bool perspective, bool gouraud, bool go
   return m;
 }
 
+SpanFunction ChooseSpan(const RasterContext& ctx, const SpanMode& mode) {
+  return ctx.generalSpansOnly ? &GeneralSpan : ChooseSpanFunction(*ctx.pipeline, mode);
+}
 
 // What a triangle's pixels need: the attribute planes through its corners and the span
-// function for its states.
+// function for its states. The planes of texture coordinates are made at once (the filter
+// depends on them); the others when a span function needs them, as the bound spans do not.
 struct PlaneSetup {
   double va[kAttrCount];  // values at the first corner
   double dx[kAttrCount];  // change per pixel to the right
   double dy[kAttrCount];  // change per pixel down
+  double vb[kAttrCount], vc[kAttrCount];
+  double e1x, e1y, e2x, e2y, area;
   double originX, originY;
+  bool complete = false;
   SpanMode mode;
   SpanFunction span;
+
+  // Plane of attribute k: value(x, y) = va + dx * (x - a.x) + dy * (y - a.y).
+  void MakePlane(int k) {
+    const double d1 = vb[k] - va[k], d2 = vc[k] - va[k];
+    dx[k] = (d1 * e2y - d2 * e1y) / area;
+    dy[k] = (d2 * e1x - d1 * e2x) / area;
+  }
+  void Complete() {
+    if (complete) return;
+    for (int k = 0; k < kAttrCount; ++k) {
+      if (k != kS && k != kT) MakePlane(k);
+    }
+    complete = true;
+  }
 };
 
 // False when the triangle has no area or is culled.
@@ -117,22 +143,20 @@ bool SetUpPlanes(const RasterContext& ctx, const RasterVertex& a, const RasterVe
   const PixelPipeline& p = *ctx.pipeline;
   const bool perspective = a.rhw != b.rhw || a.rhw != c.rhw;
   double* va = out->va;
-  double vb[kAttrCount], vc[kAttrCount];
+  double* vb = out->vb;
+  double* vc = out->vc;
   Gather(a, perspective, va);
   Gather(b, perspective, vb);
   Gather(c, perspective, vc);
   if (ctx.flatShading) {  // the first vertex colours the whole triangle
     for (int k = kC0; k < kAttrCount; ++k) vb[k] = vc[k] = va[k];
   }
-
-  // Plane of each attribute: value(x, y) = va + dx * (x - a.x) + dy * (y - a.y).
-  const double e1x = static_cast<double>(b.x) - a.x, e1y = static_cast<double>(b.y) - a.y;
-  const double e2x = static_cast<double>(c.x) - a.x, e2y = static_cast<double>(c.y) - a.y;
-  for (int k = 0; k < kAttrCount; ++k) {
-    double d1 = vb[k] - va[k], d2 = vc[k] - va[k];
-    out->dx[k] = (d1 * e2y - d2 * e1y) / area;
-    out->dy[k] = (d2 * e1x - d1 * e2x) / area;
-  }
+  out->e1x = static_cast<double>(b.x) - a.x, out->e1y = static_cast<double>(b.y) - a.y;
+  out->e2x = static_cast<double>(c.x) - a.x, out->e2y = static_cast<double>(c.y) - a.y;
+  out->area = area;
+  out->MakePlane(kS);
+  out->MakePlane(kT);
+  out->complete = false;
   out->originX = a.x;
   out->originY = a.y;
 
@@ -147,62 +171,180 @@ bool SetUpPlanes(const RasterContext& ctx, const RasterVertex& a, const RasterVe
                                        std::fabs(dx[kT]) * p.texture.height, std::fabs(dy[kT]) * p.texture.height});
   }
   out->mode = ModeFor(p, perspective, gouraud, gouraudSpecular, texelsPerPixel);
-  out->span = ChooseSpanFunction(p, out->mode);
+  out->span = nullptr;  // chosen when a span needs it (bound spans rarely do)
   return true;
 }
 
 // Emits the span [xs, xe) of row y with the plane's values at its first pixel.
 class SpanEmitter {
  public:
-  explicit SpanEmitter(const PlaneSetup& plane) : plane_(plane) {
+  SpanEmitter() = default;
+  SpanEmitter(const RasterContext& ctx, PlaneSetup& plane) { Bind(ctx, plane); }
+  void Bind(const RasterContext& ctx, PlaneSetup& plane) {
+    plane.Complete();
+    if (!plane.span) plane.span = ChooseSpan(ctx, plane.mode);
+    plane_ = &plane;
     active_ = FindActive(plane.dx, plane.dy);
-    double value[kAttrCount];
-    std::copy(plane.va, plane.va + kAttrCount, value);
-    span_ = MakeSpan(value, plane.dx);
+    span_ = MakeSpan(plane.va, plane.dx);
   }
   void Emit(const PixelPipeline& p, int y, int xs, int xe) {
+    const PlaneSetup& plane = *plane_;
     float* slots[kAttrCount] = {&span_.z, &span_.w, &span_.s, &span_.t, &span_.color[0], &span_.color[1],
                                 &span_.color[2], &span_.color[3], &span_.specular[0], &span_.specular[1],
                                 &span_.specular[2], &span_.specular[3]};
     for (int i = 0; i < active_.count; ++i) {
       const int k = active_.index[i];
-      *slots[k] = static_cast<float>(plane_.va[k] + plane_.dx[k] * (xs - plane_.originX) +
-                                     plane_.dy[k] * (y - plane_.originY));
+      *slots[k] = static_cast<float>(plane.va[k] + plane.dx[k] * (xs - plane.originX) +
+                                     plane.dy[k] * (y - plane.originY));
     }
-    plane_.span(p, plane_.mode, y, xs, xe, span_);
+    plane.span(p, plane.mode, y, xs, xe, span_);
   }
 
  private:
-  const PlaneSetup& plane_;
+  const PlaneSetup* plane_ = nullptr;
   ActiveAttributes active_;
   SpanAttributes span_;
+};
+
+// A run of bound-span pixels waiting to be drawn, so that the next span on the row can join
+// it when it carries on where the run ends (the two triangles of a quad, for instance).
+class PendingRun {
+ public:
+  void Add(const BoundSpans& spans, int y, const TexelRun& next) {
+    if (spans_ && spans_->Continues(spans, run_, next)) {
+      run_.x1 = next.x1;
+      return;
+    }
+    Flush(y);
+    spans_ = &spans;
+    run_ = next;
+  }
+  void Flush(int y) {
+    if (spans_) spans_->Draw(y, run_);
+    spans_ = nullptr;
+  }
+
+ private:
+  const BoundSpans* spans_ = nullptr;
+  TexelRun run_;
+};
+
+// One triangle drawn a row at a time.
+class TriangleRows {
+ public:
+  // False when the triangle draws nothing.
+  bool Init(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+    if (!SetUpPlanes(ctx, a, b, c, &plane_)) return false;
+    ctx_ = &ctx;
+    // Ordered by y. Which of two corners at the same height comes first changes nothing:
+    // every row then meets the same two edges.
+    const RasterVertex* v[3] = {&a, &b, &c};
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    if (v[2]->y < v[1]->y) std::swap(v[1], v[2]);
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    yStart_ = CeilClamped(v[0]->y, ctx.clipTop, ctx.clipBottom);
+    yEnd_ = CeilClamped(v[2]->y, ctx.clipTop, ctx.clipBottom);
+    midY_ = v[1]->y;
+    longEdge_ = Edge(*v[0], *v[2]);
+    upperEdge_ = Edge(*v[0], *v[1]);
+    lowerEdge_ = Edge(*v[1], *v[2]);
+    bound_ = !ctx.generalSpansOnly &&
+             spans_.Bind(*ctx.pipeline, plane_.mode, a.color, static_cast<float>(plane_.dx[kS]),
+                         static_cast<float>(plane_.dx[kT]));
+    if (bound_) {
+      // What the emitter would hand the fused span function, which reads no other steps
+      // (the others are not worked out for bound triangles).
+      double steps[kAttrCount] = {};
+      steps[kS] = plane_.dx[kS];
+      steps[kT] = plane_.dx[kT];
+      flatSpan_ = MakeSpan(plane_.va, steps);
+      sActive_ = plane_.dx[kS] != 0.0 || plane_.dy[kS] != 0.0;
+      tActive_ = plane_.dx[kT] != 0.0 || plane_.dy[kT] != 0.0;
+    } else {
+      emitter_.Bind(ctx, plane_);
+    }
+    return yStart_ < yEnd_;
+  }
+  int FirstRow() const { return yStart_; }
+  int EndRow() const { return yEnd_; }
+
+  // Draws the triangle's span on row y, through `pending` when the spans are bound.
+  void DrawRow(int y, PendingRun* pending) {
+    const double fy = y;
+    const double xLong = longEdge_.XAt(fy);
+    const double xShort = fy < midY_ ? upperEdge_.XAt(fy) : lowerEdge_.XAt(fy);
+    const int xs = CeilClamped(std::min(xLong, xShort), ctx_->clipLeft, ctx_->clipRight);
+    const int xe = CeilClamped(std::max(xLong, xShort), ctx_->clipLeft, ctx_->clipRight);
+    if (xs >= xe) return;
+    const PixelPipeline& p = *ctx_->pipeline;
+    if (!bound_) {
+      pending->Flush(y);
+      emitter_.Emit(p, y, xs, xe);
+      return;
+    }
+    const float s = sActive_ ? ValueAt(kS, xs, y) : flatSpan_.s;
+    const float t = tActive_ ? ValueAt(kT, xs, y) : flatSpan_.t;
+    // Chunk by chunk, as the fused span function goes.
+    for (int cx = xs; cx < xe; cx += kSpanChunk) {
+      const int n = std::min(kSpanChunk, xe - cx);
+      const float offset = static_cast<float>(cx - xs);
+      TexelRun run;
+      if (spans_.Locate(s, t, offset, cx, n, &run)) {
+        pending->Add(spans_, y, run);
+        continue;
+      }
+      pending->Flush(y);
+      SpanAttributes chunk = flatSpan_;
+      chunk.s = s + chunk.ds * offset;
+      chunk.t = t + chunk.dt * offset;
+      if (!plane_.span) plane_.span = ChooseSpan(*ctx_, plane_.mode);
+      plane_.span(p, plane_.mode, y, cx, cx + n, chunk);
+    }
+  }
+
+ private:
+  float ValueAt(int k, int x, int y) const {
+    return static_cast<float>(plane_.va[k] + plane_.dx[k] * (x - plane_.originX) + plane_.dy[k] * (y - plane_.originY));
+  }
+
+  const RasterContext* ctx_ = nullptr;
+  PlaneSetup plane_;
+  int yStart_ = 0, yEnd_ = 0;
+  double midY_ = 0;
+  Edge longEdge_, upperEdge_, lowerEdge_;
+  bool bound_ = false;
+  BoundSpans spans_;
+  SpanAttributes flatSpan_;
+  bool sActive_ = false, tActive_ = false;
+  SpanEmitter emitter_;
 };
 
 }  // namespace
 
 void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
-  PlaneSetup plane;
-  if (!SetUpPlanes(ctx, a, b, c, &plane)) return;
-  const PixelPipeline& p = *ctx.pipeline;
-  SpanEmitter emitter(plane);
+  TriangleRows rows;
+  if (!rows.Init(ctx, a, b, c)) return;
+  PendingRun pending;
+  for (int y = rows.FirstRow(); y < rows.EndRow(); ++y) {
+    rows.DrawRow(y, &pending);
+    pending.Flush(y);
+  }
+}
 
-  const RasterVertex* v[3] = {&a, &b, &c};
-  std::sort(v, v + 3, [](const RasterVertex* l, const RasterVertex* r) { return l->y < r->y; });
-  const RasterVertex& top = *v[0];
-  const RasterVertex& mid = *v[1];
-  const RasterVertex& bottom = *v[2];
-
-  const int yStart = CeilClamped(top.y, ctx.clipTop, ctx.clipBottom);
-  const int yEnd = CeilClamped(bottom.y, ctx.clipTop, ctx.clipBottom);
-  const Edge longEdge(top, bottom), upperEdge(top, mid), lowerEdge(mid, bottom);
-  for (int y = yStart; y < yEnd; ++y) {
-    const double fy = y;
-    double xLong = longEdge.XAt(fy);
-    double xShort = fy < mid.y ? upperEdge.XAt(fy) : lowerEdge.XAt(fy);
-    double xl = std::min(xLong, xShort), xr = std::max(xLong, xShort);
-    int xs = CeilClamped(xl, ctx.clipLeft, ctx.clipRight);
-    int xe = CeilClamped(xr, ctx.clipLeft, ctx.clipRight);
-    if (xs < xe) emitter.Emit(p, y, xs, xe);
+void RasterTrianglePair(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                        const RasterVertex& d, const RasterVertex& e, const RasterVertex& f) {
+  TriangleRows one, two;
+  const bool drawsOne = one.Init(ctx, a, b, c);
+  const bool drawsTwo = two.Init(ctx, d, e, f);
+  // Row by row, the first triangle's span before the second's: every pixel still sees the
+  // two triangles in their order, and nothing else depends on the order of pixels.
+  const int top = std::min(drawsOne ? one.FirstRow() : INT_MAX, drawsTwo ? two.FirstRow() : INT_MAX);
+  const int end = std::max(drawsOne ? one.EndRow() : INT_MIN, drawsTwo ? two.EndRow() : INT_MIN);
+  PendingRun pending;
+  for (int y = top; y < end; ++y) {
+    if (drawsOne && y >= one.FirstRow() && y < one.EndRow()) one.DrawRow(y, &pending);
+    if (drawsTwo && y >= two.FirstRow() && y < two.EndRow()) two.DrawRow(y, &pending);
+    pending.Flush(y);
   }
 }
 
@@ -226,7 +368,7 @@ bool RasterRectangle(const RasterContext& ctx, const RasterVertex& a, const Rast
   PlaneSetup plane;
   if (!SetUpPlanes(ctx, a, b, c, &plane)) return true;  // no area, or culled: nothing to draw
   const PixelPipeline& p = *ctx.pipeline;
-  SpanEmitter emitter(plane);
+  SpanEmitter emitter(ctx, plane);
   const int xs = CeilClamped(std::min(a.x, c.x), ctx.clipLeft, ctx.clipRight);
   const int xe = CeilClamped(std::max(a.x, c.x), ctx.clipLeft, ctx.clipRight);
   const int ys = CeilClamped(std::min(a.y, c.y), ctx.clipTop, ctx.clipBottom);
@@ -259,7 +401,7 @@ void RasterLine(const RasterContext& ctx, const RasterVertex& a0, const RasterVe
                                      : 0.0;
   const SpanMode mode = ModeFor(p, perspective, !SameColour(a.color, b.color, b.color),
                                 !SameColour(a.specular, b.specular, b.specular), texelsPerPixel);
-  const SpanFunction span = ChooseSpanFunction(p, mode);
+  const SpanFunction span = ChooseSpan(ctx, mode);
   const double slope = xMajor ? (static_cast<double>(b.y) - a.y) / length : (static_cast<double>(b.x) - a.x) / length;
   double value[kAttrCount];
 
@@ -307,7 +449,7 @@ void RasterPoint(const RasterContext& ctx, const RasterVertex& a) {
   const bool perspective = false;
   Gather(a, perspective, value);
   const SpanMode mode = ModeFor(*ctx.pipeline, perspective, false, false, 0.0);
-  ChooseSpanFunction(*ctx.pipeline, mode)(*ctx.pipeline, mode, static_cast<int>(fy), static_cast<int>(fx),
+  ChooseSpan(ctx, mode)(*ctx.pipeline, mode, static_cast<int>(fy), static_cast<int>(fx),
                                           static_cast<int>(fx) + 1, MakeSpan(value, step));
 }
 

@@ -23,9 +23,16 @@ struct RasterContext {
   int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
   uint32_t cullMode = kCullNone;
   bool flatShading = false;
+  // Every span through the general pipeline (tests compare the fast paths with it).
+  bool generalSpansOnly = false;
 };
 
 void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+// Draws triangle a-b-c, then triangle d-e-f, with exactly the pixels of two RasterTriangle
+// calls. The two are walked together row by row, so that where the second carries on a row
+// of the first (the two halves of a quad) one run draws both.
+void RasterTrianglePair(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                        const RasterVertex& d, const RasterVertex& e, const RasterVertex& f);
 // Draws the fan a-b-c-d as one rectangle when it is one (edges along the axes, and the
 // fourth corner's attributes in the plane of the other three), with exactly the pixels and
 // values of its two triangles, one span per row. False when it is not such a rectangle.

@@ -241,6 +241,7 @@ DisplayResult SoftDevice::Draw(PrimitiveType type, uint32_t vertexFormat, const 
 
   Transform(vertexFormat, vertices, vertexCount);
   PreparePipeline();
+  if (type == kPrimitiveTriangleList && count >= kPaddedTextureMinTriangles * 3) PadTextureEdges();
   auto at = [&](uint32_t i) { return indices ? static_cast<uint32_t>(indices[i]) : i; };
   switch (type) {
     case kPrimitivePointList:
@@ -252,9 +253,12 @@ DisplayResult SoftDevice::Draw(PrimitiveType type, uint32_t vertexFormat, const 
     case kPrimitiveLineStrip:
       for (uint32_t i = 0; i + 1 < count; ++i) DrawLine(at(i), at(i + 1));
       break;
-    case kPrimitiveTriangleList:
-      for (uint32_t i = 0; i + 2 < count; i += 3) DrawTriangle(at(i), at(i + 1), at(i + 2));
+    case kPrimitiveTriangleList: {
+      uint32_t i = 0;
+      for (; i + 5 < count; i += 6) DrawTrianglePair(at(i), at(i + 1), at(i + 2), at(i + 3), at(i + 4), at(i + 5));
+      for (; i + 2 < count; i += 3) DrawTriangle(at(i), at(i + 1), at(i + 2));
       break;
+    }
     case kPrimitiveTriangleStrip:
       // Every other triangle is turned around so that all keep the strip's winding.
       for (uint32_t i = 0; i + 2 < count; ++i) {
@@ -298,9 +302,10 @@ void SoftDevice::Transform(uint32_t format, const void* vertices, uint32_t count
     return;
   }
 
-  const Matrix4 m = Multiply(Multiply(world_, view_), projection_);
+  transform_ = Multiply(Multiply(world_, view_), projection_);
+  sourceVertices_ = bytes;
+  sourceFormat_ = format;
   const bool lit = format == kVertexFormatUnlit && GetRenderState(RenderState::Lighting) != 0;
-  float unlitColor[4];
   if (lit) {
     // No lights exist here: the colour is the emissive part plus the ambient light.
     uint32_t ambient = GetRenderState(RenderState::Ambient);
@@ -310,39 +315,54 @@ void SoftDevice::Transform(uint32_t format, const void* vertices, uint32_t count
     const float matAmbient[3] = {material_.ambient.b, material_.ambient.g, material_.ambient.r};
     const float emissive[3] = {material_.emissive.b, material_.emissive.g, material_.emissive.r};
     for (int k = 0; k < 3; ++k) {
-      unlitColor[k] = std::clamp(emissive[k] + ambientLight[k] * matAmbient[k], 0.0f, 1.0f) * 255.0f;
+      unlitColor_[k] = std::clamp(emissive[k] + ambientLight[k] * matAmbient[k], 0.0f, 1.0f) * 255.0f;
     }
-    unlitColor[3] = std::clamp(material_.diffuse.a, 0.0f, 1.0f) * 255.0f;
+    unlitColor_[3] = std::clamp(material_.diffuse.a, 0.0f, 1.0f) * 255.0f;
   } else {
-    std::fill(unlitColor, unlitColor + 4, 255.0f);
+    std::fill(unlitColor_, unlitColor_ + 4, 255.0f);
   }
 
-  clipVertices_.resize(count);
+  // Only the screen form is kept: the clip-space form of the few vertices that need
+  // clipping is worked out again when they are drawn (ClipVertexAt), which saves writing
+  // and reading it back for every vertex of a large batch.
+  screenVertices_.resize(count);
+  unclipped_.resize(count);
+  const bool clipFar = GetRenderState(RenderState::Clipping) != 0;
   for (uint32_t i = 0; i < count; ++i) {
-    ClipVertex& out = clipVertices_[i];
-    float x, y, z;
-    if (format == kVertexFormatLit) {
-      LitVertex in;
-      std::memcpy(&in, bytes + i * sizeof(LitVertex), sizeof in);
-      x = in.x, y = in.y, z = in.z;
-      Unpack(in.diffuse, out.color);
-      Unpack(in.specular, out.specular);
-      out.u = in.u;
-      out.v = in.v;
-    } else {
-      UnlitVertex in;
-      std::memcpy(&in, bytes + i * sizeof(UnlitVertex), sizeof in);
-      x = in.x, y = in.y, z = in.z;
-      std::copy(unlitColor, unlitColor + 4, out.color);
-      std::fill(out.specular, out.specular + 4, 0.0f);
-      out.u = in.u;
-      out.v = in.v;
-    }
-    out.x = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
-    out.y = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
-    out.z = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
-    out.w = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+    const ClipVertex out = ClipVertexAt(i);
+    // The planes and the divide of ClipAndDrawTriangle, done once a vertex: most triangles
+    // lie inside every plane and use these as they are.
+    const bool inside = out.w - kMinW >= 0 && out.z >= 0 && (!clipFar || out.w - out.z >= 0);
+    unclipped_[i] = inside && ToScreen(out, &screenVertices_[i]) ? 1 : 0;
   }
+}
+
+SoftDevice::ClipVertex SoftDevice::ClipVertexAt(uint32_t i) const {
+  const Matrix4& m = transform_;
+  ClipVertex out;
+  float x, y, z;
+  if (sourceFormat_ == kVertexFormatLit) {
+    LitVertex in;
+    std::memcpy(&in, sourceVertices_ + i * sizeof(LitVertex), sizeof in);
+    x = in.x, y = in.y, z = in.z;
+    Unpack(in.diffuse, out.color);
+    Unpack(in.specular, out.specular);
+    out.u = in.u;
+    out.v = in.v;
+  } else {
+    UnlitVertex in;
+    std::memcpy(&in, sourceVertices_ + i * sizeof(UnlitVertex), sizeof in);
+    x = in.x, y = in.y, z = in.z;
+    std::copy(unlitColor_, unlitColor_ + 4, out.color);
+    std::fill(out.specular, out.specular + 4, 0.0f);
+    out.u = in.u;
+    out.v = in.v;
+  }
+  out.x = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
+  out.y = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
+  out.z = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
+  out.w = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+  return out;
 }
 
 bool SoftDevice::ToScreen(const ClipVertex& c, RasterVertex* out) const {
@@ -408,6 +428,27 @@ void SoftDevice::PreparePipeline() {
   context_.clipBottom = static_cast<int>(std::min<uint32_t>(viewport_.y + viewport_.height, target_->Height()));
   context_.cullMode = rs(RenderState::CullMode);
   context_.flatShading = rs(RenderState::ShadeMode) == kShadeFlat;
+  context_.generalSpansOnly = generalSpansOnly_;
+}
+
+void SoftDevice::PadTextureEdges() {
+  PixelPipeline& p = pipeline_;
+  const TextureView& tv = p.texture;
+  // A texture drawn into itself must be read as it changes, not from a copy.
+  if (!p.textured || !p.fastEligible || texture_ == target_ || tv.width <= 0 || tv.width > kPaddedTextureMaxSide ||
+      tv.height <= 0 || tv.height > kPaddedTextureMaxSide) {
+    return;
+  }
+  const int pitch = tv.width + 2;
+  paddedTexels_.resize(static_cast<size_t>(pitch) * tv.height);
+  for (int y = 0; y < tv.height; ++y) {
+    const uint32_t* in = tv.texels + static_cast<size_t>(y) * tv.pitch;
+    uint32_t* out = &paddedTexels_[static_cast<size_t>(y) * pitch];
+    out[0] = in[0];
+    std::copy(in, in + tv.width, out + 1);
+    out[tv.width + 1] = in[tv.width - 1];
+  }
+  p.edgePadded = TextureView{paddedTexels_.data(), pitch, tv.height, pitch, tv.alphaOr};
 }
 
 void SoftDevice::DrawPoint(uint32_t i) {
@@ -415,7 +456,7 @@ void SoftDevice::DrawPoint(uint32_t i) {
     RasterPoint(context_, screenVertices_[i]);
     return;
   }
-  const ClipVertex& c = clipVertices_[i];
+  const ClipVertex c = ClipVertexAt(i);
   RasterVertex v;
   if (c.z >= 0 && c.z <= c.w && ToScreen(c, &v)) RasterPoint(context_, v);
 }
@@ -426,7 +467,7 @@ void SoftDevice::DrawLine(uint32_t i0, uint32_t i1) {
     return;
   }
   // Lines are clipped against the near and w planes; the viewport does the rest.
-  ClipVertex a = clipVertices_[i0], b = clipVertices_[i1];
+  ClipVertex a = ClipVertexAt(i0), b = ClipVertexAt(i1);
   auto clip = [](ClipVertex& in, ClipVertex& out, float din, float dout) { out = Between(in, out, din / (din - dout)); };
   for (int plane = 0; plane < 2; ++plane) {
     auto dist = [plane](const ClipVertex& v) { return plane == 0 ? v.w - kMinW : v.z; };
@@ -453,11 +494,21 @@ SoftDevice::ClipVertex SoftDevice::Between(const ClipVertex& p, const ClipVertex
 }
 
 void SoftDevice::DrawTriangle(uint32_t i0, uint32_t i1, uint32_t i2) {
-  if (pretransformed_) {
+  if (Unclipped(i0, i1, i2)) {
     RasterTriangle(context_, screenVertices_[i0], screenVertices_[i1], screenVertices_[i2]);
     return;
   }
-  ClipAndDrawTriangle(clipVertices_[i0], clipVertices_[i1], clipVertices_[i2]);
+  ClipAndDrawTriangle(ClipVertexAt(i0), ClipVertexAt(i1), ClipVertexAt(i2));
+}
+
+void SoftDevice::DrawTrianglePair(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, uint32_t i5) {
+  if (!Unclipped(i0, i1, i2) || !Unclipped(i3, i4, i5)) {
+    DrawTriangle(i0, i1, i2);
+    DrawTriangle(i3, i4, i5);
+    return;
+  }
+  const RasterVertex* v = screenVertices_.data();
+  RasterTrianglePair(context_, v[i0], v[i1], v[i2], v[i3], v[i4], v[i5]);
 }
 
 void SoftDevice::ClipAndDrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {

@@ -44,6 +44,10 @@ class SoftDevice : public Device3D {
                                      uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
                                      uint32_t flags) override;
 
+  // For tests: every pixel through the general pipeline, so that pictures drawn with and
+  // without the fast paths can be compared.
+  void UseGeneralSpansOnly(bool on) { generalSpansOnly_ = on; }
+
  private:
   // A vertex in clip space (before the divide by w).
   struct ClipVertex {
@@ -58,12 +62,23 @@ class SoftDevice : public Device3D {
   DisplayResult Draw(PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t vertexCount,
                      const uint16_t* indices, uint32_t indexCount);
   void Transform(uint32_t vertexFormat, const void* vertices, uint32_t count);
+  // Vertex i of the draw call in clip space.
+  ClipVertex ClipVertexAt(uint32_t i) const;
   void DrawTriangle(uint32_t i0, uint32_t i1, uint32_t i2);
+  void DrawTrianglePair(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, uint32_t i5);
+  // Whether the triangle needs no clipping, so its screen vertices are ready.
+  bool Unclipped(uint32_t i0, uint32_t i1, uint32_t i2) const {
+    return pretransformed_ || (unclipped_[i0] & unclipped_[i1] & unclipped_[i2]) != 0;
+  }
   void DrawLine(uint32_t i0, uint32_t i1);
   void DrawPoint(uint32_t i0);
   bool ToScreen(const ClipVertex& c, RasterVertex* out) const;
   void ClipAndDrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
   void PreparePipeline();
+  // Gives the pipeline an edge-padded copy of a small texture (see PixelPipeline).
+  void PadTextureEdges();
+  static constexpr uint32_t kPaddedTextureMinTriangles = 32;  // the copy pays off from here
+  static constexpr int kPaddedTextureMaxSide = 64;
 
   std::shared_ptr<FaultInjector> faults_;
   DeviceCaps caps_;
@@ -79,8 +94,14 @@ class SoftDevice : public Device3D {
 
   // Per draw call.
   bool pretransformed_ = false;
-  std::vector<ClipVertex> clipVertices_;
-  std::vector<RasterVertex> screenVertices_;
+  const uint8_t* sourceVertices_ = nullptr;  // the draw call's vertices, not pretransformed
+  uint32_t sourceFormat_ = 0;
+  Matrix4 transform_ = Matrix4::Identity();  // world x view x projection
+  float unlitColor_[4] = {};
+  std::vector<RasterVertex> screenVertices_;  // of every vertex in unclipped_
+  std::vector<uint8_t> unclipped_;             // 1: inside every clip plane
+  bool generalSpansOnly_ = false;
+  std::vector<uint32_t> paddedTexels_;
   PixelPipeline pipeline_;
   RasterContext context_;
 };

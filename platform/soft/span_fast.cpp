@@ -33,6 +33,13 @@ inline uint32_t BlendSourceAlpha(uint32_t s, uint32_t d) {
   return rb | ag;
 }
 
+// A flat colour as the spans use it: each channel rounded and kept inside 0..255.
+inline uint32_t PackFlatColour(const float* colour) {
+  uint32_t flat = 0;
+  for (int k = 0; k < 4; ++k) flat |= static_cast<uint32_t>(std::clamp(std::lrint(colour[k]), 0L, 255L)) << (8 * k);
+  return flat;
+}
+
 // Tex: 0 none, 1 nearest, 2 bilinear.
 template <int Tex, bool Gouraud, bool AlphaFromFactor, bool Blend>
 void FusedSpan(const PixelPipeline& p, const SpanMode& m, int y, int x0, int x1, const SpanAttributes& a) {
@@ -44,11 +51,7 @@ void FusedSpan(const PixelPipeline& p, const SpanMode& m, int y, int x0, int x1,
 
   uint32_t flat = 0;
   int32_t c[4] = {}, dc[4] = {};
-  if constexpr (!Gouraud) {
-    for (int k = 0; k < 4; ++k) {
-      flat |= static_cast<uint32_t>(std::clamp(std::lrint(a.color[k]), 0L, 255L)) << (8 * k);
-    }
-  }
+  if constexpr (!Gouraud) flat = PackFlatColour(a.color);
 
   for (int cx = x0; cx < x1; cx += kSpanChunk) {
     const int n = std::min(kSpanChunk, x1 - cx);
@@ -143,7 +146,7 @@ template <bool AlphaFromFactor, FastBlend Blend>
 struct Sse2Finisher {
   __m128i colour, factorAlpha, alphaLanes, reference, full, round, storeOr;
 
-  __m128i Shade(__m128i texels) const {
+  [[gnu::always_inline]] __m128i Shade(__m128i texels) const {
     __m128i src = Mul255x8(texels, colour);
     if constexpr (AlphaFromFactor) {
       src = _mm_or_si128(_mm_andnot_si128(alphaLanes, src), _mm_and_si128(alphaLanes, factorAlpha));
@@ -152,7 +155,7 @@ struct Sse2Finisher {
   }
   // Equal to the general blend: with a factor of one (or zero) on one side, rounding the
   // sum equals rounding the other product; packing saturates the sums at 255.
-  __m128i Blended(__m128i src, __m128i dst) const {
+  [[gnu::always_inline]] __m128i Blended(__m128i src, __m128i dst) const {
     if constexpr (Blend == FastBlend::None) {
       return src;
     } else if constexpr (Blend == FastBlend::SourceAlpha) {
@@ -170,12 +173,12 @@ struct Sse2Finisher {
     }
   }
   // All-ones lanes for the pixels whose alpha passes the test.
-  __m128i Passing(__m128i src) const {
+  [[gnu::always_inline]] __m128i Passing(__m128i src) const {
     return _mm_cmpgt_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF), reference);
   }
 
   // Four pixels at out[0..3]; lo and hi hold two texels each.
-  void Four(__m128i lo, __m128i hi, uint32_t* out) const {
+  [[gnu::always_inline]] void Four(__m128i lo, __m128i hi, uint32_t* out) const {
     const __m128i zero = _mm_setzero_si128();
     __m128i srcLo = Shade(lo), srcHi = Shade(hi);
     __m128i passLo = Passing(srcLo), passHi = Passing(srcHi);
@@ -189,7 +192,7 @@ struct Sse2Finisher {
   }
 
   // One or two pixels at out[0..count-1]; texels holds two.
-  void Two(__m128i texels, uint32_t* out, int count) const {
+  [[gnu::always_inline]] void Two(__m128i texels, uint32_t* out, int count) const {
     const __m128i zero = _mm_setzero_si128();
     __m128i src = Shade(texels);
     __m128i pass = Passing(src);
@@ -205,9 +208,7 @@ struct Sse2Finisher {
 };
 
 template <bool AlphaFromFactor, FastBlend Blend>
-Sse2Finisher<AlphaFromFactor, Blend> MakeFinisher(const PixelPipeline& p, const SpanAttributes& a) {
-  uint32_t flat = 0;
-  for (int k = 0; k < 4; ++k) flat |= static_cast<uint32_t>(std::clamp(std::lrint(a.color[k]), 0L, 255L)) << (8 * k);
+Sse2Finisher<AlphaFromFactor, Blend> MakeFinisher(const PixelPipeline& p, uint32_t flat) {
   return Sse2Finisher<AlphaFromFactor, Blend>{
       Widen(flat, flat),
       _mm_set1_epi16(static_cast<short>(p.textureFactor >> 24)),
@@ -216,6 +217,11 @@ Sse2Finisher<AlphaFromFactor, Blend> MakeFinisher(const PixelPipeline& p, const 
       _mm_set1_epi16(255),
       _mm_set1_epi16(128),
       _mm_set1_epi32(p.targetLayout == PixelLayout::X8R8G8B8 ? static_cast<int>(0xFF000000u) : 0)};
+}
+
+template <bool AlphaFromFactor, FastBlend Blend>
+Sse2Finisher<AlphaFromFactor, Blend> MakeFinisher(const PixelPipeline& p, const SpanAttributes& a) {
+  return MakeFinisher<AlphaFromFactor, Blend>(p, PackFlatColour(a.color));
 }
 
 // Untextured, one colour: fills and blended rectangles.
@@ -383,6 +389,170 @@ SpanFunction FastSpanFunction(const PixelPipeline& p, const SpanMode& m) {
   if (!p.textured) return PickColour<0>(m.gouraud, fromFactor, p.fastBlend);
   if (m.linear) return PickColour<2>(m.gouraud, fromFactor, p.fastBlend);
   return PickColour<1>(m.gouraud, fromFactor, p.fastBlend);
+}
+
+
+// Bound spans --------------------------------------------------------------------------------
+
+#if defined(__SSE2__)
+namespace {
+
+// The texels of columns [first, first + count) of one texture row, each column clamped into
+// the picture as the clamp addressing does; straight from the picture when no column needs
+// clamping, else copied into `scratch`.
+const uint32_t* ClampedColumns(const uint32_t* row, const uint32_t* paddedRow, int width, int first, int count,
+                               uint32_t* scratch) {
+  if (first >= 0 && first + count <= width) return row + first;
+  if (paddedRow && first >= -1 && first + count <= width + 1) return paddedRow + first + 1;
+  for (int k = 0; k < count; ++k) scratch[k] = row[AddressTexel<kTextureAddressClamp>(first + k, width)];
+  return scratch;
+}
+
+// A run reading one texel per pixel along a texture row: the weights of the four texels are
+// the same for every pixel, and each column blended down serves two neighbouring pixels.
+template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
+void DrawUnitStepRun(const PixelPipeline& p, const Sse2Finisher<AlphaFromFactor, Blend>& finish, const TexelRun& run,
+                     uint32_t* out) {
+  const TextureView& tv = p.texture;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
+  const int ty = run.v0 >> 16;
+  const int topRow = AddressTexel<kTextureAddressClamp>(ty, tv.height);
+  const int bottomRow = AddressTexel<kTextureAddressClamp>(ty + 1, tv.height);
+  const uint32_t* top = tv.texels + topRow * tv.pitch;
+  const uint32_t* bottom = tv.texels + bottomRow * tv.pitch;
+  const TextureView& padded = p.edgePadded;
+  const uint32_t* paddedTop = padded.texels ? padded.texels + topRow * padded.pitch : nullptr;
+  const uint32_t* paddedBottom = padded.texels ? padded.texels + bottomRow * padded.pitch : nullptr;
+  const uint32_t fx = (static_cast<uint32_t>(run.u0) >> 8) & 0xFF, fy = (static_cast<uint32_t>(run.v0) >> 8) & 0xFF;
+  const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
+  const __m128i wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
+  auto down = [&](__m128i upper, __m128i lower) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1)), 8);
+  };
+  auto across = [&](__m128i left, __m128i right) {
+    return _mm_or_si128(_mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8),
+                        texelOr);
+  };
+  alignas(16) uint32_t scratchTop[kSpanChunk + 1], scratchBottom[kSpanChunk + 1];
+  const int n = run.x1 - run.x0;
+  const int firstColumn = run.u0 >> 16;
+  for (int block = 0; block < n; block += kSpanChunk) {
+    const int count = std::min(kSpanChunk, n - block);
+    uint32_t* o = out + block;
+    if constexpr (!Linear) {
+      const uint32_t* r0 = ClampedColumns(top, paddedTop, tv.width, firstColumn + block, count, scratchTop);
+      const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(tv.alphaOr));
+      int i = 0;
+      for (; i + 4 <= count; i += 4) {
+        __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i)), alphaOr);
+        finish.Four(_mm_unpacklo_epi8(t, zero), _mm_unpackhi_epi8(t, zero), o + i);
+      }
+      for (; i < count; i += 2) {
+        const int pair = std::min(2, count - i);
+        finish.Two(_mm_or_si128(Widen(r0[i], r0[i + pair - 1]), texelOr), o + i, pair);
+      }
+    } else {
+      // Pixel i blends columns i and i + 1.
+      const uint32_t* r0 = ClampedColumns(top, paddedTop, tv.width, firstColumn + block, count + 1, scratchTop);
+      const uint32_t* r1 = ClampedColumns(bottom, paddedBottom, tv.width, firstColumn + block, count + 1, scratchBottom);
+      int i = 0;
+      for (; i + 4 <= count; i += 4) {
+        __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
+        __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
+        __m128i c01 = down(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero));
+        __m128i c23 = down(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero));
+        __m128i c4 = down(Widen(r0[i + 4], 0), Widen(r1[i + 4], 0));
+        __m128i c12 = _mm_or_si128(_mm_srli_si128(c01, 8), _mm_slli_si128(c23, 8));
+        __m128i c34 = _mm_or_si128(_mm_srli_si128(c23, 8), _mm_slli_si128(c4, 8));
+        finish.Four(across(c01, c12), across(c23, c34), o + i);
+      }
+      for (; i < count; i += 2) {
+        const int pair = std::min(2, count - i);
+        __m128i left = down(Widen(r0[i], r0[i + pair - 1]), Widen(r1[i], r1[i + pair - 1]));
+        __m128i right = down(Widen(r0[i + 1], r0[i + pair]), Widen(r1[i + 1], r1[i + pair]));
+        finish.Two(across(left, right), o + i, pair);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
+void DrawBoundRun(const BoundSpans& bound, int y, const TexelRun& run) {
+  const PixelPipeline& p = *bound.pipeline_;
+  const auto finish = MakeFinisher<AlphaFromFactor, Blend>(p, bound.colour_);
+  uint32_t* out = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(y) * p.targetPitch) + run.x0;
+  if (run.du == 0x10000 && run.dv == 0) {
+    DrawUnitStepRun<Linear>(p, finish, run, out);
+    return;
+  }
+  // Scaled or turned: every pixel samples on its own.
+  const TextureView& tv = p.texture;
+  const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
+  const int n = run.x1 - run.x0;
+  auto coordinate = [](int32_t start, int32_t step, int i) {
+    return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step) * static_cast<uint32_t>(i));
+  };
+  auto texels = [&](int i, int j) {
+    const int32_t ui = coordinate(run.u0, run.du, i), vi = coordinate(run.v0, run.dv, i);
+    const int32_t uj = coordinate(run.u0, run.du, j), vj = coordinate(run.v0, run.dv, j);
+    if constexpr (Linear) {
+      auto sample = [&](int32_t u, int32_t v) {
+        const bool inside = static_cast<uint32_t>(u >> 16) < static_cast<uint32_t>(tv.width - 1) &&
+                            static_cast<uint32_t>(v >> 16) < static_cast<uint32_t>(tv.height - 1);
+        return inside ? BilinearInside(tv, u, v) : BilinearTexel(tv, u, v);
+      };
+      return _mm_or_si128(_mm_unpacklo_epi64(sample(ui, vi), sample(uj, vj)), texelOr);
+    } else {
+      return _mm_or_si128(Widen(PointTexel(tv, ui, vi), PointTexel(tv, uj, vj)), texelOr);
+    }
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) finish.Four(texels(i, i + 1), texels(i + 2, i + 3), out + i);
+  for (; i < n; i += 2) {
+    const int pair = std::min(2, n - i);
+    finish.Two(texels(i, i + pair - 1), out + i, pair);
+  }
+}
+
+namespace {
+
+template <bool Linear, bool AlphaFromFactor>
+auto PickBoundBlend(FastBlend blend) -> void (*)(const BoundSpans&, int, const TexelRun&) {
+  switch (blend) {
+    case FastBlend::None: return &DrawBoundRun<Linear, AlphaFromFactor, FastBlend::None>;
+    case FastBlend::SourceAlpha: return &DrawBoundRun<Linear, AlphaFromFactor, FastBlend::SourceAlpha>;
+    case FastBlend::Add: return &DrawBoundRun<Linear, AlphaFromFactor, FastBlend::Add>;
+    case FastBlend::Subtract: return &DrawBoundRun<Linear, AlphaFromFactor, FastBlend::Subtract>;
+    case FastBlend::Multiply: return &DrawBoundRun<Linear, AlphaFromFactor, FastBlend::Multiply>;
+  }
+  return nullptr;
+}
+
+}  // namespace
+#endif
+
+bool BoundSpans::Bind(const PixelPipeline& p, const SpanMode& m, const float* colour, float ds, float dt) {
+  draw_ = nullptr;
+#if defined(__SSE2__)
+  // Exactly the states FastSpanFunction gives a vectorised textured span.
+  if (!p.fastEligible || !p.textured || m.perspective || m.gouraud) return false;
+  if (m.linear) {
+    draw_ = p.fastAlphaFromFactor ? PickBoundBlend<true, true>(p.fastBlend) : PickBoundBlend<true, false>(p.fastBlend);
+  } else {
+    draw_ = p.fastAlphaFromFactor ? PickBoundBlend<false, true>(p.fastBlend) : PickBoundBlend<false, false>(p.fastBlend);
+  }
+#else
+  (void)p, (void)m;
+#endif
+  pipeline_ = &p;
+  const float bias = m.linear ? 0.5f : 0.0f;
+  u_.Bind(ds, static_cast<float>(p.texture.width), bias);
+  v_.Bind(dt, static_cast<float>(p.texture.height), bias);
+  colour_ = PackFlatColour(colour);
+  return draw_ != nullptr;
 }
 
 }  // namespace platform::soft

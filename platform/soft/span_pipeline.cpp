@@ -29,9 +29,6 @@ bool IsDiffuseArg(uint32_t arg) { return arg == kTextureArgDiffuse || arg == kTe
 
 // Texture coordinates along one axis ------------------------------------------------------
 
-// Largest texel coordinate that steps in 16.16 fixed point without overflow.
-constexpr float kFixedLimit = 16384.0f;
-
 float ReduceCoordinate(float c, float size, uint32_t address) {
   if (!std::isfinite(c)) return 0.0f;
   if (address == kTextureAddressClamp) return std::clamp(c, -2.0f, size + 2.0f);
@@ -51,7 +48,8 @@ bool AffineAxisFixed(float start, float step, int n, float size, float bias, uin
   }
   *startTexel = c0;
   float cEnd = c0 + dc * static_cast<float>(n - 1);
-  if (!(std::isfinite(c0) && std::isfinite(cEnd) && std::fabs(c0) < kFixedLimit && std::fabs(cEnd) < kFixedLimit)) {
+  if (!(std::isfinite(c0) && std::isfinite(cEnd) && std::fabs(c0) < kFixedTexelLimit &&
+        std::fabs(cEnd) < kFixedTexelLimit)) {
     return false;
   }
   *first = ToFixed(c0);

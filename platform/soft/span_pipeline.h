@@ -9,6 +9,7 @@
 // fused span functions of their own (span_fast.cpp).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/api/device_3d.h"
@@ -18,6 +19,8 @@
 namespace platform::soft {
 
 constexpr int kSpanChunk = 64;
+// Largest texel coordinate that steps in 16.16 fixed point without overflow.
+constexpr float kFixedTexelLimit = 16384.0f;
 
 // Attribute values at a span's first pixel, and their change from one pixel to the next.
 struct SpanAttributes {
@@ -54,6 +57,10 @@ struct PixelPipeline {
 
   bool textured = false;
   TextureView texture;
+  // Optional: the texture with one more column at each side repeating its edge column, so
+  // that clamped reads just past the edges need no clamping (texels[0] is column -1). Set
+  // by whoever draws many primitives with a small texture; no texels when absent.
+  TextureView edgePadded;
   uint32_t addressU = kTextureAddressClamp;
   uint32_t addressV = kTextureAddressClamp;
   bool magLinear = true;
@@ -113,6 +120,86 @@ void TexelCoordinates(const PixelPipeline& p, const SpanMode& m, const SpanAttri
 // step linearly (perspective, or coordinates too large for 16.16).
 bool AffineTexelSteps(const PixelPipeline& p, const SpanMode& m, const SpanAttributes& a, float offset, int n,
                       int32_t* u0, int32_t* du, int32_t* v0, int32_t* dv);
+
+// Pixels [x0, x1) of a row whose 16.16 texel coordinates step evenly: pixel x reads
+// (u0 + (x - x0) du, v0 + (x - x0) dv), in wrapping 32-bit arithmetic like the spans.
+struct TexelRun {
+  int x0 = 0, x1 = 0;
+  int32_t u0 = 0, du = 0, v0 = 0, dv = 0;
+};
+
+// The fused span function of a flat-coloured, textured, affine primitive, bound to that
+// primitive: its colour, the blend's constants and its texel steps are worked out once, so
+// that each span costs little more than its pixels. Small primitives (particles, glyphs)
+// have short spans, where that set-up used to cost more than the pixels themselves.
+// Runs write exactly what the fused span function (and so the general pipeline) writes for
+// the same texel coordinates.
+class BoundSpans {
+ public:
+  // Binds `p` and `m` for a primitive of diffuse `colour` (b, g, r, a in 0..255) whose
+  // texture coordinates change by (ds, dt) per pixel to the right. False when the state has
+  // no fused span of this kind; nothing else may be called then.
+  bool Bind(const PixelPipeline& p, const SpanMode& m, const float* colour, float ds, float dt);
+
+  // The run of the chunk of n pixels (at most kSpanChunk) from x0, `offset` pixels into a
+  // span whose first pixel has texture coordinates (s, t): the coordinates the fused span
+  // function computes for that chunk. False when they would not step evenly (the fused span
+  // function must draw that span).
+  bool Locate(float s, float t, float offset, int x0, int n, TexelRun* run) const {
+    run->x0 = x0;
+    run->x1 = x0 + n;
+    run->du = u_.delta;
+    run->dv = v_.delta;
+    return u_.Start(s, offset, n, &run->u0) && v_.Start(t, offset, n, &run->v0);
+  }
+  // Draws one run on row y.
+  void Draw(int y, const TexelRun& run) const { draw_(*this, y, run); }
+  // Whether `next` continues `run` (same colour and state, adjacent pixels, coordinates
+  // stepping on to the same samples), so the two can be drawn as one.
+  bool Continues(const BoundSpans& other, const TexelRun& run, const TexelRun& next) const {
+    if (draw_ != other.draw_ || colour_ != other.colour_ || pipeline_ != other.pipeline_) return false;
+    if (next.x0 != run.x1 || next.du != run.du || next.dv != run.dv) return false;
+    const uint32_t length = static_cast<uint32_t>(run.x1 - run.x0);
+    const uint32_t u = static_cast<uint32_t>(run.u0) + static_cast<uint32_t>(run.du) * length;
+    const uint32_t v = static_cast<uint32_t>(run.v0) + static_cast<uint32_t>(run.dv) * length;
+    // Sampling reads a coordinate's texel and its 8-bit weight, never its lowest byte; with
+    // steps of whole 1/256ths that byte never carries, so coordinates that differ only
+    // there sample the same texels with the same weights all along the run.
+    const uint32_t ignored = (run.du & 0xFF) == 0 && (run.dv & 0xFF) == 0 ? 0xFFu : 0u;
+    return ((static_cast<uint32_t>(next.u0) ^ u) & ~ignored) == 0 &&
+           ((static_cast<uint32_t>(next.v0) ^ v) & ~ignored) == 0;
+  }
+
+ private:
+  template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
+  friend void DrawBoundRun(const BoundSpans& bound, int y, const TexelRun& run);
+  using DrawFunction = void (*)(const BoundSpans&, int, const TexelRun&);
+
+  // One texture axis of AffineTexelSteps with its per-primitive part worked out: the same
+  // operations in the same order, so the same results to the bit.
+  struct Axis {
+    float step = 0, size = 0, bias = 0, texelStep = 0;
+    int32_t delta = 0;
+    void Bind(float perPixel, float texels, float halfTexel) {
+      step = perPixel, size = texels, bias = halfTexel;
+      texelStep = step * size;
+      delta = static_cast<int32_t>(std::lrint(static_cast<double>(texelStep) * 65536.0));
+    }
+    bool Start(float c, float offset, int n, int32_t* first) const {
+      const float c0 = (c + step * offset) * size - bias;
+      const float cEnd = c0 + texelStep * static_cast<float>(n - 1);
+      // Clamp addressing only (the fused states), where nothing reduces the coordinates.
+      if (!(std::fabs(c0) < kFixedTexelLimit && std::fabs(cEnd) < kFixedTexelLimit)) return false;
+      *first = static_cast<int32_t>(std::lrint(c0 * 65536.0f));
+      return true;
+    }
+  };
+
+  const PixelPipeline* pipeline_ = nullptr;
+  DrawFunction draw_ = nullptr;
+  Axis u_, v_;
+  uint32_t colour_ = 0;  // packed 0xAARRGGBB
+};
 
 // Exact round(a * b / 255) for a, b in 0..255.
 inline uint32_t Mul255(uint32_t a, uint32_t b) {

@@ -7,6 +7,7 @@
 // share spent in the operation interpreter (the init and anim streams).
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -33,8 +34,10 @@ using namespace platform;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFrameMs = 16;
-constexpr int kWarmFrames = 120;
-constexpr int kFrames = 200;
+// Frames run before measuring and measured; a count on the command line replaces kFrames
+// (and warms for as many), for profiling under a slow tool.
+int kWarmFrames = 120;
+int kFrames = 200;
 
 // Particles spread over the screen (the systems draw at 0, 0), drifting and fading. Every
 // particle starts at a random age below `life` ms, so the first batch does not die at once;
@@ -69,8 +72,8 @@ Spawn(%d)
 class SoftwareDisplay {
  public:
   SoftwareDisplay() : display_(soft::SoftDisplayConfig::Defaults()) {
-    InstallOs(&os_);
-    InstallWindowing(&windows_);
+    Service<Os>::Install(&os_);
+    Service<WindowSystem>::Install(&windows_);
     windows_.SetScreenSize(1920, 1080);
     WindowClass windowClass{"main", [this](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
                               return windows_.DefWindowProc(w, m, wp, lp);
@@ -86,7 +89,7 @@ class SoftwareDisplay {
     windows_.ActivateBySystem(window);
     host_.SetMainWindow(window);
     SetDisplayHost(&host_);
-    InstallDisplaySystem(&display_);
+    Service<DisplaySystem>::Install(&display_);
     TDisplayHandler::InstallFactory();
     platform_ = std::make_unique<TPlatform>(std::make_unique<Record>());
     TRenderer::GetInstance();
@@ -95,6 +98,9 @@ class SoftwareDisplay {
   ~SoftwareDisplay() {
     platform_.reset();
     TRenderer::Destroy();
+    Service<DisplaySystem>::Uninstall(&display_);
+    Service<WindowSystem>::Uninstall(&windows_);
+    Service<Os>::Uninstall(&os_);
   }
 
  private:
@@ -198,7 +204,8 @@ void Print(const char* name, const Figures& f) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::atoi(argv[1]) > 0) kWarmFrames = kFrames = std::atoi(argv[1]);
   SoftwareDisplay display;
   const std::shared_ptr<TTexture> dot = Dot();
   std::printf("Particle effects per 800x600 frame on the software display, one core (%d frames):\n", kFrames);
