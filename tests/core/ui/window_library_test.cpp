@@ -304,8 +304,8 @@ class SplashImage : public TWindow, public TScriptImage {
   void SetScriptImage(const str&, float) override {}
 };
 
-// A widget with every face the script's functions look for, recording what reaches it.
-class FacesWidget : public TWindow, public TScriptImage, public TScriptLayered, public TPressableButton {
+// A widget with the faces for pictures and layers, recording what reaches it.
+class FacesWidget : public TWindow, public TScriptImage, public TScriptLayered {
  public:
   static std::unique_ptr<TWindow> Create() { return std::make_unique<FacesWidget>(); }
   bool HasTexture() override { return image.length() > 0; }
@@ -314,10 +314,6 @@ class FacesWidget : public TWindow, public TScriptImage, public TScriptLayered, 
     calls.push_back(std::string("image ") + imageName.c_str() + " " + std::to_string(scale).substr(0, 3));
   }
   void SetLayer(int layer) override { calls.push_back("layer " + std::to_string(layer)); }
-  bool IsDefaultButton() const override { return false; }
-  bool IsCancelButton() const override { return false; }
-  bool Fire() override { return true; }
-  void DoPress() override { calls.push_back("pressed"); }
 
   str image;
   std::vector<std::string> calls;
@@ -339,12 +335,14 @@ TEST_F(WindowScriptTest, WidgetsGetTheirLayersImagesAndHotKeysFromTheScript) {
             0);
   auto* widget = dynamic_cast<FacesWidget*>(manager_->GetTopModal()->FindChild(str("pic"), 1));
   ASSERT_NE(widget, nullptr);
-  Send(kEventKeyDown, 0, 0, 'P');
-  Send(kEventKeyDown, 0, 0, 'Q');
-  const std::vector<std::string> expected = {"layer 2", "image a.png 1.0", "image b.png 0.5", "pressed"};
+  const std::vector<std::string> expected = {"layer 2", "image a.png 1.0", "image b.png 0.5"};
   EXPECT_EQ(widget->calls, expected);
   EXPECT_EQ(Global("before"), "false");
   EXPECT_EQ(Global("after"), "truefalse");
+  // Only "@P" was registered; its window is no button, which the modal window reports.
+  Send(kEventKeyDown, 0, 0, 'P');
+  Send(kEventKeyDown, 0, 0, 'Q');
+  EXPECT_EQ(ErrorLines(), std::vector<std::string>{"ERROR: Hot key button not found. Button:'pic'"});
 }
 
 class SplashMovie : public TScriptMovie {
