@@ -9,6 +9,7 @@
 #include "core/render/renderer.h"
 #include "core/render/shell_display.h"
 #include "core/script/game_state.h"
+#include "core/ui/movie_host.h"
 #include "core/ui/screen.h"
 #include "core/ui/text_font_cache.h"
 #include "core/ui/window_manager.h"
@@ -51,7 +52,13 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
   platform::Service<TGameStateHost>::Install(&gameStateHost_);
   windowManager_.Set(std::make_unique<TShellWindowManagerAdapter>(fastFrames));
   AttachWindowManager(windowManager_.Get());
+  // Text drawn into a texture shows on the screen with the next frame.
+  renderServices_.SetRedrawRequest([this] {
+    if (TShellWindowManagerAdapter* manager = windowManager_.Get()) manager->RequestRedraw();
+  });
   windowScript_.Set(std::make_unique<TWindowScript>());
+  // Movies play through the system's movie player (none on Linux: splashes show their image).
+  windowScript_.Get()->SetMovieFactory(MovieHostFactory());
   if (TWindowManager* manager = windowManager_.Get()->GetWindowManager()) {
     manager->SetScript(windowScript_.Get());
     manager->SetLabelLookup(application_->HasMainStrings());

@@ -444,6 +444,12 @@ TEST_F(EventPumpTest, AnIdleCallFeedsTheSoundAndWaitsAMillisecond) {
   EXPECT_EQ(event.type, kEventIdle);
   EXPECT_GE(elapsed, std::chrono::milliseconds(1));
   EXPECT_EQ(calls_, (std::vector<std::string>{"sound feed"}));
+
+  // With a display, what the pointer thread drew on the screen reaches the window.
+  MakeRecord("", true);
+  display_.screenShows = 0;
+  EXPECT_EQ(Next().type, kEventIdle);
+  EXPECT_EQ(display_.screenShows, 1);
 }
 
 TEST_F(EventPumpTest, WhileAHostSuspendsTheGameOnlyMessagesMoveAndAQuitEndsIt) {
