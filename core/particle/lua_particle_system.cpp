@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "core/app/platform.h"
@@ -60,8 +61,16 @@ TLuaParticleSystem& Self(lua_State* L) {
   return *static_cast<TLuaParticleSystem*>(lua_touserdata(L, lua_upvalueindex(1)));
 }
 
-// A script number as an int, truncated toward zero; NaN and values beyond the range safe.
-int ArgInt(lua_State* L, int index) { return ParticleFloatToInt(static_cast<float>(lua_tonumber(L, index))); }
+// A script number as an int, truncated toward zero from the full number (a float would
+// round large counts and ranges first); NaN gives 0 and numbers beyond the int range give
+// its ends.
+int ArgInt(lua_State* L, int index) {
+  const lua_Number value = lua_tonumber(L, index);
+  if (!(value == value)) return 0;
+  if (value >= static_cast<lua_Number>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (value <= static_cast<lua_Number>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
 
 template <int kCount>
 int SetRendererOption(lua_State* L) {
@@ -101,8 +110,9 @@ int AllocateNative(lua_State* L) {
 int RandomRangeNative(lua_State* L) {
   const int a = ArgInt(L, 1), b = ArgInt(L, 2);
   TRandom* random = TLuaParticleSystem::GetSharedRandom();
-  // An empty range answers its start rather than a number outside it.
-  lua_pushnumber(L, (random && a <= b) ? random->RandomRange(a, b) : a);
+  // The generator's range is defined for any pair (a above b stays between b + 1 and a), and
+  // every call draws from it, so an effect's sequence does not depend on its arguments.
+  lua_pushnumber(L, random ? random->RandomRange(a, b) : a);
   return 1;
 }
 
