@@ -290,13 +290,17 @@ std::shared_ptr<TParticleFunction> TLuaParticleSystem::CreateFunction(const str&
   if (found != registry_.end()) return found->second();
   // Reported through the script's own handler, with the name passed as a value so no
   // character of it can change what runs.
+  // When the script has taken its handler away, or the handler fails, the log still says so.
+  const str message = str::Format("Type not found: %s", name.c_str());
   lua_State* L = script_->GetState();
   TLuaStackGuard guard(L);
   lua_getglobal(L, "_ALERT");
+  bool reported = false;
   if (lua_isfunction(L, -1)) {
-    PushLuaString(L, str::Format("Type not found: %s", name.c_str()));
-    lua_pcall(L, 1, 0, 0);
+    PushLuaString(L, message);
+    reported = lua_pcall(L, 1, 0, 0) == 0;
   }
+  if (!reported) DebugLog("%s", message.c_str());
   return nullptr;
 }
 
