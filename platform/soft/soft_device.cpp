@@ -508,6 +508,8 @@ void SoftDevice::DrawTrianglePair(uint32_t i0, uint32_t i1, uint32_t i2, uint32_
     return;
   }
   const RasterVertex* v = screenVertices_.data();
+  // The two halves of a quad as the particle renderer indexes them.
+  if (i3 == i1 && i5 == i2 && RasterQuad(context_, v[i0], v[i1], v[i2], v[i4])) return;
   RasterTrianglePair(context_, v[i0], v[i1], v[i2], v[i3], v[i4], v[i5]);
 }
 
