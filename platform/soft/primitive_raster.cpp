@@ -5,6 +5,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::soft {
 
 namespace {
@@ -49,6 +53,17 @@ bool SameColour(const float* a, const float* b, const float* c) {
     if (a[k] != b[k] || a[k] != c[k]) return false;
   }
   return true;
+}
+
+// Whether two vertices have equal diffuse and specular colours (as floats compare).
+bool SameColours(const RasterVertex& a, const RasterVertex& b) {
+#if defined(__SSE2__)
+  const __m128 colour = _mm_cmpeq_ps(_mm_loadu_ps(a.color), _mm_loadu_ps(b.color));
+  const __m128 specular = _mm_cmpeq_ps(_mm_loadu_ps(a.specular), _mm_loadu_ps(b.specular));
+  return _mm_movemask_ps(_mm_and_ps(colour, specular)) == 0xF;
+#else
+  return SameColour(a.color, b.color, b.color) && SameColour(a.specular, b.specular, b.specular);
+#endif
 }
 
 // ceil(v) as an int, kept inside [lo, hi] (also for values far outside int's range).
@@ -336,10 +351,7 @@ class QuadRows {
     // Wider spans would be cut into chunks.
     if (!(std::fabs(static_cast<double>(b.x) - a.x) <= kSpanChunk - 2)) return false;
     if (a.rhw != b.rhw || a.rhw != c.rhw || a.rhw != d.rhw) return false;
-    if (!SameColour(a.color, b.color, c.color) || !SameColour(a.color, d.color, d.color) ||
-        !SameColour(a.specular, b.specular, c.specular) || !SameColour(a.specular, d.specular, d.specular)) {
-      return false;
-    }
+    if (!SameColours(a, b) || !SameColours(a, c) || !SameColours(a, d)) return false;
     ctx_ = &ctx;
     if (!one_.Init(ctx, a, b, c) || !two_.Init(ctx, b, d, c)) return false;
     const PixelPipeline& p = *ctx.pipeline;
