@@ -3,12 +3,13 @@
 #   make test   install what is missing, build with ASan+UBSan into build-test/, run every test
 #   make bench  release build with the benchmarks, run them and print their figures
 #   make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS (default 60)
+#   make assets install the generators' packages, then render the art, sounds, music and font into assets/
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_GEN := -G Ninja
 
-.PHONY: play test bench fuzz deps build clean
+.PHONY: play test bench fuzz deps build clean assets
 
 deps:
 	@bash tools/install-deps
@@ -37,6 +38,13 @@ fuzz: deps
 		-DFH_TESTS=OFF -DFH_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@bash tests/fuzz/run build-fuzz $(FUZZ_SECONDS)
+
+assets:
+	@bash tools/install-asset-deps
+	@python3 tools/assets/render-art
+	@python3 tools/assets/make-sounds
+	@python3 tools/assets/make-music
+	@bash tools/assets/make-font
 
 clean:
 	rm -rf build build-test build-fuzz

@@ -50,6 +50,7 @@ TDisplayHandler::TDisplayHandler() : data_(std::make_unique<TPlatformData>()) {
 }
 
 TDisplayHandler::~TDisplayHandler() {
+  DetachPointerListener();
   data_.reset();
   if (gInstance == this) gInstance = nullptr;
 }
@@ -353,6 +354,9 @@ void TDisplayHandler::OnDisplayCreated() {
   }
 
   RestoreAssets();
+  // A picture set while there was no device comes now (its texture is back with the
+  // assets); later ones come back through the listener.
+  if (colorKeyedImage_.texture && !pointerListener_) RestorePointerImages();
   host.RequestRedraw();
   if (d.fullScreen) d.modeChoice.wasFullScreen = true;
 
@@ -476,35 +480,3 @@ void TDisplayHandler::SetVSync(bool on) { data_->context->SetVSync(on); }
 
 Point TDisplayHandler::GetWindowOrigin() { return data_->context->GetWindowOrigin(); }
 
-// Pointer state ---------------------------------------------------------------------------
-
-TPointerPosition TDisplayHandler::GetPointerPosition() {
-  const Point position = data_->context->GetPointerPosition();
-  return TPointerPosition{position.x, position.y};
-}
-
-// The pointer thread calls this too: it waits briefly for the screen and otherwise
-// answers the position it knows.
-TPointerPosition TDisplayHandler::UpdatePointer(int x, int y) {
-  std::unique_lock<std::recursive_timed_mutex> lock(data_->context->MouseMutex(), std::chrono::milliseconds(5));
-  if (lock.owns_lock() && (x != -1 || y != -1)) data_->context->SetPointerPosition(Point{x, y});
-  return GetPointerPosition();
-}
-
-bool TDisplayHandler::ApplyPointerCursor(bool show) {
-  data_->context->ShowPointer(show);
-  return true;
-}
-
-bool TDisplayHandler::SetPointerImage(const std::shared_ptr<TTexture>& texture, int hotX, int hotY) {
-  TDXContext& context = *data_->context;
-  context.SetHasPointerImage(texture != nullptr);
-  std::lock_guard<std::recursive_timed_mutex> lock(context.MouseMutex());
-  const SurfacePtr& back = context.Display().GetBackBuffer();
-  if (!texture || !back || !context.GetDriver()) return true;
-  TTextureLock picture(*texture);
-  // A picture that cannot be read leaves the pointer as it was.
-  if (!picture.IsLocked()) return true;
-  return context.SoftPointer().SetImage(context.GetDriver().get(), back->GetDesc().format, picture.Pixels(),
-                                        texture->GetWidth(), texture->GetHeight(), picture.Pitch(), hotX, hotY, false);
-}

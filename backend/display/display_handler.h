@@ -42,7 +42,7 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   void GetDisplaySize(int* width, int* height, bool* fullScreen) const;
   void OnOutOfVideoMemory() override;
   void RefreshDesktopMetrics() override;
-  void FlipToGdi();
+  void FlipToGdi() override;
   void SetVSync(bool on) override;
   platform::Point GetWindowOrigin();
 
@@ -103,15 +103,24 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   void CopyBackBufferToAlpha(const std::shared_ptr<TTexture>& texture);
   void MakeTextureOpaque(const std::shared_ptr<TTexture>& texture);
 
-  // The pointer's state; drawing the pointer into frames is the pointer's own work.
-  void ShowPointer(bool show) override { data_->context->ShowPointer(show); }
+  // The pointer (display_pointer.cpp): the software pointer drawn by the device context, or
+  // a hardware cursor for an alpha picture inside a host page ("activex").
+  void ShowPointer(bool show) override;
   TPointerPosition GetPointerPosition() override;
   TPointerPosition UpdatePointer(int x, int y) override;
-  void RefreshPointer() override {}
-  void HidePointer() override { data_->context->ShowPointer(false); }
-  void ResetPointer() { data_->context->ResetPointer(); }
+  void RefreshPointer() override;
+  void HidePointer() override;
+  void ResetPointer() override;
   bool ApplyPointerCursor(bool show) override;
   bool SetPointerImage(const std::shared_ptr<TTexture>& texture, int hotX, int hotY) override;
+  // `alpha`: the picture's own alpha decides what shows (else magenta is transparent).
+  // False without a device.
+  bool SetPointerImage(const std::shared_ptr<TTexture>& texture, int hotX, int hotY, bool alpha);
+  // After a restore (from the listener task): the pointer pictures are set again.
+  void RestorePointerImages();
+  void ShowScreenChanges() override;
+  // The hardware cursor in use, 0 while the software pointer is drawn.
+  platform::CursorHandle GetHardwareCursor() const { return hardwareCursor_; }
 
   // For the texture surfaces and for tests.
   TPlatformData& Data() { return *data_; }
@@ -166,7 +175,21 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   void SurfaceFill(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture);
   void QuadFill(const TRect& rect, const TColor& color);
 
+  bool SetHardwareCursor(const std::shared_ptr<TTexture>& texture, int hotX, int hotY);
+  // The handler goes: the listener stays in the platform's list but does nothing more.
+  void DetachPointerListener();
+  friend class TPointerImageListener;
+
   std::unique_ptr<TPlatformData> data_;
+  // The pictures the pointer was given, with their hot spots, set again after a restore.
+  struct PointerImage {
+    std::shared_ptr<TTexture> texture;
+    int hotX = 0, hotY = 0;
+  };
+  PointerImage colorKeyedImage_, alphaImage_;
+  platform::CursorHandle hardwareCursor_ = 0;
+  class TPointerImageListener* pointerListener_ = nullptr;  // owned by the platform's listener list
+  bool restoringPointerImages_ = false;
   std::shared_ptr<TTexture> boundTexture_;  // the texture stage 0 holds
   bool in2d_ = false;
 };

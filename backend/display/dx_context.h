@@ -46,17 +46,31 @@ class TDXContext {
   // The screen lock; re-entrant for its owner.
   std::recursive_timed_mutex& MouseMutex() { return mouseMutex_; }
 
-  // The pointer's part of the context: its state only (drawing it is the pointer's own).
-  // The position is read by the pointer thread without the lock.
-  void ResetPointer() { pointerX_ = -1, pointerY_ = -1, positionKnown_ = false, softPointer_.Reset(); }
+  // The pointer's part of the context (dx_context_pointer.cpp). Everything that touches the
+  // screen runs under the mouse mutex; the position is read without it.
+  // Forgets the position and the pointer on the screen (the screen is drawn anew).
+  void ResetPointer();
   platform::Point GetPointerPosition() const { return platform::Point{pointerX_.load(), pointerY_.load()}; }
   void SetPointerPosition(platform::Point position) { pointerX_ = position.x, pointerY_ = position.y, positionKnown_ = true; }
+  bool IsPositionKnown() const { return positionKnown_; }
   void ShowPointer(bool show) { pointerVisible_ = show; }
   bool IsPointerVisible() const { return pointerVisible_; }
   bool HasPointerImage() const { return hasPointerImage_; }
   // The pointer drawn into every presented frame; used under the mouse mutex.
   TSoftwarePointer& SoftPointer() { return softPointer_; }
   void SetHasPointerImage(bool has) { hasPointerImage_ = has; }
+  // Draws the pointer onto the screen between frames and answers the position now in
+  // effect. (x, y) is a position the window procedure passes; (-1, -1) is the pointer
+  // thread's periodic call, which reads the position from the window system itself and
+  // never makes an unknown position known. `now` is the application clock in ms.
+  platform::Point DrawPointer(int x, int y, int32_t now);
+  // Puts the background back under the pointer on the screen; a known position is then
+  // forgotten and the window manager draws the next frame.
+  void HidePointer();
+  // The window moved: the pointer on the screen is forgotten and the position read again.
+  void RefreshPointer();
+  // Whether the pointer changed the screen outside a frame since the last call.
+  bool TakeScreenChanged() { return screenChanged_.exchange(false); }
 
   // What the display handler reads.
   CDisplay& Display() { return display_; }
@@ -109,6 +123,11 @@ class TDXContext {
   std::atomic<int> pointerX_{-1};
   std::atomic<int> pointerY_{-1};
 
+  // The position from the window system: the pointer in the window's client area, in view pixels.
+  platform::Point ReadPointerPosition();
+
   TSoftwarePointer softPointer_;
+  std::atomic<bool> screenChanged_{false};
+  platform::Point lastWindowOrigin_{-1, -1};
   std::recursive_timed_mutex mouseMutex_;
 };

@@ -130,9 +130,12 @@ DisplayResult TDxTextureData::CreateLibrarySurface(uint32_t w, uint32_t h, const
   const SurfaceDesc desc = surface_->GetDesc();
   offsetX += static_cast<int32_t>(desc.width - w) / 2;
   offsetY += static_cast<int32_t>(desc.height - h) / 2;
-  if (display.bitCount == 32 && desc.format.bitCount != 32)
+  if (display.bitCount == 32 && desc.format.bitCount != 32) {
     DebugLog(
         "D3DXCreateTexture::CreateSurface: Created a 16 bit texture when requesting 32 bits. Switching to 16 bit mode");
+    // The device cannot keep 32-bit textures: the display goes to its 16-bit low-memory mode.
+    handler.OnOutOfVideoMemory();
+  }
   librarySurface_ = true;
   return result;
 }
@@ -281,6 +284,40 @@ void TDxTextureData::Clear() {
 
 // Copies -----------------------------------------------------------------------------------
 
+namespace {
+
+// The copy a failed blit falls back to: both surfaces locked, every pixel converted from the
+// source's format into the destination's, the source sampled at the nearest pixel when the
+// rectangles differ in size. Parts outside either surface are left out.
+DisplayResult CopyThroughLocks(Surface& destination, const SurfaceRect& to, Surface& source,
+                               const SurfaceRect& from) {
+  if (&destination == &source || to.IsEmpty() || from.IsEmpty()) return kDisplayInvalidArgument;
+  const SurfaceDesc toDesc = destination.GetDesc(), fromDesc = source.GetDesc();
+  const int toBytes = BytesPerPixelOf(toDesc.format), fromBytes = BytesPerPixelOf(fromDesc.format);
+  if (toBytes == 0 || fromBytes == 0) return kDisplayInvalidPixelFormat;
+  TSurfaceLock sourceLock(source);
+  if (!sourceLock.IsLocked()) return sourceLock.Result();
+  TSurfaceLock destinationLock(destination);
+  if (!destinationLock.IsLocked()) return destinationLock.Result();
+  const auto* in = static_cast<const uint8_t*>(sourceLock.Bits());
+  auto* out = static_cast<uint8_t*>(destinationLock.Bits());
+  for (int y = std::max(to.top, 0); y < std::min<int>(to.bottom, toDesc.height); ++y) {
+    const int sy = from.top + static_cast<int>(int64_t(y - to.top) * from.Height() / to.Height());
+    if (sy < 0 || sy >= static_cast<int>(fromDesc.height)) continue;
+    for (int x = std::max(to.left, 0); x < std::min<int>(to.right, toDesc.width); ++x) {
+      const int sx = from.left + static_cast<int>(int64_t(x - to.left) * from.Width() / to.Width());
+      if (sx < 0 || sx >= static_cast<int>(fromDesc.width)) continue;
+      const uint32_t raw = ReadRaw(in + int64_t(sy) * sourceLock.Pitch() + sx * fromBytes, fromBytes);
+      const uint32_t argb = UnpackPixel(fromDesc.format, raw, true);
+      WriteRaw(out + int64_t(y) * destinationLock.Pitch() + x * toBytes, toBytes,
+               PackPixel(toDesc.format, argb, true));
+    }
+  }
+  return kDisplayOk;
+}
+
+}  // namespace
+
 void TDxTextureData::BlitTo(int x, int y, const TRect* rect, TTexture* target) {
   static bool plainFailureLogged = false, stretchFailureLogged = false;
   TDisplayHandler* handler = TDisplayHandler::GetInstance();
@@ -299,10 +336,11 @@ void TDxTextureData::BlitTo(int x, int y, const TRect* rect, TTexture* target) {
   TDisplayHost& host = GetDisplayHost();
   const bool stretched = !target && host.HostParent() != 0 && host.IsEmbedded();
   DisplayResult result;
+  SurfaceRect to{x, y, x + source.Width(), y + source.Height()};
   if (stretched) {
     const float scale = host.ViewScale();
     auto edge = [scale](int v) { return static_cast<int32_t>(v * scale + 0.5f); };
-    const SurfaceRect to{edge(x), edge(y), edge(x + source.Width()), edge(y + source.Height())};
+    to = SurfaceRect{edge(x), edge(y), edge(x + source.Width()), edge(y + source.Height())};
     result = destination->Blit(&to, surface_.get(), &from, kBlitWait);
   } else {
     result = destination->BlitFast(x, y, surface_.get(), &from, kBlitWait);
@@ -311,9 +349,18 @@ void TDxTextureData::BlitTo(int x, int y, const TRect* rect, TTexture* target) {
     handler->MarkBrokenThrottled();
     return;
   }
+  if (!DisplayFailed(result)) return;
   bool& logged = stretched ? stretchFailureLogged : plainFailureLogged;
-  if (DisplayFailed(result) && !logged) {
+  if (!logged) {
     logged = true;
     ReportDxError(result, kSource);
   }
+  // The picture still gets there, pixel by pixel.
+  SurfaceRect clipped = from;
+  const SurfaceDesc own = surface_->GetDesc();
+  clipped.right = std::min<int32_t>(clipped.right, own.width);
+  clipped.bottom = std::min<int32_t>(clipped.bottom, own.height);
+  if (!stretched) to.right = to.left + clipped.Width(), to.bottom = to.top + clipped.Height();
+  const DisplayResult copied = CopyThroughLocks(*destination, to, *surface_, clipped);
+  if (DisplayFailed(copied)) ReportDxError(copied, kSource);
 }

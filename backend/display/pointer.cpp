@@ -61,8 +61,12 @@ TPointerDecision TSoftwarePointer::DrawOnScreen(const SurfacePtr& front, const S
   query.lastDrawTime = lastDrawTime_;
   query.available = available_;
   const TPointerDecision decision = policy_.ShouldDrawOnScreen(query);
-  if (decision != TPointerDecision::kDraw || policy_.Width() == 0) return decision;
-  saveUnder_.Draw(front, clip, query.x + policy_.OffsetX(), query.y + policy_.OffsetY(), ActiveRuns());
+  if (decision != TPointerDecision::kDraw || policy_.Width() == 0 || !available_) return decision;
+  // The screen holds the whole desktop: the window's corner lies at (windowX, windowY).
+  const int left = query.x + query.windowX + policy_.OffsetX();
+  const int top = query.y + query.windowY + policy_.OffsetY();
+  if (saveUnder_.ShowsAt(front, left, top)) return TPointerDecision::kSkip;
+  saveUnder_.Draw(front, clip, left, top, ActiveRuns());
   lastDrawTime_ = query.now;
   return decision;
 }

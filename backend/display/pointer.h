@@ -35,7 +35,9 @@ class TSoftwarePointer {
   void AfterCopyFrontToBack(const platform::SurfacePtr& back);
 
   // The pointer thread's draw onto the screen when the policy allows it; `query.now` and
-  // the position decide. Answers the decision taken.
+  // the position (in the window, whose corner lies at (windowX, windowY) of the screen)
+  // decide. Answers kDraw only when the screen changed; a pointer already showing at that
+  // place is not drawn again.
   TPointerDecision DrawOnScreen(const platform::SurfacePtr& front, const platform::SurfaceRect& clip,
                                 TPointerDrawQuery query);
 

@@ -33,6 +33,10 @@ class TPointerSaveUnder {
 
   // The pointer is on a surface and a save buffer holds what lies under it.
   bool IsShown() const { return shown_; }
+  // The pointer shows on `target` with its corner at (x, y).
+  bool ShowsAt(const platform::SurfacePtr& target, int x, int y) const {
+    return shown_ && lastTarget_ == target && lastX_ == x && lastY_ == y;
+  }
   // Where it was last drawn on its surface (clipped).
   const platform::SurfaceRect& LastRect() const { return lastRect_; }
 

@@ -58,8 +58,8 @@ void LoadPlugins() {
 
 }  // namespace
 
-void RunApplication(uintptr_t instance, uintptr_t /*previousInstance*/, const char* commandLineText, int showCommand,
-                    TGameMainFunction gameMain, bool skipSingleInstance) {
+int RunApplication(uintptr_t instance, uintptr_t /*previousInstance*/, const char* commandLineText, int showCommand,
+                   TGameMainFunction gameMain, bool skipSingleInstance) {
   const char* hookedCommandLine = commandLineText ? commandLineText : "";
   const uintptr_t testHookWindow = CallTestHook(&hookedCommandLine);
   const str commandLine(hookedCommandLine ? hookedCommandLine : "");
@@ -119,4 +119,5 @@ void RunApplication(uintptr_t instance, uintptr_t /*previousInstance*/, const ch
 
   platform::windowing().PostMessage(testHookWindow, platform::msg::Quit, 0, 0);
   engine.reset();
+  return windowMade ? kRunFinished : kRunNoWindow;
 }

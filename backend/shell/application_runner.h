@@ -18,5 +18,11 @@ using TGameMainFunction = int (*)(TPlatform* platform, const char* commandLine);
 // window that is told to quit when the game has ended.
 using TTestHookFunction = uintptr_t (*)(const char** commandLine);
 
-void RunApplication(uintptr_t instance, uintptr_t previousInstance, const char* commandLine, int showCommand,
-                    TGameMainFunction gameMain, bool skipSingleInstance);
+// What RunApplication answers: the program's exit status.
+constexpr int kRunFinished = 0;
+// The main window could not be made (no display, or the window system refused it): the
+// game was not started.
+constexpr int kRunNoWindow = 3;
+
+int RunApplication(uintptr_t instance, uintptr_t previousInstance, const char* commandLine, int showCommand,
+                   TGameMainFunction gameMain, bool skipSingleInstance);

@@ -9,7 +9,9 @@
 #include "core/render/renderer.h"
 #include "core/render/shell_display.h"
 #include "core/script/game_state.h"
+#include "core/ui/movie_host.h"
 #include "core/ui/screen.h"
+#include "core/ui/text_font_cache.h"
 #include "core/ui/window_manager.h"
 #include "core/ui/window_script.h"
 
@@ -37,6 +39,7 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
       // reaching it first.
       renderer_([this] { record_->SetShellDisplay(nullptr); }),
       renderServices_(*application_),
+      fontCache_([] { ClearFontCache(); }),
       soundManager_([this] { AttachSoundManager(nullptr); }),
       // Tasks (scripts among them) go after the windows they drive and before the sound
       // manager their sounds play on.
@@ -49,7 +52,13 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
   platform::Service<TGameStateHost>::Install(&gameStateHost_);
   windowManager_.Set(std::make_unique<TShellWindowManagerAdapter>(fastFrames));
   AttachWindowManager(windowManager_.Get());
+  // Text drawn into a texture shows on the screen with the next frame.
+  renderServices_.SetRedrawRequest([this] {
+    if (TShellWindowManagerAdapter* manager = windowManager_.Get()) manager->RequestRedraw();
+  });
   windowScript_.Set(std::make_unique<TWindowScript>());
+  // Movies play through the system's movie player (none on Linux: splashes show their image).
+  windowScript_.Get()->SetMovieFactory(MovieHostFactory());
   if (TWindowManager* manager = windowManager_.Get()->GetWindowManager()) {
     manager->SetScript(windowScript_.Get());
     manager->SetLabelLookup(application_->HasMainStrings());

@@ -126,6 +126,9 @@ class TEngine : public TEngineServices {
   TeardownStep instance_;
   Part<TRenderer> renderer_;
   TRenderServices renderServices_;
+  // Text blocks keep plain pointers to cached fonts: the cache empties after the windows
+  // and tasks that hold text are gone.
+  TeardownStep fontCache_;
   Part<TSoundManager> soundManager_;
   TeardownStep taskList_;
   Part<TWindowScript> windowScript_;

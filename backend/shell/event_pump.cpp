@@ -122,6 +122,9 @@ void TPlatformImpl::GetEvent(TEvent& event) {
 
 void TPlatformImpl::IdleTurn() {
   if (DisplayFullScreen() && active_ && !activationChanged_) KeepInFront();
+  // The pointer thread draws on the screen but never calls the window system: what it drew
+  // reaches the window here.
+  if (TShellDisplay* display = pointerThread_.Display()) display->ShowScreenChanges();
   if (sound_) sound_->Feed();
   // A later start of the program asked this one to come to the front.
   if (instanceLock_ && instanceLock_->TakeActivationRequest() && window_.Handle() != 0) {

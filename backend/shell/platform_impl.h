@@ -72,6 +72,7 @@ class TPlatformImpl : public TPlatformRecord {
   TShellDisplay* GetShellDisplay() const { return pointerThread_.Display(); }
   void SetSoundManager(TSoundManagerInterface* sound) { sound_ = sound; }
   void SetShellWindowManager(TShellWindowManager* manager);
+  TShellWindowManager* GetShellWindowManager() const { return windowManager_; }
   // The display back end asks for a rebuild of render targets (event 17).
   void NotifyDisplayReset() { displayResetPending_ = true; }
   // Stops the pointer thread for good: it reads the window manager and the display, so the
@@ -79,7 +80,7 @@ class TPlatformImpl : public TPlatformRecord {
   void StopPointerThread();
 
   // Facts ---------------------------------------------------------------------------------
-  platform::WindowHandle MainWindow() const { return window_.Handle(); }
+  platform::WindowHandle MainWindow() const override { return window_.Handle(); }
   const str& ClassName() const { return className_; }
   const str& MutexName() const { return mutexName_; }
   const str& ExecutableFolder() const { return folders_.ExecutableFolder(); }

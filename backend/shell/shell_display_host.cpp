@@ -59,6 +59,17 @@ void TShellDisplayHost::SetDisplayResetPending() {
   if (TPlatformImpl* record = Record()) record->NotifyDisplayReset();
 }
 
+void TShellDisplayHost::RequestRedraw() {
+  TPlatformImpl* record = Record();
+  if (TShellWindowManager* manager = record ? record->GetShellWindowManager() : nullptr) manager->RequestRedraw();
+}
+
+bool TShellDisplayHost::IsMovieShowing() {
+  TPlatformImpl* record = Record();
+  TShellWindowManager* manager = record ? record->GetShellWindowManager() : nullptr;
+  return manager != nullptr && manager->IsMovieShowing();
+}
+
 void TShellDisplayHost::ExitProcess(int code) { ExitProgram(code); }
 
 void TShellDisplayHost::OnFramePresented() {

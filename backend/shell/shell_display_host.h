@@ -27,6 +27,8 @@ class TShellDisplayHost : public TDisplayHost {
   bool IsMinimised() override;
   bool IsForeground() override;
   void SetDisplayResetPending() override;
+  void RequestRedraw() override;
+  bool IsMovieShowing() override;
   void ExitProcess(int code) override;
   void OnFramePresented() override;
 

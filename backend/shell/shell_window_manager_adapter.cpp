@@ -12,9 +12,7 @@ bool TShellWindowManagerAdapter::IsMovieShowing() { return manager_->IsMovieShow
 bool TShellWindowManagerAdapter::IsInputBlocked() { return manager_->IsInputBlocked(); }
 void TShellWindowManagerAdapter::RequestRedraw() { manager_->Invalidate(); }
 
-void TShellWindowManagerAdapter::StopMovieAndResume() {
-  if (TWindowScript* script = manager_->GetScript()) script->StopMovieAndResume();
-}
+void TShellWindowManagerAdapter::StopMovieAndResume() { manager_->StopMovieAndResume(); }
 
 lua_State* TShellWindowManagerAdapter::GetScriptState() {
   TWindowScript* script = manager_->GetScript();

@@ -5,6 +5,7 @@
 
 #include "backend/sound/sound_report.h"
 #include "backend/sound/sound_stream.h"
+#include "core/base/log.h"
 #include "core/sound/sound_data.h"
 #include "platform/api/os.h"
 
@@ -56,6 +57,10 @@ bool TSoundManager::Start() {
   const platform::AudioResult created = system ? system->CreateDevice(&device) : platform::kAudioNoDriver;
   if (platform::AudioFailed(created) || !device) {
     ReportSoundError(platform::AudioFailed(created) ? created : platform::kAudioFail, kModule);
+    if (!soundOffLogged_) {
+      soundOffLogged_ = true;
+      DebugLog("No sound device: sound is off.");
+    }
     return false;
   }
   if (platform::AudioFailed(SoundCheck(device->SetCooperativeLevel(mainWindow_, platform::kCooperativePriority), kModule)))

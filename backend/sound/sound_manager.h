@@ -86,6 +86,7 @@ class TSoundManager : public TSoundBackEnd, public TSoundManagerInterface {
   uintptr_t mainWindow_ = 0;
   TClock refillClock_;
   bool started_ = false;
+  bool soundOffLogged_ = false;  // the missing device is told once
   std::atomic<bool> shuttingDown_{false};
   bool applicationActive_ = true;
 

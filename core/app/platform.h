@@ -81,6 +81,7 @@ class TPlatform {
   void SetDisplay(int width, int height, bool fullScreen);
   // Shows or hides the pointer; a call that changes nothing does nothing.
   void ShowMouse(bool show);
+  bool IsMouseShown() const { return pointerShown_; }
   // The display's answers, through the engine; false without one.
   bool IsPresentDone();
   // Forwarded once to the engine's display.

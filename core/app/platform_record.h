@@ -45,6 +45,9 @@ class TPlatformRecord {
 
   // Main window.
   virtual bool CreateMainWindow() { return false; }
+  // The main window's handle in the window system (platform/api/window_system.h), 0 while
+  // there is none.
+  virtual uintptr_t MainWindow() const { return 0; }
   virtual void SetWindowTitle(const str& utf8Title) { (void)utf8Title; }
   virtual bool IsForeground() { return false; }
   virtual bool SetFullScreen(bool on) { return (void)on, false; }

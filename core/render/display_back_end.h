@@ -59,6 +59,10 @@ class TDisplayBackEnd {
   virtual void ShowPointer(bool show) = 0;
   virtual bool IsPresentDone() = 0;
   virtual void OnOutOfVideoMemory() = 0;
+  // A movie shows over the frames: full screen, the desktop's own surface comes to the front.
+  virtual void FlipToGdi() {}
+  // The software pointer forgets where it was drawn and whether it shows.
+  virtual void ResetPointer() {}
 
   // A new, empty texture-data object for a texture being made. The default keeps no
   // surface (a back end without a device).

@@ -27,6 +27,7 @@ void TRenderServices::SetDisplay(int width, int height, bool fullScreen) {
   if (TPlatformRecord* record = application_.GetRecord()) record->SetDisplay(width, height, fullScreen);
   if (!glyphRasterizer_) {
     glyphRasterizer_ = std::make_unique<TQzMiniVecDraw>();
+    glyphRasterizer_->SetRedrawRequest(redrawRequest_);
     glyphRasterizer_->Calibrate();
     application_.AttachGlyphRasterizer(glyphRasterizer_.get());
   }

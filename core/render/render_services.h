@@ -7,6 +7,7 @@
 // The runner's engine holds one and passes the display work on to it; a test that runs the
 // application object without the runner attaches one itself.
 
+#include <functional>
 #include <memory>
 
 #include "core/app/engine_services.h"
@@ -37,8 +38,12 @@ class TRenderServices : public TEngineServices {
   void OnOutOfVideoMemory() override;
 
   TQzMiniVecDraw* GetGlyphRasterizer() const { return glyphRasterizer_.get(); }
+  // What the glyph rasterizer asks when it has drawn into a texture: the window manager's
+  // redraw, so the screen shows the new pixels. Set before the display is first set.
+  void SetRedrawRequest(std::function<void()> request) { redrawRequest_ = std::move(request); }
 
  private:
   TPlatform& application_;
+  std::function<void()> redrawRequest_;
   std::unique_ptr<TQzMiniVecDraw> glyphRasterizer_;
 };

@@ -40,4 +40,7 @@ class TShellDisplay {
   virtual void HidePointer() = 0;
   virtual bool ApplyPointerCursor(bool show) = 0;
   virtual bool SetPointerImage(const std::shared_ptr<TTexture>& texture, int hotX, int hotY) = 0;
+  // Main thread, between events: shows in the window what the pointer thread changed on the
+  // screen since the last frame (the pointer drawn at its new place).
+  virtual void ShowScreenChanges() {}
 };

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/base/log.h"
+#include "core/ui/button.h"
 #include "core/ui/message.h"
 #include "core/ui/window_manager.h"
 #include "core/ui/window_services.h"
@@ -29,10 +30,10 @@ bool VisibleUpToModal(TWindow* window) {
 }
 
 // Depth first, newest child first: the first visible default and cancel buttons.
-void FindDefault(TWindow* window, TPressableButton*& defaultButton, TPressableButton*& cancelButton) {
+void FindDefault(TWindow* window, TButton*& defaultButton, TButton*& cancelButton) {
   for (TWindow* child : window->GetChildren()) {
     if (defaultButton && cancelButton) return;
-    if (auto* button = dynamic_cast<TPressableButton*>(child); button && VisibleUpToModal(child)) {
+    if (TButton* button = CastToButton(child); button && VisibleUpToModal(child)) {
       if (!defaultButton && button->IsDefaultButton()) defaultButton = button;
       if (!cancelButton && button->IsCancelButton()) cancelButton = button;
     }
@@ -91,8 +92,8 @@ bool TModalWindow::HandleMessage(TMessage* message) {
 
 bool TModalWindow::OnChar(char ch) {
   if (ch != 13 && ch != 27) return false;
-  TPressableButton* defaultButton = nullptr;
-  TPressableButton* cancelButton = nullptr;
+  TButton* defaultButton = nullptr;
+  TButton* cancelButton = nullptr;
   FindDefault(this, defaultButton, cancelButton);
   if (ch == 13 && defaultButton && defaultButton->Fire()) return true;
   if (ch == 27 && cancelButton && cancelButton->Fire()) return true;
@@ -148,7 +149,7 @@ void TModalWindow::SetFocusChild(TWindow* child) {
 
 void TModalWindow::PressHotKeyButton(const str& buttonName) {
   TWindow* child = FindChild(buttonName, -1);
-  if (auto* button = dynamic_cast<TPressableButton*>(child)) {
+  if (TButton* button = CastToButton(child)) {
     button->DoPress();
     return;
   }

@@ -13,18 +13,6 @@
 #include "core/base/task_list.h"
 #include "core/ui/modal_root.h"
 
-// What a modal window needs of a button: the button class implements it beside TWindow.
-class TPressableButton {
- public:
-  virtual ~TPressableButton() = default;
-  virtual bool IsDefaultButton() const = 0;
-  virtual bool IsCancelButton() const = 0;
-  // Presses the button as a click would; true when it acted.
-  virtual bool Fire() = 0;
-  // Presses the button for a hot key.
-  virtual void DoPress() = 0;
-};
-
 // Lower case compare form: "@" + last character, or the modifiers in the order shift, ctrl,
 // alt followed by the last character in upper case.
 str NormalizeHotKey(const str& keyText);

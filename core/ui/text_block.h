@@ -50,6 +50,7 @@ class TTextBlock {
   void SetColor(const TColor& color);
   void SetRotation(float degrees, int originX, int originY);
   void SetFirstVisibleLine(float line) { firstVisibleLine_ = line; }
+  float GetFirstVisibleLine() const { return firstVisibleLine_; }
 
   str GetText() const { return text_; }
   str GetFontName() const { return fontName_; }

@@ -55,3 +55,5 @@ TVecFont* GetFont(const str& name) {
 }
 
 void ClearFontCache() { Cache().clear(); }
+
+size_t FontCacheSize() { return Cache().size(); }

@@ -4,6 +4,7 @@
 // font image built into the program; a file that cannot be opened falls back to
 // "fonts/default.mvec" and then to the built-in image.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,9 @@ class TVecFont;
 // The font of that name, loaded on first use; null (cached, logged once) when no font can
 // be built from it.
 TVecFont* GetFont(const str& name);
-// Deletes every cached font (the shutdown).
+// Deletes every cached font (the shutdown, once no text block is left).
 void ClearFontCache();
+// The number of fonts cached (missing ones included).
+size_t FontCacheSize();
 // A copy of the built-in font image.
 std::vector<uint8_t> BuiltInFontImage();

@@ -1,6 +1,7 @@
 #include "core/ui/text_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/base/log.h"
 #include "core/render/vector_font.h"
@@ -194,6 +195,9 @@ class LineBreaker {
     const uint32_t code = Utf8DecodeAt(text_, length_, index);
     const int next = index + 1;
     if (code == '\n' && index == start) {
+      // The line break counts as a glyph: a line holding only it is as high as its font,
+      // like a line ended by a break tag.
+      ++state.glyphs;
       state.run.last = start - 1;
       pos_ = next;
       line_.done = true;
@@ -279,7 +283,8 @@ class LineBreaker {
   // Line breaks ------------------------------------------------------------------------------
 
   bool Overflows() const {
-    return Nearest((line_.firstOutline + 1.0f + line_.lastOutline) * 4.0f + line_.pen) > boxWidth_ * 4;
+    // In 64 bits: a box as wide as a layout code allows has more quarter pixels than an int.
+    return Nearest((line_.firstOutline + 1.0f + line_.lastOutline) * 4.0f + line_.pen) > int64_t{boxWidth_} * 4;
   }
 
   // The character just read (from `start` to `index`) overflowed the box.

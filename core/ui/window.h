@@ -128,6 +128,9 @@ class TWindow {
   // Replaces bits 8 to 15; bits 0 to 7 keep their values.
   void SetFlags(uint32_t flags);
 
+  // Visible itself and in every ancestor up to the nearest modal root (or the top of the
+  // tree).
+  bool IsVisibleToModal() const;
   // The first ancestor (not the window itself) that is a modal root, when it is a modal
   // window; else null.
   TModalRoot* GetModalAncestor() const;
@@ -169,8 +172,6 @@ class TWindow {
   friend class TWindowAnim;
   using ChildList = std::list<std::unique_ptr<TWindow>>;
 
-  // Visible up to the nearest modal root (or the top of the tree).
-  bool IsVisibleToModal() const;
   // The first child after `from` (toward the back) that is visible and contains the point.
   TWindow* ChildAtFrom(ChildList::const_iterator from, const TWindowPoint& point) const;
   // The child's entry in this window's list, or the list's end.

@@ -5,6 +5,7 @@
 #include "core/app/event.h"
 #include "core/app/platform.h"
 #include "core/render/renderer.h"
+#include "core/ui/movie_host.h"
 #include "core/app/settings.h"
 #include "core/base/task.h"
 #include "core/base/task_list.h"
@@ -224,6 +225,16 @@ void TWindowManager::HandleMouseLeft(TModalWindow* top) {
     if (HoldsMouse(window)) window->OnMouseLeave();
   }
   DeliverQueuedMessages();
+}
+
+// Movies ---------------------------------------------------------------------------------------
+
+void TWindowManager::StopMovieAndResume() {
+  if (windowScript_) {
+    windowScript_->StopMovieAndResume();
+  } else if (TMovieHost* movie = TMovieHost::Showing()) {
+    movie->Close();
+  }
 }
 
 // Frames -------------------------------------------------------------------------------------

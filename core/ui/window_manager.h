@@ -87,6 +87,9 @@ class TWindowManager : public TWindowServices {
   bool IsMovieShowing() const { return movieShowing_; }
   void SetInputBlocked(bool on) { inputBlocked_ = on; }
   bool IsInputBlocked() const { return inputBlocked_; }
+  // The user closed the window: the window script ends its movie and goes on; without a
+  // script the movie that shows ends.
+  void StopMovieAndResume();
   void SetTopModalOnly(bool on) { topModalOnly_ = on; }
   bool IsRedrawRequested() const { return redraw_; }
 

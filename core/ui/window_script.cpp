@@ -17,6 +17,7 @@
 #include "core/ui/window.h"
 #include "core/ui/window_script_host.h"
 #include "core/ui/window_script_library.h"
+#include "core/ui/widget_types.h"
 #include "core/ui/window_style.h"
 
 namespace {
@@ -122,6 +123,7 @@ TWindowScript::TWindowScript(lua_State* state, std::unique_ptr<TWindowScriptHost
     DefineTypeConstructor(str(type.name));
     if (type.creator) windowTypes_.Register(str(type.name), type.creator);
   }
+  RegisterWidgetTypes(*this);
   InstallMessageMetatable(L);
   RunLibrary();
 }

@@ -14,9 +14,22 @@
 #include "platform/linux/linux_file_mapping.h"
 #include "platform/linux/linux_os.h"
 #include "platform/linux/linux_shell.h"
+#include "platform/linux/no_movie_players.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_window_system.h"
+
+namespace {
+
+// The one line a player sees when the game cannot show itself, and how to run it anyway.
+void NoWindow(const std::string& reason) {
+  std::fprintf(stderr,
+               "brellum-zint: cannot open its window: %s. To run it without a screen, use a virtual "
+               "display: xvfb-run -a -s \"-screen 0 1024x768x24\" brellum-zint\n",
+               reason.c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   platform::InstallLinuxOs();
@@ -24,8 +37,8 @@ int main(int argc, char** argv) {
   platform::InstallLinuxShell();
   platform::SdlWindowSystem windows;
   if (!windows.Ok()) {
-    std::fprintf(stderr, "brellum-zint: no window system: %s\n", windows.Error().c_str());
-    return 2;
+    NoWindow(windows.Error());
+    return kRunNoWindow;
   }
   platform::Service<platform::WindowSystem>::ScopedInstall windowing(&windows);
 
@@ -36,6 +49,9 @@ int main(int argc, char** argv) {
       [&display](platform::WindowHandle window, bool fullScreen) { display.ShowInWindow(window, fullScreen); });
   SetDisplayHost(&displayHost);
   TDisplayHandler::InstallFactory();
+  // No player for the game's movies exists here: every movie takes its caller's fallback.
+  platform::NoMoviePlayers moviePlayers;
+  platform::Service<platform::MoviePlayers>::ScopedInstall movies(&moviePlayers);
   // Sounds are mixed in software and played by SDL; without an output the game runs silent.
   platform::SdlAudio audio;
   platform::Service<platform::AudioSystem>::ScopedInstall audioOut(&audio);
@@ -51,7 +67,8 @@ int main(int argc, char** argv) {
   }
 
   TPlatform::SetConfig("gamename", "Brellum Zint");
-  RunApplication(0, 0, commandLine.c_str(), platform::show::Normal, MinimalGameMain, false);
+  const int status = RunApplication(0, 0, commandLine.c_str(), platform::show::Normal, MinimalGameMain, false);
   SetDisplayHost(nullptr);
-  return 0;
+  if (status == kRunNoWindow) NoWindow(windows.Error().empty() ? "the window system refused it" : windows.Error());
+  return status;
 }

@@ -16,10 +16,16 @@ constexpr uint32_t kFrameMs = 16;
 
 // With BRELLUM_TRACE_EVENTS set, every input event is written to standard output, one
 // line each, so a check driving the window from outside can see what arrived.
-bool TraceEvents() {
-  const char* trace = std::getenv("BRELLUM_TRACE_EVENTS");
-  return trace != nullptr && *trace != '\0' && *trace != '0';
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' && *value != '0';
 }
+bool TraceEvents() { return IsSet("BRELLUM_TRACE_EVENTS"); }
+
+// With BRELLUM_STILL_SCENE set, frames stop after the first second: the scene stands still,
+// as a game screen does between changes, and only the pointer moves over it.
+constexpr uint32_t kStillAfterMs = 1000;
+bool StillScene() { return IsSet("BRELLUM_STILL_SCENE"); }
 
 void Trace(const TEvent& event) {
   switch (event.type) {
@@ -60,6 +66,7 @@ void DrawFrame(TTexture* picture) {
 
 int MinimalGameMain(TPlatform* platform, const char* /*commandLine*/) {
   const bool trace = TraceEvents();
+  const bool still = StillScene();
   platform->SetWindowTitle("Brellum Zint");
   platform->SetDisplay(kWidth, kHeight, false);
   if (trace) std::printf("window open %dx%d\n", kWidth, kHeight);
@@ -68,13 +75,20 @@ int MinimalGameMain(TPlatform* platform, const char* /*commandLine*/) {
 
   TEvent event;
   uint32_t lastFrame = TPlatform::Timer();
+  const uint32_t start = lastFrame;
+  bool redrawAsked = false;
   for (;;) {
     event.x = event.y = 0;
     platform->GetEvent(event);
     if (trace) Trace(event);
     if (event.type == kEventQuit) break;
-    if (event.type == kEventIdle && platform->IsPresentDone() && TPlatform::Timer() - lastFrame >= kFrameMs) {
+    // A still scene is drawn again only when the window asks (it was uncovered, say).
+    if (event.type == kEventRedraw) redrawAsked = true;
+    const bool moving = !still || TPlatform::Timer() - start < kStillAfterMs;
+    if ((moving || redrawAsked) && event.type == kEventIdle && platform->IsPresentDone() &&
+        TPlatform::Timer() - lastFrame >= kFrameMs) {
       lastFrame = TPlatform::Timer();
+      redrawAsked = false;
       DrawFrame(picture.get());
     }
     // Nothing to confirm yet: closing the window ends the game.

@@ -1,8 +1,34 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace platform {
+
+namespace {
+
+// The sound library's error handler: source file, line, function, error number, then a
+// printf-style message.
+using SoundLibraryErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card, the sound library SDL tries last writes several lines
+// of driver errors to the terminal. Whether there is sound is the program's own report
+// (one line in its log), so the library's lines are dropped. The library stays loaded: SDL
+// opens the same instance, and the handler lives in it.
+void SilenceSoundLibraryErrors() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (library == nullptr) return;  // SDL cannot use it either
+  using SetHandler = int (*)(SoundLibraryErrorHandler);
+  auto setHandler = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(&IgnoreSoundLibraryError);
+}
+
+}  // namespace
 
 SdlAudio::~SdlAudio() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -12,6 +38,7 @@ SdlAudio::~SdlAudio() {
 AudioResult SdlAudio::OpenOutput() {
   if (device_ != 0) return kAudioOk;
   if (!subsystemStarted_) {
+    SilenceSoundLibraryErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error_ = SDL_GetError();
       return kAudioNoDriver;

@@ -49,7 +49,12 @@ void SdlDisplay::ShowInWindow(WindowHandle window, bool fullScreen) {
 
   SurfaceRect area{0, 0, front->Width(), front->Height()};
   if (!fullScreen) {
-    area = Pool().LastPresentedArea();
+    // The window's part of the screen: a frame was copied there, or the pointer was drawn
+    // over it since.
+    Rect client;
+    windows_.GetClientRect(window, client);
+    const Point corner = windows_.ClientToScreen(window, Point{0, 0});
+    area = SurfaceRect{corner.x, corner.y, corner.x + client.Width(), corner.y + client.Height()};
     area.left = std::max(area.left, 0);
     area.top = std::max(area.top, 0);
     area.right = std::min(area.right, front->Width());

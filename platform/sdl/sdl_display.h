@@ -14,7 +14,8 @@ class SdlDisplay : public soft::SoftDisplaySystem {
   // (SdlWindowSystem).
   explicit SdlDisplay(SdlWindowSystem& windows);
 
-  // Shows what the last present put on the screen in `window`. Main thread only.
+  // Shows the screen's picture in `window`: its part of the screen (where frames are copied
+  // and the pointer is drawn), or the whole screen scaled in full screen. Main thread only.
   void ShowInWindow(WindowHandle window, bool fullScreen);
 
  private:

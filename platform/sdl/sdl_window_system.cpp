@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -46,6 +47,16 @@ SdlWindowSystem::SdlWindowSystem() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = SDL_GetError();
+    return;
+  }
+  // Without a display SDL falls back to a driver that draws nowhere, and the program would
+  // run unseen with nobody able to close it. Only a caller that asked for such a driver by
+  // name (SDL_VIDEODRIVER, as the tests do) gets one.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (HeadlessDriver() && (asked == nullptr || *asked == '\0')) {
+    error_ = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
     return;
   }
   ok_ = true;

@@ -8,6 +8,19 @@ namespace platform::soft {
 
 namespace {
 
+// A texture in a format the device does not list takes the closest listed one: the same
+// alpha-ness, the same bit count when there is one, as a texture library would choose.
+PixelFormat TextureFormatFor(const std::vector<PixelFormat>& listed, const PixelFormat& wanted) {
+  if (listed.empty() || (wanted.flags & kPixelDepth)) return wanted;
+  const PixelFormat* best = nullptr;
+  for (const PixelFormat& f : listed) {
+    if (f == wanted) return wanted;
+    if (HasAlpha(f) != HasAlpha(wanted)) continue;
+    if (!best || (f.bitCount == wanted.bitCount && best->bitCount != wanted.bitCount)) best = &f;
+  }
+  return best ? *best : wanted;
+}
+
 bool IsPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 }  // namespace
@@ -201,6 +214,7 @@ DisplayResult SoftDisplayDriver::CreateSurface(const SurfaceRequest& request, Su
     const bool depthRequest = (request.caps & kSurfaceDepthBuffer) != 0;
     if (depthRequest != ((desc.format.flags & kPixelDepth) != 0)) return kDisplayInvalidPixelFormat;
     if (request.caps & kSurfaceTexture) {
+      desc.format = TextureFormatFor(screen_->config.textureFormats, desc.format);
       const DeviceCaps& caps = screen_->config.device.caps;
       if (desc.width > caps.maxTextureWidth || desc.height > caps.maxTextureHeight) return kDisplayUnsupportedMode;
       if ((caps.textureCaps & kTextureCapsPow2) && (!IsPowerOfTwo(desc.width) || !IsPowerOfTwo(desc.height))) {

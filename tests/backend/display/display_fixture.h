@@ -65,6 +65,8 @@ class TestHost : public TDisplayHost {
   int quits = 0;
   int redraws = 0;
   int resets = 0;
+  int shownFrames = 0;  // screens shown in the window
+  bool movieShowing = false;
 
   WindowHandle HostParent() override { return parent; }
   bool IsEmbedded() override { return embedded; }
@@ -74,6 +76,8 @@ class TestHost : public TDisplayHost {
   void SetViewScale(float s) override { scale = s; }
   void SetDisplayResetPending() override { ++resets; }
   void RequestRedraw() override { ++redraws; }
+  void OnFramePresented() override { ++shownFrames; }
+  bool IsMovieShowing() override { return movieShowing; }
   void ExitProcess(int code) override { exits.push_back(code); }
   void PostQuit(int) override { ++quits; }
 };

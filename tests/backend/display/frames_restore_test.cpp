@@ -298,12 +298,17 @@ TEST_F(FramesTest, PointerPositionIsKeptUnlessTheScreenIsBusy) {
     return std::make_pair(p.x, p.y);
   };
   EXPECT_EQ(position(), std::make_pair(-1, -1));
+  windows_.MoveMouse(mainWindow_, 120, 80);
+  handler.UpdatePointer(-1, -1);  // the pointer thread's call never makes a position known
+  EXPECT_EQ(position(), std::make_pair(-1, -1));
   handler.UpdatePointer(120, 80);
   EXPECT_EQ(position(), std::make_pair(120, 80));
-  handler.UpdatePointer(-1, -1);  // a refresh where it is
-  EXPECT_EQ(position(), std::make_pair(120, 80));
+  windows_.MoveMouse(mainWindow_, 130, 90);
+  handler.UpdatePointer(-1, -1);  // it reads where the mouse is now
+  EXPECT_EQ(position(), std::make_pair(130, 90));
 
-  // While another thread holds the screen the update gives up after a short wait.
+  // While another thread holds the screen the pointer thread's update gives up after a
+  // short wait; the window procedure's would wait.
   std::promise<void> held, done;
   std::thread holder([&] {
     std::lock_guard<std::recursive_timed_mutex> lock(handler.Context().MouseMutex());
@@ -311,11 +316,12 @@ TEST_F(FramesTest, PointerPositionIsKeptUnlessTheScreenIsBusy) {
     done.get_future().wait();
   });
   held.get_future().wait();
-  const TPointerPosition answer = handler.UpdatePointer(300, 200);
+  windows_.MoveMouse(mainWindow_, 300, 200);
+  const TPointerPosition answer = handler.UpdatePointer(-1, -1);
   done.set_value();
   holder.join();
-  EXPECT_EQ(answer.x, 120);
-  EXPECT_EQ(position(), std::make_pair(120, 80));
+  EXPECT_EQ(answer.x, 130);
+  EXPECT_EQ(position(), std::make_pair(130, 90));
 
   handler.ResetPointer();
   EXPECT_EQ(position(), std::make_pair(-1, -1));

@@ -124,9 +124,8 @@ TEST_F(PointerTest, ThePointerSurvivesANewDisplay) {
   }
 }
 
-TEST_F(PointerTest, PointerImagesComeFromTextures) {
-  TDisplayHandler& handler = StartDisplay(true);
-  // The same red pointer as a PNG picture.
+// The red pointer of SetRedPointer as a picture the handler reads ("pointer.png").
+std::shared_ptr<TTexture> RedPointerTexture() {
   const uint32_t argb[] = {kMagenta, kRed, kRed, kRed, kRed, kRed};
   std::vector<uint8_t> rgba;
   for (uint32_t pixel : argb) rgba.insert(rgba.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel), 255});
@@ -137,10 +136,17 @@ TEST_F(PointerTest, PointerImagesComeFromTextures) {
   image.format = PNG_FORMAT_RGBA;
   png_alloc_size_t size = 0;
   png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-  std::vector<uint8_t> png(size);
-  ASSERT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr));
+  static std::vector<uint8_t> png;
+  png.assign(size, 0);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr)) return nullptr;
   RegisterMemoryFile("pointer.png", png.data(), static_cast<uint32_t>(size));
-  const std::shared_ptr<TTexture> texture = TTexture::GetSimple("pointer.png");
+  return TTexture::GetSimple("pointer.png");
+}
+
+TEST_F(PointerTest, PointerImagesComeFromTextures) {
+  TDisplayHandler& handler = StartDisplay(true);
+  // The same red pointer as a PNG picture.
+  const std::shared_ptr<TTexture> texture = RedPointerTexture();
   ASSERT_NE(nullptr, texture);
 
   ASSERT_TRUE(handler.SetPointerImage(texture, 1, 1));
@@ -148,6 +154,152 @@ TEST_F(PointerTest, PointerImagesComeFromTextures) {
   ASSERT_TRUE(Renderer().BeginDraw(false));
   Renderer().EndDraw(true);
   EXPECT_EQ((std::vector<std::string>{".RR..", "RRR..", ".....", "....."}), Box(299, 199));
+  RegisterMemoryFile("pointer.png", nullptr, 0);
+}
+
+// Between frames the pointer thread draws the pointer onto the screen where the mouse is:
+// a still scene shows the pointer moving, with no trace where it was.
+TEST_F(PointerTest, BetweenFramesThePointerFollowsTheMouseOnTheScreen) {
+  TDisplayHandler& handler = StartDisplay(false);
+  const std::shared_ptr<TTexture> texture = RedPointerTexture();
+  ASSERT_NE(nullptr, texture);
+  ASSERT_TRUE(handler.SetPointerImage(texture, 1, 1));
+  const Point origin = handler.GetWindowOrigin();
+  auto atWindow = [&](int x, int y) { return Box(origin.x + x - 1, origin.y + y - 1); };
+  const std::vector<std::string> pointer = {".RR..", "RRR..", ".....", "....."};
+  const std::vector<std::string> nothing = {".....", ".....", ".....", "....."};
+
+  // A periodic draw before any position is known draws nothing and learns none.
+  windows_.MoveMouse(mainWindow_, 20, 30);
+  handler.UpdatePointer(-1, -1);
+  EXPECT_EQ(handler.GetPointerPosition().x, -1);
+  EXPECT_EQ(atWindow(20, 30), nothing);
+
+  // The window procedure passes a position; windowed, the next frame shows it.
+  handler.UpdatePointer(20, 30);
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Renderer().EndDraw(true);
+  EXPECT_EQ(atWindow(20, 30), pointer);
+
+  // The mouse moves, no frame is drawn: the pointer thread's call moves the pointer.
+  const int shownBefore = host_.shownFrames;
+  record_->time += 20;
+  windows_.MoveMouse(mainWindow_, 60, 70);
+  EXPECT_EQ(handler.UpdatePointer(-1, -1).x, 60);
+  EXPECT_EQ(atWindow(60, 70), pointer);
+  EXPECT_EQ(atWindow(20, 30), nothing) << "the background is back where the pointer was";
+  handler.ShowScreenChanges();
+  EXPECT_EQ(host_.shownFrames, shownBefore + 1) << "the main thread shows the changed screen";
+  handler.ShowScreenChanges();
+  EXPECT_EQ(host_.shownFrames, shownBefore + 1) << "once per change";
+
+  // Two periodic calls within 16 ms draw once.
+  record_->time += 5;
+  windows_.MoveMouse(mainWindow_, 100, 110);
+  handler.UpdatePointer(-1, -1);
+  EXPECT_EQ(atWindow(60, 70), pointer);
+  EXPECT_EQ(atWindow(100, 110), nothing);
+  record_->time += 16;
+  handler.UpdatePointer(-1, -1);
+  EXPECT_EQ(atWindow(100, 110), pointer);
+  EXPECT_EQ(atWindow(60, 70), nothing);
+
+  // Outside the window the pointer is the desktop's: ours goes away.
+  record_->time += 20;
+  windows_.MoveMouse(mainWindow_, 900, 110);
+  handler.UpdatePointer(-1, -1);
+  EXPECT_EQ(atWindow(100, 110), nothing);
+
+  // Hiding puts the background back, forgets the position and asks for a frame.
+  record_->time += 20;
+  windows_.MoveMouse(mainWindow_, 200, 210);
+  handler.UpdatePointer(-1, -1);
+  EXPECT_EQ(atWindow(200, 210), pointer);
+  const int redraws = host_.redraws;
+  handler.HidePointer();
+  EXPECT_EQ(atWindow(200, 210), nothing);
+  EXPECT_EQ(handler.GetPointerPosition().x, -1);
+  EXPECT_GT(host_.redraws, redraws);
+  RegisterMemoryFile("pointer.png", nullptr, 0);
+}
+
+// The window moved: the pointer drawn at the old place is forgotten (the window's picture
+// moved with it) and the position is read again, relative to the window's new place.
+TEST_F(PointerTest, AMovedWindowMakesThePointerForgetWhereItWasDrawn) {
+  TDisplayHandler& handler = StartDisplay(false);
+  const std::shared_ptr<TTexture> texture = RedPointerTexture();
+  ASSERT_NE(nullptr, texture);
+  ASSERT_TRUE(handler.SetPointerImage(texture, 1, 1));
+  windows_.MoveMouse(mainWindow_, 40, 50);
+  handler.UpdatePointer(40, 50);
+  record_->time += 20;
+  handler.UpdatePointer(-1, -1);
+  ASSERT_TRUE(handler.Context().SoftPointer().IsShown());
+
+  handler.RefreshPointer();  // the window is where it was: nothing changes
+  EXPECT_TRUE(handler.Context().SoftPointer().IsShown());
+
+  platform::Rect rect;
+  ASSERT_TRUE(windows_.GetWindowRect(mainWindow_, rect));
+  windows_.MoveBySystem(mainWindow_, Rect{rect.left + 10, rect.top + 5, rect.right + 10, rect.bottom + 5});
+  handler.RefreshPointer();
+  EXPECT_FALSE(handler.Context().SoftPointer().IsShown());
+  EXPECT_EQ(handler.GetPointerPosition().x, 30) << "the mouse stayed; the window came 10 pixels closer";
+  EXPECT_EQ(handler.GetPointerPosition().y, 45);
+  RegisterMemoryFile("pointer.png", nullptr, 0);
+}
+
+TEST_F(PointerTest, PointerPicturesNeedADeviceAndComeBackAfterARestore) {
+  Start();
+  const std::shared_ptr<TTexture> texture = RedPointerTexture();
+  ASSERT_NE(nullptr, texture);
+  TDisplayHandler& handler = Handler();
+  EXPECT_FALSE(handler.SetPointerImage(texture, 1, 1)) << "no device yet";
+  platform_->SetDisplay(800, 600, true);
+  // The picture set before the device is drawn once there is one.
+  handler.UpdatePointer(300, 200);
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Renderer().EndDraw(true);
+  EXPECT_EQ((std::vector<std::string>{".RR..", "RRR..", ".....", "....."}), Box(299, 199));
+
+  // After the display came back, the listener sets the pictures again; not while a movie
+  // shows (the pointer is left alone then).
+  handler.Context().SoftPointer().SetImage(handler.Context().GetDriver().get(),
+                                           handler.GetBackBuffer()->GetDesc().format, nullptr, 0, 0, 0, 0, 0, false);
+  host_.movieShowing = true;
+  handler.RestoreAssets();
+  EXPECT_EQ(handler.Context().SoftPointer().Policy().Width(), 0);
+  host_.movieShowing = false;
+  handler.RestoreAssets();
+  EXPECT_EQ(handler.Context().SoftPointer().Policy().Width(), 3);
+  RegisterMemoryFile("pointer.png", nullptr, 0);
+}
+
+// Inside a host page an alpha picture becomes the window system's colour cursor, and the
+// software pointer draws nothing.
+TEST_F(PointerTest, AnAlphaPictureInsideAHostPageIsAHardwareCursor) {
+  TDisplayHandler& handler = StartDisplay(false);
+  const std::shared_ptr<TTexture> texture = RedPointerTexture();
+  ASSERT_NE(nullptr, texture);
+  TPlatform::SetConfig("activex", "1");
+  ASSERT_TRUE(handler.SetPointerImage(texture, 1, 1, true));
+  const CursorHandle cursor = handler.GetHardwareCursor();
+  EXPECT_NE(cursor, 0u);
+  EXPECT_NE(cursor, kArrowCursor);
+  EXPECT_EQ(windows_.ShownCursor(), cursor);
+  EXPECT_TRUE(handler.ApplyPointerCursor(false));
+  EXPECT_EQ(windows_.ShownCursor(), 0u);
+  EXPECT_TRUE(handler.ApplyPointerCursor(true));
+  EXPECT_EQ(windows_.ShownCursor(), cursor);
+
+  const Point origin = handler.GetWindowOrigin();
+  handler.UpdatePointer(20, 30);
+  EXPECT_EQ(handler.GetPointerPosition().x, 20) << "only the position is kept";
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Renderer().EndDraw(true);
+  EXPECT_EQ((std::vector<std::string>{".....", ".....", ".....", "....."}), Box(origin.x + 19, origin.y + 29))
+      << "an alpha picture alone draws no software pointer";
+  TPlatform::SetConfig("activex", "");
   RegisterMemoryFile("pointer.png", nullptr, 0);
 }
 

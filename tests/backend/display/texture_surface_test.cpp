@@ -335,6 +335,48 @@ TEST_F(TextureSurfaceChoiceTest, RenderTargetThatCannotBeMadeAgainMarksTheDispla
   EXPECT_EQ(TPlatform::GetConfig("dxbroken", ""), "1");
 }
 
+// A blit the display refuses still copies: the picture goes through locked pixels, in each
+// surface's own format, and the failure is reported once.
+TEST_F(TextureSurfaceChoiceTest, FailedBlitCopiesThroughLockedPixels) {
+  StartDisplay(false);
+  WriteDiskPicture();
+  auto source = TTexture::Get("::later.png", 0);
+  auto target = TTexture::CreateRenderTarget(8, 8, true);
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(target, nullptr);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    target->GetData()->Clear();
+    Display().Faults().Inject(soft::FaultSite::Blit, kDisplayFail, 1);
+    source->BlitTo(4, 2, nullptr, target.get());
+    uint32_t* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_TRUE(target->Lock(&pixels, &pitch));
+    EXPECT_EQ(pixels[2 * pitch + 4], 0xFF102030u);
+    EXPECT_EQ(pixels[4 * pitch + 6], 0xFF102030u);
+    EXPECT_EQ(pixels[2 * pitch + 7], 0u) << "outside the 3 x 3 picture";
+    EXPECT_EQ(pixels[5 * pitch + 4], 0u);
+    target->Unlock();
+  }
+  int reports = 0;
+  for (const std::string& line : log_.Messages()) reports += line.find("DX Error") != std::string::npos;
+  EXPECT_LE(reports, 1) << "a failing copy is reported once per run";
+}
+
+// The texture library may answer a 16-bit texture on a 32-bit display: the display then
+// goes to its 16-bit low-memory mode, as when video memory ran out.
+TEST_F(TextureSurfaceChoiceTest, SixteenBitLibraryTextureOnA32BitDisplaySwitchesTheDisplay) {
+  Display().Config().textureFormats = {pixel_formats::kA4R4G4B4, pixel_formats::kR5G6B5};
+  TDisplayHandler& handler = StartDisplay(false);
+  auto texture = TTexture::CreateRenderTarget(8, 8, false);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_TRUE(dynamic_cast<TDxTextureData*>(texture->GetData())->IsLibrarySurface());
+  EXPECT_EQ(TextureSurfaceOf(texture)->GetSurface()->GetDesc().format, pixel_formats::kR5G6B5);
+  EXPECT_TRUE(Logged("Created a 16 bit texture when requesting 32 bits. Switching to 16 bit mode"));
+  EXPECT_TRUE(handler.Data().modeChoice.lowMemoryVideo);
+  EXPECT_TRUE(Logged("OutOfVideoMemory triggered!"));
+}
+
 TEST_F(TextureSurfaceChoiceTest, TextureWithoutADeviceLoadsWithoutASurface) {
   Start();  // no display set yet
   WriteDiskPicture();

@@ -120,7 +120,7 @@ TEST_F(RunnerTest, StartsTheGameWithTheStartUpValuesAndTearsEverythingDown) {
   TPlatform::SetConfig("gamename", "Zint Run");
   const std::string startFolder = platform::os().WorkingFolder();
   const std::string line = "--multiple --cheat sesame options=alpha=1&beta=two";
-  RunApplication(0, 0, line.c_str(), 1, RecordingGameMain, false);
+  EXPECT_EQ(RunApplication(0, 0, line.c_str(), 1, RecordingGameMain, false), kRunFinished);
 
   ASSERT_TRUE(gRun.called);
   EXPECT_EQ(gRun.commandLine, line);
@@ -274,7 +274,8 @@ TEST_F(RunnerTest, AHostWindowMakesTheGameAChildAndSkipsTheInstanceLock) {
 
 TEST_F(RunnerTest, WithoutItsWindowTheGameIsNotStartedAndEverythingIsTornDown) {
   ws_.FailWindowCreations(1);
-  RunApplication(0, 0, "--multiple", 1, RecordingGameMain, false);
+  EXPECT_EQ(RunApplication(0, 0, "--multiple", 1, RecordingGameMain, false), kRunNoWindow)
+      << "the program ends with a status that says so";
   EXPECT_FALSE(gRun.called);
   // The run logs into the user folder.
   const std::string log = test_support::ReadWholeFile(GetLogPath().c_str()).value_or("");

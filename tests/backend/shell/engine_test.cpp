@@ -24,6 +24,7 @@
 #include "core/sound/sound_back_end.h"
 #include "core/sound/sound_spooler.h"
 #include "core/ui/modal_window.h"
+#include "core/ui/text_font_cache.h"
 #include "core/ui/window.h"
 #include "core/ui/window_manager.h"
 #include "core/ui/window_script.h"
@@ -50,6 +51,7 @@ std::string Snapshot(TPlatformImpl* record) {
   text += std::string(" sound ") + YesNo(GetSoundBackEnd() != nullptr);
   text += std::string(" rasterizer ") + YesNo(application && application->GetGlyphRasterizer());
   text += std::string(" renderer ") + YesNo(TRenderer::Exists());
+  text += std::string(" fonts ") + YesNo(FontCacheSize() > 0);
   text += std::string(" instance ") + YesNo(application != nullptr);
   text += std::string(" assets ") + YesNo(GetAssetManager() != nullptr);
   text += std::string(" settings ") + YesNo(TPlatform::GetConfig("gamename", "").length() > 0);
@@ -143,6 +145,7 @@ TEST_F(EngineTest, TheTeardownRunsInTheFixedOrderByConstruction) {
   ASSERT_NE(GetSoundBackEnd()->CreateStream(TSpoolerPtr(new NotingSpooler()), false, 0, nullptr), nullptr);
   TGameState::AddHandler(new NotingHandler());
   ASSERT_NE(TGameState::GetGameState(), nullptr);
+  ASSERT_NE(GetFont(str("__DEFAULT")), nullptr);
 
   engine_.reset();
   gRecord = nullptr;
@@ -150,14 +153,15 @@ TEST_F(EngineTest, TheTeardownRunsInTheFixedOrderByConstruction) {
   // The pointer thread stops first; the window manager goes while every other part is there;
   // tasks before the sound manager, which goes before the glyph rasterizer, then the renderer;
   // the instance is cleared before the game-state store goes; the asset manager before the
-  // record; the settings outlive the record.
+  // record; the settings outlive the record. The font cache empties once no window, task or
+  // sound holds text.
   const Calls expected = {
-      "window: pointer thread no sound yes rasterizer yes renderer yes instance yes assets yes settings yes",
-      "task: sound yes rasterizer yes renderer yes instance yes assets yes settings yes",
-      "sound: sound yes rasterizer yes renderer yes instance yes assets yes settings yes",
-      "renderer: sound no rasterizer no renderer yes instance yes assets yes settings yes",
-      "game state: sound no rasterizer no renderer no instance no assets yes settings yes",
-      "record: sound no rasterizer no renderer no instance no assets no settings yes",
+      "window: pointer thread no sound yes rasterizer yes renderer yes fonts yes instance yes assets yes settings yes",
+      "task: sound yes rasterizer yes renderer yes fonts yes instance yes assets yes settings yes",
+      "sound: sound yes rasterizer yes renderer yes fonts yes instance yes assets yes settings yes",
+      "renderer: sound no rasterizer no renderer yes fonts no instance yes assets yes settings yes",
+      "game state: sound no rasterizer no renderer no fonts no instance no assets yes settings yes",
+      "record: sound no rasterizer no renderer no fonts no instance no assets no settings yes",
   };
   EXPECT_EQ(gTeardown, expected);
   EXPECT_EQ(TPlatform::GetInstance(), nullptr);

@@ -168,6 +168,21 @@ TEST_F(EventPumpTest, ASystemKeyWithoutAltIsAnOrdinaryKey) {
   EXPECT_EQ(events[0].modifiers, kModShift);
 }
 
+TEST_F(EventPumpTest, AHeldEditingKeyRepeatsItsKeyAndItsCharacter) {
+  // A text edit hears Backspace and Tab as characters; held, they must keep coming.
+  for (int key : {vk::Backspace, vk::Tab}) {
+    for (int i = 0; i < 3; ++i) ws_.KeyDown(key);
+    ws_.KeyUp(key);
+    int downs = 0, characters = 0;
+    for (const TEvent& event : Drain()) {
+      downs += event.type == kEventKeyDown && event.data == key;
+      characters += event.type == kEventChar && event.data == key;
+    }
+    EXPECT_EQ(downs, 3) << key;
+    EXPECT_EQ(characters, 3) << key;
+  }
+}
+
 TEST_F(EventPumpTest, KeyReleaseCarriesShiftAndCtrlAsHeld) {
   ws_.KeyDown(vk::Shift);
   ws_.KeyDown(vk::Left, true);
@@ -429,6 +444,12 @@ TEST_F(EventPumpTest, AnIdleCallFeedsTheSoundAndWaitsAMillisecond) {
   EXPECT_EQ(event.type, kEventIdle);
   EXPECT_GE(elapsed, std::chrono::milliseconds(1));
   EXPECT_EQ(calls_, (std::vector<std::string>{"sound feed"}));
+
+  // With a display, what the pointer thread drew on the screen reaches the window.
+  MakeRecord("", true);
+  display_.screenShows = 0;
+  EXPECT_EQ(Next().type, kEventIdle);
+  EXPECT_EQ(display_.screenShows, 1);
 }
 
 TEST_F(EventPumpTest, WhileAHostSuspendsTheGameOnlyMessagesMoveAndAQuitEndsIt) {

@@ -70,6 +70,8 @@ class FakeDisplay : public TShellDisplay {
   }
   void RefreshPointer() override { ++pointerRefreshes; }
   void HidePointer() override { ++hides; }
+  void ShowScreenChanges() override { ++screenShows; }
+  int screenShows = 0;
   bool ApplyPointerCursor(bool show) override {
     cursorRequests.push_back(show);
     return appliesCursor;

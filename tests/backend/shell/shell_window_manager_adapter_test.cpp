@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "backend/shell/shell_window_manager_adapter.h"
+#include "core/ui/script_movie.h"
 #include "core/ui/window_manager.h"
+#include "core/ui/window_script.h"
 #include "tests/backend/shell/shell_fixture.h"
 
 namespace shell_test {
@@ -23,6 +25,29 @@ TEST_F(ShellWindowManagerTest, TheShellReadsTheMovieFlagsAndRequestsRedraws) {
   adapter.RequestRedraw();
   EXPECT_TRUE(manager->IsRedrawRequested());
   EXPECT_EQ(adapter.GetScriptState(), nullptr);
+}
+
+// The user's close request reaches the window script, which ends its movie.
+TEST_F(ShellWindowManagerTest, TheCloseRequestEndsTheWindowScriptsMovie) {
+  class Movie : public TScriptMovie {
+   public:
+    explicit Movie(bool* closed) : closed_(closed) {}
+    bool IsPlaying() override { return !*closed_; }
+    void Close() override { *closed_ = true; }
+
+   private:
+    bool* closed_;
+  };
+  bool closed = false;
+  TShellWindowManagerAdapter adapter(true);
+  TWindowScript script;
+  script.SetMovieFactory([&](const str&, bool, bool) { return std::make_unique<Movie>(&closed); });
+  adapter.GetWindowManager()->SetScript(&script);
+  ASSERT_TRUE(script.StartMovie("intro.swf", true, true));
+  adapter.StopMovieAndResume();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(script.IsMoviePlaying());
+  adapter.GetWindowManager()->SetScript(nullptr);
 }
 
 }  // namespace

@@ -159,6 +159,16 @@ TEST_F(SoundManagerTest, ADeviceThatFailsToOpenLeavesTheGameSilentButRunning) {
     test_support::LogCapture log;
     EXPECT_FALSE(StartManager());
     EXPECT_TRUE(log.Contains("File soundmanager")) << static_cast<int>(site);
+    // Without a device at all the log says, once, that the game runs without sound.
+    const bool noDevice = code == platform::kAudioNoDriver;
+    EXPECT_EQ(log.Contains("No sound device: sound is off."), noDevice) << static_cast<int>(site);
+    if (noDevice) {
+      audio_.InjectFault(site, code);
+      EXPECT_FALSE(manager_->Start());
+      int lines = 0;
+      for (const std::string& line : log.Messages()) lines += line.find("sound is off") != std::string::npos;
+      EXPECT_EQ(lines, 1);
+    }
     std::shared_ptr<TSound> effect = Load("f.ogg", 8000, 1, 0.2, true);
     EXPECT_TRUE(effect->Play(false));
     // A second start finds the device.

@@ -2,6 +2,7 @@
 // can check what the renderer front end forwards, in order.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class RecordingBackEnd : public TDisplayBackEnd {
   TRect viewport{0, 0, 800, 600};
   // Every call, as "Name(arguments)".
   std::vector<std::string> calls;
+  // Runs inside FlipToGdi (a display that breaks meanwhile).
+  std::function<void()> onFlipToGdi;
 
   bool BeginDraw(bool wait) override { return Note("BeginDraw(" + Flag(wait) + ")"), beginDrawResult; }
   void EndDraw(bool present) override { Note("EndDraw(" + Flag(present) + ")"); }
@@ -76,6 +79,11 @@ class RecordingBackEnd : public TDisplayBackEnd {
   void ShowPointer(bool show) override { Note("ShowPointer(" + Flag(show) + ")"); }
   bool IsPresentDone() override { return presentDone; }
   void OnOutOfVideoMemory() override { Note("OnOutOfVideoMemory()"); }
+  void FlipToGdi() override {
+    Note("FlipToGdi()");
+    if (onFlipToGdi) onFlipToGdi();
+  }
+  void ResetPointer() override { Note("ResetPointer()"); }
 
  private:
   static std::string Flag(bool value) { return value ? "1" : "0"; }

@@ -13,6 +13,7 @@
 #include "core/app/platform_record.h"
 #include "core/app/settings.h"
 #include "core/io/file_names.h"
+#include "core/render/glyph_rasterizer.h"
 #include "core/render/renderer.h"
 #include "tests/core/render/recording_back_end.h"
 #include "tests/support/temp_folder.h"
@@ -93,6 +94,26 @@ TEST_F(RenderServicesTest, PointerAndPresentQuestionsGoToTheBackEnd) {
   EXPECT_TRUE(application_->IsPresentDone());
   application_->OnOutOfVideoMemory();
   EXPECT_EQ(backEnd_->calls, (Calls{"ShowPointer(0)", "OnOutOfVideoMemory()"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Text drawn into a texture reaches the screen: the rasterizer the services make asks for a
+// redraw (the engine's window manager) each time drawing into a target ends.
+TEST_F(RenderServicesTest, TheRasterizerAsksForARedrawWhenDrawingIntoATargetEnds) {
+  int redraws = 0;
+  services_->SetRedrawRequest([&] { ++redraws; });
+  application_->SetDisplay(800, 600, false);
+  TQzMiniVecDraw* rasterizer = application_->GetGlyphRasterizer();
+  ASSERT_NE(rasterizer, nullptr);
+  std::vector<uint32_t> pixels(16 * 16, 0);
+  TGlyphTarget target{pixels.data(), 16, 16, 16 * 4};
+  rasterizer->Begin(2, 2, &target);
+  EXPECT_EQ(redraws, 0);
+  rasterizer->Flush();
+  EXPECT_EQ(redraws, 1);
 }
 
 }  // namespace

@@ -2,29 +2,39 @@
 #include <gtest/gtest.h>
 
 #include "core/app/event.h"
+#include "core/ui/button.h"
 #include "tests/core/ui/window_manager_fixture.h"
 
 namespace {
 
 using namespace ui_test;
 
-// A button as a modal window sees one.
-class FakeButton : public TWindow, public TPressableButton {
+// A button that logs its presses and its action, which can take the button's tree down.
+class FakeButton : public TButton {
  public:
-  FakeButton(Log* log, const char* name, bool isDefault, bool isCancel)
-      : log_(log), default_(isDefault), cancel_(isCancel) {
+  class LogAction : public Action {
+   public:
+    explicit LogAction(Log* log) : log_(log) {}
+    void Execute(TButton& button) override {
+      log_->push_back(std::string(button.GetName().c_str()) + ".Fire()");
+      if (static_cast<FakeButton&>(button).takesTreeDown)
+        GetWindowServices()->AddToDeleteList(button.GetParent()->RemoveChild(&button));
+    }
+
+   private:
+    Log* log_;
+  };
+
+  FakeButton(Log* log, const char* name, bool isDefault, bool isCancel) : log_(log) {
     SetName(str(name));
+    SetButtonFlags((isDefault ? kFlagDefault : 0) | (isCancel ? kFlagCancel : 0));
+    SetAction(std::make_unique<LogAction>(log));
   }
-  bool IsDefaultButton() const override { return default_; }
-  bool IsCancelButton() const override { return cancel_; }
-  bool Fire() override { return log_->push_back(std::string(GetName().c_str()) + ".Fire()"), fires; }
-  void DoPress() override { log_->push_back(std::string(GetName().c_str()) + ".DoPress()"); }
-  bool fires = true;
+  bool DoPress() override { return log_->push_back(std::string(GetName().c_str()) + ".DoPress()"), true; }
+  bool takesTreeDown = false;
 
  private:
   Log* log_;
-  bool default_;
-  bool cancel_;
 };
 
 TEST(HotKeyText, NormalisesModifiersInAFixedOrderAndTheKeyInUpperCase) {
@@ -94,19 +104,20 @@ TEST_F(ModalWindowTest, EnterWithoutADefaultButtonRoutesOneDefaultActionAndOther
 }
 
 TEST_F(ModalWindowTest, EnterAndEscapeFireTheDefaultAndCancelButtons) {
-  AddButton("cancel", false, true);
+  FakeButton* cancel = AddButton("cancel", false, true);
   FakeButton* ok = AddButton("ok", true, false);
-  EXPECT_TRUE(modal_->OnChar(13));
-  EXPECT_EQ(log_, (Log{"ok.Fire()"}));
-
-  log_.clear();
-  EXPECT_TRUE(modal_->OnChar(27));
-  EXPECT_EQ(log_, (Log{"cancel.Fire()"}));
-
-  log_.clear();
-  ok->fires = false;  // a button that does not act leaves the default action to the tree
+  // A button that posts its press leaves the default action to the tree as well.
   EXPECT_TRUE(modal_->OnChar(13));
   EXPECT_EQ(log_, (Log{"ok.Fire()", "modal.HandleMessage(2)", "script.TakeMessage(2:)"}));
+  log_.clear();
+  manager_->DeliverQueuedMessages();
+  EXPECT_EQ(log_, (Log{"modal.HandleMessage(3)", "script.TakeMessage(3:ok)"}));
+
+  // A button whose action takes its tree down has answered the key alone.
+  log_.clear();
+  cancel->takesTreeDown = true;
+  EXPECT_TRUE(modal_->OnChar(27));
+  EXPECT_EQ(log_, (Log{"cancel.Fire()"}));
 
   log_.clear();
   ok->SetFlags(ok->GetFlags() & ~kWindowVisible);  // hidden buttons are not the default

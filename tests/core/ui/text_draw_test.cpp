@@ -1,5 +1,6 @@
 // Drawing laid-out text through the glyph rasterizer into plain pixels, link hit tests,
 // the hover link and the bounds.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -31,6 +32,17 @@ class Canvas {
     for (uint32_t p : pixels_)
       if (p & 0xFFFFFFu) return true;
     return false;
+  }
+  // The box around the lit pixels: left, top, right, bottom (inclusive); right < 0 when none.
+  TRect LitBox() const {
+    TRect box(100000, 100000, -1, -1);
+    for (int y = 0; y < target_.height; ++y)
+      for (int x = 0; x < target_.width; ++x)
+        if (Lit(x, y)) {
+          box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+          box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+        }
+    return box;
   }
   platform::FrameImage Image() const {
     platform::FrameImage image;
@@ -79,6 +91,65 @@ TEST_F(TextDrawTest, ScalesOfZeroOrLessDrawNothing) {
 
 // In the square font at size 25 a glyph covers rows 8 to 19 of its 25-pixel line and
 // columns 2 to 5 of the first character.
+TEST_F(TextDrawTest, TheCursorBarSpansTheLineAndUnderlinesLieBelowTheGlyphs) {
+  auto plain = Make("ab", 100, 100, 0, kWhite);
+  auto cursor = Make("a<cursor>b", 100, 100, 0, kWhite);
+  auto underlined = Make("<u>ab</u>", 100, 100, 0, kWhite);
+  Canvas a(32, 32), c(32, 32), u(32, 32);
+  Draw(*plain, a, 32);
+  Draw(*cursor, c, 32);
+  Draw(*underlined, u, 32);
+  // Glyphs cover rows 8 to 19 (edges blend into row 7); the bar reaches above them, the
+  // underline below them and under the whole run.
+  const TRect glyphs = a.LitBox();
+  EXPECT_LT(c.LitBox().top, glyphs.top);
+  EXPECT_GT(u.LitBox().bottom, glyphs.bottom);
+  EXPECT_EQ(u.LitBox().top, glyphs.top);
+  EXPECT_LE(u.LitBox().left, glyphs.left);
+}
+
+TEST_F(TextDrawTest, RotatedTextTurnsAboutItsOrigin) {
+  auto block = Make("abcd", 100, 100, 0, kWhite);
+  Canvas straight(120, 120), turned(120, 120);
+  block->DrawWith(draw_, straight.Target(), TTextDrawView(), TVec2(60, 60), 100, 1.0f, 0, 1.0f);
+  block->SetRotation(90, 0, 0);
+  block->DrawWith(draw_, turned.Target(), TTextDrawView(), TVec2(60, 60), 100, 1.0f, 0, 1.0f);
+  const TRect s = straight.LitBox(), t = turned.LitBox();
+  ASSERT_GE(t.right, 0) << "the turned text is drawn";
+  EXPECT_GT(s.right - s.left, s.bottom - s.top);
+  EXPECT_GT(t.bottom - t.top, t.right - t.left) << "a quarter turn stands the line up";
+  EXPECT_NEAR(t.bottom - t.top, s.right - s.left, 2);
+}
+
+TEST_F(TextDrawTest, ScaledDrawingGrowsTheTextWithTheScaleAndTheViewScale) {
+  struct Case {
+    bool scaledMode;
+    float scale;
+    bool viewScaled;
+  } const cases[] = {{false, 2.0f, false}, {true, 2.0f, false}, {true, 1.0f, true}, {false, 1.0f, true}};
+  auto block = Make("ab", 100, 100, 0, kWhite);
+  Canvas one(64, 64);
+  Draw(*block, one, 64);
+  const TRect base = one.LitBox();
+  for (const Case& c : cases) {
+    block->SetScaledDrawing(c.scaledMode);
+    TTextDrawView view;
+    view.scaled = c.viewScaled;
+    view.viewScale = 2.0f;
+    Canvas canvas(64, 64);
+    block->DrawWith(draw_, canvas.Target(), view, TVec2(0, 0), 64, c.scale, 0, 1.0f);
+    const TRect box = canvas.LitBox();
+    // The view scale applies only to the screen; these plain pixels are drawn as they are.
+    const float grown = c.scale;
+    EXPECT_NEAR(box.right - box.left + 1, (base.right - base.left + 1) * grown, 2) << c.scaledMode << c.scale;
+    EXPECT_NEAR(box.bottom - box.top + 1, (base.bottom - base.top + 1) * grown, 2) << c.scaledMode << c.scale;
+  }
+  block->SetScaledDrawing(true);
+  Canvas same(64, 64);
+  Draw(*block, same, 64);
+  EXPECT_EQ(same.LitBox(), base) << "at scale 1 both modes draw alike";
+}
+
 TEST_F(TextDrawTest, LinesPastTheClipHeightAreSkipped) {
   auto block = Make("a<br>b<br>c", 100, 100, 0, kWhite);
   Canvas clipped(16, 80), whole(16, 80);

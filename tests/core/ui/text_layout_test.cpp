@@ -78,6 +78,13 @@ TEST_F(TextLayoutTest, BreaksAndAlignmentTagsMakeLines) {
   ASSERT_EQ(breaks->GetLineCount(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(breaks->GetLine(i).height, kSize) << i;
 
+  // A line holding only a line break is as high as its font, as one ended by a tag is.
+  for (const char* text : {"a\n\nb", "a<br><br>b", "\n\nb"}) {
+    auto lines = Make(text, 100);
+    ASSERT_EQ(lines->GetLineCount(), 3) << text;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lines->GetLine(i).height, kSize) << text << " line " << i;
+  }
+
   auto padded = Make("a<br pad='7'>b", 100);
   ASSERT_EQ(padded->GetLineCount(), 2);
   EXPECT_EQ(padded->GetLine(0).height, kSize + 7);

@@ -215,8 +215,10 @@ TEST_F(WindowScriptTest, WindowTypeNamesMustBeIdentifiersAndValuesNeverBecomeCod
 
 TEST_F(WindowScriptTest, AnUnknownWindowTypeLogsOneLineAndNothingElseHappens) {
   LoggingModal* modal = Push("modal");
+  // A type name known without a class (every engine type has its class now).
+  ASSERT_TRUE(script_->RegisterWindowType(str("Gauge"), nullptr));
   ASSERT_EQ(Run(R"(
-    MakeDialog { Slider { name = "rename", Window { name = "child" } } }
+    MakeDialog { Gauge { name = "rename", Window { name = "child" } } }
     MakeDialog { GenericCreate { typename = "Nonsense" } and Window {} or Group {} }
   )"),
             0);
@@ -225,7 +227,7 @@ TEST_F(WindowScriptTest, AnUnknownWindowTypeLogsOneLineAndNothingElseHappens) {
   EXPECT_EQ(script_->GetCurrentWindow(), modal);
   const std::vector<std::string> errors = ErrorLines();
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find("'Slider'"), std::string::npos);
+  EXPECT_NE(errors[0].find("'Gauge'"), std::string::npos);
   EXPECT_NE(errors[1].find("'Nonsense'"), std::string::npos);
 }
 

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "platform/sdl/sdl_audio.h"
 
@@ -36,6 +42,50 @@ TEST(SdlAudio, AnOutputThatCannotOpenMeansNoDevice) {
   EXPECT_EQ(audio.CreateDevice(&device), platform::kAudioNoDriver);
   EXPECT_EQ(device, nullptr);
   EXPECT_FALSE(audio.Error().empty());
+}
+
+// Everything written to the process's standard error while it lives goes to a file.
+class CapturedStandardError {
+ public:
+  CapturedStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    std::FILE* file = std::freopen(path_.c_str(), "w", stderr);
+    (void)file;
+  }
+  ~CapturedStandardError() { Release(); }
+  std::string Release() {
+    if (saved_ < 0) return text_;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+    std::ifstream in(path_);
+    std::stringstream all;
+    all << in.rdbuf();
+    text_ = all.str();
+    std::remove(path_.c_str());
+    return text_;
+  }
+
+ private:
+  std::string path_ = "/tmp/sdl_audio_stderr_" + std::to_string(getpid());
+  int saved_ = -1;
+  std::string text_;
+};
+
+// A machine without a sound card: the sound library's driver errors never reach the
+// terminal; the answer alone says there is no device.
+TEST(SdlAudio, AMachineWithoutASoundCardStaysQuiet) {
+  ScopedAudioDriver driver("alsa");
+  platform::SdlAudio audio;
+  std::unique_ptr<platform::AudioDevice> device;
+  CapturedStandardError captured;
+  const platform::AudioResult result = audio.CreateDevice(&device);
+  const std::string written = captured.Release();
+  if (result == platform::kAudioOk) GTEST_SKIP() << "this machine has a sound card";
+  EXPECT_EQ(result, platform::kAudioNoDriver);
+  EXPECT_EQ(written, "");
 }
 
 }  // namespace
