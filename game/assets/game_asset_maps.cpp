@@ -11,7 +11,6 @@ GameAssetMaps* gMaps = nullptr;
 
 template <class Asset>
 std::shared_ptr<Asset> Hold(const str& name, std::shared_ptr<Asset> asset) {
-  if (!asset) DebugLog("ERROR: the game could not load %s", name.c_str());
   if (asset && gMaps) gMaps->CurrentMap().AddAsset(name, asset);
   return asset;
 }
@@ -42,10 +41,18 @@ GameAssetMapsScope::~GameAssetMapsScope() {
   if (maps_ && gMaps == maps_.get()) gMaps = nullptr;
 }
 
-std::shared_ptr<TTexture> GetGameTexture(const str& name) { return Hold(name, TTexture::Get(name, 0)); }
+// The engine's picture and animation loaders are silent about a missing file (its sound
+// loader logs one line itself), so the game says which one it could not load.
+std::shared_ptr<TTexture> GetGameTexture(const str& name) {
+  std::shared_ptr<TTexture> texture = TTexture::Get(name, 0);
+  if (!texture) DebugLog("ERROR: the game could not load the picture %s", name.c_str());
+  return Hold(name, texture);
+}
 
 std::shared_ptr<TAnimatedTexture> GetGameAnimation(const str& name) {
-  return Hold(name, TAnimatedTexture::Get(name));
+  std::shared_ptr<TAnimatedTexture> animation = TAnimatedTexture::Get(name);
+  if (!animation) DebugLog("ERROR: the game could not load the animation %s", name.c_str());
+  return Hold(name, animation);
 }
 
 std::shared_ptr<TSound> GetGameSound(const str& name, bool stream, int group) {
