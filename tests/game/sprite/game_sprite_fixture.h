@@ -8,6 +8,8 @@
 #include "core/render/animated_texture.h"
 #include "core/render/animated_texture_xml.h"
 #include "core/render/texture.h"
+#include "core/script/script.h"
+#include "core/sprite/animated_sprite.h"
 #include "tests/core/sprite/animation_fixture.h"
 
 namespace game_sprite_test {
