@@ -23,10 +23,10 @@ class GameSpriteTest : public sprite_test::AnimationTest {
                                                 0xFFFFFFFFu));
     return path;
   }
-  // "anims/<name>.xml" with `frames` frames of width x height, each with its registration
+  // "<folder><name>.xml" with `frames` frames of width x height, each with its registration
   // point at (regx, regy) and the generated default script; answers the name.
   std::string AddSizedAnimation(const std::string& name, int frames, int width, int height, int regx = 0,
-                                int regy = 0) {
+                                int regy = 0, const std::string& folder = "anims/") {
     TAnimationRecord record;
     record.name = name.c_str();
     record.imageName = (name + ".png").c_str();
@@ -44,10 +44,10 @@ class GameSpriteTest : public sprite_test::AnimationTest {
     }
     record.script = "function Idle() frames{1} end";
     record.MeasureFrames();
-    files_.Add("anims/" + name + ".xml", WriteAnimationXml(record).c_str());
-    files_.Add("anims/" + name + ".png", sprite_test::EncodeFlatPng(static_cast<uint32_t>(width * frames),
-                                                                     static_cast<uint32_t>(height), 0xFFFFFFFFu));
-    return "anims/" + name + ".xml";
+    files_.Add(folder + name + ".xml", WriteAnimationXml(record).c_str());
+    files_.Add(folder + name + ".png", sprite_test::EncodeFlatPng(static_cast<uint32_t>(width * frames),
+                                                                   static_cast<uint32_t>(height), 0xFFFFFFFFu));
+    return folder + name + ".xml";
   }
   int LogLinesWith(const std::string& fragment) const {
     int count = 0;
