@@ -33,6 +33,9 @@ std::shared_ptr<TAnimatedTexture> LoadGameAnimation(const str& name) {
 }
 
 std::shared_ptr<TSound> LoadGameSound(const str& name, bool stream, int group) {
-  return Reported(gSource.sound ? gSource.sound(name, stream, group) : TSound::Get(name, stream, group), "sound",
-                  name);
+  std::shared_ptr<TSound> sound = gSource.sound ? gSource.sound(name, stream, group) : TSound::Get(name, stream, group);
+  // The engine's sound loader logs a file it cannot open or decode itself; only a name it
+  // refuses outright (not an Ogg Vorbis file) would otherwise fail without a line.
+  if (name.Find(".ogg") >= 0) return sound;
+  return Reported(sound, "sound", name);
 }

@@ -34,19 +34,25 @@ TEST(GameAssetSource, InstalledGettersAnswerAndFailuresAreLoggedOnce) {
   const TGameAssetSource previous = SetGameAssetSource({&NoTexture, &NoAnimation, &NoSound});
   EXPECT_EQ(LoadGameTexture("a/b"), nullptr);
   EXPECT_EQ(LoadGameAnimation("c.xml"), nullptr);
-  EXPECT_EQ(LoadGameSound("d.ogg", true, 1001), nullptr);
+  EXPECT_EQ(LoadGameSound("d.ogg", true, 1001), nullptr);  // the engine's loader tells of its own files
+  EXPECT_EQ(LoadGameSound("e.wav", true, 1001), nullptr);
   EXPECT_EQ(LoadGameTexture(""), nullptr);
-  EXPECT_EQ(gAsked, (std::vector<std::string>{"texture a/b", "animation c.xml", "sound d.ogg stream 1001", "texture "}));
+  EXPECT_EQ(gAsked, (std::vector<std::string>{"texture a/b", "animation c.xml", "sound d.ogg stream 1001",
+                                               "sound e.wav stream 1001", "texture "}));
   // One line per failed name; the empty name asks for nothing worth a line.
   EXPECT_EQ(log.Messages().size(), 3u);
   EXPECT_TRUE(log.Contains("'a/b'"));
-  EXPECT_TRUE(log.Contains("'d.ogg'"));
+  EXPECT_TRUE(log.Contains("'e.wav'"));
 
   const TGameAssetSource mine = SetGameAssetSource(previous);
   EXPECT_EQ(mine.texture, &NoTexture);
   gAsked.clear();
   EXPECT_EQ(LoadGameSound("nothing-here.ogg", false, 1000), nullptr);  // the engine's loader now
   EXPECT_TRUE(gAsked.empty());
+  int lines = 0;
+  for (const std::string& line : log.Messages())
+    if (line.find("nothing-here.ogg") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

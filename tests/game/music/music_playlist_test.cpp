@@ -129,7 +129,10 @@ TEST_F(MusicPlaylistTest, ASongThatDoesNotLoadKeepsItsPlaceAndIsPassedOver) {
   playlist_.AddSong("missing.ogg");
   playlist_.AddSong("c.ogg");
   EXPECT_EQ(playlist_.GetSongCount(), 3u);
-  EXPECT_TRUE(log.Contains("missing.ogg"));
+  int lines = 0;
+  for (const std::string& line : log.Messages())
+    if (line.find("missing.ogg") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
   playlist_.Start();
   Play(12000);
   ASSERT_GE(playlist_.begun.size(), 3u);
