@@ -272,6 +272,12 @@ bool TTextEdit::OnText(const str& utf8) {
   if (IsIgnored(str(typed.c_str()))) return Accept();
   int index = 0;
   const uint32_t code = Utf8DecodeAt(typed.c_str(), static_cast<int>(typed.size()), index);
+  // Without UTF-8 the limit counts bytes, and the permission asked for one: a character of
+  // several bytes (password mode takes them) must fit whole.
+  if (!utf8_ && typed.size() > 1 && editText_.length() + static_cast<int>(typed.size()) >= maxLength_) {
+    AllowEdit(kEditRefused, code);
+    return false;
+  }
   if (!AllowChar(kEditInsert, code)) return false;
   text.insert(static_cast<size_t>(cursor_), typed);
   cursor_ += static_cast<int>(typed.size());

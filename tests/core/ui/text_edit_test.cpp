@@ -69,6 +69,16 @@ TEST_F(TextEditTest, PasswordModeShowsOneStarPerByte) {
   TypeUnicode(0xE9);  // password mode takes it even without UTF-8
   EXPECT_EQ(edit->GetText(), str("abc\xc3\xa9"));
   EXPECT_EQ(edit->GetShownText(), str("*****"));
+
+  // Without UTF-8 the limit counts bytes: a character of several bytes must fit whole.
+  TTextEdit* tight = MakeEdit("password = true, length = 4", 1);
+  Type("ab");
+  TypeUnicode(0xE9);
+  EXPECT_EQ(tight->GetText(), str("ab")) << "two more bytes would reach the limit";
+  TypeUnicode(0x20AC);
+  Type("c");
+  EXPECT_EQ(tight->GetText(), str("abc"));
+  EXPECT_EQ(Changes(), 3);
 }
 
 TEST_F(TextEditTest, BackspaceAndDeleteRemoveWholeCharacters) {
