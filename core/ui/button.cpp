@@ -264,7 +264,7 @@ bool TButton::OnMouseMove(const TWindowPoint& point) {
 bool TButton::OnMouseUp(const TWindowPoint& point) {
   if (GetState() == kUp || IsOutside(point)) return true;
   if (GetState() == kDown && !DoPress()) return true;
-  if (IsVisibleToModal())
+  if (IsShownInModal())
     SetState(kOver);
   else
     OnMouseLeave();
@@ -278,7 +278,7 @@ bool TButton::OnMouseLeave() {
 }
 
 bool TButton::DoPress() {
-  if (sounds_[kSoundPress] && IsVisibleToModal()) PlaySound(kSoundPress);
+  if (sounds_[kSoundPress] && IsShownInModal()) PlaySound(kSoundPress);
   if (Fire()) {
     OnMouseLeave();
     return false;
@@ -294,6 +294,8 @@ bool TButton::DoPress() {
   }
   return true;
 }
+
+bool TButton::IsShownInModal() const { return GetModalAncestor() != nullptr && IsVisibleToModal(); }
 
 bool TButton::InScreenTree() const {
   TWindowServices* services = GetWindowServices();
