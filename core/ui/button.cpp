@@ -92,8 +92,10 @@ void TButton::Init(TWindowStyle& style) {
   if (style.GetBool("close", false)) bits |= kFlagClose;
   if (style.GetBool("default", false)) bits |= kFlagDefault;
   if (style.GetBool("cancel", false)) bits |= kFlagCancel;
-  if (style.GetBool("on", false)) SetToggleState(true);
+  // The options first: a radio button that begins a group and starts checked must already
+  // mark the group's start, or checking it would uncheck the group before it.
   SetButtonFlags(bits);
+  if (style.GetBool("on", false)) SetToggleState(true);
   if (pressSound.length() > 0) SetSound(kSoundPress, pressSound);
   if (rollSound.length() > 0) SetSound(kSoundOver, rollSound);
   if (mask.length() > 0) SetMask(TTexture::Get(mask, 0));

@@ -192,6 +192,9 @@ TEST_F(WidgetScriptTest, RadioGroupsFollowBeginGroupInTheScreenTable) {
       BeginGroup(),
       Button { name = 'c', type = kRadio, on = true, x = 40, w = 10, h = 10 } })");
   Start("DoModal( 'radio.lua' )");
+  // Checked as made: c, which begins its own group, leaves the first group alone.
+  EXPECT_TRUE(CastToButton(Find("a"))->IsChecked());
+  EXPECT_TRUE(CastToButton(Find("c"))->IsChecked());
   Click(25, 5);
   EXPECT_FALSE(CastToButton(Find("a"))->IsChecked());
   EXPECT_TRUE(CastToButton(Find("b"))->IsChecked());
