@@ -172,6 +172,9 @@ void TTextEdit::Refresh() {
     cursorShown_ = cursorShown;
     RequestRedraw();
   }
+  // The text window asks for a redraw only when its old text was not empty; an edit shows
+  // every change, the first typed character included.
+  if (GetShownText() != str(shown.c_str())) RequestRedraw();
   ShowText(str(shown.c_str()));
 }
 

@@ -219,6 +219,16 @@ TEST_F(TextEditTest, TheCursorBlinksOnlyInTheFocusedEdit) {
   EXPECT_TRUE(hidden);
 }
 
+TEST_F(TextEditTest, TheFirstCharacterTypedIntoAnEmptyEditIsDrawn) {
+  TTextEdit* edit = MakeEdit();
+  Advance(20);  // a frame takes the pending redraw; the cursor is in its hidden phase
+  ASSERT_EQ(edit->GetShownText(), str(""));
+  ASSERT_FALSE(manager_->IsRedrawRequested());
+  Type("a");
+  EXPECT_EQ(edit->GetShownText(), str("a"));
+  EXPECT_TRUE(manager_->IsRedrawRequested());
+}
+
 TEST_F(TextEditTest, TypedMarkupIsShownAsTypedAndNeverReadAsTags) {
   TTextEdit* edit = MakeEdit("length = 40");
   Type("<a id='quit'>x\\");
