@@ -54,9 +54,11 @@ bool HasMultiByteLead(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0xC0; });
 }
 
-// Depth first, newest child first: the first other text edit that has joined a chain.
+// Depth first, newest child first: the first other text edit that has joined a chain. A
+// modal window stacked inside keeps its own chain, so the search does not enter it.
 TTextEdit* FindChainedEdit(TWindow& window, const TTextEdit* self) {
   for (TWindow* child : window.GetChildren()) {
+    if (child->GetFlags() & kWindowModalRoot) continue;
     if (child->IsKindOf(ClassIdOf(&TTextEdit::ClassId)) && child != self) {
       auto* edit = static_cast<TTextEdit*>(child);
       if (!edit->GetFocusChain().empty()) return edit;

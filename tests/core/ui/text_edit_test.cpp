@@ -1,6 +1,7 @@
 // Text edits driven by typed characters and keys through the window manager: length limits,
 // password and UTF-8 modes, ignored characters, the cursor, deleting, pasting, Tab through
 // the focus chain and the blinking cursor bar.
+#include "core/ui/modal_window.h"
 #include "core/ui/text_edit.h"
 #include "tests/core/ui/widget_fixture.h"
 
@@ -191,6 +192,20 @@ TEST_F(TextEditTest, TabMovesTheFocusAlongTheChainAndWrapsToTheFirst) {
   // A click gives the focus too.
   Click(110, 185);
   EXPECT_EQ(manager_->GetFocusWindow(), third);
+}
+
+TEST_F(TextEditTest, EachModalWindowKeepsItsOwnChain) {
+  // A second modal window over the first holds an edit that has joined its own chain.
+  auto over = std::make_unique<TModalWindow>();
+  TModalWindow* top = over.get();
+  ui_test::Place(*over, 0, 300, 800, 300);
+  manager_->PushModal(std::move(over));
+  TTextEdit* upper = Make<TTextEdit>("{ name = 'upper', x = 10, y = 10, w = 300, h = 30 }", top);
+  ASSERT_EQ(upper->GetFocusChain(), std::vector<TTextEdit*>{upper});
+  // An edit added below it afterwards starts the lower window's chain.
+  TTextEdit* lower = Make<TTextEdit>("{ name = 'lower', x = 10, y = 10, w = 300, h = 30 }");
+  EXPECT_EQ(lower->GetFocusChain(), std::vector<TTextEdit*>{lower});
+  EXPECT_EQ(upper->GetFocusChain(), std::vector<TTextEdit*>{upper});
 }
 
 TEST_F(TextEditTest, AnEditOutsideAModalWindowHasNoChain) {
