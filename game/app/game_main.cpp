@@ -13,7 +13,9 @@
 #include "game/app/game_loop.h"
 #include "game/app/game_window_types.h"
 #include "game/app/play_statistics.h"
+#include "game/asset_source/game_asset_source.h"
 #include "game/assets/game_asset_maps.h"
+#include "game/music/music_playlist.h"
 #include "game/profile/game_profile.h"
 
 namespace {
@@ -66,6 +68,9 @@ void RegisterGameScriptFunctions() {
 int GameMain(TPlatform* platform, const char* commandLine) {
   const str mainScript = ChooseMainScript();
   GameAssetMapsScope assetMaps;
+  // The game's pieces load through the asset maps while the game runs.
+  const TGameAssetSource previousSource =
+      SetGameAssetSource(TGameAssetSource{&GetGameTexture, &GetGameAnimation, &GetGameSound});
   SetRendererOption("new_subtractive", "1");
   DefinePlayStatistics();
   if (TStringTable* strings = platform->GetStringTable())
@@ -91,5 +96,8 @@ int GameMain(TPlatform* platform, const char* commandLine) {
   } while (loop.Turn(event));
 
   DeleteGameProfile();
+  // The playlist lives for the whole run, but its sounds must go before the sound manager.
+  KRMusicManager::Get().ReleaseAll();
+  SetGameAssetSource(previousSource);
   return 0;
 }

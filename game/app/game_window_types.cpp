@@ -6,11 +6,13 @@
 #include "game/screens/main_menu.h"
 #include "game/screens/options_window.h"
 #include "game/screens/player_windows.h"
+#include "game/sprite/gym_background_layer.h"
+#include "game/widgets/game_button.h"
 
 namespace {
 
-// Types with a null creator are the level window, the hiscore window, the game button and
-// the gym's background layer: their classes plug in here as they are written.
+// Types with a null creator are the level window and the hiscore window: their classes plug
+// in here as they are written.
 const TGameWindowType kTypes[] = {
     {"GameWindow", nullptr},
     {"MainMenu", &TMainMenu::ClassId},
@@ -19,9 +21,9 @@ const TGameWindowType kTypes[] = {
     {"HiscoreWindow", nullptr},
     {"ChoosePlayerWindow", &TChoosePlayer::ClassId},
     {"TextEdit", &TCustomTextEdit::ClassId},
-    {"KRButton", nullptr},
+    {"KRButton", &KRButton::ClassId},
     {"EnterNameWindow", &TEnterName::ClassId},
-    {"BrickGymLayerWindow", nullptr},
+    {"BrickGymLayerWindow", &BrickGymLayer::ClassId},
 };
 
 }  // namespace

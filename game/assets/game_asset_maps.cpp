@@ -41,18 +41,10 @@ GameAssetMapsScope::~GameAssetMapsScope() {
   if (maps_ && gMaps == maps_.get()) gMaps = nullptr;
 }
 
-// The engine's picture and animation loaders are silent about a missing file (its sound
-// loader logs one line itself), so the game says which one it could not load.
-std::shared_ptr<TTexture> GetGameTexture(const str& name) {
-  std::shared_ptr<TTexture> texture = TTexture::Get(name, 0);
-  if (!texture) DebugLog("ERROR: the game could not load the picture %s", name.c_str());
-  return Hold(name, texture);
-}
+std::shared_ptr<TTexture> GetGameTexture(const str& name) { return Hold(name, TTexture::Get(name, 0)); }
 
 std::shared_ptr<TAnimatedTexture> GetGameAnimation(const str& name) {
-  std::shared_ptr<TAnimatedTexture> animation = TAnimatedTexture::Get(name);
-  if (!animation) DebugLog("ERROR: the game could not load the animation %s", name.c_str());
-  return Hold(name, animation);
+  return Hold(name, TAnimatedTexture::Get(name));
 }
 
 std::shared_ptr<TSound> GetGameSound(const str& name, bool stream, int group) {

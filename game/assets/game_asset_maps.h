@@ -46,7 +46,8 @@ class GameAssetMapsScope {
 };
 
 // Loads through the engine's cache and holds the result in the current half; empty when
-// loading failed.
+// loading failed. The game's main function installs these as the game's asset source
+// (game/asset_source), whose loaders log what could not be loaded.
 std::shared_ptr<TTexture> GetGameTexture(const str& name);
 std::shared_ptr<TAnimatedTexture> GetGameAnimation(const str& name);
 // `stream` and `group` go to the engine's sound loader unchanged.

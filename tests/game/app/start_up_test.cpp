@@ -138,7 +138,9 @@ TEST_F(StartUpTest, EveryWrittenWindowTypeIsRegisteredAndTheOthersAreLoggedOnce)
   }
   EXPECT_EQ(GameWindowTypes().size(), 10u);
   EXPECT_EQ(registered + missing, 10);
-  ASSERT_EQ(Run("ok = type( MainMenu ) == 'function' and type( EnterNameWindow ) == 'function'"), 0);
+  ASSERT_EQ(Run("ok = type( MainMenu ) == 'function' and type( EnterNameWindow ) == 'function'"
+                " and type( KRButton ) == 'function' and type( BrickGymLayerWindow ) == 'function'"),
+            0);
   EXPECT_EQ(Global("ok"), "true");
 }
 

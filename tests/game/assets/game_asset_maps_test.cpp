@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/render/texture.h"
+#include "game/asset_source/game_asset_source.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -45,12 +46,16 @@ TEST(GameAssetMaps, TheRecordExistsOnlyWhileItsScopeDoes) {
   NextGameAssetMap();  // harmless without the record
 }
 
-TEST(GameAssetMaps, AMissingPictureComesBackEmptyAndHoldsNothing) {
+TEST(GameAssetMaps, AMissingPictureComesBackEmptyHoldsNothingAndIsLoggedOnce) {
   GameAssetMapsScope scope;
+  const TGameAssetSource previous =
+      SetGameAssetSource(TGameAssetSource{&GetGameTexture, &GetGameAnimation, &GetGameSound});
   test_support::LogCapture log;
-  EXPECT_EQ(GetGameTexture("images/nowhere/none"), nullptr);
+  EXPECT_EQ(LoadGameTexture("images/nowhere/none"), nullptr);
   EXPECT_EQ(GetGameAssetMaps()->CurrentMap().Count(), 0u);
+  EXPECT_EQ(log.Messages().size(), 1u);
   EXPECT_TRUE(log.Contains("images/nowhere/none"));
+  SetGameAssetSource(previous);
 }
 
 }  // namespace
