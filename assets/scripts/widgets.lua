@@ -17,7 +17,7 @@ end
 -- A line of text, centred in its box unless `flags` says otherwise.
 function Caption( name, label, x, y, w, h, size, color, flags )
   return Text { name = name, x = x, y = y, w = w, h = h, label = label,
-                font = { kCaptionFont, size, color or Color( 60, 40, 30 ) },
+                font = { kCaptionFont, size, color or Color( 250, 240, 220 ) },
                 flags = flags or kHAlignCenter + kVAlignCenter }
 end
 
