@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "core/app/platform.h"
@@ -60,8 +61,16 @@ TLuaParticleSystem& Self(lua_State* L) {
   return *static_cast<TLuaParticleSystem*>(lua_touserdata(L, lua_upvalueindex(1)));
 }
 
-// A script number as an int, truncated toward zero; NaN and values beyond the range safe.
-int ArgInt(lua_State* L, int index) { return ParticleFloatToInt(static_cast<float>(lua_tonumber(L, index))); }
+// A script number as an int, truncated toward zero from the full number (a float would
+// round large counts and ranges first); NaN gives 0 and numbers beyond the int range give
+// its ends.
+int ArgInt(lua_State* L, int index) {
+  const lua_Number value = lua_tonumber(L, index);
+  if (!(value == value)) return 0;
+  if (value >= static_cast<lua_Number>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (value <= static_cast<lua_Number>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
 
 template <int kCount>
 int SetRendererOption(lua_State* L) {
@@ -101,8 +110,9 @@ int AllocateNative(lua_State* L) {
 int RandomRangeNative(lua_State* L) {
   const int a = ArgInt(L, 1), b = ArgInt(L, 2);
   TRandom* random = TLuaParticleSystem::GetSharedRandom();
-  // An empty range answers its start rather than a number outside it.
-  lua_pushnumber(L, (random && a <= b) ? random->RandomRange(a, b) : a);
+  // The generator's range is defined for any pair (a above b stays between b + 1 and a), and
+  // every call draws from it, so an effect's sequence does not depend on its arguments.
+  lua_pushnumber(L, random ? random->RandomRange(a, b) : a);
   return 1;
 }
 
@@ -280,13 +290,17 @@ std::shared_ptr<TParticleFunction> TLuaParticleSystem::CreateFunction(const str&
   if (found != registry_.end()) return found->second();
   // Reported through the script's own handler, with the name passed as a value so no
   // character of it can change what runs.
+  // When the script has taken its handler away, or the handler fails, the log still says so.
+  const str message = str::Format("Type not found: %s", name.c_str());
   lua_State* L = script_->GetState();
   TLuaStackGuard guard(L);
   lua_getglobal(L, "_ALERT");
+  bool reported = false;
   if (lua_isfunction(L, -1)) {
-    PushLuaString(L, str::Format("Type not found: %s", name.c_str()));
-    lua_pcall(L, 1, 0, 0);
+    PushLuaString(L, message);
+    reported = lua_pcall(L, 1, 0, 0) == 0;
   }
+  if (!reported) DebugLog("%s", message.c_str());
   return nullptr;
 }
 

@@ -113,6 +113,8 @@ void TWindowManager::SetScriptSink(TWindowScriptSink* sink) {
 // The window script ---------------------------------------------------------------------------
 
 void TWindowManager::SetScript(TWindowScript* script) {
+  // A script that is replaced keeps running without this manager: nothing of it stays bound.
+  if (windowScript_ && windowScript_ != script) UnregisterLuaFunction(windowScript_->GetState(), "SetTopModalOnly");
   SetScriptSink(script);
   windowScript_ = script;
   if (!script) return;

@@ -18,6 +18,7 @@
 #include "core/ui/window_script_host.h"
 #include "core/ui/window_script_library.h"
 #include "core/ui/widget_types.h"
+#include "core/ui/window_services.h"
 #include "core/ui/window_style.h"
 
 namespace {
@@ -195,6 +196,27 @@ void TWindowScript::PopCurrentWindow() {
   if (currentWindows_.size() > 1) currentWindows_.pop_back();
 }
 
+TWindowScript::TBuildMark TWindowScript::MarkBuild() const {
+  TBuildMark mark;
+  mark.depth = currentWindows_.size();
+  mark.window = GetCurrentWindow();
+  if (mark.window) mark.children = mark.window->GetChildren();
+  return mark;
+}
+
+void TWindowScript::UndoBuild(const TBuildMark& mark) {
+  while (currentWindows_.size() > std::max<size_t>(mark.depth, 1)) currentWindows_.pop_back();
+  // Still the same window at the same place: nothing took it away during the build (a
+  // deleted window's entries are empty, and a modal change rebuilds the stack).
+  if (!mark.window || currentWindows_.size() != mark.depth || currentWindows_.back() != mark.window) return;
+  TWindowServices* services = GetWindowServices();
+  if (!services) return;
+  for (TWindow* child : mark.window->GetChildren()) {
+    if (std::find(mark.children.begin(), mark.children.end(), child) != mark.children.end()) continue;
+    services->AddToDeleteList(mark.window->RemoveChild(child));
+  }
+}
+
 TWindow* TWindowScript::GetCurrentWindow() const {
   return currentWindows_.empty() ? nullptr : currentWindows_.back();
 }
@@ -255,6 +277,12 @@ void TWindowScript::AppendToGlobalList(const char* listName) {
   lua_pop(L, 2);
 }
 
+bool TWindowScript::IsFunction(const TLuaObjectWrapper& value) const {
+  TLuaStackGuard guard(worker_);
+  value.Push(worker_);
+  return lua_isfunction(worker_, -1);
+}
+
 int TWindowScript::ResumeWaiting(int nargs) {
   waitState_ = kWaitRunning;
   const int status = Resume(nargs);
@@ -265,6 +293,11 @@ int TWindowScript::ResumeWaiting(int nargs) {
 bool TWindowScript::ToScript(std::unique_ptr<TMessage> message, const TLuaObjectWrapper* command) {
   // A coroutine that ended in an error never reads its queues again: nothing piles up there.
   if (waitState_ == kWaitFailed) return false;
+  if (command && !IsFunction(*command)) {
+    // The coroutine would call it and die of the error; the screen flow must go on.
+    DebugLog("ERROR: A window command that is not a function was dropped");
+    command = nullptr;
+  }
   lua_State* L = GetState();
   const int height = lua_gettop(L);
   if (IsYielded()) {
@@ -332,7 +365,10 @@ bool TWindowScript::RunWindowFile(const str& fileName) {
     DebugLog("ERROR: Window script %s", GetLuaString(L, -1).c_str());
     return false;
   }
-  return CallWithAlert(L, 0, 0) == 0;
+  const TBuildMark mark = MarkBuild();
+  if (CallWithAlert(L, 0, 0) == 0) return true;
+  UndoBuild(mark);
+  return false;
 }
 
 void TWindowScript::SetDialogTexts(const str& body, const str& title) {

@@ -59,6 +59,18 @@ class TWindowScript : public TScript, public TWindowScriptSink {
   // The last entry; null when the stack is empty or its window was deleted.
   TWindow* GetCurrentWindow() const;
   size_t CurrentWindowDepth() const { return currentWindows_.size(); }
+  // Where a build starts: the current-window stack's depth and the windows the current
+  // window already holds. Undoing the build after it failed half-way drops the entries it
+  // left on the stack and takes out the windows it had added to the current window, so the
+  // screen is as it was. (A build that pushed or popped a modal window has changed the
+  // stack for good; then only the depth is restored.)
+  struct TBuildMark {
+    size_t depth = 0;
+    TWindow* window = nullptr;
+    std::vector<TWindow*> children;
+  };
+  TBuildMark MarkBuild() const;
+  void UndoBuild(const TBuildMark& mark);
   // Creates the window inside the current window, initialises it from the specification
   // table and makes it the current window. False when there is no current window or the
   // parent refused it.
@@ -67,14 +79,16 @@ class TWindowScript : public TScript, public TWindowScriptSink {
   // A message no window took, or a command (a handle on a script function) from a dialog
   // or a button, with or without a message. Answers whether the script took them: a
   // message arriving while the coroutine is suspended outside "HandleGetMessage" is not
-  // taken (its command is called at once).
+  // taken (its command is called at once). A command that is not a function is dropped
+  // with a log line.
   bool ToScript(std::unique_ptr<TMessage> message, const TLuaObjectWrapper* command);
   void TakeMessage(std::unique_ptr<TMessage> message) override { ToScript(std::move(message), nullptr); }
   void ForgetWindow(TWindow* window) override;
 
   // Runs a window script file (relative to the program folder) now, protected: windows it
-  // creates go into the current window. An error is logged with the file's name and line.
-  // False when the file is missing (logged) or fails.
+  // creates go into the current window. An error is logged with the file's name and line,
+  // and what the file had built is undone. False when the file is missing (logged) or
+  // fails.
   bool RunWindowFile(const str& fileName);
   // Sets gDialogTable.body and .title for a dialog script (values, never script text).
   void SetDialogTexts(const str& body, const str& title);
@@ -124,6 +138,7 @@ class TWindowScript : public TScript, public TWindowScriptSink {
   // Appends the value on top (popped) to the global list.
   void AppendToGlobalList(const char* listName);
   int ResumeWaiting(int nargs);
+  bool IsFunction(const TLuaObjectWrapper& value) const;
 
   std::unique_ptr<TWindowScriptHost> host_;
   std::vector<TWindow*> currentWindows_;

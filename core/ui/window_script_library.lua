@@ -8,7 +8,7 @@
 -- back a message, a message and a command, or nothing after a timeout.
 --
 -- Files are read protected: a file that fails to build logs its error (with its name and
--- line) and takes its half-built modal window down again.
+-- line), and the windows it had built and its half-built modal window go again.
 
 LUA_PATH = "?;../?;../../?"
 
@@ -225,14 +225,12 @@ function WaitForCloseMessage( id )
   end
 end
 
--- Runs a file's chunk protected; on failure logs the error and pops the modal window `id`
--- (when given) with everything built in it.
+-- Runs a file's chunk protected (_RunScreen logs an error and takes out what the chunk had
+-- built); on failure also pops the modal window `id` (when given).
 function _BuildScreen( chunk, id )
-  local ok, message = pcall( chunk )
-  if ok then
+  if _RunScreen( chunk ) then
     return true
   end
-  _ALERT( tostring( message ) )
   if id then
     DoPopModal( id )
   end
@@ -371,11 +369,12 @@ function Yield()
   coroutine.yield()
 end
 
--- Runs a file from the assets folder and answers its results; an error is logged.
+-- Runs a file from the assets folder and answers its results; an error is logged and the
+-- windows the file had built go again.
 function ReadFile( f )
   local chunk = _LoadScreen( f )
   if chunk then
-    return _Results( pcall( chunk ) )
+    return _Results( _RunScreen( chunk ) )
   end
 end
 
@@ -383,7 +382,6 @@ function _Results( ok, ... )
   if ok then
     return unpack( arg )
   end
-  _ALERT( tostring( arg[1] ) )
 end
 
 function CloseWindow( v )

@@ -75,6 +75,17 @@ int PushBool(lua_State* L, bool value) {
 }  // namespace
 
 struct WindowScriptNatives {
+  // Pushes the argument on the script's own engine thread and answers that thread. Handles
+  // that outlive the call (a button's command, a posted message, the functions a window
+  // keeps from its table) are made there: the calling thread may be a coroutine the script
+  // created, which the collector frees once it has ended.
+  static lua_State* PushForKeeping(lua_State* L, int index) {
+    lua_State* keeper = Self(L).worker_;
+    lua_pushvalue(L, index);
+    if (L != keeper) lua_xmove(L, keeper, 1);
+    return keeper;
+  }
+
   // Building windows -------------------------------------------------------------------------
 
   static int GenericCreate(lua_State* L) {
@@ -83,8 +94,7 @@ struct WindowScriptNatives {
       DebugLog("ERROR: GenericCreate needs a window table, not a %s", lua_typename(L, lua_type(L, 1)));
       return PushBool(L, false);
     }
-    lua_pushvalue(L, 1);
-    TLuaTable spec(L);
+    TLuaTable spec(PushForKeeping(L, 1));
     TWindowStyle style(spec);
     const str typeName = style.GetString("typename", str(""));
     TWindowCreator creator = self.FindWindowType(typeName);
@@ -99,8 +109,7 @@ struct WindowScriptNatives {
   static int PostCreate(lua_State* L) {
     TWindow* window = Self(L).GetCurrentWindow();
     if (!window || !lua_istable(L, 1)) return 0;
-    lua_pushvalue(L, 1);
-    TLuaTable spec(L);
+    TLuaTable spec(PushForKeeping(L, 1));
     TWindowStyle style(spec);
     window->FinishInit(style);
     return 0;
@@ -154,6 +163,26 @@ struct WindowScriptNatives {
     return 1;
   }
 
+  // Runs a chunk that builds windows, protected: answers true and the chunk's results, or
+  // false after the error went to "_ALERT" and what the chunk had built was undone (so
+  // later windows do not land inside half-built ones).
+  static int RunScreen(lua_State* L) {
+    TWindowScript& self = Self(L);
+    if (!lua_isfunction(L, 1)) return PushBool(L, false);
+    lua_settop(L, 1);
+    const TWindowScript::TBuildMark mark = self.MarkBuild();
+    lua_pushstring(L, "_ALERT");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    lua_insert(L, 1);
+    if (lua_pcall(L, 0, LUA_MULTRET, 1) != 0) {
+      self.UndoBuild(mark);
+      return PushBool(L, false);
+    }
+    lua_pushboolean(L, 1);
+    lua_replace(L, 1);
+    return lua_gettop(L);
+  }
+
   // Labels, buttons and images ------------------------------------------------------------------
 
   static int GetLabel(lua_State* L) {
@@ -175,8 +204,12 @@ struct WindowScriptNatives {
   static int SetCommand(lua_State* L) {
     auto* button = dynamic_cast<TScriptButton*>(FindInTopModal(StringArg(L, 1)));
     if (!button) return 0;
-    lua_pushvalue(L, 2);
-    button->SetScriptAction(std::make_unique<TLuaFunction>(L));
+    if (!lua_isfunction(L, 2)) {
+      DebugLog("ERROR: SetCommand('%s') needs a function, not a %s", StringArg(L, 1).c_str(),
+               lua_typename(L, lua_type(L, 2)));
+      return 0;
+    }
+    button->SetScriptAction(std::make_unique<TLuaFunction>(PushForKeeping(L, 2)));
     return 0;
   }
 
@@ -351,8 +384,7 @@ struct WindowScriptNatives {
       if (manager) DebugLog("ERROR: PostMessage needs a message, not a %s", lua_typename(L, lua_type(L, 1)));
       return 0;
     }
-    lua_pushvalue(L, 1);
-    manager->PostMessage(std::make_unique<TLuaMessageWrapper>(L));
+    manager->PostMessage(std::make_unique<TLuaMessageWrapper>(PushForKeeping(L, 1)));
     return 0;
   }
 
@@ -365,8 +397,7 @@ struct WindowScriptNatives {
       DebugLog("ERROR: PostMessageToParent: no modal window below the top one");
       return 0;
     }
-    lua_pushvalue(L, 1);
-    auto wrapper = std::make_unique<TLuaMessageWrapper>(L);
+    auto wrapper = std::make_unique<TLuaMessageWrapper>(PushForKeeping(L, 1));
     wrapper->SetTarget(parent);
     manager->PostMessage(std::move(wrapper));
     return 0;
@@ -495,6 +526,7 @@ void TWindowScript::RegisterNatives() {
       {"DestroyWindow", &N::DestroyWindow},
       {"DoFitToChildren", &N::DoFitToChildren},
       {"_LoadScreen", &N::LoadScreen},
+      {"_RunScreen", &N::RunScreen},
   };
   lua_State* L = GetState();
   TLuaStackGuard guard(L);

@@ -93,7 +93,7 @@ std::string Expression(Bytes& in, int depth) {
 }
 
 std::string Statement(Bytes& in) {
-  switch (in.Pick(10)) {
+  switch (in.Pick(16)) {
     case 0: return "m" + std::to_string(in.Pick(4)) + " = Allocate(" + Number(in) + ")";
     case 1: return "SetNumParticles(" + std::to_string(in.Next()) + ")";
     case 2: return std::string(kMembers[in.Pick(9)]) + ":Init(" + Expression(in, 0) + ")";
@@ -103,7 +103,15 @@ std::string Statement(Bytes& in) {
     case 6: return "CreateParticles(" + Number(in) + ")";
     case 7: return "SetBlendMode(" + Number(in) + ")";
     case 8: return "Spawn(" + std::to_string(in.Pick(8)) + ")";
-    default: return "SetUpGravity(" + Number(in) + ")";
+    case 9: return "SetUpGravity(" + Number(in) + ")";
+    // Code compiled without a statement, left pending until the next one takes it.
+    case 10: return "CompileParam(" + Expression(in, 0) + ")";
+    case 11: return in.Pick(2) ? "AccumulateInitStream()" : "AccumulateAnimStream()";
+    case 12: return "r = RandomRange(" + Number(in) + ", " + Number(in) + ") + RandomFloat()";
+    // A node that holds itself.
+    case 13: return "local t = {" + Expression(in, 0) + "}; t[2] = t; Init(t)";
+    case 14: return "o, w = GetParticleMemberParts(" + std::string(kMembers[in.Pick(9)]) + ")";
+    default: return "SetRendererOption" + std::to_string(1 + in.Pick(4)) + "('blendmode', " + Number(in) + ")";
   }
 }
 

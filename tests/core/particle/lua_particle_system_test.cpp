@@ -12,7 +12,14 @@
 #include "core/base/random.h"
 #include "core/io/file_names.h"
 #include "core/particle/particle_2d_renderer.h"
+#include "core/render/animated_texture.h"
+#include "core/render/animated_texture_xml.h"
+#include "core/render/renderer.h"
+#include "core/render/texture.h"
 #include "tests/core/particle/particle_system_fixture.h"
+#include "tests/core/render/animation_files.h"
+#include "tests/core/render/recording_back_end.h"
+#include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace particle_test {
@@ -154,6 +161,33 @@ TEST_F(ParticleSystemTest, InitStreamRunsOnAZeroedStackAndIgnoresExpiry) {
   EXPECT_EQ((std::vector<float>{0.5f, 0.25f, 1, 0}), std::vector<float>(p.begin() + 5, p.begin() + 9));
 }
 
+TEST_F(ParticleSystemTest, ScriptRandomNumbersComeFromTheSharedGenerator) {
+  const uint32_t key[4] = {7, 8, 9, 10};
+  TLuaParticleSystem::GetSharedRandom()->SeedArray(key, 4);
+  TRandom expected;
+  expected.SeedArray(key, 4);
+  // Each call draws from the generator in turn, so one wrong call puts every later case
+  // out of step as well.
+  struct Case {
+    const char* arguments;
+    int lo, hi;  // as the generator receives them
+  };
+  const Case cases[] = {
+      {"3, 5", 3, 5},
+      {"-4, -4", -4, -4},
+      {"2.9, 7.9", 2, 7},     // truncated
+      {"-2.5, 2.5", -2, 2},   // towards zero
+      {"9, 1", 9, 1},         // reversed: still a draw, between 2 and 9
+      {"16777217, 16777217", 16777217, 16777217},  // beyond a float's whole numbers
+  };
+  for (const Case& c : cases) {
+    Run(std::string("r = RandomRange(") + c.arguments + ")");
+    EXPECT_EQ(expected.RandomRange(c.lo, c.hi), Number("r")) << c.arguments;
+    Run("f = RandomFloat()");
+    EXPECT_EQ(expected.RandomFloat(), Number("f")) << "after " << c.arguments;
+  }
+}
+
 TEST_F(ParticleSystemTest, GeneratorIsSharedAndSeededFromAGuid) {
   TRandom* shared = TLuaParticleSystem::GetSharedRandom();
   ASSERT_NE(nullptr, shared);
@@ -166,12 +200,12 @@ TEST_F(ParticleSystemTest, GeneratorIsSharedAndSeededFromAGuid) {
   {
     TLuaParticleSystem second(&renderer_);
     EXPECT_EQ(shared, TLuaParticleSystem::GetSharedRandom());
-    Run("r = RandomRange(3, 5); f = RandomFloat(); e = RandomRange(5, 3)");
+    Run("r = RandomRange(3, 5); f = RandomFloat(); e = RandomRange(5, 4)");
     EXPECT_GE(Number("r"), 3);
     EXPECT_LE(Number("r"), 5);
     EXPECT_GE(Number("f"), 0);
     EXPECT_LT(Number("f"), 1);
-    EXPECT_EQ(5, Number("e"));
+    EXPECT_EQ(5, Number("e"));  // an empty range answers its start
   }
   EXPECT_EQ(shared, TLuaParticleSystem::GetSharedRandom());
   system_.reset();
@@ -226,6 +260,69 @@ TEST_F(ParticleSystemTest, RendererOptionsAndTextures) {
   Run("SetTexture('missing.png')");
   EXPECT_EQ(1, renderer_.textureCalls);
   EXPECT_EQ(nullptr, renderer_.texture);
+}
+
+// Texture names are looked up in the folder of the effect file last loaded: a picture, or
+// an animation when the name ends in ".xml".
+TEST_F(ParticleSystemTest, TexturesAreFoundBesideTheEffect) {
+  class TextureBackEnd : public test_support::RecordingBackEnd {
+    std::unique_ptr<TTextureData> CreateTextureData() override {
+      return std::make_unique<test_support::SizedSurfaceData>();
+    }
+  };
+  const TDisplayBackEndFactory previous =
+      SetDisplayBackEndFactory([] { return std::make_unique<TextureBackEnd>(); });
+  test_support::MemoryFiles files;
+  files.Add("fx/spark.png", test_support::EncodeFlatPng(8, 4, 0xFFFFFFFFu));
+  files.Add("fx/walk.xml", WriteAnimationXml(test_support::SampleRecord()).c_str());
+  files.Add("fx/walk.png", test_support::EncodeFlatPng(64, 32, 0x80808080u));
+  files.Add("fx/walk_mask.png", test_support::EncodeFlatPng(64, 32, 0x80808080u));
+  files.Add("fx/sparks.lua", "SetTexture('spark.png')");
+  files.Add("fx/walker.lua", "SetTexture('walk.xml')");
+
+  ASSERT_TRUE(system_->Load("fx/sparks.lua"));
+  ASSERT_NE(nullptr, renderer_.texture);
+  EXPECT_EQ(nullptr, dynamic_cast<TAnimatedTexture*>(renderer_.texture.get()));
+  EXPECT_EQ(8, renderer_.texture->GetWidth());
+
+  ASSERT_TRUE(system_->Load("fx/walker.lua"));
+  const auto* animation = dynamic_cast<TAnimatedTexture*>(renderer_.texture.get());
+  ASSERT_NE(nullptr, animation);
+  EXPECT_EQ(3, animation->GetNumFrames());
+
+  // Script text keeps the folder of the last file; a name only the working folder has is
+  // not found there.
+  Run("SetTexture('spark.png')");
+  EXPECT_NE(nullptr, renderer_.texture);
+  files.Add("spark2.png", test_support::EncodeFlatPng(2, 2, 0xFFFFFFFFu));
+  Run("SetTexture('spark2.png')");
+  EXPECT_EQ(nullptr, renderer_.texture);
+
+  renderer_.texture.reset();
+  TRenderer::Destroy();
+  SetDisplayBackEndFactory(previous);
+}
+
+TEST_F(ParticleSystemTest, LoadsAddToTheSameScriptState) {
+  Run("pAge = Allocate(1); pAge:Init(5)");
+  Run("pScale:Init(pAge); SetNumParticles(2)");
+  EXPECT_EQ(11, system_->GetFloatsPerParticle());
+  system_->CreateParticles(1);
+  EXPECT_EQ(5, Front(11)[4]);
+  EXPECT_EQ(5, Front(11)[10]);
+}
+
+TEST_F(ParticleSystemTest, SettingTheCountAgainDropsEveryParticle) {
+  Run("SetNumParticles(4)");
+  system_->CreateParticles(3);
+  ASSERT_EQ(3, Live());
+  Run("SetNumParticles(2)");
+  EXPECT_EQ(0, Live());
+  EXPECT_EQ(2, system_->GetCollection().GetCapacity());
+  EXPECT_EQ(2u, system_->GetCollection().GetFreeList().size());
+  system_->CreateParticles(1);
+  EXPECT_EQ(system_->GetCollection().GetPool() + system_->GetFloatsPerParticle(),
+            system_->GetCollection().GetLiveList().front());
 }
 
 TEST_F(ParticleSystemTest, MembersCannotGrowParticlesOnceThePoolExists) {

@@ -94,6 +94,16 @@ TEST_F(ParticleCompilerTest, AnUnknownOperationIsReported) {
   Compile("{cmd = \"x'); Done(); --\", params = {}}", &width);
   EXPECT_TRUE(log_.Contains("Type not found: x'); Done(); --"));
   EXPECT_FALSE(system_->IsDone());
+  // Without a working handler the report goes to the log all the same.
+  const struct {
+    const char* handler;
+    const char* name;
+  } cases[] = {{"function _ALERT(m) error('no') end", "fFailing"}, {"_ALERT = nil", "fMissing"}};
+  for (const auto& c : cases) {
+    Run(c.handler);
+    Compile(std::string("{cmd = '") + c.name + "', params = {}}", &width);
+    EXPECT_TRUE(log_.Contains(std::string("Type not found: ") + c.name)) << c.handler;
+  }
 }
 
 TEST_F(ParticleCompilerTest, MemberHandlesCarryOffsetAndWidth) {

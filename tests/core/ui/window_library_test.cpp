@@ -2,6 +2,8 @@
 // for windows to close, pauses, styles, layout helpers, labels and hot keys, splashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/ui/modal_window.h"
 #include "tests/core/ui/window_script_fixture.h"
 
@@ -113,6 +115,128 @@ TEST_F(WindowScriptTest, LayoutHelpersUseTheSizeOfTheWindowJustCreated) {
   EXPECT_EQ(Global("divisor"), "4");
 }
 
+TEST_F(WindowScriptTest, SetPositionReadsLayoutCodesAgainstTheParentWithTheWindowsOwnSize) {
+  Push("modal", 0, 0, 400, 300);
+  ASSERT_EQ(Run("MakeDialog { Window { name = 'box', w = 40, h = 20 } }"), 0);
+  TWindow* box = manager_->GetTopModal()->FindChild(str("box"), 1);
+  ASSERT_NE(box, nullptr);
+  struct Case {
+    const char* codes;
+    TRect placed;
+  };
+  const Case cases[] = {
+      {"10, 20", TRect(10, 20, 50, 40)},
+      {"-10, -5", TRect(390, 295, 430, 315)},          // counted back from the far edge
+      {"kCenter, kCenter + 7", TRect(180, 147, 220, 167)},
+      {"kMax - 50, kMax", TRect(350, 300, 390, 320)},  // from the far edge
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Run(std::string("SetPosition( 'box', ") + c.codes + " )"), 0);
+    EXPECT_EQ(box->GetRect(), c.placed) << c.codes;
+  }
+}
+
+TEST_F(WindowScriptTest, WindowTablesGroupFinishAndColourTheirWindows) {
+  Push("modal");
+  ASSERT_EQ(Run(R"(
+    local c = Color( 255, 0, 51 )
+    local f = FColor( 1, 0.5, 0 )
+    colours = c[1] .. "," .. c[3] .. "," .. c[4] .. ";" .. f[2] .. "," .. f[4]
+    first, second = { name = "first" }, { name = "second" }
+    MakeDialog {
+      BeginGroup(), Window( first ), Window( second ),
+      Window { name = "fitted", w = 10, h = 10, fit = true,
+               Group { Window { name = "grouped", x = 5, y = 5, w = 50, h = 30 } } } }
+    groups = first.beginGroup .. second.beginGroup
+  )"),
+            0);
+  EXPECT_EQ(Global("colours"), "1,0.2,1;0.5,1");
+  EXPECT_EQ(Global("groups"), "10") << "BeginGroup marks the next window only";
+  TWindow* fitted = manager_->GetTopModal()->FindChild(str("fitted"), 1);
+  ASSERT_NE(fitted, nullptr);
+  EXPECT_NE(fitted->FindChild(str("grouped"), 1), nullptr) << "a group has no window of its own";
+  EXPECT_EQ(fitted->GetWidth(), 55) << "finishing the window fitted it to its children";
+  EXPECT_EQ(fitted->GetHeight(), 35);
+}
+
+TEST_F(WindowScriptTest, SetFocusFocusesTheNamedWindowOfTheCurrentWindowOrNone) {
+  Push("modal");
+  ASSERT_EQ(Run("MakeDialog { Window { name = 'field', w = 10, h = 10 } }; SetFocus( 'field' )"), 0);
+  EXPECT_EQ(manager_->GetFocusWindow(), manager_->GetTopModal()->FindChild(str("field"), 1));
+  ASSERT_EQ(Run("SetFocus( 'nothing' )"), 0);
+  EXPECT_EQ(manager_->GetFocusWindow(), nullptr);
+}
+
+TEST_F(WindowScriptTest, SwapToModalRebuildsTheTopModalWindowFromAnotherFile) {
+  AddFile("second.lua", "MakeDialog { Window { name = 'second', x = 10, y = 10, w = 30, h = 40 } }");
+  LoggingModal* modal = Push("modal", 100, 100, 400, 300);
+  ASSERT_EQ(Run("MakeDialog { Window { name = 'first', w = 10, h = 10 } }; SwapToModal( 'second.lua' )"), 0);
+  EXPECT_EQ(manager_->GetTopModal(), modal);
+  EXPECT_EQ(modal->FindChild(str("first"), 1), nullptr);
+  EXPECT_NE(modal->FindChild(str("second"), 1), nullptr);
+  EXPECT_EQ(modal->GetRect(), TRect(0, 0, 40, 50)) << "cleared to 0, 0 and fitted to the new contents";
+  Step();
+}
+
+TEST_F(WindowScriptTest, DoMainWindowRunsUntilItsWindowHasClosed) {
+  AddFile("main.lua", "MakeDialog { Window { name = 'x', w = 10, h = 10 } }");
+  ASSERT_EQ(Run("return function() DoMainWindow( 'main.lua' ); back = gLastMessage.type end"), 0);
+  EXPECT_EQ(manager_->GetTopModal()->GetName(), "main.lua");
+  script_->ToScript(std::make_unique<TMessage>(kUserMessageBase, str("a"), nullptr), nullptr);
+  EXPECT_EQ(Global("back"), "(nil)");
+  manager_->PopModalsTo(str("main.lua"));
+  Step();  // the window is deleted and its close notice delivered
+  EXPECT_EQ(Global("back"), "6");
+}
+
+TEST_F(WindowScriptTest, PostMessageToParentStartsAtTheModalWindowBelowTheTopOne) {
+  Push("lower");
+  ASSERT_EQ(Run(R"(
+    return function()
+      PushModal( "upper" )
+      PostMessageToParent( CreateNamedMessage( kUserMessageBase + 5, "up" ) )
+      local m = WaitForMessage()
+      got = m.type .. ":" .. m.name
+    end
+  )"),
+            0);
+  Step();
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "lower.HandleMessage(1005)"), log_.end());
+  EXPECT_EQ(Global("got"), "1005:up") << "unhandled there, it reaches the script";
+}
+
+TEST_F(WindowScriptTest, DisplayDialogHandsItsTableToTheDialogAndAnswersItsValue) {
+  AddFile("confirm.lua", R"(
+    MakeDialog { Button { name = "ok", x = 0, y = 0, w = 20, h = 20 } }
+    SetCommand( "ok", function() CloseWindow( gDialogTable.answer ) end )
+  )");
+  ASSERT_EQ(Run("DisplayDialog {}; DisplayDialog { '' }"), 0);
+  EXPECT_EQ(manager_->GetTopModal(), screen_) << "no script: nothing shown";
+  ASSERT_EQ(Run("return function() result = DisplayDialog { 'confirm.lua', answer = 'yes' } end"), 0);
+  TModalWindow* dialog = manager_->GetTopModal();
+  ASSERT_NE(dialog, screen_);
+  const TRect ok = dialog->FindChild(str("ok"), 1)->GetScreenRect();
+  Click(ok.left + 1, ok.top + 1);
+  Step();
+  EXPECT_EQ(Global("result"), "yes");
+  EXPECT_EQ(manager_->GetTopModal(), screen_);
+}
+
+TEST_F(WindowScriptTest, FlushMessagesEmptiesBothQueues) {
+  ASSERT_EQ(Run(R"(
+    return function()
+      table.insert( gMessageQueue, CreateNamedMessage( kUserMessageBase, "old" ) )
+      table.insert( gCommandQueue, function() ranOld = true end )
+      FlushMessages()
+      left = table.getn( gMessageQueue ) + table.getn( gCommandQueue )
+    end
+  )"),
+            0);
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_EQ(Global("left"), "0");
+  EXPECT_EQ(Global("ranOld"), "(nil)");
+}
+
 TEST_F(WindowScriptTest, HotKeyLabels) {
   ASSERT_EQ(Run("function Strip( l ) local a, b = StripKeyFromLabel( l ); return a .. '|' .. b end"), 0);
   struct Case {
@@ -179,6 +303,47 @@ class SplashImage : public TWindow, public TScriptImage {
   bool HasTexture() override { return true; }
   void SetScriptImage(const str&, float) override {}
 };
+
+// A widget with the faces for pictures and layers, recording what reaches it.
+class FacesWidget : public TWindow, public TScriptImage, public TScriptLayered {
+ public:
+  static std::unique_ptr<TWindow> Create() { return std::make_unique<FacesWidget>(); }
+  bool HasTexture() override { return image.length() > 0; }
+  void SetScriptImage(const str& imageName, float scale) override {
+    image = imageName;
+    calls.push_back(std::string("image ") + imageName.c_str() + " " + std::to_string(scale).substr(0, 3));
+  }
+  void SetLayer(int layer) override { calls.push_back("layer " + std::to_string(layer)); }
+
+  str image;
+  std::vector<std::string> calls;
+};
+
+TEST_F(WindowScriptTest, WidgetsGetTheirLayersImagesAndHotKeysFromTheScript) {
+  Push("modal");
+  manager_->RegisterWindowType(str("Faces"), &FacesWidget::Create);
+  ASSERT_EQ(Run(R"(
+    MakeDialog { Faces { name = "pic", w = 10, h = 10, SelectLayer( 2 ) } }
+    before = tostring( ImageLoaded( "pic" ) )
+    SetBitmap( "pic", "a.png" )
+    SetBitmap( "pic", "b.png", 0.5 )
+    after = tostring( ImageLoaded( "pic" ) ) .. tostring( ImageLoaded( "nothing" ) )
+    RegisterHotkey( "@P", "pic" )
+    RegisterHotkey( "@Q", nil )
+    _RegisterHotkey( "", "pic" )
+  )"),
+            0);
+  auto* widget = dynamic_cast<FacesWidget*>(manager_->GetTopModal()->FindChild(str("pic"), 1));
+  ASSERT_NE(widget, nullptr);
+  const std::vector<std::string> expected = {"layer 2", "image a.png 1.0", "image b.png 0.5"};
+  EXPECT_EQ(widget->calls, expected);
+  EXPECT_EQ(Global("before"), "false");
+  EXPECT_EQ(Global("after"), "truefalse");
+  // Only "@P" was registered; its window is no button, which the modal window reports.
+  Send(kEventKeyDown, 0, 0, 'P');
+  Send(kEventKeyDown, 0, 0, 'Q');
+  EXPECT_EQ(ErrorLines(), std::vector<std::string>{"ERROR: Hot key button not found. Button:'pic'"});
+}
 
 class SplashMovie : public TScriptMovie {
  public:

@@ -6,6 +6,7 @@
 
 #include "core/ui/lua_message.h"
 #include "core/ui/modal_window.h"
+#include "core/ui/window_style.h"
 #include "tests/core/ui/window_script_fixture.h"
 
 namespace ui_test {
@@ -135,6 +136,77 @@ TEST_F(ScriptQueueTest, ASuspendedCoroutineOutsideHandleGetMessageRunsCommandsBu
   EXPECT_EQ(Global("resumed"), "(nil)");
   EXPECT_FALSE(HandCommand(str("Mark")));
   EXPECT_EQ(Global("marked"), "true");
+}
+
+TEST_F(ScriptQueueTest, ACommandThatIsNotAFunctionIsRefusedAndTheScreenFlowGoesOn) {
+  Push("modal", 0, 0, 800, 600);
+  ASSERT_EQ(Run(R"(
+    notAFunction = "text"
+    MakeDialog { Button { name = "ok", x = 10, y = 10, w = 20, h = 20 } }
+    SetCommand( "ok", 'CloseWindow()' )
+    return function()
+      while true do
+        local m = WaitForMessage()
+        seen = ( seen or "" ) .. m.type .. ";"
+      end
+    end
+  )"),
+            0);
+  EXPECT_TRUE(logCapture_.Contains("SetCommand('ok') needs a function, not a string"));
+  Click(15, 15);  // no action: the click is the button's own
+  EXPECT_TRUE(HandCommand(str("notAFunction")));
+  EXPECT_TRUE(logCapture_.Contains("not a function was dropped"));
+  EXPECT_EQ(Global("seen"), "8;") << "it came as a message without a command";
+  EXPECT_TRUE(Deliver(kUserMessageBase, str("later")));
+  EXPECT_EQ(Global("seen"), "8;1000;");
+  EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitForMessage);
+}
+
+// A window that keeps the function its table names, as a button keeps its command.
+class KeepingWindow : public TWindow {
+ public:
+  static std::unique_ptr<TWindow> Create() { return std::make_unique<KeepingWindow>(); }
+  void Init(TWindowStyle& style) override {
+    TWindow::Init(style);
+    kept.reset(style.GetFunction("command"));
+  }
+  std::unique_ptr<TLuaFunction> kept;
+};
+
+TEST_F(WindowScriptTest, WhatTheEngineKeepsFromAScriptCoroutineOutlivesTheCoroutine) {
+  // Run under the address checker: a handle tied to the coroutine's own thread would reach
+  // freed memory once the collector has taken the ended coroutine.
+  Push("modal", 0, 0, 800, 600);
+  manager_->RegisterWindowType(str("Keeping"), &KeepingWindow::Create);
+  ASSERT_EQ(Run(R"(
+    local co = coroutine.create( function()
+      MakeDialog { Button { name = "ok", x = 10, y = 10, w = 20, h = 20 },
+                   Keeping { name = "keeper", command = function() end } }
+      SetCommand( "ok", function() pressed = true end )
+      PostMessage( CreateNamedMessage( kUserMessageBase, "posted" ) )
+      PostMessageToParent( CreateNamedMessage( kUserMessageBase, "to the parent" ) )
+    end )
+    coroutine.resume( co )
+    co = nil
+    collectgarbage()
+    collectgarbage()
+    return function()
+      while true do
+        local m = WaitForMessage()
+        got = ( got or "" ) .. m.name .. ";"
+      end
+    end
+  )"),
+            0);
+  Step();
+  EXPECT_EQ(Global("got"), "posted;to the parent;");
+  Click(15, 15);
+  EXPECT_EQ(Global("pressed"), "true");
+  auto* keeper = dynamic_cast<KeepingWindow*>(manager_->GetTopModal()->FindChild(str("keeper"), 1));
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_NE(keeper->kept, nullptr);
+  manager_->PopModalsTo(str("modal"));
+  Step();  // the windows and their handles go
 }
 
 TEST_F(WindowScriptTest, AScriptsOwnPostedMessageComesBackAsItselfAndOneFromAnotherStateAsACopy) {
@@ -287,6 +359,35 @@ TEST_F(WindowScriptTest, ABrokenScreenFileLogsItsNameAndLineAndLeavesTheScreenAs
   }
 }
 
+TEST_F(WindowScriptTest, AFileThatFailsHalfWayTakesOutWhatItBuiltAndLaterWindowsGoWhereTheyBelong) {
+  AddFile("half.lua", "MakeDialog { Window { name = 'kept' } }\n"
+                      "MakeDialog { Window { name = 'half', Window { name = 'deeper', function()\n"
+                      "  error( 'midway' ) end } } }\n");
+  for (const bool fromTheEngine : {true, false}) {
+    SCOPED_TRACE(fromTheEngine ? "RunScriptInWindow" : "ReadFile from a screen");
+    test_support::LogCapture log;
+    LoggingModal* modal = Push("game");
+    auto* holder = AddTo(modal, "holder", 0, 0, 100, 100);
+    if (fromTheEngine) {
+      EXPECT_FALSE(manager_->RunScriptInWindow(holder, str("assets/half.lua")));
+    } else {
+      script_->PushCurrentWindow(holder);
+      ASSERT_EQ(Run("ReadFile( 'half.lua' )"), 0);
+      EXPECT_EQ(script_->GetCurrentWindow(), holder) << "the file's windows are left";
+      script_->PopCurrentWindow();
+    }
+    EXPECT_TRUE(log.Contains("half.lua:3:")) << log.Text();
+    EXPECT_FALSE(holder->HasChildren()) << "what the file built, whole or half, is taken out";
+    EXPECT_EQ(script_->GetCurrentWindow(), modal);
+    EXPECT_EQ(script_->CurrentWindowDepth(), 1u);
+    ASSERT_EQ(Run("MakeDialog { Window { name = 'next' } }"), 0);
+    EXPECT_NE(modal->FindChild(str("next"), 1), nullptr) << "a later window lands in the current window";
+    Step();  // the taken-out windows are deleted
+    manager_->PopModalsTo(str("game"));
+    Step();
+  }
+}
+
 TEST_F(WindowScriptTest, AMessageForAWindowThatIsGoneLogsOneLine) {
   ASSERT_EQ(Run(R"(
     return function()
@@ -313,6 +414,21 @@ TEST_F(WindowScriptTest, TheScriptHoldsTheGameStateFunctionsTheLabelLookupAndTop
   EXPECT_TRUE(manager_->GetLabelLookup());
   EXPECT_TRUE(manager_->SetLabelLookup(false));
   EXPECT_FALSE(script_->GetLabelLookup());
+}
+
+TEST_F(WindowScriptTest, AReplacedScriptKeepsNoFunctionBoundToTheWindowManager) {
+  auto other = std::make_unique<TWindowScript>(nullptr, std::make_unique<RecordingScriptHost>(&tasks_));
+  manager_->SetScript(other.get());
+  ASSERT_EQ(Run("kind = type( SetTopModalOnly )"), 0);
+  EXPECT_EQ(Global("kind"), "nil");
+  manager_->SetScript(script_.get());
+  ASSERT_EQ(Run("kind = type( SetTopModalOnly )"), 0);
+  EXPECT_EQ(Global("kind"), "function");
+  manager_.reset();
+  ASSERT_EQ(other->DoLuaString("kind = type( SetTopModalOnly )"), 0);
+  lua_getglobal(other->GetState(), "kind");
+  EXPECT_STREQ(lua_tostring(other->GetState(), -1), "nil");
+  lua_pop(other->GetState(), 1);
 }
 
 TEST_F(WindowScriptTest, TheScriptLeavesTheWindowManagerAndTheTaskListWhenDestroyed) {
