@@ -39,9 +39,11 @@ case="no display named"
 check
 grep -q "neither DISPLAY nor WAYLAND_DISPLAY" <<<"$output" || fail "the line does not say no display is named"
 
-# The system's message-bus library, which the window library opens on the way, keeps one
-# allocation to the end; the leak checker of a sanitized build would report it.
+# The window library opens the system's message bus on the way, whose library keeps its data
+# to the end: the sanitized build's leak checker is told so, as for the other window checks.
 case="a display nobody serves"
-check DISPLAY=:4093 WAYLAND_DISPLAY=fh-no-such-compositor ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+suppressions=$(cd "$(dirname "$0")/../../platform/sdl" && pwd)/lsan_suppressions.txt
+check DISPLAY=:4093 WAYLAND_DISPLAY=fh-no-such-compositor \
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions:print_suppressions=0"
 grep -q "DISPLAY=:4093" <<<"$output" || fail "the line does not name the display it could not open"
 exit 0
