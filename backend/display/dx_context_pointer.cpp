@@ -40,9 +40,14 @@ Point TDXContext::DrawPointer(int x, int y, int32_t now) {
   } else {
     SetPointerPosition(Point{x, y});
   }
-  // Full screen, the screen belongs to the flip chain: only draw while it is ours.
-  if (!display_.IsWindowed() && display_.GetDriver() && DisplayFailed(display_.GetDriver()->TestCooperativeLevel()))
-    return GetPointerPosition();
+  // Full screen, the screen belongs to the flip chain: only draw while it is ours and the
+  // last flip has finished. Without a back buffer the display is being rebuilt.
+  const SurfacePtr& back = display_.GetBackBuffer();
+  if (!back) return GetPointerPosition();
+  if (!display_.IsWindowed()) {
+    if (display_.GetDriver() && DisplayFailed(display_.GetDriver()->TestCooperativeLevel())) return GetPointerPosition();
+    if (back->GetFlipStatus() == kDisplayWasStillDrawing) return GetPointerPosition();
+  }
 
   display_.UpdateBounds();
   const Rect bounds = display_.GetBounds();

@@ -223,6 +223,27 @@ TEST_F(PointerTest, BetweenFramesThePointerFollowsTheMouseOnTheScreen) {
   RegisterMemoryFile("pointer.png", nullptr, 0);
 }
 
+// Full screen, the pointer goes onto the screen only once the last flip has finished; the
+// position is kept meanwhile.
+TEST_F(PointerTest, FullScreenThePointerWaitsForTheFlipToFinish) {
+  TDisplayHandler& handler = StartDisplay(true);
+  const std::shared_ptr<TTexture> texture = RedPointerTexture();
+  ASSERT_NE(nullptr, texture);
+  ASSERT_TRUE(handler.SetPointerImage(texture, 1, 1));
+  const std::vector<std::string> pointer = {".RR..", "RRR..", ".....", "....."};
+  const std::vector<std::string> nothing = {".....", ".....", ".....", "....."};
+
+  Display().Faults().Inject(soft::FaultSite::FlipStatus, kDisplayWasStillDrawing, 1);
+  EXPECT_EQ(handler.UpdatePointer(300, 200).x, 300);
+  EXPECT_EQ(Display().Faults().Pending(soft::FaultSite::FlipStatus), 0) << "the flip was asked about";
+  EXPECT_EQ(Box(299, 199), nothing);
+
+  record_->time += 20;
+  handler.UpdatePointer(300, 200);
+  EXPECT_EQ(Box(299, 199), pointer);
+  RegisterMemoryFile("pointer.png", nullptr, 0);
+}
+
 // The window moved: the pointer drawn at the old place is forgotten (the window's picture
 // moved with it) and the position is read again, relative to the window's new place.
 TEST_F(PointerTest, AMovedWindowMakesThePointerForgetWhereItWasDrawn) {
