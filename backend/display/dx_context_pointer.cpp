@@ -83,6 +83,15 @@ Point TDXContext::DrawPointer(int x, int y, int32_t now) {
   return GetPointerPosition();
 }
 
+void TDXContext::RestartPointerAtMouse(bool wasInUse, int32_t now) {
+  std::lock_guard<std::recursive_timed_mutex> lock(mouseMutex_);
+  lastWindowOrigin_ = display_.GetWindowOrigin();
+  if (!wasInUse) return;
+  ResetPointer();
+  const Point at = ReadPointerPosition();
+  DrawPointer(at.x, at.y, now);
+}
+
 void TDXContext::HidePointer() {
   std::lock_guard<std::recursive_timed_mutex> lock(mouseMutex_);
   if (softPointer_.IsShown()) {
