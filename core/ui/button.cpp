@@ -92,8 +92,10 @@ void TButton::Init(TWindowStyle& style) {
   if (style.GetBool("close", false)) bits |= kFlagClose;
   if (style.GetBool("default", false)) bits |= kFlagDefault;
   if (style.GetBool("cancel", false)) bits |= kFlagCancel;
-  if (style.GetBool("on", false)) SetToggleState(true);
+  // The options first: a radio button that begins a group and starts checked must already
+  // mark the group's start, or checking it would uncheck the group before it.
   SetButtonFlags(bits);
+  if (style.GetBool("on", false)) SetToggleState(true);
   if (pressSound.length() > 0) SetSound(kSoundPress, pressSound);
   if (rollSound.length() > 0) SetSound(kSoundOver, rollSound);
   if (mask.length() > 0) SetMask(TTexture::Get(mask, 0));
@@ -264,7 +266,7 @@ bool TButton::OnMouseMove(const TWindowPoint& point) {
 bool TButton::OnMouseUp(const TWindowPoint& point) {
   if (GetState() == kUp || IsOutside(point)) return true;
   if (GetState() == kDown && !DoPress()) return true;
-  if (IsVisibleToModal())
+  if (IsShownInModal())
     SetState(kOver);
   else
     OnMouseLeave();
@@ -278,7 +280,7 @@ bool TButton::OnMouseLeave() {
 }
 
 bool TButton::DoPress() {
-  if (sounds_[kSoundPress] && IsVisibleToModal()) PlaySound(kSoundPress);
+  if (sounds_[kSoundPress] && IsShownInModal()) PlaySound(kSoundPress);
   if (Fire()) {
     OnMouseLeave();
     return false;
@@ -294,6 +296,8 @@ bool TButton::DoPress() {
   }
   return true;
 }
+
+bool TButton::IsShownInModal() const { return GetModalAncestor() != nullptr && IsVisibleToModal(); }
 
 bool TButton::InScreenTree() const {
   TWindowServices* services = GetWindowServices();

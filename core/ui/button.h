@@ -143,6 +143,8 @@ class TButton : public TLayeredWindow, public TScriptButton, public TScriptLabel
   static constexpr uint8_t kOptionCancel = 16;
 
   bool InScreenTree() const;
+  // Visible up to its modal window; a button in a tree no modal window holds is not shown.
+  bool IsShownInModal() const;
   bool MissesMask(const TWindowPoint& point) const;
 
   int mode_ = 0;

@@ -101,7 +101,7 @@ void TSlider::SetRail(const std::shared_ptr<TTexture>& top, const std::shared_pt
 void TSlider::SetKnobImages(const std::shared_ptr<TTexture>& image, const std::shared_ptr<TTexture>& rollImage) {
   knobImage_ = image;
   knobRollImage_ = rollImage;
-  knob_->SetImage(knobImage_, scale_);
+  if (knob_) knob_->SetImage(knobImage_, scale_);
   if (detachedKnob_) AddChild(std::move(detachedKnob_), false);
   UpdateThickness();
 }
@@ -143,12 +143,20 @@ void TSlider::Send(int code) {
   manager->RouteMessage(std::make_unique<TMessage>(code, GetName(), parent));
 }
 
+std::unique_ptr<TWindow> TSlider::RemoveChild(TWindow* child) {
+  if (child && child == knob_) knob_ = nullptr;
+  return TWindow::RemoveChild(child);
+}
+
 void TSlider::ShowKnob(bool rolledOver) {
+  if (!knob_) return;
   const std::shared_ptr<TTexture>& image = rolledOver && knobRollImage_ ? knobRollImage_ : knobImage_;
   if (knob_->GetTexture() != image) knob_->SetImage(image, scale_);
 }
 
-bool TSlider::InKnob(const TWindowPoint& point) const { return knob_->GetRect().Contains(point.x, point.y); }
+bool TSlider::InKnob(const TWindowPoint& point) const {
+  return knob_ && knob_->GetRect().Contains(point.x, point.y);
+}
 
 bool TSlider::OnMouseDown(const TWindowPoint& point) {
   if (!knob_ || !knob_->GetTexture()) return false;

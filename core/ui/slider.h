@@ -32,6 +32,9 @@ class TSlider : public TWindow {
   bool OnMouseUp(const TWindowPoint& point) override;
   bool OnMouseMove(const TWindowPoint& point) override;
   bool OnMouseLeave() override;
+  // A knob taken out of the tree (a script destroying "image0") is forgotten: the slider
+  // goes on without one.
+  std::unique_ptr<TWindow> RemoveChild(TWindow* child) override;
 
   float GetValue() const { return value_; }
   // Clamps to 0..1 (NaN reads 0) and moves the knob; unless silent, the parent hears it.
@@ -49,6 +52,7 @@ class TSlider : public TWindow {
   void SetCrossOffset(int offset) { crossOffset_ = offset; }
   bool IsDragging() const { return dragging_; }
   int GetThickness() const { return thickness_; }
+  // The knob window; null once it has been taken out of the tree.
   TImage* GetKnob() const { return knob_; }
 
  private:

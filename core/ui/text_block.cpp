@@ -86,7 +86,7 @@ void TTextBlock::SetRotation(float degrees, int originX, int originY) {
 int TTextBlock::GetScrollLimit(float scale, int gap) const {
   float sum = 0.0f;
   for (int i = static_cast<int>(lines_.size()) - 1; i >= 0; --i) {
-    sum += static_cast<float>(lines_[static_cast<size_t>(i)]->height + gap) * scale;
+    sum += (static_cast<float>(lines_[static_cast<size_t>(i)]->height) + static_cast<float>(gap)) * scale;
     if (sum > static_cast<float>(boxHeight_)) return i + 1;
   }
   return 0;

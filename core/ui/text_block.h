@@ -49,6 +49,10 @@ class TTextBlock {
   void SetFont(const char* name);
   void SetColor(const TColor& color);
   void SetRotation(float degrees, int originX, int originY);
+  // The point the text turns about, in the box's pixels.
+  int GetRotationX() const { return rotationX_; }
+  int GetRotationY() const { return rotationY_; }
+  float GetRotationSine() const { return sine_; }
   void SetFirstVisibleLine(float line) { firstVisibleLine_ = line; }
   float GetFirstVisibleLine() const { return firstVisibleLine_; }
 

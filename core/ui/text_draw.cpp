@@ -1,6 +1,7 @@
 // Drawing a laid-out text block through the glyph rasterizer, its links and its bounds.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/render/glyph_rasterizer.h"
 #include "core/app/platform.h"
@@ -13,6 +14,12 @@
 namespace {
 
 int Nearest(float v) { return static_cast<int>(v >= 0 ? v + 0.5f : v - 0.5f); }
+
+// A bound in pixels; a text measured taller than int can hold (or NaN) stays representable.
+int ClampedPixel(float v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(v, -2.0e9f, 2.0e9f));
+}
 
 constexpr int kStoredUnits = 128;  // outline coordinates are stored in 1/128 font unit
 
@@ -94,7 +101,7 @@ void TTextBlock::DrawWith(TQzMiniVecDraw& draw, const TTextTarget& target, const
     const float bottom = scaledDrawing_ ? (static_cast<float>(fontSize_) + lineY) * s
                                         : static_cast<float>(line.height) * s + lineY;
     if (bottom < 0.0f || bottom > static_cast<float>(clipHeight)) {
-      lineY += static_cast<float>(line.height + gap);
+      lineY += (static_cast<float>(line.height) + static_cast<float>(gap));
       continue;
     }
     bool italic = false;
@@ -186,7 +193,7 @@ void TTextBlock::DrawWith(TQzMiniVecDraw& draw, const TTextTarget& target, const
         DrawOutlineRect(draw, 0, 8, 1, 11, Nearest(startX), static_cast<int>(startY));
       }
     }
-    lineY += static_cast<float>(line.height + gap);
+    lineY += (static_cast<float>(line.height) + static_cast<float>(gap));
   }
   draw.Flush();
 }
@@ -202,7 +209,7 @@ str TTextBlock::LinkAt(const TVec2& point, int gap) const {
         if (left <= point.x && point.x < right) return run.linkId;
       }
     }
-    y += static_cast<float>(line.height + gap);
+    y += (static_cast<float>(line.height) + static_cast<float>(gap));
   }
   return str("");
 }
@@ -228,8 +235,9 @@ void TTextBlock::GetBounds(TRect& rect, float scale) const {
     if (!any || r > right) right = r;
     any = true;
   }
-  rect.left = static_cast<int>(left);
-  rect.right = static_cast<int>(right);
-  rect.top = topAnchor_ + static_cast<int>(scale * verticalOffset_);
-  rect.bottom = static_cast<int>(scale * static_cast<float>(totalHeight_) + static_cast<float>(rect.top));
+  rect.left = ClampedPixel(left);
+  rect.right = ClampedPixel(right);
+  rect.top = static_cast<int>(
+      std::clamp<int64_t>(int64_t{topAnchor_} + ClampedPixel(scale * verticalOffset_), INT32_MIN, INT32_MAX));
+  rect.bottom = ClampedPixel(scale * static_cast<float>(totalHeight_) + static_cast<float>(rect.top));
 }

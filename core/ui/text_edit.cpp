@@ -54,9 +54,11 @@ bool HasMultiByteLead(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0xC0; });
 }
 
-// Depth first, newest child first: the first other text edit that has joined a chain.
+// Depth first, newest child first: the first other text edit that has joined a chain. A
+// modal window stacked inside keeps its own chain, so the search does not enter it.
 TTextEdit* FindChainedEdit(TWindow& window, const TTextEdit* self) {
   for (TWindow* child : window.GetChildren()) {
+    if (child->GetFlags() & kWindowModalRoot) continue;
     if (child->IsKindOf(ClassIdOf(&TTextEdit::ClassId)) && child != self) {
       auto* edit = static_cast<TTextEdit*>(child);
       if (!edit->GetFocusChain().empty()) return edit;
@@ -172,6 +174,9 @@ void TTextEdit::Refresh() {
     cursorShown_ = cursorShown;
     RequestRedraw();
   }
+  // The text window asks for a redraw only when its old text was not empty; an edit shows
+  // every change, the first typed character included.
+  if (GetShownText() != str(shown.c_str())) RequestRedraw();
   ShowText(str(shown.c_str()));
 }
 
@@ -272,6 +277,12 @@ bool TTextEdit::OnText(const str& utf8) {
   if (IsIgnored(str(typed.c_str()))) return Accept();
   int index = 0;
   const uint32_t code = Utf8DecodeAt(typed.c_str(), static_cast<int>(typed.size()), index);
+  // Without UTF-8 the limit counts bytes, and the permission asked for one: a character of
+  // several bytes (password mode takes them) must fit whole.
+  if (!utf8_ && typed.size() > 1 && editText_.length() + static_cast<int>(typed.size()) >= maxLength_) {
+    AllowEdit(kEditRefused, code);
+    return false;
+  }
   if (!AllowChar(kEditInsert, code)) return false;
   text.insert(static_cast<size_t>(cursor_), typed);
   cursor_ += static_cast<int>(typed.size());

@@ -12,6 +12,16 @@ namespace {
 int Nearest(float v) { return static_cast<int>(v >= 0 ? v + 0.5f : v - 0.5f); }
 int QuarterToPixels(float quarters) { return static_cast<int>(quarters) / 4; }
 
+// Sizes come from markup and from callers: beyond this a glyph is larger than any screen,
+// and the pixel arithmetic below stays inside int.
+constexpr int kLargestFontSize = 10000;
+
+// Line heights and pads add up without wrapping: a hostile text of many tall lines measures
+// as very tall, never as negative.
+int AddClamped(int a, int b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
 // The line being built. The pen and every x here are in quarter pixels.
 struct LineState {
   float pen = 0.0f;
@@ -58,7 +68,7 @@ class LineBreaker {
     TTextLayout layout;
     while (pos_ < length_) {
       layout.lines.push_back(BuildLine());
-      layout.totalHeight += layout.lines.back()->height;
+      layout.totalHeight = AddClamped(layout.totalHeight, layout.lines.back()->height);
     }
     return layout;
   }
@@ -75,7 +85,7 @@ class LineBreaker {
       ReadRun(run, *line);
       CloseRun(run, *line);
     }
-    line->height += line_.pad;
+    line->height = AddClamped(line->height, line_.pad);
     PlaceLine(*line);
     // An alignment tag takes effect from the next line on.
     if (line_.alignmentTag) lineAlignment_ = markup_.TopAlignment();
@@ -113,7 +123,7 @@ class LineBreaker {
       font = fallback_;
     }
     run.font = font;
-    run.size = style.size;
+    run.size = std::clamp(style.size, -kLargestFontSize, kLargestFontSize);
     if (font && font->GetTop() + font->GetBottom() != 0.0f) {
       run.scale = VecFontInnerFraction() * static_cast<float>(run.size) * 4.0f / (font->GetTop() + font->GetBottom());
       run.ascent = static_cast<int>((font->GetPaddedExtent(true) + font->GetTop()) * run.scale);
@@ -178,7 +188,7 @@ class LineBreaker {
     state.run.last = pos_ - 1;
     pos_ += effect.consumed;
     state.run.cursor = effect.cursor;
-    line_.pad = effect.pad;
+    line_.pad = std::clamp(effect.pad, -kLargestFontSize, kLargestFontSize);
     if (effect.lineDone) line_.done = true;
     if (effect.alignmentChanged) line_.alignmentTag = true;
     if (effect.tabPosition != 0) {

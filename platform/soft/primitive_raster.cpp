@@ -5,6 +5,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::soft {
 
 namespace {
@@ -49,6 +53,17 @@ bool SameColour(const float* a, const float* b, const float* c) {
     if (a[k] != b[k] || a[k] != c[k]) return false;
   }
   return true;
+}
+
+// Whether two vertices have equal diffuse and specular colours (as floats compare).
+bool SameColours(const RasterVertex& a, const RasterVertex& b) {
+#if defined(__SSE2__)
+  const __m128 colour = _mm_cmpeq_ps(_mm_loadu_ps(a.color), _mm_loadu_ps(b.color));
+  const __m128 specular = _mm_cmpeq_ps(_mm_loadu_ps(a.specular), _mm_loadu_ps(b.specular));
+  return _mm_movemask_ps(_mm_and_ps(colour, specular)) == 0xF;
+#else
+  return SameColour(a.color, b.color, b.color) && SameColour(a.specular, b.specular, b.specular);
+#endif
 }
 
 // ceil(v) as an int, kept inside [lo, hi] (also for values far outside int's range).
@@ -319,6 +334,188 @@ class TriangleRows {
   SpanEmitter emitter_;
 };
 
+// The two halves of an upright quad, a-b-c and b-d-c with a-b along the top and c-d along
+// the bottom (as the 2-D particle renderer indexes them), drawn row by row with the work
+// the two triangles share done once: one binding of the spans, the shared diagonal edge
+// worked out once a row. Every value is computed with the same operations as TriangleRows,
+// so each row leaves the same runs, joined or not, as the pair walk.
+class QuadRows {
+ public:
+  // False when the quad is not of that shape or its halves would not bind alike; then
+  // nothing was drawn and the caller walks the pair.
+  bool Init(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+            const RasterVertex& d) {
+    if (ctx.generalSpansOnly || !ctx.pipeline->textured) return false;
+    if (!(a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x && a.y < c.y && a.x != b.x)) return false;
+    if (!Finite(a) || !Finite(b) || !Finite(c) || !Finite(d)) return false;
+    // Wider spans would be cut into chunks.
+    if (!(std::fabs(static_cast<double>(b.x) - a.x) <= kSpanChunk - 2)) return false;
+    if (a.rhw != b.rhw || a.rhw != c.rhw || a.rhw != d.rhw) return false;
+    if (!SameColours(a, b) || !SameColours(a, c) || !SameColours(a, d)) return false;
+    ctx_ = &ctx;
+    if (!one_.Init(ctx, a, b, c) || !two_.Init(ctx, b, d, c)) return false;
+    const PixelPipeline& p = *ctx.pipeline;
+    if (one_.linear != two_.linear) return false;
+    if (static_cast<float>(one_.dsX) != static_cast<float>(two_.dsX) ||
+        static_cast<float>(one_.dtX) != static_cast<float>(two_.dtX)) {
+      return false;
+    }
+    SpanMode mode;
+    mode.linear = one_.linear;
+    if (!spans_.Bind(p, mode, a.color, static_cast<float>(one_.dsX), static_cast<float>(one_.dtX))) return false;
+    // The rows and edges TriangleRows finds for these corners: both halves span the rows
+    // from the top edge to the bottom one; the first lies between the left side and the
+    // diagonal b-c, the second between the diagonal and the right side.
+    separable_ = one_.dsY == 0.0 && one_.dtX == 0.0 && two_.dsY == 0.0 && two_.dtX == 0.0 &&
+                 one_.tActive == two_.tActive && one_.t0 == two_.t0 && one_.dtY == two_.dtY &&
+                 one_.originY == two_.originY;
+    yStart_ = CeilClamped(a.y, ctx.clipTop, ctx.clipBottom);
+    yEnd_ = CeilClamped(c.y, ctx.clipTop, ctx.clipBottom);
+    left_ = Edge(a, c);
+    diagonal_ = Edge(b, c);
+    right_ = Edge(b, d);
+    return true;
+  }
+
+  // Draws every row; hands the rest to the pair walk when a row's texel coordinates would
+  // not step in fixed point.
+  void Draw(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterVertex& d) {
+    const RasterContext& ctx = *ctx_;
+    // The sides are upright: they meet every row at their corners' x. Rounding up keeps
+    // order, so each end below is the one TriangleRows finds for its half.
+    const int xLeft = CeilClamped(left_.XAt(yStart_), ctx.clipLeft, ctx.clipRight);
+    const int xRight = CeilClamped(right_.XAt(yStart_), ctx.clipLeft, ctx.clipRight);
+    for (int y = yStart_; y < yEnd_; ++y) {
+      const int xDiagonal = CeilClamped(diagonal_.XAt(y), ctx.clipLeft, ctx.clipRight);
+      const int xs1 = std::min(xLeft, xDiagonal), xe1 = std::max(xLeft, xDiagonal);
+      const int xs2 = std::min(xDiagonal, xRight), xe2 = std::max(xDiagonal, xRight);
+      const bool hasFirst = xs1 < xe1, hasSecond = xs2 < xe2;
+      TexelRun first, second;
+      const bool located = separable_ ? LocateSeparable(y, hasFirst, xs1, xe1, hasSecond, xs2, xe2, &first, &second)
+                                      : (!hasFirst || one_.Locate(spans_, xs1, xe1, y, &first)) &&
+                                            (!hasSecond || two_.Locate(spans_, xs2, xe2, y, &second));
+      if (!located) {
+        DrawRestAsPair(a, b, c, d, y);
+        return;
+      }
+      if (hasFirst && hasSecond && spans_.Continues(spans_, first, second)) {
+        first.x1 = second.x1;
+        spans_.Draw(y, first);
+        continue;
+      }
+      if (hasFirst) spans_.Draw(y, first);
+      if (hasSecond) spans_.Draw(y, second);
+    }
+  }
+
+ private:
+  // What a half needs of its triangle's set-up: its texture coordinate planes, made with
+  // SetUpPlanes' arithmetic, and the filter they choose.
+  struct Half {
+    double s0 = 0, t0 = 0, originX = 0, originY = 0;
+    double dsX = 0, dsY = 0, dtX = 0, dtY = 0;
+    bool sActive = false, tActive = false;
+    bool linear = false;  // the filter the texel steps choose
+
+    // False when the triangle has no area or is culled.
+    bool Init(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+      const double area = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                          (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y);
+      if (area == 0.0 || !std::isfinite(area)) return false;
+      if (ctx.cullMode == kCullClockwise && area > 0) return false;
+      if (ctx.cullMode == kCullCounterClockwise && area < 0) return false;
+      const double e1x = static_cast<double>(b.x) - a.x, e1y = static_cast<double>(b.y) - a.y;
+      const double e2x = static_cast<double>(c.x) - a.x, e2y = static_cast<double>(c.y) - a.y;
+      auto plane = [&](double va, double vb, double vc, double* dx, double* dy) {
+        const double d1 = vb - va, d2 = vc - va;
+        *dx = (d1 * e2y - d2 * e1y) / area;
+        *dy = (d2 * e1x - d1 * e2x) / area;
+      };
+      s0 = a.u, t0 = a.v;
+      plane(a.u, b.u, c.u, &dsX, &dsY);
+      plane(a.v, b.v, c.v, &dtX, &dtY);
+      originX = a.x, originY = a.y;
+      sActive = dsX != 0.0 || dsY != 0.0;
+      tActive = dtX != 0.0 || dtY != 0.0;
+      const TextureView& tv = ctx.pipeline->texture;
+      const double texelsPerPixel = 1.0 * std::max({std::fabs(dsX) * tv.width, std::fabs(dsY) * tv.width,
+                                                    std::fabs(dtX) * tv.height, std::fabs(dtY) * tv.height});
+      linear = texelsPerPixel > 1.0001 ? ctx.pipeline->minLinear : ctx.pipeline->magLinear;
+      return true;
+    }
+    // u of the run [xs, xe) when u does not change down the half, kept for the next row
+    // with the same ends: the value TriangleRows works out up to the sign of a zero term,
+    // which no fixed-point coordinate tells apart.
+    bool LocateU(const BoundSpans& spans, int xs, int xe, int32_t* u0) {
+      if (xs != cachedStart_ || xe != cachedEnd_) {
+        const float s = sActive ? static_cast<float>(s0 + dsX * (xs - originX)) : static_cast<float>(s0);
+        cachedStart_ = xs, cachedEnd_ = xe;
+        cachedFits_ = spans.LocateU(s, 0.0f, xe - xs, &cachedU_);
+      }
+      *u0 = cachedU_;
+      return cachedFits_;
+    }
+    // The run of pixels [xs, xe) on row y, as TriangleRows locates it.
+    bool Locate(const BoundSpans& spans, int xs, int xe, int y, TexelRun* run) const {
+      const float s = sActive ? static_cast<float>(s0 + dsX * (xs - originX) + dsY * (y - originY))
+                              : static_cast<float>(s0);
+      const float t = tActive ? static_cast<float>(t0 + dtX * (xs - originX) + dtY * (y - originY))
+                              : static_cast<float>(t0);
+      return spans.Locate(s, t, 0.0f, xs, xe - xs, run);
+    }
+
+   private:
+    int cachedStart_ = INT_MIN, cachedEnd_ = INT_MIN;
+    int32_t cachedU_ = 0;
+    bool cachedFits_ = false;
+  };
+
+  // Both halves' runs on row y when the texture's u follows x only and its v follows y only,
+  // the same v plane for both (the usual particle): v is worked out once a row, u once for
+  // each pair of run ends.
+  bool LocateSeparable(int y, bool hasFirst, int xs1, int xe1, bool hasSecond, int xs2, int xe2, TexelRun* first,
+                       TexelRun* second) {
+    const float t = one_.tActive ? static_cast<float>(one_.t0 + one_.dtY * (y - one_.originY))
+                                 : static_cast<float>(one_.t0);
+    int32_t v0 = 0;
+    // With no change of v along the row, its first coordinate does not depend on the length.
+    if (!spans_.LocateV(t, 0.0f, 1, &v0)) return false;
+    const int32_t du = spans_.StepU(), dv = spans_.StepV();
+    if (hasFirst) {
+      *first = TexelRun{xs1, xe1, 0, du, v0, dv};
+      if (!one_.LocateU(spans_, xs1, xe1, &first->u0)) return false;
+    }
+    if (hasSecond) {
+      *second = TexelRun{xs2, xe2, 0, du, v0, dv};
+      if (!two_.LocateU(spans_, xs2, xe2, &second->u0)) return false;
+    }
+    return true;
+  }
+
+  void DrawRestAsPair(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterVertex& d,
+                      int fromRow);
+
+  const RasterContext* ctx_ = nullptr;
+  Half one_, two_;
+  bool separable_ = false;
+  BoundSpans spans_;
+  int yStart_ = 0, yEnd_ = 0;
+  Edge left_, diagonal_, right_;
+};
+
+void QuadRows::DrawRestAsPair(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                              const RasterVertex& d, int fromRow) {
+  TriangleRows one, two;
+  const bool drawsOne = one.Init(*ctx_, a, b, c);
+  const bool drawsTwo = two.Init(*ctx_, b, d, c);
+  PendingRun pending;
+  for (int y = fromRow; y < yEnd_; ++y) {
+    if (drawsOne && y >= one.FirstRow() && y < one.EndRow()) one.DrawRow(y, &pending);
+    if (drawsTwo && y >= two.FirstRow() && y < two.EndRow()) two.DrawRow(y, &pending);
+    pending.Flush(y);
+  }
+}
+
 }  // namespace
 
 void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
@@ -346,6 +543,14 @@ void RasterTrianglePair(const RasterContext& ctx, const RasterVertex& a, const R
     if (drawsTwo && y >= two.FirstRow() && y < two.EndRow()) two.DrawRow(y, &pending);
     pending.Flush(y);
   }
+}
+
+bool RasterQuad(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                const RasterVertex& d) {
+  QuadRows rows;
+  if (!rows.Init(ctx, a, b, c, d)) return false;
+  rows.Draw(a, b, c, d);
+  return true;
 }
 
 bool RasterRectangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,

@@ -33,6 +33,12 @@ void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const Raste
 // of the first (the two halves of a quad) one run draws both.
 void RasterTrianglePair(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                         const RasterVertex& d, const RasterVertex& e, const RasterVertex& f);
+// Draws triangles a-b-c and b-d-c, an upright quad with a-b along its top and c-d along its
+// bottom (the way the 2-D particle renderer indexes its quads), with exactly the pixels of
+// RasterTrianglePair(a, b, c, b, d, c), its shared work done once. False when the quad is
+// not of that shape or not drawn by the bound spans; then nothing was drawn.
+bool RasterQuad(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                const RasterVertex& d);
 // Draws the fan a-b-c-d as one rectangle when it is one (edges along the axes, and the
 // fourth corner's attributes in the plane of the other three), with exactly the pixels and
 // values of its two triangles, one span per row. False when it is not such a rectangle.

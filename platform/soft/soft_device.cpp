@@ -28,6 +28,19 @@ void Unpack(uint32_t argb, float* channels) {
   for (int k = 0; k < 4; ++k) channels[k] = static_cast<float>((argb >> (8 * k)) & 0xFF);
 }
 
+// The channels of the last colour unpacked: the corners of a quad share their colours.
+struct UnpackedColour {
+  uint32_t packed = 0;
+  float channels[4] = {0, 0, 0, 0};
+  void Into(uint32_t argb, float* out) {
+    if (argb != packed) {
+      packed = argb;
+      Unpack(argb, channels);
+    }
+    std::copy(channels, channels + 4, out);
+  }
+};
+
 size_t VertexSize(uint32_t format) {
   switch (format) {
     case kVertexFormatUnlit: return sizeof(UnlitVertex);
@@ -328,17 +341,51 @@ void SoftDevice::Transform(uint32_t format, const void* vertices, uint32_t count
   screenVertices_.resize(count);
   unclipped_.resize(count);
   const bool clipFar = GetRenderState(RenderState::Clipping) != 0;
+  const bool litFormat = format == kVertexFormatLit;
+  UnpackedColour diffuse, specular;
   for (uint32_t i = 0; i < count; ++i) {
-    const ClipVertex out = ClipVertexAt(i);
+    // ClipVertexAt and ToScreen, with each colour unpacked once for a run of vertices.
+    float x, y, z, u, v;
+    uint32_t diffuseArgb = 0, specularArgb = 0;
+    if (litFormat) {
+      LitVertex in;
+      std::memcpy(&in, bytes + i * sizeof(LitVertex), sizeof in);
+      x = in.x, y = in.y, z = in.z, u = in.u, v = in.v;
+      diffuseArgb = in.diffuse, specularArgb = in.specular;
+    } else {
+      UnlitVertex in;
+      std::memcpy(&in, bytes + i * sizeof(UnlitVertex), sizeof in);
+      x = in.x, y = in.y, z = in.z, u = in.u, v = in.v;
+    }
+    ClipVertex position;
+    ToClipSpace(x, y, z, &position);
     // The planes and the divide of ClipAndDrawTriangle, done once a vertex: most triangles
     // lie inside every plane and use these as they are.
-    const bool inside = out.w - kMinW >= 0 && out.z >= 0 && (!clipFar || out.w - out.z >= 0);
-    unclipped_[i] = inside && ToScreen(out, &screenVertices_[i]) ? 1 : 0;
+    const bool inside = position.w - kMinW >= 0 && position.z >= 0 && (!clipFar || position.w - position.z >= 0);
+    RasterVertex& out = screenVertices_[i];
+    unclipped_[i] = inside && ScreenPosition(position, &out) ? 1 : 0;
+    if (!unclipped_[i]) continue;
+    if (litFormat) {
+      diffuse.Into(diffuseArgb, out.color);
+      specular.Into(specularArgb, out.specular);
+    } else {
+      std::copy(unlitColor_, unlitColor_ + 4, out.color);
+      std::fill(out.specular, out.specular + 4, 0.0f);
+    }
+    out.u = u;
+    out.v = v;
   }
 }
 
-SoftDevice::ClipVertex SoftDevice::ClipVertexAt(uint32_t i) const {
+void SoftDevice::ToClipSpace(float x, float y, float z, ClipVertex* out) const {
   const Matrix4& m = transform_;
+  out->x = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
+  out->y = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
+  out->z = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
+  out->w = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+}
+
+SoftDevice::ClipVertex SoftDevice::ClipVertexAt(uint32_t i) const {
   ClipVertex out;
   float x, y, z;
   if (sourceFormat_ == kVertexFormatLit) {
@@ -358,20 +405,22 @@ SoftDevice::ClipVertex SoftDevice::ClipVertexAt(uint32_t i) const {
     out.u = in.u;
     out.v = in.v;
   }
-  out.x = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
-  out.y = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
-  out.z = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
-  out.w = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+  ToClipSpace(x, y, z, &out);
   return out;
 }
 
-bool SoftDevice::ToScreen(const ClipVertex& c, RasterVertex* out) const {
+bool SoftDevice::ScreenPosition(const ClipVertex& c, RasterVertex* out) const {
   if (!(c.w > 0.0f)) return false;
   const float inv = 1.0f / c.w;
   out->x = static_cast<float>(viewport_.x) + (1.0f + c.x * inv) * 0.5f * static_cast<float>(viewport_.width);
   out->y = static_cast<float>(viewport_.y) + (1.0f - c.y * inv) * 0.5f * static_cast<float>(viewport_.height);
   out->z = viewport_.minZ + c.z * inv * (viewport_.maxZ - viewport_.minZ);
   out->rhw = inv;
+  return true;
+}
+
+bool SoftDevice::ToScreen(const ClipVertex& c, RasterVertex* out) const {
+  if (!ScreenPosition(c, out)) return false;
   std::copy(c.color, c.color + 4, out->color);
   std::copy(c.specular, c.specular + 4, out->specular);
   out->u = c.u;
@@ -508,6 +557,8 @@ void SoftDevice::DrawTrianglePair(uint32_t i0, uint32_t i1, uint32_t i2, uint32_
     return;
   }
   const RasterVertex* v = screenVertices_.data();
+  // The two halves of a quad as the particle renderer indexes them.
+  if (i3 == i1 && i5 == i2 && RasterQuad(context_, v[i0], v[i1], v[i2], v[i4])) return;
   RasterTrianglePair(context_, v[i0], v[i1], v[i2], v[i3], v[i4], v[i5]);
 }
 

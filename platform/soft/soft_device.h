@@ -72,6 +72,11 @@ class SoftDevice : public Device3D {
   }
   void DrawLine(uint32_t i0, uint32_t i1);
   void DrawPoint(uint32_t i0);
+  // The transform of a position into clip space.
+  void ToClipSpace(float x, float y, float z, ClipVertex* out) const;
+  // Screen position, depth and 1/w of a clip-space vertex; false behind the eye.
+  bool ScreenPosition(const ClipVertex& c, RasterVertex* out) const;
+  // The screen vertex of a clip-space vertex with its colours and texture coordinates.
   bool ToScreen(const ClipVertex& c, RasterVertex* out) const;
   void ClipAndDrawTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
   void PreparePipeline();

@@ -400,12 +400,17 @@ namespace {
 // The texels of columns [first, first + count) of one texture row, each column clamped into
 // the picture as the clamp addressing does; straight from the picture when no column needs
 // clamping, else copied into `scratch`.
-const uint32_t* ClampedColumns(const uint32_t* row, const uint32_t* paddedRow, int width, int first, int count,
-                               uint32_t* scratch) {
-  if (first >= 0 && first + count <= width) return row + first;
-  if (paddedRow && first >= -1 && first + count <= width + 1) return paddedRow + first + 1;
+[[gnu::noinline]] const uint32_t* ClampedColumnsCopy(const uint32_t* row, int width, int first, int count,
+                                                     uint32_t* scratch) {
   for (int k = 0; k < count; ++k) scratch[k] = row[AddressTexel<kTextureAddressClamp>(first + k, width)];
   return scratch;
+}
+// Inline: every run asks twice, and nearly always gets a pointer into the picture.
+[[gnu::always_inline]] inline const uint32_t* ClampedColumns(const uint32_t* row, const uint32_t* paddedRow,
+                                                             int width, int first, int count, uint32_t* scratch) {
+  if (first >= 0 && first + count <= width) return row + first;
+  if (paddedRow && first >= -1 && first + count <= width + 1) return paddedRow + first + 1;
+  return ClampedColumnsCopy(row, width, first, count, scratch);
 }
 
 // A run reading one texel per pixel along a texture row: the weights of the four texels are

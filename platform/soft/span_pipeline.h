@@ -152,6 +152,12 @@ class BoundSpans {
     run->dv = v_.delta;
     return u_.Start(s, offset, n, &run->u0) && v_.Start(t, offset, n, &run->v0);
   }
+  // Locate's two axes on their own, for callers that keep one axis's answer for many
+  // spans: the first coordinate of the chunk along u (from s) or v (from t).
+  bool LocateU(float s, float offset, int n, int32_t* u0) const { return u_.Start(s, offset, n, u0); }
+  bool LocateV(float t, float offset, int n, int32_t* v0) const { return v_.Start(t, offset, n, v0); }
+  int32_t StepU() const { return u_.delta; }
+  int32_t StepV() const { return v_.delta; }
   // Draws one run on row y.
   void Draw(int y, const TexelRun& run) const { draw_(*this, y, run); }
   // Whether `next` continues `run` (same colour and state, adjacent pixels, coordinates

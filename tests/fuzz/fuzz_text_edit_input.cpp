@@ -118,10 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         event.type = kEventChar;
         event.data = in.Byte();
         break;
-      case 1:
+      case 1: {
         event.type = kEventUnicodeChar;
-        event.data = (in.Byte() << 16 | in.Byte() << 8 | in.Byte()) & 0x1FFFFF;
+        const int high = in.Byte(), middle = in.Byte(), low = in.Byte();  // read in this order
+        event.data = (high << 16 | middle << 8 | low) & 0x1FFFFF;
         break;
+      }
       case 2:
         event.type = kEventKeyDown;
         event.data = SpecialKey(in.Byte());

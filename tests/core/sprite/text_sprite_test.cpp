@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/sprite/text_sprite.h"
 #include "core/ui/text_block.h"
@@ -101,9 +102,37 @@ TEST_F(TextSpriteTest, TheTextFollowsTheParentsScaleAndRotation) {
   EXPECT_GT(turned.Height(), turned.Width()) << "a quarter turn stands the line up";
   EXPECT_NEAR(turned.Height(), plain.Width(), 3);
 
+  // A centred text keeps its centre on the sprite's position at every scale and turn.
+  auto centred = WhiteText(TTextBlock::kCenterX | TTextBlock::kCenterY);
+  for (const float scale : {1.0f, 2.0f, 0.5f}) {
+    for (const float radians : {0.0f, 3.14159265f / 2}) {
+      const LitBox box = DrawUnder(centred, scale, radians);
+      ASSERT_FALSE(box.Empty()) << scale;
+      EXPECT_NEAR((box.left + box.right) / 2.0, 400, 4) << scale << " " << radians;
+      EXPECT_NEAR((box.top + box.bottom) / 2.0, 300, 4) << scale << " " << radians;
+    }
+  }
+
   EXPECT_TRUE(DrawUnder(sprite, 0.0f, 0.0f).Empty()) << "scale 0 draws nothing";
+  EXPECT_TRUE(DrawUnder(sprite, NAN, 0.0f).Empty()) << "a broken transform draws nothing";
   sprite->SetVisible(false);
   EXPECT_TRUE(DrawUnder(sprite, 1.0f, 0.0f).Empty());
+}
+
+TEST_F(TextSpriteTest, AbsurdSizesFromTheGameDrawWithoutHarm) {
+  StartDisplay();
+  struct Case {
+    int fontSize, boxWidth, boxHeight;
+  } const cases[] = {{0, 200, 50}, {-8, 200, 50}, {1 << 30, 200, 50}, {25, -40, -40}, {25, 0, 0}, {25, 1 << 30, 1 << 30}};
+  for (const Case& c : cases) {
+    auto sprite = WhiteText(TTextBlock::kCenterX | TTextBlock::kAlignBottom);
+    sprite->SetFontSize(c.fontSize);
+    sprite->SetBoxSize(c.boxWidth, c.boxHeight);
+    const str text("<font size='99999'>ab\ncd</font><center><center>x");
+    sprite->SetText(text);
+    (void)DrawUnder(sprite, 3.0f, 1.0f);
+    EXPECT_EQ(sprite->GetText(), text) << c.fontSize << " " << c.boxWidth;
+  }
 }
 
 }  // namespace

@@ -259,6 +259,13 @@ TEST_F(ButtonSoundTest, ThePressSoundPlaysWhenVisibleAndTheRollSoundOnEnteringTh
   button->DoPress();
   EXPECT_EQ(button->played, std::vector<int>{}) << "a hidden button presses silently";
 
+  // A button in a tree that no modal window holds is not shown either.
+  ListeningButton loose;
+  loose.SetSound(TButton::kSoundPress, str("::sounds/click.ogg"));
+  loose.SetSize(20, 20);
+  EXPECT_FALSE(loose.DoPress()) << "no modal window on top holds it";
+  EXPECT_EQ(loose.played, std::vector<int>{});
+
   auto* quiet = MakeButton<ListeningButton>("sound = '::sounds/none.ogg'");
   EXPECT_FALSE(quiet->HasSound(TButton::kSoundPress));
 }

@@ -1,6 +1,7 @@
 // Text edits driven by typed characters and keys through the window manager: length limits,
 // password and UTF-8 modes, ignored characters, the cursor, deleting, pasting, Tab through
 // the focus chain and the blinking cursor bar.
+#include "core/ui/modal_window.h"
 #include "core/ui/text_edit.h"
 #include "tests/core/ui/widget_fixture.h"
 
@@ -69,6 +70,16 @@ TEST_F(TextEditTest, PasswordModeShowsOneStarPerByte) {
   TypeUnicode(0xE9);  // password mode takes it even without UTF-8
   EXPECT_EQ(edit->GetText(), str("abc\xc3\xa9"));
   EXPECT_EQ(edit->GetShownText(), str("*****"));
+
+  // Without UTF-8 the limit counts bytes: a character of several bytes must fit whole.
+  TTextEdit* tight = MakeEdit("password = true, length = 4", 1);
+  Type("ab");
+  TypeUnicode(0xE9);
+  EXPECT_EQ(tight->GetText(), str("ab")) << "two more bytes would reach the limit";
+  TypeUnicode(0x20AC);
+  Type("c");
+  EXPECT_EQ(tight->GetText(), str("abc"));
+  EXPECT_EQ(Changes(), 3);
 }
 
 TEST_F(TextEditTest, BackspaceAndDeleteRemoveWholeCharacters) {
@@ -183,6 +194,20 @@ TEST_F(TextEditTest, TabMovesTheFocusAlongTheChainAndWrapsToTheFirst) {
   EXPECT_EQ(manager_->GetFocusWindow(), third);
 }
 
+TEST_F(TextEditTest, EachModalWindowKeepsItsOwnChain) {
+  // A second modal window over the first holds an edit that has joined its own chain.
+  auto over = std::make_unique<TModalWindow>();
+  TModalWindow* top = over.get();
+  ui_test::Place(*over, 0, 300, 800, 300);
+  manager_->PushModal(std::move(over));
+  TTextEdit* upper = Make<TTextEdit>("{ name = 'upper', x = 10, y = 10, w = 300, h = 30 }", top);
+  ASSERT_EQ(upper->GetFocusChain(), std::vector<TTextEdit*>{upper});
+  // An edit added below it afterwards starts the lower window's chain.
+  TTextEdit* lower = Make<TTextEdit>("{ name = 'lower', x = 10, y = 10, w = 300, h = 30 }");
+  EXPECT_EQ(lower->GetFocusChain(), std::vector<TTextEdit*>{lower});
+  EXPECT_EQ(upper->GetFocusChain(), std::vector<TTextEdit*>{upper});
+}
+
 TEST_F(TextEditTest, AnEditOutsideAModalWindowHasNoChain) {
   TTextEdit loose;
   loose.JoinFocusChain();
@@ -207,6 +232,16 @@ TEST_F(TextEditTest, TheCursorBlinksOnlyInTheFocusedEdit) {
   }
   EXPECT_TRUE(shown);
   EXPECT_TRUE(hidden);
+}
+
+TEST_F(TextEditTest, TheFirstCharacterTypedIntoAnEmptyEditIsDrawn) {
+  TTextEdit* edit = MakeEdit();
+  Advance(20);  // a frame takes the pending redraw; the cursor is in its hidden phase
+  ASSERT_EQ(edit->GetShownText(), str(""));
+  ASSERT_FALSE(manager_->IsRedrawRequested());
+  Type("a");
+  EXPECT_EQ(edit->GetShownText(), str("a"));
+  EXPECT_TRUE(manager_->IsRedrawRequested());
 }
 
 TEST_F(TextEditTest, TypedMarkupIsShownAsTypedAndNeverReadAsTags) {

@@ -73,6 +73,18 @@ TEST_F(TextLayoutTest, ItalicShiftsThePenWhereTheSlantStartsAndACursorThereTakes
   }
 }
 
+TEST_F(TextLayoutTest, HugeSizesAndPadsMeasureTallNeverNegative) {
+  for (const char* text : {"a<br pad='2147483647'>b<br pad='2147483647'>c", "<font size='2000000000'>a\nb\nc</font>",
+                           "<font size='-2000000000'>a\nb</font>"}) {
+    auto block = Make(text, 100);
+    EXPECT_GE(block->GetTotalHeight(), 0) << text;
+    for (int i = 0; i < block->GetLineCount(); ++i) EXPECT_GE(block->GetLine(i).height, 0) << text << " " << i;
+    TRect bounds;
+    block->GetBounds(bounds, 1.0f);
+    EXPECT_GE(bounds.bottom, bounds.top) << text;
+  }
+}
+
 TEST_F(TextLayoutTest, BreaksAndAlignmentTagsMakeLines) {
   auto breaks = Make("<br><br>x", 100);
   ASSERT_EQ(breaks->GetLineCount(), 3);

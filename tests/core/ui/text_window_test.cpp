@@ -75,6 +75,28 @@ TEST_F(TextWindowTest, AWindowWithoutSizeLogsAndIgnoresText) {
   EXPECT_FALSE(text->GetTextBounds(bounds));
 }
 
+TEST_F(TextWindowTest, TheRotationOriginIsALayoutCodeAgainstTheWindowsSides) {
+  struct Case {
+    const char* keys;
+    int x, y;
+  } const cases[] = {
+      {"rotationOriginX = 30, rotationOriginY = 40", 30, 40},
+      {"rotationOriginX = 80000, rotationOriginY = 80010", 100, 60},  // centre, and 10 below it
+      {"rotationOriginX = 160000, rotationOriginY = 159990", 200, 90},  // far edges
+      {"rotationOriginX = -20, rotationOriginY = -1", 180, 99},         // back from the far edge
+      {"rotationOriginX = 80000, rotationAlign = 5", 100, 0},           // align bits move no point
+  };
+  for (const Case& c : cases) {
+    TText* text = MakeText(std::string(kSquare) + ", label = 'x', rotation = 90, " + c.keys);
+    ASSERT_NE(text->GetBlock(), nullptr);
+    EXPECT_EQ(text->GetBlock()->GetRotationX(), c.x) << c.keys;
+    EXPECT_EQ(text->GetBlock()->GetRotationY(), c.y) << c.keys;
+    EXPECT_NEAR(text->GetBlock()->GetRotationSine(), 1.0f, 1e-5f) << c.keys;
+  }
+  TText* level = MakeText(std::string(kSquare) + ", label = 'x', rotationOriginX = 50");
+  EXPECT_EQ(level->GetBlock()->GetRotationX(), 0) << "without a rotation the origin is not set";
+}
+
 TEST_F(TextWindowTest, SettingTheSameTextLaysOutOnceAndAsksForNoRedraw) {
   TText* text = MakeText(std::string(kSquare) + ", label = 'ab'");
   const int layouts = text->GetBlock()->GetLayoutCount();

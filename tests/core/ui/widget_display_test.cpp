@@ -1,5 +1,7 @@
 // Every widget kind drawn on the software display inside a dialog, compared with a small
 // reference picture (FH_UPDATE_REFERENCES=1 writes it instead of comparing).
+#include <cmath>
+
 #include "core/ui/button.h"
 #include "core/ui/image_window.h"
 #include "core/ui/slider.h"
@@ -57,6 +59,13 @@ TEST_F(WidgetDisplayTest, AbsurdSpecValuesAreClampedAndStillDraw) {
   EXPECT_LE(slider->GetThickness(), 1000000 + 8);
   EXPECT_EQ(edit->GetMaxLength(), 0);
   (void)text;
+  // What scripts hand over later: a NaN alpha draws, the text layer's padding goes huge.
+  image->SetAlpha(NAN);
+  auto* faint = Make<TImage>("{ x = 10, y = 10, image = '" + face + "' }");
+  faint->SetAlpha(-5.0f);
+  auto* padded = Make<TText>("{ x = 20, y = 20, w = 100, h = 50, label = 'a\\nb\\nc' }");
+  padded->SetLineGap(2147483000);
+  padded->SetScroll(1.0f, 0);
   ASSERT_TRUE(Renderer().BeginDraw(false));
   EXPECT_TRUE(dialog_->DrawTree());
   Renderer().EndDraw(false);

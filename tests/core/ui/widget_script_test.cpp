@@ -118,6 +118,32 @@ TEST_F(WidgetScriptTest, SliderMessagesReachTheScriptsMessageLoop) {
   EXPECT_EQ(Global("seen"), "9:volume 10:volume ");
 }
 
+TEST_F(WidgetScriptTest, ASliderWhoseKnobAScriptDestroyedGoesOnWithoutIt) {
+  const std::string knob = Art("knob", 10, 10, 0xFFFFFFFFu);
+  AddScreen("knobless.lua", "MakeDialog { Slider { name = 'volume', x = 100, y = 100, w = 200, h = 10, "
+                            "sliderimage = '" + knob + "' } }");
+  Start(R"(PushModal( 'form' )
+           ReadFile( 'knobless.lua' )
+           DestroyWindow( 'image0' )
+           seen = ""
+           while true do
+             local m = WaitForMessage()
+             seen = seen .. m.type .. ":" .. m.name .. " "
+           end)");
+  Advance(10);  // the knob is deleted at this event
+  auto* slider = CastToSlider(Find("volume"));
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->GetKnob(), nullptr);
+  EXPECT_EQ(Find("image0"), nullptr);
+  Drag(105, 105, 200, 105);
+  Send(kEventMouseMove, 150, 105);
+  Send(kEventMouseMove, 500, 500);
+  slider->SetValue(0.5f, false);
+  Advance(10);
+  // The click goes past the slider to the tree, which reports its release.
+  EXPECT_EQ(Global("seen"), "4:mouse:up 9:volume ") << "no knob: no drag, but the value still reaches the parent";
+}
+
 TEST_F(WidgetScriptTest, LabelsAreLookedUpWhenTheScriptAsksAndEditsNeverAre) {
   const std::string strings = test_support::MakeSpreadsheet({{"hello", "Welcome"}});
   platform_->GetStringTable()->LoadFromMemory(strings.data(), strings.size());
@@ -166,6 +192,9 @@ TEST_F(WidgetScriptTest, RadioGroupsFollowBeginGroupInTheScreenTable) {
       BeginGroup(),
       Button { name = 'c', type = kRadio, on = true, x = 40, w = 10, h = 10 } })");
   Start("DoModal( 'radio.lua' )");
+  // Checked as made: c, which begins its own group, leaves the first group alone.
+  EXPECT_TRUE(CastToButton(Find("a"))->IsChecked());
+  EXPECT_TRUE(CastToButton(Find("c"))->IsChecked());
   Click(25, 5);
   EXPECT_FALSE(CastToButton(Find("a"))->IsChecked());
   EXPECT_TRUE(CastToButton(Find("b"))->IsChecked());
