@@ -1,0 +1,54 @@
+#pragma once
+// TClickableObject: how the player's mouse reaches the objects on the gym floor. The level
+// and the tutorial's click filter never hit-test gym objects themselves: they offer each
+// press, release and move to their object lists, and each object decides whether the point
+// concerns it. Every object that takes clicks has this as its second base, after its
+// sprite.
+//
+// Three groups of three: press, release, move. The first of each group also receives the
+// customer the player carries (empty when none), the second is spare (never called), the
+// third receives the point only. True means the object takes the press or release, or the
+// pointer is over it. Every default answers false and keeps no reference to the customer.
+//
+// Points are in the game window's space, the space of the objects' positions.
+
+#include <memory>
+
+#include "game/sprite/game_point.h"
+
+class TBrellumCustomer;
+using TCustomerPtr = std::shared_ptr<TBrellumCustomer>;
+
+class TClickableObject {
+ public:
+  virtual ~TClickableObject() = default;
+
+  virtual bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried);
+  virtual bool OnMouseDownSpare(const TGamePoint& point, TCustomerPtr carried);
+  virtual bool OnMouseDown(const TGamePoint& point);
+  virtual bool OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried);
+  virtual bool OnMouseUpSpare(const TGamePoint& point, TCustomerPtr carried);
+  virtual bool OnMouseUp(const TGamePoint& point);
+  virtual bool OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried);
+  virtual bool OnMouseMoveSpare(const TGamePoint& point, TCustomerPtr carried);
+  virtual bool OnMouseMove(const TGamePoint& point);
+};
+
+// Offers an event to a list in order until one object takes it; answers that object (its
+// list entry), or null. `offer` is called as offer(object) -> bool.
+template <class List, class Offer>
+auto OfferUntilTaken(const List& objects, Offer offer) -> decltype(&*objects.begin()) {
+  for (const auto& object : objects)
+    if (offer(object)) return &object;
+  return nullptr;
+}
+
+// Offers an event to every object of a list whatever they answer (moves, so that each can
+// drop its own highlight); answers how many took it.
+template <class List, class Offer>
+int OfferToAll(const List& objects, Offer offer) {
+  int taken = 0;
+  for (const auto& object : objects)
+    if (offer(object)) ++taken;
+  return taken;
+}

@@ -1,0 +1,82 @@
+#include "game/sprite/moving_particle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/asset_source/game_asset_source.h"
+#include "game/sprite/game_text_sprite.h"
+
+const char* const kFloatingTextFont = "fonts/rounded_sans.mvec";
+
+namespace {
+
+// One axis of a step: `distance` pixels toward the target, never past it.
+int32_t Approach(int32_t from, int32_t to, int32_t distance) {
+  if (from < to) return std::min(from + distance, to);
+  if (from > to) return std::max(from - distance, to);
+  return from;
+}
+
+}  // namespace
+
+TMovingParticle::TMovingParticle(int layer) : TBrellumSprite(layer) {}
+
+std::shared_ptr<TMovingParticle> TMovingParticle::Create(int layer) { return std::make_shared<TMovingParticle>(layer); }
+
+void TMovingParticle::SetPositionInt(int x, int y) {
+  SetPosition(static_cast<float>(x), static_cast<float>(y), kAnchorDefault);
+}
+
+void TMovingParticle::SetImage(const str& textureName, int targetX, int targetY, float speed) {
+  SetTexture(LoadGameTexture(textureName));
+  target_ = TGamePoint{targetX, targetY};
+  speed_ = speed;
+}
+
+void TMovingParticle::SetFloatingText(const str& text, int targetX, int targetY, float speed, int fontSize,
+                                      int boxWidth, const TColor& color, int alignment) {
+  const int length = static_cast<int>(text.length());
+  const int lines = length > 20 ? 3 : length > 5 ? 2 : 1;
+  if (text_) RemoveChild(text_);
+  text_ = KRTTextSprite::Create(0);
+  AddChild(text_);
+  text_->SetDefaultAnchor(kAnchorCentre);
+  text_->SetText(text, boxWidth, (fontSize + 5) * lines, alignment, str(kFloatingTextFont), fontSize, color);
+  target_ = TGamePoint{targetX, targetY};
+  speed_ = speed;
+}
+
+void TMovingParticle::StartBounce(int x, int y, int durationMs) {
+  bounceA_ = TGamePoint{x, y};
+  bounceB_ = target_;
+  bounceLeftMs_ = durationMs;
+  bouncing_ = true;
+  SetPosition(static_cast<float>(x), static_cast<float>(y), kAnchorDefault);
+}
+
+TGamePoint TMovingParticle::CurrentPoint() {
+  TRect rect = text_ ? text_->GetScreenBounds(-1) : GetBounds(-1);
+  // Without a picture or children the bounds are empty: the stored corner is the place.
+  if (!text_ && rect.right < rect.left) return GetPosition();
+  return TGamePoint{rect.left, rect.top};
+}
+
+bool TMovingParticle::Step(int elapsedMs) {
+  const TGamePoint from = CurrentPoint();
+  carry_.x += speed_;
+  carry_.y += speed_;
+  const float stepX = std::trunc(carry_.x), stepY = std::trunc(carry_.y);
+  carry_.x -= stepX;
+  carry_.y -= stepY;
+  const TGamePoint to{Approach(from.x, target_.x, static_cast<int32_t>(stepX)),
+                      Approach(from.y, target_.y, static_cast<int32_t>(stepY))};
+  SetPosition(static_cast<float>(to.x), static_cast<float>(to.y), kAnchorDefault);
+  if (!bouncing_) return !(to == target_);
+  if (bounceLeftMs_ < 1) return false;
+  if (to == bounceA_)
+    target_ = bounceB_;
+  else if (to == bounceB_)
+    target_ = bounceA_;
+  bounceLeftMs_ -= elapsedMs;
+  return true;
+}
