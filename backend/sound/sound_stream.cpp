@@ -210,6 +210,9 @@ bool TSoundStream::RefillWithoutDevice() {
 void TSoundStream::SwitchToQueued() {
   spooler_ = std::move(queuedSpooler_);
   dataFinished_ = false;
+  // The new data gets the whole play-out of its own: a short sound read to its end in this
+  // very refill still plays, and still takes a sound to follow until it has played.
+  remainingBytes_ = static_cast<int32_t>(bufferSize_);
   endNotifyTarget_ = currentData_;
   if (std::shared_ptr<TSoundInstance> instance = instance_.lock()) {
     instance->SetSound(instance->GetQueuedSound());

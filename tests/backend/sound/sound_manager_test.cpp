@@ -46,6 +46,38 @@ TEST_F(SoundManagerTest, AQueuedSoundFollowsWithoutAGapAndTheCallbackHearsOfIt) 
   EXPECT_GE(more, 3000);
 }
 
+TEST_F(SoundManagerTest, ShortSoundsQueuedOneAfterAnotherEachPlayWhole) {
+  ASSERT_TRUE(StartManager());
+  // Each sound is read to its end in the very refill that begins it, and the one after it
+  // is queued only on the main thread's next feed, as a playlist does.
+  const std::shared_ptr<TSound> sounds[] = {Load("p.ogg", 22050, 1, 0.5, false, TSound::kMusicGroup),
+                                            Load("q.ogg", 22050, 1, 0.5, false, TSound::kMusicGroup)};
+  ASSERT_TRUE(sounds[0] && sounds[1]);
+  RecordingCallBack playlist;
+  std::shared_ptr<TSoundInstance> instance = sounds[0]->Play(false);
+  instance->QueueNext(sounds[1], &playlist);
+  TSoundStream* stream = StreamOf(instance);
+
+  constexpr int kSwitches = 5;
+  for (int switches = 1; switches <= kSwitches; ++switches) {
+    SCOPED_TRACE(switches);
+    PassUntil(501, 4000, [&] { return stream->HasEndNotifyTarget(); });
+    ASSERT_TRUE(stream->HasEndNotifyTarget());
+    EXPECT_EQ(stream->GetCurrentData(), sounds[switches % 2]->GetData());
+    EXPECT_TRUE(stream->IsDataFinished());
+    manager_->Feed();
+    if (switches == kSwitches) break;
+    const std::shared_ptr<TSound>& next = sounds[(switches + 1) % 2];
+    instance->QueueNext(next, &playlist);
+    EXPECT_EQ(instance->GetQueuedSound(), next);
+  }
+  EXPECT_EQ(playlist.calls.size(), static_cast<size_t>(kSwitches));
+  // The last one, followed by nothing, still plays out a whole buffer before the stream ends.
+  const int took = PassUntil(501, 6000, [&] { return manager_->FinishedCount() == 1; });
+  EXPECT_GE(took, 1500);
+  EXPECT_LE(took, 3100);
+}
+
 TEST_F(SoundManagerTest, QueueingAfterTheStreamEndedIsRefused) {
   ASSERT_TRUE(StartManager());
   std::shared_ptr<TSound> first = Load("a.ogg", 22050, 1, 0.5, false);

@@ -76,6 +76,36 @@ TEST_F(MusicPlaylistTest, SongsFollowEachOtherOnOneStreamAndEachSwitchQueuesTheN
   EXPECT_NE(instance->GetQueuedSound(), nullptr);
 }
 
+TEST_F(MusicPlaylistTest, SongsShorterThanTheBufferKeepChaining) {
+  // Each song may be read to its end in the very refill that began it, before the feed has
+  // queued the one after; the playlist must go on all the same.
+  for (const double seconds : {0.4, 0.9, 1.5}) {
+    SCOPED_TRACE(seconds);
+    const std::string prefix = "short" + std::to_string(static_cast<int>(seconds * 10));
+    for (const char* song : {"a", "b", "c"}) {
+      AddSongFile(prefix + song + ".ogg", seconds);
+      playlist_.AddSong(str((prefix + song + ".ogg").c_str()));
+    }
+    playlist_.Start();
+    std::shared_ptr<TSoundInstance> instance = playlist_.GetCurrentInstance();
+    ASSERT_NE(instance, nullptr);
+    TSoundStream* stream = StreamOf(instance);
+
+    Play(12000);
+    // At least one switch for every two seconds of playing, in playlist order, on one stream.
+    EXPECT_GE(playlist_.begun.size(), 6u);
+    for (size_t i = 0; i < playlist_.begun.size(); ++i) EXPECT_EQ(playlist_.begun[i], static_cast<int>((i + 1) % 3)) << i;
+    EXPECT_EQ(StreamOf(instance), stream);
+    EXPECT_EQ(manager_->ActiveCount(), 1u);
+    EXPECT_EQ(manager_->FinishedCount(), 0u);
+    EXPECT_NE(instance->GetQueuedSound(), nullptr);
+
+    playlist_.Clear();
+    playlist_.begun.clear();
+    manager_->Feed();
+  }
+}
+
 TEST_F(MusicPlaylistTest, ASingleSongLoopsAndNoCallbackArrives) {
   AddSongFile("only.ogg", 0.5);
   playlist_.AddSong("only.ogg");
