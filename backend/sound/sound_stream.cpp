@@ -147,8 +147,12 @@ void TSoundStream::FocusPause(bool pause) {
 
 bool TSoundStream::Refill(bool firstFill) {
   std::lock_guard hold(manager_.GetSoundLock());
-  if (!buffer_) return RefillWithoutDevice();
+  const bool goesOn = buffer_ ? RefillBuffer(firstFill) : RefillWithoutDevice();
+  if (!goesOn) playedOut_ = true;
+  return goesOn;
+}
 
+bool TSoundStream::RefillBuffer(bool firstFill) {
   uint32_t play = 0;
   uint32_t write = 0;
   SoundCheck(buffer_->GetCurrentPosition(&play, &write), kModule);
@@ -205,6 +209,15 @@ bool TSoundStream::RefillWithoutDevice() {
   clock_.Stop();
   clock_.Start();
   return true;
+}
+
+void TSoundStream::DeliverEndNotices() {
+  std::lock_guard hold(manager_.GetSoundLock());
+  if (std::shared_ptr<TSoundData> target = endNotifyTarget_.lock()) target->StreamEnded(*this);
+  if (!playedOut_) return;
+  playedOut_ = false;
+  std::shared_ptr<TSoundInstance> instance = instance_.lock();
+  if (instance && instance->GetStream() == this) instance->StreamPlayedOut();
 }
 
 void TSoundStream::SwitchToQueued() {

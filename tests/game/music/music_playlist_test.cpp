@@ -8,14 +8,21 @@
 
 namespace {
 
-// Notes the song that has just begun at every switch it hears of.
+// Notes the song that has just begun at every switch it hears of, and counts the end
+// song's ends.
 class NotingPlaylist : public KRMusicManager {
  public:
   void SoundFinished(const std::shared_ptr<TSoundInstance>& instance, const std::shared_ptr<TSound>& sound) override {
+    const bool endSong = instance && instance == GetEndSongInstance();
     KRMusicManager::SoundFinished(instance, sound);
-    begun.push_back(GetPosition());
+    if (endSong) {
+      ++endSongEnds;
+    } else {
+      begun.push_back(GetPosition());
+    }
   }
   std::vector<int> begun;
+  int endSongEnds = 0;
 };
 
 class MusicPlaylistTest : public SoundFixture {
@@ -187,8 +194,15 @@ TEST_F(MusicPlaylistTest, TheEndSongPlaysOnceBesideAStoppedPlaylist) {
   playlist_.PlayEndSong();
   EXPECT_TRUE(playlist_.IsEndSongPlaying());
   EXPECT_EQ(manager_->ActiveCount(), 1u);
-  Play(3000);
+  // Its end is told on the main thread's feed after the stream has ended.
+  PassUntil(250, 4000, [&] { return manager_->FinishedCount() == 1; });
+  ASSERT_EQ(manager_->FinishedCount(), 1u);
+  EXPECT_TRUE(playlist_.IsEndSongPlaying());
+  manager_->Feed();
   EXPECT_FALSE(playlist_.IsEndSongPlaying());
+  EXPECT_EQ(playlist_.endSongEnds, 1);
+  Play(3000);
+  EXPECT_EQ(playlist_.endSongEnds, 1);
   EXPECT_EQ(manager_->ActiveCount(), 0u);
   EXPECT_TRUE(playlist_.begun.empty());
   EXPECT_EQ(playlist_.GetPosition(), position);
