@@ -118,6 +118,7 @@ bool TDisplayHandler::SetPointerImage(const std::shared_ptr<TTexture>& texture, 
   if (!alpha) context.SetHasPointerImage(texture != nullptr);
   if (!context.GetDevice()) return false;
   std::lock_guard<std::recursive_timed_mutex> lock(context.MouseMutex());
+  const bool pointerInUse = context.IsPositionKnown();
   context.HidePointer();
   if (alpha && TPlatform::GetConfig("activex", "") == "1") return SetHardwareCursor(texture, hotX, hotY);
 
@@ -141,8 +142,12 @@ bool TDisplayHandler::SetPointerImage(const std::shared_ptr<TTexture>& texture, 
     height = texture->GetHeight();
     pitch = picture->Pitch();
   }
-  return context.SoftPointer().SetImage(context.GetDriver().get(), back->GetDesc().format, pixels, width, height,
-                                        pitch, hotX, hotY, alpha);
+  if (!context.SoftPointer().SetImage(context.GetDriver().get(), back->GetDesc().format, pixels, width, height, pitch,
+                                      hotX, hotY, alpha))
+    return false;
+  // The new picture shows where the mouse is, even if it never moves again.
+  context.RestartPointerAtMouse(pointerInUse, static_cast<int32_t>(TPlatform::Timer()));
+  return true;
 }
 
 // An alpha picture inside a host page: the window system draws it as a 32 x 32 colour

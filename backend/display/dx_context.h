@@ -64,6 +64,8 @@ class TDXContext {
   // thread's periodic call, which reads the position from the window system itself and
   // never makes an unknown position known. `now` is the application clock in ms.
   platform::Point DrawPointer(int x, int y, int32_t now);
+  // After a new pointer picture: a pointer that was in use starts afresh where the mouse is now.
+  void RestartPointerAtMouse(bool wasInUse, int32_t now);
   // Puts the background back under the pointer on the screen; a known position is then
   // forgotten and the window manager draws the next frame.
   void HidePointer();

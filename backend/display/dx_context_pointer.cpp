@@ -40,9 +40,14 @@ Point TDXContext::DrawPointer(int x, int y, int32_t now) {
   } else {
     SetPointerPosition(Point{x, y});
   }
-  // Full screen, the screen belongs to the flip chain: only draw while it is ours.
-  if (!display_.IsWindowed() && display_.GetDriver() && DisplayFailed(display_.GetDriver()->TestCooperativeLevel()))
-    return GetPointerPosition();
+  // Full screen, the screen belongs to the flip chain: only draw while it is ours and the
+  // last flip has finished. Without a back buffer the display is being rebuilt.
+  const SurfacePtr& back = display_.GetBackBuffer();
+  if (!back) return GetPointerPosition();
+  if (!display_.IsWindowed()) {
+    if (display_.GetDriver() && DisplayFailed(display_.GetDriver()->TestCooperativeLevel())) return GetPointerPosition();
+    if (back->GetFlipStatus() == kDisplayWasStillDrawing) return GetPointerPosition();
+  }
 
   display_.UpdateBounds();
   const Rect bounds = display_.GetBounds();
@@ -76,6 +81,15 @@ Point TDXContext::DrawPointer(int x, int y, int32_t now) {
     case TPointerDecision::kSkip: break;
   }
   return GetPointerPosition();
+}
+
+void TDXContext::RestartPointerAtMouse(bool wasInUse, int32_t now) {
+  std::lock_guard<std::recursive_timed_mutex> lock(mouseMutex_);
+  lastWindowOrigin_ = display_.GetWindowOrigin();
+  if (!wasInUse) return;
+  ResetPointer();
+  const Point at = ReadPointerPosition();
+  DrawPointer(at.x, at.y, now);
 }
 
 void TDXContext::HidePointer() {

@@ -212,8 +212,12 @@ bool TPrefs::Save() {
     for (size_t index = 0; index < section.size(); ++index) WriteUser(out, static_cast<int>(index), section[index]);
   }
   if (damaged_) {
-    // The part of the old file that could not be read may still matter to its owner.
-    if (!WriteWholeFile(kBackupFile, damagedFile_)) DebugLog("TPrefs: could not keep the damaged %s aside", kPrefsFile);
+    // The part of the old file that could not be read may still matter to its owner: the
+    // file is replaced only once it is kept aside, and a later save tries again.
+    if (!WriteWholeFile(kBackupFile, damagedFile_)) {
+      DebugLog("TPrefs: could not keep the damaged %s aside; it is not replaced", kPrefsFile);
+      return false;
+    }
     damaged_ = false;
     damagedFile_.clear();
   }

@@ -37,6 +37,19 @@ int FirstButtonAnswer(uint32_t type) {
                                                                                : message_box::AnswerOk;
 }
 
+// Why no display could be had: none is named, or the ones named could not be reached.
+std::string NoDisplayReason() {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    named += named.empty() ? "" : ", ";
+    named += std::string(variable) + "=" + value;
+  }
+  if (named.empty()) return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return "the display it was given cannot be opened (" + named + ")";
+}
+
 }  // namespace
 
 SdlWindowSystem::SdlWindowSystem() {
@@ -54,7 +67,7 @@ SdlWindowSystem::SdlWindowSystem() {
   // name (SDL_VIDEODRIVER, as the tests do) gets one.
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (HeadlessDriver() && (asked == nullptr || *asked == '\0')) {
-    error_ = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    error_ = NoDisplayReason();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(0) == 0) SDL_Quit();
     return;

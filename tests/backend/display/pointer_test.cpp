@@ -223,6 +223,53 @@ TEST_F(PointerTest, BetweenFramesThePointerFollowsTheMouseOnTheScreen) {
   RegisterMemoryFile("pointer.png", nullptr, 0);
 }
 
+// A new picture for a pointer in use shows where the mouse is now, although the mouse
+// does not move again: the next frame carries it.
+TEST_F(PointerTest, ANewPictureShowsAtTheMouseWithoutAMove) {
+  TDisplayHandler& handler = StartDisplay(false);
+  const std::shared_ptr<TTexture> texture = RedPointerTexture();
+  ASSERT_NE(nullptr, texture);
+  ASSERT_TRUE(handler.SetPointerImage(texture, 1, 1));
+  const Point origin = handler.GetWindowOrigin();
+  auto atWindow = [&](int x, int y) { return Box(origin.x + x - 1, origin.y + y - 1); };
+  const std::vector<std::string> pointer = {".RR..", "RRR..", ".....", "....."};
+  windows_.MoveMouse(mainWindow_, 20, 30);
+  handler.UpdatePointer(20, 30);
+
+  // The mouse has gone on meanwhile without a move message being handled yet.
+  windows_.MoveMouse(mainWindow_, 40, 50);
+  const int redraws = host_.redraws;
+  ASSERT_TRUE(handler.SetPointerImage(texture, 1, 1));
+  EXPECT_GT(host_.redraws, redraws) << "a frame is asked for";
+  EXPECT_EQ(handler.GetPointerPosition().x, 40);
+  EXPECT_EQ(handler.GetPointerPosition().y, 50);
+  ASSERT_TRUE(Renderer().BeginDraw(false));
+  Renderer().EndDraw(true);
+  EXPECT_EQ(atWindow(40, 50), pointer);
+  RegisterMemoryFile("pointer.png", nullptr, 0);
+}
+
+// Full screen, the pointer goes onto the screen only once the last flip has finished; the
+// position is kept meanwhile.
+TEST_F(PointerTest, FullScreenThePointerWaitsForTheFlipToFinish) {
+  TDisplayHandler& handler = StartDisplay(true);
+  const std::shared_ptr<TTexture> texture = RedPointerTexture();
+  ASSERT_NE(nullptr, texture);
+  ASSERT_TRUE(handler.SetPointerImage(texture, 1, 1));
+  const std::vector<std::string> pointer = {".RR..", "RRR..", ".....", "....."};
+  const std::vector<std::string> nothing = {".....", ".....", ".....", "....."};
+
+  Display().Faults().Inject(soft::FaultSite::FlipStatus, kDisplayWasStillDrawing, 1);
+  EXPECT_EQ(handler.UpdatePointer(300, 200).x, 300);
+  EXPECT_EQ(Display().Faults().Pending(soft::FaultSite::FlipStatus), 0) << "the flip was asked about";
+  EXPECT_EQ(Box(299, 199), nothing);
+
+  record_->time += 20;
+  handler.UpdatePointer(300, 200);
+  EXPECT_EQ(Box(299, 199), pointer);
+  RegisterMemoryFile("pointer.png", nullptr, 0);
+}
+
 // The window moved: the pointer drawn at the old place is forgotten (the window's picture
 // moved with it) and the position is read again, relative to the window's new place.
 TEST_F(PointerTest, AMovedWindowMakesThePointerForgetWhereItWasDrawn) {

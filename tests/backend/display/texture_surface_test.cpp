@@ -363,6 +363,33 @@ TEST_F(TextureSurfaceChoiceTest, FailedBlitCopiesThroughLockedPixels) {
   EXPECT_LE(reports, 1) << "a failing copy is reported once per run";
 }
 
+// Embedded in a host window the copy to the screen is stretched by the view scale; refused,
+// it is stretched pixel by pixel. A rectangle reaching past the picture copies the picture
+// alone, at the view scale.
+TEST_F(TextureSurfaceChoiceTest, FailedStretchedBlitStillCopiesAtTheViewScale) {
+  StartDisplay(false);
+  WriteDiskPicture();
+  auto source = TTexture::Get("::later.png", 0);
+  ASSERT_NE(source, nullptr);
+  host_.parent = mainWindow_;
+  host_.embedded = true;
+  host_.scale = 2.0f;
+  Handler().GetBackBuffer()->Fill(nullptr, 0);
+  Display().Faults().Inject(soft::FaultSite::Blit, kDisplayFail, 1);
+  const TRect wider(0, 0, 12, 3);  // well past the picture and its surface
+  source->BlitTo(10, 10, &wider, nullptr);
+  ASSERT_EQ(Display().Faults().Pending(soft::FaultSite::Blit), 0) << "the blit was tried and refused";
+  host_.parent = 0;
+  host_.embedded = false;
+  const FrameImage back = BackBuffer();
+  ASSERT_GT(back.width, 32);
+  // The picture's three columns and rows cover 20..25 on the screen.
+  EXPECT_EQ(back.At(20, 20) & 0xFFFFFF, 0x102030u);
+  EXPECT_EQ(back.At(25, 25) & 0xFFFFFF, 0x102030u);
+  EXPECT_EQ(back.At(26, 20) & 0xFFFFFF, 0u) << "the picture is not stretched over the whole rectangle";
+  EXPECT_EQ(back.At(20, 26) & 0xFFFFFF, 0u);
+}
+
 // The texture library may answer a 16-bit texture on a 32-bit display: the display then
 // goes to its 16-bit low-memory mode, as when video memory ran out.
 TEST_F(TextureSurfaceChoiceTest, SixteenBitLibraryTextureOnA32BitDisplaySwitchesTheDisplay) {

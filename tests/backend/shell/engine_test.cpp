@@ -13,12 +13,14 @@
 #include "backend/shell/platform_impl.h"
 #include "backend/sound/sound_manager.h"
 #include "backend/sound/sound_report.h"
+#include "core/app/event.h"
 #include "core/app/platform.h"
 #include "core/app/settings.h"
 #include "core/asset/asset_manager.h"
 #include "core/base/task.h"
 #include "core/base/task_list.h"
 #include "core/io/file_names.h"
+#include "core/render/glyph_rasterizer.h"
 #include "core/render/renderer.h"
 #include "core/script/game_state.h"
 #include "core/sound/sound_back_end.h"
@@ -274,6 +276,30 @@ TEST_F(EngineTest, MutingTheGameGoesThroughTheSoundManagersMasterVolume) {
   EXPECT_FLOAT_EQ(application.GetSoundManager()->GetMasterVolume(), 0.0f);
   store->SetState("mute", "0");
   EXPECT_FLOAT_EQ(application.GetSoundManager()->GetMasterVolume(), 0.8f);
+}
+
+// Text the rasterizer draws into a texture shows with the next frame: finishing a target asks
+// the engine's window manager for a redraw, even in a still scene that wanted none.
+TEST_F(EngineTest, DrawingTextIntoATextureAsksTheWindowManagerForARedraw) {
+  TEngine& engine = Start();
+  engine.StartRenderer();
+  TPlatform& application = engine.Application();
+  application.SetDisplay(800, 600, false);
+  TWindowManager* manager = application.GetWindowManager();
+  Clock().AdvanceMs(1000);
+  TEvent idle;
+  idle.type = kEventIdle;
+  manager->HandleEvent(idle);  // a frame takes the redraw the new screen asked for
+  ASSERT_FALSE(manager->IsRedrawRequested());
+
+  TQzMiniVecDraw* rasterizer = application.GetGlyphRasterizer();
+  ASSERT_NE(rasterizer, nullptr);
+  std::vector<uint32_t> pixels(16 * 16, 0);
+  TGlyphTarget target{pixels.data(), 16, 16, 16 * 4};
+  rasterizer->Begin(2, 2, &target);
+  EXPECT_FALSE(manager->IsRedrawRequested());
+  rasterizer->Flush();
+  EXPECT_TRUE(manager->IsRedrawRequested());
 }
 
 }  // namespace

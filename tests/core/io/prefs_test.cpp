@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -320,6 +321,30 @@ TEST_F(PrefsTest, DamagedFilesKeepWhatWasReadable) {
     EXPECT_EQ(reread.GetString("name", "", 0), "Fay");
     EXPECT_TRUE(log.Messages().empty());
   }
+}
+
+// A damaged file that cannot be kept aside is not replaced either: the save fails, and the
+// next one that can keep it aside goes through.
+TEST_F(PrefsTest, ADamagedFileThatCannotBeKeptAsideIsNotReplaced) {
+  ChunkWriter file(kKey);
+  file.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/").User(1).Value("name", "Fay");
+  const std::string damaged = file.Bytes() + "KVP";
+  WritePrefs(damaged);
+  // A folder where the copy's temporary file would go: only that write fails.
+  const std::string blocker = user_.Join("prefs.dat.bad.new");
+  ASSERT_TRUE(std::filesystem::create_directory(blocker));
+  LogCapture log;
+  TPrefs prefs;
+  prefs.SetString("level", "3", 0, false);
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_TRUE(log.Contains("could not keep the damaged"));
+  EXPECT_EQ(FileBytes(), damaged);
+
+  std::filesystem::remove(blocker);
+  EXPECT_TRUE(prefs.Save());
+  EXPECT_EQ(ReadWholeFile(user_.Join("prefs.dat.bad")).value_or(""), damaged);
+  TPrefs reread;
+  EXPECT_EQ(reread.GetString("level", "", 0), "3");
 }
 
 TEST_F(PrefsTest, FileUnderAnotherKeyIsIgnoredAndKeptAside) {
