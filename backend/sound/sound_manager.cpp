@@ -167,6 +167,7 @@ void TSoundManager::Feed() {
   std::lock_guard hold(lock_);
   std::list<std::shared_ptr<TSoundStream>> finished;
   finished.swap(finished_);
+  for (const auto& stream : finished) stream->DeliverEndNotices();
   finished.clear();
   // Callbacks may start or stop sounds, so the walk goes over a copy.
   std::vector<std::shared_ptr<TSoundStream>> switched;

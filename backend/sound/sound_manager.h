@@ -2,7 +2,8 @@
 // TSoundManager: the sound device, the playing streams, the master and group volumes and
 // the sound thread. The thread wakes every 50 ms and, at most every 500 ms, refills the
 // buffers of the playing streams; the main thread's idle turn (Feed) destroys the streams
-// that ended and tells sound data that a stream moved on to a queued sound.
+// that ended, telling the callbacks of instances whose last sound played to its end, and
+// tells sound data that a stream moved on to a queued sound.
 //
 // One recursive lock guards the stream lists, the volumes and every stream operation; the
 // thread holds it for a whole refill pass. Streams are destroyed on the main thread only.

@@ -147,8 +147,12 @@ void TSoundStream::FocusPause(bool pause) {
 
 bool TSoundStream::Refill(bool firstFill) {
   std::lock_guard hold(manager_.GetSoundLock());
-  if (!buffer_) return RefillWithoutDevice();
+  const bool goesOn = buffer_ ? RefillBuffer(firstFill) : RefillWithoutDevice();
+  if (!goesOn) playedOut_ = true;
+  return goesOn;
+}
 
+bool TSoundStream::RefillBuffer(bool firstFill) {
   uint32_t play = 0;
   uint32_t write = 0;
   SoundCheck(buffer_->GetCurrentPosition(&play, &write), kModule);
@@ -207,9 +211,21 @@ bool TSoundStream::RefillWithoutDevice() {
   return true;
 }
 
+void TSoundStream::DeliverEndNotices() {
+  std::lock_guard hold(manager_.GetSoundLock());
+  if (std::shared_ptr<TSoundData> target = endNotifyTarget_.lock()) target->StreamEnded(*this);
+  if (!playedOut_) return;
+  playedOut_ = false;
+  std::shared_ptr<TSoundInstance> instance = instance_.lock();
+  if (instance && instance->GetStream() == this) instance->StreamPlayedOut();
+}
+
 void TSoundStream::SwitchToQueued() {
   spooler_ = std::move(queuedSpooler_);
   dataFinished_ = false;
+  // The new data gets the whole play-out of its own: a short sound read to its end in this
+  // very refill still plays, and still takes a sound to follow until it has played.
+  remainingBytes_ = static_cast<int32_t>(bufferSize_);
   endNotifyTarget_ = currentData_;
   if (std::shared_ptr<TSoundInstance> instance = instance_.lock()) {
     instance->SetSound(instance->GetQueuedSound());

@@ -56,6 +56,9 @@ class TSoundStream : public TSoundBackEndStream, public std::enable_shared_from_
   void FocusPause(bool pause);
   // One refill; false once the stream has ended.
   bool Refill(bool firstFill);
+  // On the main thread, before a finished stream is let go: a switch not yet told, then,
+  // when the stream ended by itself, the end of its last sound to the instance's callback.
+  void DeliverEndNotices();
 
   // State, for the manager and for tests.
   std::shared_ptr<TSoundData> GetEndNotifyTarget() const { return endNotifyTarget_.lock(); }
@@ -76,6 +79,7 @@ class TSoundStream : public TSoundBackEndStream, public std::enable_shared_from_
  private:
   TSoundStream(TSoundManager& manager, TSpoolerPtr spooler, bool loop, int group,
                const std::shared_ptr<TSoundData>& data);
+  bool RefillBuffer(bool firstFill);
   bool RefillWithoutDevice();
   void SwitchToQueued();
 
@@ -98,6 +102,7 @@ class TSoundStream : public TSoundBackEndStream, public std::enable_shared_from_
   bool pausedByFocus_ = false;
   bool pausedByUser_ = false;
   bool stopped_ = false;
+  bool playedOut_ = false;  // a refill found it ended (it was not stopped)
   bool registered_ = false;
   TClock clock_;
   int lastFilledHalf_ = kNoHalf;

@@ -178,7 +178,8 @@ void TSoundData::StreamEnded(TSoundBackEndStream& stream) {
   std::shared_ptr<TSound> taken = instance->GetQueuedSound();
   instance->SetQueuedSound(nullptr);
   if (TSoundCallBack* callback = instance->GetCallBack()) {
-    callback->RemoveInstance(instance);
+    // The link is spent once told: a callback that wants to hear more queues again.
+    instance->SetCallBack(nullptr);
     TSoundBackEnd* backEnd = GetSoundBackEnd();
     if (!backEnd || !backEnd->IsShuttingDown()) callback->SoundFinished(instance, taken);
   }

@@ -34,8 +34,8 @@ void TSoundInstance::SetCallBack(TSoundCallBack* callback) {
 void TSoundInstance::QueueNext(const std::shared_ptr<TSound>& next, TSoundCallBack* callback) {
   const auto soundLock = HoldSoundLock();
   if (!next) {
-    // Only the callback link changes. An instance whose stream has ended keeps the link
-    // but will report nothing more.
+    // Only the callback link changes; the end of the playing sound is told to it. An
+    // instance whose stream has ended keeps the link but will report nothing more.
     SetCallBack(callback);
     queuedSound_.reset();
     return;
@@ -45,6 +45,18 @@ void TSoundInstance::QueueNext(const std::shared_ptr<TSound>& next, TSoundCallBa
   if (!stream_ || !stream_->QueueNext(next->GetData(), std::move(spooler))) return;
   queuedSound_ = next;
   if (callback) SetCallBack(callback);
+}
+
+void TSoundInstance::StreamPlayedOut() {
+  stream_ = nullptr;
+  TSoundCallBack* callback = callback_;
+  if (!callback) return;
+  // The end is the last thing the instance has to tell.
+  queuedSound_.reset();
+  SetCallBack(nullptr);
+  TSoundBackEnd* backEnd = GetSoundBackEnd();
+  if (backEnd && backEnd->IsShuttingDown()) return;
+  callback->SoundFinished(shared_from_this(), nullptr);
 }
 
 TSoundCallBack::~TSoundCallBack() {

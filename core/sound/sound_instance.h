@@ -1,7 +1,8 @@
 #pragma once
 // TSoundInstance: one audible occurrence of a sound, played by its own stream, with an
 // optional sound queued to follow it without a gap. TSoundCallBack: a game object (the
-// music playlist) told when a queued sound takes over.
+// music playlist) told when a queued sound takes over, and when the instance's last sound
+// has played to its end.
 
 #include <memory>
 #include <set>
@@ -21,8 +22,11 @@ class TSoundInstance : public std::enable_shared_from_this<TSoundInstance> {
   void Stop();
   void Pause(bool paused);
   // Queues `next` to follow, telling `callback` when it takes over; with no next sound,
-  // only the callback link is set (or, without a callback, cleared).
+  // only the callback link is set (or, without a callback, cleared), to hear of the end.
   void QueueNext(const std::shared_ptr<TSound>& next, TSoundCallBack* callback);
+  // The stream played the instance's last sound to its end and is going away (main
+  // thread): the instance lets go of it, and its callback hears of the end, once.
+  void StreamPlayedOut();
 
   // Links kept with the stream; the stream and the sound data change them under the lock.
   TSoundBackEndStream* GetStream() const { return stream_; }
@@ -50,7 +54,8 @@ class TSoundCallBack {
   TSoundCallBack(const TSoundCallBack&) = delete;
   TSoundCallBack& operator=(const TSoundCallBack&) = delete;
 
-  // `instance` moved on from the sound that was queued, `sound` (main thread).
+  // `instance` moved on to its queued sound, or played its last sound to the end (main
+  // thread). `sound` is a queued sound that never began; normally empty.
   virtual void SoundFinished(const std::shared_ptr<TSoundInstance>& instance, const std::shared_ptr<TSound>& sound) = 0;
 
   void AddInstance(const std::shared_ptr<TSoundInstance>& instance) { instances_.insert(instance); }

@@ -72,11 +72,6 @@ void KRMusicManager::PlayEndSong() {
   endSongPlaying_ = true;
 }
 
-bool KRMusicManager::IsEndSongPlaying() {
-  if (endSongPlaying_ && (!endInstance_ || !endInstance_->GetStream())) endSongPlaying_ = false;
-  return endSongPlaying_;
-}
-
 void KRMusicManager::SoundFinished(const std::shared_ptr<TSoundInstance>& instance,
                                    const std::shared_ptr<TSound>& sound) {
   (void)sound;

@@ -44,7 +44,8 @@ class KRMusicManager : public TSoundCallBack {
   // Releases every song, the end song and both instances (at the end of the game's run).
   void ReleaseAll();
 
-  // The engine tells that `instance` has moved on to the next song.
+  // The engine tells that `instance` has moved on to the next song, or that the end song
+  // has ended.
   void SoundFinished(const std::shared_ptr<TSoundInstance>& instance, const std::shared_ptr<TSound>& sound) override;
 
   size_t GetSongCount() const { return songs_.size(); }
@@ -52,10 +53,8 @@ class KRMusicManager : public TSoundCallBack {
   std::shared_ptr<TSound> GetCurrentSong() const { return currentSong_; }
   std::shared_ptr<TSoundInstance> GetCurrentInstance() const { return currentInstance_; }
   std::shared_ptr<TSoundInstance> GetEndSongInstance() const { return endInstance_; }
-  // True from PlayEndSong until the end song has ended. The engine reports the end of a
-  // sound only when another follows it, so the end song's end is also noticed here by
-  // its instance losing its stream.
-  bool IsEndSongPlaying();
+  // True from PlayEndSong until the engine has told of the end song's end.
+  bool IsEndSongPlaying() const { return endSongPlaying_; }
 
  private:
   // Queues songs[next] on the current instance with this object as the callback.

@@ -46,6 +46,38 @@ TEST_F(SoundManagerTest, AQueuedSoundFollowsWithoutAGapAndTheCallbackHearsOfIt) 
   EXPECT_GE(more, 3000);
 }
 
+TEST_F(SoundManagerTest, ShortSoundsQueuedOneAfterAnotherEachPlayWhole) {
+  ASSERT_TRUE(StartManager());
+  // Each sound is read to its end in the very refill that begins it, and the one after it
+  // is queued only on the main thread's next feed, as a playlist does.
+  const std::shared_ptr<TSound> sounds[] = {Load("p.ogg", 22050, 1, 0.5, false, TSound::kMusicGroup),
+                                            Load("q.ogg", 22050, 1, 0.5, false, TSound::kMusicGroup)};
+  ASSERT_TRUE(sounds[0] && sounds[1]);
+  RecordingCallBack playlist;
+  std::shared_ptr<TSoundInstance> instance = sounds[0]->Play(false);
+  instance->QueueNext(sounds[1], &playlist);
+  TSoundStream* stream = StreamOf(instance);
+
+  constexpr int kSwitches = 5;
+  for (int switches = 1; switches <= kSwitches; ++switches) {
+    SCOPED_TRACE(switches);
+    PassUntil(501, 4000, [&] { return stream->HasEndNotifyTarget(); });
+    ASSERT_TRUE(stream->HasEndNotifyTarget());
+    EXPECT_EQ(stream->GetCurrentData(), sounds[switches % 2]->GetData());
+    EXPECT_TRUE(stream->IsDataFinished());
+    manager_->Feed();
+    if (switches == kSwitches) break;
+    const std::shared_ptr<TSound>& next = sounds[(switches + 1) % 2];
+    instance->QueueNext(next, &playlist);
+    EXPECT_EQ(instance->GetQueuedSound(), next);
+  }
+  EXPECT_EQ(playlist.calls.size(), static_cast<size_t>(kSwitches));
+  // The last one, followed by nothing, still plays out a whole buffer before the stream ends.
+  const int took = PassUntil(501, 6000, [&] { return manager_->FinishedCount() == 1; });
+  EXPECT_GE(took, 1500);
+  EXPECT_LE(took, 3100);
+}
+
 TEST_F(SoundManagerTest, QueueingAfterTheStreamEndedIsRefused) {
   ASSERT_TRUE(StartManager());
   std::shared_ptr<TSound> first = Load("a.ogg", 22050, 1, 0.5, false);
@@ -58,6 +90,79 @@ TEST_F(SoundManagerTest, QueueingAfterTheStreamEndedIsRefused) {
   EXPECT_EQ(instance->GetQueuedSound(), nullptr);
   EXPECT_EQ(callback.InstanceCount(), 0u);
   EXPECT_EQ(manager_->ActiveCount(), 0u);  // nothing started
+}
+
+TEST_F(SoundManagerTest, ACallbackWithNothingQueuedHearsOfTheEndOnce) {
+  ASSERT_TRUE(StartManager());
+  struct Case {
+    const char* what;
+    double seconds;
+    bool preload, loop, stoppedByTheGame, told;
+  };
+  const Case cases[] = {
+      {"a one-shot effect played once", 0.5, true, false, false, true},
+      {"a streamed sound", 2.5, false, false, false, true},
+      {"a looping sound", 0.5, true, true, false, false},
+      {"a sound the game stops", 2.5, false, false, true, false},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::shared_ptr<TSound> sound = Load("end" + std::to_string(file++) + ".ogg", 22050, 1, c.seconds, c.preload);
+    ASSERT_TRUE(sound);
+    RecordingCallBack callback;
+    std::shared_ptr<TSoundInstance> instance = sound->Play(c.loop);
+    instance->QueueNext(nullptr, &callback);
+    if (c.stoppedByTheGame) {
+      Pass(501);
+      instance->Stop();
+    }
+    PassUntil(501, 8000, [&] { return manager_->FinishedCount() > 0; });
+    EXPECT_TRUE(callback.calls.empty());  // told on the main thread's turn only
+    manager_->Feed();
+    manager_->Feed();
+    if (!c.told) {
+      EXPECT_TRUE(callback.calls.empty());
+      sound->StopAll();
+      continue;
+    }
+    ASSERT_EQ(callback.calls.size(), 1u);
+    EXPECT_EQ(callback.calls[0].instance, instance);
+    EXPECT_EQ(callback.calls[0].sound, nullptr);
+    // The link is spent; the ended instance stays its sound's until it is stopped.
+    EXPECT_EQ(instance->GetCallBack(), nullptr);
+    EXPECT_EQ(callback.InstanceCount(), 0u);
+    EXPECT_EQ(instance->GetStream(), nullptr);
+    EXPECT_EQ(sound->GetData()->Instances().count(instance), 1u);
+    EXPECT_TRUE(sound->StopAll());
+  }
+}
+
+TEST_F(SoundManagerTest, AfterASwitchTheCallbackHearsOfTheEndOnlyWhenItAsksAgain) {
+  ASSERT_TRUE(StartManager());
+  std::shared_ptr<TSound> first = Load("f.ogg", 22050, 1, 1.2, false, TSound::kMusicGroup);
+  std::shared_ptr<TSound> second = Load("s.ogg", 22050, 1, 1.2, false, TSound::kMusicGroup);
+  ASSERT_TRUE(first && second);
+  for (const bool asksAgain : {false, true}) {
+    SCOPED_TRACE(asksAgain);
+    RecordingCallBack callback;
+    std::shared_ptr<TSoundInstance> instance = first->Play(false);
+    instance->QueueNext(second, &callback);
+    TSoundStream* stream = StreamOf(instance);
+    PassUntil(501, 5000, [&] { return stream->HasEndNotifyTarget(); });
+    manager_->Feed();
+    ASSERT_EQ(callback.calls.size(), 1u);
+    EXPECT_EQ(instance->GetCallBack(), nullptr);
+    if (asksAgain) {
+      instance->QueueNext(nullptr, &callback);
+      EXPECT_EQ(callback.InstanceCount(), 1u);
+    }
+    PassUntil(501, 8000, [&] { return manager_->FinishedCount() == 1; });
+    ASSERT_EQ(manager_->FinishedCount(), 1u);
+    manager_->Feed();
+    EXPECT_EQ(callback.calls.size(), asksAgain ? 2u : 1u);
+    second->StopAll();
+  }
 }
 
 TEST_F(SoundManagerTest, StoppingAndDestroyingClearTheLinks) {
@@ -112,7 +217,12 @@ TEST_F(SoundManagerTest, ShuttingDownReleasesEveryStreamWithoutCallbacks) {
   std::shared_ptr<TSoundInstance> instance = first->Play(false);
   instance->QueueNext(second, &playlist);
   std::shared_ptr<TSoundInstance> other = second->Play(true);
-  PassUntil(501, 5000, [&] { return StreamOf(instance)->HasEndNotifyTarget(); });
+  // An effect that has ended, its end not yet told.
+  std::shared_ptr<TSound> effect = Load("blip.ogg", 22050, 1, 0.2, true);
+  std::shared_ptr<TSoundInstance> blip = effect->Play(false);
+  blip->QueueNext(nullptr, &playlist);
+  PassUntil(501, 5000, [&] { return StreamOf(instance)->HasEndNotifyTarget() && manager_->FinishedCount() == 1; });
+  ASSERT_EQ(manager_->FinishedCount(), 1u);
   manager_.reset();
   EXPECT_TRUE(playlist.calls.empty());
   EXPECT_EQ(instance->GetStream(), nullptr);
@@ -146,6 +256,12 @@ TEST_F(SoundManagerTest, WithoutADeviceSoundsAreTimedByTheirClocks) {
   Pass(1001);  // now past three seconds of playing time
   EXPECT_EQ(manager_->FinishedCount(), 1u);
   EXPECT_EQ(manager_->ActiveCount(), 1u);  // the loop repeats until stopped
+  // A callback waiting for the end hears of it in silence too.
+  RecordingCallBack callback;
+  instance->QueueNext(nullptr, &callback);
+  manager_->Feed();
+  ASSERT_EQ(callback.calls.size(), 1u);
+  EXPECT_EQ(callback.calls[0].instance, instance);
 }
 
 TEST_F(SoundManagerTest, ADeviceThatFailsToOpenLeavesTheGameSilentButRunning) {

@@ -8,14 +8,21 @@
 
 namespace {
 
-// Notes the song that has just begun at every switch it hears of.
+// Notes the song that has just begun at every switch it hears of, and counts the end
+// song's ends.
 class NotingPlaylist : public KRMusicManager {
  public:
   void SoundFinished(const std::shared_ptr<TSoundInstance>& instance, const std::shared_ptr<TSound>& sound) override {
+    const bool endSong = instance && instance == GetEndSongInstance();
     KRMusicManager::SoundFinished(instance, sound);
-    begun.push_back(GetPosition());
+    if (endSong) {
+      ++endSongEnds;
+    } else {
+      begun.push_back(GetPosition());
+    }
   }
   std::vector<int> begun;
+  int endSongEnds = 0;
 };
 
 class MusicPlaylistTest : public SoundFixture {
@@ -74,6 +81,36 @@ TEST_F(MusicPlaylistTest, SongsFollowEachOtherOnOneStreamAndEachSwitchQueuesTheN
   EXPECT_EQ(manager_->FinishedCount(), 0u);
   EXPECT_EQ(instance->GetSound(), playlist_.GetCurrentSong());
   EXPECT_NE(instance->GetQueuedSound(), nullptr);
+}
+
+TEST_F(MusicPlaylistTest, SongsShorterThanTheBufferKeepChaining) {
+  // Each song may be read to its end in the very refill that began it, before the feed has
+  // queued the one after; the playlist must go on all the same.
+  for (const double seconds : {0.4, 0.9, 1.5}) {
+    SCOPED_TRACE(seconds);
+    const std::string prefix = "short" + std::to_string(static_cast<int>(seconds * 10));
+    for (const char* song : {"a", "b", "c"}) {
+      AddSongFile(prefix + song + ".ogg", seconds);
+      playlist_.AddSong(str((prefix + song + ".ogg").c_str()));
+    }
+    playlist_.Start();
+    std::shared_ptr<TSoundInstance> instance = playlist_.GetCurrentInstance();
+    ASSERT_NE(instance, nullptr);
+    TSoundStream* stream = StreamOf(instance);
+
+    Play(12000);
+    // At least one switch for every two seconds of playing, in playlist order, on one stream.
+    EXPECT_GE(playlist_.begun.size(), 6u);
+    for (size_t i = 0; i < playlist_.begun.size(); ++i) EXPECT_EQ(playlist_.begun[i], static_cast<int>((i + 1) % 3)) << i;
+    EXPECT_EQ(StreamOf(instance), stream);
+    EXPECT_EQ(manager_->ActiveCount(), 1u);
+    EXPECT_EQ(manager_->FinishedCount(), 0u);
+    EXPECT_NE(instance->GetQueuedSound(), nullptr);
+
+    playlist_.Clear();
+    playlist_.begun.clear();
+    manager_->Feed();
+  }
 }
 
 TEST_F(MusicPlaylistTest, ASingleSongLoopsAndNoCallbackArrives) {
@@ -157,8 +194,15 @@ TEST_F(MusicPlaylistTest, TheEndSongPlaysOnceBesideAStoppedPlaylist) {
   playlist_.PlayEndSong();
   EXPECT_TRUE(playlist_.IsEndSongPlaying());
   EXPECT_EQ(manager_->ActiveCount(), 1u);
-  Play(3000);
+  // Its end is told on the main thread's feed after the stream has ended.
+  PassUntil(250, 4000, [&] { return manager_->FinishedCount() == 1; });
+  ASSERT_EQ(manager_->FinishedCount(), 1u);
+  EXPECT_TRUE(playlist_.IsEndSongPlaying());
+  manager_->Feed();
   EXPECT_FALSE(playlist_.IsEndSongPlaying());
+  EXPECT_EQ(playlist_.endSongEnds, 1);
+  Play(3000);
+  EXPECT_EQ(playlist_.endSongEnds, 1);
   EXPECT_EQ(manager_->ActiveCount(), 0u);
   EXPECT_TRUE(playlist_.begun.empty());
   EXPECT_EQ(playlist_.GetPosition(), position);
