@@ -27,6 +27,9 @@ bool TraceEvents() { return IsSet("BRELLUM_TRACE_EVENTS"); }
 constexpr uint32_t kStillAfterMs = 1000;
 bool StillScene() { return IsSet("BRELLUM_STILL_SCENE"); }
 
+// With BRELLUM_FULL_SCREEN set, the frame is shown full screen instead of in a window.
+bool FullScreen() { return IsSet("BRELLUM_FULL_SCREEN"); }
+
 void Trace(const TEvent& event) {
   switch (event.type) {
     case kEventIdle:
@@ -68,7 +71,7 @@ int TestFrameMain(TPlatform* platform, const char* /*commandLine*/) {
   const bool trace = TraceEvents();
   const bool still = StillScene();
   platform->SetWindowTitle("Brellum Zint");
-  platform->SetDisplay(kWidth, kHeight, false);
+  platform->SetDisplay(kWidth, kHeight, FullScreen());
   if (trace) std::printf("window open %dx%d\n", kWidth, kHeight);
   // The display's first setting registered the pointer's picture as a memory file.
   const std::shared_ptr<TTexture> picture = TTexture::Get("__systemcursor__.png", 0);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/sdl/scaled_presentation.h"
+
 namespace platform {
 
 soft::SoftDisplayConfig SdlDesktopConfig() {
@@ -42,6 +44,7 @@ Uint32 SdlFormatOf(PixelLayout layout) {
 
 void SdlDisplay::ShowInWindow(WindowHandle window, bool fullScreen) {
   SDL_Window* sdl = windows_.NativeWindow(window);
+  windows_.SetFullScreen(window, fullScreen);
   std::shared_ptr<soft::SoftSurface> front = FrontSurface();
   if (!sdl || !front || front->IsLost() || front->IsLocked()) return;
   const Uint32 format = SdlFormatOf(front->Layout());
@@ -71,9 +74,17 @@ void SdlDisplay::ShowInWindow(WindowHandle window, bool fullScreen) {
     if (picture) SDL_FreeSurface(picture);
     return;
   }
-  const bool sameSize = area.Width() == target->w && area.Height() == target->h;
-  const int result = sameSize ? SDL_BlitSurface(picture, nullptr, target, nullptr)
-                              : SDL_BlitScaled(picture, nullptr, target, nullptr);
+  // The pointer is mapped back through the same placement (SdlWindowSystem::ClientPointOf).
+  const ScaledPresentation presentation(area.Width(), area.Height(), target->w, target->h);
+  int result = 0;
+  if (presentation.Unscaled()) {
+    result = SDL_BlitSurface(picture, nullptr, target, nullptr);
+  } else {
+    const Rect& placed = presentation.Placed();
+    SDL_Rect into{placed.left, placed.top, placed.Width(), placed.Height()};
+    result = SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    if (result == 0) result = SDL_BlitScaled(picture, nullptr, target, &into);
+  }
   if (result != 0 || SDL_UpdateWindowSurface(sdl) != 0)
     std::fprintf(stderr, "SDL could not show the frame: %s\n", SDL_GetError());
   SDL_FreeSurface(picture);

@@ -15,7 +15,8 @@ class SdlDisplay : public soft::SoftDisplaySystem {
   explicit SdlDisplay(SdlWindowSystem& windows);
 
   // Shows the screen's picture in `window`: its part of the screen (where frames are copied
-  // and the pointer is drawn), or the whole screen scaled in full screen. Main thread only.
+  // and the pointer is drawn), or the whole screen in full screen, where the window covers
+  // the desktop and the screen is scaled into it with its shape kept. Main thread only.
   void ShowInWindow(WindowHandle window, bool fullScreen);
 
  private:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/api/text_units.h"
+#include "platform/sdl/scaled_presentation.h"
 #include "platform/sdl/sdl_key_map.h"
 
 namespace platform {
@@ -127,6 +128,7 @@ void SdlWindowSystem::BackendDestroyWindow(WindowHandle window) {
   if (it == sdlWindows_.end()) return;
   SDL_DestroyWindow(it->second);
   sdlWindows_.erase(it);
+  fullScreen_.erase(window);
 }
 
 void SdlWindowSystem::BackendShowWindow(WindowHandle window, bool visible) {
@@ -147,7 +149,8 @@ void SdlWindowSystem::BackendRaise(WindowHandle window) {
 
 void SdlWindowSystem::BackendPlace(WindowHandle window, const Rect& rect) {
   SDL_Window* sdl = NativeWindow(window);
-  if (!sdl) return;
+  // A full-screen window keeps covering the desktop; leaving full screen places it.
+  if (!sdl || IsFullScreen(window)) return;
   SDL_SetWindowPosition(sdl, rect.left, rect.top);
   SDL_SetWindowSize(sdl, std::max(1, rect.Width()), std::max(1, rect.Height()));
 }
@@ -159,6 +162,42 @@ void SdlWindowSystem::BackendSetTitle(WindowHandle window, const std::string& ut
 void SdlWindowSystem::BackendCapture(bool captured) {
   // Not every video driver can capture; the layer's own capture still routes the messages.
   SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
+  SDL_Window* sdl = NativeWindow(window);
+  if (!sdl || IsFullScreen(window) == fullScreen) return;
+  if (!fullScreen) {
+    fullScreen_.erase(window);
+    SDL_SetWindowBordered(sdl, SDL_TRUE);
+    Rect placed;
+    if (GetWindowRect(window, placed)) BackendPlace(window, placed);
+    return;
+  }
+  // A frameless window over the whole desktop, placed by hand: a full-screen request is
+  // only a wish to the window manager, and without one (a virtual server) nothing grants it.
+  const int display = std::max(SDL_GetWindowDisplayIndex(sdl), 0);
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+    std::fprintf(stderr, "SDL knows no desktop to cover: %s\n", SDL_GetError());
+    return;
+  }
+  fullScreen_.insert(window);
+  SDL_SetWindowBordered(sdl, SDL_FALSE);
+  SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
+  SDL_SetWindowSize(sdl, bounds.w, bounds.h);
+  SDL_RaiseWindow(sdl);
+}
+
+Point SdlWindowSystem::ClientPointOf(WindowHandle window, Point native) {
+  SDL_Window* sdl = NativeWindow(window);
+  Rect client;
+  if (!sdl || !GetClientRect(window, client)) return native;
+  // The size SDL's window surface has, which the picture is scaled to.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(sdl, &width, &height);
+  if (width == client.Width() && height == client.Height()) return native;
+  return ScaledPresentation(client.Width(), client.Height(), width, height).WindowToFrame(native);
 }
 
 // Cursors -----------------------------------------------------------------------------------
@@ -223,7 +262,7 @@ void SdlWindowSystem::Translate(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
       const WindowHandle window = HandleOf(event.motion.windowID);
       if (!window) break;
-      const Point client{event.motion.x, event.motion.y};
+      const Point client = ClientPointOf(window, Point{event.motion.x, event.motion.y});
       DeliverMouseMove(UnderPointer(window, client), ClientToScreen(window, client));
       break;
     }
@@ -235,8 +274,12 @@ void SdlWindowSystem::Translate(const SDL_Event& event) {
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       const bool activating = down && activationClickPending_ && Now() - focusGainedAt_ <= kActivationClickMs;
       if (down) activationClickPending_ = false;
-      const Point client{event.button.x, event.button.y};
-      DeliverMouseButton(UnderPointer(window, client), ClientToScreen(window, client), *button, down, activating);
+      const Point client = ClientPointOf(window, Point{event.button.x, event.button.y});
+      const Point screen = ClientToScreen(window, client);
+      // The pointer may not have moved since the picture was last rescaled (entering full
+      // screen under a resting pointer): the press is where the pointer is now.
+      if (!(GetCursorPos() == screen)) DeliverMouseMove(UnderPointer(window, client), screen);
+      DeliverMouseButton(UnderPointer(window, client), screen, *button, down, activating);
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -256,6 +299,9 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event) {
   if (!window) return;
   Rect r;
   GetWindowRect(window, r);
+  // In full screen the SDL window's place is the desktop's, not the layer's.
+  const bool placement = event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+  if (placement && IsFullScreen(window)) return;
   switch (event.window.event) {
     case SDL_WINDOWEVENT_EXPOSED: InvalidateWindow(window); break;
     case SDL_WINDOWEVENT_MOVED:

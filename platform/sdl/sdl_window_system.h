@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/winsys/window_system_core.h"
@@ -27,6 +28,14 @@ class SdlWindowSystem : public WindowSystemCore {
   const std::string& Error() const { return error_; }
   // The SDL window behind a handle (null for none), for the display that presents into it.
   SDL_Window* NativeWindow(WindowHandle window) const;
+  // Full screen: the SDL window covers the desktop whatever size the layer gives the
+  // window, and shows its picture scaled (ScaledPresentation). The layer keeps its own
+  // placement (the display mode's size) and pointer positions are mapped back to it.
+  // Main thread only.
+  void SetFullScreen(WindowHandle window, bool fullScreen);
+  bool IsFullScreen(WindowHandle window) const { return fullScreen_.count(window) != 0; }
+  // The client position under a position in the SDL window's pixels.
+  Point ClientPointOf(WindowHandle window, Point native);
 
   bool SetClipboardText(const std::string& bytes) override;
   bool ClipboardHasText() override;
@@ -68,6 +77,7 @@ class SdlWindowSystem : public WindowSystemCore {
   std::string error_;
   std::map<WindowHandle, SDL_Window*> sdlWindows_;
   std::map<CursorHandle, SDL_Cursor*> sdlCursors_;
+  std::set<WindowHandle> fullScreen_;  // windows that cover the desktop
   SDL_Cursor* arrow_ = nullptr;
   // The first press soon after the window gained the focus is the click that activated it.
   bool activationClickPending_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/api/service.h"
+#include "platform/api/window_system.h"
 #include "platform/soft/soft_device.h"
 
 namespace platform::soft {
@@ -63,7 +65,7 @@ std::vector<DisplayMode> SoftDisplayDriver::EnumDisplayModes() {
 
 DisplayResult SoftDisplayDriver::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp, uint32_t) {
   if (DisplayResult f = screen_->faults->Take(FaultSite::SetDisplayMode); f != kDisplayOk) return f;
-  std::lock_guard lock(screen_->mutex);
+  std::unique_lock lock(screen_->mutex);
   const auto& modes = screen_->config.modes;
   auto it = std::find_if(modes.begin(), modes.end(), [&](const DisplayMode& m) {
     return m.width == width && m.height == height && m.bitsPerPixel == bpp;
@@ -73,7 +75,19 @@ DisplayResult SoftDisplayDriver::SetDisplayMode(uint32_t width, uint32_t height,
   screen_->current = *it;
   knownModeGeneration_ = screen_->pool->ModeGeneration();
   modeChanged_ = true;
+  lock.unlock();
+  CoverScreenWithWindow(width, height);
   return kDisplayOk;
+}
+
+// The program that owns the screen exclusively fills it: its window covers the new mode
+// from the corner, so every point of the screen is a point of its client area.
+void SoftDisplayDriver::CoverScreenWithWindow(uint32_t width, uint32_t height) {
+  const uint32_t fullScreen = kCooperativeExclusive | kCooperativeFullScreen;
+  if (window_ == 0 || (cooperativeFlags_ & fullScreen) != fullScreen) return;
+  WindowSystem* windows = Service<WindowSystem>::Get();
+  if (!windows || !windows->IsWindow(window_)) return;
+  windows->MoveWindow(window_, 0, 0, static_cast<int>(width), static_cast<int>(height));
 }
 
 DisplayResult SoftDisplayDriver::RestoreDisplayMode() {

@@ -61,6 +61,7 @@ class SoftDisplayDriver : public DisplayDriver {
  private:
   DisplayResult CreatePrimary(const SurfaceRequest& request, std::shared_ptr<SoftSurface>* out);
   DisplayResult CreateMipChain(const SurfaceRequest& request, SurfaceDesc desc, std::shared_ptr<SoftSurface>* out);
+  void CoverScreenWithWindow(uint32_t width, uint32_t height);
 
   std::shared_ptr<SoftScreen> screen_;
   uintptr_t window_ = 0;
