@@ -40,7 +40,7 @@ near "$beside" "$blue" || xvfb_fail "the panel is not scaled to the screen: $bes
 
 # Screen points and the frame points drawn there (800/1024 = 600/768 = 0.78125).
 click_at() {
-  xdotool mousemove --sync "$1" "$2" 2>/dev/null || xdotool mousemove "$1" "$2"
+  xdotool mousemove "$1" "$2"
   sleep 0.2
   xdotool click 1
   sleep 0.2

@@ -1,5 +1,7 @@
 // The display: adapters, modes, the front surface with its back buffer, presenting and
 // reading back the screen, the capabilities the program tests, and injected faults.
+#include "platform/api/service.h"
+#include "platform/headless/headless_windows.h"
 #include "platform/soft/pixel_convert.h"
 #include "tests/platform/soft/device_fixture.h"
 
@@ -43,6 +45,50 @@ TEST_F(Display, ModesCanBeListedSetAndRestored) {
   ASSERT_EQ(driver_->RestoreDisplayMode(), kDisplayOk);
   ASSERT_EQ(driver_->GetDisplayMode(&mode), kDisplayOk);
   EXPECT_EQ(mode.width, 1920u);
+}
+
+// Owning the screen exclusively, a program's window covers each mode it sets from the
+// corner; a program that shares the desktop keeps its window where it put it.
+TEST_F(Display, AnExclusiveFullScreenWindowCoversTheModeItSets) {
+  HeadlessWindowSystem windows;
+  Service<WindowSystem>::ScopedInstall installed(&windows);
+  ASSERT_TRUE(windows.RegisterWindowClass({"main", [&windows](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+                                             return windows.DefWindowProc(w, m, wp, lp);
+                                           }, 0, kArrowCursor, true}));
+  WindowDesc desc;
+  desc.className = "main";
+  desc.x = 30;
+  desc.y = 40;
+  desc.width = 480;
+  desc.height = 360;
+  const WindowHandle window = windows.CreateWindow(desc);
+  ASSERT_NE(window, 0u);
+  const Rect asCreated{30, 40, 510, 400};
+  Rect placed;
+
+  struct Case {
+    uint32_t cooperation;
+    uint32_t width, height;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {kCooperativeNormal, 800, 600, asCreated},
+      {kCooperativeExclusive | kCooperativeFullScreen, 800, 600, Rect{0, 0, 800, 600}},
+      {kCooperativeExclusive | kCooperativeFullScreen, 1024, 768, Rect{0, 0, 1024, 768}},
+  };
+  for (const Case& c : cases) {
+    windows.MoveWindow(window, asCreated.left, asCreated.top, asCreated.Width(), asCreated.Height());
+    ASSERT_EQ(driver_->SetCooperativeLevel(window, c.cooperation), kDisplayOk);
+    ASSERT_EQ(driver_->SetDisplayMode(c.width, c.height, 32), kDisplayOk);
+    ASSERT_TRUE(windows.GetWindowRect(window, placed));
+    EXPECT_EQ(placed, c.expected) << "cooperation " << c.cooperation << ", mode " << c.width << "x" << c.height;
+  }
+  // A mode that cannot be set moves nothing.
+  windows.MoveWindow(window, asCreated.left, asCreated.top, asCreated.Width(), asCreated.Height());
+  EXPECT_EQ(driver_->SetDisplayMode(801, 600, 32), kDisplayUnsupportedMode);
+  ASSERT_TRUE(windows.GetWindowRect(window, placed));
+  EXPECT_EQ(placed, asCreated);
+  windows.DestroyWindow(window);
 }
 
 TEST_F(Display, FullScreenFlipShowsTheBackBufferOnTheScreen) {
