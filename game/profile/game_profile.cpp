@@ -40,7 +40,15 @@ TGameProfile::TGameProfile(std::unique_ptr<TProfileHost> host, std::unique_ptr<T
   gameMode_ = 0;
   hiscores_->SetGameModeIdentity(kGameModeKeys[0]);
   // Storing the current player again writes the preferences at every start.
-  SetCurrentUser(prefs_->GetInt(prefs_key::kCurrentUser, -1, kSharedRecord));
+  SetCurrentUser(StoredCurrentUser());
+}
+
+int TGameProfile::StoredCurrentUser() const {
+  const int stored = prefs_->GetInt(prefs_key::kCurrentUser, -1, kSharedRecord);
+  if (stored >= -1 && stored < GetNumUsers()) return stored;
+  // A damaged file can lose the players after the shared record: the index then names
+  // nobody, and the progress would go to the shared record under an empty name.
+  return GetNumUsers() - 1;
 }
 
 TGameProfile::~TGameProfile() {
@@ -139,7 +147,8 @@ bool TGameProfile::IsNameInUse(const str& name) const {
 }
 
 void TGameProfile::SetCurrentUser(int index) {
-  if (index >= GetNumUsers()) return;
+  // -1 is "no player"; anything else outside the list is ignored.
+  if (index < -1 || index >= GetNumUsers()) return;
   prefs_->SetInt(prefs_key::kCurrentUser, index, kSharedRecord, true);
   if (index < 0) return;
   hiscores_->SetUserIdentity(GetUserName(index));

@@ -110,6 +110,8 @@ class TGameProfile {
   static constexpr const char* kPrivacyPolicyUrl = "https://brellum-zint.example/privacy";
 
  private:
+  // The stored current player, or the last player when the stored index names nobody.
+  int StoredCurrentUser() const;
   void RegisterScriptFunctions();
   void UnregisterScriptFunctions();
 
