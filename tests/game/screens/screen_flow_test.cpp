@@ -99,6 +99,38 @@ TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
   EXPECT_EQ(TextOf(Find("welcome")), "Anna");
 }
 
+TEST_F(ScreenFlowTest, AfterTheLastPlayerIsDeletedANameIsAskedBeforePlayGoesOn) {
+  TGameProfile& profile = MakeProfile();
+  profile.CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ClickOn("button0");
+  ClickOn("delete");
+  ASSERT_EQ(profile.GetNumUsers(), 0);
+
+  // Renaming nobody makes the typed name a new player rather than dropping it.
+  ClickOn("rename");
+  ASSERT_NE(Find("entername"), nullptr);
+  ClickOn("nameedit");
+  Type("Bo");
+  ClickOn("enterok");
+  EXPECT_EQ(profile.GetNumUsers(), 1);
+  EXPECT_EQ(profile.GetCurrentUserName(), str("Bo"));
+  EXPECT_TRUE(CastToButton(Find("button0"))->GetToggleState());
+
+  ClickOn("button0");
+  ClickOn("delete");
+  ASSERT_EQ(profile.GetNumUsers(), 0);
+  ClickOn("choose");
+  ASSERT_NE(Find("entername"), nullptr);
+  ClickOn("nameedit");
+  Type("Cy");
+  ClickOn("enterok");
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(profile.GetCurrentUserName(), str("Cy"));
+  EXPECT_EQ(TextOf(Find("welcome")), "Cy");
+}
+
 TEST_F(ScreenFlowTest, ATakenNameIsRefusedWithANote) {
   MakeProfile().CreateNewUser("Ann");
   StartMainLoop();
