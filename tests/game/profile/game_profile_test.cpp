@@ -117,13 +117,18 @@ TEST_F(ProfileTest, ChoosingAPlayerOutsideTheListChangesNothingAndMinusOneClears
   EXPECT_FALSE(record_.sound.groups.empty());
 }
 
-TEST_F(ProfileTest, IndicesBelowMinusOneAreIgnoredLikeThoseAboveTheList) {
-  TGameProfile& profile = WithPlayers({"Ann", "Bo", "Cy"});
-  for (int index : {-2, -100, 3, 1000}) {
+TEST_F(ProfileTest, AnyNegativeIndexClearsThePlayerAndSettingsStillKeep) {
+  for (int index : {-2, -100}) {
     SCOPED_TRACE(index);
+    TGameProfile& profile = WithPlayers({"Ann"});
     profile.SetCurrentUser(index);
-    EXPECT_EQ(profile.GetCurrentUserIndex(), 2);
-    EXPECT_EQ(profile.GetCurrentUserName(), str("Cy"));
+    EXPECT_EQ(profile.GetCurrentUserIndex(), -1);
+    EXPECT_EQ(profile.GetCurrentUserName(), str(""));
+    // Without a player, settings go to the shared record and survive a restart.
+    profile.SetPlayerInt("soundlevel", 300);
+    EXPECT_EQ(MakeProfile().GetPlayerInt("soundlevel", 0), 300);
+    DeleteGameProfile();
+    std::remove(user_.Join("prefs.dat").c_str());
   }
 }
 
@@ -132,7 +137,7 @@ TEST_F(ProfileTest, AStoredCurrentPlayerThatNoLongerExistsFallsBackToTheLastPlay
     int stored;
     const char* expectedName;
   };
-  for (const Case& c : {Case{5, "Bo"}, Case{2, "Bo"}, Case{-7, "Bo"}, Case{0, "Ann"}, Case{-1, ""}}) {
+  for (const Case& c : {Case{5, "Bo"}, Case{2, "Bo"}, Case{-7, ""}, Case{0, "Ann"}, Case{-1, ""}}) {
     SCOPED_TRACE(c.stored);
     WithPlayers({"Ann", "Bo"});
     DeleteGameProfile();
