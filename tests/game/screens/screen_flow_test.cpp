@@ -131,6 +131,24 @@ TEST_F(ScreenFlowTest, AfterTheLastPlayerIsDeletedANameIsAskedBeforePlayGoesOn) 
   EXPECT_EQ(TextOf(Find("welcome")), "Cy");
 }
 
+TEST_F(ScreenFlowTest, WithTheCurrentPlayerOffTheListNoButtonActsOnAnotherPlayer) {
+  TGameProfile& profile = MakeProfile();
+  for (int i = 0; i < 12; ++i) profile.CreateNewUser(str::Format("P%d", i));
+  ASSERT_EQ(profile.GetCurrentUserIndex(), 11);
+  StartMainLoop();
+  ClickOn("changeplayer");
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(CastToButton(Find(str::Format("button%d", i).c_str()))->GetToggleState());
+
+  ClickOn("delete");
+  ClickOn("rename");
+  EXPECT_EQ(Find("entername"), nullptr);
+  EXPECT_EQ(profile.GetNumUsers(), 12);
+  EXPECT_EQ(profile.GetUserName(0), str("P0"));
+  ClickOn("choose");
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(profile.GetCurrentUserName(), str("P11"));
+}
+
 TEST_F(ScreenFlowTest, ATakenNameIsRefusedWithANote) {
   MakeProfile().CreateNewUser("Ann");
   StartMainLoop();
