@@ -149,6 +149,31 @@ TEST_F(ScreenFlowTest, WithTheCurrentPlayerOffTheListNoButtonActsOnAnotherPlayer
   EXPECT_EQ(profile.GetCurrentUserName(), str("P11"));
 }
 
+TEST_F(ScreenFlowTest, NamesOfAnyBytesAreShownOnTheMenuAndThePlayerList) {
+  const std::string names[] = {std::string(2048, 'W'), "\xff\xfe broken \xc3", std::string("nul\0inside", 11),
+                               "]] ..os.exit().. [[\n\t'"};
+  TGameProfile& profile = MakeProfile();
+  for (const std::string& name : names) profile.CreateNewUser(str(name.data(), static_cast<int>(name.size())));
+  StartMainLoop();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    // What the profile keeps of each name is what every screen shows.
+    const std::string kept = profile.GetUserName(i).c_str();
+    ClickOn("changeplayer");
+    ASSERT_NE(Find("chooseplayer"), nullptr);
+    const std::string button = "button" + std::to_string(i);
+    EXPECT_EQ(TextOf(Find(button.c_str())->FindChild(str("label"), -1)), kept);
+    ClickOn(button.c_str());
+    ClickOn("choose");
+    ASSERT_NE(Find("menu"), nullptr);
+    EXPECT_EQ(profile.GetCurrentUserIndex(), i);
+    EXPECT_EQ(TextOf(Find("welcome")), kept);
+  }
+  EXPECT_EQ(profile.GetNumUsers(), 4);
+  EXPECT_EQ(std::string(profile.GetUserName(0).c_str()), names[0]);
+  EXPECT_EQ(std::string(profile.GetUserName(3).c_str()), names[3]);
+}
+
 TEST_F(ScreenFlowTest, ATakenNameIsRefusedWithANote) {
   MakeProfile().CreateNewUser("Ann");
   StartMainLoop();
