@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/io/prefs.h"
+#include "core/io/string_table.h"
 #include "core/ui/button.h"
 #include "core/ui/slider.h"
 #include "core/ui/text_window.h"
@@ -231,6 +232,68 @@ TEST_F(ScreenFlowTest, TheCloseButtonAsksBeforeQuitting) {
   Settle();
   ClickOn("quityes");
   EXPECT_EQ(host_->quits, 1);
+}
+
+// Every caption the screens show is found in the game's own string table: none would show
+// the mark of a missing label. The bench looks no label up, so each text shows its label
+// ("menu_story"), and the labels can be read off the screens.
+class ScreenLabelTest : public ScreenTest {
+ protected:
+  ScreenLabelTest() {
+    std::ifstream file(std::string(FH_ASSETS_DIR) + "/strings.xml", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string bytes = text.str();
+    strings_.LoadFromMemory(bytes.data(), bytes.size(), "strings.xml");
+  }
+
+  // The labels the top screen asked for that the game's strings do not hold.
+  std::vector<std::string> MissingLabels() {
+    std::vector<std::string> missing;
+    std::vector<TWindow*> pending{manager_->GetTopModal()};
+    while (!pending.empty()) {
+      TWindow* window = pending.back();
+      pending.pop_back();
+      if (TText* text = CastToText(window)) {
+        const std::string label = text->GetText().c_str();
+        if (label.find('_') != std::string::npos &&
+            label.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos) {
+          ++asked_;
+          if (!strings_.Has(str(label.c_str()))) missing.push_back(label);
+        }
+      }
+      for (TWindow* child : window->GetChildren()) pending.push_back(child);
+    }
+    return missing;
+  }
+
+  TStringTable strings_;
+  int asked_ = 0;
+};
+
+TEST_F(ScreenLabelTest, EveryScreenFindsItsCaptionsInTheGamesStrings) {
+  MakeProfile();
+  StartMainLoop();
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "name entry";
+  ClickOn("nameedit");
+  Type("Ann");
+  ClickOn("enterok");
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "menu";
+  ClickOn("options");
+  ASSERT_NE(Find("options"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "options";
+  ClickOn("done");
+  ClickOn("changeplayer");
+  ASSERT_NE(Find("chooseplayer"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "players";
+  ClickOn("choose");
+  ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
+  Settle();
+  ASSERT_NE(Find("quityes"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "quit question";
+  EXPECT_GE(asked_, 20);  // the labels were read off the screens at all
 }
 
 }  // namespace
