@@ -34,6 +34,23 @@ local function Refresh()
   SetPlayerChoices()
 end
 
+-- The player whose button is down, or nil: with more than ten players the current one
+-- can be off the list, and then no button is down.
+local function SelectedPlayer()
+  for i = 0, 9 do
+    if GetButtonToggleState( "button" .. i ) then
+      return GetCurrentSelectedUser()
+    end
+  end
+  return nil
+end
+
+-- Asks for a new player's name; the list then shows the new player as chosen.
+local function AddPlayer()
+  DoModal( "scripts/entername.lua" )
+  Refresh()
+end
+
 -- The ten buttons are one radio group: choosing one lets go of the others.
 local buttons = { BeginGroup() }
 for i = 0, 9 do
@@ -45,26 +62,41 @@ MakeDialog {
     Bitmap { name = "background", x = 0, y = 0, image = "images/backgrounds/options" },
     Caption( "title", "players_title", 0, 40, 800, 60, 40, Color( 250, 240, 220 ) ),
     Group( buttons ),
-    MenuButton( "new", "players_new", 30, 480, function()
-      DoModal( "scripts/entername.lua" )
-      Refresh()
-    end ),
+    MenuButton( "new", "players_new", 30, 480, AddPlayer ),
     MenuButton( "rename", "players_rename", 290, 420, function()
-      SetCurrentUser( GetCurrentSelectedUser() )
+      -- With nobody left to rename, the name typed makes a new player instead of being lost.
+      if GetNumUsers() == 0 then
+        AddPlayer()
+        return
+      end
+      local selected = SelectedPlayer()
+      if not selected then
+        return
+      end
+      SetCurrentUser( selected )
       gRenaming = true
       DoModal( "scripts/entername.lua" )
       gRenaming = nil
       Refresh()
     end ),
     MenuButton( "delete", "players_delete", 30, 420, function()
-      if GetNumUsers() > 0 then
-        DeleteUser( GetCurrentSelectedUser() )
+      local selected = SelectedPlayer()
+      if selected then
+        DeleteUser( selected )
       end
       Refresh()
     end ),
     MenuButton( "choose", "players_choose", 550, 480, function()
       if GetNumUsers() > 0 then
-        SetCurrentUser( GetCurrentSelectedUser() )
+        -- Nothing chosen keeps the current player.
+        local selected = SelectedPlayer()
+        if selected then
+          SetCurrentUser( selected )
+        end
+      else
+        -- Play needs a player to keep the progress: after the last one was deleted, the
+        -- name is asked as at the first start.
+        DoModal( "scripts/entername.lua" )
       end
       CloseWindow( "chosen" )
     end ),

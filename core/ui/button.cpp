@@ -21,15 +21,6 @@
 
 namespace {
 
-void Capture(TWindow* window, bool on) {
-  if (TWindowManager* manager = GetInstalledWindowManager()) {
-    if (on)
-      manager->CaptureMouse(window);
-    else
-      manager->ReleaseMouse(window);
-  }
-}
-
 // The siblings in the order they were added.
 std::vector<TWindow*> SiblingsOldestFirst(TWindow& parent) {
   std::vector<TWindow*> children = parent.GetChildren();
@@ -67,7 +58,7 @@ TButton* CastToButton(TWindow* window) {
 TButton::TButton() : TLayeredWindow(kFaceLayers) {}
 
 TButton::~TButton() {
-  if (GetState() != kUp) Capture(this, false);
+  if (GetState() != kUp) SetMouseCapture(this, false);
 }
 
 bool TButton::OnAdded() {
@@ -248,7 +239,7 @@ bool TButton::IsOutside(const TWindowPoint& point) {
 }
 
 bool TButton::OnMouseDown(const TWindowPoint& point) {
-  if (GetState() == kUp) Capture(this, true);
+  if (GetState() == kUp) SetMouseCapture(this, true);
   SetState(kDown);
   IsOutside(point);
   return true;
@@ -258,7 +249,7 @@ bool TButton::OnMouseMove(const TWindowPoint& point) {
   if (IsOutside(point)) return false;
   if (GetState() == kUp) {
     SetState(kOver);
-    Capture(this, true);
+    SetMouseCapture(this, true);
   }
   return true;
 }
@@ -274,7 +265,7 @@ bool TButton::OnMouseUp(const TWindowPoint& point) {
 }
 
 bool TButton::OnMouseLeave() {
-  if (GetState() != kUp) Capture(this, false);
+  if (GetState() != kUp) SetMouseCapture(this, false);
   SetState(kUp);
   return true;
 }

@@ -15,15 +15,6 @@
 
 namespace {
 
-void Capture(TWindow* window, bool on) {
-  if (TWindowManager* manager = GetInstalledWindowManager()) {
-    if (on)
-      manager->CaptureMouse(window);
-    else
-      manager->ReleaseMouse(window);
-  }
-}
-
 int Truncate(float value) {
   if (!std::isfinite(value)) return 0;
   return static_cast<int>(std::clamp(value, -1.0e9f, 1.0e9f));
@@ -162,7 +153,7 @@ bool TSlider::OnMouseDown(const TWindowPoint& point) {
   if (!knob_ || !knob_->GetTexture()) return false;
   if (InKnob(point)) {
     dragging_ = true;
-    Capture(this, true);
+    SetMouseCapture(this, true);
     return true;
   }
   const bool after = horizontal_ ? point.x >= knob_->GetRect().left : point.y >= knob_->GetRect().top;
@@ -174,7 +165,7 @@ bool TSlider::OnMouseMove(const TWindowPoint& point) {
   if (!knob_) return false;
   ShowKnob(dragging_ || InKnob(point));
   const bool inside = point.x >= 0 && point.y >= 0 && point.x < GetWidth() && point.y < GetHeight();
-  Capture(this, inside || dragging_);
+  SetMouseCapture(this, inside || dragging_);
   if (!dragging_) return false;
   const float length = static_cast<float>(horizontal_ ? GetWidth() : GetHeight());
   if (length <= 0) return true;
@@ -188,7 +179,7 @@ bool TSlider::OnMouseUp(const TWindowPoint& point) {
   ShowKnob(InKnob(point));
   const bool inside = point.x >= 0 && point.y >= 0 && point.x < GetWidth() && point.y < GetHeight();
   if (!inside) {
-    Capture(this, false);
+    SetMouseCapture(this, false);
     ShowKnob(false);
   }
   Send(kSliderMouseUp);
@@ -198,7 +189,7 @@ bool TSlider::OnMouseUp(const TWindowPoint& point) {
 bool TSlider::OnMouseLeave() {
   if (dragging_) return true;
   if (knob_) ShowKnob(false);
-  Capture(this, false);
+  SetMouseCapture(this, false);
   return true;
 }
 

@@ -475,3 +475,12 @@ void TWindowManager::RouteMessage(std::unique_ptr<TMessage> message) {
   }
   if (script_) script_->TakeMessage(std::move(message));
 }
+
+void SetMouseCapture(TWindow* window, bool on) {
+  TWindowManager* manager = GetInstalledWindowManager();
+  if (manager == nullptr) return;
+  if (on)
+    manager->CaptureMouse(window);
+  else
+    manager->ReleaseMouse(window);
+}

@@ -154,3 +154,7 @@ class TWindowManager : public TWindowServices {
 // The installed window manager (the one that is the window services), or null. A window
 // manager installs itself in platform::Service<TWindowManager> while it lives.
 inline TWindowManager* GetInstalledWindowManager() { return platform::Service<TWindowManager>::Get(); }
+
+// Captures the mouse for the window (on) or releases it, through the installed window
+// manager; nothing happens without one.
+void SetMouseCapture(TWindow* window, bool on);

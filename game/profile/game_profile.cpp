@@ -40,7 +40,15 @@ TGameProfile::TGameProfile(std::unique_ptr<TProfileHost> host, std::unique_ptr<T
   gameMode_ = 0;
   hiscores_->SetGameModeIdentity(kGameModeKeys[0]);
   // Storing the current player again writes the preferences at every start.
-  SetCurrentUser(prefs_->GetInt(prefs_key::kCurrentUser, -1, kSharedRecord));
+  SetCurrentUser(StoredCurrentUser());
+}
+
+int TGameProfile::StoredCurrentUser() const {
+  const int stored = prefs_->GetInt(prefs_key::kCurrentUser, -1, kSharedRecord);
+  if (stored < GetNumUsers()) return stored;
+  // A damaged file can lose the players after the shared record: the index then names
+  // nobody, and the progress would go to the shared record under an empty name.
+  return GetNumUsers() - 1;
 }
 
 TGameProfile::~TGameProfile() {
@@ -140,6 +148,9 @@ bool TGameProfile::IsNameInUse(const str& name) const {
 
 void TGameProfile::SetCurrentUser(int index) {
   if (index >= GetNumUsers()) return;
+  // Every negative index means "no player"; it is kept as -1, the one index the
+  // preferences accept for the shared record, so later player settings are not lost.
+  if (index < 0) index = -1;
   prefs_->SetInt(prefs_key::kCurrentUser, index, kSharedRecord, true);
   if (index < 0) return;
   hiscores_->SetUserIdentity(GetUserName(index));

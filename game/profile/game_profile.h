@@ -110,6 +110,8 @@ class TGameProfile {
   static constexpr const char* kPrivacyPolicyUrl = "https://brellum-zint.example/privacy";
 
  private:
+  // The stored current player, or the last player when the stored index is past the list.
+  int StoredCurrentUser() const;
   void RegisterScriptFunctions();
   void UnregisterScriptFunctions();
 

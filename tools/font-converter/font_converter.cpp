@@ -59,7 +59,9 @@ class OutlineWriter {
     bytes_.push_back(kEnd);
     return bytes_;
   }
-  void Prefix(std::initializer_list<uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes); }
+  void Prefix(std::initializer_list<uint8_t> bytes) {
+    for (uint8_t byte : bytes) bytes_.push_back(byte);
+  }
 
  private:
   void Command(uint8_t command, std::initializer_list<Point> points) {
@@ -178,7 +180,7 @@ std::vector<uint8_t> ConvertFont(const std::string& fontPath, const std::vector<
 
   std::vector<uint8_t> out{'M', 'V', 'C', '4'};
   Put(out, static_cast<uint32_t>(records.size()), 2);
-  out.insert(out.end(), 6, 0);  // not read by the engine
+  for (int i = 0; i < 6; ++i) out.push_back(0);  // not read by the engine
   uint32_t outlineOffset = static_cast<uint32_t>(out.size() + records.size() * 18);
   for (const Record& r : records) {
     Put(out, r.code, 4);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "core/app/settings.h"
@@ -114,6 +115,49 @@ TEST_F(ProfileTest, ChoosingAPlayerOutsideTheListChangesNothingAndMinusOneClears
   profile.SetCurrentUser(0);
   EXPECT_EQ(profile.GetCurrentUserName(), str("Ann"));
   EXPECT_FALSE(record_.sound.groups.empty());
+}
+
+TEST_F(ProfileTest, AnyNegativeIndexClearsThePlayerAndSettingsStillKeep) {
+  for (int index : {-2, -100}) {
+    SCOPED_TRACE(index);
+    TGameProfile& profile = WithPlayers({"Ann"});
+    profile.SetCurrentUser(index);
+    EXPECT_EQ(profile.GetCurrentUserIndex(), -1);
+    EXPECT_EQ(profile.GetCurrentUserName(), str(""));
+    // Without a player, settings go to the shared record and survive a restart.
+    profile.SetPlayerInt("soundlevel", 300);
+    EXPECT_EQ(MakeProfile().GetPlayerInt("soundlevel", 0), 300);
+    DeleteGameProfile();
+    std::remove(user_.Join("prefs.dat").c_str());
+  }
+}
+
+TEST_F(ProfileTest, AStoredCurrentPlayerThatNoLongerExistsFallsBackToTheLastPlayer) {
+  struct Case {
+    int stored;
+    const char* expectedName;
+  };
+  for (const Case& c : {Case{5, "Bo"}, Case{2, "Bo"}, Case{-7, ""}, Case{0, "Ann"}, Case{-1, ""}}) {
+    SCOPED_TRACE(c.stored);
+    WithPlayers({"Ann", "Bo"});
+    DeleteGameProfile();
+    {
+      // What a file that lost its later players looks like to the profile.
+      TPrefs prefs(true);
+      prefs.SetInt(prefs_key::kCurrentUser, c.stored, -1, true);
+    }
+    TGameProfile& profile = MakeProfile();
+    EXPECT_EQ(profile.GetCurrentUserName(), str(c.expectedName));
+    profile.SetPlayerInt("lastLevel", 4);
+    // Progress goes to a real player, never to the record every player shares.
+    if (profile.GetCurrentUserIndex() >= 0) {
+      TGameProfile& again = MakeProfile();
+      EXPECT_EQ(again.GetPlayerInt("lastLevel", 0), 4);
+      EXPECT_EQ(again.GetCurrentUserName(), str(c.expectedName));
+    }
+    DeleteGameProfile();
+    std::remove(user_.Join("prefs.dat").c_str());
+  }
 }
 
 TEST_F(ProfileTest, RenamingAndNameChecksCompareBytes) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/io/prefs.h"
+#include "core/io/string_table.h"
 #include "core/ui/button.h"
 #include "core/ui/slider.h"
 #include "core/ui/text_window.h"
@@ -99,6 +100,81 @@ TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
   EXPECT_EQ(TextOf(Find("welcome")), "Anna");
 }
 
+TEST_F(ScreenFlowTest, AfterTheLastPlayerIsDeletedANameIsAskedBeforePlayGoesOn) {
+  TGameProfile& profile = MakeProfile();
+  profile.CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ClickOn("button0");
+  ClickOn("delete");
+  ASSERT_EQ(profile.GetNumUsers(), 0);
+
+  // Renaming nobody makes the typed name a new player rather than dropping it.
+  ClickOn("rename");
+  ASSERT_NE(Find("entername"), nullptr);
+  ClickOn("nameedit");
+  Type("Bo");
+  ClickOn("enterok");
+  EXPECT_EQ(profile.GetNumUsers(), 1);
+  EXPECT_EQ(profile.GetCurrentUserName(), str("Bo"));
+  EXPECT_TRUE(CastToButton(Find("button0"))->GetToggleState());
+
+  ClickOn("button0");
+  ClickOn("delete");
+  ASSERT_EQ(profile.GetNumUsers(), 0);
+  ClickOn("choose");
+  ASSERT_NE(Find("entername"), nullptr);
+  ClickOn("nameedit");
+  Type("Cy");
+  ClickOn("enterok");
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(profile.GetCurrentUserName(), str("Cy"));
+  EXPECT_EQ(TextOf(Find("welcome")), "Cy");
+}
+
+TEST_F(ScreenFlowTest, WithTheCurrentPlayerOffTheListNoButtonActsOnAnotherPlayer) {
+  TGameProfile& profile = MakeProfile();
+  for (int i = 0; i < 12; ++i) profile.CreateNewUser(str::Format("P%d", i));
+  ASSERT_EQ(profile.GetCurrentUserIndex(), 11);
+  StartMainLoop();
+  ClickOn("changeplayer");
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(CastToButton(Find(str::Format("button%d", i).c_str()))->GetToggleState());
+
+  ClickOn("delete");
+  ClickOn("rename");
+  EXPECT_EQ(Find("entername"), nullptr);
+  EXPECT_EQ(profile.GetNumUsers(), 12);
+  EXPECT_EQ(profile.GetUserName(0), str("P0"));
+  ClickOn("choose");
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(profile.GetCurrentUserName(), str("P11"));
+}
+
+TEST_F(ScreenFlowTest, NamesOfAnyBytesAreShownOnTheMenuAndThePlayerList) {
+  const std::string names[] = {std::string(2048, 'W'), "\xff\xfe broken \xc3", std::string("nul\0inside", 11),
+                               "]] ..os.exit().. [[\n\t'"};
+  TGameProfile& profile = MakeProfile();
+  for (const std::string& name : names) profile.CreateNewUser(str(name.data(), static_cast<int>(name.size())));
+  StartMainLoop();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    // What the profile keeps of each name is what every screen shows.
+    const std::string kept = profile.GetUserName(i).c_str();
+    ClickOn("changeplayer");
+    ASSERT_NE(Find("chooseplayer"), nullptr);
+    const std::string button = "button" + std::to_string(i);
+    EXPECT_EQ(TextOf(Find(button.c_str())->FindChild(str("label"), -1)), kept);
+    ClickOn(button.c_str());
+    ClickOn("choose");
+    ASSERT_NE(Find("menu"), nullptr);
+    EXPECT_EQ(profile.GetCurrentUserIndex(), i);
+    EXPECT_EQ(TextOf(Find("welcome")), kept);
+  }
+  EXPECT_EQ(profile.GetNumUsers(), 4);
+  EXPECT_EQ(std::string(profile.GetUserName(0).c_str()), names[0]);
+  EXPECT_EQ(std::string(profile.GetUserName(3).c_str()), names[3]);
+}
+
 TEST_F(ScreenFlowTest, ATakenNameIsRefusedWithANote) {
   MakeProfile().CreateNewUser("Ann");
   StartMainLoop();
@@ -156,6 +232,68 @@ TEST_F(ScreenFlowTest, TheCloseButtonAsksBeforeQuitting) {
   Settle();
   ClickOn("quityes");
   EXPECT_EQ(host_->quits, 1);
+}
+
+// Every caption the screens show is found in the game's own string table: none would show
+// the mark of a missing label. The bench looks no label up, so each text shows its label
+// ("menu_story"), and the labels can be read off the screens.
+class ScreenLabelTest : public ScreenTest {
+ protected:
+  ScreenLabelTest() {
+    std::ifstream file(std::string(FH_ASSETS_DIR) + "/strings.xml", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string bytes = text.str();
+    strings_.LoadFromMemory(bytes.data(), bytes.size(), "strings.xml");
+  }
+
+  // The labels the top screen asked for that the game's strings do not hold.
+  std::vector<std::string> MissingLabels() {
+    std::vector<std::string> missing;
+    std::vector<TWindow*> pending{manager_->GetTopModal()};
+    while (!pending.empty()) {
+      TWindow* window = pending.back();
+      pending.pop_back();
+      if (TText* text = CastToText(window)) {
+        const std::string label = text->GetText().c_str();
+        if (label.find('_') != std::string::npos &&
+            label.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos) {
+          ++asked_;
+          if (!strings_.Has(str(label.c_str()))) missing.push_back(label);
+        }
+      }
+      for (TWindow* child : window->GetChildren()) pending.push_back(child);
+    }
+    return missing;
+  }
+
+  TStringTable strings_;
+  int asked_ = 0;
+};
+
+TEST_F(ScreenLabelTest, EveryScreenFindsItsCaptionsInTheGamesStrings) {
+  MakeProfile();
+  StartMainLoop();
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "name entry";
+  ClickOn("nameedit");
+  Type("Ann");
+  ClickOn("enterok");
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "menu";
+  ClickOn("options");
+  ASSERT_NE(Find("options"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "options";
+  ClickOn("done");
+  ClickOn("changeplayer");
+  ASSERT_NE(Find("chooseplayer"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "players";
+  ClickOn("choose");
+  ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
+  Settle();
+  ASSERT_NE(Find("quityes"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "quit question";
+  EXPECT_GE(asked_, 20);  // the labels were read off the screens at all
 }
 
 }  // namespace
