@@ -44,3 +44,6 @@ MakeDialog {
     end ),
   },
 }
+
+-- The name can be typed at once, without a click into the field.
+SetFocus( "nameedit" )
