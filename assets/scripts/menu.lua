@@ -3,8 +3,8 @@
 -- loop with the screen to open.
 MakeDialog {
   MainMenu { name = "menu", x = 0, y = 0, w = 800, h = 600,
+    -- The game's name is painted on the sign of the background picture.
     Bitmap { name = "background", x = 0, y = 0, image = "images/backgrounds/menu" },
-    Caption( "title", "menu_title", 0, 40, 800, 70, 48, Color( 250, 240, 220 ) ),
     Caption( "txplayername", "menu_welcome", 250, 120, 300, 30, 20, Color( 250, 240, 220 ) ),
     Caption( "welcome", "", 250, 150, 300, 34, 26, Color( 255, 220, 120 ) ),
     MenuButton( "story", "menu_story", 290, 200, function() SetCurrentGameMode( 0 ) PlayButton() end ),
