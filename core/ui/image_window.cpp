@@ -60,7 +60,7 @@ void TImage::Init(TWindowStyle& style) {
   }
   if (alpha) SetOpaque(false);
   SetImage(texture, scale);
-  // Sides the spec gives win over the picture's: the layout fills only sides that are 0.
+  // Sides the window spec table gives win over the picture's: the layout fills only sides that are 0.
   const bool givesWidth = !std::isnan(style.GetNumber("w", NAN));
   const bool givesHeight = !std::isnan(style.GetNumber("h", NAN));
   if (givesWidth || givesHeight) SetSize(givesWidth ? 0 : GetWidth(), givesHeight ? 0 : GetHeight());

@@ -24,7 +24,7 @@
 namespace {
 
 // The window types the engine knows by name. A type whose class is not built into this
-// program has no creator: its constructor function exists, so specification tables that
+// program has no creator: its constructor function exists, so spec tables that
 // name it still read, but creating one logs a line and creates nothing.
 struct EngineWindowType {
   const char* name;

@@ -1,9 +1,9 @@
 #pragma once
 // TWindowScript: the script state of the window system. Its globals hold the window
 // library (window_script_library.lua, built into the program), the window types by name,
-// the engine's and the game's native functions, and the screens' specification tables. Its
+// the engine's and the game's native functions, and the screens' window spec tables. Its
 // coroutine is the game's screen flow: it pushes modal windows, builds them from
-// specification tables and waits in "HandleGetMessage" for the messages no window handled.
+// window spec tables and waits in "HandleGetMessage" for the messages no window handled.
 //
 // Windows are created inside the current window, the last entry of the current-window
 // stack; the window manager makes the top modal window the only entry whenever the modal
@@ -46,7 +46,7 @@ class TWindowScript : public TScript, public TWindowScriptSink {
   ~TWindowScript() override;
 
   // Window types. The name must be a script identifier: it becomes the global function
-  // that turns a specification table into a window (`Button { ... }`). A second
+  // that turns a window spec table into a window (`Button { ... }`). A second
   // registration replaces the first. False, with a log line, for a name that is not an
   // identifier.
   bool RegisterWindowType(const str& name, TWindowCreator creator);
@@ -71,7 +71,7 @@ class TWindowScript : public TScript, public TWindowScriptSink {
   };
   TBuildMark MarkBuild() const;
   void UndoBuild(const TBuildMark& mark);
-  // Creates the window inside the current window, initialises it from the specification
+  // Creates the window inside the current window, initialises it from the window spec
   // table and makes it the current window. False when there is no current window or the
   // parent refused it.
   bool CreateWindow(std::unique_ptr<TWindow> window, const TLuaTable& spec);

@@ -6,8 +6,8 @@
 // button type by name, the press sound and a hit mask. The level makes a button blink by
 // flipping its toggle state on and off (UpdateBlink).
 //
-// Keys read from the spec (with the default-style chain): "label", "w", "h", "tx", "ty",
-// "icon", "iconX", "iconY", "iconTint" (exactly "true" tints), "iconColor", "iconScale",
+// Keys read from the window spec table (with the default-style chain): "label", "w", "h",
+// "tx", "ty", "icon", "iconX", "iconY", "iconTint" (exactly "true" tints), "iconColor", "iconScale",
 // "iconRotate". From "buttonAttribut" (no fallback): "policeSize", "font", "color",
 // "type" ("kPush", "kToggle", "kRadio", "kNumTypes"), "sound", "mask".
 

@@ -1,5 +1,5 @@
-// Sliders: clamped values, the knob's place, orientation from the spec, dragging with the
-// mouse held, paging clicks and the messages the parent hears at once.
+// Sliders: clamped values, the knob's place, orientation from the window spec table,
+// dragging with the mouse held, paging clicks and the messages the parent hears at once.
 #include "core/ui/image_window.h"
 #include "core/ui/slider.h"
 #include "tests/core/ui/widget_fixture.h"
