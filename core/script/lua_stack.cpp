@@ -34,3 +34,23 @@ bool LuaRaiseOrReport(lua_State* L) {
   lua_pop(L, 1);
   return false;
 }
+
+void GetRawGlobal(lua_State* L, const char* name) {
+  lua_pushstring(L, name);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
+void SetRawGlobal(lua_State* L, const char* name) {
+  lua_pushstring(L, name);
+  lua_insert(L, -2);
+  lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
+int CallWithAlert(lua_State* L, int nargs, int nresults) {
+  const int handler = lua_gettop(L) - nargs;
+  GetRawGlobal(L, "_ALERT");
+  lua_insert(L, handler);
+  const int status = lua_pcall(L, nargs, nresults, handler);
+  lua_remove(L, handler);
+  return status;
+}

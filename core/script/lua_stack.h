@@ -19,6 +19,17 @@ void PushLuaString(lua_State* L, const str& text);
 // Sets the stack back to a height noted earlier with lua_gettop.
 void LuaStackRestore(lua_State* L, int height);
 
+// Globals read and written raw, past any metamethods of the globals table: a script may give
+// its globals a strict mode that raises on unknown names, and the engine's own bookkeeping
+// must not become an error outside every protected call. Neither calls anything, so both
+// work on a coroutine suspended in a yield. SetRawGlobal pops the value on top.
+void GetRawGlobal(lua_State* L, const char* name);
+void SetRawGlobal(lua_State* L, const char* name);
+
+// Calls the function below the `nargs` arguments on top with "_ALERT" as error handler, so
+// a failure is logged; the handler is removed again afterwards. Answers lua_pcall's status.
+int CallWithAlert(lua_State* L, int nargs, int nresults);
+
 class TLuaStackGuard {
  public:
   explicit TLuaStackGuard(lua_State* L);

@@ -23,31 +23,7 @@ str& LuaPath() {
 }
 
 // The globals the script machinery itself reads and writes ("_ALERT", "GetClosure",
-// "LuaErrorMessage", "LUA_PATH", "_SCRIPT") are accessed raw: a script may give its globals
-// table metamethods (a strict mode that raises on unknown names is common), and those must
-// not turn the engine's own bookkeeping into an error outside every protected call.
-void GetRawGlobal(lua_State* L, const char* name) {
-  lua_pushstring(L, name);
-  lua_rawget(L, LUA_GLOBALSINDEX);
-}
-
-// Sets the global to the value on top, which is popped.
-void SetRawGlobal(lua_State* L, const char* name) {
-  lua_pushstring(L, name);
-  lua_insert(L, -2);
-  lua_rawset(L, LUA_GLOBALSINDEX);
-}
-
-// Calls the function below the `nargs` arguments on top with "_ALERT" as error handler, so
-// a failure is logged; the handler is removed again afterwards.
-int CallWithAlert(lua_State* L, int nargs, int nresults) {
-  const int handler = lua_gettop(L) - nargs;
-  GetRawGlobal(L, "_ALERT");
-  lua_insert(L, handler);
-  const int status = lua_pcall(L, nargs, nresults, handler);
-  lua_remove(L, handler);
-  return status;
-}
+// "LuaErrorMessage", "LUA_PATH", "_SCRIPT") are accessed raw (GetRawGlobal, lua_stack.h).
 
 // Runs `body(L)` on a native frame of its own with "_ALERT" as error handler, so an error
 // raised inside it (by a metamethod of the globals table) is logged rather than thrown at

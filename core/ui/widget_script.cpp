@@ -16,14 +16,6 @@ TWindowScript* InstalledScript() {
   return manager ? manager->GetScript() : nullptr;
 }
 
-// Sets a global to the value on top (popped) without calling anything: the script's state
-// may be a coroutine suspended in a yield, whose stack takes values but runs no calls.
-void SetRawGlobal(lua_State* L, const char* name) {
-  lua_pushstring(L, name);
-  lua_insert(L, -2);
-  lua_rawset(L, LUA_GLOBALSINDEX);
-}
-
 // "GetButtonName": answers the name kept as its upvalue.
 int AnswerButtonName(lua_State* L) {
   lua_pushvalue(L, lua_upvalueindex(1));

@@ -52,28 +52,6 @@ const char* const kReservedWords[] = {"and",   "break", "continue", "do",     "e
                                       "not",   "or",    "repeat",   "return", "then", "true",   "until",
                                       "while"};
 
-void GetRawGlobal(lua_State* L, const char* name) {
-  lua_pushstring(L, name);
-  lua_rawget(L, LUA_GLOBALSINDEX);
-}
-
-// Sets the global to the value on top, which is popped.
-void SetRawGlobal(lua_State* L, const char* name) {
-  lua_pushstring(L, name);
-  lua_insert(L, -2);
-  lua_rawset(L, LUA_GLOBALSINDEX);
-}
-
-// Calls the function below its `nargs` arguments with "_ALERT" as error handler.
-int CallWithAlert(lua_State* L, int nargs, int nresults) {
-  const int handler = lua_gettop(L) - nargs;
-  GetRawGlobal(L, "_ALERT");
-  lua_insert(L, handler);
-  const int status = lua_pcall(L, nargs, nresults, handler);
-  lua_remove(L, handler);
-  return status;
-}
-
 }  // namespace
 
 bool IsScriptIdentifier(const str& name) {
