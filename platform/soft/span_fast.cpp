@@ -97,6 +97,48 @@ inline __m128i Widen(uint32_t a, uint32_t b) {
                            _mm_setzero_si128());
 }
 
+// One texture row's texels for pixels [from, to), pixel i reading column i: four at a time,
+// then in pairs (a last odd pixel reads its own column twice).
+template <class Finish>
+inline void CopyRowTexels(const uint32_t* r0, int from, int to, __m128i alphaOr, __m128i texelOr, Finish& finish,
+                          uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  int i = from;
+  for (; i + 4 <= to; i += 4) {
+    __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i)), alphaOr);
+    finish.Four(_mm_unpacklo_epi8(t, zero), _mm_unpackhi_epi8(t, zero), out + i);
+  }
+  for (; i < to; i += 2) {
+    const int pair = std::min(2, to - i);
+    finish.Two(_mm_or_si128(Widen(r0[i], r0[i + pair - 1]), texelOr), out + i, pair);
+  }
+}
+
+// Two texture rows blended for pixels [from, to), pixel i reading columns i and i + 1:
+// `down` mixes the rows, `across` the columns.
+template <class Down, class Across, class Finish>
+inline void BlendRowTexels(const uint32_t* r0, const uint32_t* r1, int from, int to, Down& down, Across& across,
+                           Finish& finish, uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  int i = from;
+  for (; i + 4 <= to; i += 4) {
+    __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
+    __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
+    __m128i c01 = down(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero));
+    __m128i c23 = down(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero));
+    __m128i c4 = down(Widen(r0[i + 4], 0), Widen(r1[i + 4], 0));
+    __m128i c12 = _mm_or_si128(_mm_srli_si128(c01, 8), _mm_slli_si128(c23, 8));
+    __m128i c34 = _mm_or_si128(_mm_srli_si128(c23, 8), _mm_slli_si128(c4, 8));
+    finish.Four(across(c01, c12), across(c23, c34), out + i);
+  }
+  for (; i < to; i += 2) {
+    const int pair = std::min(2, to - i);
+    __m128i left = down(Widen(r0[i], r0[i + pair - 1]), Widen(r1[i], r1[i + pair - 1]));
+    __m128i right = down(Widen(r0[i + 1], r0[i + pair]), Widen(r1[i + 1], r1[i + pair]));
+    finish.Two(across(left, right), out + i, pair);
+  }
+}
+
 // round(x * y / 255) per lane for x, y in 0..255.
 inline __m128i Mul255x8(__m128i x, __m128i y) {
   __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
@@ -239,7 +281,6 @@ template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
 void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int x1, const SpanAttributes& a) {
   alignas(16) int32_t u[kSpanChunk + 1], v[kSpanChunk + 1];
   const TextureView& tv = p.texture;
-  const __m128i zero = _mm_setzero_si128();
   const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
   const auto finish = MakeFinisher<AlphaFromFactor, Blend>(p, a);
   uint32_t* row = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(y) * p.targetPitch);
@@ -276,17 +317,8 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
       edges(0, first);
       const uint32_t* r0 = top + tx0;
       const uint32_t* r1 = bottom + tx0;
-      int i = first;
       if (onGrid) {
-        for (; i + 4 <= last; i += 4) {
-          __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i)),
-                                   _mm_set1_epi32(static_cast<int>(tv.alphaOr)));
-          finish.Four(_mm_unpacklo_epi8(t, zero), _mm_unpackhi_epi8(t, zero), out + i);
-        }
-        for (; i < last; i += 2) {
-          const int count = std::min(2, last - i);
-          finish.Two(_mm_or_si128(Widen(r0[i], r0[i + count - 1]), texelOr), out + i, count);
-        }
+        CopyRowTexels(r0, first, last, _mm_set1_epi32(static_cast<int>(tv.alphaOr)), texelOr, finish, out);
       } else {
         const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
         const __m128i wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
@@ -298,22 +330,7 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
               _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8), texelOr);
         };
         // Pixel i reads texel columns i and i + 1; both stay below `last` + 1, inside the row.
-        for (; i + 4 <= last; i += 4) {
-          __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
-          __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
-          __m128i c01 = down(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero));
-          __m128i c23 = down(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero));
-          __m128i c4 = down(Widen(r0[i + 4], 0), Widen(r1[i + 4], 0));
-          __m128i c12 = _mm_or_si128(_mm_srli_si128(c01, 8), _mm_slli_si128(c23, 8));
-          __m128i c34 = _mm_or_si128(_mm_srli_si128(c23, 8), _mm_slli_si128(c4, 8));
-          finish.Four(across(c01, c12), across(c23, c34), out + i);
-        }
-        for (; i < last; i += 2) {
-          const int count = std::min(2, last - i);
-          __m128i left = down(Widen(r0[i], r0[i + count - 1]), Widen(r1[i], r1[i + count - 1]));
-          __m128i right = down(Widen(r0[i + 1], r0[i + count]), Widen(r1[i + 1], r1[i + count]));
-          finish.Two(across(left, right), out + i, count);
-        }
+        BlendRowTexels(r0, r1, first, last, down, across, finish, out);
       }
       edges(last, n);
       continue;
@@ -419,7 +436,6 @@ template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
 void DrawUnitStepRun(const PixelPipeline& p, const Sse2Finisher<AlphaFromFactor, Blend>& finish, const TexelRun& run,
                      uint32_t* out) {
   const TextureView& tv = p.texture;
-  const __m128i zero = _mm_setzero_si128();
   const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
   const int ty = run.v0 >> 16;
   const int topRow = AddressTexel<kTextureAddressClamp>(ty, tv.height);
@@ -447,37 +463,12 @@ void DrawUnitStepRun(const PixelPipeline& p, const Sse2Finisher<AlphaFromFactor,
     uint32_t* o = out + block;
     if constexpr (!Linear) {
       const uint32_t* r0 = ClampedColumns(top, paddedTop, tv.width, firstColumn + block, count, scratchTop);
-      const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(tv.alphaOr));
-      int i = 0;
-      for (; i + 4 <= count; i += 4) {
-        __m128i t = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i)), alphaOr);
-        finish.Four(_mm_unpacklo_epi8(t, zero), _mm_unpackhi_epi8(t, zero), o + i);
-      }
-      for (; i < count; i += 2) {
-        const int pair = std::min(2, count - i);
-        finish.Two(_mm_or_si128(Widen(r0[i], r0[i + pair - 1]), texelOr), o + i, pair);
-      }
+      CopyRowTexels(r0, 0, count, _mm_set1_epi32(static_cast<int>(tv.alphaOr)), texelOr, finish, o);
     } else {
       // Pixel i blends columns i and i + 1.
       const uint32_t* r0 = ClampedColumns(top, paddedTop, tv.width, firstColumn + block, count + 1, scratchTop);
       const uint32_t* r1 = ClampedColumns(bottom, paddedBottom, tv.width, firstColumn + block, count + 1, scratchBottom);
-      int i = 0;
-      for (; i + 4 <= count; i += 4) {
-        __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
-        __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
-        __m128i c01 = down(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero));
-        __m128i c23 = down(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero));
-        __m128i c4 = down(Widen(r0[i + 4], 0), Widen(r1[i + 4], 0));
-        __m128i c12 = _mm_or_si128(_mm_srli_si128(c01, 8), _mm_slli_si128(c23, 8));
-        __m128i c34 = _mm_or_si128(_mm_srli_si128(c23, 8), _mm_slli_si128(c4, 8));
-        finish.Four(across(c01, c12), across(c23, c34), o + i);
-      }
-      for (; i < count; i += 2) {
-        const int pair = std::min(2, count - i);
-        __m128i left = down(Widen(r0[i], r0[i + pair - 1]), Widen(r1[i], r1[i + pair - 1]));
-        __m128i right = down(Widen(r0[i + 1], r0[i + pair]), Widen(r1[i + 1], r1[i + pair]));
-        finish.Two(across(left, right), o + i, pair);
-      }
+      BlendRowTexels(r0, r1, 0, count, down, across, finish, o);
     }
   }
 }
