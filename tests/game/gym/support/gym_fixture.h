@@ -104,6 +104,7 @@ class GymTest : public game_test::GameTest {
     auto record = std::make_unique<GymClockRecord>();
     record_ = record.get();
     platform_ = std::make_unique<TPlatform>(std::move(record));
+    platform_->AttachWindowManager(manager_.get());
     SetUserFolder(user_.Path().c_str());
     TPlatform::SetConfig("encryptionkey", kDefaultEncryptionKey);
     RegisterRenderAssetLoaders();
@@ -136,6 +137,7 @@ class GymTest : public game_test::GameTest {
     assetMaps_.reset();
     TGameState::Shutdown();
     platform::Service<TGameStateHost>::Install(previousStateHost_);
+    platform_->AttachWindowManager(nullptr);
     platform_.reset();
     TRenderer::Destroy();
     SetDisplayBackEndFactory(previousFactory_);
