@@ -36,6 +36,7 @@
 #include "core/script/game_state_host.h"
 #include "core/ui/dialog.h"
 #include "core/ui/message.h"
+#include "core/ui/widget_types.h"
 #include "game/asset_source/game_asset_source.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/dialogs/image_button.h"
@@ -118,6 +119,8 @@ class GymTest : public game_test::GameTest {
     assetMaps_ = std::make_unique<GameAssetMapsScope>();
     previousSource_ = SetGameAssetSource(TGameAssetSource{&GetGameTexture, &GetGameAnimation, &GetGameSound});
     MakeProfile();
+    // The engine's widgets (the pause screen is made of them) and the level window.
+    RegisterWidgetTypes(*script_);
     manager_->RegisterWindowType(str("GameWindow"), &TGame::ClassId);
     AddFixtureData();
     // The bench draws no frames of its own; a test draws the level when it wants to look.
@@ -151,7 +154,9 @@ class GymTest : public game_test::GameTest {
     AddFile("scripts/gymdata.lua", ReadWholeFile(data + "gymdata.lua"));
     for (const char* level : {"level1.1.lua", "level1.2.lua", "arcade1.lua"})
       AddFile(std::string("scripts/definitions/levels/") + level, ReadWholeFile(data + level));
-    AddFile("scripts/pause.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/pause.lua"));
+    const std::string assets = SupportFolder() + "/../../../../assets/";
+    AddFile("scripts/pause.lua", ReadWholeFile(assets + "scripts/pause.lua"));
+    AddFile("scripts/widgets.lua", ReadWholeFile(assets + "scripts/widgets.lua"));
   }
 
   // A one-colour picture "<name>.png" of the size; answers the name to load it by.
