@@ -123,6 +123,9 @@ class GymTest : public game_test::GameTest {
     RegisterWidgetTypes(*script_);
     manager_->RegisterWindowType(str("GameWindow"), &TGame::ClassId);
     AddFixtureData();
+    // As in the game, the window script's coroutine waits for messages (the main loop's
+    // place): the screens' button commands run through it.
+    Run("return function() while true do WaitForMessage() end end");
     // The bench draws no frames of its own; a test draws the level when it wants to look.
     host_->beginOk = false;
   }
