@@ -28,13 +28,23 @@ TImageButton::~TImageButton() = default;
 
 bool TImageButton::OnMouseUp(const TWindowPoint&) {
   // The button held the mouse from the press: every release is a click, wherever it is.
-  OnMouseLeave();
+  TButton::OnMouseLeave();
   if (TWindowManager* manager = GetInstalledWindowManager()) manager->ReleaseMouse(this);
   if (TWindow* parent = GetParent()) {
     TMessage message(kLevelButtonMessage, messageName_, this);
     parent->HandleMessage(&message);
   }
   return true;
+}
+
+bool TImageButton::OnMouseMove(const TWindowPoint& point) {
+  if (GetState() == kDown) return true;
+  return TButton::OnMouseMove(point);
+}
+
+bool TImageButton::OnMouseLeave() {
+  if (GetState() == kDown) return true;
+  return TButton::OnMouseLeave();
 }
 
 void TImageButton::Build(const str& up, const str& over, const str& down, const str& messageName, const str& mask) {
