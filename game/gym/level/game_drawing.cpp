@@ -35,7 +35,9 @@ void TGame::Draw() {
 }
 
 void TGame::DrawSprite(TSprite* sprite) {
-  if (sprite) sprite->Draw(TDrawSpec::Combine(root_->GetSpec(), SceneSpec()), -1);
+  if (!sprite) return;
+  if (drawObserver_) drawObserver_(sprite);
+  sprite->Draw(TDrawSpec::Combine(root_->GetSpec(), SceneSpec()), -1);
 }
 
 void TGame::DrawScene() {
@@ -44,7 +46,10 @@ void TGame::DrawScene() {
   const bool near = top && top->IsNearTarget();
 
   const int shownState = tutorialRunning_ && tutorial_ ? tutorial_->GetRecordedState() : state_;
-  if (popupBackground_ && shownState != kLevelPlay && shownState != kLevelPaused) popupBackground_->Draw(TDrawSpec(), -1);
+  if (popupBackground_ && shownState != kLevelPlay && shownState != kLevelPaused) {
+    if (drawObserver_) drawObserver_(popupBackground_.get());
+    popupBackground_->Draw(TDrawSpec(), -1);
+  }
 
   if (!endless_ && waitingLine_) DrawSprite(waitingLine_->GetSign());
   if (waitingLine_)
@@ -88,6 +93,7 @@ void TGame::PostDraw() {
   const auto drawTexts = [&] {
     for (const auto& text : floatingTexts_) {
       text->GetPosition();
+      if (drawObserver_) drawObserver_(text.get());
       text->Draw(overlay, -1);
     }
   };

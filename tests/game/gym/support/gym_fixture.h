@@ -97,6 +97,9 @@ class SizedSurfaceBackEnd : public test_support::RecordingBackEnd {
 class GymTest : public game_test::GameTest {
  protected:
   GymTest() {
+    // The program's own assets folder is out of reach: a level sees only what the bench
+    // serves, wherever the test runs from.
+    work_.WriteFile("assets/readme.txt", "the level bench's assets folder");
     // Pictures keep their sizes: hit tests and layouts depend on them.
     TRenderer::Destroy();
     previousFactory_ = SetDisplayBackEndFactory([] { return std::make_unique<SizedSurfaceBackEnd>(); });
@@ -160,6 +163,9 @@ class GymTest : public game_test::GameTest {
     const std::string assets = SupportFolder() + "/../../../../assets/";
     AddFile("scripts/pause.lua", ReadWholeFile(assets + "scripts/pause.lua"));
     AddFile("scripts/widgets.lua", ReadWholeFile(assets + "scripts/widgets.lua"));
+    // The level dialog's buttons: without pictures they would have no size to click.
+    for (const char* face : {"but61", "but62", "but63", "but74", "but75", "but76"})
+      AddPicture(std::string("images/ui/buttons/") + face, 130, 40);
   }
 
   // A one-colour picture "<name>.png" of the size; answers the name to load it by.
@@ -260,13 +266,14 @@ class GymTest : public game_test::GameTest {
 
   // Draws the level window as the window manager does (its scene, then its overlay) inside
   // a frame of the renderer; answers the display calls of that frame.
-  std::vector<std::string> DrawLevel() {
+  std::vector<std::string> DrawLevel(TGame* game = nullptr) {
+    if (!game) game = Game();
     auto* backEnd = dynamic_cast<test_support::RecordingBackEnd*>(TRenderer::GetInstance()->GetBackEnd());
     if (backEnd) backEnd->calls.clear();
     TRenderer* renderer = TRenderer::GetInstance();
     if (renderer->BeginDraw(false)) {
-      Game()->Draw();
-      Game()->PostDraw();
+      game->Draw();
+      game->PostDraw();
       renderer->EndDraw(false);
     }
     return backEnd ? backEnd->calls : std::vector<std::string>{};
@@ -287,6 +294,8 @@ class GymTest : public game_test::GameTest {
     lua_State* L = nullptr;
   };
 
+  test_support::TempFolder work_;
+  test_support::ScopedWorkingFolder inWork_{work_.Path()};
   TDisplayBackEndFactory previousFactory_;
   GymClockRecord* record_ = nullptr;
   std::unique_ptr<TPlatform> platform_;
