@@ -39,6 +39,33 @@ TEST_F(ScreenFlowTest, AFirstStartAsksForANameAndThenGreetsThePlayerOnTheMenu) {
   EXPECT_EQ(TextOf(Find("welcome")), "Ann");
 }
 
+TEST_F(ScreenFlowTest, ReturnConfirmsATypedNameAndDoesNothingWithoutOne) {
+  MakeProfile();
+  StartMainLoop();
+  ASSERT_NE(Find("entername"), nullptr);
+  Type("\r");
+  ASSERT_NE(Find("entername"), nullptr) << "no name yet: Return has nothing to confirm";
+  EXPECT_EQ(GetGameProfile()->GetNumUsers(), 0);
+
+  Type("Ann\r");
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Ann"));
+}
+
+TEST_F(ScreenFlowTest, ABrokenMenuIsLoggedOnceAndTheCloseButtonStillAsksToQuit) {
+  MakeProfile().CreateNewUser("Ann");
+  AddFile("scripts/menu.lua", "MakeDialog { MainMenu { name = 'menu', w = 800, h = 600 } ");
+  StartMainLoop();
+  const size_t logged = ErrorLines().size();
+  EXPECT_EQ(logged, 1u);
+  for (int second = 0; second < 5; ++second) Settle(50);
+  EXPECT_EQ(ErrorLines().size(), logged) << "not tried again and again";
+
+  ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
+  Settle();
+  EXPECT_NE(Find("quityes"), nullptr);
+}
+
 TEST_F(ScreenFlowTest, OptionsShowTheStoredLevelsAndKeepTheSliders) {
   MakeProfile().CreateNewUser("Ann");
   StartMainLoop();
