@@ -8,6 +8,7 @@
 #include "core/ui/button.h"
 #include "core/ui/slider.h"
 #include "core/ui/text_window.h"
+#include "game/app/game_loop.h"
 #include "game/screens/main_menu.h"
 #include "tests/game/support/screen_fixture.h"
 #include "tests/support/str_print.h"
@@ -64,6 +65,31 @@ TEST_F(ScreenFlowTest, ABrokenMenuIsLoggedOnceAndTheCloseButtonStillAsksToQuit) 
   ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
   Settle();
   EXPECT_NE(Find("quityes"), nullptr);
+}
+
+TEST_F(ScreenFlowTest, TheStartUpProbeEndsTheLoopOnceTheMenuHasBeenDrawnAndNotBefore) {
+  MakeProfile();
+  TGameLoop loop(manager_.get(), GetGameProfile());
+  loop.EndAtFirstMenuFrame();
+  // One turn of the program's loop, as Step makes one for the bench's window manager.
+  auto turn = [&]() {
+    time_.Advance(20);
+    host_->now += 20;
+    tasks_.Run(kIdlePass);
+    TEvent idle;
+    idle.type = kEventIdle;
+    return loop.Turn(idle);
+  };
+  ASSERT_TRUE(script_->RunScript("scripts/mainloop.lua"));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(turn()) << "the name screen is no menu";
+  ASSERT_NE(Find("entername"), nullptr);
+
+  Type("Ann\r");
+  ASSERT_NE(Find("menu"), nullptr);
+  manager_->Invalidate();  // a frame not yet drawn
+  int turns = 0;
+  while (turn()) ASSERT_LT(++turns, 20) << "the menu was drawn, but the loop went on";
+  EXPECT_FALSE(manager_->IsRedrawRequested());
 }
 
 TEST_F(ScreenFlowTest, OptionsShowTheStoredLevelsAndKeepTheSliders) {
