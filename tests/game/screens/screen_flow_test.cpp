@@ -9,6 +9,7 @@
 #include "core/ui/slider.h"
 #include "core/ui/text_window.h"
 #include "game/app/game_loop.h"
+#include "game/app/game_main.h"
 #include "game/screens/main_menu.h"
 #include "tests/game/support/screen_fixture.h"
 #include "tests/support/str_print.h"
@@ -90,6 +91,49 @@ TEST_F(ScreenFlowTest, TheStartUpProbeEndsTheLoopOnceTheMenuHasBeenDrawnAndNotBe
   int turns = 0;
   while (turn()) ASSERT_LT(++turns, 20) << "the menu was drawn, but the loop went on";
   EXPECT_FALSE(manager_->IsRedrawRequested());
+}
+
+// The distributor's start: its logo first, then the usual flow.
+class DistributorStartTest : public ScreenTest {
+ protected:
+  DistributorStartTest() {
+    RegisterGameScriptFunctions();
+    // Any small picture stands in for the distributor's logo.
+    std::ifstream logo(std::string(FH_ASSETS_DIR) + "/cursor/cursor_01.png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << logo.rdbuf();
+    AddFile("splash/distributor_logo.png", bytes.str());
+  }
+  void StartDistributorLoop() {
+    ASSERT_TRUE(script_->RunScript("scripts/mainloop_dl.lua"));
+    Settle();
+  }
+};
+
+TEST_F(DistributorStartTest, TheLogoShowsCentredForThreeSecondsAndThenTheMenu) {
+  MakeProfile().CreateNewUser("Ann");
+  StartDistributorLoop();
+  TWindow* logo = Find("distributorlogo");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->GetScreenRect(), TRect(384, 284, 416, 316)) << "a 32 x 32 picture in the middle";
+  EXPECT_TRUE(IsInSplashScreen());
+  Settle(100);  // two seconds
+  EXPECT_NE(Find("distributorlogo"), nullptr);
+  Settle(60);
+  EXPECT_EQ(Find("distributorlogo"), nullptr);
+  EXPECT_FALSE(IsInSplashScreen());
+  EXPECT_NE(Find("menu"), nullptr);
+}
+
+TEST_F(DistributorStartTest, AClickCutsTheLogoShortAndAFirstStartStillAsksForAName) {
+  MakeProfile();
+  StartDistributorLoop();
+  ASSERT_NE(Find("distributorlogo"), nullptr);
+  ClickOn("splashbackdrop");
+  EXPECT_EQ(Find("distributorlogo"), nullptr);
+  EXPECT_NE(Find("entername"), nullptr);
+  Type("Ann\r");
+  EXPECT_NE(Find("menu"), nullptr);
 }
 
 TEST_F(ScreenFlowTest, OptionsShowTheStoredLevelsAndKeepTheSliders) {
