@@ -48,10 +48,17 @@ void RunRequest(HttpRequestRecord& record) {
   bool fileFailed = false;
   bool tooLarge = false;
   size_t total = 0;
+  // Answers false to stop the transfer.
   auto sink = [&](const char* bytes, size_t n) {
     total += n;
-    if (total > TSimpleHttp::kMaxAnswerBytes) return !(tooLarge = true);
-    if (toFile) return !(fileFailed = file.Write(bytes, n) != n);
+    if (total > TSimpleHttp::kMaxAnswerBytes) {
+      tooLarge = true;
+      return false;
+    }
+    if (toFile) {
+      fileFailed = file.Write(bytes, n) != n;
+      return !fileFailed;
+    }
     record.answer.append(bytes, n);
     return true;
   };

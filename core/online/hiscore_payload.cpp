@@ -7,12 +7,19 @@ namespace {
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\"?>\n";
 
-std::string Quoted(const std::string& value) { return "\"" + std::string(XmlEscape(value.c_str()).c_str()) + "\""; }
+std::string Quoted(const std::string& value) {
+  std::string quoted(1, '"');
+  quoted += XmlEscape(value.c_str()).c_str();
+  quoted += '"';
+  return quoted;
+}
 
 // The element as the XML writer writes it, with `inner` just before its end tag.
 std::string WithInner(TXmlNode& element, const std::string& inner) {
   std::string text = element.ToString().c_str();
-  const std::string endTag = "</" + std::string(element.GetName().c_str()) + ">";
+  std::string endTag = "</";
+  endTag += element.GetName().c_str();
+  endTag += '>';
   const size_t at = text.rfind(endTag);
   if (at != std::string::npos) text.insert(at, inner);
   return kDeclaration + text;

@@ -41,7 +41,7 @@ std::string Setting(const char* key) { return TPlatform::GetConfig(key, "").c_st
 std::vector<std::string> NumberedSettings(const char* prefix) {
   std::vector<std::string> values;
   for (int i = 1;; ++i) {
-    const std::string value = Setting((prefix + std::to_string(i)).c_str());
+    const std::string value = Setting((std::string(prefix) + std::to_string(i)).c_str());
     if (value.empty()) return values;
     values.push_back(value);
   }
