@@ -1,8 +1,8 @@
 // The block program must leave every particle exactly as the one-particle runner leaves it:
 // each case runs a stream both ways over the same particles (more than one block, with
 // zeros, negative zeros, NaNs and infinities among their floats) and compares the floats
-// bit for bit and the expiries. Streams whose result would depend on the order of the
-// particles or on floats left over from another particle must be refused.
+// bit for bit (any NaN for a NaN) and the expiries. Streams whose result would depend on
+// the order of the particles or on floats left over from another particle must be refused.
 #include "core/particle/particle_block_program.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +146,9 @@ TEST(ParticleBlockProgramTest, BlocksLeaveEveryParticleAsTheOneByOneRunner) {
       EXPECT_EQ(expected.alive, actual.alive) << c.name;
       ASSERT_EQ(expected.floats.size(), actual.floats.size());
       for (size_t i = 0; i < expected.floats.size(); ++i) {
-        EXPECT_EQ(0, std::memcmp(&expected.floats[i], &actual.floats[i], sizeof(float)))
+        // The same bits; of a value that is not a number, nothing reads the payload.
+        const bool bothNaN = std::isnan(expected.floats[i]) && std::isnan(actual.floats[i]);
+        EXPECT_TRUE(bothNaN || std::memcmp(&expected.floats[i], &actual.floats[i], sizeof(float)) == 0)
             << c.name << ", " << milliseconds << " ms: float " << i % kFloats << " of particle " << i / kFloats
             << ": " << expected.floats[i] << " one by one, " << actual.floats[i] << " in blocks";
       }
