@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -69,12 +70,18 @@ class GymClockRecord : public TPlatformRecord {
     cursorCalls.push_back({texture, hotX, hotY, flag});
   }
 
+  void SetDisplay(int width, int height, bool fullScreen) override {
+    if (onSetDisplay) onSetDisplay(width, height, fullScreen);
+  }
+
   struct CursorCall {
     std::shared_ptr<TTexture> texture;
     int hotX, hotY, flag;
   };
   uint32_t time = 10000;
   std::vector<CursorCall> cursorCalls;
+  // Where the display setting goes (the software display's bench sets it).
+  std::function<void(int, int, bool)> onSetDisplay;
 };
 
 // Every game-state change in order, as "key=value".
