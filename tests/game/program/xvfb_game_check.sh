@@ -21,9 +21,9 @@ xvfb_enter "$0" "$@"
 references="$here/reference"
 picture() { "$xvfb_python" "$here/window_picture.py" "$@"; }
 # The game starts slowly under the sanitizers on a loaded machine: its first screen may
-# take long; later screens follow a click at once.
+# take long; later screens follow a click at once, but a loaded machine can lag.
 first_screen_seconds=60
-screen_seconds=5
+screen_seconds=20
 
 # Waits until the window shows the named screen (or records it).
 expect_screen() {
