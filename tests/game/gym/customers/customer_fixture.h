@@ -13,6 +13,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
+#include "game/gym/machines/machines.h"
 #include "tests/core/ui/window_manager_fixture.h"
 #include "tests/game/sprite/game_sprite_fixture.h"
 
@@ -50,11 +51,15 @@ class CustomerTest : public game_sprite_test::GameSpriteTest {
                  nBrellumGoal3 = -1, nPayment = 100, fGoalFillRate = 1.0, fTimerDecayWaiting = 2000 },
       Lifter = { nID = 9, nMaxEnergy = 10, nStartingEnergy = 10, nBrellumGoal1 = 1, nBrellumGoal2 = -1,
                  nBrellumGoal3 = 2, nPayment = 120, nSweaty = 1, fGoalFillRate = 1.0, fTimerDecayWaiting = 1500.9 },
+      Pair = { nID = 1, nMaxEnergy = 10, nStartingEnergy = 10, nBrellumGoal1 = 1, nBrellumGoal2 = 2,
+               nBrellumGoal3 = -1, nPayment = 100, fGoalFillRate = 1.0, fTimerDecayWaiting = 2000 },
+      Double = { nID = 7, nMaxEnergy = 10, nStartingEnergy = 10, nBrellumGoal1 = 1, nBrellumGoal2 = 1,
+                 nBrellumGoal3 = -1, nPayment = 100, fGoalFillRate = 1.0, fTimerDecayWaiting = 2000 },
       HungryManS = { nID = 5, nMaxEnergy = 8, nStartingEnergy = 8, nBrellumGoal1 = 2, nBrellumGoal2 = -1,
                      nBrellumGoal3 = -1, fGoalFillRate = 2.0, fTimerDecayWaiting = 3000 },
     })"),
               0);
-    for (const char* type : {"runner", "lifter", "hungrymanc"}) AddCustomerArt(type);
+    for (const char* type : {"runner", "lifter", "pair", "double", "hungrymanc"}) AddCustomerArt(type);
     AddSizedAnimation("goal", 11, 30, 6, 0, 0, "assets/images/characters/icons/");
     AddSizedAnimation("cardio", 18, kNeedsBarWidth, kNeedsBarHeight, 0, 0, "assets/images/characters/icons/");
     AddSizedAnimation("strength", 18, kNeedsBarWidth, kNeedsBarHeight, 0, 0, "assets/images/characters/icons/");
@@ -96,6 +101,27 @@ class CustomerTest : public game_sprite_test::GameSpriteTest {
     EXPECT_EQ(script_->DoLuaString(text.c_str(), -1, 1), 0);
     TLuaTable entry(script_->GetState());
     return TBrellumCustomer::CreateFromEntry(entry, TBrellumCustomer::kEntryLayer);
+  }
+
+  // A customer shown in the gym at (x, y), as the waiting line leaves it.
+  std::shared_ptr<TBrellumCustomer> ShownCustomer(const std::string& type, int x = 100, int y = 100) {
+    auto customer = MakeCustomer(type);
+    customer->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    customer->SetVisible(true);
+    return customer;
+  }
+  // A bare machine at (x, y) whose animations are not loaded: enough to seat a customer on.
+  std::shared_ptr<TMachines> BareMachine(int x = 300, int y = 300) {
+    auto machine = std::make_shared<TMachines>(TBrellumCustomer::kEntryLayer);
+    machine->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    return machine;
+  }
+  // Runs the customer's update `count` times by `ms`, with the clock moving along.
+  void Tick(TBrellumCustomer& customer, int count, int ms) {
+    for (int i = 0; i < count; ++i) {
+      Advance(static_cast<uint32_t>(ms));
+      customer.Update(ms);
+    }
   }
 
   std::unique_ptr<TWindowManager> manager_;
