@@ -2,6 +2,7 @@
 // 30-pixel drag threshold, dropping on empty floor, and the highlight.
 #include <gtest/gtest.h>
 
+#include "game/gym/level/game.h"
 #include "tests/game/gym/customers/customer_fixture.h"
 
 namespace customer_test {
@@ -87,6 +88,21 @@ TEST_F(CustomerTest, ACustomerInTheShowerOrInPanicIsNotHighlighted) {
   EXPECT_FALSE(customer->IsHovered());
   customer->SetState(C::kStatePanic);
   EXPECT_FALSE(customer->OnMouseMove({120, 120}));
+}
+
+TEST_F(CustomerTest, NoCustomerIsHighlightedWhileAnotherIsCarried) {
+  TGame game;
+  auto carried = ShownCustomer("Runner", 400, 300);
+  auto waiting = ShownCustomer("Runner", 100, 100);
+  waiting->SetGame(&game);
+  game.SetSelectedCustomer(carried);
+  EXPECT_FALSE(waiting->OnMouseMove({120, 120}));
+  EXPECT_TRUE(waiting->IsHovered());  // the pointer is over it, but it keeps its pose
+  EXPECT_EQ(waiting->GetState(), C::kStateWaiting);
+  game.SetSelectedCustomer(nullptr);
+  EXPECT_TRUE(waiting->OnMouseMove({120, 120}));
+  EXPECT_EQ(waiting->GetState(), C::kStateHovered);
+  waiting->SetGame(nullptr);
 }
 
 TEST_F(CustomerTest, IsNearTargetOnlyWhileCarriedCloseToItsSeat) {
