@@ -2,6 +2,7 @@
 // being carried, the idle sequence, the walk-out after the shower, and the energy bar's blink.
 #include <gtest/gtest.h>
 
+#include "game/gym/stations/request_item.h"
 #include "game/sprite/brellum_sprite.h"
 #include "tests/game/gym/customers/customer_fixture.h"
 
@@ -114,6 +115,74 @@ TEST_F(CustomerTest, ACustomerWithoutAWaitingPeriodLosesNothingWhileWaiting) {
   EXPECT_EQ(LogLinesWith("\"fTimerDecayWaiting\" is 0"), 1);
   Tick(*customer, 20, 20);
   EXPECT_EQ(customer->GetEnergy(), 6);
+}
+
+TEST_F(CustomerTest, AWorkoutTiresBelowFiveEnergyAndPanicsAtZero) {
+  auto customer = ShownCustomer("Runner");  // energy 8
+  auto machine = BareMachine();
+  customer->SeatOnMachine(kGoalCardio, 1.0f, 0, machine);
+  ASSERT_EQ(customer->GetState(), C::kStateCardio);
+  Tick(*customer, 1, 20);
+  EXPECT_EQ(customer->GetState(), C::kStateCardio);
+  customer->SetEnergy(4);
+  Tick(*customer, 1, 20);
+  EXPECT_EQ(customer->GetState(), C::kStateCardio + 1);  // tired
+  customer->SetEnergy(5);
+  Tick(*customer, 1, 20);
+  EXPECT_EQ(customer->GetState(), C::kStateCardio);
+  // A goal tick every second, not in between.
+  const float before = customer->GetProgress(0);
+  Tick(*customer, 1, 1000);
+  EXPECT_FLOAT_EQ(customer->GetProgress(0), before + 1.0f);
+  customer->SetEnergy(0);
+  Tick(*customer, 1, 20);
+  EXPECT_EQ(customer->GetState(), C::kStatePanic);
+  EXPECT_EQ(customer->GetEnergyBar()->GetPosition(), (TGamePoint{-5, -10}));
+}
+
+TEST_F(CustomerTest, ASweatyCustomerStartsSweatingAtItsThresholdUntilATowelComes) {
+  auto customer = MakeCustomer("Lifter", "sSweatEvent = '2,'");  // sweaty, goals 1, -1, 2
+  customer->SetPosition(100, 100);
+  customer->SetVisible(true);
+  customer->SeatOnMachine(kGoalCardio, 1.0f, 0, BareMachine());
+  Tick(*customer, 1, 1000);
+  EXPECT_FALSE(customer->IsSweating());
+  Tick(*customer, 1, 1000);
+  EXPECT_TRUE(customer->IsSweating());
+  EXPECT_EQ(customer->GetState(), C::kStateCardio + 2);
+  EXPECT_EQ(customer->GetSweatThresholds()[0], kNoThreshold);
+  auto towel = TRequestItem::Create("assets/images/accessories/towel/normal.xml", C::kItemTowel, C::kEntryLayer);
+  customer->GiveItem(towel, C::kItemTowel);
+  EXPECT_FALSE(customer->IsSweating());
+  EXPECT_EQ(customer->GetRequest(), C::kRequestNone);
+}
+
+TEST_F(CustomerTest, OnTheMatEnergyStaysUntilItIsGone) {
+  auto customer = ShownCustomer("Runner");
+  customer->SeatOnMachine(kWorkoutMat, 1.0f, 21, BareMachine());
+  ASSERT_EQ(customer->GetState(), C::kStateStretching);
+  Tick(*customer, 20, 1000);
+  EXPECT_EQ(customer->GetEnergy(), 8);
+  customer->SetEnergy(0);
+  Tick(*customer, 1, 20);
+  EXPECT_EQ(customer->GetState(), C::kStatePanic);
+}
+
+TEST_F(CustomerTest, TheShowerHidesTheCustomerUntilItsTimeIsUp) {
+  auto customer = ShownCustomer("Runner");
+  auto machine = BareMachine();
+  customer->SeatOnMachine(kGoalCardio, 1.0f, 0, machine);
+  customer->UseShower(true, nullptr);
+  EXPECT_FALSE(customer->IsVisible());
+  EXPECT_EQ(customer->GetState(), C::kStateInShower);
+  EXPECT_EQ(customer->GetMachine(), nullptr);
+  EXPECT_EQ(customer->GetRequest(), C::kRequestNone);
+  EXPECT_FALSE(customer->GetNeedsBar(0)->IsVisible());
+  // Without a shower there is no shower time: the next update ends it.
+  Tick(*customer, 1, 20);
+  EXPECT_TRUE(customer->HasShowered());
+  EXPECT_TRUE(customer->IsVisible());
+  EXPECT_EQ(customer->GetState(), C::kStateIdleOnce);
 }
 
 }  // namespace
