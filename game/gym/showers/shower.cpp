@@ -125,6 +125,7 @@ void TShower::LoadDefinition(const str& name) {
   taskBadge_ = TBrellumStateAnim::Create(layer + 1);
   taskBadge_->AddState(kCheckmark);
   frontLayer_->AddChild(taskBadge_);
+  taskBadge_->ShowFrame(0, 0);  // measured by its frame
   taskBadge_->SetPosition(static_cast<float>(frontLayer_->GetWidth() - taskBadge_->GetWidth()),
                           static_cast<float>(GetPosition().y + 140));
   taskBadge_->SetVisible(false);
