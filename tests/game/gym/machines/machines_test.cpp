@@ -158,6 +158,10 @@ TEST_F(MachinesTest, DirtDarkensTheMachineAndCountsAsCleanUpOnce) {
   EXPECT_EQ(Game().GetCleanupCount(), 0);
   EXPECT_FLOAT_EQ(machine->GetSpec().color.r, 1.0f);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(machine->GetDirtSpot(i)->IsVisible()) << i;
+
+  Game().AddCleanupCount(2);
+  machine->SetDirty(false);  // cleaning a clean machine takes back no one else's clean-up
+  EXPECT_EQ(Game().GetCleanupCount(), 2);
 }
 
 TEST_F(MachinesTest, ABrokenMachineGetsDirtyOnlyAfterItsRepair) {
