@@ -120,10 +120,12 @@ void TRequestItem::AdvanceTaskNumber() {
 
 bool TRequestItem::IsOnItem(const TGamePoint& point) {
   // An item out of the scene (taken away, replaced by a new batch) or hidden takes no
-  // press. Its rectangle is measured in the game's space: an item standing on a station is
-  // placed relative to the station.
-  if (!IsVisible() || !GetParent()) return false;
-  const TRect bounds = GetScreenBounds(-1);
+  // press. Its rectangle is measured in the game's space: an item lying on the floor is
+  // placed in it, one on a station (or in the heroine's hand) relative to its holder.
+  TSprite* parent = GetParent();
+  if (!IsVisible() || !parent) return false;
+  const bool onFloor = game_ && parent == game_->GetRootSprite();
+  const TRect bounds = onFloor ? GetBounds(-1) : GetScreenBounds(-1);
   return bounds.left - kHitMargin <= point.x && point.x < bounds.right + kHitMargin &&
          bounds.top - kHitMargin <= point.y && point.y < bounds.bottom + kHitMargin;
 }
