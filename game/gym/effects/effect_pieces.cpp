@@ -215,7 +215,7 @@ std::unique_ptr<TSpecialEffect> MakeParticles(const EntryReader& entry, const Ef
   return piece;
 }
 
-// Sound names in effect scripts are relative to the assets folder ("audio/sfx/...").
+// Sound names in effect scripts are relative to the assets folder.
 std::shared_ptr<TSound> SoundByName(const str& name) {
   if (FileExists(name)) return TSound::Get(name, true, TSound::kEffectsGroup);
   const str inAssets = "assets/" + name;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/script/script.h"
 #include "game/gym/heroine/kesh_definition.h"
@@ -260,6 +261,18 @@ TEST_F(HeroineTest, RepairWithAToolboxLastsOneSecond) {
   EXPECT_NEAR(RunUntil([&] { return !kesh_->IsBusy(); }), 1000, 20);
   EXPECT_TRUE(toolbox->IsVisible());
   EXPECT_EQ(kesh_->GetState(), 1) << "standing, one item";
+}
+
+TEST_F(HeroineTest, StandingSheFidgetsWithinFiveSeconds) {
+  std::srand(3);
+  kesh_->GoTo(620, 300);
+  RunUntil([&] { return kesh_->GetPath().empty(); });
+  bool fidgeted = false;
+  for (int ms = 0; ms < 6000 && !fidgeted; ms += 20) {
+    Tick();
+    fidgeted = kesh_->GetLogicalState() == TBrellumKesh::kFidget;
+  }
+  EXPECT_TRUE(fidgeted);
 }
 
 TEST_F(HeroineTest, HerMouseSlotsDecline) {

@@ -71,13 +71,18 @@ class HeroineTest : public game_sprite_test::GameSpriteTest {
   int RunUntil(Done done, int maxMs = 60000) {
     int ms = 0;
     while (!done() && ms < maxMs) {
-      kesh_->Update(20);
+      Tick();
       ms += 20;
     }
     return ms;
   }
   void Run(int ms) {
-    for (int t = 0; t < ms; t += 20) kesh_->Update(20);
+    for (int t = 0; t < ms; t += 20) Tick();
+  }
+  // One level update: the clock moves on (animations advance), then she updates.
+  void Tick() {
+    Advance(20);
+    kesh_->Update(20);
   }
 
   std::shared_ptr<TBrellumKesh> kesh_;
