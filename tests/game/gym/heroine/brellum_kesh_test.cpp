@@ -100,6 +100,26 @@ TEST_F(HeroineTest, ThirteenClicksQueueElevenAndRefuseTheLast) {
   EXPECT_FALSE(kesh_->IsGoHomeDisabled());
 }
 
+TEST_F(HeroineTest, TasksKeepTheirTargetsHoweverManyComeAndGo) {
+  // More tasks pass through her list than a fixed ring of records would hold; every queued
+  // task still points at the object it was given for, in order.
+  std::vector<std::shared_ptr<TRequestItem>> items;
+  for (int i = 0; i < 30; ++i) items.push_back(MakeItem(TRequestItem::kItemWater, 20 + 25 * i, 560));
+  for (int i = 0; i < 11; ++i) kesh_->AddTask(items[i].get());
+  for (int next = 11; next < 30; ++next) {
+    // Each pick-up that fills no hand leaves the item lying: drop what she holds first.
+    kesh_->DropFirstHandItem();
+    kesh_->DropSecondHandItem();
+    const int before = kesh_->GetTaskCount();
+    RunUntil([&] { return kesh_->GetTaskCount() < before; });
+    kesh_->AddTask(items[next].get());
+    int expected = next - kesh_->GetTaskCount() + 1;
+    ASSERT_TRUE(kesh_->GetCurrentTask().has_value());
+    EXPECT_EQ(kesh_->GetCurrentTask()->item, items[expected].get());
+    for (const TKeshTask& task : kesh_->GetQueue()) EXPECT_EQ(task.item, items[++expected].get());
+  }
+}
+
 TEST_F(HeroineTest, RepeatedTargetsAreIgnoredExceptStations) {
   auto machine = MakeMachine(100, 400);
   auto station = MakeStation(TBrellumStateAnim::kKindWaterStation, 680, 210);
