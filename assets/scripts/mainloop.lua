@@ -12,6 +12,8 @@ return function()
       DoModal( "scripts/options.lua" )
     elseif choice == "players" then
       DoModal( "scripts/chooseplayer.lua" )
+    elseif choice == "moregames" then
+      DoModal( "scripts/xsell.lua" )
     elseif choice == nil then
       -- The menu could not be built (logged): wait instead of spinning.
       WaitForMessage( 1000 )

@@ -8,6 +8,7 @@
 #include "game/screens/player_windows.h"
 #include "game/sprite/gym_background_layer.h"
 #include "game/widgets/game_button.h"
+#include "game/xsell/xsell_window.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ const TGameWindowType kTypes[] = {
     {"KRButton", &KRButton::ClassId},
     {"EnterNameWindow", &TEnterName::ClassId},
     {"BrickGymLayerWindow", &BrickGymLayer::ClassId},
+    {"XSellWindow", &TXSellWindow::ClassId},
 };
 
 }  // namespace

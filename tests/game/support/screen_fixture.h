@@ -20,7 +20,7 @@ class ScreenTest : public GameTest {
     RegisterWidgetTypes(*script_);
     RegisterGameWindowTypes(*manager_);
     for (const char* name : {"mainloop.lua", "widgets.lua", "menu.lua", "options.lua", "chooseplayer.lua",
-                             "entername.lua", "quitverify.lua"})
+                             "entername.lua", "quitverify.lua", "xsell.lua"})
       AddAsset(std::string("scripts/") + name);
   }
 
