@@ -1,7 +1,8 @@
 # Helpers that keep the per-folder CMakeLists.txt files to a line or two.
 #
-# fh_module(<target> [DEPS <targets>...] [SYSTEM <libs>...])
-#   A static library from every .cpp/.c file in the calling folder (not its subfolders).
+# fh_module(<target> [TREE] [DEPS <targets>...] [SYSTEM <libs>...])
+#   A static library from every .cpp/.c file in the calling folder (not its subfolders; with
+#   TREE, its subfolders too: one library for a subsystem kept in concept folders).
 #   The project root is on the include path, so headers are included as "core/base/str.h".
 # fh_test(<target> [DEPS <targets>...])
 #   A GoogleTest executable from every .cpp in the calling folder, registered with ctest.
@@ -9,8 +10,12 @@
 #   and clears the settings store and the file-name map before each test).
 
 function(fh_module name)
-  cmake_parse_arguments(M "" "" "DEPS;SYSTEM" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(M "TREE" "" "DEPS;SYSTEM" ${ARGN})
+  if(M_TREE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -17,6 +17,7 @@
 #include "game/assets/game_asset_maps.h"
 #include "game/music/music_playlist.h"
 #include "game/profile/game_profile.h"
+#include "game/profile/online_hiscores.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int GameMain(TPlatform* platform, const char* commandLine) {
   if (TStringTable* strings = platform->GetStringTable())
     platform->SetWindowTitle(strings->GetString("windowtitle"));
 
-  CreateGameProfile(std::make_unique<TPlatformProfileHost>(), std::make_unique<TNoHiscores>());
+  CreateGameProfile(std::make_unique<TPlatformProfileHost>(), std::make_unique<TOnlineHiscores>());
   GetGameProfile()->ApplyDisplaySettings();
   ApplyCommandLine(commandLine ? commandLine : "");
 

@@ -3,6 +3,8 @@
 #include "core/base/log.h"
 #include "core/ui/slider.h"
 #include "core/ui/window_manager.h"
+#include "game/app/game_level_hooks.h"
+#include "game/gym/level/game.h"
 #include "game/screens/main_menu.h"
 #include "game/screens/options_window.h"
 #include "game/screens/player_windows.h"
@@ -12,10 +14,9 @@
 
 namespace {
 
-// Types with a null creator are the level window and the hiscore window: their classes plug
-// in here as they are written.
+// A type with a null creator (the hiscore window) plugs in here as its class is written.
 const TGameWindowType kTypes[] = {
-    {"GameWindow", nullptr},
+    {"GameWindow", &TGame::ClassId},
     {"MainMenu", &TMainMenu::ClassId},
     {"OptionsWindow", &TOptions::ClassId},
     {"Slider", &TSlider::ClassId},
@@ -33,6 +34,8 @@ const TGameWindowType kTypes[] = {
 std::span<const TGameWindowType> GameWindowTypes() { return kTypes; }
 
 int RegisterGameWindowTypes(TWindowManager& manager) {
+  // The main loop reaches the level window through its hooks.
+  SetLevelHooks(&GameLevelHooks());
   int registered = 0;
   for (const TGameWindowType& type : kTypes) {
     if (!type.creator) {

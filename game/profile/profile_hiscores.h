@@ -1,10 +1,12 @@
 #pragma once
 // What the profile asks of the hiscore client: the identities it keeps in step with the
-// current player and game mode, scores and medals. The online client plugs in here; until
-// it exists the profile holds a TNoHiscores, which keeps the identities and answers
-// "nothing stored".
+// current player and game mode, scores and medals. The game plugs the online client in
+// here (TOnlineHiscores, online_hiscores.h); a profile made without one holds a
+// TNoHiscores, which keeps the identities and answers "nothing stored".
 
 #include "core/base/str.h"
+
+class TQzHiscores;
 
 struct TProfileMedal {
   str name;
@@ -27,6 +29,8 @@ class TProfileHiscores {
   virtual bool GetStoredAccount(str& account, str& password) = 0;
   // The current player's first unsent score in the current game mode; 0 when none.
   virtual int GetEligibleScore() = 0;
+  // The online client behind this, for the hiscore windows; null when there is none.
+  virtual TQzHiscores* Client() { return nullptr; }
 };
 
 class TNoHiscores : public TProfileHiscores {

@@ -1,9 +1,10 @@
 // Runs a main function on the real drivers: the Linux services, SDL's window, display and
-// sound, and no movie player.
+// sound, HTTP on libcurl, and no movie player.
 #include <cstdio>
 #include <string>
 
 #include "backend/display/display_handler.h"
+#include "backend/http/simple_http.h"
 #include "backend/shell/shell_display_host.h"
 #include "backend/shell/application_runner.h"
 #include "core/app/platform.h"
@@ -11,6 +12,7 @@
 #include "core/ui/text_overlay.h"
 #include "game/program/run_on_drivers.h"
 #include "platform/api/window_styles.h"
+#include "platform/curl/curl_http.h"
 #include "platform/linux/linux_file_mapping.h"
 #include "platform/linux/linux_os.h"
 #include "platform/linux/linux_shell.h"
@@ -35,6 +37,9 @@ int RunOnDrivers(const char* program, int argc, char** argv, GameMainFunction ga
   platform::InstallLinuxOs();
   platform::InstallLinuxFileMapper();
   platform::InstallLinuxShell();
+  // Hiscore requests go over libcurl, each on a worker of the engine's HTTP client.
+  platform::InstallCurlHttp();
+  TSimpleHttp::InstallFactory();
   platform::SdlWindowSystem windows;
   if (!windows.Ok()) {
     NoWindow(program, windows.Error());

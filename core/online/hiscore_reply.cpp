@@ -1,0 +1,97 @@
+#include "core/online/hiscore_reply.h"
+
+#include <cstdlib>
+
+#include "core/base/log.h"
+#include "core/io/xml_node.h"
+
+namespace {
+
+std::string Attribute(const TXmlNode& node, const char* name) { return node.GetAttribute(name).c_str(); }
+
+// Parses the content and checks its "hiscore" element; answers that element, or null.
+const TXmlNode* CheckReply(TXmlNode& document, const char* content, HiscoreReplyCheck& check) {
+  document.ParseString(content ? content : "");
+  const TXmlNode* hiscore = document.FindChild("hiscore");
+  if (!hiscore) {
+    DebugLog("HiScore XML parsing error!");
+    return nullptr;
+  }
+  if (const TXmlNode* message = hiscore->FindChild("message")) {
+    check.message = message->GetText().c_str();
+    check.errorText = check.message;
+    DebugLog("HiScore User Message: %s", check.message.c_str());
+    return nullptr;
+  }
+  if (const TXmlNode* error = hiscore->FindChild("protocolError")) {
+    check.errorText = error->GetText().c_str();
+    DebugLog("HiScore Protocol Error: %s", check.errorText.c_str());
+    return nullptr;
+  }
+  check.accepted = true;
+  return hiscore;
+}
+
+}  // namespace
+
+HiscoreReplyCheck ReadScoresReply(const char* content, std::vector<HiscoreRow>& rows, int& ownRow) {
+  rows.clear();
+  ownRow = -1;
+  HiscoreReplyCheck check;
+  TXmlNode document;
+  const TXmlNode* hiscore = CheckReply(document, content, check);
+  if (!hiscore) return check;
+  const TXmlNode* scores = hiscore->FindChild("scores");
+  if (!scores) {
+    DebugLog("HiScores parsed incorrectly");
+    check.accepted = false;
+    return check;
+  }
+  for (size_t i = 0; i < scores->ChildCount() && rows.size() < static_cast<size_t>(kHiscoreMaxRows); ++i) {
+    const TXmlNode& score = *scores->ChildAt(i);
+    if (score.GetName() != "score") continue;
+    HiscoreRow row;
+    row.name = Attribute(score, "name");
+    row.gameData = Attribute(score, "data");
+    row.serverData = Attribute(score, "serverData");
+    row.version = Attribute(score, "ver");
+    row.guid = Attribute(score, "guid");
+    row.flag = Attribute(score, "anonymous") == "true";
+    row.score = std::atoi(score.GetAttribute("score").c_str());
+    row.rank = std::atoi(score.GetAttribute("rank").c_str());
+    if (ownRow < 0 && Attribute(score, "account") == "true") ownRow = static_cast<int>(rows.size());
+    rows.push_back(std::move(row));
+  }
+  return check;
+}
+
+HiscoreReplyCheck ReadTablesReply(const char* content, std::vector<HiscoreCategory>& categories) {
+  categories.clear();
+  HiscoreReplyCheck check;
+  TXmlNode document;
+  const TXmlNode* hiscore = CheckReply(document, content, check);
+  if (!hiscore) return check;
+  const TXmlNode* tables = hiscore->FindChild("tables");
+  if (!tables) {
+    check.accepted = false;
+    return check;
+  }
+  for (size_t i = 0; i < tables->ChildCount(); ++i) {
+    const TXmlNode& table = *tables->ChildAt(i);
+    if (table.GetName() != "table") continue;
+    categories.push_back(HiscoreCategory{Attribute(table, "table"), Attribute(table, "name")});
+  }
+  return check;
+}
+
+HiscoreReplyCheck ReadSubmitReply(const char* content, bool& medalReply, bool& listed) {
+  medalReply = false;
+  listed = false;
+  HiscoreReplyCheck check;
+  TXmlNode document;
+  const TXmlNode* hiscore = CheckReply(document, content, check);
+  if (!hiscore) return check;
+  medalReply = hiscore->FindChild("medals") != nullptr;
+  listed = !medalReply && hiscore->FindChild("score") != nullptr;
+  return check;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Reading the hiscore service's replies. Every reply is XML with a "hiscore" root; a
+// "message" child is an error for the player to read, a "protocolError" child an error for
+// the log, and either makes the reply rejected. The readers log what they reject.
+
+#include <string>
+#include <vector>
+
+#include "core/online/hiscore_records.h"
+
+struct HiscoreReplyCheck {
+  bool accepted = false;
+  std::string message;  // the "message" text: what the player is shown
+  // The text of the "message" or "protocolError" element that rejected the reply; the
+  // client reacts to a few of the service's error keys in it.
+  std::string errorText;
+};
+
+// The score list of a "get" reply: rows in order, and the index among them of the first
+// row flagged as the asking account's (-1 when none). Empty unless accepted.
+HiscoreReplyCheck ReadScoresReply(const char* content, std::vector<HiscoreRow>& rows, int& ownRow);
+// The categories of a "tables" reply. Empty unless accepted.
+HiscoreReplyCheck ReadTablesReply(const char* content, std::vector<HiscoreCategory>& categories);
+// A "submit" or "medals" reply: a "medals" child marks a medal reply; otherwise a "score"
+// child means the score is listed.
+HiscoreReplyCheck ReadSubmitReply(const char* content, bool& medalReply, bool& listed);

@@ -1,0 +1,24 @@
+#include "game/app/game_level_hooks.h"
+
+#include "game/gym/level/game.h"
+
+namespace {
+
+TGame* AsGame(TWindow* window) {
+  return window && window->IsKindOf(ClassIdOf(&TGame::ClassId)) ? static_cast<TGame*>(window) : nullptr;
+}
+
+}  // namespace
+
+void TGameLevelHooks::PauseOnDeactivation(TWindow* focus) {
+  if (TGame* game = AsGame(focus)) game->PauseOnDeactivation();
+}
+
+void TGameLevelHooks::ReleaseCarried(TWindow* gameWindow) {
+  if (TGame* game = AsGame(gameWindow)) game->ReleaseCarried();
+}
+
+TGameLevelHooks& GameLevelHooks() {
+  static TGameLevelHooks hooks;
+  return hooks;
+}

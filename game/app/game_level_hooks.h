@@ -1,0 +1,13 @@
+#pragma once
+// The level hooks of the game: they reach the level window (TGame) the main loop names.
+
+#include "game/app/level_hooks.h"
+
+class TGameLevelHooks : public TLevelHooks {
+ public:
+  void PauseOnDeactivation(TWindow* focus) override;
+  void ReleaseCarried(TWindow* gameWindow) override;
+};
+
+// The one instance the game installs with its window types.
+TGameLevelHooks& GameLevelHooks();

@@ -1,0 +1,226 @@
+#include "game/gym/customers/brellum_customer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/log.h"
+#include "core/script/lua_table.h"
+#include "core/sound/sound.h"
+#include "game/asset_source/game_asset_source.h"
+#include "game/gym/customers/energy_bar.h"
+#include "game/gym/customers/needs_bar.h"
+
+namespace {
+
+constexpr const char* kArtFolder = "assets/images/characters/customers/";
+constexpr const char* kEnergyBarAnimation = "assets/images/characters/icons/goal.xml";
+constexpr const char* kCardioBarAnimation = "assets/images/characters/icons/cardio.xml";
+constexpr const char* kStrengthBarAnimation = "assets/images/characters/icons/strength.xml";
+constexpr const char* kBadgeAnimation = "assets/images/backgrounds/themes/common/checkmark.xml";
+constexpr const char* kCustomerSound = "assets/audio/sfx/machine_fix.ogg";
+constexpr int kBarLayer = 1;
+constexpr int kEnergyBarX = -5;
+constexpr int kEnergyBarY = -10;
+constexpr int kBadgeX = 0;
+constexpr int kBadgeY = 15;
+
+// The animation file of each state, without the layer suffix.
+constexpr const char* kStateFiles[TBrellumCustomer::kStateCount] = {
+    "stand/idle1",          "stand/angry1",         "stand/panic1",         "stand/idle0",
+    "rollover/rollover1",   "stand/idle1",          "strech/stretch1",      "stand/runaway1",
+    "stand/runaway2",       "stand/idle0",          "trendmill/treadmill1", "trendmill/treadmill2",
+    "trendmill/treadmill3", "bench/bench1",         "bench/bench2",         "bench/bench3",
+    "rowing/rowing1",       "rowing/rowing2",       "rowing/rowing3",
+};
+
+}  // namespace
+
+TBrellumCustomer::TBrellumCustomer(const TCustomerEntry& entry, int layer) : TBrellumStateAnim(layer) {
+  Construct(entry);
+}
+
+TBrellumCustomer::TBrellumCustomer(const str& typeName, int layer) : TBrellumStateAnim(layer) {
+  TCustomerEntry entry;
+  entry.typeName = typeName;
+  Construct(entry);
+}
+
+TBrellumCustomer::~TBrellumCustomer() = default;
+
+std::shared_ptr<TBrellumCustomer> TBrellumCustomer::CreateFromEntry(const TLuaTable& entry, int layer) {
+  return CreateFromEntry(ReadCustomerEntry(entry), layer);
+}
+
+std::shared_ptr<TBrellumCustomer> TBrellumCustomer::CreateFromEntry(const TCustomerEntry& entry, int layer) {
+  return std::make_shared<TBrellumCustomer>(entry, layer);
+}
+
+std::shared_ptr<TBrellumCustomer> TBrellumCustomer::CreateByType(const str& typeName) {
+  return std::make_shared<TBrellumCustomer>(typeName, 1);
+}
+
+std::shared_ptr<TBrellumCustomer> TBrellumCustomer::GetSelf() {
+  return std::static_pointer_cast<TBrellumCustomer>(weak_from_this().lock());
+}
+
+void TBrellumCustomer::Construct(const TCustomerEntry& entry) {
+  SetKind(kKindCustomer);
+  arrivalDelaySeconds_ = entry.arrivalDelaySeconds;
+  towelAt_ = entry.towelAt;
+  brokenAt_ = entry.brokenAt;
+  sweatAt_ = entry.sweatAt;
+  tvAt_ = entry.tvAt;
+  juiceAt_ = entry.juiceAt;
+  colour_ = entry.colour;
+  artName_ = entry.typeName;
+  typeName_ = entry.typeName;
+
+  TCustomerDefinition definition;
+  LoadCustomerDefinition(typeName_, definition);
+  id_ = definition.id;
+  goals_ = definition.goals;
+  favouriteMachine_ = definition.favouriteMachine;
+  sweaty_ = definition.sweaty;
+  payment_ = definition.payment;
+  selectable_ = definition.selectable;
+  maxEnergy_ = std::max(definition.maxEnergy, 0);
+  decayWorkingOut_ = definition.decayWorkingOut;
+  energy_ = std::clamp(definition.startingEnergy, 0, maxEnergy_);
+  goalFillRate_ = definition.goalFillRate;
+  waitDecayMs_ = definition.waitDecayMs;
+  specialRequest_ = definition.specialRequest;
+  waitCountdownMs_ = waitDecayMs_;
+  if (waitDecayMs_ <= 0)
+    DebugLog("Customer \"%s\": \"fTimerDecayWaiting\" is %d; it loses no energy while it waits", typeName_.c_str(),
+             waitDecayMs_);
+
+  LoadAnimations();
+  underLayer_->SetColorCode(colour_);
+  SetVisible(false);
+  SetState(kStateWaiting);
+  CreateAttachments();
+  for (auto& sound : sounds_) sound = LoadGameSound(kCustomerSound, true, TSound::kEffectsGroup);
+}
+
+void TBrellumCustomer::LoadAnimations() {
+  if (artName_ == "HungryManS") artName_ = "HungryManC";  // that type wears the other's art
+  str folder = str(kArtFolder) + artName_ + "/";
+  folder.ToLower();
+  underLayer_ = TUnderlayerAnimSprite::Create(GetLayer() - 1);
+  AddChild(underLayer_);
+  for (const char* file : kStateFiles) {
+    underLayer_->AddState(folder + file + "_l0.xml");
+    AddState(folder + file + "_l1.xml");
+  }
+}
+
+void TBrellumCustomer::CreateAttachments() {
+  energyBar_ = TEnergyBar::Create(kBarLayer);
+  AddChild(energyBar_);
+  energyBar_->SetVisible(true);
+  energyBar_->SetPosition(kEnergyBarX, kEnergyBarY);
+  energyBar_->AddState(kEnergyBarAnimation);
+  energyBar_->SetValue(energy_, maxEnergy_);
+  energyBar_->InitOverlay();
+
+  for (int i = 0; i < kGoalSlots; ++i) {
+    const int goal = goals_[static_cast<size_t>(i)];
+    if (goal == kNoGoal) continue;
+    progress_[static_cast<size_t>(i)] = 0.0f;
+    auto bar = TNeedsBar::Create(kBarLayer);
+    AddChild(bar);
+    if (goal == kGoalCardio) bar->AddState(kCardioBarAnimation);
+    if (goal == kGoalStrength) bar->AddState(kStrengthBarAnimation);
+    if (bar->GetStateCount() > 0) bar->ShowFrame(0, 0);
+    bar->SetVisible(true);
+    bar->SetValue(0);
+    needsBars_[static_cast<size_t>(i)] = bar;
+  }
+
+  CreateBubble();
+  LayOutAttachments();
+
+  taskBadge_ = TBrellumStateAnim::Create(GetLayer() + 1);
+  taskBadge_->AddState(kBadgeAnimation);
+  AddChild(taskBadge_);
+  taskBadge_->SetVisible(false);
+  taskBadge_->SetPosition(kBadgeX, kBadgeY);
+}
+
+void TBrellumCustomer::LayOutAttachments() {
+  // Measured on the customer's own frame, relative to its position.
+  const TRect bounds = TBrellumStateAnim::GetBounds(0);
+  const TGamePoint at = GetPosition();
+  const int left = bounds.left - at.x;
+  const int top = bounds.top - at.y;
+  energyBar_->SetPosition(static_cast<float>(left + kEnergyBarX), static_cast<float>(top + kEnergyBarY));
+  int stacked = 0;
+  for (const auto& bar : needsBars_) {
+    if (!bar) continue;
+    bar->SetPosition(static_cast<float>(left - bar->GetWidth()), static_cast<float>(top + stacked));
+    stacked += bar->GetHeight();
+  }
+  PlaceBubble(left + bounds.Width(), top);
+}
+
+void TBrellumCustomer::Draw(const TDrawSpec& parent, int depth) {
+  if (underLayer_) underLayer_->SetFrame(GetFrame());
+  TSprite::Draw(parent, depth);
+}
+
+int TBrellumCustomer::GetGoalProgressSum() const {
+  return static_cast<int>(progress_[0] + progress_[1] + progress_[2]);
+}
+
+void TBrellumCustomer::SetEnergy(int energy) {
+  energy_ = std::clamp(energy, 0, maxEnergy_);
+  RefreshEnergyBar();
+}
+
+void TBrellumCustomer::RefreshEnergyBar() {
+  if (energyBar_) energyBar_->SetValue(energy_, maxEnergy_);
+}
+
+void TBrellumCustomer::AddEnergy(int delta) { SetEnergy(energy_ + delta); }
+
+void TBrellumCustomer::ClearLinks() {
+  machine_.reset();
+  shower_.reset();
+}
+
+bool TBrellumCustomer::IsWorkingOut() const {
+  return GetState() >= kStateCardio && GetState() <= kStateLastWorkout;
+}
+bool TBrellumCustomer::IsLeaving() const { return GetState() == kStateLeaving || GetState() == kStateFleeing; }
+bool TBrellumCustomer::IsPickable() const {
+  const int s = GetState();
+  return s == kStateWaiting || s == kStateAngry || s == kStateIdleOnce || s == kStateHovered || s == kStateCarried;
+}
+bool TBrellumCustomer::IsStretching() const { return GetState() == kStateStretching; }
+bool TBrellumCustomer::IsPanicking() const { return GetState() == kStatePanic; }
+
+// The under-layer runs no script of its own: it shows the same state, and Draw puts it on
+// the customer's frame.
+void TBrellumCustomer::SyncUnderLayer(int state, int frame) {
+  if (!underLayer_) return;
+  underLayer_->TBrellumStateAnim::SetState(state);
+  underLayer_->SetFrame(frame);
+}
+
+void TBrellumCustomer::SetState(int state) {
+  PlayLoop(state);
+  playedLoop_ = true;
+  SyncUnderLayer(state, 0);
+}
+
+void TBrellumCustomer::PlayOnce(int state, int count) {
+  Play(state, count);
+  playedLoop_ = false;
+  playedCount_ = count;
+  SyncUnderLayer(state, 0);
+}
+
+void TBrellumCustomer::ShowStateFrame(int state, int frame) {
+  ShowFrame(state, frame);
+  SyncUnderLayer(GetState(), frame);
+}

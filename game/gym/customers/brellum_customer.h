@@ -1,0 +1,344 @@
+#pragma once
+// TBrellumCustomer: one customer of the gym. It arrives through the waiting line, is carried
+// by the player onto machines, works out towards up to three goals, asks for towels, repairs
+// and juice, showers and leaves, paying (or costing) points. Its state is its animation
+// state: the per-tick update dispatches on it (customer_update.cpp).
+//
+// The customer shows two animation layers in step: its own sprite plays the "_l1" files, an
+// under-layer child the "_l0" files tinted with the customer's colour. Its other children
+// are the energy bar, one needs bar per goal, the task badge and the request bubble.
+//
+// The code is split by concern: creation and layout (brellum_customer.cpp), the state
+// update (customer_update.cpp), seats and goals (customer_workout.cpp), requests, items,
+// showers and payment (customer_service.cpp), and the mouse (customer_pointer.cpp).
+
+#include <array>
+#include <memory>
+
+#include "core/base/str.h"
+#include "game/gym/customers/customer_definition.h"
+#include "game/sprite/clickable_object.h"
+#include "game/sprite/state_anim.h"
+
+class TEnergyBar;
+class TMachines;
+class TNeedsBar;
+class TReqBubble;
+class TRequestItem;
+class TShower;
+class TSound;
+class TLuaTable;
+
+class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject {
+ public:
+  static TClassId ClassId() { return reinterpret_cast<TClassId>(&TBrellumCustomer::ClassId); }
+
+  // Animation states; each is also the customer's behaviour (customer_update.cpp).
+  enum State : int {
+    kStateNone = -1,
+    kStateWaiting = 0,
+    kStateAngry = 1,
+    kStatePanic = 2,
+    kStateIdleOnce = 3,
+    kStateHovered = 4,
+    kStateCarried = 5,
+    kStateStretching = 6,
+    kStateLeaving = 7,
+    kStateFleeing = 8,
+    kStateInShower = 9,
+    kStateCardio = 10,       // 10, 11, 12: normal, tired, sweating
+    kStateStrength = 13,     // 13, 14, 15
+    kStateRowing = 16,       // 16, 17, 18
+    kStateLastWorkout = 18,
+    kStateCount = 19,
+  };
+  // Requests (and the bubble icons that show them).
+  enum Request : int {
+    kRequestNone = -1,
+    kRequestShower = 0,  // every goal done: ready for the shower
+    kRequestTowel = 2,
+    kRequestRepair = 3,
+    kRequestJuice = 4,
+  };
+  // Item kinds handed over by the heroine.
+  enum ItemKind : int {
+    kItemNone = 0,
+    kItemWater = 1,
+    kItemTowel = 2,
+    kItemToolbox = 3,
+    kItemJuice = 4,
+    kItemPowerUp = 6,
+  };
+  // One sound handle per event, in this order.
+  enum Sound : int {
+    kSoundGoal,
+    kSoundFlight,
+    kSoundPayment,
+    kSoundSweating,
+    kSoundWithdrawal,
+    kSoundWater,
+    kSoundTowel,
+    kSoundJuice,
+    kSoundPowerUp,
+    kSoundPanic,
+    kSoundBroken,
+    kSoundShower,
+    kSoundColourMatch,
+    kSoundCount,
+  };
+  // Neighbour events passed between machines.
+  static constexpr int kEventSweat = 2000;
+  static constexpr int kEventFromBodyBuilder = 2001;   // taken by ids 7 to 12
+  static constexpr int kEventFromSportsWoman = 2002;   // taken by ids 1 to 6
+  static constexpr float kGoalComplete = 17.0f;
+  static constexpr int kEntryLayer = 503;
+  static constexpr int kFillPeriodMs = 1000;
+  static constexpr int kBlinkPeriodMs = 200;
+  static constexpr int kEnoughWater = 6;
+  static constexpr int kEnergyToFull = 666;      // power-up energy value: fill energy
+  static constexpr int kEnergyFinishGoals = 668; // power-up energy value: finish every goal
+  // Where a customer that left is parked, off the floor.
+  static constexpr int kGoneX = 850;
+  static constexpr int kGoneY = 650;
+
+  // The entry constructor reads the level entry, then the type; the type constructor leaves
+  // the delay 0, no events and colour 0. Use the factories: they arm shared_from_this.
+  TBrellumCustomer(const TCustomerEntry& entry, int layer);
+  TBrellumCustomer(const str& typeName, int layer);
+  ~TBrellumCustomer() override;
+
+  static std::shared_ptr<TBrellumCustomer> CreateFromEntry(const TLuaTable& entry, int layer = kEntryLayer);
+  static std::shared_ptr<TBrellumCustomer> CreateFromEntry(const TCustomerEntry& entry, int layer = kEntryLayer);
+  static std::shared_ptr<TBrellumCustomer> CreateByType(const str& typeName);
+
+  const char* GetClassName() const override { return "TBrellumCustomer"; }
+  bool IsKindOf(TClassId id) const override { return id == ClassId() || TBrellumStateAnim::IsKindOf(id); }
+  // Keeps the under-layer on the customer's frame, then draws as any sprite.
+  void Draw(const TDrawSpec& parent, int depth = -1) override;
+
+  // --- Identity and accessors ---
+  std::shared_ptr<TBrellumCustomer> GetSelf();
+  str GetName() const { return artName_; }  // the art name ("HungryManC" for "HungryManS")
+  const str& GetTypeName() const { return typeName_; }
+  int GetId() const { return id_; }
+  int GetArrivalDelay() const { return arrivalDelaySeconds_; }
+  int GetColour() const { return colour_; }
+  int GetPayment() const { return payment_; }
+  int GetEnergy() const { return energy_; }
+  int GetMaxEnergy() const { return maxEnergy_; }
+  int GetWaitDecay() const { return waitDecayMs_; }
+  int GetWaitCountdown() const { return waitCountdownMs_; }
+  int GetGoal(int index) const { return goals_[static_cast<size_t>(index)]; }
+  float GetProgress(int index) const { return progress_[static_cast<size_t>(index)]; }
+  int GetGoalProgressSum() const;
+  int GetRequest() const { return request_; }
+  bool IsSweating() const { return sweating_; }
+  bool IsCarried() const { return carried_; }
+  bool IsGone() const { return gone_; }
+  bool HasShowered() const { return showered_; }
+  bool AreGoalsDoneFlag() const { return goalsDone_; }
+  bool IsInLine() const { return inLine_; }
+  void SetInLine(bool inLine) { inLine_ = inLine; }
+  bool IsHovered() const { return hovered_; }
+  int GetWorkoutKind() const { return workoutKind_; }
+  int GetWatersReceived() const { return watersReceived_; }
+  float GetFillCarry() const { return fillCarry_; }
+  int GetPrimaryGoal() const { return primaryGoal_; }
+  int GetSecondaryGoal() const { return secondaryGoal_; }
+  const TThresholds& GetTowelThresholds() const { return towelAt_; }
+  const TThresholds& GetBrokenThresholds() const { return brokenAt_; }
+  const TThresholds& GetSweatThresholds() const { return sweatAt_; }
+  const TThresholds& GetTvThresholds() const { return tvAt_; }
+  const TThresholds& GetJuiceThresholds() const { return juiceAt_; }
+  // Where the customer goes back when a drop finds no target.
+  TGamePoint GetHome() const { return {homeX_, homeY_}; }
+  void SetHome(int x, int y) { homeX_ = x; homeY_ = y; }
+  std::shared_ptr<TMachines> GetMachine() const { return machine_; }
+  std::shared_ptr<TShower> GetShower() const { return shower_; }
+  TEnergyBar* GetEnergyBar() const { return energyBar_.get(); }
+  TNeedsBar* GetNeedsBar(int index) const { return needsBars_[static_cast<size_t>(index)].get(); }
+  TReqBubble* GetBubble() const { return bubble_.get(); }
+  TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
+  TUnderlayerAnimSprite* GetUnderLayer() const { return underLayer_.get(); }
+  // Sets the energy (clamped to 0..max) and shows it on the energy bar.
+  void SetEnergy(int energy);
+  // Cuts the links to the machine and the shower (the level is being cleared).
+  void ClearLinks();
+
+  // --- State queries and changes (the under-layer follows every change) ---
+  bool IsWorkingOut() const;   // 10 to 18
+  bool IsLeaving() const;      // 7 or 8
+  bool IsPickable() const;     // 0, 1, 3, 4 or 5
+  bool IsStretching() const;   // 6
+  bool IsPanicking() const;    // 2
+  // Loops state s; the under-layer shows s from frame 0.
+  void SetState(int state);
+  // Plays state s `count` times; the under-layer likewise.
+  void PlayOnce(int state, int count);
+  // Freezes on frame f of state s; the under-layer on frame f of the current state.
+  void ShowStateFrame(int state, int frame);
+
+  // --- Per-tick update (customer_update.cpp) ---
+  void Update(int elapsedMs);
+  void ResetWaitTimer();
+
+  // --- Machines, mat and shower (customer_workout.cpp, customer_service.cpp) ---
+  bool AcceptsWorkout(int kind) const;
+  bool AreGoalsOfKindDone(int kind) const;
+  bool AreAllGoalsDone() const;
+  static int FirstWorkoutState(int machineNumber);
+  void SeatOnMachine(int kind, float modifier, int machineNumber, const std::shared_ptr<TMachines>& machine);
+  void SetTrainingFactor(float factor) { trainingFactor_ = factor; }
+  float GetTrainingFactor() const { return trainingFactor_; }
+  void OnSweatPenalty(int x, int y);
+  // Event kEventFromBodyBuilder or kEventFromSportsWoman from the machine at (x, y).
+  void OnRelationshipBonus(int x, int y, int code);
+  // Unless done or showered: the angry state plays three times. Answers goalsDone.
+  bool ComplainUnlessDone();
+  void UseShower(bool enter, const std::shared_ptr<TShower>& shower);
+  void OnDisaster(int kind, int x, int y);
+
+  // --- The heroine (customer_service.cpp) ---
+  void GiveItem(const std::shared_ptr<TRequestItem>& item, int kind);
+  bool HasHadEnoughWater() const { return watersReceived_ >= kEnoughWater; }
+  // The badge shows (and plays once) while n > 0.
+  void SetPendingTasks(int count);
+  void FastAnimation();
+  void NormalAnimation();
+
+  // --- The mouse (customer_pointer.cpp) ---
+  bool OnMouseDown(const TGamePoint& point) override;
+  bool OnMouseUp(const TGamePoint& point) override;
+  bool OnMouseMove(const TGamePoint& point) override;
+  // Carried, on a machine, and within a squared distance below 20 of home.
+  bool IsNearTarget();
+  // The frame's bounds widened by 10 px on the left and 20 px on the right.
+  TRect GetHitRect();
+  bool IsInHitRect(const TGamePoint& point);
+
+  // --- Internal steps, public for the machines' and the tests' use ---
+  bool ChooseActiveGoals();
+  void FillGoals();
+  void CheckRequests();
+  void ReceiveItem(int kind);
+  void LeavePreviousMachine(const std::shared_ptr<TMachines>& machine);
+  void NotifyNeighbours(int code);
+  void AlignToMachine();
+  void SetWorkoutStates(int machineNumber);
+  // Payment (or loss) when the customer has walked out; answers the points.
+  int Pay();
+
+ private:
+  void Construct(const TCustomerEntry& entry);
+  void LoadAnimations();
+  void CreateAttachments();
+  void LayOutAttachments();
+  void CreateBubble();
+  // Puts the bubble's frame with its left edge at `left` and its top at `top`.
+  void PlaceBubble(int left, int top);
+  void SyncUnderLayer(int state, int frame);
+
+  // State handlers.
+  void UpdateWaiting(int elapsedMs);
+  void UpdateAngry(int elapsedMs);
+  void UpdatePanic(int elapsedMs);
+  void UpdateIdle(int elapsedMs);
+  void UpdateStretching(int elapsedMs);
+  void UpdateInShower(int elapsedMs);
+  void UpdateWorkout(int elapsedMs);
+  void UpdateLeaving(int elapsedMs);
+  void UpdateSweating();
+  void BlinkEnergyBar(int elapsedMs);
+  // The bubble's blink while energy is gone and a request above `minRequest` waits.
+  void BlinkBubble(int minRequest);
+  void Panic();
+  void Leave();
+
+  // Goal completion and bar helpers.
+  void CompleteGoal(int goal);
+  void ShowOpenGoalBars(bool visible);
+  void StopSweating();
+  void FinishAllGoals();
+  void RefreshEnergyBar();
+  void AddEnergy(int delta);
+  void ApplyColourMatch(int objectColour, int& matchCount, bool alreadyMine, const char* bonusKey);
+
+  // What the customer reads from its level: tuning values, scores and texts.
+  int TuningInt(const char* key) const;
+  int AddScore(int points, int type, str& caption);
+  int AddScoreKey(const char* key, int type, str& caption);
+  void ShowText(const str& text, int x, int y);
+  void PlaySound(int sound);
+  void CountStatistic(const char* key);
+
+  std::shared_ptr<TBrellumStateAnim> taskBadge_;
+  str artName_;
+  str typeName_;
+  int id_ = 0;
+  std::array<int, kGoalSlots> goals_{kNoGoal, kNoGoal, kNoGoal};
+  int favouriteMachine_ = 0;
+  int sweaty_ = 0;
+  int payment_ = 0;
+  int selectable_ = 0;
+  int maxEnergy_ = 0;
+  int decayWorkingOut_ = 0;
+  int arrivalDelaySeconds_ = 0;
+  TThresholds towelAt_{kNoThreshold, kNoThreshold, kNoThreshold};
+  TThresholds brokenAt_{kNoThreshold, kNoThreshold, kNoThreshold};
+  TThresholds sweatAt_{kNoThreshold, kNoThreshold, kNoThreshold};
+  TThresholds tvAt_{kNoThreshold, kNoThreshold, kNoThreshold};
+  TThresholds juiceAt_{kNoThreshold, kNoThreshold, kNoThreshold};
+  int colour_ = 0;
+  int energy_ = 0;
+  float goalFillRate_ = 0.0f;
+  int waitDecayMs_ = 0;
+  float specialRequest_ = 0.0f;
+  bool carried_ = false;
+  int grabOffsetX_ = 0;
+  int grabOffsetY_ = 0;
+  float trainingFactor_ = 1.0f;
+  float fillCarry_ = 0.0f;
+  int waitCountdownMs_ = 0;
+  int fleeCountdownMs_ = 0;
+  int fillCountdownMs_ = kFillPeriodMs;
+  int showerCountdownMs_ = 8000;
+  int requestCountdownMs_ = 0;
+  int sweatCountdownMs_ = 2000;
+  bool gone_ = false;
+  bool showered_ = false;
+  bool goalsDone_ = false;
+  bool firstSeat_ = true;
+  int workoutState_ = kStateWaiting;
+  int tiredState_ = kStateWaiting;
+  int sweatState_ = kStateWaiting;
+  int primaryGoal_ = -1;
+  int secondaryGoal_ = -1;
+  int workoutKind_ = kNoGoal;
+  int itemEnergy_ = 0;
+  int itemBonus_ = 0;
+  std::array<float, kGoalSlots> progress_{0.0f, 0.0f, 0.0f};
+  float machineModifier_ = 0.0f;
+  int homeX_ = 0;
+  int homeY_ = 0;
+  std::shared_ptr<TMachines> machine_;
+  std::shared_ptr<TShower> shower_;
+  int watersReceived_ = 0;
+  std::shared_ptr<TUnderlayerAnimSprite> underLayer_;
+  int request_ = kRequestNone;
+  bool sweating_ = false;
+  int dropOffset_ = -25;
+  std::shared_ptr<TEnergyBar> energyBar_;
+  std::array<std::shared_ptr<TNeedsBar>, kGoalSlots> needsBars_;
+  std::shared_ptr<TReqBubble> bubble_;
+  int blinkCountdownMs_ = kBlinkPeriodMs;
+  bool blinkPhase_ = false;
+  int pressX_ = 0;
+  int pressY_ = 0;
+  bool inLine_ = false;
+  bool hovered_ = false;
+  std::array<std::shared_ptr<TSound>, kSoundCount> sounds_;
+  bool alignPending_ = false;
+  // How the current state was last played, so that a change of speed can play it again.
+  bool playedLoop_ = true;
+  int playedCount_ = 1;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// TWaitingLine: brings a level's customers in on time and keeps them in line. Customers wait
+// in the schedule until their arrival delay has passed; every 200 ms those that are due
+// enter the entrance queue (six at most, five laid-out spots at the top of the floor). A
+// second line of three spots at the top right takes customers back from the shower. Once
+// nobody is left to arrive, a last-customer sign shows (story levels only).
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "game/sprite/game_point.h"
+
+class TBrellumCustomer;
+class TBrellumSprite;
+class TGame;
+class TMovingParticle;
+class TSound;
+class TSprite;
+
+class TWaitingLine {
+ public:
+  using CustomerPtr = std::shared_ptr<TBrellumCustomer>;
+  using CustomerList = std::list<CustomerPtr>;
+
+  static constexpr int kUpdatePeriodMs = 200;
+  static constexpr size_t kQueueCapacity = 6;
+  static constexpr int kQueueY = 82;
+  static constexpr int kQueueSpotsX[] = {410, 320, 220, 120, 30};
+  static constexpr int kSecondLineY = 100;
+  static constexpr int kSecondLineSpotsX[] = {675, 600, 525};
+
+  // The sign is added to `root` (the level's root sprite); `root` may be null.
+  explicit TWaitingLine(const std::shared_ptr<TSprite>& root);
+  ~TWaitingLine();
+  TWaitingLine(const TWaitingLine&) = delete;
+  TWaitingLine& operator=(const TWaitingLine&) = delete;
+  static std::shared_ptr<TWaitingLine> Create(const std::shared_ptr<TSprite>& root);
+
+  void SetGame(TGame* game) { game_ = game; }
+  TGame* GetGame() const { return game_; }
+
+  // Appends to the schedule; the scheduled count becomes the schedule's size.
+  void Schedule(const CustomerPtr& customer);
+  // False when the queue is full; else marks the customer as in line and appends it.
+  bool EnterQueue(const CustomerPtr& customer);
+  void AddToSecondLine(const CustomerPtr& customer);
+  // Each removes every entry holding the customer, keeping the others' order.
+  void RemoveFromSchedule(const CustomerPtr& customer);
+  void RemoveFromQueue(const CustomerPtr& customer);
+  void RemoveFromSecondLine(const CustomerPtr& customer);
+  // Puts the first five of the queue (except the carried customer) on their spots, shown.
+  void LayoutQueue();
+  // Puts the first three of the second line on their spots.
+  void LayoutSecondLine();
+
+  // One tick of play: `elapsedMs` since the last tick, `playTimeMs` since the level began.
+  void Update(int elapsedMs, uint32_t playTimeMs);
+
+  const CustomerList& GetQueue() const { return queue_; }
+  const CustomerList& GetSchedule() const { return schedule_; }
+  const CustomerList& GetSecondLine() const { return secondLine_; }
+  int GetScheduledCount() const { return scheduledCount_; }
+  TBrellumSprite* GetSign() const { return sign_.get(); }
+
+ private:
+  // The customer the player carries, or null.
+  CustomerPtr Carried() const;
+  // Lets in, in schedule order, every due customer that fits.
+  void LetInDueCustomers(uint32_t playTimeMs);
+  void UpdateSign();
+
+  CustomerList schedule_;
+  CustomerList queue_;
+  CustomerList secondLine_;
+  int countdownMs_ = kUpdatePeriodMs;
+  TGame* game_ = nullptr;
+  std::shared_ptr<TBrellumSprite> sign_;
+  std::shared_ptr<TMovingParticle> signText_;
+  std::shared_ptr<TSound> arrivalSound_;
+  std::shared_ptr<TSound> lastCustomerSound_;
+  int scheduledCount_ = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// TImageButton: a push button drawn from three images (up, over, down) with the same label
+// on each. Any mouse-up that reaches it is a click (it holds the mouse from the press), and
+// a click hands its parent a message of code 55 carrying the button's message name.
+
+#include <memory>
+
+#include "core/base/str.h"
+#include "core/ui/button.h"
+
+class TTexture;
+
+// The message code a level button sends to its parent.
+constexpr int kLevelButtonMessage = 55;
+
+class TImageButton : public TButton {
+ public:
+  TImageButton();
+  ~TImageButton() override;
+
+  bool OnMouseUp(const TWindowPoint& point) override;
+
+  void SetMessageName(const str& name) { messageName_ = name; }
+  const str& GetMessageName() const { return messageName_; }
+
+  // Builds the button's three faces: image `up` on layer 0, `down` on layer 1 and `over` on
+  // layer 2, each with the string-table text of `messageName` as its label; the hit mask
+  // comes from `mask`. The window is named "buttonname" ("lets_plan" for "lets_workout").
+  void Build(const str& up, const str& over, const str& down, const str& messageName, const str& mask);
+
+ private:
+  std::shared_ptr<TTexture> images_[4];
+  str messageName_;
+};

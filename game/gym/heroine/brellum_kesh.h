@@ -1,0 +1,212 @@
+#pragma once
+// TBrellumKesh: the heroine, the one character the player steers. A click on a machine, a
+// shower, a station or a lying item hands that object to AddTask; she keeps a short queue
+// of such tasks, walks to the spot of the front task along a path from her walking grid,
+// and acts on arrival (kesh_actions.cpp): hands over or takes back items, cleans, repairs,
+// trains a customer, fixes a shower. She carries at most two items, one in each hand, as
+// child sprites. Every target shows a badge with its place in her list.
+//
+// Tasks are kept by value, one record per task, so a queued task can never be overwritten
+// by a later one.
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/base/rect.h"
+#include "core/base/str.h"
+#include "core/base/vector.h"
+#include "game/gym/heroine/kesh_pathfinding.h"
+#include "game/gym/heroine/kesh_task.h"
+#include "game/sprite/clickable_object.h"
+#include "game/sprite/state_anim.h"
+
+class TMachines;
+class TRequestItem;
+class TShower;
+class TSound;
+class TStations;
+
+class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
+ public:
+  static TClassId ClassId() { return reinterpret_cast<TClassId>(&TBrellumKesh::ClassId); }
+
+  // Animation states; a carrying state adds the number of items in hand (0 to 2).
+  enum AnimState : int {
+    kStand = 0,
+    kWalkWest = 3,
+    kWalkSouth = 6,
+    kWalkNorth = 9,
+    kWalkEast = 12,
+    kFidget = 15,
+    kCleaning = 18,
+    kTraining = 19,
+    kRepairing = 20,
+  };
+  enum Facing : int { kFacingNone = -1, kWest = 0, kSouth = 1, kNorth = 2, kEast = 3, kFront = 4 };
+  // Item kinds she handles.
+  enum ItemKind : int { kWater = 1, kTowel = 2, kToolbox = 3, kJuice = 4, kPowerUp = 6 };
+
+  static constexpr int kQueueCapacity = 12;
+  static constexpr int kHomeX = 600;
+  static constexpr int kHomeY = 300;
+  static constexpr int kCellSize = 20;
+  static constexpr int kActionMs = 1000;
+  static constexpr int kGoHomeIdleMs = 500;
+  static constexpr float kDefaultSpeed = 50.0f;
+  static constexpr const char* kArtFolder = "assets/images/characters/kesh/";
+  static constexpr const char* kActionSound = "assets/audio/sfx/machine_fix.ogg";
+  // The level state of the upgrade screen, in which she neither moves nor takes tasks.
+  static constexpr int kUpgradeScreenState = 7;
+
+  TBrellumKesh(const str& definition, int layer);
+  ~TBrellumKesh() override;
+  static std::shared_ptr<TBrellumKesh> Create(const str& definition, int layer);
+
+  const char* GetClassName() const override { return "TBrellumKesh"; }
+  bool IsKindOf(TClassId id) const override { return id == ClassId() || TBrellumStateAnim::IsKindOf(id); }
+
+  // Reads her "Kesh" sub-table, adds her 21 animations and stands her at home.
+  virtual void Init();
+  // Plays the state's animation for the number of items in hand, looping or `count` times.
+  virtual void SetState(int state);
+  virtual void SetState(int state, int count);
+
+  // Keeps the rectangles and rebuilds the walking grid over the 800 x 600 floor.
+  void SetObstacles(const std::vector<TRect>& obstacles);
+  void Place(int x, int y);
+  // The per-tick driver: timed actions, walking, arrival and the next task.
+  void Update(int elapsedMs);
+  // A clicked object sends her; ignored when queued already, full, or on the upgrade screen.
+  void AddTask(TBrellumStateAnim* target);
+  // Walks to a point without a task (the current task is dropped).
+  void GoTo(int x, int y);
+  void ResetTasks();
+  void ClearQueue();
+  void Halt();
+  int GetTaskCount() const;
+
+  std::shared_ptr<TRequestItem> GetFirstHandItem() const { return firstHand_; }
+  std::shared_ptr<TRequestItem> GetSecondHandItem() const { return secondHand_; }
+  void SetFirstHandItem(const std::shared_ptr<TRequestItem>& item);
+  void SetSecondHandItem(const std::shared_ptr<TRequestItem>& item);
+  void DropFirstHandItem();
+  void DropSecondHandItem();
+  void SetHandItemsVisible(bool visible);
+  // Drops held juice glasses until she holds no more than n.
+  void KeepJuiceGlasses(int n);
+  int GetHandItemCount() const;
+
+  // Arrival actions (kesh_actions.cpp).
+  void ArriveItem(TRequestItem* item);
+  void ArriveMachine(TMachines* machine, const std::shared_ptr<TRequestItem>& first,
+                     const std::shared_ptr<TRequestItem>& second);
+  void ArriveShower(TShower* shower);
+  void ArriveStation(TStations* station);
+  // Timed actions, run while her animation state is 18, 19 or 20.
+  void TickCleaning(int elapsedMs);
+  void TickTraining(int elapsedMs);
+  void TickRepair(int elapsedMs);
+
+  // Walking (public for the level's tests and tools).
+  bool WalkStep(int elapsedMs);
+  void UpdateAnimation(int elapsedMs, bool force);
+  void PlanPath();
+  void StartNextTask();
+
+  // Her mouse slots all decline: she is never clicked.
+  bool OnMouseDown(const TGamePoint& point) override;
+  bool OnMouseUp(const TGamePoint& point) override;
+  bool OnMouseMove(const TGamePoint& point) override;
+
+  const str& GetDefinitionName() const { return definition_; }
+  float GetSpeed() const { return speed_; }
+  void SetSpeed(float speed) { speed_ = speed; }
+  float GetSpeedUpgrade(int which) const { return which == 1 ? speedUpgrade1_ : speedUpgrade2_; }
+  int GetUpgradeCost(int level) const;
+  int GetFacing() const { return facing_; }
+  bool IsBusy() const { return busy_; }
+  bool IsHalted() const { return halted_; }
+  bool IsWalking() const { return walking_ != 0; }
+  int GetLogicalState() const { return logicalState_; }
+  const TPointPath& GetPath() const { return path_; }
+  TPathPoint GetTargetPoint() const { return {targetX_, targetY_}; }
+  TVec2 GetExactPosition() const { return exactPosition_; }
+  TPathPoint GetHomePoint() const { return {homeX_, homeY_}; }
+  const std::deque<TKeshTask>& GetQueue() const { return queue_; }
+  const std::optional<TKeshTask>& GetCurrentTask() const { return current_; }
+  std::shared_ptr<TMachines> GetServicedMachine() const { return servicedMachine_; }
+  const std::vector<TRect>& GetObstacles() const { return obstacles_; }
+  TKeshPathfinding& GetPathfinding() { return *pathfinding_; }
+  int GetIdleTime() const { return idleMs_; }
+  bool IsGoHomePending() const { return goHomePending_; }
+  bool IsGoHomeDisabled() const { return goHomeDisabled_; }
+  int GetCleaningCountdown() const { return cleaningMs_; }
+  int GetRepairCountdown() const { return repairMs_; }
+
+ private:
+  bool InUpgradeScreen() const;
+  void GoHomeTick(int elapsedMs);
+  void NormalizeHands();
+  void PositionHandItems();
+  void SetHandItem(std::shared_ptr<TRequestItem>& hand, const std::shared_ptr<TRequestItem>& item);
+  void DropHandItem(std::shared_ptr<TRequestItem>& hand);
+  // The spot she walks to for a task, and her home point afterwards.
+  void ComputeSpot(const TKeshTask& task);
+  // The target's badge and count: one task more or less, or one place further up.
+  static void ChangePendingTasks(const TKeshTask& task, int delta);
+  static void AdvanceTaskNumber(const TKeshTask& task);
+  static bool SameTarget(const TKeshTask& task, const TBrellumStateAnim* target);
+  void RunArrival(const TKeshTask& task);
+  void EndTraining();
+
+  // Station actions (kesh_actions.cpp); true when she did something.
+  bool ServeWaterOrTowelStation(TStations* station, int kind);
+  bool ServeJuiceStation(TStations* station);
+  bool ServeSnackStation(TStations* station);
+  bool TakeFromStation(TStations* station);
+  void ReturnToStation(TStations* station, std::shared_ptr<TRequestItem>& hand);
+  void HandOverToCustomer(std::shared_ptr<TRequestItem>& hand);
+  // A floating text over her head: the outline prefix, "+points" when wanted, the label's
+  // text and the chain text.
+  void ShowScoreText(int points, bool showPoints, const char* label, const str& chainText);
+  void PlayActionSound(int which);
+  int TuningPoints(float value) const;
+
+  float speedUpgrade1_ = 0;
+  float speedUpgrade2_ = 0;
+  std::map<int, int> animationMap_;
+  str definition_;
+  std::shared_ptr<TRequestItem> firstHand_;
+  std::shared_ptr<TRequestItem> secondHand_;
+  std::optional<TKeshTask> current_;
+  int cleaningMs_ = kActionMs;
+  int repairMs_ = kActionMs;
+  float speed_ = kDefaultSpeed;
+  int walking_ = 0;
+  int capacity_ = kQueueCapacity;
+  int facing_ = kFacingNone;
+  bool busy_ = false;
+  bool halted_ = false;
+  int upgradeCost1_ = 0;
+  int upgradeCost2_ = 0;
+  int upgradeCost3_ = 0;
+  int logicalState_ = 0;
+  std::deque<TKeshTask> queue_;
+  int targetX_ = 0;
+  int targetY_ = 0;
+  TVec2 exactPosition_{0, 0};
+  std::vector<TRect> obstacles_;
+  std::unique_ptr<TKeshPathfinding> pathfinding_;
+  TPointPath path_;
+  int idleMs_ = 0;
+  int homeX_ = 0;
+  int homeY_ = 0;
+  bool goHomePending_ = false;
+  bool goHomeDisabled_ = true;
+  int fidgetMs_ = 5000;
+  std::shared_ptr<TMachines> servicedMachine_;
+  std::shared_ptr<TSound> sounds_[4];
+};

@@ -1,0 +1,176 @@
+#pragma once
+// TMachines: a workout machine on the gym floor. The level creates one per machine entry,
+// places it on a grid of four columns and rows, and keeps it in its machine list. The
+// player drops a carried customer on it to seat it, or clicks it to send the heroine to
+// clean, repair or train. A machine runs through the states normal, running (a customer
+// works out), broken and dirty; it shows a locator beneath itself, a badge with the
+// heroine's task number, floating messages, a training effect, dirt spots and a
+// colour-match counter, and passes neighbour events on to the customer seated on it.
+//
+// Workout type 4 (stretching mats) has no running, broken or dirty look and no locator.
+
+#include <array>
+#include <memory>
+
+#include "core/base/rect.h"
+#include "core/base/str.h"
+#include "game/gym/machines/machine_definition.h"
+#include "game/sprite/clickable_object.h"
+#include "game/sprite/state_anim.h"
+
+class TMovingParticle;
+class TSound;
+class TTextSprite;
+
+class TMachines : public TBrellumStateAnim, public TClickableObject {
+ public:
+  static TClassId ClassId() { return reinterpret_cast<TClassId>(&TMachines::ClassId); }
+
+  enum State : int {
+    kStateNormal = 0,
+    kStateSecondLook = 1,  // never played; keeps the numbers of the states after it
+    kStateRunning = 2,
+    kStateBroken = 3,
+    kStateDirty = 4,
+  };
+  static constexpr int kWorkOutMat = 4;
+  static constexpr int kMessageTimeMs = 2000;
+  static constexpr int kMaxColorMatches = 6;
+  static constexpr int kGroupSoundCount = 8;
+  // Neighbour events a customer sends to the machines around its own.
+  static constexpr int kEventSweat = 2000;
+  static constexpr int kEventRelationship1 = 2001;
+  static constexpr int kEventRelationship2 = 2002;
+
+  explicit TMachines(int layer = 0);
+  ~TMachines() override;
+  // Made from the level entry (name and grid cell); the level calls Setup next.
+  static std::shared_ptr<TMachines> Create(const TGymObjectEntry& entry, int layer);
+  // The sprite as a machine, or empty when it is none.
+  static std::shared_ptr<TMachines> Cast(const std::shared_ptr<TSprite>& sprite);
+  // The sound group of a kind number: 0-2 give 0, 9-11 give 3, 15-17 give 5, 21-23 give
+  // 7, anything else -1 (no group sound).
+  static int MachineGroupOfKind(int kindNumber);
+  // The grid's x of a column and y of a row (0 to 3; others are clamped, with a log line).
+  static int ColumnX(int column);
+  static int RowY(int row);
+
+  const char* GetClassName() const override { return "TMachines"; }
+  bool IsKindOf(TClassId id) const override { return id == ClassId() || TBrellumStateAnim::IsKindOf(id); }
+
+  // Upgrade level from the name, the definition, badge, training effect, dirt spots, match
+  // text and sounds; hides a placeholder or special machine.
+  void Setup(int layer);
+  // Reads the definition, builds the states, places the machine on its grid cell and makes
+  // its locator.
+  void LoadDefinition(const str& name);
+  // Once per frame: dirt pulse, message time-out, the level's cleaning effect, the
+  // training effect's one-frame life.
+  void Update(int elapsedMs);
+  // Stores the rectangle the heroine walks around.
+  void UpdateHitRect();
+
+  TCustomerPtr GetCustomer() const { return customer_; }
+  TGamePoint GetGridPosition() const { return TGamePoint{column_, row_}; }
+  // The customer is forgotten (level reset).
+  void ClearCustomer();
+  // The customer leaves: the machine turns dirty (unless it already is or is a mat).
+  void ReleaseCustomer();
+  void StartRunning();
+  void SetBroken(bool broken);
+  // true: dirty (or dirty after the repair, while broken); false: the heroine cleaned it.
+  void SetDirty(bool dirty);
+  // The heroine's repair has ended: energy bonus, pending dirt, the workout resumes.
+  void FinishRepair();
+  // Seats the machine's customer again, unless it is leaving.
+  void ResumeWorkout();
+  // Neighbour events 2000 (sweat), 2001 and 2002 (relationship bonuses) reach the seated
+  // customer with the sender's centre.
+  void OnCustomerEvent(int code, int x, int y);
+
+  void SetMatchColor(int code);
+  void AddColorMatch();
+  void ResetColorMatch();
+
+  // The task badge: shown with the heroine's task count while tasks are pending.
+  void SetPendingTasks(int count);
+  void AdvanceTaskNumber();
+  // Called every frame of the heroine's personal training; answers whether a customer is
+  // on the machine.
+  bool ShowTrainingEffect(float factor);
+  void ShowFullOfWater();
+
+  bool IsPlaceholder() const;
+  bool IsSpecial() const { return special_; }
+  bool IsDirty() const { return GetState() == kStateDirty; }
+  bool IsBroken() const { return GetState() == kStateBroken; }
+  bool IsDirtPending() const { return dirtPending_; }
+  // Whether the point lies in the machine's hit rectangle (a hidden machine is never hit).
+  bool IsOnMachine(const TGamePoint& point) const;
+
+  int GetKindNumber() const { return kindNumber_; }
+  int GetWorkOutType() const { return workOutType_; }
+  float GetModifier() const { return modifier_; }
+  const str& GetName() const { return name_; }
+  int GetCost() const { return cost_; }
+  int GetUpgradeLevel() const { return upgradeLevel_; }
+  int GetColorCode() const { return colorCode_; }
+  int GetMatchCount() const { return matchCount_; }
+  int GetTaskNumber() const { return taskNumber_; }
+  const TRect& GetObstacleRect() const { return obstacleRect_; }
+  TUnderlayerAnimSprite* GetLocator() const { return locator_.get(); }
+  TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
+  TBrellumStateAnim* GetTrainingEffect() const { return trainingEffect_.get(); }
+  TBrellumStateAnim* GetDirtSpot(int index) const;
+  TMovingParticle* GetMessageText() const { return messageText_.get(); }
+  TTextSprite* GetMatchText() const { return matchText_.get(); }
+
+  bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) override;
+  bool OnMouseDown(const TGamePoint& point) override;
+  bool OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) override;
+  bool OnMouseUp(const TGamePoint& point) override;
+  bool OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) override;
+  bool OnMouseMove(const TGamePoint& point) override;
+
+ private:
+  struct DirtSpot {
+    std::shared_ptr<TBrellumStateAnim> sprite;
+    int direction = 1;
+    float alpha = 0;
+  };
+
+  void MakeDirtSpots(int layer);
+  void MakeLocator();
+  void ShowMessage(const str& label, bool outlined);
+  void PlaySound(const std::shared_ptr<TSound>& sound);
+
+  std::shared_ptr<TBrellumStateAnim> taskBadge_;
+  std::shared_ptr<TBrellumStateAnim> trainingEffect_;
+  int column_ = 0;
+  int row_ = 0;
+  int kindNumber_ = 0;
+  int workOutType_ = 0;
+  float modifier_ = 0;
+  str name_;
+  int cost_ = 0;
+  int colorCode_ = 0;
+  int matchCount_ = 0;
+  int messageCountdownMs_ = kMessageTimeMs;
+  bool trainingEffectRequested_ = false;
+  bool hovered_ = false;
+  bool special_ = false;
+  int upgradeLevel_ = -1;
+  std::shared_ptr<TMovingParticle> messageText_;
+  int taskNumber_ = 0;
+  str taskNumberText_;
+  std::shared_ptr<TMovingParticle> taskNumberSprite_;
+  TCustomerPtr customer_;
+  std::shared_ptr<TUnderlayerAnimSprite> locator_;
+  std::array<DirtSpot, 3> dirtSpots_;
+  std::shared_ptr<TSound> seatSound_;
+  std::array<std::shared_ptr<TSound>, kGroupSoundCount> groupSounds_;
+  std::shared_ptr<TSound> refusalSound_;
+  std::shared_ptr<TTextSprite> matchText_;
+  bool dirtPending_ = false;
+  TRect obstacleRect_;
+};

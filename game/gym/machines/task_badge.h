@@ -1,0 +1,17 @@
+#pragma once
+// The number beside a gym object's task badge: the heroine's task count when the task was
+// queued, drawn as a small floating text to the right of the badge's checkmark. Machines,
+// showers, stations and request items number their badges the same way.
+
+#include <memory>
+
+class TBrellumStateAnim;
+class TGame;
+class TMovingParticle;
+
+// The heroine's current task count, or 0 without a level or a heroine.
+int HeroineTaskCount(TGame* game);
+
+// Clears the badge's children and hangs a new number text on it, visible, at
+// (badge width + 20, 0), on the badge's layer + 2. Answers the text.
+std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int number);

@@ -1,0 +1,108 @@
+#pragma once
+// TScoreBoard: the head-up display along the bottom of the level. It owns the level's
+// TScoring, shows the total, the goal to reach (the pass goal, then the expert goal), the
+// level number, and either a gauge of the customers still to come (story levels) or the
+// endless counter, and plays a celebration effect the first time each goal is reached.
+// Gym objects score through AddScore.
+
+#include <memory>
+
+#include "core/base/str.h"
+#include "game/sprite/brellum_sprite.h"
+
+class TAnimatedSprite;
+class TScoring;
+class TTextSprite;
+class TTexture;
+
+class TScoreBoard : public TBrellumSprite {
+ public:
+  static TClassId ClassId() { return reinterpret_cast<TClassId>(&TScoreBoard::ClassId); }
+
+  static constexpr const char* kFont = "fonts/rounded_sans.mvec";
+  static constexpr const char* kGoalEffect = "fx/fx_goal_reached.lua";
+  static constexpr const char* kExpertGoalEffect = "fx/fx_expert_goal_reached.lua";
+
+  TScoreBoard(int layer, int venue, int level);
+  ~TScoreBoard() override;
+  // Along the bottom edge of the 800 x 600 screen, with the HUD picture.
+  static std::shared_ptr<TScoreBoard> Create(int layer, int venue, int level);
+
+  const char* GetClassName() const override { return "TScoreBoard"; }
+  bool IsKindOf(TClassId id) const override { return id == ClassId() || TBrellumSprite::IsKindOf(id); }
+
+  // Builds the display and the scoring (at layer + 2); needs the owning level.
+  void Init(int layer);
+  int AddScore(int points, int type, str& chainText);
+  // Rounded down to a multiple of 100.
+  void SetGoal(int value);
+  void SetExpertGoal(int value);
+  void SetLevel(int venue, int level);
+  void ShowScore(bool show);
+  // Refreshes the score text, the endless counter or the customer gauge (dt in ms).
+  void Update(int dt);
+  // The display between levels: cash block, level header and score label rearranged.
+  void LayoutForUpgrade();
+  // Shows the goal or the expert goal, whichever the total has not reached yet.
+  void RefreshGoal(int value);
+
+  TScoring* GetScoring() const { return scoring_.get(); }
+  std::shared_ptr<TScoring> GetScoringPtr() const { return scoring_; }
+  int GetScore() const;
+  // Sets the total directly (a restarted level starts at 0).
+  void SetScore(int score);
+  int GetGoal() const { return goal_; }
+  int GetExpertGoal() const { return expertGoal_; }
+  int GetVenue() const { return venue_; }
+  int GetLevel() const { return level_; }
+  void SetCustomerCount(int count) { customerCount_ = count; }
+  int GetCustomerCount() const { return customerCount_; }
+  bool IsShowingExpertGoal() const { return showingExpertGoal_; }
+  bool HasPlayedGoalEffect() const { return goalEffectPlayed_; }
+  bool HasPlayedExpertEffect() const { return expertEffectPlayed_; }
+  // The gauge frame for `customers` in all, `waiting` still in the line and a gauge of
+  // `frames` frames; frame 0 when the level has no customers.
+  static int GaugeFrame(int customers, int waiting, int frames);
+
+  TTextSprite* GetGoalLabel() const { return goalLabel_.get(); }
+  TTextSprite* GetGoalValue() const { return goalValue_.get(); }
+  TTextSprite* GetScoreLabel() const { return scoreLabel_.get(); }
+  TTextSprite* GetLevelNumber() const { return levelNumber_.get(); }
+  TTextSprite* GetEndlessCounter() const { return endlessCounter_.get(); }
+  TTextSprite* GetLevelHeader() const { return levelHeader_.get(); }
+  TSprite* GetCashBlock() const { return cashBlock_.get(); }
+  TAnimatedSprite* GetGauge() const { return gauge_.get(); }
+
+ private:
+  std::shared_ptr<TTextSprite> MakeText(const str& text, float x, float y, int width, int height, int size,
+                                        int red, int green, int blue);
+  std::shared_ptr<TSprite> MakePicture(const char* texture, float x, float y);
+  void MakeLevelNumber();
+  void PlayEffect(const char* script);
+
+  int goal_ = 0;
+  int expertGoal_ = 0;
+  std::shared_ptr<TTextSprite> goalLabel_;
+  std::shared_ptr<TTextSprite> goalValue_;
+  std::shared_ptr<TTextSprite> scoreLabel_;
+  std::shared_ptr<TTextSprite> levelNumber_;
+  std::shared_ptr<TTextSprite> endlessCounter_;
+  std::shared_ptr<TTextSprite> levelHeader_;
+  std::shared_ptr<TSprite> gaugeFrame_;
+  std::shared_ptr<TSprite> counterShadow_;
+  std::shared_ptr<TSprite> glow_;
+  std::shared_ptr<TSprite> goalCell_;
+  std::shared_ptr<TSprite> cashBlock_;
+  std::shared_ptr<TTexture> cashTexture_;
+  std::shared_ptr<TAnimatedSprite> gauge_;
+  std::shared_ptr<TScoring> scoring_;
+  int level_ = 0;
+  int venue_ = 0;
+  TVec2 levelNumberPosition_{97, 60};
+  TVec2 scorePosition_{416, 65};
+  bool showingExpertGoal_ = false;
+  bool goalEffectPlayed_ = false;
+  bool expertEffectPlayed_ = false;
+  int customerCount_ = 0;
+  bool endless_ = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// TReqBubble: the speech bubble over a customer, showing one icon for what it wants (the
+// icon index is the customer's request number). It takes no clicks.
+
+#include <memory>
+
+#include "game/sprite/state_anim.h"
+
+class TReqBubble : public TBrellumStateAnim {
+ public:
+  static TClassId ClassId() { return reinterpret_cast<TClassId>(&TReqBubble::ClassId); }
+  static constexpr int kIconCount = 7;
+
+  explicit TReqBubble(int layer);
+  ~TReqBubble() override;
+  static std::shared_ptr<TReqBubble> Create(int layer);
+
+  const char* GetClassName() const override { return "TReqBubble"; }
+  bool IsKindOf(TClassId id) const override { return id == ClassId() || TBrellumStateAnim::IsKindOf(id); }
+
+  // -1 hides the bubble; an icon index shows it with that icon in its place. Indices
+  // beyond the icon table keep the icon where it is (logged).
+  void ShowRequest(int icon);
+  TBrellumStateAnim* GetIcon() const { return icon_.get(); }
+
+ private:
+  std::shared_ptr<TBrellumStateAnim> icon_;
+};

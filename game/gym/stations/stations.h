@@ -1,0 +1,161 @@
+#pragma once
+// TStations: a service station at the side of the gym. A water station holds bottles, a
+// towel station towels, a juice station makes juice glasses and a snack station makes
+// power-ups. The station keeps its items (TRequestItem) in a list, lays them out on
+// itself, makes new ones on a timer, shows up to two task badges with the heroine's task
+// numbers, scores the recycling of used bottles and towels, and plays its own animations
+// and sounds. The level creates one from each entry in column 4.
+//
+// The kind of station comes from the definition's kind number: 24-26 water, 27-29 towel,
+// 30-32 juice, 33-35 snack. Water and towel stations never produce: they start full and
+// refill from what the heroine brings back.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/base/str.h"
+#include "game/gym/machines/machine_definition.h"
+#include "game/sprite/clickable_object.h"
+#include "game/sprite/state_anim.h"
+
+class TBrellumSprite;
+class TMovingParticle;
+class TRequestItem;
+class TSound;
+
+class TStations : public TBrellumStateAnim, public TClickableObject {
+ public:
+  static TClassId ClassId() { return reinterpret_cast<TClassId>(&TStations::ClassId); }
+
+  enum StationKind : int { kStationNone, kStationWater, kStationTowel, kStationJuice, kStationSnack };
+  enum State : int { kStateIdle = 0, kStateRunning = 1, kStatePopup = 2, kStateSpare = 3 };
+  static constexpr int kMaxUnitsShown = 5;
+  static constexpr int kUnitTimeMs = 1000;
+  static constexpr int kMaxBottles = 6;
+  static constexpr int kMaxTowels = 8;
+
+  explicit TStations(int layer = 0);
+  ~TStations() override;
+  static std::shared_ptr<TStations> Create(const TGymObjectEntry& entry, int layer);
+  static std::shared_ptr<TStations> Cast(const std::shared_ptr<TSprite>& sprite);
+  // The kind of station a definition's kind number makes.
+  static StationKind StationKindOf(int kindNumber);
+  // The grid's x of a column (0 to 4) and y of a row (0 to 3); others are clamped, with a
+  // log line.
+  static int ColumnX(int column);
+  static int RowY(int row);
+
+  const char* GetClassName() const override { return "TStations"; }
+  bool IsKindOf(TClassId id) const override { return id == ClassId() || TBrellumStateAnim::IsKindOf(id); }
+
+  // Upgrade level, definition, badges, the juice station's glass and table, sounds, item
+  // layout; hides a placeholder or special station.
+  void Setup(int layer);
+  void LoadDefinition(const str& name);
+  // Tells the level about every item of the station (it offers them clicks).
+  void AddItemsToParent();
+  // Once per frame: production, the running and pop-up animations.
+  void Update(int elapsedMs);
+
+  // Juice: starts making one glass. Snack: starts making one power-up (only when empty).
+  void StartProduction();
+  void StartRunning();
+  // Juice reservations: glasses kept for customers who asked for juice.
+  void ReserveJuice();
+  void AddJuiceRequest();
+  void RemoveJuiceRequest();
+  bool HasItemReady() const;
+  // The heroine takes the first item (empty when the station holds none).
+  std::shared_ptr<TRequestItem> TakeItem();
+  // The heroine brings a used (or unused) bottle or towel back.
+  void ReturnItem(const std::shared_ptr<TRequestItem>& item);
+
+  void SetPendingTasks(int count);
+  void AdvanceTaskNumber();
+
+  bool IsPlaceholder() const;
+  bool IsSpecial() const { return special_; }
+  // Whether the point lies in the station's hit rectangle (never for a hidden station or a
+  // snack station).
+  bool IsOnStation(const TGamePoint& point) const;
+
+  StationKind GetStationKind() const { return StationKindOf(kindNumber_); }
+  int GetKindNumber() const { return kindNumber_; }
+  int GetWorkOutType() const { return workOutType_; }
+  int GetItemRequestType() const { return itemRequestType_; }
+  const str& GetName() const { return name_; }
+  int GetCost() const { return cost_; }
+  float GetModifier() const { return modifier_; }
+  float GetGoalUnit() const { return goalUnit_; }
+  float GetActionTime() const { return actionTime_; }
+  int GetUpgradeLevel() const { return upgradeLevel_; }
+  int GetAvailableItems() const { return availableItems_; }
+  int GetMaxItems() const { return maxItems_; }
+  int GetUnitsShown() const { return unitsShown_; }
+  int GetReservedJuices() const { return reservedJuices_; }
+  int GetPendingJuiceRequests() const { return pendingJuiceRequests_; }
+  int GetProductionCountdown() const { return productionCountdownMs_; }
+  bool IsProducing() const { return producing_; }
+  bool IsPopupPending() const { return popupPending_; }
+  bool IsPressed() const { return pressed_; }
+  TGamePoint GetItemPosition() const { return itemPosition_; }
+  const std::vector<std::shared_ptr<TRequestItem>>& GetItems() const { return items_; }
+  TBrellumStateAnim* GetTaskBadge(int index) const;
+  int GetTaskNumber(int index) const;
+  TBrellumStateAnim* GetUnitIndicator() const { return unitIndicator_.get(); }
+  TBrellumSprite* GetCounterTable() const { return counterTable_.get(); }
+
+  bool OnMouseDown(const TGamePoint& point) override;
+  bool OnMouseUp(const TGamePoint& point) override;
+  bool OnMouseMove(const TGamePoint& point) override;
+
+ private:
+  struct TaskBadge {
+    std::shared_ptr<TBrellumStateAnim> sprite;
+    int number = 0;
+    str text;
+    std::shared_ptr<TMovingParticle> numberText;
+  };
+
+  void CreateItems();
+  void PlaceItems();
+  void PlaceItem(TRequestItem& item, int index);
+  void NumberBadge(TaskBadge& badge);
+  void HideBadge(TaskBadge& badge);
+  void ScoreRecycling();
+  void PlaySound(const std::shared_ptr<TSound>& sound);
+
+  int itemRequestType_ = 1;
+  std::array<TaskBadge, 2> badges_;
+  std::shared_ptr<TBrellumStateAnim> unitIndicator_;
+  std::shared_ptr<TBrellumSprite> counterTable_;
+  int column_ = 0;
+  int row_ = 0;
+  int kindNumber_ = 0;
+  int workOutType_ = 0;
+  float modifier_ = 0;
+  float goalUnit_ = 0;
+  str name_;
+  int cost_ = 0;
+  float actionTime_ = 0;
+  int productionCountdownMs_ = 0;
+  int unitTimerMs_ = kUnitTimeMs;
+  int availableItems_ = 0;
+  int maxItems_ = 0;
+  int unitsShown_ = 0;
+  int upgradeLevel_ = -1;
+  TGamePoint itemPosition_;
+  int reservedJuices_ = 0;
+  int pendingJuiceRequests_ = 0;
+  TGamePoint scoreTextOffset_{-30, 0};
+  bool pressed_ = false;
+  bool producing_ = false;
+  bool special_ = false;
+  bool popupPending_ = false;
+  std::vector<std::shared_ptr<TRequestItem>> items_;
+  std::shared_ptr<TSound> doneSound_;
+  std::shared_ptr<TSound> takeSound_;
+  std::shared_ptr<TSound> returnSound_;
+  std::shared_ptr<TSound> startSound_;
+};

@@ -1,0 +1,124 @@
+#include "platform/curl/curl_http.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// How long the worker waits for activity before it asks the owner again.
+constexpr int kPollMs = 20;
+// A peer that sends nothing for this long has gone away.
+constexpr long kStallSeconds = 60;
+constexpr long kConnectSeconds = 20;
+constexpr long kMaxRedirects = 5;
+
+void InitializeOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct SinkState {
+  const HttpSink* sink;
+  bool stopped = false;
+};
+
+size_t WriteToSink(char* bytes, size_t size, size_t count, void* user) {
+  auto* state = static_cast<SinkState*>(user);
+  const size_t n = size * count;
+  if (!(*state->sink)(bytes, n)) {
+    state->stopped = true;
+    return 0;  // anything short of n ends the transfer
+  }
+  return n;
+}
+
+struct EasyDeleter {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+CurlHttp::CurlHttp() { InitializeOnce(); }
+
+HttpOutcome CurlHttp::Perform(const HttpRequest& request, const HttpSink& sink,
+                              const std::function<bool()>& keepGoing, std::string* error) {
+  InitializeOnce();
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!easy || !multi) {
+    if (error) *error = "libcurl could not start a transfer";
+    return HttpOutcome::NetworkError;
+  }
+  char reason[CURL_ERROR_SIZE] = {};
+  SinkState state{&sink};
+  CURL* e = easy.get();
+  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, reason);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteToSink);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &state);
+  if (!request.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, request.userAgent.c_str());
+  // Certificates are always checked against a trusted authority; only the name check can
+  // be waived.
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, request.allowHostMismatch ? 0L : 2L);
+  if (!request.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, request.caFile.c_str());
+
+  std::unique_ptr<curl_slist, ListDeleter> headers;
+  if (request.noCache) headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
+  if (request.post) {
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.c_str());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+    headers.reset(curl_slist_append(headers.release(), "Content-Type: application/x-www-form-urlencoded"));
+  }
+  if (headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+
+  curl_multi_add_handle(multi.get(), e);
+  int running = 1;
+  bool released = false;
+  while (running > 0) {
+    if (keepGoing && !keepGoing()) {
+      released = true;
+      break;
+    }
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+    if (running > 0) curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr);
+  }
+
+  CURLcode result = CURLE_OK;
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+    if (message->msg == CURLMSG_DONE && message->easy_handle == e) result = message->data.result;
+  curl_multi_remove_handle(multi.get(), e);
+
+  if (released || state.stopped) return HttpOutcome::Stopped;
+  if (running > 0 || result != CURLE_OK) {
+    if (error) *error = reason[0] ? reason : curl_easy_strerror(result);
+    return HttpOutcome::NetworkError;
+  }
+  return HttpOutcome::Done;
+}
+
+void InstallCurlHttp() {
+  static CurlHttp instance;
+  Service<Http>::Install(&instance);
+}
+
+}  // namespace platform

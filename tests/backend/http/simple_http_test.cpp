@@ -1,0 +1,255 @@
+#include "backend/http/simple_http.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/io/file_names.h"
+#include "platform/headless/headless_http.h"
+#include "platform/headless/loopback_http_server.h"
+#include "tests/support/file_helpers.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using platform::LoopbackHttpRequest;
+using platform::LoopbackHttpResponse;
+using platform::LoopbackHttpServer;
+
+// Polls until the request leaves the running state; bounded so a hang fails instead of
+// stalling the suite.
+int WaitForEnd(TSimpleHttp& client) {
+  for (int i = 0; i < 2000 && client.GetStatus() == THttpClient::kRunning; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return client.GetStatus();
+}
+
+class SimpleHttpTest : public testing::Test {
+ protected:
+  platform::HeadlessHttp http_;
+  platform::Service<platform::Http>::ScopedInstall install_{&http_};
+};
+
+TEST(SimpleHttpEncoding, ReservedAndUnsafeBytesArePercentEncoded) {
+  struct Case {
+    const char* value;
+    const char* encoded;
+  } cases[] = {
+      {"a b&c=d", "a%20b%26c%3Dd"},
+      {"Zm9v+/A=", "Zm9v%2B%2FA%3D"},  // Base64's plus, slash and equals
+      {"plain-text_1.0~", "plain-text_1.0~"},
+      {"\"#$%,/:;<>?@[\\]^`{|}", "%22%23%24%25%2C%2F%3A%3B%3C%3E%3F%40%5B%5C%5D%5E%60%7B%7C%7D"},
+      {"caf\xc3\xa9\n", "caf%C3%A9%0A"},  // never a raw byte the URL parser could refuse
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(TSimpleHttp::EncodeValue(c.value).c_str()), c.encoded) << c.value;
+}
+
+TEST(SimpleHttpBuilding, GetJoinsWithQuestionMarkThenAmpersandAndPostHasNoLeadingAmpersand) {
+  TSimpleHttp client;
+  client.SetUrl("http://127.0.0.1:1/go", false, "");
+  client.AddParam("lang", "en");
+  client.AddParamInt("numScores", 500);
+  client.AddParam("name", "a b");
+  EXPECT_STREQ(client.GetAddress().c_str(), "http://127.0.0.1:1/go?lang=en&numScores=500&name=a%20b");
+  EXPECT_STREQ(client.GetBody().c_str(), "");
+
+  client.SetUrl("http://127.0.0.1:1/go", true, "");
+  client.AddParam("lang", "en");
+  client.AddParam("x", "1=2");
+  EXPECT_STREQ(client.GetAddress().c_str(), "http://127.0.0.1:1/go");
+  EXPECT_STREQ(client.GetBody().c_str(), "lang=en&x=1%3D2");
+}
+
+TEST_F(SimpleHttpTest, GetAndPostReachThePeerAsBuilt) {
+  std::mutex lock;
+  std::vector<LoopbackHttpRequest> seen;
+  LoopbackHttpServer server([&](const LoopbackHttpRequest& request) {
+    std::lock_guard<std::mutex> hold(lock);
+    seen.push_back(request);
+    LoopbackHttpResponse response;
+    response.body = "answer to " + request.method;
+    return response;
+  });
+  ASSERT_TRUE(server.Ok());
+  TSimpleHttp client;
+  client.SetUrl((server.BaseUrl() + "/go/hiscore").c_str(), false, "");
+  client.AddParam("action", "get");
+  client.AddParam("v", "a+b");
+  client.Start(THttpClient::kNoCacheWrite);
+  ASSERT_EQ(WaitForEnd(client), THttpClient::kDone);
+  EXPECT_STREQ(client.GetResult(), "answer to GET");
+
+  client.SetUrl((server.BaseUrl() + "/form").c_str(), true, "");
+  client.AddParam("a", "1 2");
+  client.AddParam("b", "&");
+  client.Start(0);
+  ASSERT_EQ(WaitForEnd(client), THttpClient::kDone);
+  EXPECT_STREQ(client.GetResult(), "answer to POST");
+
+  std::lock_guard<std::mutex> hold(lock);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].target, "/go/hiscore?action=get&v=a%2Bb");
+  EXPECT_EQ(seen[0].headers["user-agent"], "qzlib");
+  EXPECT_EQ(seen[0].headers["pragma"], "no-cache");
+  EXPECT_EQ(seen[1].path, "/form");
+  EXPECT_EQ(seen[1].body, "a=1%202&b=%26");
+  EXPECT_EQ(seen[1].headers["content-type"], "application/x-www-form-urlencoded");
+}
+
+// What the peer does, and the status and answer the owner then sees.
+TEST_F(SimpleHttpTest, PeerBehavioursEndInTheirStatus) {
+  const std::string big(100 * 1024 + 7, 'x');
+  struct Case {
+    const char* name;
+    LoopbackHttpResponse response;
+    int status;
+    std::string answer;
+  };
+  LoopbackHttpResponse empty;
+  LoopbackHttpResponse serverError;
+  serverError.status = 500;
+  serverError.body = "<hiscore><message>down</message></hiscore>";
+  LoopbackHttpResponse large;
+  large.body = big;
+  LoopbackHttpResponse dropped;
+  dropped.kind = LoopbackHttpResponse::Kind::Drop;
+  const Case cases[] = {
+      {"empty answer", empty, THttpClient::kDone, ""},
+      {"server error keeps its body", serverError, THttpClient::kDone, serverError.body},
+      {"answer over 32 KB", large, THttpClient::kDone, big},
+      {"connection dropped", dropped, THttpClient::kNetworkError, ""},
+  };
+  for (const Case& c : cases) {
+    LoopbackHttpServer server([&](const LoopbackHttpRequest&) { return c.response; });
+    TSimpleHttp client;
+    client.SetUrl(server.BaseUrl().c_str(), false, "");
+    client.Start(0);
+    ASSERT_EQ(WaitForEnd(client), c.status) << c.name;
+    if (c.status == THttpClient::kDone) {
+      ASSERT_NE(client.GetResult(), nullptr) << c.name;
+      EXPECT_EQ(std::string(client.GetResult()), c.answer) << c.name;
+    } else {
+      EXPECT_EQ(client.GetResult(), nullptr) << c.name;
+    }
+  }
+}
+
+TEST_F(SimpleHttpTest, RefusedConnectionAndForeignHostAreNetworkErrors) {
+  int closedPort = 0;
+  {
+    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackHttpResponse(); });
+    closedPort = server.Port();
+  }
+  TSimpleHttp client;
+  client.SetUrl(("http://127.0.0.1:" + std::to_string(closedPort) + "/").c_str(), false, "");
+  client.Start(0);
+  EXPECT_EQ(WaitForEnd(client), THttpClient::kNetworkError);
+
+  // The test driver never lets a request leave the machine.
+  client.SetUrl("http://192.0.2.1/go/hiscore", false, "");
+  client.Start(0);
+  EXPECT_EQ(WaitForEnd(client), THttpClient::kNetworkError);
+  EXPECT_EQ(http_.RequestedUrls().back(), "http://192.0.2.1/go/hiscore");
+}
+
+TEST_F(SimpleHttpTest, RedirectsAreFollowed) {
+  LoopbackHttpServer server([](const LoopbackHttpRequest& request) {
+    LoopbackHttpResponse response;
+    if (request.path == "/old") {
+      response.status = 302;
+      response.extraHeaders["Location"] = "/new";
+    } else {
+      response.body = "moved here";
+    }
+    return response;
+  });
+  TSimpleHttp client;
+  client.SetUrl((server.BaseUrl() + "/old").c_str(), false, "");
+  client.Start(0);
+  ASSERT_EQ(WaitForEnd(client), THttpClient::kDone);
+  EXPECT_STREQ(client.GetResult(), "moved here");
+}
+
+TEST_F(SimpleHttpTest, StartingAgainLetsGoOfASlowRequestAndTakesTheNewAnswer) {
+  LoopbackHttpServer server([](const LoopbackHttpRequest& request) {
+    LoopbackHttpResponse response;
+    response.body = request.path;
+    if (request.path == "/slow") response.delayMs = 20000;
+    return response;
+  });
+  TSimpleHttp client;
+  client.SetUrl((server.BaseUrl() + "/slow").c_str(), false, "");
+  client.Start(0);
+  EXPECT_EQ(client.GetStatus(), THttpClient::kRunning);
+  client.SetUrl((server.BaseUrl() + "/fast").c_str(), false, "");
+  EXPECT_EQ(client.GetStatus(), THttpClient::kNetworkError);  // nothing started since
+  client.Start(0);
+  ASSERT_EQ(WaitForEnd(client), THttpClient::kDone);
+  EXPECT_STREQ(client.GetResult(), "/fast");
+}
+
+TEST_F(SimpleHttpTest, DestroyingTheClientDuringATransferEndsItsWorker) {
+  LoopbackHttpServer server([](const LoopbackHttpRequest&) {
+    LoopbackHttpResponse response;
+    response.delayMs = 20000;
+    return response;
+  });
+  auto client = std::make_unique<TSimpleHttp>();
+  client->SetUrl(server.BaseUrl().c_str(), false, "");
+  client->Start(0);
+  client.reset();  // joins the worker; a hang here is caught by the test's time limit
+  SUCCEED();
+}
+
+TEST_F(SimpleHttpTest, AnswerGoesIntoTheOutputFileOrFailsWithAFileError) {
+  test_support::TempFolder user;
+  SetUserFolder(user.Path().c_str());
+  LoopbackHttpServer server([](const LoopbackHttpRequest&) {
+    LoopbackHttpResponse response;
+    response.body = "saved bytes";
+    return response;
+  });
+  TSimpleHttp client;
+  client.SetUrl(server.BaseUrl().c_str(), false, "user:download/answer.txt");
+  client.Start(0);
+  ASSERT_EQ(WaitForEnd(client), THttpClient::kDone);
+  EXPECT_EQ(test_support::ReadWholeFile(user.Join("download/answer.txt")).value_or("<missing>"), "saved bytes");
+
+  // A file below a plain file cannot be made.
+  user.WriteFile("blocker", "x");
+  client.SetUrl(server.BaseUrl().c_str(), false, "user:blocker/answer.txt");
+  client.Start(0);
+  EXPECT_EQ(WaitForEnd(client), THttpClient::kFileError);
+  SetUserFolder("");
+}
+
+TEST(SimpleHttpWithoutTransport, EveryRequestFails) {
+  platform::Service<platform::Http>::ScopedInstall none(nullptr);
+  TSimpleHttp client;
+  EXPECT_EQ(client.GetStatus(), THttpClient::kNetworkError);  // nothing started
+  client.SetUrl("http://127.0.0.1:1/", false, "");
+  client.Start(0);
+  EXPECT_EQ(WaitForEnd(client), THttpClient::kNetworkError);
+}
+
+TEST(HeadlessHttpHosts, OnlyLoopbackHostsPass) {
+  struct Case {
+    const char* url;
+    bool loopback;
+  } cases[] = {
+      {"http://127.0.0.1:8080/x", true},   {"http://127.9.8.7/", true},
+      {"http://localhost/", true},         {"http://[::1]:99/", true},
+      {"http://user@127.0.0.1/", true},    {"https://example.org/", false},
+      {"http://10.0.0.1/", false},         {"http://127.0.0.1.example.org/", false},
+      {"http://128.0.0.1/", false},        {"no scheme", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::HeadlessHttp::IsLoopbackHost(platform::HeadlessHttp::HostOf(c.url)), c.loopback) << c.url;
+}
+
+}  // namespace

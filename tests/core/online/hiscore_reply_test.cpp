@@ -1,0 +1,108 @@
+#include "core/online/hiscore_reply.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/log_capture.h"
+
+namespace {
+
+TEST(HiscoreReply, RejectionsCarryTheirTextAndLogLine) {
+  struct Case {
+    const char* content;
+    bool accepted;
+    const char* message;
+    const char* errorText;
+    const char* log;
+  } cases[] = {
+      {"<hiscore><tables/></hiscore>", true, "", "", nullptr},
+      {"not xml at all", false, "", "", "HiScore XML parsing error!"},
+      {"", false, "", "", "HiScore XML parsing error!"},
+      {"<hiscore><message>Name taken</message></hiscore>", false, "Name taken", "Name taken",
+       "HiScore User Message: Name taken"},
+      {"<hiscore><protocolError>bad ver</protocolError></hiscore>", false, "", "bad ver",
+       "HiScore Protocol Error: bad ver"},
+      // The message wins over a protocol error beside it.
+      {"<hiscore><protocolError>p</protocolError><message>m</message></hiscore>", false, "m", "m",
+       "HiScore User Message: m"},
+  };
+  for (const auto& c : cases) {
+    test_support::LogCapture log;
+    std::vector<HiscoreCategory> categories;
+    const HiscoreReplyCheck check = ReadTablesReply(c.content, categories);
+    EXPECT_EQ(check.accepted, c.accepted) << c.content;
+    EXPECT_EQ(check.message, c.message) << c.content;
+    EXPECT_EQ(check.errorText, c.errorText) << c.content;
+    if (c.log) {
+      EXPECT_TRUE(log.Contains(c.log)) << c.content;
+    }
+  }
+}
+
+TEST(HiscoreReply, ScoresReplyGivesRowsInOrderAndTheFirstOwnRow) {
+  std::vector<HiscoreRow> rows{HiscoreRow{}};
+  int own = 7;
+  const HiscoreReplyCheck check = ReadScoresReply(
+      "<hiscore><scores>"
+      "<score name=\"ann\" data=\"d1\" serverData=\"s1\" ver=\"1.2\" guid=\"g1\" anonymous=\"false\" score=\"300\" rank=\"1\"/>"
+      "<comment/>"
+      "<score name=\"bob\" anonymous=\"true\" score=\"200\" rank=\"2\" account=\"true\"/>"
+      "<score name=\"cid\" score=\"100\" rank=\"3\" account=\"true\"/>"
+      "</scores></hiscore>",
+      rows, own);
+  ASSERT_TRUE(check.accepted);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(rows[0].name, "ann");
+  EXPECT_EQ(rows[0].gameData, "d1");
+  EXPECT_EQ(rows[0].serverData, "s1");
+  EXPECT_EQ(rows[0].version, "1.2");
+  EXPECT_EQ(rows[0].guid, "g1");
+  EXPECT_FALSE(rows[0].flag);
+  EXPECT_EQ(rows[0].score, 300);
+  EXPECT_TRUE(rows[1].flag);
+  EXPECT_EQ(rows[2].rank, 3);
+}
+
+TEST(HiscoreReply, ReplyWithoutItsListIsRejectedAndLeavesItEmpty) {
+  test_support::LogCapture log;
+  std::vector<HiscoreRow> rows{HiscoreRow{}};
+  int own = 4;
+  EXPECT_FALSE(ReadScoresReply("<hiscore><tables/></hiscore>", rows, own).accepted);
+  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(own, -1);
+  EXPECT_TRUE(log.Contains("HiScores parsed incorrectly"));
+
+  std::vector<HiscoreCategory> categories{HiscoreCategory{}};
+  EXPECT_FALSE(ReadTablesReply("<hiscore><scores/></hiscore>", categories).accepted);
+  EXPECT_TRUE(categories.empty());
+  EXPECT_TRUE(ReadTablesReply("<hiscore><tables><table table=\"t\" name=\"All time\"/><x/></tables></hiscore>",
+                              categories)
+                  .accepted);
+  ASSERT_EQ(categories.size(), 1u);
+  EXPECT_EQ(categories[0].tableId, "t");
+  EXPECT_EQ(categories[0].displayName, "All time");
+}
+
+TEST(HiscoreReply, SubmitReplyTellsMedalRepliesAndListedScores) {
+  struct Case {
+    const char* content;
+    bool medalReply;
+    bool listed;
+  } cases[] = {
+      {"<hiscore><score rank=\"4\"/></hiscore>", false, true},
+      {"<hiscore/>", false, false},
+      {"<hiscore><medals/><score/></hiscore>", true, false},
+  };
+  for (const auto& c : cases) {
+    bool medalReply = !c.medalReply;
+    bool listed = !c.listed;
+    EXPECT_TRUE(ReadSubmitReply(c.content, medalReply, listed).accepted) << c.content;
+    EXPECT_EQ(medalReply, c.medalReply) << c.content;
+    EXPECT_EQ(listed, c.listed) << c.content;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,485 @@
+#include "core/online/qz_hiscores.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/http/simple_http.h"
+#include "core/app/platform.h"
+#include "core/io/crypt.h"
+#include "core/io/file_names.h"
+#include "core/io/xml_node.h"
+#include "core/online/hiscore_cache.h"
+#include "core/online/http_client.h"
+#include "platform/headless/headless_http.h"
+#include "platform/headless/headless_shell.h"
+#include "tests/support/file_helpers.h"
+#include "tests/support/hiscore_test_peer.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using Fault = test_support::HiscoreTestPeer::Fault;
+using test_support::HiscoreTestPeer;
+
+constexpr const char* kKey = "Vb3KpQ7nXe0A";
+constexpr const char* kMode = "brellum-zint_webstory";
+constexpr const char* kUnable = "Unable to connect to server. Please try again later.";
+using Names = std::vector<std::string>;
+
+class HiscoreClientTest : public testing::Test {
+ protected:
+  HiscoreClientTest() {
+    SetUserFolder(user_.Path().c_str());
+    TPlatform::SetConfig("encryptionkey", kKey);
+    TPlatform::SetConfig("qzgamehandle", "brellum-zint");
+    TPlatform::SetConfig("version", "1.2");
+    previousFactory_ = SetHttpClientFactory([] { return std::make_unique<TSimpleHttp>(); });
+    WriteServerFile(peer_.Url());
+  }
+  ~HiscoreClientTest() override {
+    SetHttpClientFactory(previousFactory_);
+    SetUserFolder("");
+  }
+
+  void WriteServerFile(const std::string& text) { work_.WriteFile("hiscoreserver.txt", text); }
+
+  std::unique_ptr<TQzHiscores> MakeClient(bool save = true, const char* user = "Ann") {
+    auto client = std::make_unique<TQzHiscores>(save);
+    client->SetIdentity(TQzHiscores::kUser, user);
+    client->SetIdentity(TQzHiscores::kGameMode, kMode);
+    return client;
+  }
+
+  // Polls until the request ends; bounded so a hang fails rather than stalls.
+  int Poll(TQzHiscores& client, std::string* error = nullptr, int* listed = nullptr) {
+    char buffer[512] = "untouched";
+    int status = TQzHiscores::kBusy;
+    for (int i = 0; i < 2000 && status == TQzHiscores::kBusy; ++i) {
+      status = client.GetStatus(buffer, sizeof buffer, listed);
+      if (status == TQzHiscores::kBusy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (error) *error = buffer;
+    return status;
+  }
+
+  std::string CacheBytes() const { return test_support::ReadWholeFile(user_.Join("hiscore.dat")).value_or(""); }
+
+  test_support::TempFolder user_;
+  test_support::TempFolder work_;
+  test_support::ScopedWorkingFolder inWork_{work_.Path()};
+  platform::HeadlessHttp http_;
+  platform::Service<platform::Http>::ScopedInstall httpInstall_{&http_};
+  HiscoreTestPeer peer_{kKey};
+  THttpClientFactory previousFactory_;
+};
+
+TEST_F(HiscoreClientTest, TablesThenScoresRoundTripWithFieldsInOrder) {
+  peer_.SetCategories({{"alltime", "All time"}, {"week", "This week"}});
+  peer_.AddScore(kMode, "zed", 500, "g-zed", true);
+  peer_.AddScore(kMode, "ann_online", 400, "g-ann");
+  auto client = MakeClient();
+  client->SetIdentity(TQzHiscores::kLanguage, "de");
+
+  client->RequestCategoryInformation();
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+  ASSERT_EQ(client->GetCategoryCount(), 2);
+  char name[64];
+  ASSERT_TRUE(client->GetCategoryName(1, name, sizeof name));
+  EXPECT_STREQ(name, "This week");
+  EXPECT_FALSE(client->GetCategoryName(-1, name, sizeof name));
+  EXPECT_FALSE(client->GetCategoryName(2, name, sizeof name));
+  char tiny[4];
+  ASSERT_TRUE(client->GetCategoryName(0, tiny, sizeof tiny));
+  EXPECT_STREQ(tiny, "All");
+
+  client->RequestScores(1);
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+  ASSERT_EQ(client->GetScoreCount(false), 2);
+  int rank = 0, flag = -1, score = 0;
+  char rowName[64], data[64];
+  ASSERT_TRUE(client->GetScore(false, 0, &rank, rowName, sizeof rowName, &flag, &score, data, sizeof data));
+  EXPECT_STREQ(rowName, "zed");
+  EXPECT_EQ(score, 500);
+  EXPECT_EQ(rank, 1);
+  EXPECT_EQ(flag, 1);
+  EXPECT_FALSE(client->GetScore(false, 2, &rank, nullptr, 0, nullptr, nullptr, nullptr, 0));
+
+  const auto requests = peer_.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].path, "/go/hiscore");
+  EXPECT_EQ(requests[0].Names(), (Names{"lang", "ver", "action", "game"}));
+  EXPECT_EQ(requests[0].Field("lang"), "de");
+  EXPECT_EQ(requests[0].Field("ver"), "1.0");
+  EXPECT_EQ(requests[0].Field("action"), "tables");
+  EXPECT_EQ(requests[0].Field("game"), "brellum-zint");
+  EXPECT_EQ(requests[1].Names(), (Names{"lang", "ver", "action", "game", "type", "table", "numScores"}));
+  EXPECT_EQ(requests[1].Field("type"), kMode);
+  EXPECT_EQ(requests[1].Field("table"), "week");
+  EXPECT_EQ(requests[1].Field("numScores"), "500");
+}
+
+TEST_F(HiscoreClientTest, NamedSubmitSendsThePayloadMarksRowsSentAndNamesLaterScoreRequests) {
+  auto client = MakeClient();
+  client->LogScore(700, true, "lvl=2");
+  int eligible = 0;
+  ASSERT_TRUE(client->GetUserScore(0, &eligible, nullptr, nullptr, 0));
+  EXPECT_EQ(eligible, 700);
+
+  ASSERT_TRUE(client->Submit("ann_online", "pw1", true, TQzHiscores::kSubmitScore | TQzHiscores::kSubmitMedals));
+  int listed = -1;
+  ASSERT_EQ(Poll(*client, nullptr, &listed), TQzHiscores::kFinished);
+  EXPECT_EQ(listed, 1);
+  EXPECT_FALSE(client->GetUserScore(0, &eligible, nullptr, nullptr, 0));  // nothing unsent left
+
+  client->RequestScores(0);  // no categories: no "table" field
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+  int score = 0, rank = 0;
+  char data[64] = "";
+  ASSERT_TRUE(client->GetUserScore(1, &score, &rank, data, sizeof data));
+  EXPECT_EQ(score, 700);
+  EXPECT_EQ(rank, 1);
+
+  const auto requests = peer_.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].Names(), (Names{"lang", "ver", "game", "action", "score"}));
+  EXPECT_EQ(requests[0].Field("action"), "submit");
+  TXmlNode payload;
+  payload.ParseString(requests[0].payload.c_str());
+  const TXmlNode* element = payload.FindChild("score");
+  ASSERT_NE(element, nullptr) << requests[0].payload;
+  std::string order;
+  for (const TXmlAttribute& attribute : element->Attributes()) order += std::string(attribute.name.c_str()) + " ";
+  EXPECT_EQ(order, "guid name password type game score data ver ");
+  EXPECT_STREQ(element->GetAttribute("password").c_str(), "pw1");
+  EXPECT_EQ(element->GetAttribute("guid").length(), 32);
+  EXPECT_EQ(requests[1].Names(), (Names{"lang", "ver", "action", "game", "type", "numScores", "username"}));
+  EXPECT_EQ(requests[1].Field("username"), "ann_online");
+
+  // The remembered account keeps its name across a restart, never the password.
+  str account, password;
+  ASSERT_TRUE(client->GetStoredAccount(account, password));
+  EXPECT_STREQ(password.c_str(), "pw1");
+  client.reset();
+  EXPECT_EQ(CacheBytes().find("pw1"), std::string::npos);
+  auto restarted = MakeClient();
+  ASSERT_TRUE(restarted->GetStoredAccount(account, password));
+  EXPECT_STREQ(account.c_str(), "ann_online");
+  EXPECT_STREQ(password.c_str(), "");
+}
+
+TEST_F(HiscoreClientTest, AnonymousSubmitSendsNoPasswordNorMedalsAndForgetsTheUsername) {
+  TCrypt crypt(kKey);
+  HiscoreLocalData data;
+  data.medals["Ann"] = {HiscoreMedal{"gold", "game", "", "", false}};
+  user_.WriteFile("hiscore.dat", SealHiscoreCache(data, crypt));
+  auto client = MakeClient();
+  client->LogScore(300, true, "");
+  ASSERT_TRUE(client->Submit("ann_online", "pw", false, 3));
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+  client->LogScore(400, true, "");
+  ASSERT_TRUE(client->Submit("ann_online", "", false, 3));
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+  client->RequestScores(0);
+  Poll(*client);
+
+  const auto requests = peer_.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_NE(requests[0].payload.find("<medal name=\"gold\" per=\"game\"/>"), std::string::npos);
+  EXPECT_EQ(requests[1].payload.find("password"), std::string::npos);
+  EXPECT_EQ(requests[1].payload.find("<medal"), std::string::npos);
+  EXPECT_NE(requests[1].payload.find("ann_online"), std::string::npos);
+  EXPECT_FALSE(requests[2].Has("username"));
+  str account, password;
+  EXPECT_FALSE(client->GetStoredAccount(account, password));  // remember was off
+}
+
+TEST_F(HiscoreClientTest, MedalsAloneGoAsAMedalSubmissionAndAreMarkedSent) {
+  TCrypt crypt(kKey);
+  HiscoreLocalData data;
+  data.medals["Ann"] = {HiscoreMedal{"gold", "game", "", "", true}, HiscoreMedal{"fast", "type", kMode, "", false}};
+  user_.WriteFile("hiscore.dat", SealHiscoreCache(data, crypt));
+  auto client = MakeClient();
+  EXPECT_EQ(client->CountMedals(), 2);
+  EXPECT_EQ(client->CountUnsentMedals(), 1);
+  str name, mode;
+  int perMode = -1;
+  ASSERT_TRUE(client->GetMedal(1, &name, &perMode, &mode, nullptr));
+  EXPECT_STREQ(name.c_str(), "fast");
+  EXPECT_EQ(perMode, 1);
+  EXPECT_FALSE(client->GetMedal(2, &name, nullptr, nullptr, nullptr));
+
+  // No unsent score: the submission falls through to the medals.
+  ASSERT_TRUE(client->Submit("ann_online", "pw", false, 3));
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+  EXPECT_EQ(client->CountUnsentMedals(), 0);
+  const auto requests = peer_.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Names(), (Names{"lang", "ver", "game", "action", "medals"}));
+  EXPECT_NE(requests[0].payload.find("<medal name=\"fast\" per=\"type\" type=\"" + std::string(kMode) + "\"/></medals>"),
+            std::string::npos)
+      << requests[0].payload;
+  // Nothing left to send.
+  EXPECT_FALSE(client->Submit("ann_online", "pw", false, 3));
+}
+
+TEST_F(HiscoreClientTest, UnsafeAccountNameSendsNothing) {
+  test_support::LogCapture log;
+  auto client = MakeClient();
+  client->LogScore(10, true, "");
+  EXPECT_FALSE(client->Submit("caf\xc3\xa9", "pw", false, 3));
+  EXPECT_TRUE(log.Contains("ERROR -------- ERROR -------- Invalid User name"));
+  EXPECT_EQ(peer_.RequestCount(), 0u);
+}
+
+// Each way the service can fail, and the status and error text the window then shows.
+TEST_F(HiscoreClientTest, EveryFaultEndsInAFailedStatusWithItsText) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    const char* text;
+    int status;
+    const char* error;
+  } cases[] = {
+      {"message", Fault::Message, "Try later", TQzHiscores::kFailed, "Try later"},
+      {"protocol error", Fault::ProtocolError, "bad request", TQzHiscores::kFailed, kUnable},
+      {"not xml", Fault::NotXml, "", TQzHiscores::kFailed, kUnable},
+      {"empty body", Fault::EmptyBody, "", TQzHiscores::kFailed, kUnable},
+      {"server error with xml", Fault::ServerError, "Maintenance", TQzHiscores::kFailed, "Maintenance"},
+      {"dropped connection", Fault::Drop, "", TQzHiscores::kFailed, kUnable},
+      {"slow answer", Fault::Slow, "", TQzHiscores::kFinished, ""},
+      {"body over 32 KB", Fault::HugeBody, "", TQzHiscores::kFinished, ""},
+  };
+  peer_.SetCategories({{"t", "T"}});
+  peer_.SetSlowMs(300);
+  for (const Case& c : cases) {
+    auto client = MakeClient(false);
+    client->LogScore(50, true, "");
+    peer_.SetFault(c.fault, c.text);
+    ASSERT_TRUE(client->Submit("ann_online", "pw", false, 1)) << c.name;
+    if (c.fault == Fault::Slow) {
+      char error[64];
+      EXPECT_EQ(client->GetStatus(error, sizeof error, nullptr), TQzHiscores::kBusy) << c.name;
+    }
+    std::string error;
+    EXPECT_EQ(Poll(*client, &error), c.status) << c.name;
+    if (c.status == TQzHiscores::kFailed) {
+      EXPECT_EQ(error, c.error) << c.name;
+    }
+  }
+}
+
+TEST_F(HiscoreClientTest, ScoreRequestFailuresExplainThemselves) {
+  auto client = MakeClient();
+  std::string error;
+  // No categories yet, and a reply without a list.
+  peer_.SetFault(Fault::ProtocolError, "whatever");
+  client->RequestScores(0);
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+  EXPECT_EQ(error, "Score request failed because no category information has been received yet");
+
+  peer_.SetFault(Fault::None);
+  client->SetIdentity(TQzHiscores::kGameMode, "");
+  client->RequestScores(0);
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFinished);  // an empty type is still a type
+
+  peer_.SetFault(Fault::ProtocolError, "Missing required parameter: type");
+  client->RequestScores(0);
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+  EXPECT_EQ(error, "Score request failed because game mode is not valid");
+}
+
+TEST_F(HiscoreClientTest, RefusedConnectionAndDefaultErrorFromTheGameFolder) {
+  int closedPort = 0;
+  {
+    HiscoreTestPeer gone(kKey);
+    closedPort = gone.Port();
+  }
+  WriteServerFile("http://127.0.0.1:" + std::to_string(closedPort) + "/go/hiscore\r\n");
+  work_.WriteFile("hiscore.xml",
+                  "<hiscore><language>fr</language><defaulterror>Serveur injoignable</defaulterror></hiscore>");
+  FileNameMap().Set("hiscore.xml", work_.Join("hiscore.xml").c_str());
+  auto client = MakeClient();
+  EXPECT_EQ(std::string(client->GetServerAddress().c_str()),
+            "http://127.0.0.1:" + std::to_string(closedPort) + "/go/hiscore");
+  client->SetIdentity(TQzHiscores::kLanguage, "de");  // the file fixed the language
+  client->RequestCategoryInformation();
+  std::string error;
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+  EXPECT_EQ(error, "Serveur injoignable");
+  ASSERT_FALSE(http_.RequestedUrls().empty());
+  EXPECT_NE(http_.RequestedUrls().back().find("lang=fr"), std::string::npos);
+}
+
+TEST_F(HiscoreClientTest, OnlyTheServiceVerdictOnCredentialsForgetsTheAccount) {
+  peer_.SetAccount("ann_online", "right");
+  auto client = MakeClient();
+  client->LogScore(100, true, "");
+  // A message that merely quotes the key in a player's text keeps the account.
+  peer_.SetFault(Fault::Message, "Name \"hiscore.error.invalidUsernameOrPassword\" not allowed");
+  ASSERT_TRUE(client->Submit("ann_online", "wrong", true, 1));
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFailed);
+  str account, password;
+  EXPECT_TRUE(client->GetStoredAccount(account, password));
+  // The service's verdict itself does.
+  peer_.SetFault(Fault::None);
+  ASSERT_TRUE(client->Submit("ann_online", "wrong", true, 1));
+  std::string error;
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+  EXPECT_EQ(error, "hiscore.error.invalidUsernameOrPassword");
+  EXPECT_FALSE(client->GetStoredAccount(account, password));
+}
+
+TEST_F(HiscoreClientTest, CacheSurvivesARestartAndATamperedOneIsRefusedOnceAndRebuilt) {
+  {
+    auto client = MakeClient();
+    client->LogScore(100, true, "a");
+    client->SetIdentity(TQzHiscores::kUser, "Bob");
+    client->LogScore(100, true, "b");
+    client->LogScore(90, false, "c");
+  }
+  {
+    auto client = MakeClient();
+    ASSERT_EQ(client->GetScoreCount(true), 3);
+    int rank = 0;
+    char name[64];
+    ASSERT_TRUE(client->GetScore(true, 1, &rank, name, sizeof name, nullptr, nullptr, nullptr, 0));
+    EXPECT_STREQ(name, "Bob");
+    EXPECT_EQ(rank, 1);
+  }
+  std::string bytes = CacheBytes();
+  bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+  user_.WriteFile("hiscore.dat", bytes);
+  test_support::LogCapture log;
+  auto client = MakeClient();
+  EXPECT_EQ(client->GetScoreCount(true), 0);
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"HiScores: Checksum did not match! Ignoring saved score data."}));
+  client->LogScore(5, true, "");
+  client.reset();
+  auto rebuilt = MakeClient();
+  EXPECT_EQ(rebuilt->GetScoreCount(true), 1);
+  EXPECT_EQ(log.Messages().size(), 1u);
+}
+
+TEST_F(HiscoreClientTest, WithSavingOffTheCacheIsLeftAlone) {
+  user_.WriteFile("hiscore.dat", "12345678");  // too short to read: ignored without a word
+  test_support::LogCapture log;
+  auto client = MakeClient(false);
+  client->LogScore(10, true, "");
+  EXPECT_EQ(CacheBytes(), "12345678");
+  EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST_F(HiscoreClientTest, WithoutAnHttpClientEveryPollFailsWithoutText) {
+  SetHttpClientFactory(nullptr);
+  auto client = MakeClient();
+  client->RequestCategoryInformation();
+  char error[32] = "untouched";
+  EXPECT_EQ(client->GetStatus(error, sizeof error, nullptr), TQzHiscores::kFailed);
+  EXPECT_STREQ(error, "untouched");
+}
+
+TEST_F(HiscoreClientTest, MissingKeyIsLoggedAndTheClientStillWorks) {
+  TPlatform::SetConfig("encryptionkey", "");
+  test_support::LogCapture log;
+  auto client = MakeClient();
+  EXPECT_TRUE(log.Contains("ERROR: No encryption key set before TQzHiscores construction!"));
+  client->LogScore(10, true, "");
+  EXPECT_EQ(client->GetScoreCount(true), 1);
+}
+
+TEST_F(HiscoreClientTest, UserScoreFromTheReceivedListMatchesTheLocalGuid) {
+  auto client = MakeClient();
+  client->LogScore(80, false, "mine");
+  // The guid of the local row, as the service would echo it.
+  ASSERT_TRUE(client->Submit("Ann", "", false, 1));  // anonymous: the row goes under "Ann"
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+  peer_.AddScore(kMode, "Ann", 90, "someone-elses-guid");
+  client->RequestScores(0);
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+  int score = 0, rank = 0;
+  char data[8];
+  ASSERT_TRUE(client->GetUserScore(1, &score, &rank, data, sizeof data));
+  EXPECT_EQ(score, 80);
+  EXPECT_EQ(rank, 2);
+  EXPECT_FALSE(client->GetUserScore(2, &score, &rank, data, sizeof data));
+}
+
+// The local server library beside the executable takes every request; nothing goes out.
+class LocalServerTest : public HiscoreClientTest {
+ protected:
+  LocalServerTest() {
+    shell_.SetExecutablePath(std::string(FH_FAKE_SERVLET_DIR) + "/brellum-zint");
+    library_ = shell_.LoadLibrary(std::string(FH_FAKE_SERVLET_DIR) + "/libqzservlet_stub.so");
+    calls_ = reinterpret_cast<const char* (*)()>(shell_.GetSymbol(library_, "FakeServlet_Calls"));
+    reset_ = reinterpret_cast<void (*)()>(shell_.GetSymbol(library_, "FakeServlet_Reset"));
+    setReply_ = reinterpret_cast<void (*)(int, const char*)>(shell_.GetSymbol(library_, "FakeServlet_SetReply"));
+    reset_();
+    TPlatform::SetConfig("qzgamemodename1", "story");
+    TPlatform::SetConfig("qzgamemodename2", "endless");
+    TPlatform::SetConfig("qzgamemedalname1", "gold");
+  }
+  ~LocalServerTest() override { shell_.FreeLibrary(library_); }
+
+  platform::HeadlessShell shell_;
+  platform::Service<platform::Shell>::ScopedInstall shellInstall_{&shell_};
+  void* library_ = nullptr;
+  const char* (*calls_)() = nullptr;
+  void (*reset_)() = nullptr;
+  void (*setReply_)(int, const char*) = nullptr;
+};
+
+TEST_F(LocalServerTest, RequestsGoToTheLibraryAndNoneOverHttp) {
+  ASSERT_NE(library_, nullptr);
+  auto client = MakeClient();
+  ASSERT_TRUE(client->HasLocalServer());
+  setReply_(1, "<hiscore><tables><table table=\"t1\" name=\"Local\"/></tables></hiscore>");
+  client->RequestCategoryInformation();
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+  EXPECT_EQ(client->GetCategoryCount(), 1);
+
+  setReply_(0, "");
+  client->RequestScores(0);
+  char error[64];
+  EXPECT_EQ(client->GetStatus(error, sizeof error, nullptr), TQzHiscores::kBusy);
+  setReply_(1, "<hiscore><scores><score name=\"x\" score=\"3\" rank=\"1\"/></scores></hiscore>");
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+  EXPECT_EQ(client->GetScoreCount(false), 1);
+
+  client->LogScore(42, true, "gd");
+  setReply_(1, "<hiscore><score/></hiscore>");
+  ASSERT_TRUE(client->Submit("ann_online", "pw", false, 1));
+  int listed = 0;
+  ASSERT_EQ(Poll(*client, nullptr, &listed), TQzHiscores::kFinished);
+  EXPECT_EQ(listed, 1);
+
+  setReply_(7, "");
+  client->RequestCategoryInformation();
+  std::string failed;
+  EXPECT_EQ(Poll(*client, &failed), TQzHiscores::kFailed);
+  EXPECT_EQ(failed, kUnable);
+  client.reset();
+
+  EXPECT_EQ(std::string(calls_()),
+            "create\n"
+            "info 42 brellum-zint Vb3KpQ7nXe0A modes story endless medals gold\n"
+            "tables 42 brellum-zint\n"
+            "get 42 brellum-zint brellum-zint_webstory t1 (null)\n"
+            "submit 42 brellum-zint brellum-zint_webstory ann_online pw 32 1.2 gd 42 Vb3KpQ7nXe0A []\n"
+            "tables 42 brellum-zint\n"
+            "free 42\n");
+  EXPECT_EQ(peer_.RequestCount(), 0u);
+  EXPECT_TRUE(http_.RequestedUrls().empty());
+}
+
+TEST_F(LocalServerTest, ALibraryElsewhereOnTheSearchPathIsNeverLoaded) {
+  shell_.SetExecutablePath(work_.Join("brellum-zint"));
+  auto client = MakeClient();
+  EXPECT_FALSE(client->HasLocalServer());
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "tests/support/hiscore_test_peer.h"
+
+#include <algorithm>
+
+#include "core/io/crypt.h"
+#include "core/io/xml_escape.h"
+#include "core/io/xml_node.h"
+
+namespace test_support {
+namespace {
+
+std::string Escaped(const std::string& text) { return XmlEscape(text.c_str()).c_str(); }
+
+std::string Wrap(const std::string& inner) { return "<?xml version=\"1.0\"?>\n<hiscore>" + inner + "</hiscore>"; }
+
+}  // namespace
+
+std::string HiscoreTestPeer::Request::Field(const std::string& name) const {
+  for (const auto& [key, value] : fields)
+    if (key == name) return value;
+  return std::string();
+}
+
+bool HiscoreTestPeer::Request::Has(const std::string& name) const {
+  for (const auto& field : fields)
+    if (field.first == name) return true;
+  return false;
+}
+
+std::vector<std::string> HiscoreTestPeer::Request::Names() const {
+  std::vector<std::string> names;
+  for (const auto& field : fields) names.push_back(field.first);
+  return names;
+}
+
+HiscoreTestPeer::HiscoreTestPeer(const std::string& keyText) : keyText_(keyText) {
+  server_ = std::make_unique<platform::LoopbackHttpServer>(
+      [this](const platform::LoopbackHttpRequest& request) { return Answer(request); });
+}
+
+HiscoreTestPeer::~HiscoreTestPeer() { server_.reset(); }
+
+std::string HiscoreTestPeer::Url() const { return server_->BaseUrl() + "/go/hiscore"; }
+
+void HiscoreTestPeer::SetFault(Fault fault, const std::string& text) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fault_ = fault;
+  faultText_ = text;
+}
+
+void HiscoreTestPeer::SetCategories(std::vector<std::pair<std::string, std::string>> categories) {
+  std::lock_guard<std::mutex> hold(lock_);
+  categories_ = std::move(categories);
+}
+
+void HiscoreTestPeer::AddScore(const std::string& mode, const std::string& name, int score, const std::string& guid,
+                               bool anonymous) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto& table = scores_[mode];
+  table.push_back(Stored{name, score, guid, anonymous});
+  std::stable_sort(table.begin(), table.end(), [](const Stored& a, const Stored& b) { return a.score > b.score; });
+}
+
+void HiscoreTestPeer::SetAccount(const std::string& name, const std::string& password) {
+  std::lock_guard<std::mutex> hold(lock_);
+  accounts_[name] = password;
+}
+
+std::vector<HiscoreTestPeer::Request> HiscoreTestPeer::Requests() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return requests_;
+}
+
+size_t HiscoreTestPeer::RequestCount() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return requests_.size();
+}
+
+void HiscoreTestPeer::ClearRequests() {
+  std::lock_guard<std::mutex> hold(lock_);
+  requests_.clear();
+}
+
+platform::LoopbackHttpResponse HiscoreTestPeer::Answer(const platform::LoopbackHttpRequest& http) {
+  Request request;
+  request.path = http.path;
+  request.fields = platform::LoopbackHttpServer::SplitQuery(http.query);
+  for (const char* name : {"score", "medals"}) {
+    const std::string sealed = request.Field(name);
+    if (!sealed.empty()) {
+      TCrypt crypt(keyText_.c_str());
+      request.payload = crypt.DecryptString(sealed.c_str()).c_str();
+    }
+  }
+  std::lock_guard<std::mutex> hold(lock_);
+  requests_.push_back(request);
+
+  platform::LoopbackHttpResponse response;
+  switch (fault_) {
+    case Fault::Message:
+      response.body = Wrap("<message>" + Escaped(faultText_) + "</message>");
+      return response;
+    case Fault::ProtocolError:
+      response.body = Wrap("<protocolError>" + Escaped(faultText_) + "</protocolError>");
+      return response;
+    case Fault::NotXml:
+      response.contentType = "text/plain";
+      response.body = "Service temporarily unavailable";
+      return response;
+    case Fault::EmptyBody:
+      return response;
+    case Fault::ServerError:
+      response.status = 500;
+      response.body = Wrap("<message>" + Escaped(faultText_) + "</message>");
+      return response;
+    case Fault::Drop:
+      response.kind = platform::LoopbackHttpResponse::Kind::Drop;
+      return response;
+    case Fault::Slow:
+      response.delayMs = slowMs_;
+      break;
+    case Fault::HugeBody:
+    case Fault::None:
+      break;
+  }
+  response.body = Reply(request);
+  if (fault_ == Fault::HugeBody) {
+    // Padding rows the client skips, then the real list: the answer arrives in many pieces.
+    const std::string padding(40 * 1024, ' ');
+    response.body.insert(response.body.find("<hiscore>") + 9, "<padding>" + padding + "</padding>");
+  }
+  return response;
+}
+
+std::string HiscoreTestPeer::Reply(const Request& request) {
+  const std::string action = request.Field("action");
+  if (action == "tables") {
+    std::string tables;
+    for (const auto& [id, name] : categories_)
+      tables += "<table table=\"" + Escaped(id) + "\" name=\"" + Escaped(name) + "\"/>";
+    return Wrap("<tables>" + tables + "</tables>");
+  }
+  if (action == "get") {
+    if (!request.Has("type")) return Wrap("<protocolError>Missing required parameter: type</protocolError>");
+    return Wrap(ScoreList(request.Field("type"), request.Field("username")));
+  }
+  if (action == "submit") return Submit(request);
+  if (action == "medals") {
+    TXmlNode document;
+    document.ParseString(request.payload.c_str());
+    const TXmlNode* medals = document.FindChild("medals");
+    if (!medals) return Wrap("<protocolError>Unreadable medals</protocolError>");
+    const std::string name = medals->GetAttribute("name").c_str();
+    auto account = accounts_.find(name);
+    if (account != accounts_.end() && account->second != medals->GetAttribute("password").c_str())
+      return Wrap("<message>hiscore.error.invalidUsernameOrPassword</message>");
+    return Wrap("<medals/>");
+  }
+  return Wrap("<protocolError>Unknown action</protocolError>");
+}
+
+std::string HiscoreTestPeer::ScoreList(const std::string& mode, const std::string& account) {
+  std::string rows;
+  const auto& table = scores_[mode];
+  bool ownFlagged = false;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const Stored& row = table[i];
+    int rank = 1;
+    for (const Stored& other : table) rank += other.score > row.score ? 1 : 0;
+    rows += "<score name=\"" + Escaped(row.name) + "\" score=\"" + std::to_string(row.score) + "\" rank=\"" +
+            std::to_string(rank) + "\" guid=\"" + row.guid + "\" anonymous=\"" + (row.anonymous ? "true" : "false") +
+            "\"";
+    if (!ownFlagged && !account.empty() && row.name == account) {
+      rows += " account=\"true\"";
+      ownFlagged = true;
+    }
+    rows += "/>";
+  }
+  return "<scores>" + rows + "</scores>";
+}
+
+std::string HiscoreTestPeer::Submit(const Request& request) {
+  TXmlNode document;
+  document.ParseString(request.payload.c_str());
+  const TXmlNode* score = document.FindChild("score");
+  if (!score) return Wrap("<protocolError>Unreadable score</protocolError>");
+  const std::string name = score->GetAttribute("name").c_str();
+  const std::string password = score->GetAttribute("password").c_str();
+  if (!password.empty()) {
+    auto account = accounts_.find(name);
+    if (account != accounts_.end() && account->second != password)
+      return Wrap("<message>hiscore.error.invalidUsernameOrPassword</message>");
+  }
+  const std::string mode = score->GetAttribute("type").c_str();
+  auto& table = scores_[mode];
+  table.push_back(Stored{name, std::atoi(score->GetAttribute("score").c_str()), score->GetAttribute("guid").c_str(),
+                         password.empty()});
+  std::stable_sort(table.begin(), table.end(), [](const Stored& a, const Stored& b) { return a.score > b.score; });
+  return Wrap("<score/>");
+}
+
+}  // namespace test_support

@@ -1,0 +1,87 @@
+// A hiscore service on 127.0.0.1 for tests. It speaks the service's protocol over the real
+// HTTP path: it records every request with its fields in order, deciphers the submitted
+// payloads with the game's key, answers from a small in-memory table, and can be switched
+// into the faults a real service shows (error messages, broken or empty bodies, server
+// errors, slow answers, dropped connections, oversized bodies).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/headless/loopback_http_server.h"
+
+namespace test_support {
+
+class HiscoreTestPeer {
+ public:
+  enum class Fault {
+    None,
+    Message,        // <message> with the fault text
+    ProtocolError,  // <protocolError> with the fault text
+    NotXml,         // a plain-text body
+    EmptyBody,
+    ServerError,    // HTTP 500 with an XML message body
+    Slow,           // the normal answer, after slowMs
+    Drop,           // the connection closes without a byte
+    HugeBody,       // a valid score list padded past 32 KB
+  };
+
+  struct Request {
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> fields;  // decoded, in order
+    std::string payload;  // the deciphered "score" or "medals" field, if any
+    std::string Field(const std::string& name) const;
+    bool Has(const std::string& name) const;
+    std::vector<std::string> Names() const;
+  };
+
+  explicit HiscoreTestPeer(const std::string& keyText);
+  ~HiscoreTestPeer();
+
+  // The service address, ending in "/go/hiscore".
+  std::string Url() const;
+  int Port() const { return server_->Port(); }
+
+  void SetFault(Fault fault, const std::string& text = "");
+  void SetSlowMs(int ms) { slowMs_ = ms; }
+  void SetCategories(std::vector<std::pair<std::string, std::string>> categories);
+  // A stored score (the service's own table for a game mode).
+  void AddScore(const std::string& mode, const std::string& name, int score, const std::string& guid = "",
+                bool anonymous = false);
+  // An account the service knows; a named submission with another password is refused.
+  void SetAccount(const std::string& name, const std::string& password);
+
+  std::vector<Request> Requests() const;
+  size_t RequestCount() const;
+  void ClearRequests();
+
+ private:
+  struct Stored {
+    std::string name;
+    int score = 0;
+    std::string guid;
+    bool anonymous = false;
+  };
+
+  platform::LoopbackHttpResponse Answer(const platform::LoopbackHttpRequest& request);
+  std::string Reply(const Request& request);
+  std::string ScoreList(const std::string& mode, const std::string& account);
+  std::string Submit(const Request& request);
+
+  std::string keyText_;
+  mutable std::mutex lock_;
+  std::vector<Request> requests_;
+  Fault fault_ = Fault::None;
+  std::string faultText_;
+  int slowMs_ = 1500;
+  std::vector<std::pair<std::string, std::string>> categories_;
+  std::map<std::string, std::vector<Stored>> scores_;
+  std::map<std::string, std::string> accounts_;
+  std::unique_ptr<platform::LoopbackHttpServer> server_;
+};
+
+}  // namespace test_support
