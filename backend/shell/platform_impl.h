@@ -78,6 +78,8 @@ class TPlatformImpl : public TPlatformRecord {
   void PostToHost(uint32_t first, uint32_t second);
   // True when a host was given and has gone (its window destroyed or its channel hung up).
   bool HostGone();
+  // True when a host was given and is still there.
+  bool HasHost() { return (hostChannel_ || externalParent_ != 0) && !HostGone(); }
   // The game's pointer hidden and the system's arrow shown, while the host holds the game.
   void ShowHostPointer();
   // The game's remembered pointer picture back, shown and applied.

@@ -5,6 +5,8 @@
 
 void TShellPortalHost::PostToHost(uint32_t first, uint32_t second) { record_.PostToHost(first, second); }
 
+bool TShellPortalHost::HasHost() { return record_.HasHost(); }
+
 bool TShellPortalHost::IsHostedMode() { return record_.IsHostedMode(); }
 
 void TShellPortalHost::ShowHostPointer() { record_.ShowHostPointer(); }

@@ -12,6 +12,7 @@ class TShellPortalHost : public TPortalHost {
   explicit TShellPortalHost(TPlatformImpl& record) : record_(record) {}
 
   void PostToHost(uint32_t first, uint32_t second) override;
+  bool HasHost() override;
   bool IsHostedMode() override;
   void ShowHostPointer() override;
   void RestoreGamePointer() override;

@@ -19,4 +19,4 @@ bool TMsnZylomHandler::QueryJumpToMenu() { return link_.TakeJumpToMenuRequest();
 
 bool TMsnZylomHandler::QueryMuteGame() { return link_.IsGameMuted(); }
 
-bool TMsnZylomHandler::QuerySuspendGame() { return link_.IsHostPauseActive(); }
+bool TMsnZylomHandler::QuerySuspendGame() { return link_.TakeSuspendAnswer(); }

@@ -13,6 +13,9 @@ class TPortalHost {
   virtual ~TPortalHost() = default;
   // One record of a message to the host (bytes 0-3 and 4-7). Fails silently.
   virtual void PostToHost(uint32_t first, uint32_t second) = 0;
+  // Whether a host was named at start and is still there to hear the game and to end the
+  // pauses it holds.
+  virtual bool HasHost() = 0;
   // The game runs inside a portal page that takes no messages ("-pq=").
   virtual bool IsHostedMode() = 0;
   // While the host holds the game: the game's pointer hidden, the system's arrow shown.

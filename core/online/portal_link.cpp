@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/log.h"
 #include "core/online/portal_host.h"
 #include "core/online/portal_messages.h"
 #include "core/script/game_state_host.h"
@@ -137,6 +138,20 @@ void TPortalLink::OnHostEvent(long event) {
   UpdateMute();
 }
 
+bool TPortalLink::HostThere() {
+  TPortalHost* host = GetPortalHost();
+  return host == nullptr || host->HasHost();
+}
+
+bool TPortalLink::TakeSuspendAnswer() {
+  if (!IsHostPauseActive()) return false;
+  if (HostThere()) return true;
+  DebugLog("The portal host is gone while it held the game paused; the game goes on");
+  EndHostPause();
+  UpdateMute();
+  return false;
+}
+
 bool TPortalLink::TakeRestartRequest() {
   if (!IsOn() || !restartRequest_) return false;
   restartRequest_ = false;
@@ -161,7 +176,8 @@ void TPortalLink::Post(const std::string& text, bool startsHostPause) {
     inPlay_ = true;
     return;
   }
-  if (secondMode_) startsHostPause = false;
+  // Only a host that is there can end a pause: without one the game plays on.
+  if (secondMode_ || !HostThere()) startsHostPause = false;
   if (host)
     for (const platform::HostRecord& record : SplitIntoHostRecords(text)) host->PostToHost(record.first, record.second);
   if (startsHostPause) BeginHostPause();

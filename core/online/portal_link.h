@@ -37,6 +37,9 @@ class TPortalLink {
   bool TakeJumpToMenuRequest();
   bool IsGameMuted() const { return IsOn() && gameMute_; }
   bool IsHostPauseActive() const { return IsOn() && hostPause_; }
+  // The engine's suspend question: a host pause holds the game only while a host is there to
+  // end it. One whose host has gone ends here, with a log line, and the game goes on.
+  bool TakeSuspendAnswer();
   // Milliseconds the host has held the game paused, over all its pauses that ended.
   uint32_t HostPausedTime() const { return IsOn() ? hostPausedTotal_ : 0; }
 
@@ -57,6 +60,8 @@ class TPortalLink {
   void BeginHostPause();
   void EndHostPause();
   void UpdateMute();
+  // False when an installed portal host says nobody is there; true without one (tests).
+  static bool HostThere();
 
   bool firstMode_ = false;
   bool secondMode_ = false;

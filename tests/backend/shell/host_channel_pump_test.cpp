@@ -132,6 +132,26 @@ TEST_F(HostChannelPumpTest, AHostThatHangsUpEndsAHostedGameEvenDuringItsPause) {
   EXPECT_TRUE(record_->HostGone());
 }
 
+TEST_F(HostChannelPumpTest, AFirstModeHostThatHangsUpDuringItsPauseLeavesTheGameRunning) {
+  ScopedGameState state;
+  MakeHostedRecord("");
+  TShellPortalHost portal(*record_);
+  platform::Service<TPortalHost>::ScopedInstall installed(&portal);
+  TPortalLink link;
+  link.EnterFirstMode();
+  TGameState::AddHandler(new TMsnZylomHandler(&link));
+  state.Store().SetState("gamemode", "story");
+  ASSERT_TRUE(link.IsHostPauseActive()) << "the first mode's host holds the game after its texts";
+  std::thread host([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ::close(host_);
+  });
+  EXPECT_NE(Next().type, kEventQuit) << "only the portal modes that end with their host quit";
+  host.join();
+  host_ = -1;
+  EXPECT_FALSE(link.IsHostPauseActive());
+}
+
 TEST_F(HostChannelPumpTest, OutsideThePortalModesAHangUpEndsNothing) {
   MakeHostedRecord("");
   ::close(host_);

@@ -11,6 +11,7 @@
 #include "core/online/portal_messages.h"
 #include "core/script/game_state_host.h"
 #include "tests/support/headless_env.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ namespace {
 class RecordingPortalHost : public TPortalHost {
  public:
   void PostToHost(uint32_t first, uint32_t second) override { records.push_back({first, second}); }
+  bool HasHost() override { return present; }
   bool IsHostedMode() override { return hosted; }
   void ShowHostPointer() override { pointer.push_back("arrow"); }
   void RestoreGamePointer() override { pointer.push_back("game"); }
@@ -47,6 +49,7 @@ class RecordingPortalHost : public TPortalHost {
   std::vector<platform::HostRecord> records;
   std::vector<std::string> pointer;
   bool hosted = false;
+  bool present = true;
   int captureReleases = 0;
 };
 
@@ -314,6 +317,23 @@ TEST_F(PortalLinkTest, AHostPauseSwapsThePointersAndAddsUpItsTime) {
   EXPECT_EQ(host_.pointer.front(), "arrow");
   EXPECT_EQ(host_.pointer.back(), "game");
   EXPECT_EQ(host_.captureReleases, 0) << "only a hosted page's pause lets go of the mouse";
+}
+
+TEST_F(PortalLinkTest, OnlyAHostThatIsThereHoldsTheGame) {
+  link_.EnterFirstMode();
+  host_.present = false;  // "-msn" with no host named, or one already gone
+  Set("sessionready");
+  EXPECT_FALSE(handler_.QuerySuspendGame()) << "nobody could end the pause";
+
+  host_.present = true;
+  Set("gamemode", "story");
+  EXPECT_TRUE(handler_.QuerySuspendGame());
+  test_support::LogCapture log;
+  host_.present = false;  // the host leaves while it holds the game
+  EXPECT_FALSE(handler_.QuerySuspendGame());
+  EXPECT_FALSE(link_.IsHostPauseActive());
+  EXPECT_EQ(host_.pointer.back(), "game") << "the game's pointer is back";
+  EXPECT_TRUE(log.Contains("gone"));
 }
 
 TEST_F(PortalLinkTest, AHostedPageGetsNoTextsAndItsPauseLetsGoOfTheMouse) {
