@@ -16,3 +16,5 @@ MakeDialog {
     MenuButton( "moregames", "menu_moregames", 290, 510, function() CloseWindow( "moregames" ) end ),
   },
 }
+-- Tells the main loop that the menu stood: a menu that cannot be built is not tried again.
+gMenuBuilt = true

@@ -23,7 +23,7 @@ void TPlatformImpl::GetEvent(TEvent& event) {
   TGameState* store = TGameState::GetGameState();
   // What the host said before it left still counts.
   ReceiveHostEvents(store);
-  if ((IsZylomMode() || IsHostedMode()) && HostGone()) {
+  if (HostLossEndsGame()) {
     event = ShellEvent(kEventQuit);
     return;
   }
@@ -34,11 +34,13 @@ void TPlatformImpl::GetEvent(TEvent& event) {
   }
 
   // While a host holds the game, only messages move (so the window stays alive).
+  bool held = false;
   while (store && store->QuerySuspendGame()) {
+    held = true;
     Sleep(1);
     // Only the host ends its pause; a host that left ends the game instead.
     ReceiveHostEvents(store);
-    if ((IsZylomMode() || IsHostedMode()) && HostGone()) {
+    if (HostLossEndsGame()) {
       event = ShellEvent(kEventQuit);
       return;
     }
@@ -53,6 +55,11 @@ void TPlatformImpl::GetEvent(TEvent& event) {
       ws.TranslateMessage(message);
       ws.DispatchMessage(message);
     }
+  }
+  // A host that left ends its pause with it; where that ends the game, it ends it now.
+  if (held && HostLossEndsGame()) {
+    event = ShellEvent(kEventQuit);
+    return;
   }
 
   if (activationChanged_) {
@@ -127,6 +134,8 @@ void TPlatformImpl::GetEvent(TEvent& event) {
   // The wait follows the idle event's making; input arriving meanwhile waits for the next call.
   Sleep(1);
 }
+
+bool TPlatformImpl::HostLossEndsGame() { return (IsZylomMode() || IsHostedMode()) && HostGone(); }
 
 void TPlatformImpl::ReceiveHostEvents(TGameState* store) {
   if (!hostChannel_) return;

@@ -180,6 +180,8 @@ class TPlatformImpl : public TPlatformRecord {
   void IdleTurn();
   // Hands what the host channel holds to the game-state store.
   void ReceiveHostEvents(class TGameState* store);
+  // In the second portal mode and the hosted mode the game ends with its host.
+  bool HostLossEndsGame();
   void StopDisplayWhenInactive();
 
   // Services with the answers that stand in while a service is missing.
