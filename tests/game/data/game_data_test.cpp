@@ -185,8 +185,9 @@ struct LevelCase {
   int venue;
   int level;
   std::string Script() const {
-    return level == 0 ? "scripts/definitions/levels/arcade" + std::to_string(venue) + ".lua"
-                      : "scripts/definitions/levels/level" + std::to_string(venue) + "." + std::to_string(level) + ".lua";
+    return level == 0
+               ? "scripts/definitions/levels/arcade" + std::to_string(venue) + ".lua"
+               : "scripts/definitions/levels/level" + std::to_string(venue) + "." + std::to_string(level) + ".lua";
   }
 };
 
@@ -213,11 +214,8 @@ TEST(GameDataTables, HoldEveryKeyTheGymReadsWithinItsRange) {
     EXPECT_TRUE(scripts.Call(check).empty()) << check << Joined(scripts.Call(check));
 }
 
-// Every picture and animation the tables point the gym at is on disk.
-TEST(GameDataTables, NameOnlyArtThatExists) {
-  GameScripts scripts;
-  ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
-  ASSERT_EQ(scripts.Run(R"lua(
+// Lists in gArt every file the tables point the gym at.
+constexpr const char* kArtList = R"lua(
     local function Add( path ) table.insert( gArt, path ) end
     gArt = {}
     for name, def in pairs( Machines ) do
@@ -258,7 +256,13 @@ TEST(GameDataTables, NameOnlyArtThatExists) {
     for _, level in pairs( IntroAnimOverview.Venue1 ) do
       for i = 1, level.nbLayer do Add( string.gsub( level["assetname" .. i], "^assets/", "" ) ) end
     end
-  )lua", "=art"), "");
+  )lua";
+
+// Every picture and animation the tables point the gym at is on disk.
+TEST(GameDataTables, NameOnlyArtThatExists) {
+  GameScripts scripts;
+  ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
+  ASSERT_EQ(scripts.Run(kArtList, "=art"), "");
   std::vector<std::string> missing;
   for (const std::string& file : scripts.StringList("gArt"))
     if (!fs::exists(kAssets / file)) missing.push_back(file);
@@ -291,12 +295,20 @@ Level = {
   Kesh = kKeshOnly,
   CustomerEntry = { Objects = { Customer( "Jogger", 0 ), Customer( "HungryManC", 10 ) } },
 }
-gScreen = { name = "LevelDialogGenerator", { windowType = "GameWindow", name = "GameWindow", x = 0, y = 0, w = 800, h = 600 } }
+gScreen = { name = "LevelDialogGenerator",
+            { windowType = "GameWindow", name = "GameWindow", x = 0, y = 0, w = 800, h = 600 } }
+)lua";
+
+// What turns the sound level into a sound endless level.
+constexpr const char* kEndlessSettings = R"lua(
+Level.EndlessSettings = { nCreationTimeMlls = 20000, nDecrementMlls = 1000, nMinGuestCount = 1, nMaxGuestCount = 2,
+                          fScorePercentage = 1.8, fScorePercentageDecrement = 0.1 }
+Level.CustomerAlloc = { Objects = { Jogger = 0.6, HungryManC = 0.4 } }
 )lua";
 
 struct FaultCase {
   const char* name;
-  int level;  // 0: endless
+  int level;  // 0: the endless level
   const char* change;
   const char* expected;
 };
@@ -307,7 +319,8 @@ const FaultCase kFaults[] = {
     {"TwoMachinesInOneCell", 5, R"(Level.WOMachines.Objects[2].nRow = 1 Level.WOMachines.Objects[2].nColumn = 0)",
      "overlaps bench1"},
     {"MachinesOverlapInColumnsTwoAndThree", 5,
-     R"(table.insert( Level.WOMachines.Objects, Place( "rowing1", 2, 2 ) ) table.insert( Level.WOMachines.Objects, Place( "bench1", 3, 2 ) ))",
+     R"(local objects = Level.WOMachines.Objects
+        table.insert( objects, Place( "rowing1", 2, 2 ) ) table.insert( objects, Place( "bench1", 3, 2 ) ))",
      "overlaps rowing1"},
     {"MachineOffTheGrid", 5, R"(Level.WOMachines.Objects[1].nRow = 4)", "is off the grid"},
     {"TwoStationsInOneRow", 5, R"(table.insert( Level.WOMachines.Objects, Place( "towelstation1", 4, 0 ) ))",
@@ -322,15 +335,11 @@ const FaultCase kFaults[] = {
     {"BadShowerSchedule", 5, R"(Level.Disasters.Objects.Shower = "20,50")", "is not 'seconds,chance,'"},
     {"ScreenWithoutGameWindow", 5, R"(gScreen = { name = "LevelDialogGenerator" })", "no GameWindow"},
     {"ScreenNamedOtherwise", 5, R"(gScreen.name = "level")", "not named LevelDialogGenerator"},
-    {"EndlessWithoutPassGoal", 0,
-     R"(Level.LevelScore.nScorePass = 0 Level.EndlessSettings = { nCreationTimeMlls = 20000, nDecrementMlls = 0, nMinGuestCount = 1, nMaxGuestCount = 1, fScorePercentage = 2, fScorePercentageDecrement = 0 } Level.CustomerAlloc = { Objects = { Jogger = 1 } })",
-     "nScorePass must be > 0"},
-    {"EndlessShareWithoutTemplate", 0,
-     R"(Level.EndlessSettings = { nCreationTimeMlls = 20000, nDecrementMlls = 0, nMinGuestCount = 1, nMaxGuestCount = 1, fScorePercentage = 2, fScorePercentageDecrement = 0 } Level.CustomerAlloc = { Objects = { HungryManS = 1 } })",
-     "no CustomerEntry has it"},
-    {"EndlessWithoutShares", 0,
-     R"(Level.EndlessSettings = { nCreationTimeMlls = 20000, nDecrementMlls = 0, nMinGuestCount = 1, nMaxGuestCount = 1, fScorePercentage = 2, fScorePercentageDecrement = 0 } Level.CustomerAlloc = { Objects = { Jogger = 0 } })",
+    {"EndlessWithoutPassGoal", 0, "Level.LevelScore.nScorePass = 0", "nScorePass must be > 0"},
+    {"EndlessShareWithoutTemplate", 0, "Level.CustomerAlloc.Objects.HungryManS = 1", "no CustomerEntry has it"},
+    {"EndlessWithoutShares", 0, "Level.CustomerAlloc.Objects = { Jogger = 0, HungryManC = -1 }",
      "gives no type a share"},
+    {"EndlessArrivalsTooOften", 0, "Level.EndlessSettings.nCreationTimeMlls = 5000", "at least 10000"},
     {"MissingLevelText", 11, "", "label 'introText1.11' is not in strings.xml"},
 };
 
@@ -344,9 +353,11 @@ TEST_P(GameDataChecker, NamesTheFaultOfABrokenLevel) {
   ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
   ASSERT_EQ(scripts.RunAsset("scripts/leveltools.lua"), "");
   ASSERT_EQ(scripts.Run(kSoundLevel, "=level"), "");
-  // The story level as it stands is sound (level 11 has no texts: that is its fault).
-  // An endless level also needs its settings, which the endless cases add.
-  if (fault.level != 11 && fault.level != 0) {
+  if (fault.level == 0) {
+    ASSERT_EQ(scripts.Run(kEndlessSettings, "=endless"), "");
+  }
+  // The level as it stands is sound (level 11 has no texts: that is its fault).
+  if (fault.level != 11) {
     const std::vector<std::string> before = scripts.Call("CheckLevel", {1, static_cast<double>(fault.level)});
     ASSERT_TRUE(before.empty()) << Joined(before);
   }
@@ -359,6 +370,13 @@ TEST_P(GameDataChecker, NamesTheFaultOfABrokenLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, GameDataChecker, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// A one-step tutorial for the sound level (played as level 1.5), which the cases break.
+constexpr const char* kSmallTutorial = R"lua(
+      T = { nbCommand = 1, tutorial1 = { nbInstructions = 1, position = "Left", tutorialNumber = 1,
+            instruction1 = { command = "Overview", param1 = "Jogger", param2 = "" } } }
+      tutorial = { Venue1 = { Level5 = T } }
+    )lua";
 
 TEST(GameDataTutorial, ACommandOrWordTheGameDoesNotKnowIsNamed) {
   struct Case {
@@ -380,11 +398,7 @@ TEST(GameDataTutorial, ACommandOrWordTheGameDoesNotKnowIsNamed) {
     ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
     ASSERT_EQ(scripts.RunAsset("scripts/leveltools.lua"), "");
     ASSERT_EQ(scripts.Run(kSoundLevel, "=level"), "");
-    ASSERT_EQ(scripts.Run(R"lua(
-      T = { nbCommand = 1, tutorial1 = { nbInstructions = 1, position = "Left", tutorialNumber = 1,
-            instruction1 = { command = "Overview", param1 = "Jogger", param2 = "" } } }
-      tutorial = { Venue1 = { Level5 = T } }
-    )lua", "=tutorial"), "");
+    ASSERT_EQ(scripts.Run(kSmallTutorial, "=tutorial"), "");
     ASSERT_TRUE(scripts.Call("CheckLevel", {1, 5}).empty()) << Joined(scripts.Call("CheckLevel", {1, 5}));
     ASSERT_EQ(scripts.Run(c.change, "=change"), "");
     const std::vector<std::string> problems = scripts.Call("CheckLevel", {1, 5});
@@ -396,11 +410,26 @@ TEST(GameDataTutorial, ACommandOrWordTheGameDoesNotKnowIsNamed) {
 
 // The effect scripts the game plays, each run alone as the game runs it.
 const char* const kEffectScripts[] = {
-    "fx/fx_cleanup_time.lua",          "fx/fx_end_of_level_1_fullscreen.lua", "fx/fx_end_of_level_1_fullscreen_expert.lua",
-    "fx/fx_end_of_game_fullscreen.lua", "fx/fx_end_of_game_fullscreen_expert.lua", "fx/fx_sweating.lua",
-    "fx/fx_goal_reached.lua",          "fx/fx_expert_goal_reached.lua",        "fx/fx_snack.lua",
-    "fx/fx_shower.lua",                "fx/fx_shower_more.lua",
+    "fx/fx_cleanup_time.lua",
+    "fx/fx_end_of_level_1_fullscreen.lua",
+    "fx/fx_end_of_level_1_fullscreen_expert.lua",
+    "fx/fx_end_of_game_fullscreen.lua",
+    "fx/fx_end_of_game_fullscreen_expert.lua",
+    "fx/fx_sweating.lua",
+    "fx/fx_goal_reached.lua",
+    "fx/fx_expert_goal_reached.lua",
+    "fx/fx_snack.lua",
+    "fx/fx_shower.lua",
+    "fx/fx_shower_more.lua",
 };
+
+// Lists in gTexts the labels an effect script shows.
+constexpr const char* kEffectTexts = R"lua(
+      gTexts = {}
+      for _, piece in ipairs( sfx_list or {} ) do
+        if piece.type == "text" then table.insert( gTexts, piece.text ) end
+      end
+    )lua";
 
 // The labels the effect scripts show (collected by the effect test, checked by the label test).
 std::vector<std::string> EffectLabels() {
@@ -408,22 +437,15 @@ std::vector<std::string> EffectLabels() {
   for (const char* name : kEffectScripts) {
     GameScripts scripts(false);
     if (!scripts.RunAsset(name).empty()) continue;
-    scripts.Run(R"lua(
-      gTexts = {}
-      for _, piece in ipairs( sfx_list or {} ) do
-        if piece.type == "text" then table.insert( gTexts, piece.text ) end
-      end
-    )lua", "=texts");
+    scripts.Run(kEffectTexts, "=texts");
     for (const std::string& label : scripts.StringList("gTexts")) labels.push_back(label);
   }
   return labels;
 }
 
-TEST(GameDataEffects, EveryEffectScriptLeavesPiecesTheGameCanShow) {
-  for (const char* name : kEffectScripts) {
-    GameScripts scripts(false);
-    ASSERT_EQ(scripts.RunAsset(name), "") << name;
-    ASSERT_EQ(scripts.Run(R"lua(
+// Lists in gProblems what the game could not show of an effect script, and in gFiles the
+// pictures and sounds it names.
+constexpr const char* kEffectCheck = R"lua(
       gProblems = {}
       gFiles = {}
       local kinds = { sprite = true, text = true, sound = true, particles = true }
@@ -431,11 +453,15 @@ TEST(GameDataEffects, EveryEffectScriptLeavesPiecesTheGameCanShow) {
         table.insert( gProblems, "no sfx_list" )
       end
       for i, piece in ipairs( sfx_list or {} ) do
-        if not kinds[piece.type] then table.insert( gProblems, "piece " .. i .. ": type " .. tostring( piece.type ) ) end
+        if not kinds[piece.type] then
+          table.insert( gProblems, "piece " .. i .. ": type " .. tostring( piece.type ) )
+        end
         if piece.type == "sprite" then
           table.insert( gFiles, string.gsub( piece.texture_name or "", "^assets/", "" ) .. ".png" )
         end
-        if piece.type == "sound" then table.insert( gFiles, ( string.gsub( piece.sound_name or "", "^assets/", "" ) ) ) end
+        if piece.type == "sound" then
+          table.insert( gFiles, ( string.gsub( piece.sound_name or "", "^assets/", "" ) ) )
+        end
         if piece.type == "text" and type( piece.text ) ~= "string" then
           table.insert( gProblems, "piece " .. i .. ": a text needs a label" )
         end
@@ -446,7 +472,13 @@ TEST(GameDataEffects, EveryEffectScriptLeavesPiecesTheGameCanShow) {
           table.insert( gProblems, "piece " .. i .. ": fadeout_point is 0 to 1" )
         end
       end
-    )lua", "=check"), "") << name;
+    )lua";
+
+TEST(GameDataEffects, EveryEffectScriptLeavesPiecesTheGameCanShow) {
+  for (const char* name : kEffectScripts) {
+    GameScripts scripts(false);
+    ASSERT_EQ(scripts.RunAsset(name), "") << name;
+    ASSERT_EQ(scripts.Run(kEffectCheck, "=check"), "") << name;
     std::vector<std::string> problems = scripts.StringList("gProblems");
     for (const std::string& file : scripts.StringList("gFiles"))
       if (!fs::exists(kAssets / file)) problems.push_back("missing file " + file);
@@ -457,15 +489,58 @@ TEST(GameDataEffects, EveryEffectScriptLeavesPiecesTheGameCanShow) {
 // Labels the game's code names, as the game's parts give them (the level texts and the
 // tutorial texts follow from the levels and are collected from them).
 const char* const kCodeLabels[] = {
-    "windowtitle", "current_level2", "endless.brellum.intro.easy", "ui.endless.intro.title.brellum", "wintitle",
-    "winsubtitle", "losetitle", "losesubtitle", "scorelabel", "goal", "expertgoal", "totalscore",
-    "ui.intro.endless.bestscore", "happylabel", "sadlabel", "lets_workout", "continue",
-    "ui.dialog.restartlevel.title", "loading", "brokenMachine", "dirtyMachine", "fullofWater", "lastCustomer",
-    "current_level_header", "hud.label.score", "hud.label.goal", "hud.label.expertgoal", "workout",
-    "color.matching", "scoreRelationship", "scoreTowel", "scoreWater", "scoreJuice", "scoreSnack",
-    "workoutComplete", "scoreShower", "customer.leaving", "scoreCleaning", "scoreFixing", "scorePersonalTraining",
-    "noWater", "noTowel", "scoreRecyBottle", "scoreRecyTowel", "scoreDisasterAverted", "gamemode0", "gamemode1",
-    "gamemode2", "gamemode4", "gamemode5", "gamemode6", "yourrank",
+    "windowtitle",
+    "current_level2",
+    "endless.brellum.intro.easy",
+    "ui.endless.intro.title.brellum",
+    "wintitle",
+    "winsubtitle",
+    "losetitle",
+    "losesubtitle",
+    "scorelabel",
+    "goal",
+    "expertgoal",
+    "totalscore",
+    "ui.intro.endless.bestscore",
+    "happylabel",
+    "sadlabel",
+    "lets_workout",
+    "continue",
+    "ui.dialog.restartlevel.title",
+    "loading",
+    "brokenMachine",
+    "dirtyMachine",
+    "fullofWater",
+    "lastCustomer",
+    "current_level_header",
+    "hud.label.score",
+    "hud.label.goal",
+    "hud.label.expertgoal",
+    "workout",
+    "color.matching",
+    "scoreRelationship",
+    "scoreTowel",
+    "scoreWater",
+    "scoreJuice",
+    "scoreSnack",
+    "workoutComplete",
+    "scoreShower",
+    "customer.leaving",
+    "scoreCleaning",
+    "scoreFixing",
+    "scorePersonalTraining",
+    "noWater",
+    "noTowel",
+    "scoreRecyBottle",
+    "scoreRecyTowel",
+    "scoreDisasterAverted",
+    "gamemode0",
+    "gamemode1",
+    "gamemode2",
+    "gamemode4",
+    "gamemode5",
+    "gamemode6",
+    "yourrank",
 };
 
 // Label literals in the game's C++: constants named k...Label, and the literal arguments of
@@ -530,7 +605,8 @@ TEST(GameDataLabels, EveryLabelTheCodeAndTheScriptsNameIsInTheStringTable) {
 TEST(GameDataLabels, NumberFormatsSurviveTheLookUp) {
   const std::string xml = ReadText(kAssets / "strings.xml");
   for (const char* label : {"hud.label.goal", "hud.label.expertgoal", "yourrank"}) {
-    const std::regex row(std::string(R"re(<Data ss:Type="String">)re") + std::regex_replace(label, std::regex(R"(\.)"), R"(\.)") +
+    const std::regex row(std::string(R"re(<Data ss:Type="String">)re") +
+                         std::regex_replace(label, std::regex(R"(\.)"), R"(\.)") +
                          R"re(</Data></Cell><Cell><Data ss:Type="String">([^<]*)</Data>)re");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(xml, match, row)) << label;
