@@ -130,15 +130,16 @@ Kesh = {
            nCostUpgradeLvl1 = 1000, nCostUpgradeLvl2 = 2000, nCostUpgradeLvl3 = 3000 },
 }
 
--- The figure on a level's intro card: a waiting customer, with a title under it.
+-- The figure on the intro card of a level that brings a new customer: the figure (its colour
+-- layer second, which the card tints), left of the intro text, with its name under it.
 IntroAnimOverview = {
   Venue1 = {
     Level1 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/hungrymanc/stand/idle0_l1.xml",
                assetname2 = "assets/images/characters/customers/hungrymanc/stand/idle0_l0.xml",
-               x = 400, y = 330, scale = 1.0, tx = 300, ty = 90, TittleLabel = "intro.newcustomer.hungrymanc" },
+               x = 170, y = 230, scale = 1.0, tx = 110, ty = 340, TittleLabel = "intro.newcustomer.hungrymanc" },
     Level2 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/jogger/stand/idle0_l1.xml",
                assetname2 = "assets/images/characters/customers/jogger/stand/idle0_l0.xml",
-               x = 400, y = 330, scale = 1.0, tx = 300, ty = 90, TittleLabel = "intro.newcustomer.jogger" },
+               x = 170, y = 230, scale = 1.0, tx = 110, ty = 340, TittleLabel = "intro.newcustomer.jogger" },
   },
 }
 
