@@ -140,6 +140,9 @@ IntroAnimOverview = {
     Level2 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/jogger/stand/idle0_l1.xml",
                assetname2 = "assets/images/characters/customers/jogger/stand/idle0_l0.xml",
                x = 170, y = 230, scale = 1.0, tx = 110, ty = 340, TittleLabel = "intro.newcustomer.jogger" },
+    Level8 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/hungrymanc/stand/idle0_l1.xml",
+               assetname2 = "assets/images/characters/customers/hungrymanc/stand/idle0_l0.xml",
+               x = 170, y = 230, scale = 1.1, tx = 110, ty = 340, TittleLabel = "intro.newcustomer.hungrymans" },
   },
 }
 
@@ -183,10 +186,11 @@ tutorial = {
       Step( 8, "Left", { { "PickFloorItem", "Water" }, { "ClickStation", "WaterStation" } } ),
       Step( 9, "Right", { { "PauseShowing", "1000", "true" } } ),
     } ),
-    -- Towels: a jogger asks for one halfway through the run.
-    Level2 = Tutorial( "false", 0, {
-      Step( 10, "Left", { { "RequestStop", "Jogger", "Towel" }, { "ClickStation", "TowelStation" },
-                         { "ClickCustomer", "Jogger" } } ),
+    -- Towels: the first jogger is seated, asks for a towel a moment later, and gets one.
+    Level2 = Tutorial( "true", 0, {
+      Step( 10, "Right", { { "GoMachine", "Jogger", "trendmill" } } ),
+      Step( 11, "Left", { { "RequestStop", "Jogger", "Towel" }, { "ClickStation", "TowelStation" },
+                          { "ClickCustomer", "Jogger" } } ),
     } ),
   },
 }
