@@ -35,7 +35,8 @@ MakeDialog {
     TextEdit { name = "nameedit", x = 250, y = 220, w = 300, h = 40, length = 16, enablewindow = "enterok",
                font = { kCaptionFont, 26, Color( 255, 240, 200 ) }, flags = kHAlignCenter + kVAlignCenter },
     Caption( "note", "", 150, 290, 500, 30, 18, Color( 255, 220, 120 ) ),
-    MenuButton( "enterok", "entername_ok", 290, 340, Confirm ),
+    -- Return confirms as the button does, while it shows.
+    MenuButton( "enterok", "entername_ok", 290, 340, Confirm, true ),
     MenuButton( "cancel", "entername_cancel", 290, 410, function()
       -- A first player is needed to play: without one, this screen stays.
       if GetNumUsers() > 0 then

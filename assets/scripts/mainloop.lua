@@ -9,14 +9,18 @@ return function()
     DoModal( "scripts/entername.lua" )
   end
   while true do
+    gMenuBuilt = false
     local choice = DoModal( "scripts/menu.lua" )
     if choice == "options" then
       DoModal( "scripts/options.lua" )
     elseif choice == "players" then
       DoModal( "scripts/chooseplayer.lua" )
-    elseif choice == nil then
-      -- The menu could not be built (logged): wait instead of spinning.
-      WaitForMessage( 1000 )
+    elseif not gMenuBuilt then
+      -- The menu could not be built, and that is logged. Trying again would only log it
+      -- again, so the flow stays here; the window's close button still asks to quit.
+      while true do
+        WaitForMessage()
+      end
     end
   end
 end

@@ -14,3 +14,5 @@ MakeDialog {
     MenuButton( "quit", "menu_quit", 290, 448, function() PostMessage( CreateNamedMessage( kQuitNow, "" ) ) end ),
   },
 }
+-- Tells the main loop that the menu stood: a menu that cannot be built is not tried again.
+gMenuBuilt = true

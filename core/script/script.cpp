@@ -212,7 +212,9 @@ int TScript::RunFunction(int nargs, int nresults) {
 
 void TScript::StartCoroutine() {
   if (!IsScheduled()) Schedule(0, true, true, false);
-  if (lua_resume(L_, 0) != 0) DebugLog("lua_resume error: %s", GetLuaString(L_, -1).c_str());
+  const int status = lua_resume(L_, 0);
+  if (status != 0) DebugLog("lua_resume error: %s", GetLuaString(L_, -1).c_str());
+  OnCoroutineStarted(status);
 }
 
 int TScript::Resume(int nargs) {

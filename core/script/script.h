@@ -82,6 +82,11 @@ class TScript : public TAnimTask {
   // deleted when the script next runs or resumes, or is destroyed.
   void AttachHandle(TLuaObjectWrapper* handle);
 
+ protected:
+  // Told once a function handed back has been started as the coroutine, with the status of
+  // its first run (0 = it yielded or ended; otherwise it failed, which is already logged).
+  virtual void OnCoroutineStarted(int /*status*/) {}
+
  private:
   void DeleteOwnedHandles();
   // Wraps the call on the stack into a closure while suspended; answers true when

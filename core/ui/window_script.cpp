@@ -307,6 +307,17 @@ bool TWindowScript::ToScript(std::unique_ptr<TMessage> message, const TLuaObject
   return true;
 }
 
+void TWindowScript::OnCoroutineStarted(int status) {
+  if (status == 0) return;
+  waitState_ = kWaitFailed;
+  lua_State* L = worker_;
+  TLuaStackGuard guard(L);
+  for (const char* queue : {"gMessageQueue", "gCommandQueue"}) {
+    lua_newtable(L);
+    SetRawGlobal(L, queue);
+  }
+}
+
 bool TWindowScript::Fire() {
   if (!IsYielded()) {
     Stop();

@@ -32,7 +32,7 @@ class TWindowScript : public TScript, public TWindowScriptSink {
  public:
   // Where the coroutine stands.
   enum WaitState : int {
-    kWaitFailed = 0,   // resuming it with a message failed
+    kWaitFailed = 0,   // starting it, or resuming it with a message, failed
     kWaitRunning = 1,  // running, or suspended anywhere but in "HandleGetMessage"
     kWaitForMessage = 3,
   };
@@ -123,6 +123,11 @@ class TWindowScript : public TScript, public TWindowScriptSink {
   void JoinTaskList();
 
   TWindowScriptHost& GetHost() const { return *host_; }
+
+ protected:
+  // A coroutine that failed at its first start is dead and never reads its queues: what
+  // they hold is dropped, and so is everything handed over later.
+  void OnCoroutineStarted(int status) override;
 
  private:
   class TaskLink;

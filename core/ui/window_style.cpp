@@ -34,12 +34,6 @@ void NextStyle(lua_State* L, bool first) {
   lua_remove(L, -2);
 }
 
-// A value the getter cannot read is a slip in a window spec table: it reads as the
-// getter's fallback (0 or ""), and the log says where.
-void LogUnreadable(lua_State* L, const char* key, const char* wanted) {
-  DebugLog("ERROR: Window style key '%s' holds a %s, not %s", key, lua_typename(L, lua_type(L, -1)), wanted);
-}
-
 }  // namespace
 
 bool FindStyleKey(lua_State* L, const char* key) {
@@ -68,6 +62,16 @@ bool FindStyleKey(lua_State* L, const char* key) {
   }
 }
 
+// A value the getter cannot read is a slip in a window spec table: it reads as the
+// getter's fallback (0 or ""), and the log says where.
+void TWindowStyle::ReportUnreadable(lua_State* L, const char* key, const char* wanted) const {
+  const str name(key);
+  for (const str& reported : reported_)
+    if (reported == name) return;
+  reported_.push_back(name);
+  DebugLog("ERROR: Window style key '%s' holds a %s, not %s", key, lua_typename(L, lua_type(L, -1)), wanted);
+}
+
 template <class Convert>
 bool TWindowStyle::Read(const char* key, Convert convert) const {
   lua_State* L = spec_.GetState();
@@ -85,7 +89,7 @@ bool TWindowStyle::Read(const char* key, Convert convert) const {
 double TWindowStyle::GetNumber(const char* key, double defaultValue) const {
   double value = defaultValue;
   Read(key, [&](lua_State* L) {
-    if (!lua_isnumber(L, -1)) LogUnreadable(L, key, "a number");
+    if (!lua_isnumber(L, -1)) ReportUnreadable(L, key, "a number");
     value = lua_tonumber(L, -1);
   });
   return value;
@@ -103,7 +107,7 @@ int TWindowStyle::GetInt(const char* key, int defaultValue) const {
 str TWindowStyle::GetString(const char* key, const str& defaultValue) const {
   str value = defaultValue;
   Read(key, [&](lua_State* L) {
-    if (!lua_isstring(L, -1)) LogUnreadable(L, key, "text");
+    if (!lua_isstring(L, -1)) ReportUnreadable(L, key, "text");
     value = GetLuaString(L, -1);
   });
   return value;

@@ -5,6 +5,8 @@
 // fonts, colours and sizes once for all its windows. A window table's own "parent" is
 // not followed. Every getter leaves the script stack as it found it.
 
+#include <vector>
+
 #include "core/app/color.h"
 #include "core/base/str.h"
 #include "core/lua/lua.h"
@@ -42,8 +44,12 @@ class TWindowStyle {
   // Runs `convert` on the found value (on top of the stack); false when the key is absent.
   template <class Convert>
   bool Read(const char* key, Convert convert) const;
+  // Logs a value the getter cannot read, once per key: a window and the class it builds on
+  // may both read the same key from one style.
+  void ReportUnreadable(lua_State* L, const char* key, const char* wanted) const;
 
   const TLuaTable& spec_;
+  mutable std::vector<str> reported_;
 };
 
 // With the window table on top of the stack: replaces it with the key's value and answers

@@ -5,6 +5,7 @@
 #include "core/ui/window_manager.h"
 #include "core/ui/window_script.h"
 #include "game/app/level_hooks.h"
+#include "game/app/startup_probe.h"
 #include "game/profile/game_profile.h"
 
 namespace {
@@ -26,5 +27,6 @@ bool TGameLoop::Turn(const TEvent& event) {
   if (event.type == kEventLeftUp && gHooks && windows_)
     if (TWindow* screen = windows_->GetScreen())
       if (TWindow* game = screen->FindChild(str("GameWindow"), -1)) gHooks->ReleaseCarried(game);
+  if (endAtMenu_ && windows_ && ReportFirstMenuFrame(*windows_)) return false;
   return true;
 }

@@ -18,8 +18,11 @@ class TGameLoop {
 
   // False for the quit event: the loop ends.
   bool Turn(const TEvent& event);
+  // The start-up benchmark: the loop also ends once the first menu frame is drawn.
+  void EndAtFirstMenuFrame() { endAtMenu_ = true; }
 
  private:
   TWindowManager* windows_;
   TGameProfile* profile_;
+  bool endAtMenu_ = false;
 };

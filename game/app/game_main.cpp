@@ -13,6 +13,7 @@
 #include "game/app/game_loop.h"
 #include "game/app/game_window_types.h"
 #include "game/app/play_statistics.h"
+#include "game/app/startup_probe.h"
 #include "game/asset_source/game_asset_source.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/music/music_playlist.h"
@@ -90,6 +91,7 @@ int GameMain(TPlatform* platform, const char* commandLine) {
   if (TWindowScript* script = WindowScript(platform)) script->RunScript(mainScript);
 
   TGameLoop loop(windows, GetGameProfile());
+  if (IsStartupProbeRequested()) loop.EndAtFirstMenuFrame();
   TEvent event;
   do {
     event = TEvent();

@@ -11,5 +11,5 @@ void BrickGymLayer::Draw() {
 }
 
 void RegisterGymBackgroundLayer(TWindowScript& script) {
-  script.RegisterWindowType(str(kGymBackgroundLayerType), &BrickGymLayer::ClassId);
+  script.RegisterWindowType(str(kGymBackgroundLayerType), BrickGymLayer::GetCreator());
 }

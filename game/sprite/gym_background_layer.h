@@ -13,6 +13,8 @@ class BrickGymLayer : public TWindow {
  public:
   // The creator of the type; its address is the class id.
   static std::unique_ptr<TWindow> ClassId();
+  // The creator the game registers under the type name.
+  static TWindowCreator GetCreator() { return &BrickGymLayer::ClassId; }
 
   const char* GetClassName() const override { return "BrickGymLayer"; }
   bool IsKindOf(const void* classId) const override {

@@ -78,8 +78,13 @@ void KRAnimSprite::Start(int state, const str& function) {
     return;
   }
   state_ = state;
-  Master().sprite->SetTexture(StateOf(Master(), state));
-  Master().sprite->Play(function);
+  TAnimatedSprite& master = *Master().sprite;
+  const std::shared_ptr<TAnimatedTexture> animation = StateOf(Master(), state);
+  const bool otherAnimation = master.GetAnimation() != animation.get();
+  master.SetTexture(animation);
+  // The function named is the new animation's own: its script replaces the old one's.
+  if (otherAnimation) master.LoadScript();
+  master.Play(function);
   for (const Link& link : linked_)
     if (link.section < layers_[link.layer].size()) At(link).sprite->SetTexture(StateOf(At(link), state));
 }

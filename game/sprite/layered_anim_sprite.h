@@ -41,8 +41,9 @@ class KRAnimSprite : public TAnimatedSprite {
   void AddStates(const str& animationPath, int layer, int section);
   // Gives each part its animation for the current state and remembers the non-master parts.
   void LinkSections();
-  // Plays the script function `function` of the master's animation for `state`; the other
-  // parts show their own animations of that state. A state the master lacks is reported
+  // Plays the script function `function` of the master's animation for `state` (from that
+  // animation's own script when the state brings another animation); the other parts show
+  // their own animations of that state. A state the master lacks is reported
   // and the playing animation goes on.
   void Start(int state, const str& function);
   // Tints one part; indices out of range are ignored.

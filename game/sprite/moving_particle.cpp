@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/asset_source/game_asset_source.h"
 #include "game/sprite/game_text_sprite.h"
@@ -10,11 +11,23 @@ const char* const kFloatingTextFont = "fonts/rounded_sans.mvec";
 
 namespace {
 
+// Positions stay within +-2^24, where every whole pixel is exact as a float: no speed
+// carries a particle past it, however far it flies.
+constexpr int64_t kFarthest = int64_t{1} << 24;
+
 // One axis of a step: `distance` pixels toward the target, never past it.
-int32_t Approach(int32_t from, int32_t to, int32_t distance) {
-  if (from < to) return std::min(from + distance, to);
-  if (from > to) return std::max(from - distance, to);
-  return from;
+int32_t Approach(int32_t from, int32_t to, int64_t distance) {
+  int64_t at = from;
+  if (from < to) at = std::min<int64_t>(at + distance, to);
+  if (from > to) at = std::max<int64_t>(at - distance, to);
+  return static_cast<int32_t>(std::clamp<int64_t>(at, -kFarthest, kFarthest));
+}
+
+// The whole pixels of a carried distance, bounded so the sum above cannot overflow.
+int64_t WholePixels(float carried) {
+  constexpr float kReach = 4294967296.0f;  // 2^32
+  if (std::isnan(carried)) return 0;
+  return static_cast<int64_t>(std::clamp(carried, -kReach, kReach));
 }
 
 }  // namespace
@@ -68,8 +81,7 @@ bool TMovingParticle::Step(int elapsedMs) {
   const float stepX = std::trunc(carry_.x), stepY = std::trunc(carry_.y);
   carry_.x -= stepX;
   carry_.y -= stepY;
-  const TGamePoint to{Approach(from.x, target_.x, static_cast<int32_t>(stepX)),
-                      Approach(from.y, target_.y, static_cast<int32_t>(stepY))};
+  const TGamePoint to{Approach(from.x, target_.x, WholePixels(stepX)), Approach(from.y, target_.y, WholePixels(stepY))};
   SetPosition(static_cast<float>(to.x), static_cast<float>(to.y), kAnchorDefault);
   if (!bouncing_) return !(to == target_);
   if (bounceLeftMs_ < 1) return false;

@@ -83,6 +83,11 @@ class ScriptQueueTest : public WindowScriptTest {
     TLuaFunction command(L);
     return script_->ToScript(nullptr, &command);
   }
+  // How many messages and commands wait in the script's queues.
+  std::string Queued() {
+    Run("queued = table.getn( gMessageQueue ) + table.getn( gCommandQueue )");
+    return Global("queued");
+  }
 };
 
 TEST_F(ScriptQueueTest, MessagesWhileTheCoroutineRunsAreQueuedAndComeOutNewestFirst) {
@@ -160,6 +165,27 @@ TEST_F(ScriptQueueTest, ACommandThatIsNotAFunctionIsRefusedAndTheScreenFlowGoesO
   EXPECT_TRUE(Deliver(kUserMessageBase, str("later")));
   EXPECT_EQ(Global("seen"), "8;1000;");
   EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitForMessage);
+}
+
+TEST_F(ScriptQueueTest, ACoroutineThatFailsAtItsStartDropsWhatWasQueuedAndTakesNothingMore) {
+  ASSERT_EQ(Run(R"(
+    function Mark() marked = true end
+    return function()
+      Deliver( 1000, "before" )
+      HandCommand( "Mark" )
+      error( "broken screen flow" )
+    end
+  )"),
+            0);
+  EXPECT_EQ(script_->GetWaitState(), TWindowScript::kWaitFailed);
+  EXPECT_EQ(Queued(), "0") << "dropped, not kept";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(Deliver(kUserMessageBase, str("typed")));
+    EXPECT_FALSE(HandCommand(str("Mark")));
+  }
+  EXPECT_EQ(Queued(), "0");
+  EXPECT_EQ(Global("marked"), "(nil)");
+  EXPECT_EQ(ErrorLines().size(), 1u) << "the failure is logged once, the dropped input not at all";
 }
 
 // A window that keeps the function its table names, as a button keeps its command.

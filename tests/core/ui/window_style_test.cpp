@@ -142,6 +142,19 @@ TEST_F(StyleFixture, NoDefaultStyleOrABrokenChainGivesTheDefault) {
   EXPECT_EQ(style_->GetInt("x", 6), 6);
 }
 
+TEST_F(StyleFixture, AnUnreadableKeyIsLoggedOnceHoweverOftenItIsRead) {
+  // A window type and the base class it builds on both read "w" from the same style.
+  Setup(R"(spec = { w = "wide", name = {} })");
+  LogCapture log;
+  EXPECT_EQ(style_->GetInt("w", 5), 0);
+  EXPECT_EQ(style_->GetNumber("w", 5), 0);
+  EXPECT_EQ(style_->GetString("name", str("x")), str(""));
+  EXPECT_EQ(style_->GetString("name", str("x")), str(""));
+  ASSERT_EQ(log.Messages().size(), 2u) << log.Text();
+  EXPECT_NE(log.Messages()[0].find("'w' holds a string"), std::string::npos) << log.Text();
+  EXPECT_NE(log.Messages()[1].find("'name' holds a table"), std::string::npos) << log.Text();
+}
+
 TEST_F(StyleFixture, AParentLoopIsLoggedAndGivesTheDefault) {
   Setup(R"(loop = { } ; loop.parent = loop
            gCurrentDefaultStyle = loop

@@ -8,6 +8,8 @@
 #include "core/ui/button.h"
 #include "core/ui/slider.h"
 #include "core/ui/text_window.h"
+#include "game/app/game_loop.h"
+#include "game/app/game_main.h"
 #include "game/screens/main_menu.h"
 #include "tests/game/support/screen_fixture.h"
 #include "tests/support/str_print.h"
@@ -37,6 +39,101 @@ TEST_F(ScreenFlowTest, AFirstStartAsksForANameAndThenGreetsThePlayerOnTheMenu) {
   ASSERT_NE(Find("menu"), nullptr);
   EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Ann"));
   EXPECT_EQ(TextOf(Find("welcome")), "Ann");
+}
+
+TEST_F(ScreenFlowTest, ReturnConfirmsATypedNameAndDoesNothingWithoutOne) {
+  MakeProfile();
+  StartMainLoop();
+  ASSERT_NE(Find("entername"), nullptr);
+  Type("\r");
+  ASSERT_NE(Find("entername"), nullptr) << "no name yet: Return has nothing to confirm";
+  EXPECT_EQ(GetGameProfile()->GetNumUsers(), 0);
+
+  Type("Ann\r");
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Ann"));
+}
+
+TEST_F(ScreenFlowTest, ABrokenMenuIsLoggedOnceAndTheCloseButtonStillAsksToQuit) {
+  MakeProfile().CreateNewUser("Ann");
+  AddFile("scripts/menu.lua", "MakeDialog { MainMenu { name = 'menu', w = 800, h = 600 } ");
+  StartMainLoop();
+  const size_t logged = ErrorLines().size();
+  EXPECT_EQ(logged, 1u);
+  for (int second = 0; second < 5; ++second) Settle(50);
+  EXPECT_EQ(ErrorLines().size(), logged) << "not tried again and again";
+
+  ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
+  Settle();
+  EXPECT_NE(Find("quityes"), nullptr);
+}
+
+TEST_F(ScreenFlowTest, TheStartUpProbeEndsTheLoopOnceTheMenuHasBeenDrawnAndNotBefore) {
+  MakeProfile();
+  TGameLoop loop(manager_.get(), GetGameProfile());
+  loop.EndAtFirstMenuFrame();
+  // One turn of the program's loop, as Step makes one for the bench's window manager.
+  auto turn = [&]() {
+    time_.Advance(20);
+    host_->now += 20;
+    tasks_.Run(kIdlePass);
+    TEvent idle;
+    idle.type = kEventIdle;
+    return loop.Turn(idle);
+  };
+  ASSERT_TRUE(script_->RunScript("scripts/mainloop.lua"));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(turn()) << "the name screen is no menu";
+  ASSERT_NE(Find("entername"), nullptr);
+
+  Type("Ann\r");
+  ASSERT_NE(Find("menu"), nullptr);
+  manager_->Invalidate();  // a frame not yet drawn
+  int turns = 0;
+  while (turn()) ASSERT_LT(++turns, 20) << "the menu was drawn, but the loop went on";
+  EXPECT_FALSE(manager_->IsRedrawRequested());
+}
+
+// The distributor's start: its logo first, then the usual flow.
+class DistributorStartTest : public ScreenTest {
+ protected:
+  DistributorStartTest() {
+    RegisterGameScriptFunctions();
+    // Any small picture stands in for the distributor's logo.
+    std::ifstream logo(std::string(FH_ASSETS_DIR) + "/cursor/cursor_01.png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << logo.rdbuf();
+    AddFile("splash/distributor_logo.png", bytes.str());
+  }
+  void StartDistributorLoop() {
+    ASSERT_TRUE(script_->RunScript("scripts/mainloop_dl.lua"));
+    Settle();
+  }
+};
+
+TEST_F(DistributorStartTest, TheLogoShowsCentredForThreeSecondsAndThenTheMenu) {
+  MakeProfile().CreateNewUser("Ann");
+  StartDistributorLoop();
+  TWindow* logo = Find("distributorlogo");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->GetScreenRect(), TRect(384, 284, 416, 316)) << "a 32 x 32 picture in the middle";
+  EXPECT_TRUE(IsInSplashScreen());
+  Settle(100);  // two seconds
+  EXPECT_NE(Find("distributorlogo"), nullptr);
+  Settle(60);
+  EXPECT_EQ(Find("distributorlogo"), nullptr);
+  EXPECT_FALSE(IsInSplashScreen());
+  EXPECT_NE(Find("menu"), nullptr);
+}
+
+TEST_F(DistributorStartTest, AClickCutsTheLogoShortAndAFirstStartStillAsksForAName) {
+  MakeProfile();
+  StartDistributorLoop();
+  ASSERT_NE(Find("distributorlogo"), nullptr);
+  ClickOn("splashbackdrop");
+  EXPECT_EQ(Find("distributorlogo"), nullptr);
+  EXPECT_NE(Find("entername"), nullptr);
+  Type("Ann\r");
+  EXPECT_NE(Find("menu"), nullptr);
 }
 
 TEST_F(ScreenFlowTest, OptionsShowTheStoredLevelsAndKeepTheSliders) {

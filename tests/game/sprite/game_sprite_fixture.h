@@ -24,9 +24,11 @@ class GameSpriteTest : public sprite_test::AnimationTest {
     return path;
   }
   // "<folder><name>.xml" with `frames` frames of width x height, each with its registration
-  // point at (regx, regy) and the generated default script; answers the name.
+  // point at (regx, regy) and the script text (by default one that defines "Idle");
+  // answers the name.
   std::string AddSizedAnimation(const std::string& name, int frames, int width, int height, int regx = 0,
-                                int regy = 0, const std::string& folder = "anims/") {
+                                int regy = 0, const std::string& folder = "anims/",
+                                const std::string& script = "function Idle() frames{1} end") {
     TAnimationRecord record;
     record.name = name.c_str();
     record.imageName = (name + ".png").c_str();
@@ -42,7 +44,7 @@ class GameSpriteTest : public sprite_test::AnimationTest {
       frame.regx = regx;
       frame.regy = regy;
     }
-    record.script = "function Idle() frames{1} end";
+    record.script = script.c_str();
     record.MeasureFrames();
     files_.Add(folder + name + ".xml", WriteAnimationXml(record).c_str());
     files_.Add(folder + name + ".png", sprite_test::EncodeFlatPng(static_cast<uint32_t>(width * frames),

@@ -30,6 +30,7 @@ TEST_F(GymBackgroundLayerTest, AScriptMakesItAndItShowsWhatLiesBeneathAndItsChil
   EXPECT_TRUE(floor->IsKindOf(ClassIdOf(&BrickGymLayer::ClassId)));
   EXPECT_TRUE(floor->IsKindOf(ClassIdOf(&TWindow::ClassId)));
   EXPECT_EQ(floor->GetWidth(), 200);
+  EXPECT_STREQ(BrickGymLayer::GetCreator()()->GetClassName(), "BrickGymLayer");
 
   ASSERT_TRUE(Renderer().BeginDraw(false));
   Renderer().FillRect(TRect(0, 0, 800, 600), TColor(0, 0, 1, 1), nullptr);

@@ -74,6 +74,34 @@ TEST_F(LayeredAnimSpriteTest, LinkedPartsShowTheMastersFrameAtEveryDraw) {
   EXPECT_EQ(master->GetAnimation()->GetRecord().name, str("bodyjump"));
 }
 
+TEST_F(LayeredAnimSpriteTest, EachStatePlaysTheFunctionOfItsOwnAnimationsScript) {
+  // Both animations name their loop "Rep"; each loops over frames of its own.
+  const std::string stand = AddSizedAnimation("stand", 4, 10, 10, 0, 0, "anims/",
+                                              "function Rep() delay(50); loop(100, {1,2}) end");
+  const std::string stretch = AddSizedAnimation("stretch", 4, 10, 10, 0, 0, "anims/",
+                                                "function Rep() delay(50); loop(100, {3,4}) end");
+  auto sprite = KRAnimSprite::Create(0);
+  sprite->AddStates(stand.c_str(), 0, 0);
+  sprite->AddStates(stretch.c_str(), 0, 0);
+  sprite->LinkSections();
+  TAnimatedSprite* master = sprite->GetPart(0, 0);
+  auto framesSeen = [&]() {
+    std::vector<int> frames;
+    for (int i = 0; i < 4; ++i) {
+      Advance(50);
+      sprite->Draw(TDrawSpec());
+      frames.push_back(master->GetFrame());
+    }
+    return frames;
+  };
+  sprite->Start(0, str("Rep"));
+  EXPECT_EQ(framesSeen(), (std::vector<int>{1, 0, 1, 0}));
+  sprite->Start(1, str("Rep"));
+  EXPECT_EQ(framesSeen(), (std::vector<int>{3, 2, 3, 2})) << "the stretch's own Rep, not the stand's";
+  sprite->Start(0, str("Rep"));
+  EXPECT_EQ(framesSeen(), (std::vector<int>{1, 0, 1, 0}));
+}
+
 TEST_F(LayeredAnimSpriteTest, PartsDrawInTheOrderTheyWereMadeAndTakeTheirOwnTint) {
   auto sprite = KRAnimSprite::Create(0);
   sprite->AddLayer();

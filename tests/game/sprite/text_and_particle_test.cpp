@@ -54,6 +54,25 @@ TEST_F(TextAndParticleTest, StepsCarryTheFractionAndStopOnTheTarget) {
   EXPECT_EQ(bare->GetPosition(), (TGamePoint{10, 0}));
 }
 
+TEST_F(TextAndParticleTest, AnySpeedStopsOnTheTargetAndNeverWrapsThePosition) {
+  struct Case {
+    float speed;
+    TGamePoint after;
+    bool going;
+  } const cases[] = {
+      {1e10f, {100, -100}, false},   // far more than the screen: lands at once
+      {3e38f, {100, -100}, false},   // the largest floats
+      {-1e10f, {-(1 << 24), 1 << 24}, true},  // away from the target, to the edge of the world
+  };
+  for (const Case& c : cases) {
+    auto particle = TMovingParticle::Create(0);
+    particle->SetFloatingText("+1", 100, -100, c.speed, 18, 800, TColor(1, 1, 1, 1), 1);
+    particle->SetPositionInt(0, 0);
+    EXPECT_EQ(particle->Step(20), c.going) << c.speed;
+    EXPECT_EQ(particle->GetPosition(), c.after) << c.speed;
+  }
+}
+
 TEST_F(TextAndParticleTest, ABounceGoesBackAndForthUntilItsTimeIsSpent) {
   auto particle = TMovingParticle::Create(0);
   particle->SetFloatingText("+5", 400, 100, 50, 18, 800, TColor(1, 1, 1, 1), 1);

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Plays the first minute of the game on a virtual X server, as a new player would: with an
+# empty home folder the game asks for a name; the check types one and presses Return, sees
+# the menu drawn, opens the options, presses the window's close button and answers the quit
+# question. Every step waits for the screen it leads to, compared loosely with a reference
+# picture (mean colours of 80 x 60 cells), rather than for a fixed time. The program must
+# end with status 0, and a second start must go straight to the menu: the player was kept.
+#
+#   xvfb_game_check.sh <path to brellum-zint>
+# Exit 0: all seen; 1: something missing (the program's output is printed); 77: the tools
+# are missing. With RECORD_REFERENCES=1 the screens are saved as the new references instead.
+set -u
+
+program=${1:?usage: xvfb_game_check.sh <brellum-zint>}
+xvfb_name="brellum-zint"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../platform/sdl/xvfb_session.sh"
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+xvfb_enter "$0" "$@"
+
+references="$here/reference"
+picture() { "$xvfb_python" "$here/window_picture.py" "$@"; }
+# The game starts slowly under the sanitizers on a loaded machine: its first screen may
+# take long; later screens follow a click at once, but a loaded machine can lag.
+first_screen_seconds=60
+screen_seconds=20
+
+# Waits until the window shows the named screen (or records it).
+expect_screen() {
+  local name=$1 seconds=${2:-$screen_seconds}
+  if [[ "${RECORD_REFERENCES:-}" == "1" ]]; then
+    sleep 3
+    picture grab "$xvfb_wid" "$references/$name.png" 80 60 || xvfb_fail "could not grab the window"
+    return 0
+  fi
+  picture wait "$xvfb_wid" "$references/$name.png" "$seconds"
+}
+
+# The game draws an 800 x 600 frame scaled into its window (full screen on a first start):
+# a point of the frame is clicked where it shows.
+click_frame() {
+  local geometry width height
+  geometry=$(xdotool getwindowgeometry --shell "$xvfb_wid")
+  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  local x y
+  read -r x y < <(awk -v w="$width" -v h="$height" -v fx="$1" -v fy="$2" 'BEGIN {
+    s = w / 800; if (h / 600 < s) s = h / 600
+    printf "%d %d\n", (w - 800 * s) / 2 + fx * s, (h - 600 * s) / 2 + fy * s }')
+  xdotool mousemove --window "$xvfb_wid" "$x" "$y" click 1
+}
+
+# Clicks a point of the frame until the named screen shows, the previous one gone: the
+# first click after the window gains the focus may be taken by the activation.
+click_until() {
+  local x=$1 y=$2 name=$3 previous=$4
+  for _ in 1 2 3; do
+    click_frame "$x" "$y"
+    if [[ "${RECORD_REFERENCES:-}" == "1" ]]; then
+      sleep 2
+      picture wait "$xvfb_wid" "$references/$previous.png" 0 >/dev/null && continue
+    fi
+    expect_screen "$name" && return 0
+  done
+  xvfb_fail "clicking ($x, $y) did not lead to the $name screen"
+}
+
+export HOME="$xvfb_data/home"
+mkdir -p "$HOME"
+xvfb_start "$program"
+xvfb_find_window "^Brellum Zint$"
+xvfb_focus
+
+# A first start: the name is asked before the menu shows.
+expect_screen entername "$first_screen_seconds" || xvfb_fail "the name screen did not show"
+xdotool type --delay 30 "Ann"
+xdotool key Return
+expect_screen menu || xvfb_fail "the menu did not show after the name and Return"
+
+# The first click into the window activates it and goes no further: it lands on the sky.
+click_frame 20 20
+# The menu's options button (220 x 52 at 290, 386).
+click_until 400 412 options menu
+
+# The close button asks first; its "Quit" (220 x 52 at 160, 330) ends the game.
+# The question shows over the screen the game was on: $1 names that picture.
+quit_through_close_button() {
+  "$xvfb_python" "$xvfb_here/close_window.py" "$xvfb_wid" || xvfb_fail "could not press the close button"
+  expect_screen "$1" || xvfb_fail "the close button did not ask whether to quit"
+  for _ in 1 2 3; do
+    click_frame 270 356
+    for _ in $(seq 50); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break 2
+      sleep 0.1
+    done
+  done
+  kill -0 "$xvfb_pid" 2>/dev/null && xvfb_fail "brellum-zint did not end after Quit"
+  local status=0
+  wait "$xvfb_pid" || status=$?
+  xvfb_pid=""
+  [[ $status -eq 0 ]] || xvfb_fail "brellum-zint ended with status $status"
+}
+quit_through_close_button quit_over_options
+
+# The player was stored: the next start greets them on the menu at once.
+xvfb_start "$program"
+xvfb_find_window "^Brellum Zint$"
+expect_screen menu "$first_screen_seconds" || xvfb_fail "a second start did not go straight to the menu"
+quit_through_close_button quit_over_menu
+
+[[ "${RECORD_REFERENCES:-}" == "1" ]] && echo "references recorded in $references"
+[[ -n "${SHOW_OUTPUT:-}" ]] && cat "$xvfb_log"
+echo "brellum-zint: asked a name, drew the menu, opened the options, quit through its close button and kept the player"
