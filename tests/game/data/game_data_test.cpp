@@ -1,22 +1,19 @@
 // The game's authored data as the game reads it: data.lua's tables, every level script, the
 // tutorials, the effect scripts and the string table. The scripts run in the game's own
-// script language with stand-ins for the window functions, and check_game_data.lua (beside
-// this file) checks the tables for the keys and ranges the game's code relies on.
+// script language with stand-ins for the window functions (tools/gamedata), and
+// check_game_data.lua (beside this file) checks the tables for the keys and ranges the
+// game's code relies on.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/lua/lauxlib.h"
 #include "core/lua/lua.h"
-#include "core/lua/lualib.h"
-#include "core/lua/standard_libs.h"
+#include "tools/gamedata/game_data_scripts.h"
 
 namespace fs = std::filesystem;
 
@@ -26,151 +23,38 @@ const fs::path kProject = FH_PROJECT_DIR;
 const fs::path kAssets = kProject / "assets";
 const fs::path kChecker = fs::path(FH_TEST_DATA_DIR) / "check_game_data.lua";
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The labels strings.xml defines.
 std::set<std::string> DefinedLabels() {
-  const std::string xml = ReadText(kAssets / "strings.xml");
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
   static const std::regex row(R"re(<Row><Cell><Data ss:Type="String">([^<]*)</Data>)re");
   std::set<std::string> labels;
   for (std::sregex_iterator it(xml.begin(), xml.end(), row), end; it != end; ++it) labels.insert((*it)[1]);
   return labels;
 }
 
-// What the window functions of a level screen make, kept as tables so the checks can read
-// them: each window table gets its type in "windowType", and MakeDialog keeps the screen in
-// the global gScreen.
-constexpr const char* kWindowStandIns = R"lua(
-function Color( r, g, b, a )
-  if a == nil then a = 255 end
-  return { r / 255, g / 255, b / 255, a / 255 }
-end
-local function WindowType( kind )
-  return function( spec ) spec.windowType = kind return spec end
-end
-GameWindow = WindowType( "GameWindow" )
-Bitmap = WindowType( "Bitmap" )
-KRButton = WindowType( "KRButton" )
-Button = WindowType( "Button" )
-Text = WindowType( "Text" )
-function MakeDialog( spec ) gScreen = spec end
-)lua";
-
-// A script state with the libraries the game's scripts use and ReadFile reading from assets/.
-class GameScripts {
+// The data scripts with the checks loaded, and the labels strings.xml defines in the global
+// set "Labels" (the checks list each label they see named in "NamedLabels").
+class GameScripts : public GameDataScripts {
  public:
-  explicit GameScripts(bool withChecker = true) : L_(lua_open()) {
-    luaopen_base(L_);
-    luaopen_string(L_);
-    luaopen_table(L_);
-    luaopen_math(L_);
-    lua_settop(L_, 0);
-    lua_pushcfunction(L_, &ReadAssetFile);
-    lua_setglobal(L_, "ReadFile");
-    Run(kWindowStandIns, "=stand-ins");
-    if (withChecker) {
-      const std::string checker = ReadText(kChecker);
-      loadError_ = Run(checker, "@check_game_data.lua");
-    }
+  explicit GameScripts(bool withChecker = true) : GameDataScripts(kAssets) {
+    if (withChecker) loadError_ = RunFile(kChecker);
   }
-  ~GameScripts() { lua_close(L_); }
-  GameScripts(const GameScripts&) = delete;
-  GameScripts& operator=(const GameScripts&) = delete;
 
-  lua_State* L() const { return L_; }
   const std::string& LoadError() const { return loadError_; }
 
-  // Runs source text; answers the error message, or "" when it ran.
-  std::string Run(const std::string& source, const std::string& chunkName) {
-    if (luaL_loadbuffer(L_, source.data(), source.size(), chunkName.c_str()) != 0 || lua_pcall(L_, 0, 0, 0) != 0) {
-      std::string message = lua_isstring(L_, -1) ? lua_tostring(L_, -1) : "(no message)";
-      lua_settop(L_, 0);
-      return message;
-    }
-    lua_settop(L_, 0);
-    return "";
-  }
-
-  // Runs assets/<name> as ReadFile does.
-  std::string RunAsset(const std::string& name) {
-    const fs::path path = kAssets / name;
-    if (!fs::exists(path)) return "missing file " + path.string();
-    return Run(ReadText(path), "@" + name);
-  }
-
-  // Calls a global function with number arguments; answers the strings of the list it
-  // returns, or the error as one line.
-  std::vector<std::string> Call(const char* function, std::initializer_list<double> arguments = {}) {
-    lua_getglobal(L_, function);
-    for (double argument : arguments) lua_pushnumber(L_, argument);
-    std::vector<std::string> lines;
-    if (lua_pcall(L_, static_cast<int>(arguments.size()), 1, 0) != 0) {
-      lines.push_back(std::string("error: ") + (lua_isstring(L_, -1) ? lua_tostring(L_, -1) : "?"));
-    } else if (lua_istable(L_, -1)) {
-      for (int i = 1;; ++i) {
-        lua_rawgeti(L_, -1, i);
-        if (lua_isnil(L_, -1)) {
-          lua_pop(L_, 1);
-          break;
-        }
-        lines.push_back(lua_isstring(L_, -1) ? lua_tostring(L_, -1) : "?");
-        lua_pop(L_, 1);
-      }
-    }
-    lua_settop(L_, 0);
-    return lines;
-  }
-
-  // Global "Labels" = the set of defined labels; "NamedLabels" = an empty list.
   void SetLabels(const std::set<std::string>& labels) {
-    lua_newtable(L_);
+    lua_newtable(L());
     for (const std::string& label : labels) {
-      lua_pushstring(L_, label.c_str());
-      lua_pushboolean(L_, 1);
-      lua_settable(L_, -3);
+      lua_pushstring(L(), label.c_str());
+      lua_pushboolean(L(), 1);
+      lua_settable(L(), -3);
     }
-    lua_setglobal(L_, "Labels");
-    lua_newtable(L_);
-    lua_setglobal(L_, "NamedLabels");
-  }
-
-  // The strings of a global list.
-  std::vector<std::string> StringList(const char* global) {
-    std::vector<std::string> out;
-    lua_getglobal(L_, global);
-    if (lua_istable(L_, -1)) {
-      for (int i = 1;; ++i) {
-        lua_rawgeti(L_, -1, i);
-        if (lua_isnil(L_, -1)) {
-          lua_pop(L_, 1);
-          break;
-        }
-        if (lua_isstring(L_, -1)) out.push_back(lua_tostring(L_, -1));
-        lua_pop(L_, 1);
-      }
-    }
-    lua_settop(L_, 0);
-    return out;
+    lua_setglobal(L(), "Labels");
+    lua_newtable(L());
+    lua_setglobal(L(), "NamedLabels");
   }
 
  private:
-  static int ReadAssetFile(lua_State* L) {
-    const char* name = luaL_checkstring(L, 1);
-    const std::string source = ReadText(kAssets / name);
-    if (source.empty() || luaL_loadbuffer(L, source.data(), source.size(), name) != 0) {
-      lua_pushfstring(L, "ReadFile: cannot load %s", name);
-      lua_error(L);
-    }
-    lua_call(L, 0, 0);
-    return 0;
-  }
-
-  lua_State* L_;
   std::string loadError_;
 };
 
@@ -184,11 +68,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 struct LevelCase {
   int venue;
   int level;
-  std::string Script() const {
-    return level == 0
-               ? "scripts/definitions/levels/arcade" + std::to_string(venue) + ".lua"
-               : "scripts/definitions/levels/level" + std::to_string(venue) + "." + std::to_string(level) + ".lua";
-  }
+  std::string Script() const { return GameDataScripts::LevelScript(venue, level); }
 };
 
 std::vector<LevelCase> VenueOneLevels() {
@@ -555,7 +435,7 @@ std::set<std::string> LabelsInTheCode() {
   for (const auto& entry : fs::recursive_directory_iterator(kProject / "game")) {
     const std::string extension = entry.path().extension().string();
     if (extension != ".cpp" && extension != ".h") continue;
-    const std::string text = ReadText(entry.path());
+    const std::string text = ReadTextFile(entry.path());
     for (const std::regex& pattern : patterns)
       for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) labels.insert((*it)[1]);
   }
@@ -571,7 +451,7 @@ std::set<std::string> LabelsInTheScreenScripts() {
   std::set<std::string> labels;
   for (const auto& entry : fs::recursive_directory_iterator(kAssets / "scripts")) {
     if (entry.path().extension() != ".lua") continue;
-    const std::string text = ReadText(entry.path());
+    const std::string text = ReadTextFile(entry.path());
     for (const std::regex& pattern : patterns)
       for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) labels.insert((*it)[1]);
   }
@@ -603,7 +483,7 @@ TEST(GameDataLabels, EveryLabelTheCodeAndTheScriptsNameIsInTheStringTable) {
 // A text that shows a number takes it through "%d", written "%%d" in the table so that the
 // look-up leaves a "%d" for the caller to fill.
 TEST(GameDataLabels, NumberFormatsSurviveTheLookUp) {
-  const std::string xml = ReadText(kAssets / "strings.xml");
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
   for (const char* label : {"hud.label.goal", "hud.label.expertgoal", "yourrank"}) {
     const std::regex row(std::string(R"re(<Data ss:Type="String">)re") +
                          std::regex_replace(label, std::regex(R"(\.)"), R"(\.)") +

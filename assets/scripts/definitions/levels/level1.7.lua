@@ -3,7 +3,7 @@
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
-  LevelScore = { nScorePass = 870, nScoreExpert = 1300 },
+  LevelScore = { nScorePass = 900, nScoreExpert = 1330 },
   WOMachines = { Objects = {
     Place( "trendmill1", 0, 1 ),
     Place( "bench1", 1, 1 ),
@@ -27,6 +27,7 @@ Level = {
     Customer( "Jogger", 34, { color = 3, juice = "5," } ),
     Customer( "Jogger", 44, { color = 3 } ),
     Customer( "HungryManC", 56, { color = 1, towel = "20," } ),
+    Customer( "HungryManC", 66, { color = 2, juice = "10," } ),
   } },
 }
 
