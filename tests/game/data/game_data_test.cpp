@@ -462,7 +462,10 @@ TEST(GameDataLabels, EveryLabelTheCodeAndTheScriptsNameIsInTheStringTable) {
   const std::set<std::string> defined = DefinedLabels();
   ASSERT_FALSE(defined.empty());
   std::set<std::string> named(std::begin(kCodeLabels), std::end(kCodeLabels));
-  for (const std::string& label : LabelsInTheCode()) named.insert(label);
+  const std::set<std::string> inCode = LabelsInTheCode();
+  // The scan finds the labels it should: a constant and a look-up in the game's start.
+  EXPECT_TRUE(inCode.count("loading") && inCode.count("windowtitle")) << "the scan of the game's code found too little";
+  for (const std::string& label : inCode) named.insert(label);
   for (const std::string& label : LabelsInTheScreenScripts()) named.insert(label);
   for (const std::string& label : EffectLabels()) named.insert(label);
   for (const LevelCase& c : VenueOneLevels()) {
