@@ -107,8 +107,9 @@ Machines = {
 -- leaves tired; one that flees costs 25 + 25 per 50 of its payment.
 --   nID: 1-6 and 7-12 are the two groups that cheer each other on; only 1 and 11 start it.
 Customers = {
-  -- Light and patient: one cardio goal, quick to fill.
-  Jogger = { nID = 2, nMaxEnergy = 10, nStartingEnergy = 8,
+  -- Light and patient: one cardio goal, quick to fill. Cheers on the hungry men on the
+  -- machines beside its first one (the groups below).
+  Jogger = { nID = 1, nMaxEnergy = 10, nStartingEnergy = 8,
              nBrellumGoal1 = 1, nBrellumGoal2 = -1, nBrellumGoal3 = -1,
              nFavMachine = 0, nSweaty = 0, nPayment = 100, nSelectable = 1,
              fGoalFillRate = 1.7, fTimerDecayWaiting = 4000, nDecayWorkingOut = 0, fSpcRequest = 0 },
