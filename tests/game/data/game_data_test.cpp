@@ -288,7 +288,8 @@ TEST(GameDataTutorial, ACommandOrWordTheGameDoesNotKnowIsNamed) {
   }
 }
 
-// The effect scripts the game plays, each run alone as the game runs it.
+// The effect scripts the game plays (it names them from the scripts folder), each run alone
+// as the game runs it.
 const char* const kEffectScripts[] = {
     "fx/fx_cleanup_time.lua",
     "fx/fx_end_of_level_1_fullscreen.lua",
@@ -316,7 +317,7 @@ std::vector<std::string> EffectLabels() {
   std::vector<std::string> labels;
   for (const char* name : kEffectScripts) {
     GameScripts scripts(false);
-    if (!scripts.RunAsset(name).empty()) continue;
+    if (!scripts.RunAsset(std::string("scripts/") + name).empty()) continue;
     scripts.Run(kEffectTexts, "=texts");
     for (const std::string& label : scripts.StringList("gTexts")) labels.push_back(label);
   }
@@ -357,7 +358,7 @@ constexpr const char* kEffectCheck = R"lua(
 TEST(GameDataEffects, EveryEffectScriptLeavesPiecesTheGameCanShow) {
   for (const char* name : kEffectScripts) {
     GameScripts scripts(false);
-    ASSERT_EQ(scripts.RunAsset(name), "") << name;
+    ASSERT_EQ(scripts.RunAsset(std::string("scripts/") + name), "") << name;
     ASSERT_EQ(scripts.Run(kEffectCheck, "=check"), "") << name;
     std::vector<std::string> problems = scripts.StringList("gProblems");
     for (const std::string& file : scripts.StringList("gFiles"))
@@ -423,21 +424,29 @@ const char* const kCodeLabels[] = {
     "yourrank",
 };
 
-// Label literals in the game's C++: constants named k...Label, and the literal arguments of
-// label look-ups. Formats (with a '%') are left out: their expansions are checked above.
+// Label literals in the game's C++: constants named k...Label, the literal arguments of the
+// label look-up helpers (both sides of a choice between two labels too), and string-table
+// look-ups with the label alone (a script table's GetString always has a default). Formats
+// (with a '%') are left out: their expansions are checked above.
 std::set<std::string> LabelsInTheCode() {
-  static const std::regex patterns[] = {
-      std::regex(R"re(\bk\w*Label\w*\s*=\s*"([^"%]+)")re"),
-      std::regex(R"re(LookUpLabel\(\s*(?:str\()?"([^"%]+)")re"),
-      std::regex(R"re(\b(?:strings|stringTable|labels)\s*->\s*GetString\(\s*(?:str\()?"([^"%]+)")re"),
+  static const std::regex calls[] = {
+      std::regex(R"re(\b(?:Label|LabelText|ShowLabelText|Text|LookUpLabel)\(([^()]*)\))re"),
+      std::regex(R"re(\b\w+\s*->\s*GetString\(\s*("[^"]*")\s*\))re"),
+      std::regex(R"re(\bk\w*Label\w*\s*=\s*("[^"]*"))re"),
   };
+  static const std::regex literal(R"re("([^"%/\\]+)")re");
   std::set<std::string> labels;
   for (const auto& entry : fs::recursive_directory_iterator(kProject / "game")) {
     const std::string extension = entry.path().extension().string();
     if (extension != ".cpp" && extension != ".h") continue;
     const std::string text = ReadTextFile(entry.path());
-    for (const std::regex& pattern : patterns)
-      for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) labels.insert((*it)[1]);
+    for (const std::regex& call : calls) {
+      for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+        const std::string arguments = (*it)[1];
+        for (std::sregex_iterator word(arguments.begin(), arguments.end(), literal); word != end; ++word)
+          labels.insert((*word)[1]);
+      }
+    }
   }
   return labels;
 }
@@ -463,8 +472,9 @@ TEST(GameDataLabels, EveryLabelTheCodeAndTheScriptsNameIsInTheStringTable) {
   ASSERT_FALSE(defined.empty());
   std::set<std::string> named(std::begin(kCodeLabels), std::end(kCodeLabels));
   const std::set<std::string> inCode = LabelsInTheCode();
-  // The scan finds the labels it should: a constant and a look-up in the game's start.
-  EXPECT_TRUE(inCode.count("loading") && inCode.count("windowtitle")) << "the scan of the game's code found too little";
+  // The scan finds the labels it should: a constant, a look-up, a helper and a choice.
+  for (const char* sample : {"loading", "windowtitle", "scorelabel", "noTowel"})
+    EXPECT_TRUE(inCode.count(sample)) << "the scan of the game's code missed " << sample;
   for (const std::string& label : inCode) named.insert(label);
   for (const std::string& label : LabelsInTheScreenScripts()) named.insert(label);
   for (const std::string& label : EffectLabels()) named.insert(label);

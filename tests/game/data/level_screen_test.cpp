@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ui/modal_window.h"
+#include "game/gym/level/game.h"
 #include "tests/game/support/screen_fixture.h"
 
 namespace game_test {
@@ -66,6 +67,38 @@ TEST_F(LevelScreenTest, StoryAndEndlessBuildALevelScreenWithItsGameWindow) {
     EXPECT_NE(Global("Level"), "(nil)");
     EXPECT_EQ(ScriptErrors(), std::vector<std::string>{}) << c.button << " " << c.lastLevel;
     manager_->PopModalsTo(top->GetIdString());
+    Settle();
+    std::remove(user_.Join("prefs.dat").c_str());
+  }
+}
+
+// Every level of venue 1 loads in the level window from the menu: its gym (machines with the
+// stations, and Kesh) and, in the story, its customers are made, and the intro card is up.
+TEST_F(LevelScreenTest, EveryLevelOfTheFirstGymLoadsToItsIntro) {
+  for (int level = 0; level <= 10; ++level) {
+    const bool endless = level == 0;
+    MakeProfile().CreateNewUser("Ann");
+    GetGameProfile()->SetPlayerInt("lastLevel", endless ? 1 : level);
+    StartMainLoop();
+    ClickOn(endless ? "endless" : "story");
+    Settle(15);  // ten load steps, one a frame
+    auto* game = dynamic_cast<TGame*>(Find("GameWindow"));
+    ASSERT_NE(game, nullptr) << "level " << level;
+    EXPECT_EQ(game->GetState(), kLevelIntro) << "level " << level;
+    EXPECT_NE(game->GetKesh(), nullptr) << "level " << level;
+    // What the level script asked for, read back from its table.
+    ASSERT_EQ(Run("local machines, customers = 0, 0 "
+                  "for _, entry in ipairs( Level.WOMachines.Objects ) do "
+                  "  if entry.nColumn ~= 4 and entry.nColumn ~= 5 then machines = machines + 1 end end "
+                  "gMachines = machines gCustomers = table.getn( Level.CustomerEntry.Objects )"),
+              0);
+    EXPECT_EQ(std::to_string(game->GetMachines().size()), Global("gMachines")) << "level " << level;
+    if (!endless) {
+      EXPECT_EQ(std::to_string(game->GetCustomers().size()), Global("gCustomers")) << "level " << level;
+    }
+    EXPECT_GT(game->GetPassGoal(), 0) << "level " << level;
+    EXPECT_EQ(ScriptErrors(), std::vector<std::string>{}) << "level " << level;
+    manager_->PopModalsTo(manager_->GetTopModal()->GetIdString());
     Settle();
     std::remove(user_.Join("prefs.dat").c_str());
   }
