@@ -20,7 +20,7 @@ class ScreenTest : public GameTest {
     RegisterWidgetTypes(*script_);
     RegisterGameWindowTypes(*manager_);
     for (const char* name : {"mainloop.lua", "mainloop_dl.lua", "widgets.lua", "data.lua", "menu.lua", "options.lua",
-                             "chooseplayer.lua", "entername.lua", "quitverify.lua"})
+                             "chooseplayer.lua", "entername.lua", "quitverify.lua", "xsell.lua"})
       AddAsset(std::string("scripts/") + name);
   }
 
