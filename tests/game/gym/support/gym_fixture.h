@@ -183,8 +183,10 @@ class GymTest : public game_test::GameTest {
   }
 
   // An animation "<path>" (ending in .xml) with `frames` frames of width x height, each
-  // with its registration point at (regx, regy), and its picture strip beside it.
-  std::string AddAnimation(const std::string& path, int frames, int width, int height, int regx = 0, int regy = 0) {
+  // with its registration point at (regx, regy), and its picture strip of one colour
+  // (0xAARRGGBB) beside it.
+  std::string AddAnimation(const std::string& path, int frames, int width, int height, int regx = 0, int regy = 0,
+                           uint32_t colour = 0xFFFFFFFFu) {
     const std::string base = path.substr(0, path.size() - 4);
     const std::string leaf = base.substr(base.find_last_of('/') + 1);
     TAnimationRecord record;
@@ -206,7 +208,7 @@ class GymTest : public game_test::GameTest {
     record.MeasureFrames();
     AddFile(path, WriteAnimationXml(record).c_str());
     AddFile(base + ".png", test_support::EncodeFlatPng(static_cast<uint32_t>(width * frames),
-                                                        static_cast<uint32_t>(height), 0xFFFFFFFFu));
+                                                        static_cast<uint32_t>(height), colour));
     return path;
   }
 
