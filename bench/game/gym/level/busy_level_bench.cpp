@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -46,29 +45,7 @@ std::string BusyLevel() {
          " CustomerEntry = { Objects = { " + customers + " } } }\n" + kLevelScreen;
 }
 
-class BusyLevelBench : public GymDisplayTest {
- protected:
-  // Gives every asset the level could not load a made-up one, so the next level has art.
-  void MakeUpMissingArt() {
-    std::set<std::string> made;
-    for (const std::string& line : Log().Messages()) {
-      for (const char* kind : {"cannot load animation '", "cannot load picture '"}) {
-        const size_t at = line.find(kind);
-        if (at == std::string::npos) continue;
-        const size_t start = at + std::string(kind).size();
-        std::string name = line.substr(start, line.find('\'', start) - start);
-        if (name.rfind("assets/", 0) == 0) name = name.substr(7);
-        if (!made.insert(name).second) continue;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
-          AddAnimation(name, 4, 64, 96, 32, 90);
-        else if (name.find("bgpopup") != std::string::npos || name.find("backgrounds") != std::string::npos)
-          AddPicture(name, 800, 600);
-        else
-          AddPicture(name, 48, 48);
-      }
-    }
-  }
-};
+class BusyLevelBench : public GymDisplayTest {};
 
 TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
   AddFile(LevelFile(1, 5), BusyLevel());
