@@ -47,8 +47,8 @@ class CustomerBenchTest : public GymObjectTest {
   }
 
   // A customer of the type shown in the gym at (x, y), held until the test ends.
-  std::shared_ptr<TBrellumCustomer> Customer(const std::string& type, int x = 100, int y = 100) {
-    const std::string text = "return { sName = \"" + type + "\" }";
+  std::shared_ptr<TBrellumCustomer> Customer(const std::string& type, int x = 100, int y = 100, int colour = 0) {
+    const std::string text = "return { sName = \"" + type + "\", nColorMatchColor = " + std::to_string(colour) + " }";
     EXPECT_EQ(script_->DoLuaString(text.c_str(), -1, 1), 0);
     TLuaTable entry(script_->GetState());
     auto customer = TBrellumCustomer::CreateFromEntry(entry, TBrellumCustomer::kEntryLayer);
@@ -59,8 +59,8 @@ class CustomerBenchTest : public GymObjectTest {
     return customer;
   }
   // The same, picked up by the player.
-  std::shared_ptr<TBrellumCustomer> Carried(const std::string& type) {
-    auto customer = Customer(type);
+  std::shared_ptr<TBrellumCustomer> Carried(const std::string& type, int colour = 0) {
+    auto customer = Customer(type, 100, 100, colour);
     customer->SetState(5);
     return customer;
   }

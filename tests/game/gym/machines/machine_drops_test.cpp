@@ -3,6 +3,7 @@
 // machine passes on its customer's events.
 #include "game/gym/machines/machines.h"
 
+#include "core/sprite/text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/machines/customer_bench.h"
 
@@ -171,6 +172,56 @@ TEST_F(MachineDropsTest, ARepairGivesTheSeatedCustomerItsBonus) {
   machine->FinishRepair();
   EXPECT_EQ(runner->GetEnergy(), energy + 1);
   EXPECT_EQ(machine->GetState(), TMachines::kStateRunning);  // the workout goes on
+}
+
+TEST_F(MachineDropsTest, SeatingCustomersOfTheMachinesColourPaysAGrowingBonus) {
+  Data("KRBrellum_Setting = { Scoring_Define = { Energy_Bonus_ColorMatching_Machine = 1 } }");
+  game_.reset();  // the level reads its tuning when made
+  auto machine = Machine("Treadmill1");
+  machine->SetMatchColor(2);
+
+  auto first = Carried("Runner", 2);  // energy 8 of 10
+  machine->OnMouseUpCarrying(kOnMachine, first);
+  EXPECT_EQ(machine->GetMatchCount(), 1);
+  EXPECT_EQ(first->GetEnergy(), 9);
+  EXPECT_EQ(machine->GetMatchText()->GetText(), str(" x2"));  // what the next match pays
+
+  machine->ReleaseCustomer();
+  first->ClearLinks();
+  machine->SetDirty(false);
+  auto second = Carried("Runner", 2);
+  machine->OnMouseUpCarrying(kOnMachine, second);
+  EXPECT_EQ(machine->GetMatchCount(), 2);
+  EXPECT_EQ(second->GetEnergy(), 9);
+
+  machine->ReleaseCustomer();
+  second->ClearLinks();
+  machine->SetDirty(false);
+  auto other = Carried("Runner", 3);  // another colour: the machine takes it and starts again
+  machine->OnMouseUpCarrying(kOnMachine, other);
+  EXPECT_EQ(machine->GetColorCode(), 3);
+  EXPECT_EQ(machine->GetMatchCount(), 0);
+  EXPECT_FALSE(machine->GetMatchText()->IsVisible());
+  EXPECT_EQ(other->GetEnergy(), 8);
+}
+
+TEST_F(MachineDropsTest, NeighbourEventsReachTheSeatedCustomer) {
+  Data("KRBrellum_Setting = { Scoring_Define = { Energy_Bonus_Sweat = 2, Energy_Bonus_BodyBuilder_Women = 1 } }");
+  game_.reset();
+  auto machine = Machine("Treadmill1");
+  machine->OnCustomerEvent(TMachines::kEventSweat, 10, 10);  // free: nobody to reach
+  auto runner = Carried("Runner");  // id 3: a relationship bonus of the second kind reaches it
+  machine->OnMouseUpCarrying(kOnMachine, runner);
+  struct Case {
+    int code;
+    int change;
+  } const cases[] = {{TMachines::kEventSweat, -2}, {TMachines::kEventRelationship2, 1},
+                     {TMachines::kEventRelationship1, 0}, {1234, 0}};
+  for (const Case& c : cases) {
+    const int energy = runner->GetEnergy();
+    machine->OnCustomerEvent(c.code, 400, 170);
+    EXPECT_EQ(runner->GetEnergy(), energy + c.change) << c.code;
+  }
 }
 
 }  // namespace
