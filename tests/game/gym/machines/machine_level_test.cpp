@@ -3,6 +3,7 @@
 
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
+#include "game/gym/stations/request_item.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -38,6 +39,24 @@ TEST_F(MachineLevelTest, ClickingAMachineThatNeedsWorkQueuesTheHeroine) {
   EXPECT_EQ(heroine->GetTaskCount(), 2);
   EXPECT_EQ(bike.GetTaskNumber(), 2);
   EXPECT_EQ(game.CountBrokenMachines(), 1);
+}
+
+TEST_F(MachineLevelTest, AToolboxAnswersOnlyWhileAMachineIsBroken) {
+  AddAnimation("images/items/toolbox.xml", 3, 20, 20);
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto toolbox = TRequestItem::Create("images/items/toolbox.xml", TRequestItem::kItemToolbox, TGame::kObjectLayer);
+  toolbox->SetGame(&game);
+  game.AddToRoot(toolbox);
+  toolbox->SetPosition(300, 300);
+  toolbox->SetVisible(true);
+  const TGamePoint on{300, 300};
+  EXPECT_FALSE(toolbox->OnMouseDown(on));
+  EXPECT_EQ(game.GetKesh()->GetTaskCount(), 0);
+  game.GetMachines()[0]->SetBroken(true);
+  EXPECT_TRUE(toolbox->OnMouseDown(on));
+  EXPECT_EQ(game.GetKesh()->GetTaskCount(), 1);
+  EXPECT_EQ(toolbox->GetPendingTasks(), 1);
 }
 
 }  // namespace

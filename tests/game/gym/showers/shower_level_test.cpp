@@ -128,6 +128,8 @@ TEST_F(ShowerLevelTest, CustomersGoIntoAShowerOnlyWhenDoneAndItIsFree) {
   shower.PlayState(TShower::kStateFree);
 
   jogger->SetState(5);
+  EXPECT_TRUE(shower.OnMouseMoveCarrying(inside, jogger));  // hovering snaps it into the stall
+  EXPECT_EQ(jogger->GetPosition(), (TGamePoint{at.x + 42 - jogger->GetWidth() / 2, at.y + 60}));
   EXPECT_TRUE(shower.OnMouseUpCarrying(inside, jogger));
   EXPECT_EQ(shower.GetCustomer(), jogger);
   EXPECT_EQ(shower.GetState(), TShower::kStateRunning);
