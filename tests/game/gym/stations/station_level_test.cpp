@@ -109,5 +109,21 @@ TEST_F(StationLevelTest, TwoBadgesNumberTheHeroinesVisitsToAStation) {
   EXPECT_TRUE(water.GetTaskBadge(1)->IsVisible());
 }
 
+TEST_F(StationLevelTest, AfterABottleIsTakenTheStationRunsItsPopUpAndStandsIdle) {
+  UseStationLevel();
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  TStations& water = *game.GetStations()[0];
+  ASSERT_NE(water.TakeItem(), nullptr);
+  EXPECT_EQ(water.GetState(), TStations::kStateRunning);
+  EXPECT_TRUE(water.IsPopupPending());
+  StepFor(300);  // the running look plays once...
+  EXPECT_EQ(water.GetState(), TStations::kStatePopup);
+  EXPECT_FALSE(water.IsPopupPending());
+  StepFor(300);  // ...then the pop-up, and the station stands idle with its bottles shown
+  EXPECT_EQ(water.GetState(), TStations::kStateIdle);
+  for (const auto& bottle : water.GetItems()) EXPECT_TRUE(bottle->IsVisible());
+}
+
 }  // namespace
 }  // namespace gym_test
