@@ -33,6 +33,9 @@ class HeroineLevelTest : public GymTest {
     for (const char* state : {"normal", "running", "popup"})
       AddAnimation(std::string("images/stations/waterstation1/") + state + ".xml", 3, 100, 80, 0, 80);
     AddAnimation("images/accessories/bottle/normal.xml", 3, 12, 20, 6, 20);
+    for (const char* state : {"normal", "running", "disaster"})
+      for (const char* layer : {"_l0", "_l1"})
+        AddAnimation(std::string("images/showers/shower1/") + state + layer + ".xml", 2, 80, 160);
     AddAnimation("images/backgrounds/themes/common/checkmark.xml", 1, 16, 12);
     game_ = &StartLevel(1, 1);
     StartPlay();
@@ -209,6 +212,25 @@ TEST_F(HeroineLevelTest, ADirtyMachineWithACustomerIsNotCleaned) {
   StepFor(100);
   EXPECT_EQ(bike->GetState(), TMachines::kStateDirty) << "a machine in use is not cleaned";
   EXPECT_NE(kesh_->GetState(), TBrellumKesh::kCleaning);
+}
+
+TEST_F(HeroineLevelTest, SheFixesAShowerInDisasterInOneSecond) {
+  ASSERT_FALSE(game_->GetShowers().empty());
+  auto shower = game_->GetShowers().front();
+  shower->PlayState(TShower::kStateDisaster);
+  ASSERT_TRUE(shower->IsInDisaster());
+  kesh_->AddTask(shower.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->IsBusy(); }));
+  EXPECT_EQ(kesh_->GetState(), TBrellumKesh::kRepairing);
+  EXPECT_EQ(kesh_->GetServicedMachine(), nullptr) << "no machine is serviced";
+  EXPECT_FALSE(shower->IsInDisaster()) << "the disaster is averted on arrival";
+  EXPECT_EQ(kesh_->GetPosition().y, shower->GetBounds(-1).top + 140) << "she stands below the shower";
+  int ms = 0;
+  while (kesh_->IsBusy() && ms < 3000) {
+    Step();
+    ms += TGame::kUpdatePeriodMs;
+  }
+  EXPECT_NEAR(ms, 1000, 40);
 }
 
 }  // namespace
