@@ -214,6 +214,35 @@ TEST_F(HeroineLevelTest, ADirtyMachineWithACustomerIsNotCleaned) {
   EXPECT_NE(kesh_->GetState(), TBrellumKesh::kCleaning);
 }
 
+TEST_F(HeroineLevelTest, SheHandsAFreshBottleToAWorkingCustomerAndKeepsHerQueue) {
+  auto station = WaterStation();
+  ASSERT_NE(station, nullptr);
+  kesh_->AddTask(station.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHandItemCount() == 1; }));
+  auto bottle = kesh_->GetFirstHandItem();
+  ASSERT_EQ(bottle->GetFrame(), TRequestItem::kFrameFresh);
+
+  auto customer = game_->GetCustomers().front();
+  std::shared_ptr<TMachines> machine;
+  for (const auto& m : game_->GetMachines())
+    if (m->GetWorkOutType() == customer->GetGoal(0)) machine = m;
+  ASSERT_NE(machine, nullptr);
+  const TGamePoint at = machine->GetPosition();
+  ASSERT_TRUE(machine->OnMouseUpCarrying({at.x + 10, at.y + 50}, customer));
+  ASSERT_EQ(machine->GetCustomer(), customer);
+  ASSERT_NE(customer->GetEnergy(), 10);
+
+  auto later = FloorBottle(100, 500);
+  kesh_->AddTask(machine.get());
+  kesh_->AddTask(later.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetFirstHandItem() != bottle; }));
+  EXPECT_EQ(customer->GetWatersReceived(), 1);
+  EXPECT_NE(bottle->GetParent(), kesh_.get());
+  EXPECT_FALSE(kesh_->IsBusy()) << "a served customer is not trained as well";
+  ASSERT_TRUE(kesh_->GetCurrentTask().has_value()) << "something was handed over: the queue goes on";
+  EXPECT_EQ(kesh_->GetCurrentTask()->item, later.get());
+}
+
 TEST_F(HeroineLevelTest, SheFixesAShowerInDisasterInOneSecond) {
   ASSERT_FALSE(game_->GetShowers().empty());
   auto shower = game_->GetShowers().front();
