@@ -1,58 +1,19 @@
 #include "tests/support/hiscore_test_peer.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "core/io/crypt.h"
 #include "core/io/xml_escape.h"
 #include "core/io/xml_node.h"
+#include "core/online/hiscore_xml_text.h"
 
 namespace test_support {
 namespace {
 
-std::string Escaped(const std::string& text) { return XmlEscape(text.c_str()).c_str(); }
+// Escaped as a standard XML writer escapes: a character from U+0080 up is one reference.
+std::string Escaped(const std::string& text) { return ReferenceCharactersNotBytes(XmlEscape(text.c_str()).c_str()); }
 
 std::string Wrap(const std::string& inner) { return "<?xml version=\"1.0\"?>\n<hiscore>" + inner + "</hiscore>"; }
-
-void AppendUtf8(uint32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | (code >> 6));
-    out += char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += char(0xE0 | (code >> 12));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xF0 | (code >> 18));
-    out += char(0x80 | ((code >> 12) & 0x3F));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
-}
-
-// The service reads payloads as a standard XML reader does: a decimal character reference
-// names a character, which it keeps as UTF-8. The engine's own reader would keep only the
-// reference's low byte, so such references are resolved here before it parses the text.
-std::string ResolveCharacterReferences(const std::string& xml) {
-  std::string out;
-  size_t at = 0;
-  while (at < xml.size()) {
-    const size_t end = xml.compare(at, 2, "&#") == 0 ? xml.find(';', at) : std::string::npos;
-    const std::string digits = end == std::string::npos ? std::string() : xml.substr(at + 2, end - at - 2);
-    const bool decimal = !digits.empty() && digits.size() <= 7 &&
-                         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const unsigned long code = decimal ? std::stoul(digits) : 0;
-    if (code >= 0x80 && code <= 0x10FFFF) {
-      AppendUtf8(static_cast<uint32_t>(code), out);
-      at = end + 1;
-    } else {
-      out += xml[at++];
-    }
-  }
-  return out;
-}
 
 }  // namespace
 

@@ -316,8 +316,9 @@ TEST_F(HiscoreClientTest, RefusedConnectionAndDefaultErrorFromTheGameFolder) {
 }
 
 // A password typed with an accent reaches the service as the characters the player typed,
-// so the service accepts it (score and medals alike) and the account is kept.
-TEST_F(HiscoreClientTest, APasswordWithAccentsIsAcceptedByTheService) {
+// so the service accepts it (score and medals alike) and the account is kept; names with
+// accents in the service's list read back as they were written.
+TEST_F(HiscoreClientTest, APasswordAndNamesWithAccentsCrossToTheServiceAndBackIntact) {
   const char* password = "caf\xc3\xa9 \xe2\x82\xac";
   peer_.SetAccount("ann_online", password);
   TCrypt crypt(kKey);
@@ -342,6 +343,14 @@ TEST_F(HiscoreClientTest, APasswordWithAccentsIsAcceptedByTheService) {
     EXPECT_NE(request.payload.find("password=\"caf&#233; &#8364;\""), std::string::npos) << request.payload;
   str account, kept;
   EXPECT_TRUE(client->GetStoredAccount(account, kept));
+
+  // Names with accents come back as the player wrote them.
+  peer_.AddScore(kMode, "Zo\xc3\xab", 900);
+  client->RequestScores(0);
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFinished) << error;
+  char name[64] = "";
+  ASSERT_TRUE(client->GetScore(false, 0, nullptr, name, sizeof name, nullptr, nullptr, nullptr, 0));
+  EXPECT_STREQ(name, "Zo\xc3\xab");
 }
 
 TEST_F(HiscoreClientTest, OnlyTheServiceVerdictOnCredentialsForgetsTheAccount) {
