@@ -13,6 +13,8 @@ return function()
       DoModal( "scripts/options.lua" )
     elseif choice == "players" then
       DoModal( "scripts/chooseplayer.lua" )
+    elseif choice == "hiscores" then
+      DoModal( "scripts/hiscores.lua" )
     elseif not gMenuBuilt then
       -- The menu could not be built, and that is logged. Trying again would only log it
       -- again, so the flow stays here; the window's close button still asks to quit.

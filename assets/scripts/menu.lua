@@ -11,7 +11,8 @@ MakeDialog {
     MenuButton( "endless", "menu_endless", 290, 262, function() SetCurrentGameMode( 1 ) PlayButton() end ),
     MenuButton( "changeplayer", "menu_players", 290, 324, function() CloseWindow( "players" ) end ),
     MenuButton( "options", "menu_options", 290, 386, function() CloseWindow( "options" ) end ),
-    MenuButton( "quit", "menu_quit", 290, 448, function() PostMessage( CreateNamedMessage( kQuitNow, "" ) ) end ),
+    MenuButton( "hiscores", "menu_hiscores", 290, 448, function() CloseWindow( "hiscores" ) end ),
+    MenuButton( "quit", "menu_quit", 290, 510, function() PostMessage( CreateNamedMessage( kQuitNow, "" ) ) end ),
   },
 }
 -- Tells the main loop that the menu stood: a menu that cannot be built is not tried again.
