@@ -8,11 +8,12 @@ local kRowColor = Color( 250, 240, 220 )
 local kNoteColor = Color( 255, 220, 120 )
 local kSmallButton = { "images/ui/buttons/but61", "images/ui/buttons/but62", "images/ui/buttons/but63" }
 
--- A 60 x 40 button with a short caption; the window hears its press by name.
-local function SmallButton( name, caption, x, y )
-  return Button { name = name, x = x, y = y, w = 60, h = 40, graphics = kSmallButton, scale = 0.34,
-                  Text { name = "label", x = 0, y = 0, w = 60, h = 20, label = caption,
-                         font = { kCaptionFont, 18, Color( 255, 255, 255 ) }, flags = kPushButtonAlignment } }
+-- A 90 x 28 button with a short caption (a string-table label); the window hears its
+-- press by name.
+local function SmallButton( name, label, x, y )
+  return Button { name = name, x = x, y = y, w = 90, h = 28, graphics = kSmallButton, scale = 0.5,
+                  Text { name = "label", x = 0, y = 0, w = 90, h = 28, label = label,
+                         font = { kCaptionFont, 20, Color( 255, 255, 255 ) }, flags = kPushButtonAlignment } }
 end
 
 -- A status line: shown and hidden by the window.
@@ -23,40 +24,40 @@ end
 local window = { name = "hiscores", x = 0, y = 0, w = 800, h = 600,
   Bitmap { name = "background", x = 0, y = 0, image = "images/backgrounds/options" },
   Caption( "title", "hiscores_title", 0, 20, 800, 50, 40 ),
-  SmallButton( "gamemodeleft", "<", 200, 78 ),
-  Caption( "gamemode", "", 270, 78, 260, 26, 22 ),
-  SmallButton( "gamemoderight", ">", 540, 78 ),
-  SmallButton( "categoryleft", "<", 200, 112 ),
-  Caption( "category", "", 270, 112, 260, 26, 20, kNoteColor ),
-  SmallButton( "categoryright", ">", 540, 112 ),
-  Caption( "local", "hiscores_local", 270, 140, 260, 24, 18 ),
-  Caption( "global", "hiscores_global", 270, 140, 260, 24, 18 ),
-  Caption( "topplayers", "hiscores_topplayers", 270, 140, 260, 24, 18 ),
-  SmallButton( "scrollup", "^", 640, 170 ),
-  Caption( "scrollbar", "", 650, 215, 40, 170, 14 ),
-  SmallButton( "scrolldown", "v", 640, 390 ),
+  SmallButton( "gamemodeleft", "hiscores_previous", 220, 78 ),
+  Caption( "gamemode", "", 320, 78, 160, 28, 22 ),
+  SmallButton( "gamemoderight", "hiscores_next", 490, 78 ),
+  SmallButton( "categoryleft", "hiscores_previous", 220, 110 ),
+  Caption( "category", "", 320, 110, 160, 28, 20, kNoteColor ),
+  SmallButton( "categoryright", "hiscores_next", 490, 110 ),
+  Caption( "local", "hiscores_local", 220, 140, 360, 24, 18 ),
+  Caption( "global", "hiscores_global", 220, 140, 360, 24, 18 ),
+  Caption( "topplayers", "hiscores_topplayers", 220, 140, 360, 24, 18 ),
+  SmallButton( "scrollup", "hiscores_up", 620, 166 ),
+  Caption( "scrollbar", "", 640, 200, 50, 170, 14 ),
+  SmallButton( "scrolldown", "hiscores_down", 620, 376 ),
 }
 
 -- Row n: its rank, the player's picture, the name (shrunk by the window to fit) and score.
 for n = 1, 10 do
-  local y = 140 + n * 26
-  table.insert( window, Caption( tostring( n ), "", 150, y, 50, 26, 18, kRowColor, kHAlignRight + kVAlignCenter ) )
+  local y = 140 + n * 24
+  table.insert( window, Caption( tostring( n ), "", 150, y, 50, 24, 18, kRowColor, kHAlignRight + kVAlignCenter ) )
   table.insert( window, Bitmap { name = "p1_" .. n, x = 210, y = y + 1, image = "images/ui/buttons/icon/iconexpert",
                                  scale = 0.6 } )
-  table.insert( window, Caption( "name" .. n, "", 240, y, 260, 26, 20, kRowColor, kHAlignLeft + kVAlignCenter ) )
-  table.insert( window, Caption( "score" .. n, "", 510, y, 120, 26, 20, kRowColor, kHAlignRight + kVAlignCenter ) )
+  table.insert( window, Caption( "name" .. n, "", 240, y, 260, 24, 20, kRowColor, kHAlignLeft + kVAlignCenter ) )
+  table.insert( window, Caption( "score" .. n, "", 480, y, 120, 24, 20, kRowColor, kHAlignRight + kVAlignCenter ) )
 end
 
-for _, note in ipairs { Note( "eligible", "hiscores_eligible", 440 ),
-                 Caption( "eligibleasterisk", "", 130, 166, 20, 26, 20, kNoteColor ),
-                 Note( "info", "hiscores_info", 466, kRowColor ),
-                 Note( "server", "hiscores_server", 300 ),
-                 Note( "error", "", 300 ),
-                 Note( "congratulations", "hiscores_congratulations", 440 ),
-                 Note( "dnq", "hiscores_dnq", 440 ),
-                 Note( "yourrank", "", 466 ),
-                 Note( "yourrankglobalinfo", "hiscores_globalinfo", 466, kRowColor ),
-                 Caption( "rankvalue", "", 600, 466, 80, 26, 18, kNoteColor ) } do
+for _, note in ipairs { Note( "eligible", "hiscores_eligible", 414 ),
+                 Caption( "eligibleasterisk", "", 130, 164, 20, 24, 20, kNoteColor ),
+                 Note( "info", "hiscores_info", 440, kRowColor ),
+                 Note( "server", "hiscores_server", 260 ),
+                 Note( "error", "", 260 ),
+                 Note( "congratulations", "hiscores_congratulations", 414 ),
+                 Note( "dnq", "hiscores_dnq", 414 ),
+                 Note( "yourrank", "", 440 ),
+                 Note( "yourrankglobalinfo", "hiscores_globalinfo", 440, kRowColor ),
+                 Caption( "rankvalue", "", 600, 440, 80, 26, 18, kNoteColor ) } do
   table.insert( window, note )
 end
 

@@ -215,6 +215,25 @@ TEST_F(HiscoreSubmitTest, WithNothingToSendTheFormSaysSoAndAsksNoOne) {
   EXPECT_EQ(peer_.RequestCount(), 0u);
 }
 
+TEST_F(HiscoreSubmitTest, AfterTheListFailedTheFormStillOpensAndSends) {
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  peer_.SetFault(Fault::Drop);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ClickOn("view");
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kFailed; }));
+  ASSERT_TRUE(Shown("submit"));
+  ClickOn("submit");
+  ASSERT_NE(SubmitWindow(), nullptr);
+  peer_.SetFault(Fault::None);
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  EXPECT_EQ(SubmitWindow(), nullptr);
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  EXPECT_TRUE(Shown("congratulations"));
+  EXPECT_FALSE(Shown("error"));
+}
+
 TEST_F(HiscoreSubmitTest, ClosingTheTableUnderAnOpenFormLeavesTheFormHarmless) {
   MakeOnlineProfile("Ann").LogHighScore(600, true, true);
   peer_.SetFault(Fault::Slow);
@@ -228,6 +247,10 @@ TEST_F(HiscoreSubmitTest, ClosingTheTableUnderAnOpenFormLeavesTheFormHarmless) {
   manager_->PopModalsTo(str("scripts/hiscores.lua"));
   Settle();
   EXPECT_EQ(Find("hiscores"), nullptr);
+  // The slow answer comes and goes with no one left to read it.
+  TurnUntil([] { return false; }, 150);
+  EXPECT_EQ(Global("SubmitToServer"), "(nil)");
+  EXPECT_EQ(Global("UpdateText"), "(nil)");
 }
 
 }  // namespace
