@@ -15,6 +15,8 @@ return function()
       DoModal( "scripts/chooseplayer.lua" )
     elseif choice == "hiscores" then
       DoModal( "scripts/hiscores.lua" )
+    elseif choice == "moregames" then
+      DoModal( "scripts/xsell.lua" )
     elseif not gMenuBuilt then
       -- The menu could not be built, and that is logged. Trying again would only log it
       -- again, so the flow stays here; the window's close button still asks to quit.

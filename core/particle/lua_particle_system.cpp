@@ -182,6 +182,7 @@ void TLuaParticleSystem::ResetScript() {
   pending_.clear();
   initStream_.clear();
   animStream_.clear();
+  ++animStreamVersion_;
   memberWidths_.clear();
   memberOffsets_.assign(1, 0);
   collection_->Clear();
@@ -331,7 +332,10 @@ void TLuaParticleSystem::Accumulate(TParticleStream& stream) {
 }
 
 void TLuaParticleSystem::AccumulateInitStream() { Accumulate(initStream_); }
-void TLuaParticleSystem::AccumulateAnimStream() { Accumulate(animStream_); }
+void TLuaParticleSystem::AccumulateAnimStream() {
+  Accumulate(animStream_);
+  ++animStreamVersion_;
+}
 
 int64_t TLuaParticleSystem::Allocate(int width) {
   const uint8_t bytes = static_cast<uint8_t>(width);
@@ -431,6 +435,29 @@ void TLuaParticleSystem::Update(int milliseconds) {
   }
   if (collection_->GetLiveCount() == 0) return;
 
+  TParticleCollection::BlockList& live = collection_->GetLiveList();
+  const int floatCount = memberOffsets_.back();
+  if (animProgramVersion_ != animStreamVersion_ || animProgramFloats_ != floatCount) {
+    animProgram_.Build(animStream_, floatCount);
+    animProgramVersion_ = animStreamVersion_;
+    animProgramFloats_ = floatCount;
+  }
+  if (!animProgram_.IsEmpty()) {
+    // A block at a time; the expired ones are then freed in list order, as the particle
+    // by particle run frees them.
+    float* blocks[TParticleBlockProgram::kBlock];
+    bool alive[TParticleBlockProgram::kBlock];
+    for (auto particle = live.begin(); particle != live.end();) {
+      const auto first = particle;
+      int count = 0;
+      for (; count < TParticleBlockProgram::kBlock && particle != live.end(); ++particle) blocks[count++] = *particle;
+      animProgram_.Run(blocks, count, milliseconds, alive);
+      auto entry = first;
+      for (int i = 0; i < count; ++i) entry = alive[i] ? std::next(entry) : collection_->Kill(entry);
+    }
+    return;
+  }
+
   TParticleStack stack;
   stack.Clear();
   TParticleEvalState state;
@@ -438,7 +465,6 @@ void TLuaParticleSystem::Update(int milliseconds) {
   state.stack = &stack;
   state.random = GetSharedRandom();
   TParticleRecord record = MakeRecord(milliseconds);
-  TParticleCollection::BlockList& live = collection_->GetLiveList();
   for (auto particle = live.begin(); particle != live.end();) {
     record.data = *particle;
     record.alive = true;

@@ -20,6 +20,7 @@
 #include "core/base/vector.h"
 #include "core/lua/lua.h"
 #include "core/particle/particle_collection.h"
+#include "core/particle/particle_block_program.h"
 #include "core/particle/particle_function.h"
 
 class TParticleRenderer;
@@ -122,6 +123,12 @@ class TLuaParticleSystem {
   TParticleStream initStream_;
   TParticleStream animStream_;
   TParticleStream pending_;
+  // The anim stream a block of particles at a time, when it can run so; rebuilt when the
+  // stream or the particle size changes.
+  TParticleBlockProgram animProgram_;
+  uint64_t animStreamVersion_ = 0;
+  uint64_t animProgramVersion_ = ~uint64_t{0};
+  int animProgramFloats_ = -1;
   float alpha_ = 1.0f;
   bool done_ = false;
   float creationAccumulator_ = 0.0f;

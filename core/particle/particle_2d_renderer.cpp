@@ -118,9 +118,22 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
   if (animation) animation->GetPaddedSize(&paddedWidth, &paddedHeight);
 
   SharedBuffers& shared = Shared();
-  int drawn = 0;
+  // The particles go out a batch at a time, each batch written over the start of the
+  // buffers: the device reads the vertices while they are still in the cache.
+  auto submit = [&](int count) {
+    if (count <= 0) return;
+    TVertexSet set;
+    set.Init(shared.vertices.data(), count * perParticle);
+    if (separateTriangles_) renderer->DrawVertices(kTriangleList, set);
+    else renderer->DrawIndexedVertices(kTriangleList, set, shared.indices.data(), count * 6);
+  };
+  int drawn = 0, batched = 0;
   for (const float* p : live) {
     if (drawn >= capacity) break;  // never more particles than the buffers were grown for
+    if (batched == kParticlesPerBatch) {
+      submit(batched);
+      batched = 0;
+    }
     const float px = p[kPosition], py = p[kPosition + 1];
     const float ux = p[kUp], uy = p[kUp + 1];
     const float sx = imageSize_.x * p[kScale], sy = imageSize_.y * p[kScale];
@@ -137,7 +150,7 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
       v0 = ratio(source.top, paddedHeight), v1 = ratio(source.bottom, paddedHeight);
     }
 
-    TLVertex* vertex = &shared.vertices[static_cast<size_t>(drawn) * perParticle];
+    TLVertex* vertex = &shared.vertices[static_cast<size_t>(batched) * perParticle];
     for (int i = 0; i < perParticle; ++i, ++vertex) {
       const Corner& k = corners[i];
       vertex->x = px + originX - uy * sx * k.x - ux * sy * k.y;
@@ -148,21 +161,8 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
       vertex->v = k.v == 0 ? v0 : v1;
     }
     ++drawn;
+    ++batched;
   }
-
-  if (separateTriangles_) {
-    if (drawn > 0) {
-      TVertexSet set;
-      set.Init(shared.vertices.data(), drawn * 6);
-      renderer->DrawVertices(kTriangleList, set);
-    }
-  } else {
-    for (int first = 0; first < drawn; first += kParticlesPerIndexedDraw) {
-      const int count = std::min(drawn - first, kParticlesPerIndexedDraw);
-      TVertexSet set;
-      set.Init(&shared.vertices[static_cast<size_t>(first) * 4], count * 4);
-      renderer->DrawIndexedVertices(kTriangleList, set, shared.indices.data(), count * 6);
-    }
-  }
+  submit(batched);
   renderer->SetBlendMode(0);
 }

@@ -18,6 +18,10 @@ class T2dParticleRenderer : public TParticleRenderer {
   enum Member : int { kPosition = 0, kUp = 2, kScale = 4, kColor = 5, kFrame = 9, kMemberFloats = 10 };
   // One indexed draw addresses at most this many particles (16-bit indices).
   static constexpr int kParticlesPerIndexedDraw = 65536 / 4;
+  // Particles handed to the renderer in one draw: few enough that their vertices, and the
+  // device's transformed copies of them, stay in the cache from writing to drawing.
+  static constexpr int kParticlesPerBatch = 256;
+  static_assert(kParticlesPerBatch <= kParticlesPerIndexedDraw);
   // One draw shows at most this many particles, so a huge pool cannot make the shared
   // buffers grow without bound.
   static constexpr int kMaxDrawnParticles = 1 << 20;

@@ -24,6 +24,33 @@ Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
   return r;
 }
 
+// Clip-space x, y, z and w of a position under matrix m (row vector times matrix).
+inline void ClipPosition(const Matrix4& m, float x, float y, float z, float* out) {
+  out[0] = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
+  out[1] = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
+  out[2] = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
+  out[3] = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+}
+
+// The viewport as the divide by w and the screen mapping use it, its numbers converted once
+// for all the vertices of a draw.
+struct ScreenMapping {
+  float left, top, width, height, minZ, depthRange;
+  explicit ScreenMapping(const Viewport& v)
+      : left(static_cast<float>(v.x)), top(static_cast<float>(v.y)), width(static_cast<float>(v.width)),
+        height(static_cast<float>(v.height)), minZ(v.minZ), depthRange(v.maxZ - v.minZ) {}
+  // False behind the eye.
+  bool Map(float x, float y, float z, float w, RasterVertex* out) const {
+    if (!(w > 0.0f)) return false;
+    const float inv = 1.0f / w;
+    out->x = left + (1.0f + x * inv) * 0.5f * width;
+    out->y = top + (1.0f - y * inv) * 0.5f * height;
+    out->z = minZ + z * inv * depthRange;
+    out->rhw = inv;
+    return true;
+  }
+};
+
 void Unpack(uint32_t argb, float* channels) {
   for (int k = 0; k < 4; ++k) channels[k] = static_cast<float>((argb >> (8 * k)) & 0xFF);
 }
@@ -343,6 +370,9 @@ void SoftDevice::Transform(uint32_t format, const void* vertices, uint32_t count
   const bool clipFar = GetRenderState(RenderState::Clipping) != 0;
   const bool litFormat = format == kVertexFormatLit;
   UnpackedColour diffuse, specular;
+  // Copies the loop can keep in registers: the vertices written cannot change them.
+  const Matrix4 transform = transform_;
+  const ScreenMapping screen(viewport_);
   for (uint32_t i = 0; i < count; ++i) {
     // ClipVertexAt and ToScreen, with each colour unpacked once for a run of vertices.
     float x, y, z, u, v;
@@ -357,13 +387,13 @@ void SoftDevice::Transform(uint32_t format, const void* vertices, uint32_t count
       std::memcpy(&in, bytes + i * sizeof(UnlitVertex), sizeof in);
       x = in.x, y = in.y, z = in.z, u = in.u, v = in.v;
     }
-    ClipVertex position;
-    ToClipSpace(x, y, z, &position);
+    float position[4];  // x, y, z, w
+    ClipPosition(transform, x, y, z, position);
     // The planes and the divide of ClipAndDrawTriangle, done once a vertex: most triangles
     // lie inside every plane and use these as they are.
-    const bool inside = position.w - kMinW >= 0 && position.z >= 0 && (!clipFar || position.w - position.z >= 0);
+    const bool inside = position[3] - kMinW >= 0 && position[2] >= 0 && (!clipFar || position[3] - position[2] >= 0);
     RasterVertex& out = screenVertices_[i];
-    unclipped_[i] = inside && ScreenPosition(position, &out) ? 1 : 0;
+    unclipped_[i] = inside && screen.Map(position[0], position[1], position[2], position[3], &out) ? 1 : 0;
     if (!unclipped_[i]) continue;
     if (litFormat) {
       diffuse.Into(diffuseArgb, out.color);
@@ -378,11 +408,9 @@ void SoftDevice::Transform(uint32_t format, const void* vertices, uint32_t count
 }
 
 void SoftDevice::ToClipSpace(float x, float y, float z, ClipVertex* out) const {
-  const Matrix4& m = transform_;
-  out->x = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
-  out->y = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
-  out->z = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
-  out->w = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+  float position[4];
+  ClipPosition(transform_, x, y, z, position);
+  out->x = position[0], out->y = position[1], out->z = position[2], out->w = position[3];
 }
 
 SoftDevice::ClipVertex SoftDevice::ClipVertexAt(uint32_t i) const {
@@ -410,13 +438,7 @@ SoftDevice::ClipVertex SoftDevice::ClipVertexAt(uint32_t i) const {
 }
 
 bool SoftDevice::ScreenPosition(const ClipVertex& c, RasterVertex* out) const {
-  if (!(c.w > 0.0f)) return false;
-  const float inv = 1.0f / c.w;
-  out->x = static_cast<float>(viewport_.x) + (1.0f + c.x * inv) * 0.5f * static_cast<float>(viewport_.width);
-  out->y = static_cast<float>(viewport_.y) + (1.0f - c.y * inv) * 0.5f * static_cast<float>(viewport_.height);
-  out->z = viewport_.minZ + c.z * inv * (viewport_.maxZ - viewport_.minZ);
-  out->rhw = inv;
-  return true;
+  return ScreenMapping(viewport_).Map(c.x, c.y, c.z, c.w, out);
 }
 
 bool SoftDevice::ToScreen(const ClipVertex& c, RasterVertex* out) const {

@@ -139,10 +139,12 @@ inline void BlendRowTexels(const uint32_t* r0, const uint32_t* r1, int from, int
   }
 }
 
-// round(x * y / 255) per lane for x, y in 0..255.
+// round(x * y / 255) per lane for x, y in 0..255: Mul255's (t + (t >> 8)) >> 8 with
+// t = x * y + 128 equals (t * 257) >> 16 for every t below 65536, one high multiply
+// instead of two shifts and an add.
 inline __m128i Mul255x8(__m128i x, __m128i y) {
   __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // Blends two texel pairs (left and right in each, widened to 16 bits a channel) down the

@@ -1,12 +1,14 @@
 // Particle streams built from the input: operations and literal or member pushes with
 // any argument count, run over a particle several times as creation and update runs.
-// Nothing may read or write outside the particle or the stack.
+// Nothing may read or write outside the particle or the stack. A stream the block program
+// takes must leave a few particles exactly as the one-by-one runner leaves them.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "core/base/random.h"
+#include "core/particle/particle_block_program.h"
 #include "core/particle/particle_operations.h"
 
 namespace {
@@ -23,6 +25,51 @@ float FloatAt(const uint8_t* data) {
   float value;
   std::memcpy(&value, data, sizeof(value));
   return value;
+}
+
+// The same float: the same bits, or both not a number (whose payloads nothing reads).
+bool Same(float a, float b) { return (a != a && b != b) || std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Runs `stream` over particles of `kFloats` floats one by one and as a block, and stops the
+// fuzzer when they end differently.
+void CompareWithBlocks(const TParticleStream& stream, const int* offsets, const uint8_t* widths, int members,
+                       const uint8_t* data, size_t size) {
+  constexpr int kFloats = 13, kParticles = 5;
+  TParticleBlockProgram program;
+  if (!program.Build(stream, kFloats)) return;
+  const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e30f, 0.5f, __builtin_nanf(""), __builtin_inff()};
+  float oneByOne[kParticles][kFloats], blocks[kParticles][kFloats];
+  for (int p = 0; p < kParticles; ++p)
+    for (int i = 0; i < kFloats; ++i) {
+      const size_t k = static_cast<size_t>(p * kFloats + i);
+      oneByOne[p][i] = blocks[p][i] = k < size ? special[data[k] % 8] * static_cast<float>(data[k] >> 3) : 0.0f;
+    }
+  TParticleStack stack;
+  stack.Clear();
+  TParticleEvalState state;
+  state.stack = &stack;
+  TParticleRecord record;
+  record.memberWidths = widths;
+  record.memberOffsets = offsets;
+  record.memberCount = static_cast<uint8_t>(members);
+  record.milliseconds = 40;
+  bool alive[kParticles];
+  for (int p = 0; p < kParticles; ++p) {
+    record.data = oneByOne[p];
+    record.alive = true;
+    state.Reset();
+    RunParticleStream(stream, record, state);
+    alive[p] = record.alive;
+  }
+  float* pointers[kParticles];
+  bool blockAlive[kParticles];
+  for (int p = 0; p < kParticles; ++p) pointers[p] = blocks[p];
+  program.Run(pointers, kParticles, 40, blockAlive);
+  for (int p = 0; p < kParticles; ++p) {
+    if (alive[p] != blockAlive[p]) __builtin_trap();
+    for (int i = 0; i < kFloats; ++i)
+      if (!Same(oneByOne[p][i], blocks[p][i])) __builtin_trap();
+  }
 }
 
 }  // namespace
@@ -65,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const uint8_t widths[] = {2, 2, 1, 4, 1, 3};
   const int offsets[] = {0, 2, 4, 5, 9, 10, 13};
+  CompareWithBlocks(stream, offsets, widths, 6, data, size);
   float floats[13] = {};
   TParticleRecord particle;
   particle.data = floats;

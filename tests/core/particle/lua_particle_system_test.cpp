@@ -12,6 +12,7 @@
 #include "core/base/random.h"
 #include "core/io/file_names.h"
 #include "core/particle/particle_2d_renderer.h"
+#include "core/particle/particle_block_program.h"
 #include "core/render/animated_texture.h"
 #include "core/render/animated_texture_xml.h"
 #include "core/render/renderer.h"
@@ -148,6 +149,66 @@ TEST_F(ParticleSystemTest, ExpiredParticlesLeaveAndTheirBlocksAreReusedFirst) {
   EXPECT_EQ(1, Live());
   system_->Update(100);
   EXPECT_EQ(0, Live());
+}
+
+// Most update streams run a block of particles at a time; one with an operation the blocks
+// do not take runs particle by particle. Two systems that differ only by such a statement
+// (one that changes nothing) must keep the same particles in the same blocks, through
+// expiry, reuse of the freed blocks and a statement added between updates.
+TEST_F(ParticleSystemTest, BlockAndOneByOneUpdatesLeaveTheSameParticles) {
+  const std::string effect =
+      "pVelocity = Allocate(2); pAge = Allocate(1); SetNumParticles(200)\n"
+      "pPosition:Init(fRange(Vec2(0, 0), Vec2(800, 600)))\n"
+      "pVelocity:Init(f2dRadius(fRange(10, 40)))\n"
+      "pAge:Init(fRange(0, 900))\n"
+      "pPosition:Anim(pPosition + fTimeScale(pVelocity))\n"
+      "pAge:Anim(pAge + fAge())\n"
+      "pColor:Anim(fFade(pAge, Color(1, 0.9, 0.3, 1), 1000, Color(1, 0.2, 0.1, 0)))\n"
+      "Anim(fExpire(fLess(1000, pAge)))\n";
+  RecordingParticleRenderer otherRenderer;
+  TLuaParticleSystem oneByOne(&otherRenderer);
+  Run(effect);
+  ASSERT_TRUE(oneByOne.Load((effect + "pFrame:Anim(fVec(pFrame))").c_str()));
+  ASSERT_EQ(system_->GetFloatsPerParticle(), oneByOne.GetFloatsPerParticle());
+  const int floats = system_->GetFloatsPerParticle();
+  TParticleBlockProgram program;
+  EXPECT_TRUE(program.Build(system_->GetAnimStream(), floats));
+  EXPECT_FALSE(program.Build(oneByOne.GetAnimStream(), floats));
+
+  auto expectSame = [&](const char* when) {
+    const auto& blocks = system_->GetCollection().GetLiveList();
+    const auto& reference = oneByOne.GetCollection().GetLiveList();
+    ASSERT_EQ(reference.size(), blocks.size()) << when;
+    auto other = reference.begin();
+    for (const float* p : blocks) {
+      const float* q = *other++;
+      ASSERT_EQ(q - oneByOne.GetCollection().GetPool(), p - system_->GetCollection().GetPool()) << when;
+      for (int i = 0; i < floats; ++i) ASSERT_EQ(q[i], p[i]) << when << ", float " << i;
+    }
+  };
+  auto create = [&](float count) {
+    for (TLuaParticleSystem* s : {system_.get(), &oneByOne}) {
+      TLuaParticleSystem::GetSharedRandom()->Seed(99);
+      s->CreateParticles(count);
+    }
+  };
+  create(150);
+  int expired = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    const int before = Live();
+    system_->Update(33);
+    oneByOne.Update(33);
+    expired += before - Live();
+    expectSame("after an update");
+    create(3);
+    if (frame == 20) {
+      Run("pScale:Anim(pScale + fTimeScale(0.5))");
+      ASSERT_TRUE(oneByOne.Load("pScale:Anim(pScale + fTimeScale(0.5))"));
+    }
+  }
+  EXPECT_GT(expired, 100);
+  // The statement added late runs on the particles that were there.
+  EXPECT_GT(system_->GetCollection().GetLiveList().back()[4], 1.0f);
 }
 
 TEST_F(ParticleSystemTest, InitStreamRunsOnAZeroedStackAndIgnoresExpiry) {

@@ -28,7 +28,8 @@ using Calls = std::vector<std::string>;
 
 class VertexBackEnd : public test_support::RecordingBackEnd {
  public:
-  std::vector<TLVertex> vertices;
+  std::vector<TLVertex> vertices;        // of the last draw
+  std::vector<TLVertex> everyVertex;     // of every draw, in order
   std::vector<uint16_t> indices;
 
   void DrawVertices(int primitive, const TVertexSet& set) override {
@@ -47,6 +48,7 @@ class VertexBackEnd : public test_support::RecordingBackEnd {
   void Keep(const TVertexSet& set) {
     const auto* v = static_cast<const TLVertex*>(set.vertices);
     vertices.assign(v, v + set.count);
+    everyVertex.insert(everyVertex.end(), v, v + set.count);
   }
 };
 
@@ -217,6 +219,41 @@ TEST_F(Particle2dRendererTest, IndexedDrawSubmitsFourVerticesAndSixIndicesPerLiv
   // The last renderer frees the shared buffers.
   EXPECT_EQ(0, T2dParticleRenderer::GetBufferCapacity());
   EXPECT_TRUE(T2dParticleRenderer::GetIndexBuffer().empty());
+}
+
+// A large system goes out in batches, every particle once and in the live list's order,
+// with the index pattern of a batch's own vertices.
+TEST_F(Particle2dRendererTest, LargeSystemsAreDrawnInBatchesInOrder) {
+  constexpr int kBatch = T2dParticleRenderer::kParticlesPerBatch;
+  const int count = 2 * kBatch + 88;
+  for (const bool separate : {false, true}) {
+    SCOPED_TRACE(separate ? "separate triangles" : "indexed");
+    TPlatform::SetConfig("brokenindexedverts", separate ? "1" : "0");
+    T2dParticleRenderer r;
+    MakeParticles(count, count, {0, 0, 0, -1, 1, 1, 1, 1, 1, 0});
+    int x = 0;
+    for (float* p : collection_.GetLiveList()) p[0] = static_cast<float>(x++);
+    backEnd_->everyVertex.clear();
+    const Calls calls = Draw(r, TVec3(0, 0, 0));
+    const int perParticle = separate ? 6 : 4;
+    auto draw = [&](int particles) {
+      return separate ? "DrawVertices(4," + std::to_string(particles * 6) + ")"
+                      : "DrawIndexedVertices(4," + std::to_string(particles * 4) + "," + std::to_string(particles * 6) +
+                            ")";
+    };
+    EXPECT_EQ((Calls{"SetTexture(none)", "SetBlendMode(0)", draw(kBatch), draw(kBatch), draw(88), "SetBlendMode(0)"}),
+              calls);
+    ASSERT_EQ(static_cast<size_t>(count * perParticle), backEnd_->everyVertex.size());
+    for (int k = 0; k < count; ++k) {
+      // The first corner is the top-left one: the particle's x less half the 1-pixel image.
+      EXPECT_FLOAT_EQ(static_cast<float>(k) - 1.0f, backEnd_->everyVertex[static_cast<size_t>(k * perParticle)].x) << k;
+    }
+    if (!separate) {
+      EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 1, 3, 2}),
+                std::vector<uint16_t>(backEnd_->indices.begin(), backEnd_->indices.begin() + 6));
+      EXPECT_EQ(88u * 6, backEnd_->indices.size());
+    }
+  }
 }
 
 TEST_F(Particle2dRendererTest, BrokenIndexedVerticesDrawSeparateTriangles) {
