@@ -1,6 +1,8 @@
 -- The game's screen flow. A first start asks for a name; then the menu shows until the
 -- game ends, and each of its answers opens the screen it names.
 ReadFile( "scripts/widgets.lua" )
+-- The gym's tables must exist before the first level window is made.
+ReadFile( "scripts/data.lua" )
 
 return function()
   if GetNumUsers() == 0 then

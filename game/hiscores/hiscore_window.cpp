@@ -1,5 +1,7 @@
 #include "game/hiscores/hiscore_window.h"
 
+#include <string>
+
 #include "core/app/settings.h"
 #include "core/base/log.h"
 #include "core/online/qz_hiscores.h"
@@ -35,6 +37,17 @@ str LookUp(const char* label, const str& argument = str()) {
   if (!script) return str(label);
   const str arguments[5] = {argument, str(), str(), str(), str()};
   return script->GetHost().LookUpString(str(label), arguments);
+}
+
+// The "yourrank" text: the rank goes in as the label's first argument, and where the text
+// holds a "%d" (the table's number format) the rank replaces it. The text is never used as a
+// format itself.
+str RankText(int rank) {
+  const str number = str::Format("%d", rank);
+  std::string text = LookUp("yourrank", number).c_str();
+  const size_t at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, number.c_str());
+  return str(text.c_str());
 }
 
 str RowName(const char* prefix, int row) { return str::Format("%s%d", prefix, row + 1); }
@@ -264,7 +277,7 @@ void THiscore::UpdateText() {
     char gameData[kTextLength];
     if (client_ && client_->GetUserScore(1, &score, &rank, gameData, sizeof gameData)) {
       if (TText* yourRank = TextChild("yourrank")) {
-        yourRank->SetText(LookUp("yourrank", str::Format("%d", rank)));
+        yourRank->SetText(RankText(rank));
         ShowWindow(yourRank, true);
       }
       ShowWindow(Child("yourrankglobalinfo"), false);

@@ -142,6 +142,11 @@ TEST_F(HiscoreSubmitTest, ARememberedAccountFillsTheNextFormUntilAnAnonymousSubm
   ASSERT_EQ(SubmitWindow(), nullptr);
   ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
   ASSERT_NE(peer_.Requests()[0].payload.find("password=\"s3cret\""), std::string::npos);
+  // The list is asked for under the account, and the account's row gives the player's rank.
+  EXPECT_EQ(peer_.Requests().back().Field("username"), "annacc");
+  EXPECT_TRUE(Shown("yourrank"));
+  EXPECT_EQ(TextOf("yourrank"), "table:yourrank(1,)");
+  EXPECT_FALSE(Shown("yourrankglobalinfo"));
 
   profile.LogHighScore(900, true, true);
   ClickOn("viewlocal");

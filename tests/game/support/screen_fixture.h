@@ -19,7 +19,7 @@ class ScreenTest : public GameTest {
     // The bench's own button stands in for the engine's; the screens need the real widgets.
     RegisterWidgetTypes(*script_);
     RegisterGameWindowTypes(*manager_);
-    for (const char* name : {"mainloop.lua", "mainloop_dl.lua", "widgets.lua", "menu.lua", "options.lua",
+    for (const char* name : {"mainloop.lua", "mainloop_dl.lua", "widgets.lua", "data.lua", "menu.lua", "options.lua",
                              "chooseplayer.lua", "entername.lua", "quitverify.lua", "xsell.lua"})
       AddAsset(std::string("scripts/") + name);
   }
