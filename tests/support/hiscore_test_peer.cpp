@@ -197,7 +197,11 @@ std::string HiscoreTestPeer::Submit(const Request& request) {
   auto& table = scores_[mode];
   table.push_back(Stored{name, std::atoi(score->GetAttribute("score").c_str()), score->GetAttribute("guid").c_str(),
                          password.empty()});
+  const int submitted = table.back().score;
   std::stable_sort(table.begin(), table.end(), [](const Stored& a, const Stored& b) { return a.score > b.score; });
+  int better = 0;
+  for (const Stored& row : table) better += row.score > submitted ? 1 : 0;
+  if (listLength_ > 0 && better >= listLength_) return Wrap("");
   return Wrap("<score/>");
 }
 
