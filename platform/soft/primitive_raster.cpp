@@ -523,7 +523,9 @@ void QuadRows::DrawRestAsPair(const RasterVertex& a, const RasterVertex& b, cons
 // one call, the bound spans' set-up done once. Every value is computed with QuadRows'
 // operations, so the runs are its runs.
 class SpriteRows {
-  // One half's u at the first pixel of its run, kept for the next row with the same ends.
+  // One half's u at the first pixel of its run, kept for the next rows that start there and
+  // end no later: u depends on the start only, and a run that fits in fixed point still
+  // fits when shorter.
   struct HalfU {
     double s0, originX, dsX;
     bool sActive;
@@ -532,7 +534,7 @@ class SpriteRows {
     bool fits = false;
 
     [[gnu::always_inline]] bool Locate(const BoundSpans& spans, int xs, int xe, int32_t* u) {
-      if (xs != start || xe != end) {
+      if (xs != start || xe > end || !fits) {
         const float s = sActive ? static_cast<float>(s0 + dsX * (xs - originX)) : static_cast<float>(s0);
         start = xs, end = xe;
         fits = spans.LocateU(s, 0.0f, xe - xs, &u0);
@@ -574,8 +576,8 @@ class SpriteRows {
     const double dsX = (du * height - 0.0 * 0.0) / area, dsY = (0.0 * width - du * 0.0) / area;
     const double dtX = (0.0 * height - dv * 0.0) / area, dtY = (dv * width - 0.0 * 0.0) / area;
     const PixelPipeline& p = *ctx.pipeline;
-    const double texelsPerPixel = 1.0 * std::max({std::fabs(dsX) * p.texture.width, std::fabs(dsY) * p.texture.width,
-                                                  std::fabs(dtX) * p.texture.height, std::fabs(dtY) * p.texture.height});
+    // As QuadRows::Half finds it; dsY and dtX are zeros.
+    const double texelsPerPixel = std::max(std::fabs(dsX) * p.texture.width, std::fabs(dtY) * p.texture.height);
     SpanMode mode;
     mode.linear = texelsPerPixel > 1.0001 ? p.minLinear : p.magLinear;
     BoundSpans spans;

@@ -515,16 +515,20 @@ void DrawBoundRun(const BoundSpans& bound, int y, const TexelRun& run) {
   }
 }
 
-// A sprite's rows: runs of one texel per pixel along a texture row (its picture drawn
-// unscaled), each row's texels read straight from the edge-padded picture. Anything else
-// goes run by run through DrawBoundRun.
+// A sprite's rows. Runs of about one texel per pixel along a texture row (its picture
+// drawn unscaled, or off by a rounding) read each row's texels straight from the
+// edge-padded picture; anything else goes run by run through DrawBoundRun.
 template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
 void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count) {
   const int32_t du = bound.u_.delta, dv = bound.v_.delta;
   const PixelPipeline& p = *bound.pipeline_;
   const TextureView& tv = p.texture;
   const TextureView& padded = p.edgePadded;
-  if (du != 0x10000 || dv != 0 || !padded.texels) {
+  // Pixel k of a run reads u0 + k du = (u0 + k drift) + k texels: while the first part
+  // keeps its texel and weight (all but its lowest byte, which sampling never reads), the
+  // pixels read one texel each along the row with the same weights.
+  const int32_t drift = du - 0x10000;
+  if (dv != 0 || drift <= -256 || drift >= 256 || !padded.texels) {
     for (int i = 0; i < count; ++i) {
       const RowRun& r = runs[i];
       DrawBoundRun<Linear, AlphaFromFactor, Blend>(bound, r.y, TexelRun{r.x0, r.x1, r.u0, du, r.v0, dv});
@@ -534,25 +538,24 @@ void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count) {
   const auto finish = MakeFinisher<AlphaFromFactor, Blend>(p, bound.colour_);
   const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
   const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(tv.alphaOr));
-  for (int i = 0; i < count; ++i) {
-    const RowRun& r = runs[i];
-    const int n = r.x1 - r.x0;
-    const int column = r.u0 >> 16;
+  // Pixels [x0, x1) of row y reading from u0 on, one texel per pixel.
+  auto unitStep = [&](int y, int x0, int x1, int32_t u0, int32_t v0) {
+    const int n = x1 - x0;
+    const int column = u0 >> 16;
     // Pixel k reads columns column + k and, filtered, the next one: all inside the padding.
     if (column < -1 || column + n + 1 > tv.width + 1) {
-      DrawBoundRun<Linear, AlphaFromFactor, Blend>(bound, r.y, TexelRun{r.x0, r.x1, r.u0, du, r.v0, dv});
-      continue;
+      DrawBoundRun<Linear, AlphaFromFactor, Blend>(bound, y, TexelRun{x0, x1, u0, 0x10000, v0, 0});
+      return;
     }
-    const int ty = r.v0 >> 16;
-    const uint32_t* r0 =
-        padded.texels + AddressTexel<kTextureAddressClamp>(ty, tv.height) * padded.pitch + column + 1;
-    uint32_t* out = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(r.y) * p.targetPitch) + r.x0;
+    const int ty = v0 >> 16;
+    const uint32_t* r0 = padded.texels + AddressTexel<kTextureAddressClamp>(ty, tv.height) * padded.pitch + column + 1;
+    uint32_t* out = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(y) * p.targetPitch) + x0;
     if constexpr (!Linear) {
       CopyRowTexels(r0, 0, n, alphaOr, texelOr, finish, out);
     } else {
       const uint32_t* r1 =
           padded.texels + AddressTexel<kTextureAddressClamp>(ty + 1, tv.height) * padded.pitch + column + 1;
-      const uint32_t fx = (static_cast<uint32_t>(r.u0) >> 8) & 0xFF, fy = (static_cast<uint32_t>(r.v0) >> 8) & 0xFF;
+      const uint32_t fx = (static_cast<uint32_t>(u0) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v0) >> 8) & 0xFF;
       const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
       const __m128i wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
       auto down = [&](__m128i upper, __m128i lower) {
@@ -564,6 +567,27 @@ void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count) {
       };
       BlendRowTexels(r0, r1, 0, n, down, across, finish, out);
     }
+  };
+  for (int i = 0; i < count; ++i) {
+    const RowRun& r = runs[i];
+    if (drift == 0) {
+      unitStep(r.y, r.x0, r.x1, r.u0, r.v0);
+      continue;
+    }
+    // Cut the run where the drifting part moves on to the next weight (at most one step a
+    // pixel, as the drift is below 256).
+    int from = r.x0;
+    uint32_t start = static_cast<uint32_t>(r.u0), drifted = start;
+    for (int x = r.x0 + 1; x < r.x1; ++x) {
+      const uint32_t next = drifted + static_cast<uint32_t>(drift);
+      if ((next >> 8) != (drifted >> 8)) {
+        unitStep(r.y, from, x, static_cast<int32_t>(start), r.v0);
+        from = x;
+        start = next + static_cast<uint32_t>(x - r.x0) * 0x10000u;
+      }
+      drifted = next;
+    }
+    unitStep(r.y, from, r.x1, static_cast<int32_t>(start), r.v0);
   }
 }
 
