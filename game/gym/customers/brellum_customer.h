@@ -22,6 +22,8 @@
 
 class TEnergyBar;
 class TMachines;
+class TStations;
+struct TGameTuning;
 class TNeedsBar;
 class TReqBubble;
 class TRequestItem;
@@ -92,6 +94,19 @@ class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject {
   static constexpr int kEventFromSportsWoman = 2002;   // taken by ids 1 to 6
   static constexpr float kGoalComplete = 17.0f;
   static constexpr int kEntryLayer = 503;
+  static constexpr int kFastFrameDelayMs = 50;
+  // Score types handed to the scoreboard.
+  static constexpr int kScoreSeating = 1;
+  static constexpr int kScoreTowel = 2;
+  static constexpr int kScoreWater = 4;
+  static constexpr int kScoreColourMatch = 8;
+  static constexpr int kScoreRelationship = 11;
+  static constexpr int kScoreJuice = 13;
+  static constexpr int kScoreShower = 14;
+  static constexpr int kScorePowerUp = -1;
+  static constexpr int kScorePayment = -2;
+  // Every floating text over a customer starts so.
+  static constexpr const char* kTextOutline = "<outline color=\"000000\" size=\"2\">";
   static constexpr int kFillPeriodMs = 1000;
   static constexpr int kBlinkPeriodMs = 200;
   static constexpr int kEnoughWater = 6;
@@ -225,8 +240,11 @@ class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject {
   void NotifyNeighbours(int code);
   void AlignToMachine();
   void SetWorkoutStates(int machineNumber);
-  // Payment (or loss) when the customer has walked out; answers the points.
+  // Payment (or loss) when the customer has walked out; answers the points credited.
   int Pay();
+  // The points a leaving customer is worth: its payment scaled by its energy after the
+  // shower, or a loss when it fled.
+  int PaymentDue() const;
 
  private:
   void Construct(const TCustomerEntry& entry);
@@ -252,24 +270,47 @@ class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject {
   // The bubble's blink while energy is gone and a request above `minRequest` waits.
   void BlinkBubble(int minRequest);
   void Panic();
-  void Leave();
+  // Panic on a machine or the mat: the energy bar back in place, the machine stops.
+  void PanicOnMachine();
+  bool IsBelowQuarter() const;
+  // Counts the waiting period down; true (and restarted) when it has run out.
+  bool WaitTimerRanOut(int elapsedMs);
 
-  // Goal completion and bar helpers.
-  void CompleteGoal(int goal);
+  // Goals, requests and items.
+  bool IsGoalUsed(int goal) const;
+  bool IsGoalComplete(int goal) const;
+  // The goal reached 17; `moveBars` closes the gap its bar leaves.
+  void CompleteGoal(int goal, bool moveBars);
   void ShowOpenGoalBars(bool visible);
   void StopSweating();
   void FinishAllGoals();
+  void RaiseRequest(int request, const char* statistic);
+  void ClearRequest();
+  int ReceivePowerUp(str& caption);
+  void PlaySweatEffect();
+  void LaunchIcon(const char* picture, float scale, int targetX, int targetY);
+  std::shared_ptr<TStations> JuiceStation() const;
   void RefreshEnergyBar();
   void AddEnergy(int delta);
-  void ApplyColourMatch(int objectColour, int& matchCount, bool alreadyMine, const char* bonusKey);
+  void ShowBubble(int icon);
+  // Colour matching against a machine, the mat or a shower.
+  template <class Object>
+  void MatchColour(Object& object, bool alreadyMine, float TGameTuning::*bonus);
 
-  // What the customer reads from its level: tuning values, scores and texts.
-  int TuningInt(const char* key) const;
+  // What the customer asks of its level (customer_level_link.cpp); a customer of no level
+  // gets zeros and empty answers.
+  int TuningInt(float TGameTuning::*value) const;
   int AddScore(int points, int type, str& caption);
-  int AddScoreKey(const char* key, int type, str& caption);
+  int AddScoreFor(float TGameTuning::*points, int type, str& caption);
+  // The outline start, "+<points><br>" and the label's text.
+  static str ScoreText(int points, const char* label);
+  static str Label(const char* label);
   void ShowText(const str& text, int x, int y);
   void PlaySound(int sound);
+  void PlayEffect(const char* script, int x, int y);
   void CountStatistic(const char* key);
+  void SetGameCursor(int kind);
+  int GameCursor() const;
 
   std::shared_ptr<TBrellumStateAnim> taskBadge_;
   str artName_;
@@ -338,6 +379,7 @@ class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject {
   bool hovered_ = false;
   std::array<std::shared_ptr<TSound>, kSoundCount> sounds_;
   bool alignPending_ = false;
+  str paymentCaption_;
   // How the current state was last played, so that a change of speed can play it again.
   bool playedLoop_ = true;
   int playedCount_ = 1;

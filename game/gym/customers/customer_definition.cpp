@@ -6,7 +6,6 @@
 #include <limits>
 #include <memory>
 
-#include "core/app/platform.h"
 #include "core/base/log.h"
 #include "core/script/lua_table.h"
 #include "core/ui/window_manager.h"
@@ -101,8 +100,7 @@ bool LoadCustomerDefinition(const str& typeName, TCustomerDefinition& out) {
   // machine could ever fill).
   out = TCustomerDefinition{};
   out.goals = {kNoGoal, kNoGoal, kNoGoal};
-  TPlatform* platform = TPlatform::GetInstance();
-  TWindowManager* windows = platform ? platform->GetWindowManager() : nullptr;
+  TWindowManager* windows = GetInstalledWindowManager();
   TWindowScript* script = windows ? windows->GetScript() : nullptr;
   std::unique_ptr<TLuaTable> customers(script ? script->GetGlobalTable("Customers") : nullptr);
   if (!customers) {

@@ -1,17 +1,76 @@
-// What a customer asks of its level: tuning values, scores, floating texts, sounds and
-// statistics. Every call tolerates a customer that belongs to no level yet.
-#include "game/gym/customers/brellum_customer.h"
-
+// What a customer asks of its level: tuning values, scores, floating texts, effects, sounds,
+// the cursor and statistics. A customer that belongs to no level (made by type alone, or in
+// a test) gets zeros and does nothing here.
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
+#include "core/script/game_state.h"
 #include "core/sound/sound.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/energy_bar.h"
+#include "game/gym/effects/effect_launch_spec.h"
+#include "game/gym/effects/special_effect_map.h"
+#include "game/gym/level/game.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/stations/req_bubble.h"
 
-void TBrellumCustomer::CreateBubble() {}
-void TBrellumCustomer::PlaceBubble(int left, int top) { (void)left; (void)top; }
-int TBrellumCustomer::TuningInt(const char* key) const { (void)key; return 0; }
-int TBrellumCustomer::AddScore(int points, int type, str& caption) { (void)points; (void)type; (void)caption; return 0; }
-int TBrellumCustomer::AddScoreKey(const char* key, int type, str& caption) { return AddScore(TuningInt(key), type, caption); }
-void TBrellumCustomer::ShowText(const str& text, int x, int y) { (void)text; (void)x; (void)y; }
+void TBrellumCustomer::CreateBubble() {
+  bubble_ = TReqBubble::Create(GetLayer() + 1);
+  AddChild(bubble_);
+  bubble_->ShowRequest(kRequestNone);
+}
+
+void TBrellumCustomer::PlaceBubble(int left, int top) {
+  if (!bubble_) return;
+  // Measured by its frame relative to its own position.
+  const TRect frame = bubble_->GetBounds(0);
+  const TGamePoint at = bubble_->GetPosition();
+  bubble_->SetPosition(static_cast<float>(left - (frame.left - at.x)), static_cast<float>(top - (frame.top - at.y)));
+}
+
+void TBrellumCustomer::ShowBubble(int icon) {
+  if (bubble_) bubble_->ShowRequest(icon);
+}
+
+int TBrellumCustomer::TuningInt(float TGameTuning::*value) const {
+  return game_ ? static_cast<int>(game_->GetTuning().*value) : 0;
+}
+
+int TBrellumCustomer::AddScore(int points, int type, str& caption) {
+  if (!game_) return 0;
+  const std::shared_ptr<TScoreBoard> board = game_->GetScoreBoard();
+  return board ? board->AddScore(points, type, caption) : 0;
+}
+
+int TBrellumCustomer::AddScoreFor(float TGameTuning::*points, int type, str& caption) {
+  return AddScore(TuningInt(points), type, caption);
+}
+
+str TBrellumCustomer::Label(const char* label) {
+  TPlatform* platform = TPlatform::GetInstance();
+  TStringTable* table = platform ? platform->GetStringTable() : nullptr;
+  return table ? table->GetString(label) : str(label);
+}
+
+str TBrellumCustomer::ScoreText(int points, const char* label) {
+  return str(kTextOutline) + str::Format("+%d<br>", points) + Label(label);
+}
+
+void TBrellumCustomer::ShowText(const str& text, int x, int y) {
+  if (game_ && text.length() > 0) game_->ShowFloatingText(text, x, y);
+}
+
 void TBrellumCustomer::PlaySound(int sound) {
   const auto& handle = sounds_[static_cast<size_t>(sound)];
   if (handle) handle->Play(false);
 }
-void TBrellumCustomer::CountStatistic(const char* key) { (void)key; }
+
+void TBrellumCustomer::PlayEffect(const char* script, int x, int y) {
+  if (!game_) return;
+  EffectLaunchSpec launch;
+  launch.position = TVec2{static_cast<float>(x), static_cast<float>(y)};
+  game_->GetSpecialEffects().PlayScript(script, &launch);
+}
+
+void TBrellumCustomer::CountStatistic(const char* key) {
+  if (TGameState* state = TGameState::GetGameState()) state->SetState(key, "1");
+}

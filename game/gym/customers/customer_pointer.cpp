@@ -1,9 +1,117 @@
-// The player's mouse: pick-up, dragging, dropping and hover.
-#include "game/gym/customers/brellum_customer.h"
+// The player's mouse on a customer: pressing picks a waiting customer up, moving drags it
+// (after 30 px) or highlights a waiting customer under the pointer, releasing puts it back
+// where it was picked up unless a machine or the shower has seated it first.
+#include <cstdlib>
 
-bool TBrellumCustomer::OnMouseDown(const TGamePoint& point) { (void)point; return false; }
-bool TBrellumCustomer::OnMouseUp(const TGamePoint& point) { (void)point; return false; }
-bool TBrellumCustomer::OnMouseMove(const TGamePoint& point) { (void)point; return false; }
-bool TBrellumCustomer::IsNearTarget() { return false; }
-TRect TBrellumCustomer::GetHitRect() { return TRect(); }
-bool TBrellumCustomer::IsInHitRect(const TGamePoint& point) { (void)point; return false; }
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+
+namespace {
+
+constexpr int kHitWidenLeft = 10;
+constexpr int kHitWidenRight = 20;
+constexpr int kDragThreshold = 31;  // pixels on either axis before the customer follows
+constexpr int kNearHomeSquared = 20;
+
+enum Cursor : int { kCursorNormal = 0, kCursorOver = 1, kCursorHolding = 2 };
+
+}  // namespace
+
+TRect TBrellumCustomer::GetHitRect() {
+  const TRect frame = TBrellumStateAnim::GetBounds(0);
+  return TRect(frame.left - kHitWidenLeft, frame.top, frame.right + kHitWidenRight, frame.bottom);
+}
+
+bool TBrellumCustomer::IsInHitRect(const TGamePoint& point) {
+  const TRect hit = GetHitRect();
+  return point.x >= hit.left && point.x < hit.right && point.y >= hit.top && point.y < hit.bottom;
+}
+
+void TBrellumCustomer::SetGameCursor(int kind) {
+  if (game_) game_->SetCursor(kind);
+}
+
+int TBrellumCustomer::GameCursor() const { return game_ ? game_->GetCursorKind() : kCursorNormal; }
+
+bool TBrellumCustomer::OnMouseDown(const TGamePoint& point) {
+  if (!IsVisible() || request_ > kRequestShower) return false;
+  if (!IsInHitRect(point)) return false;
+  if (!IsPickable() && !IsStretching()) return false;
+  // A showered customer is on its way out: it is not taken (nor marked as carried, which
+  // would leave the holding cursor behind).
+  if (showered_) return false;
+  pressX_ = point.x;
+  pressY_ = point.y;
+  carried_ = true;
+  SetGameCursor(kCursorHolding);
+  const TGamePoint at = GetPosition();
+  grabOffsetX_ = point.x - at.x;
+  grabOffsetY_ = point.y - at.y;
+  homeX_ = at.x;
+  homeY_ = at.y;
+  return true;
+}
+
+bool TBrellumCustomer::OnMouseMove(const TGamePoint& point) {
+  if (!IsVisible() || request_ > kRequestShower) return false;
+  const int state = GetState();
+  if (carried_ && !showered_ && (IsPickable() || IsStretching())) {
+    if (std::abs(point.x - pressX_) < kDragThreshold && std::abs(point.y - pressY_) < kDragThreshold) {
+      if (machine_) {
+        SetPosition(static_cast<float>(homeX_), static_cast<float>(homeY_));
+        alignPending_ = true;
+        AlignToMachine();
+      }
+      return true;
+    }
+    if (state == kStateHovered) SetState(kStateCarried);
+    SetGameCursor(kCursorHolding);
+    if (machine_ && state != kStateWaiting && state != kStateIdleOnce && state != kStateHovered)
+      machine_->PlayLoop(TMachines::kStateNormal);
+    SetPosition(static_cast<float>(point.x - grabOffsetX_), static_cast<float>(point.y - grabOffsetY_));
+    return true;
+  }
+  if (IsInHitRect(point) && state != kStateInShower && !IsLeaving() && state != kStatePanic) {
+    if (showered_) return false;
+    hovered_ = true;
+    if (GameCursor() == kCursorNormal && !IsWorkingOut()) SetGameCursor(kCursorOver);
+    const bool nobodyCarried = !game_ || !game_->GetSelectedCustomer();
+    if (state <= kStateIdleOnce && nobodyCarried && !machine_) {
+      if (state != kStateHovered) SetState(kStateHovered);
+      return true;
+    }
+    return false;
+  }
+  if (hovered_) {
+    if (showered_) return false;
+    hovered_ = false;
+    if (GameCursor() != kCursorHolding) SetGameCursor(kCursorNormal);
+  }
+  if (!showered_ && (state == kStateHovered || state == kStateCarried)) {
+    waitCountdownMs_ = waitDecayMs_;
+    SetState(kStateWaiting);
+    return true;
+  }
+  return false;
+}
+
+bool TBrellumCustomer::OnMouseUp(const TGamePoint& point) {
+  if (!IsVisible() || request_ > kRequestShower || !carried_ || showered_) return false;
+  const int state = GetState();
+  if (state == kStateInShower || IsLeaving() || state == kStatePanic) return false;
+  SetGameCursor(IsInHitRect(point) ? kCursorOver : kCursorNormal);
+  if (machine_ && request_ <= kRequestShower && machine_->GetWorkOutType() == kWorkoutMat) machine_->ResumeWorkout();
+  if (!machine_) SetState(kStateWaiting);
+  SetPosition(static_cast<float>(homeX_), static_cast<float>(homeY_));
+  carried_ = false;
+  return true;
+}
+
+bool TBrellumCustomer::IsNearTarget() {
+  if (!machine_ || !carried_) return false;
+  const TGamePoint at = GetPosition();
+  const int dx = at.x - homeX_;
+  const int dy = at.y - homeY_;
+  return dx * dx + dy * dy < kNearHomeSquared;
+}

@@ -1,13 +1,382 @@
-// Requests, sweat and neighbour events, items from the heroine, the shower and payment.
-#include "game/gym/customers/brellum_customer.h"
+// Requests raised by progress, sweat and the neighbours' events, items from the heroine,
+// the shower, and the payment when the customer leaves.
+#include <algorithm>
 
-void TBrellumCustomer::CheckRequests() {}
-void TBrellumCustomer::OnSweatPenalty(int x, int y) { (void)x; (void)y; }
-void TBrellumCustomer::OnRelationshipBonus(int x, int y, int code) { (void)x; (void)y; (void)code; }
-bool TBrellumCustomer::ComplainUnlessDone() { return goalsDone_; }
-void TBrellumCustomer::UseShower(bool enter, const std::shared_ptr<TShower>& shower) { (void)enter; (void)shower; }
-void TBrellumCustomer::OnDisaster(int kind, int x, int y) { (void)kind; (void)x; (void)y; }
-void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int kind) { (void)item; (void)kind; }
-void TBrellumCustomer::ReceiveItem(int kind) { (void)kind; }
-void TBrellumCustomer::SetPendingTasks(int count) { TBrellumStateAnim::SetPendingTasks(count); }
-int TBrellumCustomer::Pay() { return 0; }
+#include "core/sound/sound.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/energy_bar.h"
+#include "game/gym/customers/needs_bar.h"
+#include "game/gym/effects/effect_launch_spec.h"
+#include "game/gym/effects/special_effect_map.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/req_bubble.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "game/sprite/moving_particle.h"
+
+namespace {
+
+constexpr const char* kSweatingEffect = "fx/fx_sweating.lua";
+constexpr const char* kShowerEffect = "fx/fx_shower.lua";
+constexpr const char* kShowerMoreEffect = "fx/fx_shower_more.lua";
+constexpr const char* kSadIcon = "assets/images/fx/fx_icons/sadicon01";
+constexpr const char* kHappyIcon = "assets/images/fx/fx_icons/happycon01";
+constexpr int kIconLayer = 10503;
+constexpr float kIconSpeed = 2.0f;
+constexpr float kSadIconScale = 0.75f;
+constexpr int kIconRise = 60;
+constexpr int kTextX = 65;
+constexpr int kItemTextX = 30;
+constexpr int kItemTextY = 20;
+constexpr int kShowerTextX = 85;
+constexpr int kShowerTextY = 50;
+constexpr int kPowerUpTextY = 60;
+constexpr int kUsedItemGap = 25;
+constexpr int kFirstDropOffset = -25;
+constexpr int kLastDropOffset = 25;
+constexpr int kShowerEffectEnergy = 4;
+constexpr int kShowerMoreEnergy = 8;
+// A customer who flees costs 25 points and 25 more for every 50 of its payment.
+constexpr int kFleeBasePenalty = 25;
+constexpr int kFleePenaltyStep = 50;
+// Disaster kind the shower sends to every customer: it only refreshes the bar.
+constexpr int kShowerDisasterNotice = 4;
+
+}  // namespace
+
+void TBrellumCustomer::CheckRequests() {
+  if (AreAllGoalsDone()) return;
+  const int total = GetGoalProgressSum();
+  struct Kind {
+    TThresholds* slots;
+    const char* statistic;
+    int request;
+  } kinds[] = {
+      {&towelAt_, "++TowelRequested", kRequestTowel},
+      {&brokenAt_, "++BrokenRequested", kRequestRepair},
+      {&juiceAt_, "++JuiceRequest", kRequestJuice},
+  };
+  for (Kind& kind : kinds)
+    for (int& threshold : *kind.slots) {
+      if (threshold == kNoThreshold || threshold > total) continue;
+      threshold = kNoThreshold;
+      RaiseRequest(kind.request, kind.statistic);
+    }
+}
+
+void TBrellumCustomer::RaiseRequest(int request, const char* statistic) {
+  requestCountdownMs_ = TuningInt(&TGameTuning::requestTimerDelay);
+  CountStatistic(statistic);
+  request_ = request;
+  ShowOpenGoalBars(false);
+  ShowBubble(request);
+  alignPending_ = true;
+  AlignToMachine();
+  if (request == kRequestRepair) PlaySound(kSoundBroken);
+  waitCountdownMs_ = waitDecayMs_;
+  SetState(kStateWaiting);
+  if (request == kRequestRepair) {
+    if (machine_) machine_->SetBroken(true);
+    if (game_)
+      if (std::shared_ptr<TRequestItem> toolbox = game_->GetToolbox()) toolbox->ShowWithGlow();
+    return;
+  }
+  if (request == kRequestJuice)
+    if (std::shared_ptr<TStations> station = JuiceStation()) station->AddJuiceRequest();
+  if (machine_) machine_->PlayLoop(TMachines::kStateNormal);
+}
+
+std::shared_ptr<TStations> TBrellumCustomer::JuiceStation() const {
+  return game_ ? game_->FindStation(kKindJuiceStation) : nullptr;
+}
+
+void TBrellumCustomer::UpdateSweating() {
+  const int total = GetGoalProgressSum();
+  if (GetState() != sweatState_ && !sweating_) {
+    for (int& threshold : sweatAt_) {
+      if (threshold == kNoThreshold || threshold > total) continue;
+      threshold = kNoThreshold;
+      sweating_ = true;
+      sweatCountdownMs_ = TuningInt(&TGameTuning::sweatingTimer);
+      SetState(sweatState_);
+      if (machine_) machine_->PlayLoop(TMachines::kStateRunning);
+      if (const auto& sound = sounds_[kSoundSweating]) sound->StopAll();
+      PlaySound(kSoundSweating);
+      PlaySweatEffect();
+      return;
+    }
+  }
+  if (sweating_ && sweatCountdownMs_ < 1) {
+    sweatCountdownMs_ = TuningInt(&TGameTuning::sweatingTimer);
+    NotifyNeighbours(kEventSweat);
+    PlaySound(kSoundSweating);
+    PlaySweatEffect();
+  }
+}
+
+void TBrellumCustomer::PlaySweatEffect() {
+  const TGamePoint at = GetPosition();
+  PlayEffect(kSweatingEffect, at.x + GetWidth() / 2 + 50, at.y + GetHeight() / 2);
+}
+
+void TBrellumCustomer::OnSweatPenalty(int x, int y) {
+  AddEnergy(-TuningInt(&TGameTuning::energyBonusSweat));
+  const TGamePoint at = GetPosition();
+  // The sad icon flies along the axis on which the sweating neighbour lies farther away.
+  const bool sideways = std::abs(x - at.x) > std::abs(y - at.y);
+  LaunchIcon(kSadIcon, kSadIconScale, sideways ? x : at.x, sideways ? at.y : y);
+}
+
+void TBrellumCustomer::OnRelationshipBonus(int x, int y, int code) {
+  (void)x;
+  (void)y;
+  const bool takes = (code == kEventFromBodyBuilder && id_ >= 7 && id_ <= 12) ||
+                     (code == kEventFromSportsWoman && id_ >= 1 && id_ <= 6);
+  if (!takes) return;
+  AddEnergy(TuningInt(&TGameTuning::energyBonusBodyBuilderWomen));
+  str caption;
+  const int points = AddScoreFor(&TGameTuning::scoringRelationshipBonus, kScoreRelationship, caption);
+  const TGamePoint at = GetPosition();
+  if (points > 0) {
+    str text = str(kTextOutline) + Label("scoreRelationship");
+    if (caption.length() > 0) text += caption + "<br>";
+    text += str::Format("+%d", points) + "</outline>";
+    ShowText(text, at.x + kTextX, at.y);
+  }
+  LaunchIcon(kHappyIcon, 1.0f, at.x, at.y - kIconRise);
+}
+
+void TBrellumCustomer::LaunchIcon(const char* picture, float scale, int targetX, int targetY) {
+  auto icon = TMovingParticle::Create(kIconLayer);
+  if (scale != 1.0f) icon->GetSpec().transform.Scale(scale, scale);
+  const TGamePoint at = GetPosition();
+  icon->SetPositionInt(at.x, at.y);
+  icon->SetImage(picture, targetX, targetY, kIconSpeed);
+  if (game_) {
+    game_->AddToRoot(icon);
+    game_->AddFloatingText(icon);
+  }
+}
+
+bool TBrellumCustomer::ComplainUnlessDone() {
+  if (!goalsDone_ && !showered_) {
+    waitCountdownMs_ = waitDecayMs_;
+    PlayOnce(kStateAngry, 3);
+  }
+  return goalsDone_;
+}
+
+void TBrellumCustomer::UseShower(bool enter, const std::shared_ptr<TShower>& shower) {
+  auto keepAlive = GetSelf();
+  if (enter) {
+    if (machine_) machine_->ReleaseCustomer();
+    machine_.reset();
+    ReceiveItem(kItemNone);
+    shower_ = shower;
+    showerCountdownMs_ = shower ? shower->GetActionTime() * 1000 : 0;
+    SetState(kStateInShower);
+    SetVisible(false);
+    PlaySound(kSoundShower);
+    str caption;
+    const int points = AddScoreFor(&TGameTuning::scoringShower, kScoreShower, caption);
+    const TGamePoint at = GetPosition();
+    if (points > 0) ShowText(ScoreText(points, "scoreShower") + caption, at.x + kShowerTextX, at.y + kShowerTextY);
+    if (shower) MatchColour(*shower, false, &TGameTuning::energyBonusColorMatchingShower);
+    for (int i = 0; i < kGoalSlots; ++i)
+      if (TNeedsBar* bar = GetNeedsBar(i)) bar->SetVisible(false);
+    return;
+  }
+  showered_ = true;
+  if (shower_) shower_->ReleaseCustomer();
+  shower_.reset();
+  if (energy_ > kShowerEffectEnergy) {
+    const TRect bounds = TBrellumStateAnim::GetBounds(0);
+    PlayEffect(energy_ > kShowerMoreEnergy ? kShowerMoreEffect : kShowerEffect, (bounds.left + bounds.right) / 2,
+               (bounds.top + bounds.bottom) / 2);
+  }
+  PlayOnce(kStateIdleOnce, 1);
+  SetVisible(true);
+}
+
+void TBrellumCustomer::OnDisaster(int kind, int x, int y) {
+  (void)x;
+  (void)y;
+  if (!IsVisible()) return;
+  if (kind != kShowerDisasterNotice) {
+    AddEnergy(-TuningInt(&TGameTuning::energyBonusDisaster));
+    const TGamePoint at = GetPosition();
+    LaunchIcon(kSadIcon, kSadIconScale, at.x, at.y - kIconRise);
+  }
+  RefreshEnergyBar();
+}
+
+void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int kind) {
+  if (!item) return;
+  itemEnergy_ = item->GetEnergyValue();
+  itemBonus_ = item->GetWorkoutBonus();
+  if (kind != kItemWater && kind != kItemTowel) {
+    ReceiveItem(kind);
+    return;
+  }
+  str caption;
+  str text;
+  if (kind == kItemTowel) {
+    if (request_ == kRequestTowel) {
+      const int points = AddScoreFor(&TGameTuning::scoringTowel, kScoreTowel, caption);
+      text = ScoreText(points, "scoreTowel");
+      if (caption.length() > 0) {
+        CountStatistic("++TowelRequestChain");
+        text += caption;
+      }
+    } else if (GetState() == kStatePanic) {
+      const int points = AddScoreFor(&TGameTuning::scoringSweating, kScoreTowel, caption);
+      text = ScoreText(points, "scoreTowel") + caption;
+    }
+    CountStatistic("++SweatingSolve");
+  } else if (energy_ < maxEnergy_) {
+    const int points = AddScoreFor(&TGameTuning::scoringWater, kScoreWater, caption);
+    text = ScoreText(points, "scoreWater") + caption;
+  }
+  ReceiveItem(kind);
+  const TGamePoint at = GetPosition();
+  ShowText(text, at.x + kItemTextX, at.y + kItemTextY);
+  if (game_) game_->AddCleanupCount(1);
+
+  // The used item is put down beside the machine, the next one lower, in three rows.
+  item->ShowFrame(0, TRequestItem::kFrameWaiting);
+  const TRect machineBounds = machine_ ? machine_->GetBounds(0) : TBrellumStateAnim::GetBounds(0);
+  item->SetPosition(static_cast<float>(machineBounds.right + kUsedItemGap),
+                    static_cast<float>(machineBounds.top + dropOffset_), 0);
+  if (game_) {
+    game_->AddToRoot(item);
+    game_->AddFloorItem(item);
+  }
+  dropOffset_ += kUsedItemGap;
+  if (dropOffset_ > kLastDropOffset) dropOffset_ = kFirstDropOffset;
+}
+
+void TBrellumCustomer::ClearRequest() {
+  request_ = kRequestNone;
+  ShowOpenGoalBars(true);
+  ShowBubble(kRequestNone);
+  alignPending_ = true;
+}
+
+void TBrellumCustomer::ReceiveItem(int kind) {
+  int points = 0;
+  str caption;
+  str text;
+  switch (kind) {
+    case kItemNone:
+      ClearRequest();
+      PlaySound(kSoundWithdrawal);
+      break;
+    case kItemWater:
+      AddEnergy(itemEnergy_);
+      PlaySound(kSoundWater);
+      ++watersReceived_;
+      break;
+    case kItemTowel:
+      ClearRequest();
+      AddEnergy(itemEnergy_);
+      PlaySound(kSoundTowel);
+      sweating_ = false;
+      if (machine_) machine_->ResumeWorkout();
+      break;
+    case kItemJuice:
+      if (request_ == kRequestJuice) {
+        ClearRequest();
+        if (std::shared_ptr<TStations> station = JuiceStation()) station->RemoveJuiceRequest();
+      }
+      AddEnergy(itemEnergy_);
+      fillCarry_ = static_cast<float>(itemBonus_);
+      itemBonus_ = 0;
+      FillGoals();
+      points = AddScoreFor(&TGameTuning::scoringJuice, kScoreJuice, caption);
+      text = ScoreText(points, "scoreJuice") + caption;
+      if (machine_) machine_->ResumeWorkout();
+      PlaySound(kSoundJuice);
+      break;
+    case kItemPowerUp:
+      points = ReceivePowerUp(caption);
+      text = ScoreText(points, "scoreSnack") + caption;
+      break;
+    default:
+      break;
+  }
+  const TGamePoint at = GetPosition();
+  if (points > 0) ShowText(text, at.x + kTextX, at.y);
+}
+
+int TBrellumCustomer::ReceivePowerUp(str& caption) {
+  CountStatistic("++SnackGiven");
+  if (itemEnergy_ == kEnergyToFull) SetEnergy(maxEnergy_);
+  if (itemEnergy_ == kEnergyFinishGoals) {
+    for (int i = 0; i < kGoalSlots; ++i) {
+      if (!IsGoalUsed(i)) continue;
+      progress_[static_cast<size_t>(i)] = kGoalComplete;
+      if (TNeedsBar* bar = GetNeedsBar(i)) {
+        bar->SetValue(static_cast<int>(kGoalComplete));
+        bar->SetVisible(false);
+      }
+    }
+    FillGoals();
+    AddEnergy(2);
+    if (GetState() == kStateStretching || IsPickable()) {
+      if (sweating_) StopSweating();
+      if (AreAllGoalsDone() && !goalsDone_) FinishAllGoals();
+    }
+  }
+  PlaySound(kSoundPowerUp);
+  const int points = AddScoreFor(&TGameTuning::scoringSnack, kScorePowerUp, caption);
+  const TGamePoint at = GetPosition();
+  ShowText(str(kTextOutline) + Label("workoutComplete"), at.x + kTextX, at.y + kPowerUpTextY);
+  return points;
+}
+
+void TBrellumCustomer::SetPendingTasks(int count) {
+  TBrellumStateAnim::SetPendingTasks(count);
+  if (!taskBadge_) return;
+  if (count > 0) {
+    taskBadge_->SetVisible(true);
+    taskBadge_->Play(0, 1);
+  } else {
+    taskBadge_->SetVisible(false);
+  }
+}
+
+int TBrellumCustomer::PaymentDue() const {
+  if (!showered_) return -kFleeBasePenalty - kFleeBasePenalty * (payment_ / kFleePenaltyStep);
+  // Half a star per energy point; fewer stars pay less, none (or more than five) in full.
+  const float stars = static_cast<float>(energy_) * 0.5f;
+  float factor = 1.0f;
+  if (stars >= 4.5f && stars <= 5.0f) factor = 1.0f;
+  else if (stars >= 3.5f && stars <= 4.0f) factor = 0.8f;
+  else if (stars >= 2.5f && stars <= 3.0f) factor = 0.6f;
+  else if (stars >= 1.5f && stars <= 2.0f) factor = 0.4f;
+  else if (stars >= 0.5f && stars <= 1.0f) factor = 0.2f;
+  return static_cast<int>(factor * static_cast<float>(payment_));
+}
+
+int TBrellumCustomer::Pay() {
+  str caption;
+  int points = 0;
+  if (showered_) {
+    points = AddScore(PaymentDue(), kScorePayment, caption);
+    PlaySound(kSoundPayment);
+    if (energy_ <= 1)
+      CountStatistic("++CustomersEnergy1");
+    else if (energy_ >= 6)
+      CountStatistic("++CustomersEnergy2");
+  } else {
+    CountStatistic(machine_ ? "++TotalCustomersLostOnMachine" : "++TotalCustomersLostInQueue");
+    points = AddScore(PaymentDue(), kScorePayment, caption);
+    if (game_) game_->LoseEndlessLife();
+    if (request_ == kRequestJuice)
+      if (std::shared_ptr<TStations> station = JuiceStation()) station->RemoveJuiceRequest();
+  }
+  paymentCaption_ = caption;
+  return points;
+}

@@ -1,18 +1,237 @@
-// The customer's per-tick update: a dispatch on its animation state.
-#include "game/gym/customers/brellum_customer.h"
+// The customer's per-tick update: a dispatch on its animation state, the energy timers of
+// waiting, anger and panic, the shower time, the workout tick, and walking out.
+#include <algorithm>
 
-void TBrellumCustomer::Update(int elapsedMs) { (void)elapsedMs; }
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/energy_bar.h"
+#include "game/gym/customers/needs_bar.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/stations/req_bubble.h"
+
+namespace {
+
+constexpr int kEnergyBarX = -5;
+constexpr int kEnergyBarY = -10;
+constexpr int kTiredBelow = 5;
+constexpr int kFlightSoundFrame = 6;
+
+}  // namespace
+
+void TBrellumCustomer::Update(int elapsedMs) {
+  const int state = GetState();
+  if (state == kStateNone) return;
+  // Walking out removes the customer from the level's lists, perhaps the last owner but this.
+  const std::shared_ptr<TBrellumCustomer> keepAlive = GetSelf();
+  switch (state) {
+    case kStateWaiting:
+    case kStateHovered:
+      UpdateWaiting(elapsedMs);
+      break;
+    case kStateAngry:
+      UpdateAngry(elapsedMs);
+      break;
+    case kStatePanic:
+      UpdatePanic(elapsedMs);
+      break;
+    case kStateIdleOnce:
+      UpdateIdle(elapsedMs);
+      break;
+    case kStateCarried:
+      break;  // held by the player: no timer runs
+    case kStateStretching:
+      UpdateStretching(elapsedMs);
+      break;
+    case kStateLeaving:
+    case kStateFleeing:
+      UpdateLeaving(elapsedMs);
+      break;
+    case kStateInShower:
+      UpdateInShower(elapsedMs);
+      break;
+    default:
+      if (IsWorkingOut()) {
+        UpdateWorkout(elapsedMs);
+        // A customer who panicked in this tick raises no request any more.
+        if (IsWorkingOut()) CheckRequests();
+      }
+      break;
+  }
+  BlinkEnergyBar(elapsedMs);
+}
+
 void TBrellumCustomer::ResetWaitTimer() { waitCountdownMs_ = waitDecayMs_; }
-void TBrellumCustomer::UpdateWaiting(int elapsedMs) { (void)elapsedMs; }
-void TBrellumCustomer::UpdateAngry(int elapsedMs) { (void)elapsedMs; }
-void TBrellumCustomer::UpdatePanic(int elapsedMs) { (void)elapsedMs; }
-void TBrellumCustomer::UpdateIdle(int elapsedMs) { (void)elapsedMs; }
-void TBrellumCustomer::UpdateStretching(int elapsedMs) { (void)elapsedMs; }
-void TBrellumCustomer::UpdateInShower(int elapsedMs) { (void)elapsedMs; }
-void TBrellumCustomer::UpdateWorkout(int elapsedMs) { (void)elapsedMs; }
-void TBrellumCustomer::UpdateLeaving(int elapsedMs) { (void)elapsedMs; }
-void TBrellumCustomer::UpdateSweating() {}
-void TBrellumCustomer::BlinkEnergyBar(int elapsedMs) { (void)elapsedMs; }
-void TBrellumCustomer::BlinkBubble(int minRequest) { (void)minRequest; }
-void TBrellumCustomer::Panic() {}
-void TBrellumCustomer::Leave() {}
+
+bool TBrellumCustomer::IsBelowQuarter() const {
+  return static_cast<float>(energy_) < static_cast<float>(maxEnergy_) * 0.25f;
+}
+
+bool TBrellumCustomer::WaitTimerRanOut(int elapsedMs) {
+  waitCountdownMs_ -= elapsedMs;
+  // A type without a waiting period loses nothing while it waits (instead of every tick).
+  if (waitDecayMs_ <= 0 || waitCountdownMs_ >= 1) return false;
+  waitCountdownMs_ = waitDecayMs_;
+  return true;
+}
+
+void TBrellumCustomer::UpdateWaiting(int elapsedMs) {
+  if (!IsVisible()) return;
+  if (showered_) {
+    waitCountdownMs_ = waitDecayMs_;
+    PlayOnce(kStateLeaving, 1);
+    if (game_) game_->CountCustomer(0);
+    return;
+  }
+  if (request_ == kRequestNone) {
+    if (machine_) AlignToMachine();
+    if (WaitTimerRanOut(elapsedMs)) AddEnergy(-1);
+  } else {
+    requestCountdownMs_ -= elapsedMs;
+    if (requestCountdownMs_ < 1) {
+      requestCountdownMs_ = TuningInt(&TGameTuning::requestTimerDelay);
+      AddEnergy(-TuningInt(&TGameTuning::heartLostOnRequestDelay));
+      BlinkBubble(kRequestShower);
+    }
+  }
+  if (IsBelowQuarter() && GetState() != kStateAngry) {
+    waitCountdownMs_ = waitDecayMs_;
+    SetState(kStateAngry);
+  }
+}
+
+void TBrellumCustomer::UpdateAngry(int elapsedMs) {
+  const bool ranOut = WaitTimerRanOut(elapsedMs);
+  if (static_cast<float>(energy_) > static_cast<float>(maxEnergy_) * 0.25f) {
+    waitCountdownMs_ = waitDecayMs_;
+    SetState(kStateWaiting);
+    return;
+  }
+  if (ranOut) {
+    AddEnergy(-1);
+    BlinkBubble(kRequestShower);
+  }
+  if (energy_ == 0) Panic();
+  if (!IsPlaying(0) && GetState() == kStateAngry) {
+    waitCountdownMs_ = waitDecayMs_;
+    SetState(IsBelowQuarter() ? kStateAngry : kStateWaiting);
+  }
+}
+
+void TBrellumCustomer::Panic() {
+  fleeCountdownMs_ = TuningInt(&TGameTuning::fleeInPanicTimerDelay);
+  PlaySound(kSoundPanic);
+  SetState(kStatePanic);
+}
+
+void TBrellumCustomer::PanicOnMachine() {
+  if (energyBar_) energyBar_->SetPosition(kEnergyBarX, kEnergyBarY, 0);
+  Panic();
+  if (machine_) machine_->PlayLoop(TMachines::kStateNormal);
+}
+
+void TBrellumCustomer::UpdatePanic(int elapsedMs) {
+  waitCountdownMs_ -= elapsedMs;
+  if (waitCountdownMs_ < 1) {
+    waitCountdownMs_ = waitDecayMs_;
+    if (bubble_ && bubble_->IsVisible() && energy_ < 1 && request_ > 0) BlinkBubble(kRequestShower + 1);
+  }
+  fleeCountdownMs_ -= elapsedMs;
+  if (fleeCountdownMs_ > 0) return;
+  fleeCountdownMs_ = 0;
+  if (GetState() == kStateFleeing) return;
+  if (energyBar_) RemoveChild(energyBar_);
+  for (int i = 0; i < kGoalSlots; ++i)
+    if (needsBars_[static_cast<size_t>(i)]) RemoveChild(needsBars_[static_cast<size_t>(i)]);
+  PlayOnce(kStateFleeing, 1);
+  if (game_) game_->CountCustomer(1);
+}
+
+void TBrellumCustomer::UpdateIdle(int elapsedMs) {
+  (void)elapsedMs;
+  if (IsPlaying(0) || GetState() != kStateIdleOnce) return;
+  waitCountdownMs_ = waitDecayMs_;
+  SetState(kStateWaiting);
+}
+
+void TBrellumCustomer::UpdateStretching(int elapsedMs) {
+  (void)elapsedMs;
+  BlinkBubble(kRequestShower);
+  if (energy_ < 1) PanicOnMachine();
+}
+
+void TBrellumCustomer::UpdateInShower(int elapsedMs) {
+  showerCountdownMs_ -= elapsedMs;
+  if (showerCountdownMs_ >= 1) return;
+  if (game_)
+    if (std::shared_ptr<TWaitingLine> line = game_->GetWaitingLine()) {
+      line->AddToSecondLine(GetSelf());
+      line->LayoutSecondLine();
+    }
+  UseShower(false, shower_);
+}
+
+void TBrellumCustomer::UpdateWorkout(int elapsedMs) {
+  if (carried_) return;
+  fillCountdownMs_ -= elapsedMs;
+  sweatCountdownMs_ -= elapsedMs;
+  if (fillCountdownMs_ < 1) {
+    fillCountdownMs_ = kFillPeriodMs;
+    FillGoals();
+  }
+  if (energy_ < kTiredBelow) {
+    if (GetState() == workoutState_) SetState(tiredState_);
+  } else if (GetState() == tiredState_) {
+    SetState(workoutState_);
+  }
+  if (sweaty_ == 1) UpdateSweating();
+  if (energy_ == 0) PanicOnMachine();
+}
+
+void TBrellumCustomer::UpdateLeaving(int elapsedMs) {
+  (void)elapsedMs;
+  if (!showered_ && GetFrame() == kFlightSoundFrame) PlaySound(kSoundFlight);
+  if (IsPlaying(0) || gone_) return;
+  if (game_ && game_->GetHoveredCustomer().get() == this && game_->GetCursorKind() != 0) game_->SetCursor(0);
+  const TGamePoint lastPosition = GetPosition();
+  const std::shared_ptr<TBrellumCustomer> self = GetSelf();
+  if (game_) {
+    if (std::shared_ptr<TWaitingLine> line = game_->GetWaitingLine()) {
+      line->RemoveFromSecondLine(self);
+      line->LayoutSecondLine();
+      line->RemoveFromQueue(self);
+      line->LayoutQueue();
+    }
+    game_->RemoveCustomer(self);
+  }
+  SetVisible(false);
+  SetPosition(kGoneX, kGoneY);
+  gone_ = true;
+
+  const int points = Pay();
+  if (machine_) machine_->ReleaseCustomer();
+  machine_.reset();
+  if (points != 0) {
+    str text = str(kTextOutline) + str::Format(points > 0 ? "+%d<br>" : "%d<br>", points) +
+               Label("customer.leaving") + paymentCaption_;
+    ShowText(text, lastPosition.x, lastPosition.y);
+  }
+}
+
+void TBrellumCustomer::BlinkEnergyBar(int elapsedMs) {
+  blinkCountdownMs_ -= elapsedMs;
+  if (blinkCountdownMs_ > 0) return;
+  blinkCountdownMs_ = kBlinkPeriodMs;
+  if (energyBar_) energyBar_->SetBlink(blinkPhase_);
+  blinkPhase_ = !blinkPhase_;
+}
+
+void TBrellumCustomer::BlinkBubble(int minRequest) {
+  if (!bubble_ || !bubble_->IsVisible()) return;
+  if (energy_ < 1 && request_ >= minRequest) {
+    const int frame = bubble_->GetFrame();
+    bubble_->ShowFrame(0, frame == 2 || frame == 0 ? 1 : 2);
+  } else if (energy_ > 0 && request_ >= kRequestShower) {
+    bubble_->ShowFrame(0, 0);
+  }
+}

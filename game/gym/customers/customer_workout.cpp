@@ -1,26 +1,295 @@
-// Seats on machines and the mat, choosing and filling the workout goals.
-#include "game/gym/customers/brellum_customer.h"
+// Seats on machines and the mat, colour matching, choosing and filling the workout goals.
+#include <algorithm>
 
-bool TBrellumCustomer::AcceptsWorkout(int kind) const { (void)kind; return false; }
-bool TBrellumCustomer::AreGoalsOfKindDone(int kind) const { (void)kind; return false; }
-bool TBrellumCustomer::AreAllGoalsDone() const { return false; }
-int TBrellumCustomer::FirstWorkoutState(int machineNumber) { (void)machineNumber; return kStateWaiting; }
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/energy_bar.h"
+#include "game/gym/customers/needs_bar.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/req_bubble.h"
+
+namespace {
+
+// The machine numbers of each kind of machine and the customer's poses on them.
+struct TMachineRange {
+  int first, last;
+  int workoutKind;  // kNoGoal: the seat leaves the customer's kind as it is
+  int normal, tired, sweating;
+};
+constexpr TMachineRange kMachineRanges[] = {
+    {0, 2, kGoalCardio, TBrellumCustomer::kStateCardio, TBrellumCustomer::kStateCardio + 1,
+     TBrellumCustomer::kStateCardio + 2},
+    {9, 11, kGoalStrength, TBrellumCustomer::kStateStrength, TBrellumCustomer::kStateStrength + 1,
+     TBrellumCustomer::kStateStrength + 2},
+    {15, 17, kWorkoutBoth, TBrellumCustomer::kStateRowing, TBrellumCustomer::kStateRowing + 1,
+     TBrellumCustomer::kStateRowing + 2},
+};
+constexpr int kFirstMatNumber = 21;
+constexpr int kLastMatNumber = 23;
+constexpr int kSeatTextX = 85;
+constexpr int kSeatTextY = 50;
+constexpr int kMatchTextX = 65;
+// A seated customer's bottom edge stays this far above its machine's.
+constexpr int kSeatLift = 15;
+
+const TMachineRange* RangeOf(int machineNumber) {
+  for (const TMachineRange& range : kMachineRanges)
+    if (machineNumber >= range.first && machineNumber <= range.last) return &range;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TBrellumCustomer::IsGoalComplete(int goal) const { return progress_[static_cast<size_t>(goal)] >= kGoalComplete; }
+bool TBrellumCustomer::IsGoalUsed(int goal) const { return goals_[static_cast<size_t>(goal)] != kNoGoal; }
+
+bool TBrellumCustomer::AcceptsWorkout(int kind) const {
+  if (kind == kNoGoal) return false;
+  if (std::find(goals_.begin(), goals_.end(), kind) != goals_.end()) return true;
+  return kind == kWorkoutBoth || (kind == kWorkoutMat && workoutKind_ != kWorkoutMat);
+}
+
+bool TBrellumCustomer::AreGoalsOfKindDone(int kind) const {
+  if (kind == kWorkoutMat) return false;
+  if (kind == kWorkoutBoth) return AreAllGoalsDone();
+  for (int i = 0; i < kGoalSlots; ++i)
+    if (goals_[static_cast<size_t>(i)] == kind && !IsGoalComplete(i)) return false;
+  return true;
+}
+
+bool TBrellumCustomer::AreAllGoalsDone() const {
+  for (int i = 0; i < kGoalSlots; ++i)
+    if (IsGoalUsed(i) && !IsGoalComplete(i)) return false;
+  return true;
+}
+
+int TBrellumCustomer::FirstWorkoutState(int machineNumber) {
+  if (const TMachineRange* range = RangeOf(machineNumber)) return range->normal;
+  if (machineNumber >= kFirstMatNumber && machineNumber <= kLastMatNumber) return kStateStretching;
+  return kStateWaiting;
+}
+
+void TBrellumCustomer::SetWorkoutStates(int machineNumber) {
+  const TMachineRange* range = RangeOf(machineNumber);
+  if (!range) return;
+  workoutKind_ = range->workoutKind;
+  workoutState_ = range->normal;
+  tiredState_ = range->tired;
+  sweatState_ = range->sweating;
+}
+
 void TBrellumCustomer::SeatOnMachine(int kind, float modifier, int machineNumber,
                                      const std::shared_ptr<TMachines>& machine) {
-  (void)kind; (void)modifier; (void)machineNumber; (void)machine;
+  if (!machine) return;
+  if (kind == kWorkoutMat) {
+    workoutKind_ = kWorkoutMat;
+    SetState(kStateStretching);
+    machine->StartRunning();
+    machineModifier_ = modifier;
+    MatchColour(*machine, machine == machine_, &TGameTuning::energyBonusColorMatchingMat);
+    LeavePreviousMachine(machine);
+    machine_ = machine;
+    return;
+  }
+  if (!AcceptsWorkout(kind)) {
+    waitCountdownMs_ = waitDecayMs_;
+    PlayOnce(kStateAngry, 1);
+    return;
+  }
+  if (AreGoalsOfKindDone(kind)) {
+    if (AreAllGoalsDone()) goalsDone_ = true;
+    waitCountdownMs_ = waitDecayMs_;
+    SetState(kStateWaiting);
+    return;
+  }
+  const TGamePoint at = GetPosition();
+  if (machine != machine_) {
+    str caption;
+    const int points = AddScoreFor(&TGameTuning::scoringSeating, kScoreSeating, caption);
+    if (points > 0) ShowText(ScoreText(points, "workout") + caption, at.x + kSeatTextX, at.y + kSeatTextY);
+  }
+  request_ = kRequestNone;
+  ShowOpenGoalBars(true);
+  ShowBubble(kRequestNone);
+  alignPending_ = true;
+  SetWorkoutStates(machineNumber);
+  MatchColour(*machine, machine == machine_, &TGameTuning::energyBonusColorMatchingMachine);
+  const bool first = firstSeat_;
+  firstSeat_ = false;
+  LeavePreviousMachine(machine);
+  machine_ = machine;
+  if (first) {
+    if (id_ == 1) NotifyNeighbours(kEventFromBodyBuilder);
+    if (id_ == 11) NotifyNeighbours(kEventFromSportsWoman);
+  }
+  machine->SetFrameDelay(GetFrameDelay());
+  machine->StartRunning();
+  const TGamePoint seat = machine->GetPosition();
+  SetPosition(static_cast<float>(seat.x), static_cast<float>(seat.y));
+  SetState(sweating_ ? sweatState_ : workoutState_);
+  machineModifier_ = modifier;
+  ChooseActiveGoals();
 }
-bool TBrellumCustomer::ChooseActiveGoals() { return false; }
-void TBrellumCustomer::FillGoals() {}
-void TBrellumCustomer::CompleteGoal(int goal) { (void)goal; }
-void TBrellumCustomer::ShowOpenGoalBars(bool visible) { (void)visible; }
-void TBrellumCustomer::StopSweating() {}
-void TBrellumCustomer::FinishAllGoals() {}
-void TBrellumCustomer::LeavePreviousMachine(const std::shared_ptr<TMachines>& machine) { (void)machine; }
-void TBrellumCustomer::NotifyNeighbours(int code) { (void)code; }
-void TBrellumCustomer::AlignToMachine() {}
-void TBrellumCustomer::SetWorkoutStates(int machineNumber) { (void)machineNumber; }
-void TBrellumCustomer::ApplyColourMatch(int objectColour, int& matchCount, bool alreadyMine, const char* bonusKey) {
-  (void)objectColour; (void)matchCount; (void)alreadyMine; (void)bonusKey;
+
+template <class Object>
+void TBrellumCustomer::MatchColour(Object& object, bool alreadyMine, float TGameTuning::*bonus) {
+  if (object.GetColorCode() != colour_) {
+    object.SetMatchColor(colour_);
+    object.ResetColorMatch();
+    return;
+  }
+  if (alreadyMine) return;
+  AddEnergy(TuningInt(bonus));
+  object.AddColorMatch();
+  const int count = object.GetMatchCount();
+  CountStatistic("++ColorMatching");
+  str caption = count >= 2 ? str::Format(" x%d", count) : str();
+  const int points = AddScore(count * TuningInt(&TGameTuning::scoringColorMatching), kScoreColourMatch, caption);
+  PlaySound(kSoundColourMatch);
+  const TGamePoint at = GetPosition();
+  if (points > 0) ShowText(ScoreText(points, "color.matching") + caption, at.x + kMatchTextX, at.y);
 }
-void TBrellumCustomer::FastAnimation() {}
-void TBrellumCustomer::NormalAnimation() {}
+
+template void TBrellumCustomer::MatchColour<TShower>(TShower&, bool, float TGameTuning::*);
+
+void TBrellumCustomer::LeavePreviousMachine(const std::shared_ptr<TMachines>& machine) {
+  if (machine_ && machine_ != machine) machine_->ReleaseCustomer();
+}
+
+void TBrellumCustomer::NotifyNeighbours(int code) {
+  if (!machine_ || !game_) return;
+  const TGamePoint cell = machine_->GetGridPosition();
+  game_->SendEventToNeighbourMachines(cell.x, cell.y, code);
+}
+
+void TBrellumCustomer::AlignToMachine() {
+  if (!alignPending_) return;
+  alignPending_ = false;
+  if (!machine_) return;
+  const int machineBottom = machine_->GetBounds(0).bottom;
+  const int ownBottom = TBrellumStateAnim::GetBounds(0).bottom;
+  const int drop = machineBottom - ownBottom;
+  if (drop <= 0) return;
+  const TGamePoint at = GetPosition();
+  SetPosition(static_cast<float>(at.x), static_cast<float>(at.y + drop - kSeatLift));
+}
+
+bool TBrellumCustomer::ChooseActiveGoals() {
+  primaryGoal_ = secondaryGoal_ = -1;
+  auto open = [this](int goal) { return IsGoalUsed(goal) && !IsGoalComplete(goal); };
+  if (workoutKind_ != kWorkoutBoth) {
+    for (int i = 0; i < kGoalSlots; ++i)
+      if (goals_[static_cast<size_t>(i)] == workoutKind_ && !IsGoalComplete(i)) {
+        primaryGoal_ = i;
+        return true;
+      }
+    return false;
+  }
+  // A rowing machine works a cardio and a strength goal at once.
+  auto pair = [&](int a, int b) {
+    if (!IsGoalUsed(a) || !IsGoalUsed(b) || goals_[static_cast<size_t>(a)] == goals_[static_cast<size_t>(b)])
+      return false;
+    if (open(a)) primaryGoal_ = a;
+    if (open(b)) secondaryGoal_ = b;
+    return primaryGoal_ != -1 || secondaryGoal_ != -1;
+  };
+  auto alone = [&](int a) {
+    if (!open(a)) return false;
+    primaryGoal_ = a;
+    return true;
+  };
+  return pair(0, 1) || pair(0, 2) || alone(0) || pair(1, 2) || alone(1) || alone(2);
+}
+
+void TBrellumCustomer::FillGoals() {
+  for (const bool primary : {true, false}) {
+    const int goal = primary ? primaryGoal_ : secondaryGoal_;
+    if (goal < 0 || goal >= kGoalSlots) continue;
+    float& progress = progress_[static_cast<size_t>(goal)];
+    if (progress <= kGoalComplete) progress += machineModifier_ * goalFillRate_ * trainingFactor_ + fillCarry_;
+    if (progress >= kGoalComplete) CompleteGoal(goal, primary);
+    const int shown = primary ? primaryGoal_ : secondaryGoal_;
+    if (shown >= 0)
+      if (TNeedsBar* bar = GetNeedsBar(shown)) bar->SetValue(static_cast<int>(progress_[static_cast<size_t>(shown)]));
+  }
+  trainingFactor_ = 1.0f;
+  RefreshEnergyBar();
+}
+
+void TBrellumCustomer::CompleteGoal(int goal, bool moveBars) {
+  float& progress = progress_[static_cast<size_t>(goal)];
+  if (fillCarry_ != 0.0f) fillCarry_ = progress - kGoalComplete;
+  progress = kGoalComplete;
+  TNeedsBar* bar = GetNeedsBar(goal);
+  if (bar) bar->SetValue(static_cast<int>(kGoalComplete));
+  if (moveBars) {
+    // The bars below the completed one move up into its place.
+    TNeedsBar* bars[kGoalSlots] = {GetNeedsBar(0), GetNeedsBar(1), GetNeedsBar(2)};
+    if (goal == 0 && bars[1]) {
+      const TGamePoint zero = bars[0] ? bars[0]->GetPosition() : bars[1]->GetPosition();
+      if (bars[2]) bars[2]->SetPosition(static_cast<float>(bars[1]->GetPosition().x),
+                                        static_cast<float>(bars[1]->GetPosition().y));
+      bars[1]->SetPosition(static_cast<float>(zero.x), static_cast<float>(zero.y));
+    } else if (goal == 1 && bars[2] && bars[1]) {
+      bars[2]->SetPosition(static_cast<float>(bars[1]->GetPosition().x), static_cast<float>(bars[1]->GetPosition().y));
+    }
+  }
+  if (bar) bar->SetVisible(false);
+  if (!ChooseActiveGoals()) {
+    if (sweating_) StopSweating();
+    if (AreAllGoalsDone() && !goalsDone_) FinishAllGoals();
+    if (machine_) machine_->PlayLoop(TMachines::kStateNormal);
+    PlayOnce(kStateIdleOnce, 1);
+    waitCountdownMs_ = waitDecayMs_;
+  } else if (primaryGoal_ != -1) {
+    progress_[static_cast<size_t>(primaryGoal_)] += fillCarry_;
+    fillCarry_ = 0.0f;
+  }
+}
+
+void TBrellumCustomer::ShowOpenGoalBars(bool visible) {
+  for (int i = 0; i < kGoalSlots; ++i)
+    if (TNeedsBar* bar = GetNeedsBar(i))
+      if (!IsGoalComplete(i)) bar->SetVisible(visible);
+}
+
+void TBrellumCustomer::StopSweating() {
+  sweating_ = false;
+  request_ = kRequestNone;
+  ShowOpenGoalBars(true);
+  ShowBubble(kRequestNone);
+  alignPending_ = true;
+}
+
+void TBrellumCustomer::FinishAllGoals() {
+  goalsDone_ = true;
+  request_ = kRequestShower;
+  ShowBubble(kRequestShower);
+  alignPending_ = true;
+  AlignToMachine();
+  PlaySound(kSoundGoal);
+}
+
+void TBrellumCustomer::FastAnimation() {
+  SetFrameDelay(kFastFrameDelayMs);
+  PlayLoop(GetState());
+  SyncUnderLayer(GetState(), 0);
+  if (machine_) {
+    machine_->SetFrameDelay(kFastFrameDelayMs);
+    machine_->PlayLoop(machine_->GetState());
+  }
+}
+
+void TBrellumCustomer::NormalAnimation() {
+  SetFrameDelay(kDefaultFrameDelayMs);
+  if (playedLoop_)
+    PlayLoop(GetState());
+  else
+    Play(GetState(), playedCount_);
+  SyncUnderLayer(GetState(), 0);
+  if (machine_) {
+    machine_->SetFrameDelay(kDefaultFrameDelayMs);
+    machine_->PlayLoop(machine_->GetState());
+  }
+}

@@ -1,24 +1,146 @@
 #include "game/gym/customers/waiting_line.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "core/app/color.h"
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
 #include "core/sound/sound.h"
+#include "game/asset_source/game_asset_source.h"
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/level/game.h"
+#include "game/profile/game_profile.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"
 
-TWaitingLine::TWaitingLine(const std::shared_ptr<TSprite>& root) { (void)root; }
+namespace {
+
+constexpr int kSignLayer = 503;
+constexpr const char* kSignPicture = "assets/images/backgrounds/themes/boxingclub/lastguest.png";
+constexpr const char* kLineSound = "assets/audio/sfx/machine_fix.ogg";
+constexpr int kSignX = 10;
+constexpr int kSignY = 82;
+constexpr int kSignTextX = 31;
+constexpr int kSignTextY = 35;
+
+str LastCustomerText() {
+  TPlatform* platform = TPlatform::GetInstance();
+  TStringTable* table = platform ? platform->GetStringTable() : nullptr;
+  return table ? table->GetString("lastCustomer") : str("lastCustomer");
+}
+
+void RemoveAll(TWaitingLine::CustomerList& list, const TWaitingLine::CustomerPtr& customer) {
+  list.remove(customer);
+}
+
+void PlayFromStart(const std::shared_ptr<TSound>& sound) {
+  if (!sound) return;
+  sound->StopAll();
+  sound->Play(false);
+}
+
+}  // namespace
+
+TWaitingLine::TWaitingLine(const std::shared_ptr<TSprite>& root) {
+  sign_ = TBrellumSprite::Create(kSignLayer);
+  sign_->SetTexture(LoadGameTexture(kSignPicture));
+  sign_->SetVisible(false);
+  sign_->SetPosition(kSignX, kSignY, 0);
+  signText_ = TMovingParticle::Create(kSignLayer);
+  signText_->SetFloatingText(LastCustomerText(), 50, 60, 0, 10, 70, TColor{1, 1, 1, 1}, 1);
+  signText_->SetPosition(kSignTextX, kSignTextY, -1);
+  sign_->AddChild(signText_);
+  if (root) root->AddChild(sign_);
+  if (!arrivalSound_) arrivalSound_ = LoadGameSound(kLineSound, true, TSound::kEffectsGroup);
+  if (!lastCustomerSound_) lastCustomerSound_ = LoadGameSound(kLineSound, true, TSound::kEffectsGroup);
+}
+
 TWaitingLine::~TWaitingLine() = default;
+
 std::shared_ptr<TWaitingLine> TWaitingLine::Create(const std::shared_ptr<TSprite>& root) {
   return std::make_shared<TWaitingLine>(root);
 }
-void TWaitingLine::Schedule(const CustomerPtr& customer) { (void)customer; }
-bool TWaitingLine::EnterQueue(const CustomerPtr& customer) { (void)customer; return false; }
-void TWaitingLine::AddToSecondLine(const CustomerPtr& customer) { (void)customer; }
-void TWaitingLine::RemoveFromSchedule(const CustomerPtr& customer) { (void)customer; }
-void TWaitingLine::RemoveFromQueue(const CustomerPtr& customer) { (void)customer; }
-void TWaitingLine::RemoveFromSecondLine(const CustomerPtr& customer) { (void)customer; }
-void TWaitingLine::LayoutQueue() {}
-void TWaitingLine::LayoutSecondLine() {}
-void TWaitingLine::Update(int elapsedMs, uint32_t playTimeMs) { (void)elapsedMs; (void)playTimeMs; }
-TWaitingLine::CustomerPtr TWaitingLine::Carried() const { return nullptr; }
-void TWaitingLine::LetInDueCustomers(uint32_t playTimeMs) { (void)playTimeMs; }
-void TWaitingLine::UpdateSign() {}
+
+void TWaitingLine::Schedule(const CustomerPtr& customer) {
+  if (!customer) return;
+  schedule_.push_back(customer);
+  scheduledCount_ = static_cast<int>(schedule_.size());
+}
+
+bool TWaitingLine::EnterQueue(const CustomerPtr& customer) {
+  if (!customer || queue_.size() >= kQueueCapacity) return false;
+  customer->SetInLine(true);
+  queue_.push_back(customer);
+  return true;
+}
+
+void TWaitingLine::AddToSecondLine(const CustomerPtr& customer) {
+  if (customer) secondLine_.push_back(customer);
+}
+
+void TWaitingLine::RemoveFromSchedule(const CustomerPtr& customer) { RemoveAll(schedule_, customer); }
+void TWaitingLine::RemoveFromQueue(const CustomerPtr& customer) { RemoveAll(queue_, customer); }
+void TWaitingLine::RemoveFromSecondLine(const CustomerPtr& customer) { RemoveAll(secondLine_, customer); }
+
+TWaitingLine::CustomerPtr TWaitingLine::Carried() const {
+  return game_ ? game_->GetSelectedCustomer() : nullptr;
+}
+
+void TWaitingLine::LayoutQueue() {
+  const CustomerPtr carried = Carried();
+  auto spot = std::begin(kQueueSpotsX);
+  for (const CustomerPtr& customer : queue_) {
+    if (spot == std::end(kQueueSpotsX)) break;
+    const int x = *spot++;
+    if (customer == carried) continue;  // it keeps its place in line, not its position
+    customer->SetHome(x, kQueueY);
+    customer->SetPosition(static_cast<float>(x), static_cast<float>(kQueueY), 0);
+    customer->SetVisible(true);
+  }
+}
+
+void TWaitingLine::LayoutSecondLine() {
+  auto spot = std::begin(kSecondLineSpotsX);
+  for (const CustomerPtr& customer : secondLine_) {
+    if (spot == std::end(kSecondLineSpotsX)) break;
+    const int x = *spot++;
+    customer->SetHome(x, kSecondLineY);
+    customer->SetPosition(static_cast<float>(x), static_cast<float>(kSecondLineY), 0);
+  }
+}
+
+void TWaitingLine::Update(int elapsedMs, uint32_t playTimeMs) {
+  countdownMs_ -= elapsedMs;
+  if (countdownMs_ > 0) return;
+  countdownMs_ = kUpdatePeriodMs;
+  LetInDueCustomers(playTimeMs);
+  // Walk a copy: the queue's customers leave the schedule.
+  for (const CustomerPtr& customer : CustomerList(queue_)) RemoveFromSchedule(customer);
+  UpdateSign();
+  LayoutSecondLine();
+}
+
+void TWaitingLine::LetInDueCustomers(uint32_t playTimeMs) {
+  const CustomerPtr carried = Carried();
+  // A copy, so that whatever entering the queue changes cannot disturb the walk.
+  for (const CustomerPtr& customer : CustomerList(schedule_)) {
+    if (customer == carried) continue;
+    const uint32_t due = static_cast<uint32_t>(customer->GetArrivalDelay()) * 1000u;
+    if (playTimeMs < due) continue;
+    if (!EnterQueue(customer)) continue;  // no room yet: tried again next time
+    LayoutQueue();
+    PlayFromStart(arrivalSound_);
+  }
+}
+
+void TWaitingLine::UpdateSign() {
+  const TGameProfile* profile = GetGameProfile();
+  const bool storyMode = profile && profile->GetCurrentGameMode() == 0;
+  if (!sign_->IsVisible() && schedule_.empty() && storyMode) {
+    sign_->SetVisible(true);
+    PlayFromStart(lastCustomerSound_);
+  } else if (sign_->IsVisible() && !schedule_.empty()) {
+    sign_->SetVisible(false);
+  }
+}

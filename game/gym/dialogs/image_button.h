@@ -19,6 +19,10 @@ class TImageButton : public TButton {
   ~TImageButton() override;
 
   bool OnMouseUp(const TWindowPoint& point) override;
+  // While pressed the button keeps the mouse wherever the pointer goes, so that the
+  // release still reaches it.
+  bool OnMouseMove(const TWindowPoint& point) override;
+  bool OnMouseLeave() override;
 
   void SetMessageName(const str& name) { messageName_ = name; }
   const str& GetMessageName() const { return messageName_; }

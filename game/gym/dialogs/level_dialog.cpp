@@ -1,32 +1,413 @@
 #include "game/gym/dialogs/level_dialog.h"
 
+#include <memory>
+
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
+#include "core/render/renderer.h"
+#include "core/script/lua_table.h"
 #include "core/sound/sound.h"
 #include "core/ui/text_window.h"
+#include "game/assets/game_asset_maps.h"
 #include "game/gym/dialogs/image_button.h"
+#include "game/gym/level/game.h"
+#include "game/gym/level/level_support.h"
+#include "game/gym/level/script_tables.h"
+#include "game/profile/game_profile.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/layered_anim_sprite.h"
 
-TLevelDialog::TLevelDialog(TGame* game) : game_(game) {}
-TLevelDialog::~TLevelDialog() = default;
+using level_support::Text;
 
-void TLevelDialog::Draw() {}
-void TLevelDialog::PostDraw() {}
+namespace {
+
+constexpr const char* kBlackOutline = "<outline color=\"00000C\" size=\"2\">";
+constexpr const char* kExpertOutline = "<outline color=\"0E343D\" size=\"2\">";
+constexpr const char* kScoreOutline = "<outline color=\"103639\" size=\"2\">";
+// The colour text is kept exactly as the game has always written it.
+constexpr const char* kTotalOutline = "<outline color=\"EB490Bh\" size=\"2\">";
+constexpr const char* kWinTitleOutline = "<outline color=\"1C718E\" size=\"2\">";
+constexpr const char* kIntroTitleOutline = "<outline color=\"1D719F\" size=\"2\">";
+constexpr const char* kFigurePath = "assets/images/characters/customers/hungrymanc/stand/";
+constexpr const char* kSound = "assets/audio/sfx/machine_fix.ogg";
+
+TColor Rgb(int r, int g, int b) { return TColor{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+
+str Format(const char* format, int a) {
+  str text;
+  text.Printf(format, a);
+  return text;
+}
+
+std::shared_ptr<TSprite> Picture(const char* name) { return TSprite::Create(0, GetGameTexture(name)); }
+
+std::shared_ptr<KRTTextSprite> TextSprite(int width, int height, int align, int size, const TColor& color) {
+  auto sprite = KRTTextSprite::Create(0);
+  sprite->SetText(str(""), width, height, align, TLevelDialog::kFont, size, color);
+  return sprite;
+}
+
+std::shared_ptr<KRAnimSprite> Figure(const char* body, const char* under, const TColor& tint) {
+  auto figure = KRAnimSprite::Create(0);
+  figure->AddLayer();
+  figure->AddStates(str(kFigurePath) + body, 0, 0);
+  figure->AddStates(str(kFigurePath) + under, 1, 0);
+  figure->LinkSections();
+  figure->Start(0, "DoAnimRep");
+  figure->SetColor(tint, 1, 0);
+  return figure;
+}
+
+void Place(const std::shared_ptr<TSprite>& sprite, float x, float y) {
+  if (sprite) sprite->SetSpec(TDrawSpec(TVec2{x, y}, sprite->GetSpec().alpha, 1.0f, 0));
+}
+
+void Place(const std::shared_ptr<KRTTextSprite>& sprite, float x, float y) {
+  if (sprite) sprite->SetPosition(x, y);
+}
+
+void Place(const std::shared_ptr<KRAnimSprite>& sprite, float x, float y) {
+  if (sprite) sprite->SetPosition(x, y);
+}
+
+void DrawAt(TSprite* sprite, const TDrawSpec& origin) {
+  if (sprite) sprite->Draw(origin, -1);
+}
+
+int PlayerInt(const str& key, int defaultValue) {
+  TGameProfile* profile = GetGameProfile();
+  return profile ? profile->GetPlayerInt(key, defaultValue) : defaultValue;
+}
+
+}  // namespace
+
+TLevelDialog::TLevelDialog(TGame* game) : game_(game) {
+  SetPosition(0, 0);
+  SetSize(800, 600);
+  backdrop_ = TSprite::Create(0);
+  popupFrame_ = TSprite::Create(0);
+  servedFigure_ = Figure("idle0_l1.xml", "idle0_l0.xml", Rgb(0, 133, 255));
+  lostFigure_ = Figure("angry1_l1.xml", "angry1_l0.xml", Rgb(255, 0, 0));
+  for (int i = 0; i < 2; ++i) {
+    squares_[i] = Picture("assets/images/ui/buttons/levelendsquare01");
+    labels_[i] = TextSprite(150, 50, 5, 18, Rgb(231, 250, 250));
+    labels_[i]->SetString(Text(i == 0 ? "happylabel" : "sadlabel"));
+  }
+  gauges_[0] = Picture("assets/images/ui/common/gauge04");
+  gauges_[1] = Picture("assets/images/ui/common/gauge03");
+  servedCount_ = TextSprite(50, 50, 5, 20, Rgb(168, 242, 225));
+  lostCount_ = TextSprite(50, 50, 5, 20, Rgb(168, 242, 225));
+  mainText_ = TextSprite(460, 120, 0, 18, Rgb(168, 242, 225));
+  expertReached_ = TextSprite(300, 30, 5, 20, Rgb(255, 255, 255));
+  expertReached_->SetVisible(false);
+  scoreLabel_ = TextSprite(150, 50, 5, 18, Rgb(255, 255, 255));
+  score_ = TextSprite(150, 50, 5, 24, Rgb(255, 255, 255));
+  totalLabel_ = TextSprite(150, 50, 5, 18, Rgb(255, 255, 255));
+  total_ = TextSprite(150, 50, 5, 24, Rgb(255, 255, 255));
+  expertIcon_ = Picture("assets/images/ui/buttons/icon/iconexpert");
+  for (auto& prize : prizes_) prize = Picture("assets/images/ui/common/upgradeprize");
+  sound_ = GetGameSound(kSound, true, 1000);
+}
+
+TLevelDialog::~TLevelDialog() {
+  DetachAll();
+  held_.clear();
+}
+
+template <class W>
+W* TLevelDialog::Make(std::unique_ptr<W> window) {
+  W* raw = window.get();
+  held_.push_back(std::move(window));
+  return raw;
+}
+
+void TLevelDialog::Attach(TWindow* window, int x, int y) {
+  if (!window) return;
+  window->SetPosition(x, y);
+  if (window->GetParent() == this) return;
+  for (auto it = held_.begin(); it != held_.end(); ++it)
+    if (it->get() == window) {
+      std::unique_ptr<TWindow> owned = std::move(*it);
+      held_.erase(it);
+      AddChild(std::move(owned), false);
+      return;
+    }
+}
+
+void TLevelDialog::DetachAll() {
+  for (TWindow* child : GetChildren()) {
+    std::unique_ptr<TWindow> owned = RemoveChild(child);
+    if (owned) held_.push_back(std::move(owned));
+  }
+}
+
 bool TLevelDialog::HandleMessage(TMessage* message) {
   if (TWindow* parent = GetParent()) parent->HandleMessage(message);
   return true;
 }
-void TLevelDialog::SetupTexts(const str&, const str&, const str&, const str&, const str&, bool, bool) {}
-void TLevelDialog::ShowMode(int mode) { mode_ = mode; }
-void TLevelDialog::SetScores(int, int, int, bool) {}
-void TLevelDialog::SetCounts(int, int) {}
-void TLevelDialog::Animate(int32_t) {}
-void TLevelDialog::DropBackground() {}
-TSprite* TLevelDialog::GetBackdrop() const { return nullptr; }
-void TLevelDialog::BuildButton(TImageButton&, const str&, const str&, const str&, const str&, const str&) {}
-void TLevelDialog::ShowIntro() {}
-void TLevelDialog::BuildIntroOverview() {}
-void TLevelDialog::ResetSlide(float start) { slideY_ = start; }
-void TLevelDialog::Layout() {}
-void TLevelDialog::DetachAll() {}
-void TLevelDialog::AddWindow(TWindow*, int, int) {}
+
+void TLevelDialog::SetupTexts(const str& background, const str& introText, const str& winText, const str& loseText,
+                              const str& fourthText, bool endless, bool hideExpertLine) {
+  backdrop_->SetTexture(GetGameTexture(background));
+  const TColor white = Rgb(255, 255, 255);
+  if (!introText_) introText_ = Make(std::make_unique<TText>());
+  introText_->Setup(introText, 325, 400, 4, kFont, 18, white);
+  if (endless) {
+    if (!endlessText_) endlessText_ = Make(std::make_unique<TText>());
+    TGameProfile* profile = GetGameProfile();
+    const str text = profile && profile->GetCurrentGameMode() == 1 ? Text("endless.brellum.intro.easy") : str("");
+    endlessText_->Setup(text, 325, 400, 4, kFont, 18, white);
+  }
+  if (!introTitle_) introTitle_ = Make(std::make_unique<TText>());
+  introTitle_->Setup(str(""), 800, 600, 1, kFont, 28, white);
+  if (!goalLine_) goalLine_ = Make(std::make_unique<TText>());
+  goalLine_->Setup(str(""), 800, 50, 5, kFont, 22, Rgb(234, 123, 70));
+  goalLine_->SetPosition(400, 150);
+  if (!expertLine_) expertLine_ = Make(std::make_unique<TText>());
+  expertLine_->Setup(str(""), 800, 50, 5, kFont, 20, white);
+  expertLine_->SetPosition(400, 170);
+
+  texts_[0] = introText;
+  texts_[1] = winText;
+  texts_[2] = loseText;
+  texts_[3] = fourthText;
+
+  if (!workoutButton_) {
+    workoutButton_ = Make(std::make_unique<TImageButton>());
+    workoutButton_->Build("assets/images/ui/buttons/but61", "assets/images/ui/buttons/but63",
+                          "assets/images/ui/buttons/but62", "lets_workout", "assets/images/ui/buttons/xl_mask");
+    continueButton_ = Make(std::make_unique<TImageButton>());
+    continueButton_->Build("assets/images/ui/buttons/but61", "assets/images/ui/buttons/but63",
+                           "assets/images/ui/buttons/but62", "continue", "assets/images/ui/buttons/xl_mask");
+    restartButton_ = Make(std::make_unique<TImageButton>());
+    restartButton_->Build("assets/images/ui/buttons/but74", "assets/images/ui/buttons/but76",
+                          "assets/images/ui/buttons/but75", "ui.dialog.restartlevel.title",
+                          "assets/images/ui/buttons/green_xl_mask");
+  }
+  workoutButton_->SetPosition(335, 380);
+
+  TGameProfile* profile = GetGameProfile();
+  player_ = profile ? profile->GetCurrentUserIndex() : -1;
+  hideExpertLine_ = hideExpertLine;
+  resultTitle_ = TextSprite(200, 50, 1, 30, Rgb(231, 250, 250));
+  resultSubtitle_ = TextSprite(400, 50, 1, 20, Rgb(168, 242, 225));
+}
+
+void TLevelDialog::ShowMode(int mode) {
+  endless_ = game_ && game_->IsEndless();
+  mode_ = mode;
+  DetachAll();
+  slideTimeMs_ = 0;
+  if (mode == kIntro) {
+    backdrop_->GetSpec().alpha = 1.0f;
+    ShowIntro();
+    popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
+    backdrop_->GetSpec().alpha = 0.5f;
+    ResetSlide(kSlideStart);
+    return;
+  }
+  if (mode == kWon) {
+    if (resultTitle_) resultTitle_->SetString(str(kWinTitleOutline) + Text("wintitle"));
+    if (resultSubtitle_) resultSubtitle_->SetString(Text("winsubtitle"));
+    mainText_->SetString(texts_[1]);
+    popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
+    Attach(continueButton_, 335, 380);
+  } else {
+    if (resultTitle_) resultTitle_->SetString(Text("losetitle"));
+    if (resultSubtitle_) resultSubtitle_->SetString(Text("losesubtitle"));
+    mainText_->SetString(texts_[2]);
+    popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
+    Attach(restartButton_, 430, static_cast<int>(slideY_) + 422);
+  }
+  backdrop_->SetTexture(GetGameTexture(kResultBackground));
+  backdrop_->GetSpec().alpha = 0.5f;
+  ResetSlide(kSlideStart);
+  if (sound_) sound_->Play(false);
+}
+
+void TLevelDialog::ShowIntro() {
+  const str title = endless_ ? Text("ui.endless.intro.title.brellum") : title_;
+  if (introTitle_) {
+    introTitle_->SetText(str(kIntroTitleOutline) + title);
+    Attach(introTitle_, 0, 150);
+  }
+  if (introText_) {
+    introText_->SetSize(400, 300);
+    Attach(introText_, 240, 120);
+  }
+  if (endlessText_) {
+    endlessText_->SetSize(400, 270);
+    Attach(endlessText_, 240, 300);
+  }
+  if (goalLine_) {
+    goalLine_->SetSize(600, 400);
+    Attach(goalLine_, -5, 170);
+  }
+  if (expertLine_ && !hideExpertLine_) {
+    expertLine_->SetSize(600, 400);
+    Attach(expertLine_, -5, 190);
+  }
+  Attach(workoutButton_, 335, 380);
+  BuildIntroOverview();
+}
+
+void TLevelDialog::BuildIntroOverview() {
+  overview_.reset();
+  overviewTitle_.reset();
+  if (!game_) return;
+  std::unique_ptr<TLuaTable> all(ReadGlobalTable(level_support::ScriptState(), "IntroAnimOverview"));
+  std::unique_ptr<TLuaTable> venue(all ? all->GetTable(Format("Venue%d", game_->GetVenue()).c_str()) : nullptr);
+  std::unique_ptr<TLuaTable> level(venue ? venue->GetTable(Format("Level%d", game_->GetLevel()).c_str()) : nullptr);
+  if (!level) return;
+  const int layers = static_cast<int>(level->GetNumber("nbLayer", 0));
+  if (layers <= 0) return;
+  overview_ = KRAnimSprite::Create(0);
+  overview_->AddStates(level->GetString("assetname1", str("")), 0, 0);
+  for (int i = 2; i <= layers; ++i) {
+    overview_->AddLayer();
+    overview_->AddStates(level->GetString(Format("assetname%d", i).c_str(), str("")), i - 1, 0);
+    overview_->SetColor(TColor{1, 1, 0, 1}, i - 1, 0);
+  }
+  overviewX_ = static_cast<float>(level->GetNumber("x", 0));
+  overviewY_ = static_cast<float>(level->GetNumber("y", 0));
+  const float scale = static_cast<float>(level->GetNumber("scale", 1));
+  overview_->LinkSections();
+  overview_->SetVisible(true);
+  overview_->GetSpec().transform.Scale(scale, scale);
+  overview_->SetPosition(overviewX_, overviewY_ + slideY_);
+  overviewTitleX_ = static_cast<float>(level->GetNumber("tx", 0));
+  overviewTitleY_ = static_cast<float>(level->GetNumber("ty", 0));
+  overviewTitle_ = TextSprite(100, 50, 5, 16, Rgb(231, 250, 250));
+  overviewTitle_->SetString(Text(level->GetString("TittleLabel", str(""))));
+  overviewTitle_->SetPosition(overviewTitleX_, overviewTitleY_ + slideY_);
+}
+
+void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alwaysPass) {
+  const int shownGoal = passGoal / 100 * 100;
+  scoreLabel_->SetString(str(kBlackOutline) + Text("scorelabel"));
+  score_->SetString(str(kScoreOutline) + Format("%d", score));
+  const int bestEndless = PlayerInt(Format("ArcadeScore%d", game_ ? game_->GetVenue() : 1), 0);
+  if (goalLine_ && expertLine_) {
+    if (endless_) {
+      goalLine_->SetText(str(kBlackOutline) + Text("ui.intro.endless.bestscore") + Format("%d", bestEndless));
+    } else {
+      goalLine_->SetText(str(kBlackOutline) + Text("goal") + Format("%d", shownGoal));
+    }
+    expertLine_->SetText(str(kExpertOutline) + Text("expertgoal") + Format("%d", expertGoal));
+  }
+  totalLabel_->SetString(str(kBlackOutline) + Text("totalscore"));
+  total_->SetString(str(kTotalOutline) + Format("%d", PlayerInt("totalScore", 0)));
+  if (mode_ == kWon || mode_ == kLost) {
+    failure_ = score < shownGoal && !alwaysPass;
+    if (!failure_) expertReached_->SetVisible(score >= expertGoal && !alwaysPass);
+  }
+  if (mode_ == kLost && endless_) {
+    totalLabel_->SetString(str(kBlackOutline) + Text("ui.intro.endless.bestscore"));
+    total_->SetString(Format("%d", bestEndless));
+  }
+}
+
+void TLevelDialog::SetCounts(int served, int lost) {
+  servedCount_->SetString(Format("x %d", served));
+  lostCount_->SetString(Format("x %d", lost));
+}
+
+void TLevelDialog::ResetSlide(float start) {
+  slideY_ = start;
+  arrived_ = false;
+  Layout();
+}
+
+void TLevelDialog::Animate(int32_t elapsedMs) {
+  if (arrived_) return;
+  slideTimeMs_ += elapsedMs;
+  slideY_ = kSlideStart - static_cast<float>(slideTimeMs_);
+  if (slideY_ <= 0) {
+    slideY_ = 0;
+    arrived_ = true;
+  }
+  Layout();
+}
+
+void TLevelDialog::Layout() {
+  const float y = slideY_;
+  const int iy = static_cast<int>(y);
+  Place(popupFrame_, 0, y);
+  if (mode_ == kIntro) {
+    if (introTitle_) introTitle_->SetPosition(0, iy + 112);
+    if (workoutButton_) workoutButton_->SetPosition(335, iy + 380);
+    if (introText_) introText_->SetPosition(240, iy + 105);
+    if (endlessText_) endlessText_->SetPosition(240, iy + 190);
+    if (goalLine_) goalLine_->SetPosition(-5, iy + 150);
+    if (expertLine_) expertLine_->SetPosition(-5, iy + 180);
+    Place(expertIcon_, 100, y + 205);
+    if (overview_) overview_->SetPosition(overviewX_, overviewY_ + y);
+    Place(overviewTitle_, overviewTitleX_, overviewTitleY_ + y);
+    return;
+  }
+  Place(mainText_, 160, y + 190);
+  Place(servedFigure_, 140, y - 30);
+  Place(lostFigure_, -190, y - 30);
+  Place(prizes_[0], 400, y + 360);
+  Place(prizes_[1], 400, y + 290);
+  Place(expertReached_, 400, y + 400);
+  Place(score_, 0, y - 10);
+  Place(scoreLabel_, 0, y - 35);
+  Place(total_, 0, y + 60);
+  Place(totalLabel_, 0, y + 35);
+  Place(resultTitle_, 400, y + 106);
+  Place(resultSubtitle_, 400, y + 150);
+  const float figureX[2] = {140, -190};
+  const float gaugeX[2] = {20, 34};
+  for (int i = 0; i < 2; ++i) {
+    Place(gauges_[i], figureX[i] + gaugeX[i], y - 30 + 47);
+    Place(squares_[i], figureX[i] + 25, y - 30 + 115);
+    Place(labels_[i], figureX[i] + 23, y - 30 + 138);
+  }
+  Place(servedCount_, figureX[0] + 25, y - 30 + 115);
+  Place(lostCount_, figureX[1] + 25, y - 30 + 115);
+  if (restartButton_) restartButton_->SetPosition(430, iy + 422);
+  if (continueButton_) continueButton_->SetPosition(335, iy + 380);
+}
+
+void TLevelDialog::DropBackground() { backdrop_->SetTexture(nullptr); }
+
+void TLevelDialog::Draw() {
+  TRenderer::Begin2dScope block;
+  if (!block.Begin()) return;
+  const TDrawSpec centre(TVec2{400, 300}, 1.0f, 1.0f, 0);
+  if (mode_ != kIntro) DrawAt(backdrop_.get(), centre);
+  DrawAt(popupFrame_.get(), centre);
+}
+
+void TLevelDialog::PostDraw() {
+  TRenderer::Begin2dScope block;
+  if (!block.Begin()) return;
+  const TDrawSpec centre(TVec2{400, 300}, 1.0f, 1.0f, 0);
+  const TDrawSpec screen;
+  if (mode_ == kIntro) {
+    if (!endless_) DrawAt(expertIcon_.get(), TDrawSpec(TVec2{400, 0}, 1.0f, 1.0f, 0));
+    if (overview_ && !endless_) {
+      DrawAt(overview_.get(), screen);
+      DrawAt(overviewTitle_.get(), screen);
+    }
+    return;
+  }
+  DrawAt(mainText_.get(), screen);
+  DrawAt(resultTitle_.get(), screen);
+  DrawAt(resultSubtitle_.get(), screen);
+  for (const auto& prize : prizes_) DrawAt(prize.get(), screen);
+  for (const auto& gauge : gauges_) DrawAt(gauge.get(), centre);
+  DrawAt(servedFigure_.get(), centre);
+  DrawAt(lostFigure_.get(), centre);
+  for (const auto& square : squares_) DrawAt(square.get(), centre);
+  DrawAt(servedCount_.get(), centre);
+  DrawAt(lostCount_.get(), centre);
+  DrawAt(expertReached_.get(), screen);
+  for (const auto& label : labels_) DrawAt(label.get(), centre);
+  DrawAt(scoreLabel_.get(), centre);
+  DrawAt(score_.get(), centre);
+  DrawAt(totalLabel_.get(), centre);
+  DrawAt(total_.get(), centre);
+}

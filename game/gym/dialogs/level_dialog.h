@@ -4,9 +4,14 @@
 // adds it as a child when a popup is due, slides it in on every update and removes it
 // again. Its buttons send their message (code 55) to the dialog, which passes every
 // message on to its parent, the level window.
+//
+// Everything is made in code: text windows and buttons (children while shown), and
+// sprites drawn by the dialog itself: the backdrop, the popup frame, two customer figures
+// with their counts, the score texts and pictures.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/base/str.h"
 #include "core/ui/window.h"
@@ -53,65 +58,70 @@ class TLevelDialog : public TWindow {
   float GetSlideOffset() const { return slideY_; }
   bool HasArrived() const { return arrived_; }
   const str& GetTitle() const { return title_; }
-  TImageButton* GetContinueButton() const { return continueButton_.get(); }
-  TImageButton* GetWorkoutButton() const { return workoutButton_.get(); }
-  TImageButton* GetRestartButton() const { return restartButton_.get(); }
-  TText* GetGoalLine() const { return goalLine_.get(); }
-  TText* GetExpertLine() const { return expertLine_.get(); }
-  TText* GetIntroTitle() const { return introTitle_.get(); }
-  TText* GetIntroText() const { return introText_.get(); }
+  const str& GetText(int index) const { return texts_[index]; }
+  TImageButton* GetContinueButton() const { return continueButton_; }
+  TImageButton* GetWorkoutButton() const { return workoutButton_; }
+  TImageButton* GetRestartButton() const { return restartButton_; }
+  TText* GetIntroTitle() const { return introTitle_; }
+  TText* GetIntroText() const { return introText_; }
+  TText* GetEndlessText() const { return endlessText_; }
+  TText* GetGoalLine() const { return goalLine_; }
+  TText* GetExpertLine() const { return expertLine_; }
+  KRTTextSprite* GetScoreLabel() const { return scoreLabel_.get(); }
   KRTTextSprite* GetScoreText() const { return score_.get(); }
-  KRTTextSprite* GetTotalText() const { return total_.get(); }
   KRTTextSprite* GetTotalLabel() const { return totalLabel_.get(); }
+  KRTTextSprite* GetTotalText() const { return total_.get(); }
   KRTTextSprite* GetExpertReachedText() const { return expertReached_.get(); }
   KRTTextSprite* GetServedCount() const { return servedCount_.get(); }
   KRTTextSprite* GetLostCount() const { return lostCount_.get(); }
   KRTTextSprite* GetResultTitle() const { return resultTitle_.get(); }
+  KRTTextSprite* GetResultSubtitle() const { return resultSubtitle_.get(); }
   KRTTextSprite* GetMainText() const { return mainText_.get(); }
-  TSprite* GetBackdrop() const;
-  bool HasOverview() const { return hasOverview_; }
+  TSprite* GetBackdrop() const { return backdrop_.get(); }
+  TSprite* GetPopupFrame() const { return popupFrame_.get(); }
+  bool HasOverview() const { return overview_ != nullptr; }
+  // Whether the result screen graded the score a failure.
+  bool IsFailure() const { return failure_; }
 
  private:
-  void BuildButton(TImageButton& button, const str& up, const str& over, const str& down, const str& message,
-                   const str& mask);
+  // Makes a child window held by this dialog while it is not shown.
+  template <class W>
+  W* Make(std::unique_ptr<W> window);
+  // Shows a held window as a child at (x, y).
+  void Attach(TWindow* window, int x, int y);
+  void DetachAll();
   void ShowIntro();
   void BuildIntroOverview();
   void ResetSlide(float start);
   // Places every element for the slide offset.
   void Layout();
-  // Takes a child window back out of the tree into its holder.
-  template <class W>
-  void Detach(std::unique_ptr<W>& holder, W* window);
-  void DetachAll();
-  void AddWindow(TWindow* window, int x, int y);
 
   TGame* game_;
   bool endless_ = false;
-  std::shared_ptr<TBrellumSprite> backdrop_;
-  // The buttons and text windows are owned here while detached; while added they hang in
-  // the window tree and the holder is empty (the raw pointers stay valid either way).
-  std::unique_ptr<TImageButton> continueButton_;
-  std::unique_ptr<TImageButton> workoutButton_;
-  std::unique_ptr<TImageButton> restartButton_;
-  std::unique_ptr<TText> introTitle_;
-  std::unique_ptr<TText> introText_;
-  std::unique_ptr<TText> endlessText_;
-  std::unique_ptr<TText> goalLine_;
-  std::unique_ptr<TText> expertLine_;
-  TWindow* windows_[8] = {};
+  std::shared_ptr<TSprite> backdrop_;
+  std::shared_ptr<TSprite> popupFrame_;
+  // The child windows; the dialog holds those not shown in `held_`.
+  std::vector<std::unique_ptr<TWindow>> held_;
+  TImageButton* continueButton_ = nullptr;
+  TImageButton* workoutButton_ = nullptr;
+  TImageButton* restartButton_ = nullptr;
+  TText* introTitle_ = nullptr;
+  TText* introText_ = nullptr;
+  TText* endlessText_ = nullptr;
+  TText* goalLine_ = nullptr;
+  TText* expertLine_ = nullptr;
   str texts_[4];
   int mode_ = kIntro;
   float overviewX_ = 0, overviewY_ = 0;
   float overviewTitleX_ = 0, overviewTitleY_ = 0;
   int player_ = -1;
   bool hideExpertLine_ = false;
-  bool hasOverview_ = false;
   str title_;
-  std::shared_ptr<TBrellumSprite> popupFrame_;
+  bool failure_ = false;
   std::shared_ptr<KRAnimSprite> servedFigure_;
   std::shared_ptr<KRAnimSprite> lostFigure_;
-  std::shared_ptr<TBrellumSprite> squares_[2];
-  std::shared_ptr<TBrellumSprite> gauges_[2];
+  std::shared_ptr<TSprite> squares_[2];
+  std::shared_ptr<TSprite> gauges_[2];
   std::shared_ptr<KRTTextSprite> labels_[2];
   std::shared_ptr<KRTTextSprite> servedCount_;
   std::shared_ptr<KRTTextSprite> lostCount_;
@@ -124,8 +134,8 @@ class TLevelDialog : public TWindow {
   std::shared_ptr<KRTTextSprite> totalLabel_;
   std::shared_ptr<KRTTextSprite> total_;
   std::shared_ptr<KRTTextSprite> overviewTitle_;
-  std::shared_ptr<TBrellumSprite> expertIcon_;
-  std::shared_ptr<TBrellumSprite> prizes_[2];
+  std::shared_ptr<TSprite> expertIcon_;
+  std::shared_ptr<TSprite> prizes_[2];
   std::shared_ptr<KRAnimSprite> overview_;
   float slideY_ = kSlideStart;
   bool arrived_ = false;

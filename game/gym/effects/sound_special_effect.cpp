@@ -3,4 +3,13 @@
 #include "core/sound/sound.h"
 
 TSoundSpecialEffect::TSoundSpecialEffect() { SetDuration(kDefaultDuration); }
-bool TSoundSpecialEffect::Update(float dt) { return TSpecialEffect::Update(dt); }
+
+bool TSoundSpecialEffect::Update(float dt) {
+  if (!sound_) return false;
+  const bool alive = TSpecialEffect::Update(dt);
+  if (!played_) {
+    sound_->Play(looping_);
+    played_ = true;
+  }
+  return alive;
+}

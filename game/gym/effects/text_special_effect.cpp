@@ -4,7 +4,33 @@
 
 TTextSpecialEffect::TTextSpecialEffect() = default;
 TTextSpecialEffect::~TTextSpecialEffect() = default;
-bool TTextSpecialEffect::Update(float dt) { return TSpecialEffect::Update(dt); }
-void TTextSpecialEffect::Draw(float scale, const TVec2* position) { TSpecialEffect::Draw(scale, position); }
-str TTextSpecialEffect::BuildMarkup() const { return text_; }
-void TTextSpecialEffect::BuildBlock(const str& font) { (void)font; }
+
+bool TTextSpecialEffect::Update(float dt) {
+  const bool alive = TSpecialEffect::Update(dt);
+  rotation_ += rotationSpeed_ * dt;
+  position_ += velocity_ * dt;
+  return alive;
+}
+
+str TTextSpecialEffect::BuildMarkup() const {
+  if (outlineSize_ <= 0) return text_;
+  const auto component = [](float value) { return static_cast<unsigned>(static_cast<int>(value * 255.0f)) & 0xffu; };
+  return str::Format("<outline color='%.2x%.2x%.2x' size='%d'>", component(outlineColor_.r),
+                     component(outlineColor_.g), component(outlineColor_.b), outlineSize_) +
+         text_ + "</outline>";
+}
+
+void TTextSpecialEffect::BuildBlock(const str& font) {
+  block_.reset(TTextBlock::Create(BuildMarkup(), kBoxWidth, kBoxHeight, TTextBlock::kCenterX | TTextBlock::kCenterY,
+                                  font.length() > 0 ? font.c_str() : nullptr, fontSize_, color_));
+}
+
+void TTextSpecialEffect::Draw(float scale, const TVec2* position) {
+  if (!block_ || (HasDuration() && timeLeft_ <= 0)) return;
+  const TVec2 point = DrawPoint(position);
+  if (rotation_ != 0) block_->SetRotation(rotation_, kBoxWidth / 2, kBoxHeight / 2);
+  const int left = static_cast<int>(point.x) - kBoxWidth / 2;
+  const int top = static_cast<int>(point.y) - kBoxHeight / 2;
+  DrawTextBlock(block_.get(), TRect(left, top, left + kBoxWidth, top + kBoxHeight), LinearScale(scale), 0,
+                CurrentAlpha(), nullptr);
+}

@@ -1,64 +1,509 @@
 #include "game/gym/heroine/brellum_kesh.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "core/base/log.h"
+#include "core/base/random.h"
+#include "core/sound/sound.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/heroine/kesh_definition.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "game/sprite/brellum_sprite.h"
+
+namespace {
+
+// Her animations in state order; every path lies below the art folder.
+constexpr const char* kAnimationFiles[] = {
+    "stand/s_idle1.xml", "stand/s_idle2.xml", "stand/s_idle3.xml",  // standing, 0 to 2 items
+    "walk/west1.xml",    "walk/west2.xml",    "walk/west3.xml",     //
+    "walk/south1.xml",   "walk/south2.xml",   "walk/south3.xml",    //
+    "walk/north1.xml",   "walk/north2.xml",   "walk/north3.xml",    //
+    "walk/east1.xml",    "walk/east2.xml",    "walk/east3.xml",     //
+    "stand/s_idle1.xml", "stand/s_idle2.xml", "stand/s_idle3.xml",  // fidget, played once
+    "clean/clean.xml",   "advice/s_talk1.xml", "fixing/fixing.xml",
+};
+constexpr int kMappedStates[] = {0, 3, 6, 9, 12, 15, 16, 17, 18, 19, 20};
+
+// Where held items hang, relative to her, by facing: one item; two items, first and second.
+struct HandOffsets {
+  TGamePoint one, firstOfTwo, secondOfTwo;
+};
+constexpr HandOffsets kHandOffsets[] = {
+    {{-23, -44}, {-23, -44}, {-28, -46}},  // west
+    {{9, -42}, {9, -42}, {-28, -42}},      // south
+    {{-27, -50}, {-27, -50}, {7, -50}},    // north
+    {{5, -47}, {5, -47}, {5, -47}},        // east
+    {{6, -45}, {6, -45}, {-28, -42}},      // front
+};
+
+// A walk step that lands this close to its point has arrived there.
+constexpr float kArrivalDistance = 0.5f;
+// Walking one tick never takes more steps than this, whatever the path holds.
+constexpr int kMaxStepsPerTick = 1000;
+// A click this close to the machine she trains at concerns that training.
+constexpr int kTrainingReach = 70;
+
+bool IsStationKind(int kind) {
+  return kind >= TBrellumStateAnim::kKindWaterStation && kind <= TBrellumStateAnim::kKindSnackStation;
+}
+
+}  // namespace
+
 TBrellumKesh::TBrellumKesh(const str& definition, int layer)
     : TBrellumStateAnim(layer), definition_(definition), pathfinding_(std::make_unique<TKeshPathfinding>()) {}
 
-TBrellumKesh::~TBrellumKesh() = default;
+TBrellumKesh::~TBrellumKesh() { RemoveAllChildren(); }
 
 std::shared_ptr<TBrellumKesh> TBrellumKesh::Create(const str& definition, int layer) {
   return std::make_shared<TBrellumKesh>(definition, layer);
 }
 
-void TBrellumKesh::Init() {}
-void TBrellumKesh::SetState(int state) { logicalState_ = state; }
-void TBrellumKesh::SetState(int state, int count) {
-  (void)count;
-  logicalState_ = state;
+bool TBrellumKesh::InUpgradeScreen() const { return game_ && game_->GetState() == kUpgradeScreenState; }
+
+void TBrellumKesh::Init() {
+  TKeshDefinition definition;
+  ReadKeshDefinition(definition_, &definition);
+  speedUpgrade1_ = definition.speedUpgrade1;
+  speedUpgrade2_ = definition.speedUpgrade2;
+  upgradeCost1_ = definition.upgradeCost1;
+  upgradeCost2_ = definition.upgradeCost2;
+  upgradeCost3_ = definition.upgradeCost3;
+
+  ClearStates();
+  for (const char* file : kAnimationFiles) AddState(str(kArtFolder) + file);
+  animationMap_.clear();
+  for (int state : kMappedStates) animationMap_[state] = state;
+
+  SetState(kStand, 1);
+  Place(kHomeX, kHomeY);
+  homeX_ = kHomeX;
+  homeY_ = kHomeY;
+  halted_ = false;
+  for (auto& sound : sounds_)
+    if (!sound) sound = TSound::Get(kActionSound, true, TSound::kEffectsGroup);
+  speed_ = definition.speed;
+  if (!(speed_ > 0)) DebugLog("Kesh: \"%s\" has no walking speed; she will not walk", definition_.c_str());
 }
-void TBrellumKesh::SetObstacles(const std::vector<TRect>& obstacles) { obstacles_ = obstacles; }
+
+void TBrellumKesh::SetState(int state) { SetAnimationState(state, true, 0); }
+
+void TBrellumKesh::SetState(int state, int count) { SetAnimationState(state, false, count); }
+
+void TBrellumKesh::SetAnimationState(int state, bool loop, int count) {
+  const bool action = state == kCleaning || state == kTraining || state == kRepairing;
+  const int offset = action ? 0 : GetHandItemCount();
+  const auto mapped = animationMap_.find(state);
+  const int animation = (mapped != animationMap_.end() ? mapped->second : state) + offset;
+  if (animation != GetState() || HasNoScript(-1)) {
+    if (loop)
+      PlayLoop(animation);
+    else
+      Play(animation, count);
+  }
+  logicalState_ = state;
+  NormalizeHands();
+  PositionHandItems();
+}
+
+void TBrellumKesh::SetObstacles(const std::vector<TRect>& obstacles) {
+  obstacles_ = obstacles;
+  pathfinding_->BuildGrid(0, 0, 800, 600, obstacles_, kCellSize);
+}
+
 void TBrellumKesh::Place(int x, int y) {
   targetX_ = x;
   targetY_ = y;
+  exactPosition_ = TVec2(static_cast<float>(x), static_cast<float>(y));
+  PlaceSprite();
 }
-void TBrellumKesh::Update(int elapsedMs) { (void)elapsedMs; }
-void TBrellumKesh::AddTask(TBrellumStateAnim* target) { (void)target; }
+
+void TBrellumKesh::PlaceSprite() {
+  const int x = static_cast<int>(exactPosition_.x + 0.5f);
+  const int y = static_cast<int>(exactPosition_.y + 0.5f);
+  TBrellumStateAnim::SetPosition(static_cast<float>(x), static_cast<float>(y));
+}
+
+TPathPoint TBrellumKesh::WholePosition() const {
+  return {static_cast<int32_t>(exactPosition_.x), static_cast<int32_t>(exactPosition_.y)};
+}
+
+// ---- Tasks --------------------------------------------------------------------------------
+
+TKeshTask TBrellumKesh::TaskFor(TBrellumStateAnim* target) {
+  TKeshTask task;
+  const int kind = target->GetKind();
+  if (kind == kKindMachine)
+    task.machine = dynamic_cast<TMachines*>(target);
+  else if (kind == kKindShower)
+    task.shower = dynamic_cast<TShower*>(target);
+  else if (IsStationKind(kind))
+    task.station = dynamic_cast<TStations*>(target);
+  else
+    task.item = dynamic_cast<TRequestItem*>(target);
+  return task;
+}
+
+void TBrellumKesh::ChangePendingTasks(const TKeshTask& task, int delta) {
+  if (task.item) task.item->SetPendingTasks(task.item->GetPendingTasks() + delta);
+  if (task.machine) task.machine->SetPendingTasks(task.machine->GetPendingTasks() + delta);
+  if (task.shower) task.shower->SetPendingTasks(task.shower->GetPendingTasks() + delta);
+  if (task.station) task.station->SetPendingTasks(task.station->GetPendingTasks() + delta);
+}
+
+void TBrellumKesh::AdvanceTaskNumber(const TKeshTask& task) {
+  if (task.item) task.item->AdvanceTaskNumber();
+  if (task.machine) task.machine->AdvanceTaskNumber();
+  if (task.shower) task.shower->AdvanceTaskNumber();
+  if (task.station) task.station->AdvanceTaskNumber();
+}
+
+bool TBrellumKesh::RefusesTrainingClick(TBrellumStateAnim* target) {
+  if (target->GetKind() != kKindMachine || GetState() != kTraining) return false;
+  auto* machine = dynamic_cast<TMachines*>(target);
+  const TCustomerPtr customer = machine ? machine->GetCustomer() : nullptr;
+  // A machine without a customer has no training to protect: the click goes through.
+  if (!customer) return false;
+  const TRect mine = NeutralBounds(*this, -1);
+  const TRect theirs = NeutralBounds(*target, -1);
+  const int dx = mine.left + (mine.right - mine.left) / 2 - theirs.right;
+  const int dy = mine.bottom - theirs.bottom;
+  if (std::abs(dx) >= kTrainingReach || std::abs(dy) >= kTrainingReach) return false;
+  if (!customer->IsSweating()) return true;
+  return !HoldsKind(kTowel);
+}
+
+void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
+  if (!target || InUpgradeScreen()) return;
+  if (RefusesTrainingClick(target)) return;
+  if (GetState() == kTraining && busy_) EndTraining();
+
+  const TKeshTask task = TaskFor(target);
+  if (task.IsEmpty()) {
+    DebugLog("Kesh: a task target of kind %d is of no class she serves", target->GetKind());
+    return;
+  }
+  if (task.item && !queue_.empty() && queue_.back().item == task.item) return;
+  if (current_ && ((task.item && current_->item == task.item) || (task.machine && current_->machine == task.machine) ||
+                   (task.shower && current_->shower == task.shower)))
+    return;
+  goHomeDisabled_ = false;
+  if (static_cast<int>(queue_.size()) >= capacity_ - 1) {
+    DebugLog("Kesh: her task queue is full (%d tasks); the click is refused", static_cast<int>(queue_.size()));
+    return;
+  }
+  queue_.push_back(task);
+  ChangePendingTasks(task, +1);
+  if (!current_) StartNextTask();
+}
+
+void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
+  if (task.machine) {
+    TMachines& machine = *task.machine;
+    const TRect bounds = machine.GetBounds(-1);
+    const int width = machine.GetWidth();
+    const int height = machine.GetHeight();
+    const int state = machine.GetState();
+    if (state == TMachines::kStateDirty || (state == TMachines::kStateBroken && HoldsKind(kToolbox))) {
+      targetX_ = bounds.left + width / 2;
+      targetY_ = bounds.top + height;
+      homeX_ = bounds.left + width;
+      homeY_ = bounds.top + height;
+    } else {
+      targetX_ = homeX_ = bounds.left + width;
+      targetY_ = homeY_ = bounds.bottom;
+    }
+  } else if (task.shower) {
+    const TRect bounds = task.shower->GetBounds(-1);
+    targetX_ = bounds.left + task.shower->GetWidth() / 2;
+    targetY_ = bounds.top + 140;
+  } else if (task.station) {
+    const TRect bounds = task.station->GetBounds(-1);
+    targetX_ = homeX_ = bounds.left - task.station->GetWidth() / 4;
+    targetY_ = homeY_ = bounds.bottom;
+  } else if (task.item) {
+    const TRect bounds = NeutralBounds(*task.item, -1);
+    targetX_ = bounds.left + (bounds.right - bounds.left) / 2;
+    targetY_ = bounds.top + 5;
+  }
+}
+
+void TBrellumKesh::StartNextTask() {
+  if (queue_.empty()) {
+    if (!busy_) {
+      facing_ = kFront;
+      SetState(kStand, 1);
+    }
+    current_.reset();
+    return;
+  }
+  const TKeshTask next = queue_.front();
+  queue_.pop_front();
+  ComputeSpot(next);
+  current_ = next;
+  PlanPath();
+}
+
+void TBrellumKesh::PlanPath() {
+  // A spot inside an obstacle moves just below it; each move goes strictly down, so the
+  // scan ends.
+  for (size_t i = 0; i < obstacles_.size();) {
+    const TRect& r = obstacles_[i];
+    if (r.left <= targetX_ && targetX_ < r.right && r.top <= targetY_ && targetY_ < r.bottom) {
+      targetY_ = r.bottom + 1;
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  const TPathPoint at = WholePosition();
+  path_ = pathfinding_->FindPath(at.x, at.y, targetX_, targetY_);
+}
+
 void TBrellumKesh::GoTo(int x, int y) {
   targetX_ = x;
   targetY_ = y;
+  if (current_) {
+    ChangePendingTasks(*current_, -1);
+    current_.reset();
+  }
+  PlanPath();
 }
-void TBrellumKesh::ResetTasks() {}
-void TBrellumKesh::ClearQueue() {}
-void TBrellumKesh::Halt() { halted_ = true; }
-int TBrellumKesh::GetTaskCount() const { return 0; }
-void TBrellumKesh::SetFirstHandItem(const std::shared_ptr<TRequestItem>& item) { firstHand_ = item; }
-void TBrellumKesh::SetSecondHandItem(const std::shared_ptr<TRequestItem>& item) { secondHand_ = item; }
-void TBrellumKesh::DropFirstHandItem() { firstHand_.reset(); }
-void TBrellumKesh::DropSecondHandItem() { secondHand_.reset(); }
-void TBrellumKesh::SetHandItemsVisible(bool visible) { (void)visible; }
-void TBrellumKesh::KeepJuiceGlasses(int n) { (void)n; }
-int TBrellumKesh::GetHandItemCount() const { return (firstHand_ ? 1 : 0) + (secondHand_ ? 1 : 0); }
+
+void TBrellumKesh::ResetTasks() {
+  ClearQueue();
+  GoTo(kHomeX, kHomeY);
+}
+
+void TBrellumKesh::ClearQueue() {
+  const std::deque<TKeshTask> dropped = std::move(queue_);
+  queue_.clear();
+  for (const TKeshTask& task : dropped) ChangePendingTasks(task, -1);
+}
+
+void TBrellumKesh::Halt() {
+  halted_ = true;
+  SetState(kStand, 1);
+}
+
+int TBrellumKesh::GetTaskCount() const { return static_cast<int>(queue_.size()) + (current_ ? 1 : 0); }
+
+// ---- Walking ------------------------------------------------------------------------------
+
 bool TBrellumKesh::WalkStep(int elapsedMs) {
-  (void)elapsedMs;
-  return false;
+  if (InUpgradeScreen()) return false;
+  float seconds = static_cast<float>(static_cast<uint32_t>(elapsedMs)) / 1000.0f;
+  if (halted_) return false;
+  if (!pathfinding_->PathEndsInCell(targetX_, targetY_, path_)) {
+    path_ = pathfinding_->ContinueSearch(TKeshPathfinding::kSliceBudgetMs);
+    return false;
+  }
+  if (!busy_ && speed_ > 0) {
+    for (int steps = 0; seconds > 0 && !path_.empty() && steps < kMaxStepsPerTick; ++steps) {
+      idleMs_ = 0;
+      const TPathPoint front = path_.front();
+      const TPathPoint at = WholePosition();
+      const TVec2 d(static_cast<float>(front.x - at.x), static_cast<float>(front.y - at.y));
+      const float distance = d.Length();
+      if (distance < kArrivalDistance) {
+        // Already on the point (by truncation): take it exactly rather than divide by 0.
+        exactPosition_ = TVec2(static_cast<float>(front.x), static_cast<float>(front.y));
+        PlaceSprite();
+        path_.pop_front();
+        continue;
+      }
+      const float move = std::min(distance, speed_ * seconds);
+      seconds -= move / speed_;
+      exactPosition_ += d * (move / distance);
+      PlaceSprite();
+      const TGamePoint placed = GetPosition();
+      if (placed.x == front.x && placed.y == front.y) path_.pop_front();
+    }
+  }
+  UpdateAnimation(elapsedMs, false);
+  const bool arrived = path_.empty() && current_.has_value();
+  PositionHandItems();
+  return arrived;
 }
+
 void TBrellumKesh::UpdateAnimation(int elapsedMs, bool force) {
-  (void)elapsedMs;
-  (void)force;
+  if (InUpgradeScreen()) return;
+  facing_ = kFront;
+  const bool standing = logicalState_ == kStand || (logicalState_ >= kFidget && logicalState_ <= kFidget + 2);
+  if (path_.empty() && standing && IsPlaying(-1)) return;
+  if (logicalState_ == kCleaning || logicalState_ == kTraining || logicalState_ == kRepairing) return;
+
+  if (!path_.empty()) {
+    const TPathPoint at = WholePosition();
+    const int dx = path_.front().x - at.x;
+    const int dy = path_.front().y - at.y;
+    int state;
+    if (dx > 0) {
+      facing_ = kEast;
+      state = kWalkEast;
+    } else if (dx < 0) {
+      facing_ = kWest;
+      state = kWalkWest;
+    } else if (dy > 0) {
+      facing_ = kSouth;
+      state = kWalkSouth;
+    } else {
+      facing_ = kNorth;
+      state = kWalkNorth;
+    }
+    walking_ = 1;
+    if (!force && state == logicalState_) return;
+    SetState(state);
+    return;
+  }
+
+  if (walking_) {
+    facing_ = kFront;
+    SetState(kStand, 1);
+    fidgetMs_ = RandomInRange(500, 5000);
+    walking_ = 0;
+  }
+  fidgetMs_ -= elapsedMs;
+  const int shown = GetState();
+  const bool fidgeting = shown >= kFidget && shown <= kFidget + 2 && !HasNoScript(-1);
+  if (fidgetMs_ <= 0 && !fidgeting) {
+    facing_ = kFront;
+    SetState(kFidget, 1);
+    fidgetMs_ = RandomInRange(500, 5000);
+  }
 }
-void TBrellumKesh::PlanPath() {}
-void TBrellumKesh::StartNextTask() {}
-bool TBrellumKesh::OnMouseDown(const TGamePoint& point) {
-  (void)point;
+
+void TBrellumKesh::GoHomeTick(int elapsedMs) {
+  if (goHomeDisabled_ || !goHomePending_) return;
+  idleMs_ += elapsedMs;
+  if (idleMs_ > kGoHomeIdleMs) {
+    GoTo(homeX_, homeY_);
+    goHomePending_ = false;
+  }
+}
+
+void TBrellumKesh::Update(int elapsedMs) {
+  switch (GetState()) {
+    case kCleaning: TickCleaning(elapsedMs); break;
+    case kTraining: TickTraining(elapsedMs); break;
+    case kRepairing: TickRepair(elapsedMs); break;
+    default: break;
+  }
+  if (!current_ && GetState() != kTraining) {
+    WalkStep(elapsedMs);
+    GoHomeTick(elapsedMs);
+    return;
+  }
+  if (!WalkStep(elapsedMs) || !current_) return;
+
+  const TKeshTask task = *current_;
+  RunArrival(task);
+  for (const TKeshTask& queued : queue_) AdvanceTaskNumber(queued);
+  StartNextTask();
+}
+
+void TBrellumKesh::RunArrival(const TKeshTask& task) {
+  if (task.machine) {
+    ArriveMachine(task.machine, firstHand_, secondHand_);
+  } else if (task.shower) {
+    ArriveShower(task.shower);
+  } else if (task.station) {
+    ArriveStation(task.station);
+  } else {
+    goHomePending_ = false;
+    if (task.item) ArriveItem(task.item);
+  }
+}
+
+// ---- Hands --------------------------------------------------------------------------------
+
+int TBrellumKesh::GetHandItemCount() const { return (firstHand_ ? 1 : 0) + (secondHand_ ? 1 : 0); }
+
+bool TBrellumKesh::HoldsKind(int kind) const {
+  return (firstHand_ && firstHand_->GetItemKind() == kind) || (secondHand_ && secondHand_->GetItemKind() == kind);
+}
+
+void TBrellumKesh::SetHandItem(std::shared_ptr<TRequestItem>& hand, const std::shared_ptr<TRequestItem>& item) {
+  DropHandItem(hand);
+  hand = item;
+  if (item) {
+    item->SetPendingTasks(item->GetPendingTasks() - 1);
+    if (game_) game_->RemoveFromRoot(item);
+    AddChild(item);
+    // A used item picked up from the floor shows its in-hand look.
+    if (item->GetFrame() == TRequestItem::kFrameWaiting && item->GetItemKind() != kPowerUp)
+      item->SetFrame(TRequestItem::kFrameUsed);
+  }
+  facing_ = kFront;
+  SetState(kFidget, 1);
+}
+
+void TBrellumKesh::SetFirstHandItem(const std::shared_ptr<TRequestItem>& item) { SetHandItem(firstHand_, item); }
+
+void TBrellumKesh::SetSecondHandItem(const std::shared_ptr<TRequestItem>& item) { SetHandItem(secondHand_, item); }
+
+void TBrellumKesh::DropHandItem(std::shared_ptr<TRequestItem>& hand) {
+  if (!hand) return;
+  RemoveChild(hand);
+  hand.reset();
+}
+
+void TBrellumKesh::DropFirstHandItem() { DropHandItem(firstHand_); }
+
+void TBrellumKesh::DropSecondHandItem() { DropHandItem(secondHand_); }
+
+void TBrellumKesh::NormalizeHands() {
+  if (firstHand_ || !secondHand_) return;
+  const std::shared_ptr<TRequestItem> item = secondHand_;
+  DropSecondHandItem();
+  SetFirstHandItem(item);
+}
+
+void TBrellumKesh::PositionHandItems() {
+  if (facing_ < kWest || facing_ > kFront) return;
+  const HandOffsets& offsets = kHandOffsets[facing_];
+  const auto place = [](const std::shared_ptr<TRequestItem>& item, TGamePoint at) {
+    item->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+  };
+  if (firstHand_ && secondHand_) {
+    place(firstHand_, offsets.firstOfTwo);
+    place(secondHand_, offsets.secondOfTwo);
+  } else if (firstHand_) {
+    place(firstHand_, offsets.one);
+  }
+}
+
+void TBrellumKesh::SetHandItemsVisible(bool visible) {
+  if (firstHand_) firstHand_->SetVisible(visible);
+  if (secondHand_) secondHand_->SetVisible(visible);
+}
+
+void TBrellumKesh::KeepJuiceGlasses(int n) {
+  const auto isJuice = [](const std::shared_ptr<TRequestItem>& item) { return item && item->GetItemKind() == kJuice; };
+  int count = (isJuice(firstHand_) ? 1 : 0) + (isJuice(secondHand_) ? 1 : 0);
+  if (n >= count) return;
+  if (isJuice(firstHand_)) {
+    DropFirstHandItem();
+    --count;
+  }
+  if (n < count && isJuice(secondHand_)) DropSecondHandItem();
+}
+
+// ---- Mouse --------------------------------------------------------------------------------
+
+bool TBrellumKesh::OnMouseDown(const TGamePoint&) {
+  NeutralBounds(*this, -1);
   return false;
 }
-bool TBrellumKesh::OnMouseUp(const TGamePoint& point) {
-  (void)point;
-  return false;
-}
-bool TBrellumKesh::OnMouseMove(const TGamePoint& point) {
-  (void)point;
-  return false;
-}
+
+bool TBrellumKesh::OnMouseUp(const TGamePoint&) { return false; }
+
+bool TBrellumKesh::OnMouseMove(const TGamePoint&) { return false; }
+
 int TBrellumKesh::GetUpgradeCost(int level) const {
   return level == 1 ? upgradeCost1_ : level == 2 ? upgradeCost2_ : level == 3 ? upgradeCost3_ : 0;
 }

@@ -23,6 +23,7 @@
 #include "game/sprite/clickable_object.h"
 #include "game/sprite/state_anim.h"
 
+class TBrellumCustomer;
 class TMachines;
 class TRequestItem;
 class TShower;
@@ -148,6 +149,16 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
 
  private:
   bool InUpgradeScreen() const;
+  void SetAnimationState(int state, bool loop, int count);
+  // The sprite stands on her exact position rounded to whole pixels.
+  void PlaceSprite();
+  // Her exact position truncated to whole pixels, the base of her walking.
+  TPathPoint WholePosition() const;
+  static TKeshTask TaskFor(TBrellumStateAnim* target);
+  // A click on the machine where she trains: refused unless it brings a towel to a
+  // sweating customer.
+  bool RefusesTrainingClick(TBrellumStateAnim* target);
+  bool HoldsKind(int kind) const;
   void GoHomeTick(int elapsedMs);
   void NormalizeHands();
   void PositionHandItems();
@@ -158,7 +169,6 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
   // The target's badge and count: one task more or less, or one place further up.
   static void ChangePendingTasks(const TKeshTask& task, int delta);
   static void AdvanceTaskNumber(const TKeshTask& task);
-  static bool SameTarget(const TKeshTask& task, const TBrellumStateAnim* target);
   void RunArrival(const TKeshTask& task);
   void EndTraining();
 
@@ -168,12 +178,19 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
   bool ServeSnackStation(TStations* station);
   bool TakeFromStation(TStations* station);
   void ReturnToStation(TStations* station, std::shared_ptr<TRequestItem>& hand);
-  void HandOverToCustomer(std::shared_ptr<TRequestItem>& hand);
+  void HandOverToCustomer(std::shared_ptr<TRequestItem>& hand, TBrellumCustomer& customer);
+  // Serves the customer on a machine with what she holds; true when an item changed hands.
+  bool ServeCustomer(TMachines& machine, TBrellumCustomer& customer, const std::shared_ptr<TRequestItem>& first,
+                     const std::shared_ptr<TRequestItem>& second);
+  // The hand holding the item (by identity), for handing it over.
+  std::shared_ptr<TRequestItem>* HandOf(const std::shared_ptr<TRequestItem>& item);
   // A floating text over her head: the outline prefix, "+points" when wanted, the label's
   // text and the chain text.
   void ShowScoreText(int points, bool showPoints, const char* label, const str& chainText);
+  void ShowLabelText(const char* label);
   void PlayActionSound(int which);
-  int TuningPoints(float value) const;
+  // Scores through the level's scoreboard; the points unchanged without one.
+  int AddScore(float tuningValue, int type, str& chainText);
 
   float speedUpgrade1_ = 0;
   float speedUpgrade2_ = 0;

@@ -1,17 +1,382 @@
 // What the heroine does on reaching the target of her current task, and the timed actions
 // (cleaning, repairing, personal training) that follow some arrivals.
 
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
+#include "core/script/game_state.h"
+#include "core/sound/sound.h"
+#include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
 
-void TBrellumKesh::ArriveItem(TRequestItem* item) { (void)item; }
+namespace {
+
+constexpr const char* kTextPrefix = "<outline color=\"000000\" size=\"2\">";
+constexpr int kTextOffsetX = 7;
+constexpr int kTextOffsetY = -80;
+// Score types of her actions.
+constexpr int kScoreCleaning = 12;
+constexpr int kScoreRepair = 9;
+constexpr int kScoreTraining = -1;
+// Machine and customer states her actions look at.
+constexpr int kMachineRunning = 2;
+constexpr int kCustomerFirstTrainable = 9;
+constexpr int kFullEnergy = 10;
+
+int KindOf(const std::shared_ptr<TRequestItem>& item) { return item ? item->GetItemKind() : 0; }
+int FrameOf(const std::shared_ptr<TRequestItem>& item) { return item ? item->GetFrame() : -1; }
+// An item may be handed over unless it is a used one.
+bool Usable(const std::shared_ptr<TRequestItem>& item) {
+  return item && item->GetFrame() != TRequestItem::kFrameUsed;
+}
+
+template <class T>
+std::shared_ptr<T> SharedOf(T* object) {
+  return std::static_pointer_cast<T>(object->shared_from_this());
+}
+
+str StringTableText(const char* label) {
+  TPlatform* platform = TPlatform::GetInstance();
+  TStringTable* table = platform ? platform->GetStringTable() : nullptr;
+  return table ? table->GetString(label) : str(label);
+}
+
+}  // namespace
+
+// ---- Shared steps -------------------------------------------------------------------------
+
+void TBrellumKesh::PlayActionSound(int which) {
+  if (which >= 0 && which < 4 && sounds_[which]) sounds_[which]->Play(false);
+}
+
+int TBrellumKesh::AddScore(float tuningValue, int type, str& chainText) {
+  const int points = static_cast<int>(tuningValue);
+  const std::shared_ptr<TScoreBoard> board = game_ ? game_->GetScoreBoard() : nullptr;
+  return board ? board->AddScore(points, type, chainText) : points;
+}
+
+void TBrellumKesh::ShowScoreText(int points, bool showPoints, const char* label, const str& chainText) {
+  str text = kTextPrefix;
+  if (showPoints) text += str::Format("+%d<br>", points);
+  text += StringTableText(label);
+  if (chainText.length() > 0) text += chainText;
+  const TGamePoint at = GetPosition();
+  if (game_) game_->ShowFloatingText(text, at.x + kTextOffsetX, at.y + kTextOffsetY);
+}
+
+void TBrellumKesh::ShowLabelText(const char* label) {
+  const TGamePoint at = GetPosition();
+  if (game_) game_->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
+}
+
+std::shared_ptr<TRequestItem>* TBrellumKesh::HandOf(const std::shared_ptr<TRequestItem>& item) {
+  if (item && firstHand_ == item) return &firstHand_;
+  if (item && secondHand_ == item) return &secondHand_;
+  return nullptr;
+}
+
+void TBrellumKesh::HandOverToCustomer(std::shared_ptr<TRequestItem>& hand, TBrellumCustomer& customer) {
+  const std::shared_ptr<TRequestItem> item = hand;
+  RemoveChild(item);
+  customer.GiveItem(item, item->GetItemKind());
+  DropHandItem(hand);
+}
+
+void TBrellumKesh::ReturnToStation(TStations* station, std::shared_ptr<TRequestItem>& hand) {
+  const std::shared_ptr<TRequestItem> item = hand;
+  RemoveChild(item);
+  station->ReturnItem(item);
+  DropHandItem(hand);
+}
+
+void TBrellumKesh::EndTraining() {
+  if (servicedMachine_) {
+    if (TCustomerPtr customer = servicedMachine_->GetCustomer()) customer->NormalAnimation();
+  }
+  servicedMachine_.reset();
+  SetHandItemsVisible(true);
+  busy_ = false;
+  SetState(kStand, 1);
+}
+
+// ---- Arrivals -----------------------------------------------------------------------------
+
+void TBrellumKesh::ArriveItem(TRequestItem* item) {
+  if (!item) return;
+  if (firstHand_ && secondHand_) {
+    item->SetPendingTasks(item->GetPendingTasks() - 1);
+    return;
+  }
+  const std::shared_ptr<TRequestItem> shared = SharedOf(item);
+  const bool toolbox = item->GetItemKind() == kToolbox;
+  if (toolbox) PlayActionSound(0);
+  if (!firstHand_)
+    SetFirstHandItem(shared);
+  else
+    SetSecondHandItem(shared);
+  if (toolbox) {
+    item->SetFrame(TRequestItem::kFrameFresh);
+    if (game_) game_->SetToolboxTaken(true);
+  }
+}
+
+bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer,
+                                 const std::shared_ptr<TRequestItem>& first,
+                                 const std::shared_ptr<TRequestItem>& second) {
+  const int request = customer.GetRequest();
+  const auto handOver = [&](const std::shared_ptr<TRequestItem>& item) {
+    if (std::shared_ptr<TRequestItem>* hand = HandOf(item)) HandOverToCustomer(*hand, customer);
+  };
+
+  // What the customer asked for.
+  if (first && KindOf(first) == request) {
+    if (Usable(first) && KindOf(first) != kToolbox) {
+      handOver(first);
+      return true;
+    }
+  } else if (second && KindOf(second) == request) {
+    if (Usable(second) && KindOf(second) != kToolbox) {
+      handOver(second);
+      return true;
+    }
+  }
+
+  // A towel for a sweating customer who works out.
+  if (KindOf(first) != request && KindOf(second) != request) {
+    const bool sweatingWorkout = customer.IsSweating() && customer.IsWorkingOut();
+    if (KindOf(first) == kTowel && sweatingWorkout) {
+      if (Usable(first)) {
+        handOver(first);
+        return true;
+      }
+    } else if (KindOf(second) == kTowel && sweatingWorkout && Usable(second)) {
+      handOver(second);
+      return true;
+    }
+  }
+
+  // A power-up for a customer on a machine who asks for nothing.
+  const std::shared_ptr<TRequestItem>& powerUp = KindOf(first) == kPowerUp ? first : second;
+  if (KindOf(powerUp) == kPowerUp && Usable(powerUp) && !customer.IsStretching() &&
+      request == TBrellumCustomer::kRequestNone) {
+    handOver(powerUp);
+    return true;
+  }
+
+  // Water, unless the customer is full of energy, on the way out, panicking or has had enough.
+  const std::shared_ptr<TRequestItem>& water = KindOf(first) == kWater ? first : second;
+  if (KindOf(water) == kWater) {
+    if (Usable(water) && customer.GetEnergy() != kFullEnergy && !customer.IsLeaving() && !customer.IsPanicking() &&
+        !customer.HasHadEnoughWater()) {
+      handOver(water);
+      return true;
+    }
+    if (customer.HasHadEnoughWater()) machine.ShowFullOfWater();
+  }
+  return false;
+}
+
 void TBrellumKesh::ArriveMachine(TMachines* machine, const std::shared_ptr<TRequestItem>& first,
                                  const std::shared_ptr<TRequestItem>& second) {
-  (void)machine;
-  (void)first;
-  (void)second;
+  if (!machine) return;
+  const TCustomerPtr customer = machine->GetCustomer();
+  const bool toolbox = KindOf(first) == kToolbox || KindOf(second) == kToolbox;
+  bool handed = false;
+  if (customer) {
+    handed = ServeCustomer(*machine, *customer, first, second);
+    customer->SetPendingTasks(customer->GetPendingTasks() - 1);
+  }
+  machine->SetPendingTasks(machine->GetPendingTasks() - 1);
+
+  str chain;
+  if (machine->GetState() == TMachines::kStateDirty && !customer && !handed) {
+    SetHandItemsVisible(false);
+    servicedMachine_ = SharedOf(machine);
+    busy_ = true;
+    SetState(kCleaning);
+    PlayActionSound(2);
+    const int points = AddScore(game_ ? game_->GetTuning().scoringCleanMachine : 0, kScoreCleaning, chain);
+    ShowScoreText(points, true, "scoreCleaning", chain);
+  } else if (machine->GetState() == TMachines::kStateBroken && toolbox && !handed) {
+    SetHandItemsVisible(false);
+    servicedMachine_ = SharedOf(machine);
+    SetState(kRepairing);
+    repairMs_ = kActionMs;
+    busy_ = true;
+    PlayActionSound(3);
+    const int points = AddScore(game_ ? game_->GetTuning().scoringRepairMachine : 0, kScoreRepair, chain);
+    ShowScoreText(points, true, "scoreFixing", chain);
+  } else if (!handed && customer && customer->GetState() >= kCustomerFirstTrainable &&
+             !(game_ && game_->GetSelectedCustomer() == customer) && !busy_) {
+    servicedMachine_ = SharedOf(machine);
+    customer->FastAnimation();
+    busy_ = true;
+    SetHandItemsVisible(false);
+    SetState(kTraining);
+    PlayActionSound(1);
+    if (TGameState* state = TGameState::GetGameState()) state->SetState("++PersonnalTraining", "1");
+    const int points = AddScore(game_ ? game_->GetTuning().scoringPersonalTraining : 0, kScoreTraining, chain);
+    ShowScoreText(points, false, "scorePersonalTraining", chain);
+  }
+  if (!handed) ClearQueue();
 }
-void TBrellumKesh::ArriveShower(TShower* shower) { (void)shower; }
-void TBrellumKesh::ArriveStation(TStations* station) { (void)station; }
-void TBrellumKesh::TickCleaning(int elapsedMs) { (void)elapsedMs; }
-void TBrellumKesh::TickTraining(int elapsedMs) { (void)elapsedMs; }
-void TBrellumKesh::TickRepair(int elapsedMs) { (void)elapsedMs; }
+
+void TBrellumKesh::ArriveShower(TShower* shower) {
+  if (!shower) return;
+  if (shower->IsInDisaster()) {
+    SetHandItemsVisible(false);
+    repairMs_ = kActionMs;
+    busy_ = true;
+    SetState(kRepairing);
+  }
+  shower->SetPendingTasks(shower->GetPendingTasks() - 1);
+  shower->AvertDisaster();
+}
+
+void TBrellumKesh::ArriveStation(TStations* station) {
+  if (!station) return;
+  bool done = false;
+  switch (station->GetKind()) {
+    case kKindWaterStation: done = ServeWaterOrTowelStation(station, kWater); break;
+    case kKindTowelStation: done = ServeWaterOrTowelStation(station, kTowel); break;
+    case kKindJuiceStation: done = ServeJuiceStation(station); break;
+    case kKindSnackStation: done = ServeSnackStation(station); break;
+    default: break;
+  }
+  station->SetPendingTasks(station->GetPendingTasks() - 1);
+  if (!done) ClearQueue();
+}
+
+bool TBrellumKesh::TakeFromStation(TStations* station) {
+  // An item is only taken into a free hand, so none is taken and then held by nobody.
+  if (!station->HasItemReady() || (firstHand_ && secondHand_)) return false;
+  const std::shared_ptr<TRequestItem> item = station->TakeItem();
+  if (!item) return false;
+  if (!firstHand_)
+    SetFirstHandItem(item);
+  else
+    SetSecondHandItem(item);
+  return true;
+}
+
+bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
+  bool done = false;
+  const bool empty = station->GetAvailableItems() <= 0;
+  const auto holds = [kind](const std::shared_ptr<TRequestItem>& item) { return KindOf(item) == kind; };
+  const auto usedOfKind = [kind](const std::shared_ptr<TRequestItem>& item) {
+    return KindOf(item) == kind && FrameOf(item) == TRequestItem::kFrameUsed;
+  };
+  // Whether the item in `hand` goes back, the other hand holding `other`.
+  const auto goesBack = [&](const std::shared_ptr<TRequestItem>& hand, const std::shared_ptr<TRequestItem>& other) {
+    const int frame = FrameOf(hand);
+    if (frame == TRequestItem::kFrameUsed) return true;
+    if (frame != TRequestItem::kFrameFresh) return false;
+    if (kind == kTowel && empty) return true;
+    return other && !usedOfKind(other);
+  };
+
+  if (holds(firstHand_) && holds(secondHand_) && FrameOf(firstHand_) == TRequestItem::kFrameFresh &&
+      FrameOf(secondHand_) == TRequestItem::kFrameFresh) {
+    ReturnToStation(station, firstHand_);
+    ReturnToStation(station, secondHand_);
+    done = true;
+  }
+  if (holds(firstHand_) && goesBack(firstHand_, secondHand_)) {
+    ReturnToStation(station, firstHand_);
+    done = true;
+  }
+  if (holds(secondHand_) && goesBack(secondHand_, firstHand_)) {
+    ReturnToStation(station, secondHand_);
+    done = true;
+  }
+  if (holds(firstHand_) && FrameOf(firstHand_) == TRequestItem::kFrameFresh && empty && !done) {
+    ReturnToStation(station, firstHand_);
+    done = true;
+  }
+  if (station->GetAvailableItems() > 0) {
+    if (!done) done = TakeFromStation(station);
+  } else {
+    ShowLabelText(kind == kWater ? "noWater" : "noTowel");
+  }
+  return done;
+}
+
+bool TBrellumKesh::ServeJuiceStation(TStations* station) {
+  const bool available = station->GetAvailableItems() > 0;
+  if (firstHand_ && secondHand_) {
+    if (available) {
+      for (std::shared_ptr<TRequestItem>* hand : {&firstHand_, &secondHand_}) {
+        if (KindOf(*hand) != kJuice) continue;
+        station->ReserveJuice();
+        DropHandItem(*hand);
+      }
+    } else {
+      station->StartProduction();
+    }
+    return true;
+  }
+  if (!available) {
+    station->StartProduction();
+    return true;
+  }
+  return TakeFromStation(station);
+}
+
+bool TBrellumKesh::ServeSnackStation(TStations* station) {
+  const bool available = station->GetAvailableItems() > 0;
+  if (firstHand_ && secondHand_) {
+    if (!available) {
+      station->StartRunning();
+    } else {
+      if (KindOf(firstHand_) == kPowerUp) DropFirstHandItem();
+      if (KindOf(secondHand_) == kPowerUp) DropSecondHandItem();
+    }
+    return true;
+  }
+  if (available) return TakeFromStation(station);
+  station->StartRunning();
+  return true;
+}
+
+// ---- Timed actions ------------------------------------------------------------------------
+
+void TBrellumKesh::TickCleaning(int elapsedMs) {
+  cleaningMs_ -= elapsedMs;
+  if (cleaningMs_ > 0) return;
+  cleaningMs_ = kActionMs;
+  if (servicedMachine_) servicedMachine_->SetDirty(false);
+  SetState(kStand);
+  SetHandItemsVisible(true);
+  busy_ = false;
+  idleMs_ = 0;
+  goHomePending_ = true;
+  servicedMachine_.reset();
+}
+
+void TBrellumKesh::TickTraining(int) {
+  if (servicedMachine_ && game_)
+    servicedMachine_->ShowTrainingEffect(game_->GetTuning().keshPersonalTrainingModifier);
+  if (servicedMachine_ && servicedMachine_->GetState() == kMachineRunning) return;
+  EndTraining();
+}
+
+void TBrellumKesh::TickRepair(int elapsedMs) {
+  repairMs_ -= elapsedMs;
+  if (repairMs_ > 0) return;
+  repairMs_ = kActionMs;
+  SetHandItemsVisible(true);
+  if (servicedMachine_) {
+    servicedMachine_->PlayLoop(0);
+    servicedMachine_->FinishRepair();
+  }
+  SetState(kStand);
+  busy_ = false;
+  idleMs_ = 0;
+  goHomePending_ = true;
+  servicedMachine_.reset();
+}

@@ -10,6 +10,7 @@
 // level_end.cpp, game_input.cpp, level_flow.cpp and game_drawing.cpp.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -259,6 +260,10 @@ class TGame : public TWindow {
 
   // Drawing.
   void DrawScene();
+  // Told of every sprite the level draws itself, in drawing order (tests follow the depth
+  // order with it); empty to stop.
+  void SetDrawObserver(std::function<void(const TSprite*)> observer) { drawObserver_ = std::move(observer); }
+  TSprite* GetPopupBackground() const { return popupBackground_.get(); }
 
   // The current score (the scoreboard's scoring), 0 without a board.
   int GetScore() const;
@@ -343,4 +348,5 @@ class TGame : public TWindow {
   // Expires with the level, so that its update task (owned by the screen's task list) can
   // tell when its level has gone.
   std::shared_ptr<void> alive_;
+  std::function<void(const TSprite*)> drawObserver_;
 };

@@ -1,6 +1,111 @@
+// The level draws its scene itself, in a depth order built from the heroine's position, so
+// that machines, the customers on them and items on the floor appear behind or in front of
+// her; then the overlay (floating texts, tutorial, clean-up arrows).
+#include "core/render/renderer.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/effects/special_effect_map.h"
+#include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_manager.h"
+#include "game/sprite/moving_particle.h"
+#include "game/widgets/loading_box.h"
 
-void TGame::Draw() {}
-void TGame::PostDraw() {}
-void TGame::DrawScene() {}
-void TGame::DrawSprite(TSprite*) {}
+namespace {
+
+// Machines of this workout type lie flat on the floor (mats): drawn before everything that
+// stands.
+constexpr int kFloorWorkout = 4;
+
+TDrawSpec SceneSpec() { return TDrawSpec(TVec2{400, 300}, 1.0f, 1.0f, 0); }
+
+}  // namespace
+
+void TGame::Draw() {
+  TRenderer::Begin2dScope block;
+  if (!block.Begin()) return;
+  if (loadingBox_) loadingBox_->Draw(SceneSpec(), -1);
+  if (state_ != kLevelLoading) DrawScene();
+  effects_->DrawAll(1.0f, nullptr);
+}
+
+void TGame::DrawSprite(TSprite* sprite) {
+  if (!sprite) return;
+  if (drawObserver_) drawObserver_(sprite);
+  sprite->Draw(TDrawSpec::Combine(root_->GetSpec(), SceneSpec()), -1);
+}
+
+void TGame::DrawScene() {
+  std::shared_ptr<TBrellumCustomer> top = carried_;
+  if (!top && !endless_ && tutorial_) top = tutorial_->GetHeldCustomer();
+  const bool near = top && top->IsNearTarget();
+
+  const int shownState = tutorialRunning_ && tutorial_ ? tutorial_->GetRecordedState() : state_;
+  if (popupBackground_ && shownState != kLevelPlay && shownState != kLevelPaused) {
+    if (drawObserver_) drawObserver_(popupBackground_.get());
+    popupBackground_->Draw(TDrawSpec(), -1);
+  }
+
+  if (!endless_ && waitingLine_) DrawSprite(waitingLine_->GetSign());
+  if (waitingLine_)
+    for (const auto& customer : waitingLine_->GetQueue())
+      if (customer != top) DrawSprite(customer.get());
+  for (const auto& shower : showers_) DrawSprite(shower.get());
+  for (const auto& customer : customers_)
+    if (customer->GetShower()) DrawSprite(customer.get());
+  for (const auto& machine : machines_)
+    if (machine->GetWorkOutType() == kFloorWorkout) DrawSprite(machine.get());
+  for (const auto& station : stations_) DrawSprite(station.get());
+
+  const int heroineY = heroine_ ? heroine_->GetPosition().y : 0;
+  const auto drawMachineRow = [&](bool behind) {
+    for (const auto& machine : machines_) {
+      if ((machine->GetObstacleRect().top < heroineY) != behind) continue;
+      if (machine->GetWorkOutType() != kFloorWorkout) DrawSprite(machine.get());
+      std::shared_ptr<TBrellumCustomer> seated = machine->GetCustomer();
+      if (seated && (seated != top || near)) DrawSprite(seated.get());
+    }
+  };
+  drawMachineRow(true);
+  const bool upgradeScreen = state_ == kLevelUpgradeScreen;
+  if (!upgradeScreen)
+    for (const auto& item : floorItems_)
+      if (item->GetPosition().y < heroineY) DrawSprite(item.get());
+  DrawSprite(heroine_.get());
+  if (!upgradeScreen)
+    for (const auto& item : floorItems_)
+      if (item->GetPosition().y >= heroineY) DrawSprite(item.get());
+  drawMachineRow(false);
+
+  if (top && !near) DrawSprite(top.get());
+  DrawSprite(scoreBoard_.get());
+}
+
+void TGame::PostDraw() {
+  TRenderer::Begin2dScope block;
+  if (!block.Begin()) return;
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  const auto drawTexts = [&] {
+    for (const auto& text : floatingTexts_) {
+      text->GetPosition();
+      if (drawObserver_) drawObserver_(text.get());
+      text->Draw(overlay, -1);
+    }
+  };
+  if (state_ == kLevelPlay || state_ == kLevelInterlude) {
+    drawTexts();
+    if (tutorialRunning_ && tutorial_) tutorial_->Draw();
+    if (cleanupHint_ && tutorial_) tutorial_->DrawArrows();
+  } else if (state_ == kLevelTutorialPlay || state_ == kLevelUpgradeScreen) {
+    if (tutorialRunning_ && tutorial_) {
+      tutorial_->Draw();
+      tutorial_->DrawArrows();
+    }
+    drawTexts();
+  }
+}

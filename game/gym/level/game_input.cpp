@@ -1,6 +1,103 @@
+// The player's input: presses, releases and moves offered to the gym's object lists, and
+// the keys (pause and the developer keys).
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/effects/special_effect_map.h"
 #include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_manager.h"
+#include "game/profile/game_profile.h"
 
-bool TGame::OnMouseDown(const TWindowPoint&) { return true; }
-bool TGame::OnMouseUp(const TWindowPoint&) { return true; }
-bool TGame::OnMouseMove(const TWindowPoint&) { return true; }
-bool TGame::OnKeyDown(char, int) { return false; }
+namespace {
+
+TGamePoint ToGame(const TWindowPoint& point) { return TGamePoint{point.x, point.y}; }
+
+// Offers the event to the list in order until one object takes it; answers the taker.
+template <class List, class Offer>
+typename List::value_type FirstTaker(const List& list, Offer&& offer) {
+  // A copy: a handler may change the level's lists.
+  const List objects = list;
+  for (const auto& object : objects)
+    if (offer(*object)) return object;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TGame::OnMouseDown(const TWindowPoint& point) {
+  if (state_ == kLevelLoading || state_ == kLevelInterlude) return true;
+  const bool blocking = tutorialRunning_ && !cleanupHint_ && tutorial_ && tutorial_->IsBlocking();
+  if ((blocking || tutorialFilter_) && tutorial_) {
+    tutorial_->OnMouseDown(point);
+    return true;
+  }
+  const TGamePoint p = ToGame(point);
+  FirstTaker(machines_, [&](TMachines& m) { return m.OnMouseDownCarrying(p, carried_); });
+  FirstTaker(stations_, [&](TStations& s) { return s.OnMouseDown(p); });
+  FirstTaker(showers_, [&](TShower& s) { return s.OnMouseDownCarrying(p, carried_); });
+  FirstTaker(requestItems_, [&](TRequestItem& i) { return i.OnMouseDown(p); });
+  if (auto customer = FirstTaker(customers_, [&](TBrellumCustomer& c) { return c.OnMouseDown(p); }))
+    carried_ = customer;
+  return true;
+}
+
+bool TGame::OnMouseUp(const TWindowPoint& point) {
+  if (state_ == kLevelLoading || state_ == kLevelInterlude) return true;
+  const bool blocking = tutorialRunning_ && !cleanupHint_ && tutorial_ && tutorial_->IsBlocking();
+  if ((blocking || tutorialFilter_) && tutorial_) {
+    tutorial_->OnMouseUp(point);
+    return true;
+  }
+  const TGamePoint p = ToGame(point);
+  FirstTaker(machines_, [&](TMachines& m) { return m.OnMouseUpCarrying(p, carried_); });
+  FirstTaker(stations_, [&](TStations& s) { return s.OnMouseUp(p); });
+  if (FirstTaker(showers_, [&](TShower& s) { return s.OnMouseUpCarrying(p, carried_); }) && carried_)
+    carried_.reset();
+  if (FirstTaker(customers_, [&](TBrellumCustomer& c) { return c.OnMouseUp(p); })) carried_.reset();
+  return true;
+}
+
+bool TGame::OnMouseMove(const TWindowPoint& point) {
+  if (state_ == kLevelLoading || state_ == kLevelInterlude) return true;
+  if (state_ == kLevelUpgradeScreen && IsButtonShown("ContinueTutorial") && !tutorialFilter_) return true;
+  if (tutorialRunning_ && tutorial_ && tutorial_->IsBlocking()) {
+    tutorial_->OnMouseMove(point);
+    return true;
+  }
+  const TGamePoint p = ToGame(point);
+  if (auto customer = FirstTaker(customers_, [&](TBrellumCustomer& c) { return c.OnMouseMove(p); }))
+    hovered_ = customer;
+  for (const auto& shower : ShowerList(showers_)) shower->OnMouseMoveCarrying(p, carried_);
+  for (const auto& machine : MachineList(machines_)) machine->OnMouseMoveCarrying(p, carried_);
+  for (const auto& station : StationList(stations_)) station->OnMouseMove(p);
+  return true;
+}
+
+bool TGame::OnKeyDown(char key, int modifiers) {
+  if (key == 27) {
+    Pause();
+    return true;
+  }
+  TGameProfile* profile = GetGameProfile();
+  if (!profile || !profile->IsCheatMode()) return false;
+  // An upper-case letter matches with any modifiers, a lower-case one only under Ctrl alone.
+  const auto is = [&](char upper) {
+    return key == upper || (key == static_cast<char>(upper - 'A' + 'a') && modifiers == 2);
+  };
+  if (key == '1') {
+    str chain;
+    if (scoreBoard_) scoreBoard_->AddScore(1000, -1, chain);
+  } else if (is('W')) {
+    ClearLevel();
+    state_ = kLevelWon;
+  } else if (is('L')) {
+    ClearLevel();
+    state_ = kLevelLost;
+  } else if (is('S')) {
+    effects_->PlayScript("fx/fx_sweating.lua", nullptr);
+  }
+  return false;
+}

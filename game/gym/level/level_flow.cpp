@@ -1,20 +1,289 @@
+// The level's flow: the dialog buttons' messages, the level's script functions, pause and
+// resume, the tutorial's start and skip, and the named windows of the level screen.
+#include "core/app/platform.h"
+#include "core/base/log.h"
+#include "core/ui/message.h"
+#include "core/ui/modal_window.h"
+#include "core/ui/window_manager.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/dialogs/image_button.h"
+#include "game/gym/dialogs/level_dialog.h"
+#include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
+#include "game/gym/level/level_support.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_manager.h"
+#include "game/music/music_playlist.h"
+#include "game/profile/game_profile.h"
+#include "game/widgets/game_button.h"
 
-bool TGame::HandleMessage(TMessage*) { return true; }
-void TGame::SendGameMessage(const str&) {}
-void TGame::ClearMusic() {}
+using level_support::SetStateInt;
+
+namespace {
+
+struct TButtonPlace {
+  const char* name;
+  int x, y;
+  bool relative;  // added to the position the caller gives
+};
+
+// Where ShowButton puts the named windows; a negative value counts back from the parent's
+// far edge.
+constexpr TButtonPlace kButtonPlaces[] = {
+    {"menu", 0, 530, false},          {"skiptutorial", 640, -40, false}, {"BuyUpgrade", 45, 157, true},
+    {"CancelUpgrade", 170, 157, true}, {"EndUpgradeMode", 670, 530, false}, {"DecorButton", 5, 530, false},
+    {"ContinueTutorial", 0, 0, true}, {"ContinueTutorialtx", 0, 0, true}, {"upgrade", 535, 510, false},
+};
+
+void Show(TWindow* window, bool show) {
+  if (!window) return;
+  const uint32_t flags = window->GetFlags();
+  window->SetFlags(show ? (flags | kWindowVisible) : (flags & ~static_cast<uint32_t>(kWindowVisible)));
+}
+
+// Places the window; a negative coordinate counts back from its parent's far edge.
+void PlaceInParent(TWindow* window, int x, int y) {
+  TWindow* parent = window->GetParent();
+  if (parent && x < 0) x += parent->GetWidth();
+  if (parent && y < 0) y += parent->GetHeight();
+  window->SetPosition(x, y);
+}
+
+str Format(const char* format, int a) {
+  str text;
+  text.Printf(format, a);
+  return text;
+}
+
+str Format(const char* format, int a, int b) {
+  str text;
+  text.Printf(format, a, b);
+  return text;
+}
+
+}  // namespace
+
+TWindow* TGame::FindScreenWindow(const str& name) const {
+  TWindow* screen = GetParent();
+  return screen ? screen->FindChild(name, -1) : nullptr;
+}
+
+void TGame::ShowButton(const str& name, int x, int y) {
+  TWindow* window = FindScreenWindow(name);
+  if (!window) return;
+  Show(window, true);
+  for (const TButtonPlace& place : kButtonPlaces) {
+    if (name != place.name) continue;
+    if (place.relative) {
+      PlaceInParent(window, x + place.x, y + place.y);
+    } else {
+      PlaceInParent(window, place.x, place.y);
+    }
+    break;
+  }
+  if (name == "ContinueTutorial") {
+    if (TWindow* text = FindScreenWindow("ContinueTutorialtx")) {
+      Show(text, true);
+      PlaceInParent(text, x - 60, y - 7);
+    }
+    continueTutorialShown_ = true;
+  }
+}
+
+void TGame::HideButton(const str& name) {
+  Show(FindScreenWindow(name), false);
+  if (name == "DecorButton") Show(FindScreenWindow("DecorButtontx"), false);
+  if (name == "ContinueTutorial") {
+    Show(FindScreenWindow("ContinueTutorialtx"), false);
+    continueTutorialShown_ = false;
+  }
+}
+
+bool TGame::IsButtonShown(const str& name) const {
+  TWindow* window = FindScreenWindow(name);
+  return window && window->GetFlags() == kWindowVisible;
+}
+
+bool TGame::HandleMessage(TMessage* message) {
+  if (!message || message->GetType() != kLevelButtonMessage) return true;
+  const str& name = message->GetName();
+  if (name == "lets_workout" || name == "continue") {
+    if (dialog_->GetParent() == this) {
+      std::unique_ptr<TWindow> removed = RemoveChild(dialog_);
+      dialogHolder_.reset(static_cast<TLevelDialog*>(removed.release()));
+    }
+    if (state_ == kLevelIntro) {
+      dialog_->DropBackground();
+      SetState(kLevelPlay);
+      ResetLevelStatistics();
+      ShowButton("menu");
+      if (tutorial_ && tutorial_->GetStepCount() > 0) StartTutorial();
+      if (scoreBoard_) scoreBoard_->ShowScore(true);
+      root_->SetVisible(true);
+    } else if (state_ == kLevelWon) {
+      SaveProgress();
+      ++level_;
+      if (level_ > kLastStoryLevel) {
+        SaveProgress();
+        return true;
+      }
+      TWindowManager* manager = GetInstalledWindowManager();
+      if (!manager) return true;
+      manager->PopModalsTo(kLevelScreenName);
+      if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt("currentLevel", level_);
+      manager->PushDialog(LevelScriptName(), "", "", "");
+    }
+    return true;
+  }
+  if (name == "ui.dialog.restartlevel.title") {
+    TWindowManager* manager = GetInstalledWindowManager();
+    if (!manager) return true;
+    manager->PopModalsTo(kLevelScreenName);
+    KRMusicManager::Get().Stop();
+    PushLevelScript();
+  }
+  return true;
+}
+
+str TGame::LevelScriptName() const {
+  return endless_ ? Format("assets/scripts/definitions/levels/arcade%d.lua", venue_)
+                  : Format("assets/scripts/definitions/levels/level%d.%d.lua", venue_, level_);
+}
+
+void TGame::PushLevelScript() {
+  if (TWindowManager* manager = GetInstalledWindowManager()) manager->PushDialog(LevelScriptName(), "", "", "");
+}
+
+void TGame::SendGameMessage(const str& text) {
+  TWindowManager* manager = GetInstalledWindowManager();
+  if (text == "quit") {
+    if (TGameProfile* profile = GetGameProfile()) profile->QuitToMainMenu();
+  } else if (text == "ui.game.pause") {
+    Pause();
+  } else if (text == "ui.game.unpause") {
+    Unpause();
+  } else if (text == "ui.dialog.restartlevel.title") {
+    if (!manager) return;
+    manager->PopModalsTo(kLevelScreenName);
+    if (!endless_) {
+      resultKind_ = kResultRestarted;
+      ReportLevelStatistics();
+    }
+    PushLevelScript();
+  } else if (text == "ui.pause.quit") {
+    resultKind_ = kResultQuit;
+    if (manager) manager->PopModalsTo(kLevelScreenName);
+    ReportLevelStatistics();
+  }
+}
+
+void TGame::ClearMusic() { KRMusicManager::Get().Clear(); }
+
 bool TGame::ChooseDecor(int) { return false; }
-void TGame::SkipTutorial() {}
-void TGame::ButtonContinue() {}
-int TGame::GetDecorUpgradePrice(int) { return 0; }
+
+int TGame::GetDecorUpgradePrice(int kind) {
+  return kind >= 1 && kind <= 3 ? static_cast<int>(decorPriceFactor_ * 1000.0f) : 0;
+}
+
 int TGame::GetDecorUpgradeLevel(int, int) { return -1; }
-void TGame::Pause() {}
-void TGame::Unpause() {}
-void TGame::StartTutorial() {}
-void TGame::PauseAnimations(bool) {}
-void TGame::PauseOnDeactivation() {}
-void TGame::ReleaseCarried() {}
-void TGame::PushLevelScript() {}
-str TGame::LevelScriptName() const { return str(); }
-void TGame::TakeFocus() {}
-TWindow* TGame::FindScreenWindow(const str&) const { return nullptr; }
+
+void TGame::SkipTutorial() {
+  tutorialRunning_ = false;
+  tutorialFilter_ = false;
+  HideButton("skiptutorial");
+  HideButton("ContinueTutorial");
+  if (tutorial_) tutorial_->ClearSteps();
+  tutorialOutcome_ = 1;
+  if (tutorial_ && tutorial_->GetRecordedState() == kLevelUpgradeScreen) {
+    SetStateInt("UpgradeScreenTime", 1);
+    state_ = kLevelUpgradeScreen;
+  } else {
+    SetState(kLevelPlay);
+  }
+  SetStateInt("TutorialTime", 0);
+}
+
+void TGame::ButtonContinue() {
+  if (tutorial_) tutorial_->Continue();
+  HideButton("ContinueTutorial");
+}
+
+void TGame::StartTutorial() {
+  tutorialRunning_ = true;
+  level_support::GetState("TutorialTime");
+  SetStateInt("PlayTime", 0);
+  SetStateInt("TutorialTime", 1);
+  if (auto* button = dynamic_cast<KRButton*>(FindScreenWindow("ContinueTutorial"))) button->SetBlinking(true);
+}
+
+void TGame::TakeFocus() {
+  TWindowManager* manager = GetInstalledWindowManager();
+  if (!manager || manager->GetFocusWindow() == this) return;
+  TWindow* previous = manager->GetFocusWindow();
+  manager->SetFocusWindow(this);
+  OnFocus(previous);
+}
+
+void TGame::Pause() {
+  KRMusicManager::Get().Pause();
+  PauseAnimations(true);
+  pausedState_ = state_;
+  state_ = kLevelPaused;
+  SetStateInt("PlayTime", 0);
+
+  TWindowManager* manager = GetInstalledWindowManager();
+  if (!manager) return;
+  auto pause = std::make_unique<TModalWindow>();
+  TModalWindow* window = pause.get();
+  window->SetSize(800, 600);
+  manager->RunScriptInWindow(window, kPauseScript);
+  TWindow* previous = manager->GetFocusWindow();
+  manager->PushModal(std::move(pause));
+  manager->SetFocusWindow(window);
+  window->OnFocus(previous);
+}
+
+void TGame::Unpause() {
+  KRMusicManager::Get().Resume();
+  TakeFocus();
+  if (continueTutorialShown_) {
+    Show(FindScreenWindow("ContinueTutorial"), true);
+    Show(FindScreenWindow("ContinueTutorialtx"), true);
+    continueTutorialShown_ = false;
+  }
+  lastTick_ = TPlatform::Timer();
+  SetStateInt("PlayTime", 1);
+  PauseAnimations(false);
+  state_ = pausedState_;
+}
+
+void TGame::PauseAnimations(bool pause) {
+  const auto apply = [pause](TBrellumStateAnim* sprite) {
+    if (!sprite) return;
+    if (!pause) {
+      sprite->Pause(false, -1);
+    } else if (sprite->IsPlaying(-1)) {
+      sprite->Pause(true, -1);
+    }
+  };
+  apply(carried_.get());
+  if (waitingLine_)
+    for (const auto& customer : waitingLine_->GetQueue()) apply(customer.get());
+  for (const auto& shower : showers_) apply(shower.get());
+  for (const auto& machine : machines_) apply(machine.get());
+  for (const auto& customer : customers_) apply(customer.get());
+  for (const auto& station : stations_) apply(station.get());
+  apply(heroine_.get());
+}
+
+void TGame::PauseOnDeactivation() {
+  if (state_ == kLevelPlay || state_ == kLevelUpgradeScreen || state_ == kLevelTutorialPlay) Pause();
+}
+
+void TGame::ReleaseCarried() {
+  if (carried_) OnMouseUp(TWindowPoint{0, 0});
+}

@@ -1,14 +1,314 @@
-#include "game/gym/level/game.h"
+// The level load: ten steps, one per frame update while the level is loading, each reading
+// its part of the level script's tables.
+#include <algorithm>
 
-bool TGame::LoadStep() { return true; }
-void TGame::LoadMachines() {}
-void TGame::LoadCustomers() {}
-void TGame::LoadShowers() {}
-void TGame::LoadHeroine() {}
-void TGame::LoadAssets() {}
-void TGame::CreateScoreBoard() {}
-void TGame::LoadLevelScore() {}
-void TGame::LoadMusic() {}
-void TGame::CreateTutorial() {}
-void TGame::ResetLevel() {}
-void TGame::LoadEndlessSettings() {}
+#include "core/app/platform.h"
+#include "core/base/log.h"
+#include "core/render/texture.h"
+#include "core/script/lua_table.h"
+#include "core/ui/window_manager.h"
+#include "core/ui/window_script.h"
+#include "game/assets/game_asset_maps.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/level/level_support.h"
+#include "game/gym/level/script_tables.h"
+#include "game/gym/machines/machine_definition.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_manager.h"
+#include "game/music/music_playlist.h"
+#include "game/profile/game_profile.h"
+#include "game/sprite/state_anim.h"
+#include "game/widgets/loading_box.h"
+
+namespace {
+
+using level_support::ScriptState;
+
+using TablePtr = std::unique_ptr<TLuaTable>;
+
+// "Level"[key]["Objects"], or null.
+TablePtr LevelObjects(const char* key) {
+  TablePtr level(ReadGlobalTable(ScriptState(), "Level"));
+  TablePtr part(level ? level->GetTable(key) : nullptr);
+  return TablePtr(part ? part->GetTable("Objects") : nullptr);
+}
+
+TGymObjectEntry ReadEntry(const TLuaTable& table) {
+  TGymObjectEntry entry;
+  entry.name = table.GetString("sName", str(""));
+  entry.column = TruncateToInt(table.GetNumber("nColumn", 0));
+  entry.row = TruncateToInt(table.GetNumber("nRow", 0));
+  return entry;
+}
+
+constexpr int kStationColumn = 4;
+constexpr int kShowerColumn = 5;
+constexpr const char* kCursorImages[3] = {"assets/cursor/cursor_01?colorkeyed", "assets/cursor/cursor_02?colorkeyed",
+                                          "assets/cursor/cursor_03?colorkeyed"};
+constexpr const char* kPreloadedSound = "assets/audio/sfx/machine_fix.ogg";
+
+}  // namespace
+
+bool TGame::LoadStep() {
+  if (loadingBox_) loadingBox_->SetProgress(TLoadingBox::FrameForLoadStep(loadStep_));
+  switch (loadStep_) {
+    case 0:
+      ResetLevel();
+      LoadLevelScore();
+      break;
+    case 1:
+      if (endless_) LoadEndlessSettings();
+      LoadMusic();
+      CreateTutorial();
+      break;
+    case 2:
+      CreateScoreBoard();
+      break;
+    case 3:
+      LoadShowers();
+      break;
+    case 5:
+      LoadMachines();
+      break;
+    case 6:
+      LoadAssets();
+      break;
+    case 7:
+      LoadHeroine();
+      break;
+    case 8:
+      if (!endless_) LoadCustomers();
+      break;
+    case 9:
+      // The first play step counts from here.
+      lastTick_ = TPlatform::Timer();
+      break;
+    default:
+      break;
+  }
+  if (loadStep_ < kLoadStepCount) ++loadStep_;
+  return loadStep_ >= kLoadStepCount;
+}
+
+void TGame::ResetLevel() {
+  for (const char* name : {"menu", "skiptutorial", "ContinueTutorial"}) HideButton(str(name));
+  ClearLevel();
+  cleanupCount_ = 0;
+  cleanupHint_ = false;
+  if (scoreBoard_) scoreBoard_->SetScore(0);
+
+  TGameProfile* profile = GetGameProfile();
+  venue_ = profile ? profile->GetPlayerInt("currentMap", 1) : 1;
+  level_ = profile ? profile->GetPlayerInt("currentLevel", 2) : 2;
+  if (venue_ == 1) decorPriceFactor_ = tuning_.upgradeCostModifierVenue1;
+  if (profile && profile->GetCurrentGameMode() != 0) level_ = 1;
+
+  if (TWindowManager* manager = GetInstalledWindowManager()) {
+    TWindow* previous = manager->GetFocusWindow();
+    manager->SetFocusWindow(this);
+    OnFocus(previous);
+  }
+}
+
+void TGame::LoadLevelScore() {
+  TablePtr level(ReadGlobalTable(ScriptState(), "Level"));
+  TablePtr score(level ? level->GetTable("LevelScore") : nullptr);
+  passGoal_ = score ? TruncateToInt(score->GetNumber("nScorePass", 0)) : 0;
+  expertGoal_ = score ? TruncateToInt(score->GetNumber("nScoreExpert", 0)) : 0;
+  // An endless goal of 0 would be "reached" on every tick and raise the level every 20 ms.
+  if (endless_ && passGoal_ <= 0) {
+    DebugLog("Endless level %d: pass goal %d is not above 0; 100 is used", venue_, passGoal_);
+    passGoal_ = 100;
+  }
+}
+
+void TGame::LoadEndlessSettings() {
+  waitingLine_ = TWaitingLine::Create(root_);
+  waitingLine_->SetGame(this);
+
+  TablePtr level(ReadGlobalTable(ScriptState(), "Level"));
+  TablePtr settings(level ? level->GetTable("EndlessSettings") : nullptr);
+  TEndlessSettings& e = endlessSettings_;
+  if (settings) {
+    e.creationIntervalMs = TruncateToInt(settings->GetNumber("nCreationTimeMlls", 0));
+    e.intervalDecrementMs = TruncateToInt(settings->GetNumber("nDecrementMlls", 0));
+    e.minArrivals = TruncateToInt(settings->GetNumber("nMinGuestCount", 0));
+    e.maxArrivals = TruncateToInt(settings->GetNumber("nMaxGuestCount", 0));
+    e.goalFactor = static_cast<float>(settings->GetNumber("fScorePercentage", 0));
+    e.goalFactorDecrement = static_cast<float>(settings->GetNumber("fScorePercentageDecrement", 0));
+  }
+  e.shares.clear();
+  TablePtr alloc(LevelObjects("CustomerAlloc"));
+  for (const TTableEntry& entry : TableEntries(alloc.get())) {
+    TCustomerShare share;
+    share.typeName = entry.key->GetString();
+    share.percent = TruncateToInt(atof(entry.value->GetString().c_str()) * 100.0);
+    e.shares.push_back(share);
+    // Loads the type's definition and art ahead of play.
+    if (share.percent >= 0) TBrellumCustomer::CreateByType(share.typeName);
+  }
+  e.arrivalTimerMs = e.creationIntervalMs;
+  e.nextShare = 0;
+}
+
+void TGame::LoadMusic() {
+  lua_State* L = ScriptState();
+  TablePtr header(ReadGlobalTable(L, "DataHeader"));
+  str venueTable;
+  venueTable.Printf("MusicVenue%d", venue_);
+  TablePtr music(ReadGlobalTable(L, venueTable.c_str()));
+  const str base = (header ? header->GetString("path", str("")) : str("")) +
+                   (music ? music->GetString("folder", str("")) : str("")) +
+                   (header ? header->GetString("name", str("")) : str(""));
+  const int songs = music ? TruncateToInt(music->GetNumber("sizeChunk", 0)) : 0;
+  KRMusicManager& playlist = KRMusicManager::Get();
+  for (int i = 0; i < songs; ++i) {
+    str song;
+    song.Printf("%d.ogg", i);
+    playlist.AddSong(base + song);
+  }
+  playlist.LoadEndSong();
+}
+
+void TGame::CreateTutorial() {
+  if (endless_) return;
+  tutorial_ = std::make_shared<KRTutorialManager>();
+  tutorial_->Load(venue_, level_);
+  tutorial_->SetGame(this);
+  tutorialFilter_ = tutorial_->IsFilterOn();
+}
+
+void TGame::CreateScoreBoard() {
+  scoreBoard_ = TScoreBoard::Create(kObjectLayer, venue_, level_);
+  scoreBoard_->SetGame(this);
+  scoreBoard_->Init(kObjectLayer);
+  scoreBoard_->SetExpertGoal(expertGoal_);
+  scoreBoard_->SetGoal(passGoal_);
+  root_->AddChild(scoreBoard_);
+  scoreBoard_->ShowScore(false);
+}
+
+void TGame::LoadShowers() {
+  TablePtr level(ReadGlobalTable(ScriptState(), "Level"));
+  TablePtr disasters(level ? level->GetTable("Disasters") : nullptr);
+  TablePtr disasterObjects(disasters ? disasters->GetTable("Objects") : nullptr);
+  const str schedule = disasterObjects ? disasterObjects->GetString("Shower", str("")) : str("");
+
+  int x = kFirstShowerX;
+  TablePtr objects(LevelObjects("WOMachines"));
+  for (const TTableEntry& item : TableEntries(objects.get())) {
+    const TGymObjectEntry entry = ReadEntry(*item.value);
+    if (entry.column != kShowerColumn) continue;
+    std::shared_ptr<TShower> shower = TShower::Create(entry, schedule, kObjectLayer);
+    if (!shower) continue;
+    shower->SetGame(this);
+    shower->Setup(kObjectLayer);
+    shower->SetPosition(static_cast<float>(x), 0, kAnchorTopLeft);
+    root_->AddChild(shower);
+    showers_.push_back(shower);
+    x += kShowerSpacing;
+  }
+}
+
+void TGame::LoadMachines() {
+  TablePtr objects(LevelObjects("WOMachines"));
+  for (const TTableEntry& item : TableEntries(objects.get())) {
+    const TGymObjectEntry entry = ReadEntry(*item.value);
+    if (entry.column == kShowerColumn) continue;
+    if (entry.column == kStationColumn) {
+      std::shared_ptr<TStations> station = TStations::Create(entry, kObjectLayer);
+      if (!station) continue;
+      station->SetGame(this);
+      station->Setup(kObjectLayer);
+      station->AddItemsToParent();
+      root_->AddChild(station);
+      objects_.push_back(station);
+      stations_.push_back(station);
+    } else {
+      std::shared_ptr<TMachines> machine = TMachines::Create(entry, kObjectLayer);
+      if (!machine) continue;
+      machine->SetGame(this);
+      machine->Setup(kObjectLayer);
+      root_->AddChild(machine);
+      objects_.push_back(machine);
+      machines_.push_back(machine);
+      actors_.push_back(machine);
+    }
+  }
+  for (const auto& machine : machines_) {
+    machine->UpdateHitRect();
+    obstacles_.push_back(machine->GetObstacleRect());
+  }
+  // The stations stand in a row along the wall: each one's obstacle reaches left to the
+  // one before it.
+  int limit = 1000;
+  for (const auto& station : stations_) {
+    TRect r = station->TBrellumAnimSprite::GetBounds(-1);
+    r.left = std::min(r.left, limit);
+    r.top += station->GetHeight() / 2;
+    obstacles_.push_back(r);
+    limit = r.left;
+  }
+}
+
+void TGame::LoadAssets() {
+  popupBackground_ = TSprite::Create(0, GetGameTexture(kPopupBackground));
+  popupBackground_->SetVisible(true);
+  popupBackground_->SetSpec(TDrawSpec(TVec2{400, 300}, 0.5f, 1.0f, 0));
+
+  cleanEffect_ = TBrellumStateAnim::Create(kCleanEffectLayer);
+  cleanEffect_->AddState(kCleanEffectAnimation);
+  root_->AddChild(cleanEffect_);
+  cleanEffect_->SetVisible(false);
+  cleanEffect_->SetPosition(0, 0);
+
+  for (int kind = 0; kind < 3; ++kind) cursors_[kind] = TTexture::GetSimple(kCursorImages[kind]);
+  preloadedSound_ = GetGameSound(kPreloadedSound, true, 1001);
+}
+
+void TGame::LoadHeroine() {
+  TablePtr objects(LevelObjects("Kesh"));
+  for (const TTableEntry& item : TableEntries(objects.get())) {
+    std::shared_ptr<TBrellumKesh> kesh = TBrellumKesh::Create(item.value->GetString(), kObjectLayer);
+    if (!kesh) continue;
+    kesh->SetGame(this);
+    kesh->Init();
+    kesh->SetObstacles(obstacles_);
+    root_->AddChild(kesh);
+    objects_.push_back(kesh);
+    actors_.push_back(kesh);
+    heroines_.push_back(kesh);
+  }
+  if (heroines_.empty()) {
+    DebugLog("Level %d.%d names no heroine: the level cannot be played", venue_, level_);
+    return;
+  }
+  heroine_ = heroines_.front();
+}
+
+void TGame::LoadCustomers() {
+  waitingLine_ = TWaitingLine::Create(root_);
+  waitingLine_->SetGame(this);
+  TablePtr objects(LevelObjects("CustomerEntry"));
+  const int count = ArrayLength(objects.get());
+  // The last entry first: the schedule then holds the entries in reverse.
+  for (int i = count; i >= 1; --i) {
+    TablePtr entry(objects->GetTableAt(i));
+    if (!entry) continue;
+    std::shared_ptr<TBrellumCustomer> customer = TBrellumCustomer::CreateFromEntry(*entry, kObjectLayer);
+    if (!customer) continue;
+    customer->SetGame(this);
+    root_->AddChild(customer);
+    if (venue_ == 1 && level_ == 1 && customer->GetName() == "HungryManC") customer->SetEnergy(4);
+    customers_.push_back(customer);
+    objects_.push_back(customer);
+    actors_.push_back(customer);
+    waitingLine_->Schedule(customer);
+  }
+}

@@ -1,17 +1,348 @@
-#include "game/gym/level/game.h"
+// What the level does once it is loaded: the intro, the play update in its fixed order,
+// endless arrivals and goal raises, the tutorial and interlude updates, the level-end test
+// and the clean-up guidance.
+#include <algorithm>
+#include <cstdlib>
 
-void TGame::PrepareIntro() {}
-void TGame::IntroUpdate(int32_t) {}
-void TGame::PlayUpdate(int32_t) {}
-void TGame::TutorialUpdate(int32_t) {}
-void TGame::InterludeUpdate(int32_t) {}
-void TGame::ClearLevel() {}
-void TGame::UpdateFloatingTexts(int32_t) {}
-void TGame::EndlessArrivals(int32_t) {}
-void TGame::RaiseEndlessGoal() {}
-void TGame::TutorialTick(int32_t) {}
-void TGame::UpdateButtons(int32_t) {}
-void TGame::UpdateCleanupGuidance() {}
-bool TGame::CheckLevelEnd() { return false; }
-void TGame::ChooseGuideItem() {}
-void TGame::FindDirtyMachine() {}
+#include "core/base/log.h"
+#include "core/script/lua_table.h"
+#include "core/ui/window_manager.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/dialogs/level_dialog.h"
+#include "game/gym/effects/special_effect_map.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/level/level_support.h"
+#include "game/gym/level/script_tables.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/scoring/scoring.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_manager.h"
+#include "game/music/music_playlist.h"
+#include "game/sprite/moving_particle.h"
+#include "game/widgets/game_button.h"
+#include "game/widgets/loading_box.h"
+
+using level_support::Text;
+
+namespace {
+
+constexpr const char* kCleanupEffect = "fx/fx_cleanup_time.lua";
+
+str Format(const char* format, int a) {
+  str text;
+  text.Printf(format, a);
+  return text;
+}
+
+str Format(const char* format, int a, int b) {
+  str text;
+  text.Printf(format, a, b);
+  return text;
+}
+
+// The station name without its upgrade digit.
+str BaseName(const str& name) { return name.length() > 0 ? name.Substr(0, name.length() - 1) : name; }
+
+}  // namespace
+
+void TGame::PrepareIntro() {
+  str texts[4];
+  if (!endless_) {
+    texts[0] = Text(Format("introText%d.%d", venue_, level_));
+    texts[1] = Text(Format("winText%d.%d", venue_, level_));
+    texts[2] = Text(Format("loseText%d.%d", venue_, level_));
+  } else {
+    texts[0] = Text(Format("arcadeNoteText%d", venue_));
+    texts[2] = Text(Format("arcadeLoseText%d", venue_));
+  }
+  dialog_->SetupTexts(kPopupBackground, texts[0], texts[1], texts[2], texts[3], endless_, false);
+  dialog_->SetPosition(0, 0);
+  if (!endless_) {
+    dialog_->SetTitle(Text("current_level2") + Format(" %d.%d\n\n", venue_, level_));
+  } else if (scoreBoard_) {
+    scoreBoard_->ShowScore(true);
+  }
+  dialog_->ShowMode(TLevelDialog::kIntro);
+  dialog_->SetScores(0, passGoal_, expertGoal_, false);
+  loadingBox_.reset();
+}
+
+void TGame::IntroUpdate(int32_t step) {
+  if (!dialog_->GetParent()) {
+    dialog_->SetFlags(dialog_->GetFlags() | kWindowVisible);
+    AddChild(std::move(dialogHolder_), false);
+    loadingBox_.reset();
+    root_->SetVisible(true);
+    return;
+  }
+  dialog_->Animate(step);
+}
+
+void TGame::PlayUpdate(int32_t step) {
+  TakeFocus();
+  playTime_ += step;
+  if (endless_) {
+    if (endlessLives_ > 0) EndlessArrivals(step);
+    RaiseEndlessGoal();
+  }
+  if (heroine_) heroine_->Update(step);
+  if (waitingLine_) waitingLine_->Update(step, static_cast<uint32_t>(playTime_));
+  // Copies: an object's update may take itself out of the level's lists.
+  const CustomerList customers = customers_;
+  for (const auto& customer : customers) customer->Update(step);
+  for (const auto& shower : ShowerList(showers_)) shower->DisasterUpdate(step);
+  for (const auto& station : StationList(stations_)) station->Update(step);
+  if (scoreBoard_) scoreBoard_->Update(step);
+  UpdateFloatingTexts(step);
+  for (const auto& machine : MachineList(machines_)) machine->Update(step);
+  if (!CheckLevelEnd()) UpdateCleanupGuidance();
+  if (tutorialRunning_ && tutorial_) {
+    tutorial_->SetObservedState(state_);
+    TutorialTick(step);
+  }
+}
+
+bool TGame::CheckLevelEnd() {
+  if (!endless_) {
+    if (!customers_.empty() || cleanupCount_ != 0 || tutorialRunning_) return false;
+    floatingMessage_->SetVisible(false);
+    HideButton("menu");
+    dialog_->SetScores(GetScore(), passGoal_, expertGoal_, false);
+    if (cleanupHint_) {
+      effects_->FadeOutGroup(cleanupEffectId_ / 100 * 100, 2.0f);
+      cleanupHint_ = false;
+    }
+    KRMusicManager::Get().Stop();
+    if (GetScore() >= passGoal_) {
+      PlayEndEffect();
+      stateAfterInterlude_ = kLevelWon;
+      interludeMs_ = kWonInterludeMs;
+    } else {
+      KRMusicManager::Get().PlayEndSong();
+      stateAfterInterlude_ = kLevelLost;
+      interludeMs_ = kLostInterludeMs;
+    }
+    state_ = kLevelInterlude;
+    return true;
+  }
+  if (endlessLives_ > 0) return false;
+  KRMusicManager::Get().Stop();
+  KRMusicManager::Get().PlayEndSong();
+  dialog_->SetScores(GetScore(), passGoal_, expertGoal_, false);
+  stateAfterInterlude_ = kLevelLost;
+  interludeMs_ = kLostInterludeMs;
+  state_ = kLevelInterlude;
+  return true;
+}
+
+void TGame::UpdateCleanupGuidance() {
+  if (endless_ || !customers_.empty() || cleanupCount_ <= 0) return;
+  const bool firstTick = !cleanupHint_;
+  if (firstTick) {
+    cleanupHint_ = true;
+    cleanupEffectId_ = effects_->PlayScript(kCleanupEffect, nullptr);
+  }
+  if (floorItems_.empty()) {
+    if (guideMachine_ && guideMachine_->IsDirty()) return;
+    FindDirtyMachine();
+    return;
+  }
+  std::shared_ptr<TRequestItem> first = heroine_ ? heroine_->GetFirstHandItem() : nullptr;
+  std::shared_ptr<TRequestItem> second = heroine_ ? heroine_->GetSecondHandItem() : nullptr;
+  const auto holds = [&](const std::shared_ptr<TRequestItem>& item) { return item && (item == first || item == second); };
+  if (firstTick || !guideItem_) {
+    ChooseGuideItem();
+    return;
+  }
+  if (guideItem_ != floorItems_.front() && !guideItemHeld_) {
+    ChooseGuideItem();
+  } else if (holds(guideItem_) && !guideItemHeld_) {
+    ChooseGuideItem();
+  } else if (!holds(guideItem_) && guideItem_ != floorItems_.front()) {
+    guideItem_.reset();
+    guideItemHeld_ = false;
+  }
+}
+
+void TGame::FindDirtyMachine() {
+  if (!tutorial_) return;
+  tutorial_->SetArrowsEnabled(false);
+  guideMachine_.reset();
+  for (const auto& machine : machines_)
+    if (machine->IsDirty()) {
+      guideMachine_ = machine;
+      break;
+    }
+  if (!guideMachine_) return;
+  tutorial_->SetArrowsEnabled(true);
+  tutorial_->PlaceArrows(guideMachine_, nullptr);
+}
+
+void TGame::ChooseGuideItem() {
+  std::shared_ptr<TRequestItem> first = heroine_ ? heroine_->GetFirstHandItem() : nullptr;
+  std::shared_ptr<TRequestItem> second = heroine_ ? heroine_->GetSecondHandItem() : nullptr;
+  guideItem_.reset();
+  for (const auto& item : floorItems_)
+    if (item == first) guideItem_ = item;
+  if (!guideItem_)
+    for (const auto& item : floorItems_)
+      if (item == second) guideItem_ = item;
+  if (!guideItem_ && !floorItems_.empty()) guideItem_ = floorItems_.front();
+  if (!guideItem_ || !tutorial_) return;
+
+  const bool held = guideItem_ == first || guideItem_ == second;
+  guideItemHeld_ = held;
+  if (!held) {
+    tutorial_->SetArrowsEnabled(true);
+    tutorial_->PlaceArrows(nullptr, guideItem_);
+    return;
+  }
+  const char* stationName = guideItem_->GetItemKind() == TRequestItem::kItemTowel   ? "towelstation"
+                            : guideItem_->GetItemKind() == TRequestItem::kItemWater ? "waterstation"
+                                                                                      : nullptr;
+  std::shared_ptr<TStations> target;
+  if (stationName)
+    for (const auto& station : stations_)
+      if (BaseName(station->GetName()) == stationName) {
+        target = station;
+        break;
+      }
+  tutorial_->SetArrowsEnabled(target != nullptr);
+  if (target) tutorial_->PlaceArrows(target, nullptr);
+}
+
+void TGame::EndlessArrivals(int32_t step) {
+  TEndlessSettings& e = endlessSettings_;
+  e.arrivalTimerMs += step;
+  if (e.arrivalTimerMs <= e.creationIntervalMs) return;
+  e.arrivalTimerMs -= e.creationIntervalMs;
+  // Bad data must not divide by zero or loop for ever.
+  const int maximum = std::max(e.maxArrivals, e.minArrivals);
+  const int count = e.minArrivals + std::rand() % (maximum - e.minArrivals + 1);
+  const bool anyChance = std::any_of(e.shares.begin(), e.shares.end(), [](const TCustomerShare& s) { return s.percent > 0; });
+  if (count > 0 && !anyChance) {
+    DebugLog("Endless level %d: no customer type has a share above 0; nobody arrives", venue_);
+    return;
+  }
+  std::unique_ptr<TLuaTable> level(ReadGlobalTable(level_support::ScriptState(), "Level"));
+  std::unique_ptr<TLuaTable> entries(level ? level->GetTable("CustomerEntry") : nullptr);
+  std::unique_ptr<TLuaTable> objects(entries ? entries->GetTable("Objects") : nullptr);
+  const int entryCount = ArrayLength(objects.get());
+
+  int created = 0;
+  while (created < count) {
+    if (e.nextShare >= e.shares.size()) e.nextShare = 0;
+    const TCustomerShare& share = e.shares[e.nextShare];
+    if (share.percent != 0 && share.percent >= std::rand() % 100 + 1) {
+      ++created;
+      for (int i = entryCount; i >= 1; --i) {
+        std::unique_ptr<TLuaTable> entry(objects->GetTableAt(i));
+        if (!entry || entry->GetString("sName", str("")) != share.typeName) continue;
+        std::shared_ptr<TBrellumCustomer> customer = TBrellumCustomer::CreateFromEntry(*entry, kObjectLayer);
+        if (!customer) continue;
+        customer->SetGame(this);
+        customers_.push_back(customer);
+        actors_.push_back(customer);
+        if (waitingLine_) waitingLine_->Schedule(customer);
+        objects_.push_back(customer);
+        root_->AddChild(customer);
+      }
+    }
+    ++e.nextShare;
+  }
+}
+
+void TGame::RaiseEndlessGoal() {
+  TScoring* scoring = scoreBoard_ ? scoreBoard_->GetScoring() : nullptr;
+  if (!scoring) return;
+  const int goal = scoreBoard_->GetGoal();
+  // A goal of 0 would be reached on every tick.
+  if (goal <= 0 || scoring->GetTotal() < goal) return;
+  TEndlessSettings& e = endlessSettings_;
+  e.creationIntervalMs -= e.intervalDecrementMs;
+  if (e.creationIntervalMs < TEndlessSettings::kMinCreationIntervalMs)
+    e.creationIntervalMs = TEndlessSettings::kMinCreationIntervalMs;
+  ++level_;
+  scoreBoard_->SetGoal(static_cast<int>(static_cast<float>(goal) * e.goalFactor));
+  scoreBoard_->SetLevel(venue_, level_);
+  e.goalFactor -= e.goalFactorDecrement;
+  if (e.goalFactor < TEndlessSettings::kMinGoalFactor) e.goalFactor = TEndlessSettings::kMinGoalFactor;
+}
+
+void TGame::TutorialUpdate(int32_t step) {
+  if (!tutorialRunning_) return;
+  if (heroine_) heroine_->Update(step);
+  TutorialTick(step);
+  if (scoreBoard_) scoreBoard_->Update(step);
+  for (const auto& shower : ShowerList(showers_)) shower->DisasterUpdate(step);
+  for (const auto& station : StationList(stations_)) station->Update(step);
+  UpdateButtons(step);
+  UpdateFloatingTexts(step);
+}
+
+void TGame::TutorialTick(int32_t step) {
+  UpdateFloatingTexts(step);
+  if (!tutorial_) return;
+  tutorial_->Update(step);
+  if (tutorialFilter_ && tutorial_->GetStepCount() <= tutorial_->GetCurrentStepIndex()) {
+    tutorialFilter_ = false;
+    tutorial_->SetFilter(false);
+    HideButton("skiptutorial");
+  }
+}
+
+void TGame::UpdateButtons(int32_t step) {
+  if (tutorialRunning_)
+    if (auto* button = dynamic_cast<KRButton*>(FindScreenWindow("ContinueTutorial"))) button->UpdateBlink(step);
+  if (state_ == kLevelUpgradeScreen) {
+    if (scoreBoard_) scoreBoard_->LayoutForUpgrade();
+    if (TWindow* end = FindScreenWindow("EndUpgradeMode")) {
+      end->SetPosition(415, 533);
+      if (auto* button = dynamic_cast<KRButton*>(end)) button->UpdateBlink(step);
+    }
+  }
+}
+
+void TGame::InterludeUpdate(int32_t step) {
+  interludeMs_ -= step;
+  UpdateFloatingTexts(step);
+  if (heroine_) heroine_->Update(step);
+  if (interludeMs_ <= 0) state_ = stateAfterInterlude_;
+}
+
+void TGame::UpdateFloatingTexts(int32_t step) {
+  // One finished text leaves per tick; the ones after it wait for the next.
+  for (auto it = floatingTexts_.begin(); it != floatingTexts_.end(); ++it)
+    if (!(*it)->Step(step)) {
+      floatingTexts_.erase(it);
+      return;
+    }
+}
+
+void TGame::ClearLevel() {
+  for (const auto& customer : customers_) customer->ClearLinks();
+  for (const auto& machine : machines_) machine->ClearCustomer();
+  for (const auto& shower : showers_) shower->ClearCustomer();
+  if (root_) root_->RemoveAllChildren();
+  carried_.reset();
+  hovered_.reset();
+  guideItem_.reset();
+  guideMachine_.reset();
+  customers_.clear();
+  machines_.clear();
+  stations_.clear();
+  showers_.clear();
+  actors_.clear();
+  objects_.clear();
+  requestItems_.clear();
+  floorItems_.clear();
+  heroines_.clear();
+  disasterObjects_.clear();
+  customerTally_[0] = customerTally_[1] = 0;
+  KRMusicManager::Get().Clear();
+}

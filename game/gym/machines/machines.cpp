@@ -1,10 +1,61 @@
 #include "game/gym/machines/machines.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/app/platform.h"
+#include "core/base/log.h"
+#include "core/io/string_table.h"
 #include "core/sound/sound.h"
 #include "core/sprite/text_sprite.h"
+#include "game/asset_source/game_asset_source.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/task_badge.h"
 #include "game/sprite/moving_particle.h"
 
+namespace {
+
+constexpr int kColumnX[] = {60, 260, 460, 500};
+constexpr int kRowY[] = {270, 380, 490, 530};
+constexpr int kGridSize = 4;
+
+constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/checkmark.xml";
+constexpr const char* kTrainingEffect = "assets/images/fx/fx_speed/speed.xml";
+constexpr const char* kLocator = "assets/images/machines/locator/normal.xml";
+constexpr const char* kDirtSpots[] = {"assets/images/fx/fx_dirty/dirty01.xml", "assets/images/fx/fx_dirty/dirty02.xml",
+                                      "assets/images/fx/fx_dirty/dirty03.xml"};
+constexpr const char* kMachineSound = "assets/audio/sfx/machine_fix.ogg";
+constexpr const char* kMatchFont = "fonts/rounded_sans.mvec";
+constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
+constexpr int kSoundGroup = 1000;
+constexpr float kDirtStep = 0.02f;
+constexpr int kLayerBadge = 1;
+constexpr int kLayerTrainingEffect = -5;
+constexpr int kLayerDirt = 1000;
+constexpr int kLayerLocator = -1000;
+constexpr int kLayerMessage = 2;
+
+int GridValue(const int (&table)[kGridSize], int index, const char* what) {
+  if (index < 0 || index >= kGridSize) {
+    DebugLog("TMachines: %s %d is off the grid", what, index);
+    index = std::clamp(index, 0, kGridSize - 1);
+  }
+  return table[index];
+}
+
+std::shared_ptr<TSound> LoadMachineSound() { return LoadGameSound(kMachineSound, true, kSoundGroup); }
+
+void PlaceText(TTextSprite& text, int x, int y) {
+  text.SetSpec(TDrawSpec(TVec2{static_cast<float>(x), static_cast<float>(y)}, 1.0f, 1.0f, 0));
+}
+
+}  // namespace
+
 TMachines::TMachines(int layer) : TBrellumStateAnim(layer) { SetKind(kKindMachine); }
+
 TMachines::~TMachines() = default;
 
 std::shared_ptr<TMachines> TMachines::Create(const TGymObjectEntry& entry, int layer) {
@@ -20,38 +71,457 @@ std::shared_ptr<TMachines> TMachines::Cast(const std::shared_ptr<TSprite>& sprit
   return std::static_pointer_cast<TMachines>(sprite);
 }
 
-int TMachines::MachineGroupOfKind(int kindNumber) { (void)kindNumber; return -1; }
-int TMachines::ColumnX(int column) { (void)column; return 0; }
-int TMachines::RowY(int row) { (void)row; return 0; }
-void TMachines::Setup(int layer) { (void)layer; }
-void TMachines::LoadDefinition(const str& name) { (void)name; }
-void TMachines::Update(int elapsedMs) { (void)elapsedMs; }
-void TMachines::UpdateHitRect() {}
+int TMachines::MachineGroupOfKind(int kindNumber) {
+  if (kindNumber >= 0 && kindNumber <= 2) return 0;
+  if (kindNumber >= 9 && kindNumber <= 11) return 3;
+  if (kindNumber >= 15 && kindNumber <= 17) return 5;
+  if (kindNumber >= 21 && kindNumber <= 23) return 7;
+  return -1;
+}
+
+int TMachines::ColumnX(int column) { return GridValue(kColumnX, column, "column"); }
+int TMachines::RowY(int row) { return GridValue(kRowY, row, "row"); }
+
+void TMachines::Setup(int layer) {
+  upgradeLevel_ = UpgradeDigitOf(name_);
+  if (upgradeLevel_ == 9) {
+    special_ = true;
+    upgradeLevel_ = 1;
+    name_ = WithLastCharacter(name_, str::Format("%d", upgradeLevel_));
+  }
+  LoadDefinition(name_);
+
+  if (taskBadge_) RemoveChild(taskBadge_);
+  taskBadge_ = TBrellumStateAnim::Create(layer + kLayerBadge);
+  taskBadge_->AddState(kCheckmark);
+  AddChild(taskBadge_);
+
+  if (trainingEffect_) RemoveChild(trainingEffect_);
+  trainingEffect_ = TBrellumStateAnim::Create(layer + kLayerTrainingEffect);
+  trainingEffect_->AddState(kTrainingEffect);
+  AddChild(trainingEffect_);
+  trainingEffect_->SetVisible(false);
+  trainingEffect_->SetPosition(0, 0);
+
+  if (workOutType_ != kWorkOutMat) MakeDirtSpots(layer);
+
+  // The badge hangs at the bottom-right corner of the machine's frame.
+  const TRect bounds = GetBounds(-1);
+  const TGamePoint at = GetPosition();
+  taskBadge_->SetPosition(static_cast<float>(bounds.left - at.x + GetWidth()),
+                          static_cast<float>(bounds.top - at.y + GetHeight()));
+  taskBadge_->SetVisible(false);
+  SetPendingTasks(0);
+
+  if (matchText_) RemoveChild(matchText_);
+  matchText_ = TTextSprite::Create(400, 38, 0, kMatchFont, 17, TColor{1, 1, 1, 1}, 1);
+  matchText_->SetText("X1");
+  if (locator_) {
+    locator_->AddChild(matchText_);
+    PlaceText(*matchText_, locator_->GetWidth() - 15, locator_->GetHeight() - 17);
+  } else {
+    AddChild(matchText_);
+    PlaceText(*matchText_, GetWidth() - 15, 90);
+  }
+  matchText_->SetVisible(false);
+
+  if (!seatSound_) seatSound_ = LoadMachineSound();
+  for (auto& sound : groupSounds_) sound = LoadMachineSound();
+  if (!refusalSound_) refusalSound_ = LoadMachineSound();
+
+  if (IsPlaceholder() || special_) SetVisible(false);
+}
+
+void TMachines::MakeDirtSpots(int layer) {
+  const int halfWidth = GetWidth() / 2;
+  struct Start {
+    float alpha;
+    int direction;
+  };
+  const Start starts[] = {{1.0f, -1}, {0.0f, 1}, {0.5f, 1}};
+  for (int i = 0; i < 3; ++i) {
+    DirtSpot& spot = dirtSpots_[static_cast<size_t>(i)];
+    if (spot.sprite) RemoveChild(spot.sprite);
+    spot.sprite = TBrellumStateAnim::Create(layer + kLayerDirt);
+    spot.sprite->AddState(kDirtSpots[i]);
+    AddChild(spot.sprite);
+    spot.alpha = starts[i].alpha;
+    spot.direction = starts[i].direction;
+    // The three spots scatter around the frame's middle, y first as the rolls come.
+    int x = 0;
+    int y = 0;
+    if (i == 0) {
+      y = std::rand() % 26 + 20;
+      x = halfWidth - (std::rand() % 11 + 15);
+    } else if (i == 1) {
+      y = std::rand() % 21;
+      x = halfWidth;
+    } else {
+      y = std::rand() % 16 + 25;
+      x = halfWidth + (std::rand() % 11 + 15);
+    }
+    spot.sprite->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    spot.sprite->SetVisible(false);
+    spot.sprite->GetSpec().alpha = spot.alpha;
+    spot.sprite->ShowFrame(0, 0);
+  }
+}
+
+void TMachines::LoadDefinition(const str& name) {
+  const int digit = UpgradeDigitOf(name);
+  TMachineDefinition definition;
+  ReadMachineDefinition(DefinitionNameOf(name), &definition);
+
+  const str& assetPath = definition.assetPath;
+  const str secondPath = WithLastCharacter(assetPath, "2");
+  const str thirdPath = WithLastCharacter(assetPath, "3");
+  kindNumber_ = definition.kindNumber;
+  workOutType_ = definition.workOutType;
+  modifier_ = digit == 0 ? 0.0f : definition.modifier;
+  cost_ = definition.cost;
+
+  const bool mat = workOutType_ == kWorkOutMat;
+  ClearStates();
+  if (digit != 0) {
+    AddState(assetPath + "/normal.xml");
+    AddState(secondPath + "/normal.xml");
+    AddState(assetPath + (mat ? "/normal.xml" : "/running.xml"));
+    if (!mat) {
+      AddState(assetPath + "/broken.xml");
+      AddState(assetPath + "/dirty.xml");
+    }
+    PlayLoop(kStateNormal);
+  } else {
+    AddState((mat ? thirdPath : assetPath) + "/normal.xml");
+    ShowFrame(kStateNormal, 0);
+  }
+
+  // The frame's bottom edge lies on the row's line (25 pixels lower for a mat).
+  SetPosition(0, 0);
+  const int bottom = GetBounds(-1).bottom;
+  const int y = RowY(row_) - bottom + (mat ? 25 : 0);
+  SetPosition(static_cast<float>(ColumnX(column_)), static_cast<float>(y));
+
+  if (!mat) MakeLocator();
+}
+
+void TMachines::MakeLocator() {
+  if (locator_) {
+    RemoveChild(locator_);
+    locator_->RemoveAllChildren();
+    locator_.reset();
+  }
+  locator_ = TUnderlayerAnimSprite::Create(GetLayer() + kLayerLocator);
+  locator_->AddState(kLocator);
+  AddChild(locator_);
+  locator_->ShowFrame(0, 1);
+  // Centred under the machine, 13 pixels to the left; integer halves throughout.
+  const TRect machine = GetBounds(-1);
+  const TRect locator = locator_->GetBounds(-1);
+  const TGamePoint at = GetPosition();
+  const int locatorHeight = locator.bottom - locator.top;
+  const int x = machine.left + (machine.right - machine.left) / 2 - (locator.right - locator.left) / 2 - at.x - 13;
+  const int y = machine.bottom - locatorHeight / 2 - locatorHeight / 5 - at.y;
+  locator_->SetPosition(static_cast<float>(x), static_cast<float>(y));
+  locator_->SetColorCode(colorCode_);
+  locator_->SetVisible(true);
+}
+
+void TMachines::Update(int elapsedMs) {
+  if (GetState() == kStateDirty) {
+    for (DirtSpot& spot : dirtSpots_) {
+      if (!spot.sprite) continue;
+      if (spot.direction > 0) {
+        spot.alpha += kDirtStep;
+        if (spot.alpha >= 1.0f) spot.alpha = 1.0f, spot.direction = -1;
+      } else {
+        spot.alpha -= kDirtStep;
+        if (spot.alpha <= 0.0f) spot.alpha = 0.0f, spot.direction = 1;
+      }
+      spot.sprite->GetSpec().alpha = spot.alpha;
+    }
+  }
+
+  if (messageText_ && messageText_->IsVisible()) {
+    messageCountdownMs_ -= elapsedMs;
+    if (messageCountdownMs_ < 1) {
+      messageCountdownMs_ = kMessageTimeMs;
+      messageText_->SetVisible(false);
+    }
+  }
+
+  if (game_) {
+    const std::shared_ptr<TBrellumStateAnim> clean = game_->GetCleanEffect();
+    if (clean && clean->IsVisible() && !clean->IsPlaying(-1)) {
+      clean->SetVisible(false);
+      clean->SetPosition(0, 0);
+    }
+  }
+
+  if (trainingEffect_ && trainingEffect_->IsVisible() && !trainingEffectRequested_) trainingEffect_->SetVisible(false);
+  trainingEffectRequested_ = false;
+}
+
+void TMachines::UpdateHitRect() {
+  if (workOutType_ == kWorkOutMat) {
+    obstacleRect_ = GetBounds(-1);
+    obstacleRect_.left -= 20;
+    obstacleRect_.top -= 15;
+  } else if (locator_) {
+    obstacleRect_ = locator_->GetScreenBounds(-1);
+  } else {
+    obstacleRect_ = GetBounds(-1);
+  }
+}
+
 void TMachines::ClearCustomer() { customer_.reset(); }
-void TMachines::ReleaseCustomer() {}
-void TMachines::StartRunning() {}
-void TMachines::SetBroken(bool broken) { (void)broken; }
-void TMachines::SetDirty(bool dirty) { (void)dirty; }
-void TMachines::FinishRepair() {}
-void TMachines::ResumeWorkout() {}
-void TMachines::OnCustomerEvent(int code, int x, int y) { (void)code; (void)x; (void)y; }
-void TMachines::SetMatchColor(int code) { (void)code; }
-void TMachines::AddColorMatch() {}
-void TMachines::ResetColorMatch() {}
-void TMachines::SetPendingTasks(int count) { (void)count; }
-void TMachines::AdvanceTaskNumber() {}
-bool TMachines::ShowTrainingEffect(float factor) { (void)factor; return false; }
-void TMachines::ShowFullOfWater() {}
-bool TMachines::IsPlaceholder() const { return false; }
-bool TMachines::IsOnMachine(const TGamePoint& point) const { (void)point; return false; }
-TBrellumStateAnim* TMachines::GetDirtSpot(int index) const { (void)index; return nullptr; }
-bool TMachines::OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) { (void)point; (void)carried; return false; }
-bool TMachines::OnMouseDown(const TGamePoint& point) { (void)point; return false; }
-bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) { (void)point; (void)carried; return false; }
-bool TMachines::OnMouseUp(const TGamePoint& point) { (void)point; return false; }
-bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) { (void)point; (void)carried; return false; }
-bool TMachines::OnMouseMove(const TGamePoint& point) { (void)point; return false; }
-void TMachines::MakeDirtSpots(int layer) { (void)layer; }
-void TMachines::MakeLocator() {}
-void TMachines::ShowMessage(const str& label, bool outlined) { (void)label; (void)outlined; }
-void TMachines::PlaySound(const std::shared_ptr<TSound>& sound) { (void)sound; }
+
+void TMachines::ReleaseCustomer() {
+  if (GetState() != kStateDirty && workOutType_ != kWorkOutMat) SetDirty(true);
+  customer_.reset();
+}
+
+void TMachines::StartRunning() { PlayLoop(kStateRunning); }
+
+void TMachines::SetBroken(bool broken) {
+  if (broken) PlayLoop(kStateBroken);
+}
+
+void TMachines::SetDirty(bool dirty) {
+  if (dirty) {
+    if (GetState() == kStateBroken) {
+      dirtPending_ = true;
+      return;
+    }
+    // Dirt is counted once: a second call on a dirty machine would leave a count that no
+    // cleaning takes back, and the level could never end.
+    if (GetState() == kStateDirty) return;
+    if (game_) game_->AddCleanupCount(1);
+    PlayLoop(kStateDirty);
+    GetSpec().color = TColor{0.5f, 0.5f, 0.5f, 1.0f};
+    for (DirtSpot& spot : dirtSpots_)
+      if (spot.sprite) spot.sprite->SetVisible(true);
+    return;
+  }
+  const bool wasDirty = GetState() == kStateDirty;
+  dirtPending_ = false;
+  if (game_ && wasDirty) game_->AddCleanupCount(-1);
+  PlayLoop(kStateNormal);
+  GetSpec().color = TColor{1, 1, 1, 1};
+  if (game_) {
+    if (const std::shared_ptr<TBrellumStateAnim> clean = game_->GetCleanEffect()) {
+      const TGamePoint at = GetPosition();
+      clean->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y), kAnchorDefault);
+      clean->SetVisible(true);
+      clean->Play(0, 1);
+    }
+  }
+  for (DirtSpot& spot : dirtSpots_)
+    if (spot.sprite) spot.sprite->SetVisible(false);
+}
+
+void TMachines::FinishRepair() {
+  if (customer_ && game_)
+    customer_->SetEnergy(customer_->GetEnergy() + TruncateToInt(game_->GetTuning().energyBonusRepair));
+  if (dirtPending_ && GetState() != kStateDirty) SetDirty(true);
+  if (customer_) ResumeWorkout();
+}
+
+void TMachines::ResumeWorkout() {
+  if (!customer_ || customer_->IsLeaving()) return;
+  const TCustomerPtr customer = customer_;
+  customer->SeatOnMachine(workOutType_, modifier_, kindNumber_, std::static_pointer_cast<TMachines>(shared_from_this()));
+}
+
+void TMachines::OnCustomerEvent(int code, int x, int y) {
+  if (!customer_) return;
+  const TCustomerPtr customer = customer_;
+  if (code == kEventSweat)
+    customer->OnSweatPenalty(x, y);
+  else if (code == kEventRelationship1 || code == kEventRelationship2)
+    customer->OnRelationshipBonus(x, y, code);
+}
+
+void TMachines::SetMatchColor(int code) {
+  colorCode_ = code;
+  if (locator_)
+    locator_->SetColorCode(code);
+  else if (workOutType_ == kWorkOutMat)
+    SetColorCode(code);
+}
+
+void TMachines::AddColorMatch() {
+  matchCount_ = std::min(matchCount_ + 1, kMaxColorMatches);
+  if (matchCount_ != 0 && matchText_) {
+    matchText_->SetText(str::Format(" x%d", std::min(matchCount_ + 1, kMaxColorMatches)));
+    matchText_->SetVisible(true);
+  }
+}
+
+void TMachines::ResetColorMatch() {
+  matchCount_ = 0;
+  if (matchText_) matchText_->SetVisible(false);
+}
+
+void TMachines::SetPendingTasks(int count) {
+  count = std::max(count, 0);
+  TBrellumStateAnim::SetPendingTasks(count);
+  if (!taskBadge_) return;
+  if (count == 0) {
+    taskBadge_->SetVisible(false);
+    taskBadge_->RemoveAllChildren();
+    taskNumberSprite_.reset();
+    return;
+  }
+  taskBadge_->SetVisible(true);
+  taskBadge_->Play(0, 1);
+  taskNumber_ = HeroineTaskCount(game_);
+  taskNumberText_ = str::Format("%d", taskNumber_);
+  taskNumberSprite_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+}
+
+void TMachines::AdvanceTaskNumber() {
+  if (taskNumber_ < 1 || !taskBadge_) return;
+  --taskNumber_;
+  taskNumberText_ = str::Format("%d", taskNumber_);
+  taskNumberSprite_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+}
+
+bool TMachines::ShowTrainingEffect(float factor) {
+  if (!customer_) return false;
+  customer_->SetTrainingFactor(factor);
+  trainingEffectRequested_ = true;
+  if (trainingEffect_ && !trainingEffect_->IsVisible()) {
+    trainingEffect_->SetVisible(true);
+    trainingEffect_->PlayLoop(0);
+  }
+  return true;
+}
+
+void TMachines::ShowFullOfWater() { ShowMessage("fullofWater", true); }
+
+void TMachines::ShowMessage(const str& label, bool outlined) {
+  const TPlatform* platform = TPlatform::GetInstance();
+  const TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+  const str body = strings ? strings->GetString(label) : label;
+  const str text = outlined ? str(kOutlineOpen) + body + "</outline>" : body;
+
+  if (messageText_) RemoveChild(messageText_);
+  messageCountdownMs_ = kMessageTimeMs;
+  messageText_ = TMovingParticle::Create(GetLayer() + kLayerMessage);
+  AddChild(messageText_);
+  messageText_->SetVisible(true);
+  const int x = GetWidth() / 2;
+  const int y = GetHeight() / 2;
+  messageText_->SetPositionInt(x, y);
+  messageText_->RemoveAllChildren();
+  messageText_->SetFloatingText(text, x, y, 0.08f, 16, 400, TColor{1, 1, 1, 1}, 1);
+}
+
+void TMachines::PlaySound(const std::shared_ptr<TSound>& sound) {
+  if (sound) sound->Play(false);
+}
+
+bool TMachines::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }
+
+bool TMachines::IsOnMachine(const TGamePoint& point) const {
+  if (!IsVisible()) return false;
+  const TGamePoint at = GetPosition();
+  if (workOutType_ == kWorkOutMat)
+    return at.x - 12 <= point.x && point.x < at.x + 92 && at.y + 12 <= point.y && point.y < at.y + 112;
+  return at.x <= point.x && point.x < at.x + 120 && at.y + 20 <= point.y && point.y < at.y + 110;
+}
+
+TBrellumStateAnim* TMachines::GetDirtSpot(int index) const {
+  if (index < 0 || index >= static_cast<int>(dirtSpots_.size())) return nullptr;
+  return dirtSpots_[static_cast<size_t>(index)].sprite.get();
+}
+
+bool TMachines::OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) {
+  (void)carried;
+  return IsOnMachine(point);
+}
+
+bool TMachines::OnMouseDown(const TGamePoint& point) {
+  (void)point;
+  return false;
+}
+
+bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
+  if (!IsOnMachine(point)) return false;
+  const bool dirty = GetState() == kStateDirty;
+  const bool broken = GetState() == kStateBroken;
+  const bool wanted = carried && !customer_ && carried->AcceptsWorkout(workOutType_) &&
+                      !carried->AreGoalsOfKindDone(workOutType_);
+
+  if (wanted && !dirty && !broken) {
+    if (game_) game_->SetCursor(0);
+    customer_ = carried;
+    const TGamePoint at = GetPosition();
+    carried->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+    carried->SetHome(at.x, at.y);
+    carried->SeatOnMachine(workOutType_, modifier_, kindNumber_,
+                           std::static_pointer_cast<TMachines>(shared_from_this()));
+    if (game_) {
+      if (const std::shared_ptr<TWaitingLine> line = game_->GetWaitingLine()) {
+        line->RemoveFromQueue(carried);
+        line->LayoutQueue();
+      }
+    }
+    PlaySound(seatSound_);
+    // Kinds outside the four sound groups have no group sound: the seat sound stands alone.
+    const int group = MachineGroupOfKind(kindNumber_);
+    if (group >= 0 && group < kGroupSoundCount) PlaySound(groupSounds_[static_cast<size_t>(group)]);
+    return true;
+  }
+
+  if (wanted) {
+    if (game_) game_->SetCursor(0);
+    carried->ResetWaitTimer();
+    carried->SetState(0);
+    ShowMessage(broken ? "brokenMachine" : "dirtyMachine", true);
+    PlaySound(refusalSound_);
+    return true;
+  }
+
+  const bool needsWork = !customer_ && (dirty || broken);
+  const bool canTrain = customer_ && !dirty;
+  if ((needsWork || canTrain) && game_) {
+    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->AddTask(this);
+  }
+  return true;
+}
+
+bool TMachines::OnMouseUp(const TGamePoint& point) {
+  (void)point;
+  return false;
+}
+
+bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) {
+  const int workoutPose = TBrellumCustomer::FirstWorkoutState(kindNumber_);
+  if (IsOnMachine(point)) {
+    hovered_ = true;
+    if (carried && !carried->AreGoalsOfKindDone(workOutType_) && (!customer_ || customer_ == carried)) {
+      const TGamePoint at = GetPosition();
+      carried->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y), kAnchorDefault);
+      if (carried->GetState() != workoutPose) carried->ShowStateFrame(workoutPose, 0);
+    }
+    if (locator_ && !(locator_->GetState() == 0 && locator_->GetFrame() == 0)) locator_->ShowFrame(0, 0);
+    return true;
+  }
+  if (game_ && game_->GetState() == kLevelUpgradeScreen) {
+    OnPointerHook();
+    return false;
+  }
+  if (hovered_ && carried && carried->GetState() == workoutPose) {
+    hovered_ = false;
+    carried->SetState(5);
+  }
+  if (locator_ && !(locator_->GetState() == 0 && locator_->GetFrame() == 1)) locator_->ShowFrame(0, 1);
+  return false;
+}
+
+bool TMachines::OnMouseMove(const TGamePoint& point) {
+  (void)point;
+  return false;
+}

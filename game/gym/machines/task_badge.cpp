@@ -1,15 +1,25 @@
 #include "game/gym/machines/task_badge.h"
 
+#include "core/app/color.h"
+#include "core/base/str.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
 #include "game/sprite/moving_particle.h"
 #include "game/sprite/state_anim.h"
 
 int HeroineTaskCount(TGame* game) {
-  (void)game;
-  return 0;
+  if (!game) return 0;
+  const std::shared_ptr<TBrellumKesh> heroine = game->GetKesh();
+  return heroine ? heroine->GetTaskCount() : 0;
 }
 
 std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int number) {
-  (void)badge;
-  (void)number;
-  return nullptr;
+  badge.RemoveAllChildren();
+  const int x = badge.GetWidth() + 20;
+  auto text = TMovingParticle::Create(badge.GetLayer() + 2);
+  badge.AddChild(text);
+  text->SetVisible(true);
+  text->SetPositionInt(x, 0);
+  text->SetFloatingText(str::Format("%d", number), x, 0, 0.08f, 20, 200, TColor{1, 1, 1, 1}, 1);
+  return text;
 }

@@ -51,6 +51,10 @@ class TScoring {
   TMovingParticle* GetText() const { return text_.get(); }
   std::shared_ptr<TMovingParticle> GetTextPtr() const { return text_; }
   void SetColors(const TColor& notAboveZero, const TColor& aboveZero);
+  // The bonus per link of a chain; the level's tuning value "Scoring_Chaining_Bonus",
+  // taken when the scoring is made (the level reads its tuning once).
+  float GetChainingBonus() const { return chainingBonus_; }
+  void SetChainingBonus(float bonus) { chainingBonus_ = bonus; }
   const TColor& GetTextColor() const { return total_ > 0 ? colorAboveZero_ : colorNotAboveZero_; }
 
  private:
@@ -68,4 +72,5 @@ class TScoring {
   TColor colorAboveZero_{0.94f, 0.84f, 0.34f, 1.0f};
   std::shared_ptr<TSound> chainSound_;
   TGame* game_ = nullptr;
+  float chainingBonus_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "game/gym/showers/disaster.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "game/gym/machines/machine_definition.h"
@@ -32,7 +34,11 @@ TDisaster::TDisaster(const str& schedule) {
 
 TDisaster::~TDisaster() = default;
 
-void TDisaster::Update(int elapsedMs) { elapsedMs_ += elapsedMs; }
+void TDisaster::Update(int elapsedMs) {
+  // A schedule without a trigger counts for ever: stop at the top instead of wrapping.
+  const int64_t sum = static_cast<int64_t>(elapsedMs_) + elapsedMs;
+  elapsedMs_ = static_cast<int>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+}
 
 void TDisaster::Rearm() {
   elapsedMs_ = 0;

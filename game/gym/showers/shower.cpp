@@ -1,12 +1,62 @@
 #include "game/gym/showers/shower.h"
 
+#include <algorithm>
+
+#include "core/app/platform.h"
+#include "core/base/log.h"
+#include "core/io/string_table.h"
 #include "core/sound/sound.h"
 #include "core/sprite/text_sprite.h"
+#include "game/asset_source/game_asset_source.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/machines/task_badge.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/sprite/moving_particle.h"
+
+namespace {
+
+constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/checkmark.xml";
+constexpr const char* kAlertIcon = "assets/images/characters/icons/icon_alert.xml";
+constexpr const char* kShowerSound = "assets/audio/sfx/machine_fix.ogg";
+constexpr const char* kMatchFont = "fonts/rounded_sans.mvec";
+constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
+constexpr int kSoundGroup = 1000;
+constexpr int kMaxColorMatches = 6;
+// The notice interval a level gets when its tuning gives none (a zero interval would send
+// every customer a notice on every update).
+constexpr int kFallbackNoticeIntervalMs = 5000;
+constexpr int kDisasterNoticeKind = 4;
+
+// State animation files of a stall: shower layer, then front layer.
+struct StateFiles {
+  const char* shower;
+  const char* front;
+};
+constexpr StateFiles kStateFiles[] = {{"/normal_l0.xml", "/normal_l1.xml"},
+                                      {"/normal_l0.xml", "/normal_l1.xml"},
+                                      {"/running_l0.xml", "/running_l1.xml"},
+                                      {"/disaster_l0.xml", "/disaster_l1.xml"}};
+
+void PlaceText(TTextSprite& text, int x, int y) {
+  text.SetSpec(TDrawSpec(TVec2{static_cast<float>(x), static_cast<float>(y)}, 1.0f, 1.0f, 0));
+}
+
+str LabelText(const char* label) {
+  const TPlatform* platform = TPlatform::GetInstance();
+  const TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+  return strings ? strings->GetString(label) : str();
+}
+
+}  // namespace
 
 TShower::TShower(const str& schedule, int layer) : TBrellumStateAnim(layer), TDisaster(schedule) {
   SetKind(kKindShower);
 }
+
 TShower::~TShower() = default;
 
 std::shared_ptr<TShower> TShower::Create(const TGymObjectEntry& entry, const str& schedule, int layer) {
@@ -22,25 +72,284 @@ std::shared_ptr<TShower> TShower::Cast(const std::shared_ptr<TSprite>& sprite) {
   return std::static_pointer_cast<TShower>(sprite);
 }
 
-void TShower::Setup(int layer) { (void)layer; }
-void TShower::LoadDefinition(const str& name) { (void)name; }
-void TShower::DisasterUpdate(int elapsedMs) { (void)elapsedMs; }
-void TShower::AvertDisaster() {}
-void TShower::PlayState(int state) { (void)state; }
-void TShower::ReleaseCustomer() { customer_.reset(); }
+void TShower::Setup(int layer) {
+  (void)layer;
+  upgradeLevel_ = UpgradeDigitOf(name_);
+  if (upgradeLevel_ == 9) {
+    special_ = true;
+    upgradeLevel_ = 1;
+    name_ = WithLastCharacter(name_, str::Format("%d", upgradeLevel_));
+  }
+  LoadDefinition(name_);
+  if (!avertSound_) avertSound_ = LoadGameSound(kShowerSound, true, kSoundGroup);
+  if (!disasterSound_) disasterSound_ = LoadGameSound(kShowerSound, true, kSoundGroup);
+  if (IsPlaceholder() || special_) SetVisible(false);
+}
+
+void TShower::LoadDefinition(const str& name) {
+  const int digit = UpgradeDigitOf(name);
+  TMachineDefinition definition;
+  ReadMachineDefinition(DefinitionNameOf(name), &definition);
+  const str& assetPath = definition.assetPath;
+  kindNumber_ = definition.kindNumber;
+  modifier_ = digit == 0 ? 0.0f : definition.modifier;
+  cost_ = definition.cost;
+  actionTimeS_ = TruncateToInt(definition.actionTime);
+
+  if (frontLayer_) {
+    RemoveChild(frontLayer_);
+    frontLayer_->RemoveAllChildren();
+    frontLayer_.reset();
+  }
+  frontLayer_ = TUnderlayerAnimSprite::Create(GetLayer() + kFrontLayerOffset);
+  AddChild(frontLayer_);
+  SetVisible(true);
+  ClearStates();
+
+  const bool placeholder = digit == 0;
+  for (size_t state = 0; state < std::size(kStateFiles); ++state) {
+    const StateFiles& files = placeholder ? kStateFiles[0] : kStateFiles[state];
+    AddState(assetPath + files.shower);
+    frontLayer_->AddState(assetPath + files.front);
+  }
+  if (!placeholder) {
+    PlayLoop(kStateFree);
+    frontLayer_->PlayLoop(kStateFree);
+  }
+  frontLayer_->SetColorCode(colorCode_);
+  // A free shower stands still on its first frame.
+  ShowFrame(kStateFree, 0);
+  frontLayer_->ShowFrame(kStateFree, 0);
+
+  const int layer = GetLayer();
+  taskBadge_ = TBrellumStateAnim::Create(layer + 1);
+  taskBadge_->AddState(kCheckmark);
+  frontLayer_->AddChild(taskBadge_);
+  taskBadge_->ShowFrame(0, 0);  // measured by its frame
+  taskBadge_->SetPosition(static_cast<float>(frontLayer_->GetWidth() - taskBadge_->GetWidth()),
+                          static_cast<float>(GetPosition().y + 140));
+  taskBadge_->SetVisible(false);
+  SetPendingTasks(0);
+
+  alertIcon_ = TBrellumStateAnim::Create(layer + 1);
+  alertIcon_->AddState(kAlertIcon);
+  frontLayer_->AddChild(alertIcon_);
+  alertIcon_->SetVisible(false);
+  alertIcon_->ShowFrame(0, kAlertShown);
+  alertIcon_->SetPosition(static_cast<float>(GetWidth() / 2 - alertIcon_->GetWidth() / 2),
+                          static_cast<float>(GetHeight() - alertIcon_->GetHeight() + 60), kAnchorTopLeft);
+
+  matchText_ = TTextSprite::Create(400, 38, 0, kMatchFont, 17, TColor{1, 1, 1, 1}, 1);
+  matchText_->SetText("X1");
+  frontLayer_->AddChild(matchText_);
+  PlaceText(*matchText_, frontLayer_->GetWidth() - 15, frontLayer_->GetHeight() + 23);
+  matchText_->SetVisible(false);
+}
+
+void TShower::DisasterUpdate(int elapsedMs) {
+  if (!game_) return;
+  const bool upgradeScreen = game_->GetState() == kLevelUpgradeScreen;
+  bool customersAround = game_->IsEndless();
+  if (!customersAround)
+    if (const std::shared_ptr<TWaitingLine> line = game_->GetWaitingLine())
+      customersAround = !line->GetQueue().empty() || !line->GetSecondLine().empty();
+  if (GetState() == kStateFree && !upgradeScreen && customersAround) TDisaster::Update(elapsedMs);
+
+  if (CheckTrigger() && IsVisible() && !game_->IsCleanupHintOn()) {
+    const auto& showers = game_->GetShowers();
+    const bool anotherActive =
+        std::any_of(showers.begin(), showers.end(), [](const auto& shower) { return shower && shower->IsActive(); });
+    if (anotherActive) {
+      DropTrigger();
+      active_ = false;
+    } else {
+      StartDisaster();
+    }
+  }
+
+  if (GetState() == kStateDisaster && alertIcon_ && alertIcon_->IsVisible() &&
+      game_->GetState() != kLevelTutorialPlay) {
+    disasterCountdownMs_ -= elapsedMs;
+    if (disasterCountdownMs_ <= 0) {
+      int interval = TruncateToInt(game_->GetTuning().showerDisasterTimerAfter5Sec);
+      if (interval < 1) {
+        DebugLog("TShower: no disaster notice interval in the tuning; using %d ms", kFallbackNoticeIntervalMs);
+        interval = kFallbackNoticeIntervalMs;
+      }
+      disasterCountdownMs_ = interval;
+      const TGamePoint at = GetPosition();
+      const int x = at.x + GetWidth() / 2;
+      const int y = at.y + GetHeight() / 2;
+      // A copy: a notice may send a customer away, which changes the level's list.
+      const TGame::CustomerList customers = game_->GetCustomers();
+      for (const auto& customer : customers)
+        if (customer) customer->OnDisaster(kDisasterNoticeKind, x, y);
+    }
+  }
+}
+
+void TShower::StartDisaster() {
+  disasterCountdownMs_ = game_ ? TruncateToInt(game_->GetTuning().showerDisasterTimerInitial) : 0;
+  PlayState(kStateDisaster);
+  if (alertIcon_) alertIcon_->SetVisible(true);
+  Rearm();
+  active_ = true;
+  PlaySound(disasterSound_);
+}
+
+void TShower::AvertDisaster() {
+  if (GetState() != kStateDisaster) return;
+  if (alertIcon_) {
+    alertIcon_->SetVisible(false);
+    alertIcon_->ShowFrame(0, kAlertShown);
+  }
+  PlayLoop(kStateFree);
+  if (frontLayer_) frontLayer_->ShowFrame(kStateFree, 0);
+  PlaySound(avertSound_);
+  active_ = false;
+
+  if (game_) {
+    int points = 0;
+    if (const std::shared_ptr<TScoreBoard> board = game_->GetScoreBoard()) {
+      str chain;
+      points = board->AddScore(TruncateToInt(game_->GetTuning().scoringDisaster), -1, chain);
+    }
+    str text = str(kOutlineOpen) + str::Format("+%d<br>", points);
+    const str label = LabelText("scoreDisasterAverted");
+    if (label.length() > 0) text += label;
+    const TGamePoint at = GetPosition();
+    game_->ShowFloatingText(text, at.x + 7, at.y + 80);
+  }
+  if (taskBadge_) taskBadge_->SetVisible(false);
+}
+
+void TShower::PlayState(int state) {
+  PlayLoop(state);
+  if (frontLayer_) frontLayer_->ShowFrame(state, 0);
+}
+
+void TShower::ReleaseCustomer() {
+  customer_.reset();
+  PlayState(kStateFree);
+}
+
 void TShower::ClearCustomer() { customer_.reset(); }
-void TShower::SetMatchColor(int code) { (void)code; }
-void TShower::AddColorMatch() {}
-void TShower::ResetColorMatch() {}
-void TShower::SetPendingTasks(int count) { (void)count; }
-void TShower::AdvanceTaskNumber() {}
-bool TShower::IsPlaceholder() const { return false; }
-bool TShower::IsOnShower(const TGamePoint& point) const { (void)point; return false; }
-bool TShower::OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) { (void)point; (void)carried; return false; }
-bool TShower::OnMouseDown(const TGamePoint& point) { (void)point; return false; }
-bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) { (void)point; (void)carried; return false; }
-bool TShower::OnMouseUp(const TGamePoint& point) { (void)point; return false; }
-bool TShower::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) { (void)point; (void)carried; return false; }
-bool TShower::OnMouseMove(const TGamePoint& point) { (void)point; return false; }
-void TShower::StartDisaster() {}
-void TShower::PlaySound(const std::shared_ptr<TSound>& sound) { (void)sound; }
+
+void TShower::SetMatchColor(int code) {
+  colorCode_ = code;
+  if (frontLayer_) frontLayer_->SetColorCode(code);
+}
+
+void TShower::AddColorMatch() {
+  matchCount_ = std::min(matchCount_ + 1, kMaxColorMatches);
+  if (matchCount_ != 0 && matchText_) {
+    matchText_->SetText(str::Format(" x%d", std::min(matchCount_ + 1, kMaxColorMatches)));
+    matchText_->SetVisible(true);
+  }
+}
+
+void TShower::ResetColorMatch() {
+  matchCount_ = 0;
+  if (matchText_) matchText_->SetVisible(false);
+}
+
+void TShower::SetPendingTasks(int count) {
+  count = std::max(count, 0);
+  TBrellumStateAnim::SetPendingTasks(count);
+  const bool disaster = GetState() == kStateDisaster;
+  if (count == 0) {
+    if (disaster && alertIcon_ && alertIcon_->GetFrame() == kAlertQueued) alertIcon_->ShowFrame(0, kAlertShown);
+    if (taskBadge_) taskBadge_->SetVisible(false);
+    return;
+  }
+  if (disaster) {
+    if (alertIcon_) alertIcon_->ShowFrame(0, kAlertQueued);
+    return;
+  }
+  if (!taskBadge_) return;
+  taskBadge_->SetVisible(true);
+  taskBadge_->Play(0, 1);
+  taskNumber_ = HeroineTaskCount(game_);
+  taskNumberText_ = str::Format("%d", taskNumber_);
+  taskNumberSprite_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+}
+
+void TShower::AdvanceTaskNumber() {
+  if (taskNumber_ < 1 || !taskBadge_) return;
+  --taskNumber_;
+  taskNumberText_ = str::Format("%d", taskNumber_);
+  taskNumberSprite_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+}
+
+bool TShower::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }
+
+bool TShower::IsOnShower(const TGamePoint& point) const {
+  if (!IsVisible()) return false;
+  const TGamePoint at = GetPosition();
+  return at.x - 2 <= point.x && point.x < at.x + 84 && at.y <= point.y && point.y < at.y + 140;
+}
+
+bool TShower::OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) {
+  (void)carried;
+  if (!IsOnShower(point)) return false;
+  if (!customer_ && game_)
+    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->AddTask(this);
+  return true;
+}
+
+bool TShower::OnMouseDown(const TGamePoint& point) {
+  (void)point;
+  return false;
+}
+
+bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
+  if (!IsOnShower(point)) return false;
+  if (carried && !customer_ && GetState() != kStateDisaster) {
+    if (!carried->ComplainUnlessDone()) {
+      if (const std::shared_ptr<TMachines> machine = carried->GetMachine()) machine->ResumeWorkout();
+      return true;
+    }
+    customer_ = carried;
+    const TGamePoint at = GetPosition();
+    carried->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y + kCustomerDropY));
+    carried->SetHome(at.x, at.y + kCustomerDropY);
+    if (carried->ComplainUnlessDone()) {
+      carried->UseShower(true, std::static_pointer_cast<TShower>(TBrellumStateAnim::shared_from_this()));
+      PlayState(kStateRunning);
+      if (game_) game_->SetCursor(0);
+    }
+    return true;
+  }
+  if (carried && customer_)
+    if (const std::shared_ptr<TMachines> machine = carried->GetMachine()) machine->ResumeWorkout();
+  return true;
+}
+
+bool TShower::OnMouseUp(const TGamePoint& point) {
+  (void)point;
+  return false;
+}
+
+bool TShower::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) {
+  const bool disaster = GetState() == kStateDisaster;
+  if (IsOnShower(point)) {
+    if (carried && carried->GetState() != 9) {
+      const TGamePoint at = GetPosition();
+      carried->SetPosition(static_cast<float>(at.x + GetWidth() / 2 - carried->GetWidth() / 2),
+                           static_cast<float>(at.y + kCustomerDropY));
+    }
+    if (disaster && alertIcon_ && alertIcon_->GetFrame() == kAlertShown) alertIcon_->ShowFrame(0, kAlertHovered);
+    return true;
+  }
+  if (disaster && alertIcon_ && alertIcon_->GetFrame() == kAlertHovered) alertIcon_->ShowFrame(0, kAlertShown);
+  return false;
+}
+
+bool TShower::OnMouseMove(const TGamePoint& point) {
+  (void)point;
+  return false;
+}
+
+void TShower::PlaySound(const std::shared_ptr<TSound>& sound) {
+  if (sound) sound->Play(false);
+}

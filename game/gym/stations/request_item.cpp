@@ -1,12 +1,31 @@
 #include "game/gym/stations/request_item.h"
 
+#include "game/asset_source/game_asset_source.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/task_badge.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"
 
+namespace {
+
+constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/checkmark.xml";
+constexpr const char* kGlowTexture = "assets/images/accessories/powerup/glow_0001.png";
+constexpr int kLayerGlow = -10;
+constexpr float kGlowScale = 2.0f;
+
+}  // namespace
+
 TRequestItem::TRequestItem(const str& animationPath, int kind, int layer)
-    : TBrellumStateAnim(layer), animationPath_(animationPath) {
+    : TBrellumStateAnim(layer), animationPath_(animationPath), badgeText_(animationPath) {
+  AddState(animationPath);
+  ShowFrame(0, kind == kItemToolbox ? kFrameWaiting : kFrameFresh);
+  SetVisible(false);
   SetKind(kind);
+  MakeTaskBadge();
+  if (kind == kItemToolbox || kind == kItemJuice || kind == kItemPowerUp) MakeGlow();
 }
+
 TRequestItem::~TRequestItem() = default;
 
 std::shared_ptr<TRequestItem> TRequestItem::Create(const str& animationPath, int kind, int layer) {
@@ -18,15 +37,119 @@ std::shared_ptr<TRequestItem> TRequestItem::Cast(const std::shared_ptr<TSprite>&
   return std::static_pointer_cast<TRequestItem>(sprite);
 }
 
-void TRequestItem::Draw(const TDrawSpec& parent, int depth) { TBrellumStateAnim::Draw(parent, depth); }
-void TRequestItem::SetFrame(int frame) { (void)frame; }
-void TRequestItem::ShowWithGlow() {}
-void TRequestItem::SetPendingTasks(int count) { (void)count; }
-void TRequestItem::AdvanceTaskNumber() {}
-bool TRequestItem::IsOnItem(const TGamePoint& point) { (void)point; return false; }
-bool TRequestItem::OnMouseDown(const TGamePoint& point) { (void)point; return false; }
-bool TRequestItem::OnMouseUp(const TGamePoint& point) { (void)point; return false; }
-bool TRequestItem::OnMouseMove(const TGamePoint& point) { (void)point; return false; }
-void TRequestItem::MakeTaskBadge() {}
-void TRequestItem::MakeGlow() {}
-void TRequestItem::StepGlow() {}
+void TRequestItem::MakeTaskBadge() {
+  taskBadge_ = TBrellumStateAnim::Create(GetLayer() + 1);
+  taskBadge_->AddState(kCheckmark);
+  AddChild(taskBadge_);
+  // At the bottom-right corner of the item's current frame.
+  const TRect bounds = GetBounds(-1);
+  const TGamePoint at = GetPosition();
+  taskBadge_->SetPosition(static_cast<float>(GetWidth() + bounds.left - at.x),
+                          static_cast<float>(GetHeight() + bounds.top - at.y));
+  taskBadge_->SetVisible(false);
+  SetPendingTasks(0);
+}
+
+void TRequestItem::MakeGlow() {
+  const int kind = GetKind();
+  glow_ = TBrellumSprite::Create(kLayerGlow);
+  glow_->SetTexture(LoadGameTexture(kGlowTexture));
+  AddChild(glow_);
+  glow_->SetPosition(0, 0);
+  if (kind == kItemPowerUp || kind == kItemToolbox) {
+    glow_->GetSpec().transform.Set(0, 0, kGlowScale);
+    glow_->GetSpec().transform.Set(1, 1, kGlowScale);
+  }
+  glow_->SetVisible(kind == kItemPowerUp);
+  // Centred on the item, with integer halves of both sizes.
+  const TRect item = GetBounds(-1);
+  const TRect glow = glow_->GetBounds(-1);
+  const int x = item.left + ((item.right - item.left) / 2 - (glow.right - glow.left) / 2);
+  const int y = item.top + ((item.bottom - item.top) / 2 - (glow.bottom - glow.top) / 2);
+  glow_->SetPosition(static_cast<float>(x), static_cast<float>(y), kAnchorDefault);
+}
+
+void TRequestItem::StepGlow() {
+  if (!glow_ || !glow_->IsVisible()) return;
+  if (glowDirection_ < 0) {
+    glowAlpha_ -= kGlowStep;
+    if (glowAlpha_ <= 0.0f) glowAlpha_ = 0.0f, glowDirection_ = 1;
+  } else {
+    glowAlpha_ += kGlowStep;
+    if (glowAlpha_ >= 1.0f) glowAlpha_ = 1.0f, glowDirection_ = -1;
+  }
+  glow_->GetSpec().alpha = glowAlpha_;
+}
+
+void TRequestItem::Draw(const TDrawSpec& parent, int depth) {
+  StepGlow();
+  TBrellumStateAnim::Draw(parent, depth);
+}
+
+void TRequestItem::SetFrame(int frame) {
+  ShowFrame(0, frame);
+  if (frame == kFrameWaiting) energyValue_ = kWaitingEnergyValue;
+}
+
+void TRequestItem::ShowWithGlow() {
+  SetVisible(true);
+  if (glow_) glow_->SetVisible(true);
+}
+
+void TRequestItem::SetPendingTasks(int count) {
+  if (count < 0) count = 0;
+  TBrellumStateAnim::SetPendingTasks(count);
+  if (!taskBadge_) return;
+  if (count == 0) {
+    taskBadge_->SetVisible(false);
+    return;
+  }
+  taskBadge_->SetVisible(true);
+  taskBadge_->Play(0, 1);
+  taskNumber_ = HeroineTaskCount(game_);
+  badgeText_ = str::Format("%d", taskNumber_);
+  badgeNumber_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+}
+
+void TRequestItem::AdvanceTaskNumber() {
+  if (taskNumber_ < 1 || !taskBadge_) return;
+  --taskNumber_;
+  badgeText_ = str::Format("%d", taskNumber_);
+  badgeNumber_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+}
+
+bool TRequestItem::IsOnItem(const TGamePoint& point) {
+  // An item out of the scene (taken away, replaced by a new batch) or hidden takes no
+  // press. Its rectangle is measured in the game's space: an item lying on the floor is
+  // placed in it, one on a station (or in the heroine's hand) relative to its holder.
+  TSprite* parent = GetParent();
+  if (!IsVisible() || !parent) return false;
+  const bool onFloor = game_ && parent == game_->GetRootSprite();
+  const TRect bounds = onFloor ? GetBounds(-1) : GetScreenBounds(-1);
+  return bounds.left - kHitMargin <= point.x && point.x < bounds.right + kHitMargin &&
+         bounds.top - kHitMargin <= point.y && point.y < bounds.bottom + kHitMargin;
+}
+
+bool TRequestItem::OnMouseDown(const TGamePoint& point) {
+  if (!IsOnItem(point)) return false;
+  if (game_ && game_->GetState() == kLevelUpgradeScreen) return false;
+  pressed_ = true;
+  const bool ready = IsToolbox() ? (game_ && game_->CountBrokenMachines() > 0) : GetFrame() == kFrameWaiting;
+  if (!ready) return false;
+  if (game_) {
+    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->AddTask(this);
+  }
+  return true;
+}
+
+bool TRequestItem::OnMouseUp(const TGamePoint& point) {
+  (void)point;
+  const bool pressed = pressed_;
+  pressed_ = false;
+  return pressed;
+}
+
+bool TRequestItem::OnMouseMove(const TGamePoint& point) {
+  (void)point;
+  return false;
+}

@@ -70,7 +70,8 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject {
   TBrellumSprite* GetGlow() const { return glow_.get(); }
   float GetGlowAlpha() const { return glowAlpha_; }
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
-  // Whether the point lies in the item's bounds grown by 10 pixels on every side.
+  // Whether the point lies in the item's bounds (in the game's space) grown by 10 pixels
+  // on every side; a hidden item, or one in no scene, is never hit.
   bool IsOnItem(const TGamePoint& point);
 
   bool OnMouseDown(const TGamePoint& point) override;

@@ -1,11 +1,93 @@
 #include "game/gym/stations/stations.h"
 
+#include <algorithm>
+
+#include "core/app/platform.h"
+#include "core/base/log.h"
+#include "core/io/string_table.h"
 #include "core/sound/sound.h"
+#include "game/asset_source/game_asset_source.h"
+#include "game/gym/effects/effect_launch_spec.h"
+#include "game/gym/effects/special_effect_map.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/task_badge.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/gym/stations/request_item.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"
 
+namespace {
+
+constexpr int kColumnX[] = {0, 0, 0, 0, 680};
+constexpr int kRowY[] = {210, 295, 380, 490};
+constexpr int kBottleX[TStations::kMaxBottles] = {2, 68, 78, 70, 80, 90};
+constexpr int kBottleY[TStations::kMaxBottles] = {45, 15, 15, 25, 25, 25};
+constexpr int kTowelY[TStations::kMaxTowels] = {56, 52, 48, 44, 40, 36, 32, 28};
+constexpr int kTowelX = 60;
+
+constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/checkmark.xml";
+constexpr const char* kJuiceGlass = "assets/images/juicestations/juice_glace/running.xml";
+constexpr const char* kCounterTable = "assets/images/juicestations/table_snack";
+constexpr const char* kStationSound = "assets/audio/sfx/machine_fix.ogg";
+constexpr const char* kSnackEffect = "fx/fx_snack.lua";
+constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
+constexpr int kSoundGroup = 1000;
+
+struct KindInfo {
+  const char* animation;
+  int requestType;
+  int objectKind;
+};
+
+KindInfo InfoOf(TStations::StationKind kind) {
+  switch (kind) {
+    case TStations::kStationWater:
+      return {"assets/images/accessories/bottle/normal.xml", TRequestItem::kItemWater,
+              TBrellumStateAnim::kKindWaterStation};
+    case TStations::kStationTowel:
+      return {"assets/images/accessories/towel/normal.xml", TRequestItem::kItemTowel,
+              TBrellumStateAnim::kKindTowelStation};
+    case TStations::kStationJuice:
+      return {"assets/images/accessories/juiceglace/normal.xml", TRequestItem::kItemJuice,
+              TBrellumStateAnim::kKindJuiceStation};
+    case TStations::kStationSnack:
+      return {"assets/images/accessories/powerup/normal.xml", TRequestItem::kItemPowerUp,
+              TBrellumStateAnim::kKindSnackStation};
+    default:
+      return {nullptr, 0, TBrellumStateAnim::kKindNone};
+  }
+}
+
+template <size_t N>
+int TableValue(const int (&table)[N], int index, const char* what) {
+  if (index < 0 || index >= static_cast<int>(N)) {
+    DebugLog("TStations: %s %d is outside its table", what, index);
+    index = std::clamp(index, 0, static_cast<int>(N) - 1);
+  }
+  return table[index];
+}
+
+std::shared_ptr<TSound> LoadStationSound() { return LoadGameSound(kStationSound, true, kSoundGroup); }
+
+str LabelText(const char* label) {
+  const TPlatform* platform = TPlatform::GetInstance();
+  const TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+  return strings ? strings->GetString(label) : str();
+}
+
+// The share of a juice glass's values still owed while its production runs: none once the
+// countdown is over. A zero action time makes every glass whole at once.
+int JuiceValue(float value, int countdownMs, float actionTime) {
+  const int whole = TruncateToInt(value);
+  if (actionTime == 0.0f) return whole;
+  return whole - TruncateToInt(static_cast<double>(countdownMs) * value / (static_cast<double>(actionTime) * 1000.0));
+}
+
+}  // namespace
+
 TStations::TStations(int layer) : TBrellumStateAnim(layer) {}
+
 TStations::~TStations() = default;
 
 std::shared_ptr<TStations> TStations::Create(const TGymObjectEntry& entry, int layer) {
@@ -21,34 +103,472 @@ std::shared_ptr<TStations> TStations::Cast(const std::shared_ptr<TSprite>& sprit
   return std::static_pointer_cast<TStations>(sprite);
 }
 
-TStations::StationKind TStations::StationKindOf(int kindNumber) { (void)kindNumber; return kStationNone; }
-int TStations::ColumnX(int column) { (void)column; return 0; }
-int TStations::RowY(int row) { (void)row; return 0; }
-void TStations::Setup(int layer) { (void)layer; }
-void TStations::LoadDefinition(const str& name) { (void)name; }
-void TStations::AddItemsToParent() {}
-void TStations::Update(int elapsedMs) { (void)elapsedMs; }
-void TStations::StartProduction() {}
-void TStations::StartRunning() {}
-void TStations::ReserveJuice() {}
-void TStations::AddJuiceRequest() {}
-void TStations::RemoveJuiceRequest() {}
-bool TStations::HasItemReady() const { return false; }
-std::shared_ptr<TRequestItem> TStations::TakeItem() { return nullptr; }
-void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) { (void)item; }
-void TStations::SetPendingTasks(int count) { (void)count; }
-void TStations::AdvanceTaskNumber() {}
-bool TStations::IsPlaceholder() const { return false; }
-bool TStations::IsOnStation(const TGamePoint& point) const { (void)point; return false; }
-TBrellumStateAnim* TStations::GetTaskBadge(int index) const { (void)index; return nullptr; }
-int TStations::GetTaskNumber(int index) const { (void)index; return 0; }
-bool TStations::OnMouseDown(const TGamePoint& point) { (void)point; return false; }
-bool TStations::OnMouseUp(const TGamePoint& point) { (void)point; return false; }
-bool TStations::OnMouseMove(const TGamePoint& point) { (void)point; return false; }
-void TStations::CreateItems() {}
-void TStations::PlaceItems() {}
-void TStations::PlaceItem(TRequestItem& item, int index) { (void)item; (void)index; }
-void TStations::NumberBadge(TaskBadge& badge) { (void)badge; }
-void TStations::HideBadge(TaskBadge& badge) { (void)badge; }
-void TStations::ScoreRecycling() {}
-void TStations::PlaySound(const std::shared_ptr<TSound>& sound) { (void)sound; }
+TStations::StationKind TStations::StationKindOf(int kindNumber) {
+  if (kindNumber >= 24 && kindNumber <= 26) return kStationWater;
+  if (kindNumber >= 27 && kindNumber <= 29) return kStationTowel;
+  if (kindNumber >= 30 && kindNumber <= 32) return kStationJuice;
+  if (kindNumber >= 33 && kindNumber <= 35) return kStationSnack;
+  return kStationNone;
+}
+
+int TStations::ColumnX(int column) { return TableValue(kColumnX, column, "column"); }
+int TStations::RowY(int row) { return TableValue(kRowY, row, "row"); }
+
+void TStations::Setup(int layer) {
+  upgradeLevel_ = UpgradeDigitOf(name_);
+  if (upgradeLevel_ == 9) {
+    special_ = true;
+    upgradeLevel_ = 1;
+    name_ = WithLastCharacter(name_, str::Format("%d", upgradeLevel_));
+  }
+  LoadDefinition(name_);
+
+  const TRect bounds = GetBounds(-1);
+  const TGamePoint at = GetPosition();
+  const int badgeY = GetHeight() + (at.y - bounds.top);
+  const int badgeX[2] = {GetWidth() + (at.x - bounds.left) - 60, GetWidth() + (at.x - bounds.left) - 15};
+  for (size_t i = 0; i < badges_.size(); ++i) {
+    TaskBadge& badge = badges_[i];
+    if (badge.sprite) {
+      RemoveChild(badge.sprite);
+      badge.sprite->RemoveAllChildren();
+    }
+    badge.sprite = TBrellumStateAnim::Create(layer + 1);
+    badge.sprite->AddState(kCheckmark);
+    AddChild(badge.sprite);
+    badge.sprite->SetPosition(static_cast<float>(badgeX[i]), static_cast<float>(badgeY), kAnchorTopLeft);
+    badge.sprite->SetVisible(false);
+  }
+  SetPendingTasks(0);
+
+  const StationKind kind = GetStationKind();
+  if (kind == kStationJuice) {
+    if (unitIndicator_) RemoveChild(unitIndicator_);
+    unitIndicator_ = TBrellumStateAnim::Create(layer + 1);
+    unitIndicator_->AddState(kJuiceGlass);
+    unitIndicator_->ShowFrame(0, unitsShown_);
+    AddChild(unitIndicator_);
+    unitIndicator_->SetPosition(10, 57);
+    unitIndicator_->SetVisible(false);
+    itemPosition_ = TGamePoint{10, 57};
+
+    if (counterTable_) RemoveChild(counterTable_);
+    counterTable_ = TBrellumSprite::Create(GetLayer());
+    counterTable_->SetTexture(LoadGameTexture(kCounterTable));
+    AddChild(counterTable_);
+    counterTable_->SetVisible(true);
+    counterTable_->SetPosition(0, 108);
+
+    for (TaskBadge& badge : badges_) {
+      const TGamePoint badgeAt = badge.sprite->GetPosition();
+      badge.sprite->SetPosition(static_cast<float>(badgeAt.x), 30, kAnchorTopLeft);
+    }
+  }
+
+  if (!doneSound_ && kind != kStationNone) {
+    doneSound_ = LoadStationSound();
+    takeSound_ = LoadStationSound();
+    if (kind == kStationWater || kind == kStationTowel)
+      returnSound_ = LoadStationSound();
+    else
+      startSound_ = LoadStationSound();
+  }
+
+  PlaceItems();
+  if (IsPlaceholder() || special_) SetVisible(false);
+}
+
+void TStations::LoadDefinition(const str& name) {
+  const int digit = UpgradeDigitOf(name);
+  TMachineDefinition definition;
+  ReadMachineDefinition(DefinitionNameOf(name), &definition);
+
+  const str& assetPath = definition.assetPath;
+  kindNumber_ = definition.kindNumber;
+  workOutType_ = definition.workOutType;
+  modifier_ = digit != 0 ? definition.modifier : 0.0f;
+  if (digit != 0) goalUnit_ = definition.goalUnit;
+  cost_ = definition.cost;
+  actionTime_ = definition.actionTime;
+
+  // The layouts have places for six bottles and eight towels; more could never be shown.
+  int units = std::max(definition.numberUnit, 0);
+  const StationKind kind = GetStationKind();
+  const int places = kind == kStationWater ? kMaxBottles : kind == kStationTowel ? kMaxTowels : units;
+  if (units > places) {
+    DebugLog("TStations: \"%s\" holds %d items; its layout has %d places", name.c_str(), units, places);
+    units = places;
+  }
+  availableItems_ = maxItems_ = units;
+
+  const int x = ColumnX(column_) + (kindNumber_ >= 30 && kindNumber_ <= 35 ? 20 : 0);
+  SetPosition(static_cast<float>(x), static_cast<float>(RowY(row_)), kAnchorTopLeft);
+
+  ClearStates();
+  if (digit != 0) {
+    AddState(assetPath + "/normal.xml");
+    AddState(assetPath + "/running.xml");
+    AddState(assetPath + (kind == kStationJuice ? "/normal.xml" : "/popup.xml"));
+    AddState(assetPath + "/normal.xml");
+    PlayLoop(kStateIdle);
+  } else {
+    for (int i = 0; i < 3; ++i) AddState(assetPath + "/normal.xml");
+    ShowFrame(kStateIdle, 0);
+  }
+  CreateItems();
+}
+
+void TStations::CreateItems() {
+  const StationKind kind = GetStationKind();
+  const KindInfo info = InfoOf(kind);
+  if (!info.animation) return;
+  SetKind(info.objectKind);
+  itemRequestType_ = info.requestType;
+  if (kind == kStationTowel) itemPosition_.x = kTowelX;
+  if (kind == kStationJuice) itemPosition_ = TGamePoint{10, 57};
+  if (kind == kStationSnack) itemPosition_ = TGamePoint{30, 40};
+
+  for (const auto& item : items_) RemoveChild(item);
+  items_.clear();
+
+  for (int i = 0; i < availableItems_; ++i) {
+    auto item = TRequestItem::Create(info.animation, itemRequestType_, GetLayer() + 1);
+    item->SetEnergyValue(TruncateToInt(modifier_));
+    if (kind == kStationJuice) {
+      item->SetEnergyValue(JuiceValue(modifier_, productionCountdownMs_, actionTime_));
+      item->SetWorkoutBonus(JuiceValue(goalUnit_, productionCountdownMs_, actionTime_));
+    }
+    if (kind == kStationSnack) item->SetFrame(TRequestItem::kFrameWaiting);
+    AddChild(item);
+    PlaceItem(*item, i);
+    items_.push_back(item);
+    if (itemsRegistered_) RegisterItem(item);
+  }
+}
+
+void TStations::PlaceItem(TRequestItem& item, int index) {
+  switch (GetStationKind()) {
+    case kStationWater:
+      if (kindNumber_ == 26 && index == 0)
+        item.SetPosition(8, 37, kAnchorDefault);
+      else
+        item.SetPosition(static_cast<float>(TableValue(kBottleX, index, "bottle")),
+                         static_cast<float>(TableValue(kBottleY, index, "bottle")), kAnchorTopLeft);
+      break;
+    case kStationTowel:
+      item.SetPosition(static_cast<float>(itemPosition_.x), static_cast<float>(TableValue(kTowelY, index, "towel")),
+                       kAnchorTopLeft);
+      break;
+    default:
+      item.SetPosition(static_cast<float>(itemPosition_.x), static_cast<float>(itemPosition_.y), kAnchorTopLeft);
+      break;
+  }
+}
+
+void TStations::PlaceItems() {
+  if (availableItems_ < 1) return;
+  const StationKind kind = GetStationKind();
+  const bool made = kind == kStationJuice || kind == kStationSnack;
+  int index = 0;
+  for (const auto& item : items_) {
+    item->SetVisible(true);
+    PlaceItem(*item, index);
+    if (made) {
+      PlaySound(doneSound_);
+      if (game_) {
+        const TGamePoint at = GetPosition();
+        const TGamePoint itemAt = item->GetPosition();
+        EffectLaunchSpec launch;
+        launch.position = TVec2{static_cast<float>(at.x + itemAt.x + item->GetWidth() / 2),
+                                static_cast<float>(at.y + itemAt.y + item->GetHeight())};
+        game_->GetSpecialEffects().PlayScript(kSnackEffect, &launch);
+      }
+    }
+    ++index;
+  }
+}
+
+void TStations::AddItemsToParent() {
+  itemsRegistered_ = true;
+  for (const auto& item : items_) RegisterItem(item);
+}
+
+void TStations::RegisterItem(const std::shared_ptr<TRequestItem>& item) {
+  item->SetGame(game_);
+  if (game_) game_->AddRequestItem(item);
+}
+
+void TStations::Update(int elapsedMs) {
+  switch (GetState()) {
+    case kStateIdle:
+      if (!producing_) break;
+      unitTimerMs_ -= elapsedMs;
+      if (unitTimerMs_ < 1 && unitsShown_ < kMaxUnitsShown) {
+        ++unitsShown_;
+        unitTimerMs_ = kUnitTimeMs;
+        if (unitIndicator_) unitIndicator_->ShowFrame(0, unitsShown_);
+      }
+      productionCountdownMs_ -= elapsedMs;
+      if (productionCountdownMs_ < 1) {
+        if (unitIndicator_) {
+          unitIndicator_->SetVisible(false);
+          unitIndicator_->ShowFrame(0, 0);
+        }
+        ++availableItems_;
+        CreateItems();
+        producing_ = false;
+        productionCountdownMs_ = TruncateToInt(static_cast<double>(actionTime_) * 1000.0);
+        PlaceItems();
+      }
+      break;
+    case kStateRunning:
+      if (producing_) {
+        productionCountdownMs_ -= elapsedMs;
+        if (productionCountdownMs_ < 1) {
+          ++availableItems_;
+          CreateItems();
+          producing_ = false;
+          productionCountdownMs_ = TruncateToInt(actionTime_) * 1000;
+          Play(kStateRunning, 1);
+        }
+      }
+      if (!IsPlaying(0) && GetState() == kStateRunning) {
+        if (popupPending_) {
+          popupPending_ = false;
+          Play(kStatePopup, 1);
+        } else {
+          PlaceItems();
+          PlayLoop(kStateIdle);
+        }
+      }
+      break;
+    case kStatePopup:
+      if (!IsPlaying(0)) {
+        PlaceItems();
+        PlayLoop(kStateIdle);
+        PlaySound(doneSound_);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TStations::StartProduction() {
+  if (producing_) return;
+  producing_ = true;
+  productionCountdownMs_ = TruncateToInt(static_cast<double>(actionTime_) * 1000.0);
+  unitTimerMs_ = kUnitTimeMs;
+  unitsShown_ = 0;
+  if (unitIndicator_) unitIndicator_->SetVisible(true);
+  PlaySound(startSound_);
+  PlayLoop(kStateIdle);
+}
+
+void TStations::StartRunning() {
+  if (availableItems_ > 0) return;
+  producing_ = true;
+  productionCountdownMs_ = TruncateToInt(static_cast<double>(actionTime_) * 1000.0);
+  PlaySound(startSound_);
+  PlayLoop(kStateRunning);
+}
+
+void TStations::ReserveJuice() { reservedJuices_ = std::min(reservedJuices_ + 1, pendingJuiceRequests_); }
+
+void TStations::AddJuiceRequest() {
+  ++pendingJuiceRequests_;
+  ++reservedJuices_;
+  if (pendingJuiceRequests_ >= 1)
+    for (const auto& item : items_)
+      if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(true);
+}
+
+void TStations::RemoveJuiceRequest() {
+  pendingJuiceRequests_ = std::max(pendingJuiceRequests_ - 1, 0);
+  if (reservedJuices_ > pendingJuiceRequests_) {
+    reservedJuices_ = pendingJuiceRequests_;
+    for (const auto& item : items_)
+      if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(false);
+  }
+  if (game_)
+    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->KeepJuiceGlasses(pendingJuiceRequests_);
+}
+
+bool TStations::HasItemReady() const {
+  if (GetStationKind() == kStationJuice && reservedJuices_ == 0) return false;
+  return std::any_of(items_.begin(), items_.end(), [](const auto& item) { return item->IsVisible(); });
+}
+
+std::shared_ptr<TRequestItem> TStations::TakeItem() {
+  if (items_.empty()) return nullptr;
+  std::shared_ptr<TRequestItem> item = items_.front();
+  items_.erase(items_.begin());
+  RemoveChild(item);
+  if (availableItems_ > 0) {
+    --availableItems_;
+    if (GetStationKind() == kStationJuice && reservedJuices_ > 0) {
+      --reservedJuices_;
+      PlaySound(takeSound_);
+    }
+  }
+  if (availableItems_ >= 1) {
+    if (GetStationKind() == kStationWater) {
+      popupPending_ = true;
+      Play(kStateRunning, 1);
+    } else {
+      PlaceItems();
+    }
+  }
+  return item;
+}
+
+void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
+  if (!item) return;
+  const StationKind kind = GetStationKind();
+  if (availableItems_ == 0 || kind == kStationTowel) popupPending_ = true;
+
+  const bool used = item->GetFrame() == TRequestItem::kFrameUsed;
+  bool recycled = false;
+  if (availableItems_ < maxItems_) {
+    items_.push_back(item);
+    AddChild(item);
+    if (used) {
+      if (game_) game_->AddCleanupCount(-1);
+      recycled = true;
+    }
+    item->ShowFrame(0, 0);
+    item->SetPosition(static_cast<float>(itemPosition_.x), static_cast<float>(itemPosition_.y), kAnchorTopLeft);
+    item->SetVisible(false);
+    ++availableItems_;
+  } else if (used && game_) {
+    // A used item no station can take is gone for good: its clean-up must not hold the
+    // level's end forever.
+    game_->AddCleanupCount(-1);
+  }
+
+  if (game_) game_->RemoveFloorItem(item);
+  if (recycled && (kind == kStationWater || kind == kStationTowel)) ScoreRecycling(kind);
+
+  if (returnSound_) {
+    returnSound_->StopAll();
+    returnSound_->Play(false);
+  }
+  if (GetState() != kStateRunning && GetState() != kStatePopup) Play(kStateRunning, 5);
+}
+
+void TStations::ScoreRecycling(StationKind kind) {
+  if (!game_) return;
+  const std::shared_ptr<TScoreBoard> board = game_->GetScoreBoard();
+  if (!board) return;
+  const bool water = kind == kStationWater;
+  const TGameTuning& tuning = game_->GetTuning();
+  str chain;
+  const int points = board->AddScore(TruncateToInt(water ? tuning.scoringRecycleBottle : tuning.scoringRecycleTowel),
+                                     water ? 5 : 3, chain);
+  str text = str(kOutlineOpen) + str::Format("+%d<br>", points);
+  const str label = LabelText(water ? "scoreRecyBottle" : "scoreRecyTowel");
+  if (label.length() > 0) text += label;
+  if (points <= 0) return;
+  scoreTextOffset_.x += 30;
+  scoreTextOffset_.y += 40;
+  if (scoreTextOffset_.y > 59) scoreTextOffset_ = TGamePoint{-30, 0};
+  const TGamePoint at = GetPosition();
+  game_->ShowFloatingText(text, at.x + scoreTextOffset_.x, at.y + scoreTextOffset_.y);
+}
+
+void TStations::NumberBadge(TaskBadge& badge) {
+  badge.sprite->SetVisible(true);
+  badge.sprite->Play(0, 1);
+  badge.number = HeroineTaskCount(game_);
+  badge.text = str::Format("%d", badge.number);
+  badge.numberText = AttachBadgeNumber(*badge.sprite, badge.number);
+}
+
+void TStations::HideBadge(TaskBadge& badge) {
+  badge.sprite->SetVisible(false);
+  badge.sprite->RemoveAllChildren();
+  badge.numberText.reset();
+}
+
+void TStations::SetPendingTasks(int count) {
+  count = std::max(count, 0);
+  TBrellumStateAnim::SetPendingTasks(count);
+  TaskBadge& first = badges_[0];
+  TaskBadge& second = badges_[1];
+  if (!first.sprite || !second.sprite) return;
+  if (count == 0) {
+    first.sprite->SetVisible(false);
+    second.sprite->SetVisible(false);
+    first.number = second.number = 0;
+    return;
+  }
+  if (first.number > 0) {
+    if (second.number > 0) return;
+    NumberBadge(second);
+    return;
+  }
+  NumberBadge(first);
+  HideBadge(second);
+}
+
+void TStations::AdvanceTaskNumber() {
+  for (TaskBadge& badge : badges_) {
+    if (!badge.sprite || badge.number <= 0) continue;
+    --badge.number;
+    badge.text = str::Format("%d", badge.number);
+    badge.numberText = AttachBadgeNumber(*badge.sprite, badge.number);
+  }
+  if (badges_[0].sprite && badges_[0].number < 1) HideBadge(badges_[0]);
+  if (badges_[1].sprite && badges_[1].number <= 0) HideBadge(badges_[1]);
+}
+
+bool TStations::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }
+
+bool TStations::IsOnStation(const TGamePoint& point) const {
+  if (!IsVisible()) return false;
+  const TGamePoint at = GetPosition();
+  TRect rect;
+  if (kindNumber_ >= 24 && kindNumber_ <= 26)
+    rect = TRect(at.x, at.y, at.x + 125, at.y + 90);
+  else if (kindNumber_ >= 27 && kindNumber_ <= 29)
+    rect = TRect(at.x, at.y + 10, at.x + 110, at.y + 105);
+  else if (kindNumber_ >= 30 && kindNumber_ <= 32)
+    rect = TRect(at.x, at.y + 30, at.x + 80, at.y + 95);
+  else
+    return false;
+  return rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom;
+}
+
+TBrellumStateAnim* TStations::GetTaskBadge(int index) const {
+  if (index < 0 || index >= static_cast<int>(badges_.size())) return nullptr;
+  return badges_[static_cast<size_t>(index)].sprite.get();
+}
+
+int TStations::GetTaskNumber(int index) const {
+  if (index < 0 || index >= static_cast<int>(badges_.size())) return 0;
+  return badges_[static_cast<size_t>(index)].number;
+}
+
+bool TStations::OnMouseDown(const TGamePoint& point) {
+  if (!IsOnStation(point)) return false;
+  if (game_)
+    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->AddTask(this);
+  pressed_ = true;
+  return true;
+}
+
+bool TStations::OnMouseUp(const TGamePoint& point) {
+  if (!IsOnStation(point)) return false;
+  pressed_ = false;
+  return true;
+}
+
+bool TStations::OnMouseMove(const TGamePoint& point) {
+  if (IsOnStation(point)) return true;
+  if (game_ && game_->GetState() == kLevelUpgradeScreen) OnPointerHook();
+  return false;
+}
+
+void TStations::PlaySound(const std::shared_ptr<TSound>& sound) {
+  if (sound) sound->Play(false);
+}

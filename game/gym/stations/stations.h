@@ -123,7 +123,9 @@ class TStations : public TBrellumStateAnim, public TClickableObject {
   void PlaceItem(TRequestItem& item, int index);
   void NumberBadge(TaskBadge& badge);
   void HideBadge(TaskBadge& badge);
-  void ScoreRecycling();
+  void ScoreRecycling(StationKind kind);
+  // Items made after the level took the first ones are handed to it as they are made.
+  void RegisterItem(const std::shared_ptr<TRequestItem>& item);
   void PlaySound(const std::shared_ptr<TSound>& sound);
 
   int itemRequestType_ = 1;
@@ -153,6 +155,7 @@ class TStations : public TBrellumStateAnim, public TClickableObject {
   bool producing_ = false;
   bool special_ = false;
   bool popupPending_ = false;
+  bool itemsRegistered_ = false;
   std::vector<std::shared_ptr<TRequestItem>> items_;
   std::shared_ptr<TSound> doneSound_;
   std::shared_ptr<TSound> takeSound_;

@@ -1,0 +1,120 @@
+// A busy level on the software display at 800 x 600: nine machines, a full waiting line,
+// customers queuing behind it, floating texts and the level's own effects. Each round is one
+// 20-ms level update, one drawn frame and its presentation; the CPU time of each part is
+// measured on this thread and the best and median rounds are printed. The goal is a round
+// under 4 ms in a release build.
+//
+// Every picture and animation the level asks for is made up on the bench (a flat block of a
+// plausible size), so drawing costs what the player's frame costs.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/gym/level/game.h"
+#include "tests/game/gym/level/level_test_levels.h"
+#include "tests/game/gym/support/gym_display_fixture.h"
+
+namespace gym_test {
+namespace {
+
+constexpr int kRounds = 300;
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+std::string BusyLevel() {
+  std::string machines;
+  const char* names[] = {"bench1", "bike1"};
+  for (int column = 0; column < 3; ++column)
+    for (int row = 0; row < 3; ++row)
+      machines += std::string("{ sName = '") + names[(column + row) % 2] + "', nColumn = " + std::to_string(column) +
+                  ", nRow = " + std::to_string(row) + " },";
+  machines += "{ sName = 'waterstation1', nColumn = 4, nRow = 0 }, { sName = 'shower1', nColumn = 5, nRow = 0 },";
+  std::string customers;
+  for (int i = 0; i < 14; ++i) customers += CustomerEntry(i % 2 ? "Jogger" : "HungryManS");
+  return "Level = { LevelScore = { nScorePass = 100000, nScoreExpert = 200000 },"
+         " WOMachines = { Objects = { " + machines + " } }, Kesh = { Objects = { Kesh = 'Kesh' } },"
+         " CustomerEntry = { Objects = { " + customers + " } } }\n" + kLevelScreen;
+}
+
+class BusyLevelBench : public GymDisplayTest {
+ protected:
+  // Gives every asset the level could not load a made-up one, so the next level has art.
+  void MakeUpMissingArt() {
+    std::set<std::string> made;
+    for (const std::string& line : Log().Messages()) {
+      for (const char* kind : {"cannot load animation '", "cannot load picture '"}) {
+        const size_t at = line.find(kind);
+        if (at == std::string::npos) continue;
+        const size_t start = at + std::string(kind).size();
+        std::string name = line.substr(start, line.find('\'', start) - start);
+        if (name.rfind("assets/", 0) == 0) name = name.substr(7);
+        if (!made.insert(name).second) continue;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
+          AddAnimation(name, 4, 64, 96, 32, 90);
+        else if (name.find("bgpopup") != std::string::npos || name.find("backgrounds") != std::string::npos)
+          AddPicture(name, 800, 600);
+        else
+          AddPicture(name, 48, 48);
+      }
+    }
+  }
+};
+
+TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
+  AddFile(LevelFile(1, 5), BusyLevel());
+  // A first load finds out which art the level wants; the second one has it all.
+  StartLevel(1, 5);
+  StartPlay();
+  StepFor(2000);
+  MakeUpMissingArt();
+  manager_->PopModal();
+  Step();
+  TGame& game = StartLevel(1, 5);
+  StartPlay();
+  StepFor(3000);  // customers arrive and queue
+  for (int i = 0; i < 12; ++i) game.ShowFloatingText("<outline color=\"000000\" size=\"2\">+25<br>Thanks", 100 + 50 * i, 400);
+
+  std::vector<double> update, draw, present, total;
+  TRenderer* renderer = TRenderer::GetInstance();
+  for (int round = 0; round < kRounds; ++round) {
+    if (round % 40 == 0)
+      for (int i = 0; i < 6; ++i) game.ShowFloatingText("<outline color=\"000000\" size=\"2\">+10<br>Water", 80 * i, 420);
+    record_->time += TGame::kUpdatePeriodMs;
+    const double t0 = ThreadCpuMs();
+    game.FrameUpdate();
+    const double t1 = ThreadCpuMs();
+    renderer->BeginDraw(false);
+    game.Draw();
+    game.PostDraw();
+    const double t2 = ThreadCpuMs();
+    renderer->EndDraw(true);
+    const double t3 = ThreadCpuMs();
+    update.push_back(t1 - t0);
+    draw.push_back(t2 - t1);
+    present.push_back(t3 - t2);
+    total.push_back(t3 - t0);
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("busy level: %zu customers, %d machines, %zu floating texts, state %d\n", game.GetCustomers().size(),
+              game.CountMachines(), game.GetFloatingTexts().size(), game.GetState());
+  std::printf("busy level round (update + draw + present), CPU ms on one core: median %.3f, best %.3f (goal < 4)\n",
+              median(total), *std::min_element(total.begin(), total.end()));
+  std::printf("  split (median ms): update %.3f, draw %.3f, present %.3f\n", median(update), median(draw),
+              median(present));
+}
+
+}  // namespace
+}  // namespace gym_test

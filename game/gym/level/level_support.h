@@ -1,0 +1,19 @@
+#pragma once
+// Small services the level's files share: the window script's state, the string table and
+// the game-state store.
+
+#include "core/base/str.h"
+
+struct lua_State;
+
+namespace level_support {
+
+// The installed window manager's script state, or null.
+lua_State* ScriptState();
+// The string-table text of the label ("#####" style fallback of the table when missing).
+str Text(const str& label);
+void SetStateInt(const char* key, int value);
+void SetState(const char* key, const char* value);
+str GetState(const char* key);
+
+}  // namespace level_support

@@ -1,0 +1,157 @@
+// Reading customer types and level entries: event strings, missing keys, wild numbers, and
+// what a customer is made of when it is created.
+#include <gtest/gtest.h>
+
+#include "core/script/lua_table.h"
+#include "game/gym/customers/customer_definition.h"
+#include "tests/game/gym/customers/customer_fixture.h"
+
+namespace customer_test {
+namespace {
+
+TEST(EventThresholds, EachNumberCountsOnlyWhenACommaFollowsIt) {
+  struct Case {
+    const char* text;
+    TThresholds expected;
+  } const cases[] = {
+      {"10,20,", {10, 20, -1}},
+      {"10,20", {10, -1, -1}},
+      {"", {-1, -1, -1}},
+      {"5,6,7,8,", {5, 6, 7}},
+      {" 12 ,x3,-4,", {12, 0, -4}},
+      {",,", {0, 0, -1}},
+      {"99999999999,", {2147483647, -1, -1}},
+      {"-99999999999,", {-2147483647 - 1, -1, -1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseEventThresholds(c.text), c.expected) << c.text;
+  EXPECT_EQ(ParseEventThresholds(nullptr), (TThresholds{-1, -1, -1}));
+}
+
+TEST_F(CustomerTest, TablesReadMissingKeysAsZeroAndTruncateWildNumbers) {
+  ASSERT_EQ(script_->DoLuaString("return { nID = 7.9, nMaxEnergy = -2.5, fGoalFillRate = 1.5, "
+                                 "fTimerDecayWaiting = 1e300, nPayment = 0/0 }",
+                                 -1, 1),
+            0);
+  TLuaTable type(script_->GetState());
+  const TCustomerDefinition d = ReadCustomerDefinition(type);
+  EXPECT_EQ(d.id, 7);
+  EXPECT_EQ(d.maxEnergy, -2);
+  EXPECT_FLOAT_EQ(d.goalFillRate, 1.5f);
+  EXPECT_EQ(d.waitDecayMs, 2147483647);
+  EXPECT_EQ(d.payment, 0);
+  EXPECT_EQ(d.goals, (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(d.sweaty, 0);
+
+  ASSERT_EQ(script_->DoLuaString("return { sName = 'Runner', nDelaySecond = 4, sTowelEvent = '3,9,', "
+                                 "sJuiceEvent = 12, nColorMatchColor = 3 }",
+                                 -1, 1),
+            0);
+  TLuaTable entryTable(script_->GetState());
+  const TCustomerEntry e = ReadCustomerEntry(entryTable);
+  EXPECT_EQ(e.typeName, str("Runner"));
+  EXPECT_EQ(e.arrivalDelaySeconds, 4);
+  EXPECT_EQ(e.towelAt, (TThresholds{3, 9, -1}));
+  EXPECT_EQ(e.juiceAt, (TThresholds{-1, -1, -1}));  // a number, read as "12": no comma
+  EXPECT_EQ(e.brokenAt, (TThresholds{-1, -1, -1}));
+  EXPECT_EQ(e.colour, 3);
+}
+
+TEST_F(CustomerTest, AnEntryGivesItsEventsColourAndDelayOverTheTypesDefinition) {
+  auto customer = MakeCustomer("Lifter", "nDelaySecond = 5, sTowelEvent = '10,20,', sBrokenEvent = '4,', "
+                                         "sSweatEvent = '6,', sTvEvent = '1,', sJuiceEvent = '8,', nColorMatchColor = 2");
+  EXPECT_EQ(customer->GetKind(), TBrellumStateAnim::kKindCustomer);
+  EXPECT_EQ(customer->GetTypeName(), str("Lifter"));
+  EXPECT_EQ(customer->GetName(), str("Lifter"));
+  EXPECT_EQ(customer->GetId(), 9);
+  EXPECT_EQ(customer->GetArrivalDelay(), 5);
+  EXPECT_EQ(customer->GetTowelThresholds(), (TThresholds{10, 20, -1}));
+  EXPECT_EQ(customer->GetBrokenThresholds(), (TThresholds{4, -1, -1}));
+  EXPECT_EQ(customer->GetSweatThresholds(), (TThresholds{6, -1, -1}));
+  EXPECT_EQ(customer->GetTvThresholds(), (TThresholds{1, -1, -1}));
+  EXPECT_EQ(customer->GetJuiceThresholds(), (TThresholds{8, -1, -1}));
+  EXPECT_EQ(customer->GetColour(), 2);
+  EXPECT_EQ(customer->GetUnderLayer()->GetLayer(), TBrellumCustomer::kEntryLayer - 1);
+  EXPECT_EQ(customer->GetTaskBadge()->GetLayer(), TBrellumCustomer::kEntryLayer + 1);
+  EXPECT_EQ(customer->GetWaitDecay(), 1500);  // truncated
+  EXPECT_EQ(customer->GetWaitCountdown(), 1500);
+  EXPECT_EQ(customer->GetEnergy(), 10);
+  EXPECT_FALSE(customer->IsVisible());
+  EXPECT_EQ(customer->GetState(), TBrellumCustomer::kStateWaiting);
+  EXPECT_EQ(customer->GetSelf().get(), customer.get());
+}
+
+TEST_F(CustomerTest, ATypeNameAloneGivesNoEventsColourOrDelay) {
+  auto customer = TBrellumCustomer::CreateByType("Runner");
+  EXPECT_EQ(customer->GetLayer(), 1);
+  EXPECT_EQ(customer->GetArrivalDelay(), 0);
+  EXPECT_EQ(customer->GetColour(), 0);
+  for (const TThresholds& t : {customer->GetTowelThresholds(), customer->GetBrokenThresholds(),
+                               customer->GetSweatThresholds(), customer->GetJuiceThresholds()})
+    EXPECT_EQ(t, (TThresholds{-1, -1, -1}));
+  EXPECT_EQ(customer->GetEnergy(), 8);
+}
+
+TEST_F(CustomerTest, EveryStateHasBothLayersFromTheLowerCasedArtFolder) {
+  auto customer = MakeCustomer("HungryManS");
+  EXPECT_EQ(customer->GetTypeName(), str("HungryManS"));
+  EXPECT_EQ(customer->GetName(), str("HungryManC"));
+  ASSERT_EQ(customer->GetStateCount(), TBrellumCustomer::kStateCount);
+  ASSERT_EQ(customer->GetUnderLayer()->GetStateCount(), TBrellumCustomer::kStateCount);
+  // The art exists only under "hungrymanc": every state loaded from there.
+  EXPECT_EQ(LogLinesWith("hungrymans"), 0);
+  for (int state = 0; state < TBrellumCustomer::kStateCount; ++state) {
+    customer->SetState(state);
+    EXPECT_NE(customer->GetCurrentAnimation(), nullptr) << state;
+    EXPECT_EQ(customer->GetUnderLayer()->GetState(), state);
+    EXPECT_NE(customer->GetUnderLayer()->GetCurrentAnimation(), customer->GetCurrentAnimation()) << state;
+  }
+}
+
+TEST_F(CustomerTest, StateChangesKeepTheUnderLayerInStepAtFrameZero) {
+  auto customer = MakeCustomer("Runner");
+  customer->SetState(TBrellumCustomer::kStateCardio);
+  Advance(100);
+  Advance(100);
+  EXPECT_EQ(customer->GetFrame(), 2);
+  customer->PlayOnce(TBrellumCustomer::kStateAngry, 3);
+  EXPECT_EQ(customer->GetState(), TBrellumCustomer::kStateAngry);
+  EXPECT_EQ(customer->GetUnderLayer()->GetState(), TBrellumCustomer::kStateAngry);
+  EXPECT_EQ(customer->GetUnderLayer()->GetFrame(), 0);
+  Advance(100);
+  customer->ShowStateFrame(TBrellumCustomer::kStateStrength, 2);
+  EXPECT_EQ(customer->GetUnderLayer()->GetState(), TBrellumCustomer::kStateStrength);
+  EXPECT_EQ(customer->GetUnderLayer()->GetFrame(), 2);
+  // Drawing puts the under-layer on the customer's frame.
+  customer->SetState(TBrellumCustomer::kStateWaiting);
+  Advance(100);
+  Advance(100);
+  ASSERT_EQ(customer->GetFrame(), 2);
+  customer->Draw(TDrawSpec());
+  EXPECT_EQ(customer->GetUnderLayer()->GetFrame(), customer->GetFrame());
+}
+
+TEST_F(CustomerTest, BarsAreLaidOutAroundTheFirstFrame) {
+  auto customer = MakeCustomer("Lifter");  // goals 1, -1, 2
+  ASSERT_NE(customer->GetNeedsBar(0), nullptr);
+  EXPECT_EQ(customer->GetNeedsBar(1), nullptr);
+  ASSERT_NE(customer->GetNeedsBar(2), nullptr);
+  // The cardio bar on top at the customer's left edge, the strength bar below it.
+  EXPECT_EQ(customer->GetNeedsBar(0)->GetPosition(), (TGamePoint{-kNeedsBarWidth, 0}));
+  EXPECT_EQ(customer->GetNeedsBar(2)->GetPosition(), (TGamePoint{-kNeedsBarWidth, kNeedsBarHeight}));
+  EXPECT_EQ(customer->GetNeedsBar(0)->GetFrame(), 0);
+  EXPECT_TRUE(customer->GetNeedsBar(0)->IsVisible());
+  EXPECT_EQ(customer->GetEnergyBar()->GetPosition(), (TGamePoint{-5, -10}));
+  EXPECT_EQ(customer->GetEnergyBar()->GetFrame(), 10);
+  EXPECT_FALSE(customer->GetTaskBadge()->IsVisible());
+  EXPECT_EQ(customer->GetTaskBadge()->GetPosition(), (TGamePoint{0, 15}));
+}
+
+TEST_F(CustomerTest, AnUnknownTypeIsLoggedAndHasNoGoals) {
+  auto customer = MakeCustomer("Nobody");
+  EXPECT_EQ(LogLinesWith("\"Nobody\": no such type"), 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(customer->GetNeedsBar(i), nullptr);
+  EXPECT_EQ(customer->GetEnergy(), 0);
+}
+
+}  // namespace
+}  // namespace customer_test

@@ -1,0 +1,186 @@
+// The waiting line: arrivals by delay every 200 ms, the six-place entrance queue and its five
+// spots, the carried customer left in place, the second line, and the last-customer sign.
+#include <gtest/gtest.h>
+
+#include "core/app/platform.h"
+#include "core/io/file_names.h"
+#include "game/app/game_identity.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/level/game.h"
+#include "game/profile/game_profile.h"
+#include "game/sprite/brellum_sprite.h"
+#include "tests/game/gym/customers/customer_fixture.h"
+#include "tests/game/support/game_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace customer_test {
+namespace {
+
+using C = TBrellumCustomer;
+using Line = TWaitingLine;
+
+class WaitingLineTest : public CustomerTest {
+ protected:
+  void SetUp() override {
+    CustomerTest::SetUp();
+    root_ = TBrellumSprite::Create(0);
+    line_ = Line::Create(root_);
+  }
+  void TearDown() override {
+    line_.reset();
+    root_.reset();
+    CustomerTest::TearDown();
+  }
+  std::shared_ptr<C> Scheduled(int delaySeconds) {
+    auto customer = MakeCustomer("Runner", "nDelaySecond = " + std::to_string(delaySeconds));
+    line_->Schedule(customer);
+    return customer;
+  }
+  // One level tick of `ms` at play time `now`.
+  void Step(int ms, uint32_t now) { line_->Update(ms, now); }
+
+  std::shared_ptr<TBrellumSprite> root_;
+  std::shared_ptr<Line> line_;
+};
+
+TEST_F(WaitingLineTest, CustomersEnterWhenTheirDelayHasPassed) {
+  auto first = Scheduled(0);
+  auto second = Scheduled(0);
+  auto third = Scheduled(5);
+  EXPECT_EQ(line_->GetScheduledCount(), 3);
+  Step(199, 199);
+  EXPECT_TRUE(line_->GetQueue().empty());
+  Step(1, 200);
+  ASSERT_EQ(line_->GetQueue().size(), 2u);
+  EXPECT_EQ(first->GetPosition(), (TGamePoint{410, 82}));
+  EXPECT_EQ(second->GetPosition(), (TGamePoint{320, 82}));
+  EXPECT_EQ(first->GetHome(), (TGamePoint{410, 82}));
+  EXPECT_TRUE(first->IsVisible());
+  EXPECT_TRUE(first->IsInLine());
+  EXPECT_FALSE(third->IsVisible());
+  EXPECT_EQ(line_->GetSchedule().size(), 1u);
+  Step(200, 4999);
+  EXPECT_EQ(line_->GetQueue().size(), 2u);
+  Step(200, 5000);
+  EXPECT_EQ(line_->GetQueue().size(), 3u);
+  EXPECT_EQ(third->GetPosition(), (TGamePoint{220, 82}));
+  EXPECT_TRUE(line_->GetSchedule().empty());
+  EXPECT_EQ(line_->GetScheduledCount(), 3);
+}
+
+TEST_F(WaitingLineTest, TheLineActsOnlyOncePerTwoHundredMilliseconds) {
+  Scheduled(0);
+  Step(150, 150);
+  EXPECT_TRUE(line_->GetQueue().empty());
+  Step(150, 300);
+  EXPECT_EQ(line_->GetQueue().size(), 1u);
+  // The countdown started again from 200, the rest of the step dropped.
+  Scheduled(0);
+  Step(199, 499);
+  EXPECT_EQ(line_->GetQueue().size(), 1u);
+  Step(1, 500);
+  EXPECT_EQ(line_->GetQueue().size(), 2u);
+}
+
+TEST_F(WaitingLineTest, AFullQueueKeepsTheSeventhWaitingUntilAPlaceFrees) {
+  std::vector<std::shared_ptr<C>> customers;
+  for (int i = 0; i < 7; ++i) customers.push_back(Scheduled(0));
+  customers[5]->SetPosition(700, 500);  // where the level put it
+  Step(200, 200);
+  EXPECT_EQ(line_->GetQueue().size(), 6u);
+  EXPECT_EQ(line_->GetSchedule().size(), 1u);
+  EXPECT_FALSE(customers[6]->IsInLine());
+  // The sixth has no spot: it stays where it was, and hidden.
+  EXPECT_EQ(customers[5]->GetPosition(), (TGamePoint{700, 500}));
+  EXPECT_FALSE(customers[5]->IsVisible());
+  EXPECT_EQ(customers[4]->GetPosition(), (TGamePoint{30, 82}));
+
+  // A machine seats the first: the line closes up, and the seventh comes in next time.
+  line_->RemoveFromQueue(customers[0]);
+  line_->LayoutQueue();
+  EXPECT_EQ(customers[1]->GetPosition(), (TGamePoint{410, 82}));
+  EXPECT_EQ(customers[5]->GetPosition(), (TGamePoint{30, 82}));
+  Step(200, 400);
+  EXPECT_EQ(line_->GetQueue().size(), 6u);
+  EXPECT_TRUE(customers[6]->IsInLine());
+  EXPECT_TRUE(line_->GetSchedule().empty());
+}
+
+TEST_F(WaitingLineTest, TheCarriedCustomerKeepsItsPositionButHoldsItsSpot) {
+  TGame game;
+  line_->SetGame(&game);
+  auto first = Scheduled(0);
+  auto second = Scheduled(0);
+  auto third = Scheduled(0);
+  Step(200, 200);
+  first->SetPosition(600, 400);
+  game.SetSelectedCustomer(first);
+  line_->LayoutQueue();
+  EXPECT_EQ(first->GetPosition(), (TGamePoint{600, 400}));
+  EXPECT_EQ(second->GetPosition(), (TGamePoint{320, 82}));
+  EXPECT_EQ(third->GetPosition(), (TGamePoint{220, 82}));
+  // Nor does a carried customer still in the schedule come in.
+  auto fourth = Scheduled(0);
+  game.SetSelectedCustomer(fourth);
+  Step(200, 400);
+  EXPECT_FALSE(fourth->IsInLine());
+  game.SetSelectedCustomer(nullptr);
+  Step(200, 600);
+  EXPECT_TRUE(fourth->IsInLine());
+  line_->SetGame(nullptr);
+}
+
+TEST_F(WaitingLineTest, TheSecondLineHasThreeSpotsAndLeavesVisibilityAlone) {
+  std::vector<std::shared_ptr<C>> customers;
+  for (int i = 0; i < 4; ++i) {
+    customers.push_back(MakeCustomer("Runner"));
+    customers.back()->SetPosition(5, 5);
+    line_->AddToSecondLine(customers.back());
+  }
+  line_->LayoutSecondLine();
+  EXPECT_EQ(customers[0]->GetPosition(), (TGamePoint{675, 100}));
+  EXPECT_EQ(customers[1]->GetPosition(), (TGamePoint{600, 100}));
+  EXPECT_EQ(customers[2]->GetPosition(), (TGamePoint{525, 100}));
+  EXPECT_EQ(customers[2]->GetHome(), (TGamePoint{525, 100}));
+  EXPECT_EQ(customers[3]->GetPosition(), (TGamePoint{5, 5}));
+  EXPECT_FALSE(customers[0]->IsVisible());
+  // Removing keeps the order of the others; a customer listed twice goes entirely.
+  line_->AddToSecondLine(customers[1]);
+  line_->RemoveFromSecondLine(customers[1]);
+  line_->LayoutSecondLine();
+  ASSERT_EQ(line_->GetSecondLine().size(), 3u);
+  EXPECT_EQ(customers[2]->GetPosition(), (TGamePoint{600, 100}));
+  EXPECT_EQ(customers[3]->GetPosition(), (TGamePoint{525, 100}));
+}
+
+TEST_F(WaitingLineTest, TheLastCustomerSignShowsOnlyInStoryMode) {
+  test_support::TempFolder user;
+  SetUserFolder(user.Path().c_str());
+  TPlatform::SetConfig("encryptionkey", kDefaultEncryptionKey);
+  game_test::HostRecord record;
+  CreateGameProfile(
+      std::make_unique<game_test::RecordingProfileHost>(record, manager_.get(), script_->GetState()), nullptr);
+  ASSERT_NE(GetGameProfile(), nullptr);
+
+  EXPECT_EQ(line_->GetSign()->GetParent(), root_.get());
+  Scheduled(3);
+  Step(200, 200);
+  EXPECT_FALSE(line_->GetSign()->IsVisible());  // someone is still to come
+  Step(200, 3000);
+  EXPECT_TRUE(line_->GetSign()->IsVisible());
+  EXPECT_EQ(line_->GetSign()->GetPosition(), (TGamePoint{10, 82}));
+  Scheduled(9);
+  Step(200, 3200);
+  EXPECT_FALSE(line_->GetSign()->IsVisible());
+
+  GetGameProfile()->SetCurrentGameMode(1);
+  Step(200, 9000);
+  EXPECT_TRUE(line_->GetSchedule().empty());
+  EXPECT_FALSE(line_->GetSign()->IsVisible());
+
+  DeleteGameProfile();
+  SetUserFolder("");
+}
+
+}  // namespace
+}  // namespace customer_test

@@ -1,0 +1,257 @@
+// Special effects played from effect scripts: group ids, the pieces each entry makes, the
+// values a launch record supplies for "fromgame", lifetimes, fades and their guards.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/sound/sound.h"
+#include "game/gym/effects/effect_launch_spec.h"
+#include "game/gym/effects/particle_special_effect.h"
+#include "game/gym/effects/sound_special_effect.h"
+#include "game/gym/effects/special_effect_map.h"
+#include "game/gym/effects/sprite_special_effect.h"
+#include "game/gym/effects/text_special_effect.h"
+#include "tests/game/sprite/game_sprite_fixture.h"
+
+namespace {
+
+class SpecialEffectTest : public game_sprite_test::GameSpriteTest {
+ protected:
+  void SetUp() override {
+    GameSpriteTest::SetUp();
+    TSpecialEffectMap::SetIdCounter(0);
+  }
+  // Writes an effect script under the scripts folder, where the game keeps them.
+  std::string Script(const std::string& name, const std::string& text) {
+    files_.Add("scripts/fx/" + name, text);
+    return "fx/" + name;
+  }
+  template <class Piece>
+  Piece* PieceAt(int32_t id) {
+    return dynamic_cast<Piece*>(effects_.Find(id));
+  }
+  // Steps the map in small steps, as the level does every 20 ms.
+  void Run(float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += 0.02f) effects_.UpdateAll(0.02f);
+  }
+
+  TSpecialEffectMap effects_;
+};
+
+TEST_F(SpecialEffectTest, GroupsTakeTheNextHundredAndPiecesCountOn) {
+  const std::string two = Script("two.lua", "sfx_list = { {type='sprite', duration=1}, {type='text', duration=1} }");
+  EXPECT_EQ(effects_.PlayScript(two.c_str(), nullptr), 100);
+  EXPECT_NE(effects_.Find(100), nullptr);
+  EXPECT_NE(effects_.Find(101), nullptr);
+  EXPECT_EQ(effects_.PlayScript(two.c_str(), nullptr), 200);
+  EXPECT_NE(PieceAt<TSpriteSpecialEffect>(200), nullptr);
+  EXPECT_NE(PieceAt<TTextSpecialEffect>(201), nullptr);
+  EXPECT_EQ(effects_.GetCount(), 4u);
+
+  // Failures still take their group id and make nothing.
+  const std::string noList = Script("nolist.lua", "other = {}");
+  const std::string broken = Script("broken.lua", "sfx_list = {{type='sprite'");
+  EXPECT_EQ(effects_.PlayScript(noList.c_str(), nullptr), 300);
+  EXPECT_EQ(effects_.PlayScript(broken.c_str(), nullptr), 400);
+  EXPECT_EQ(effects_.PlayScript("fx/missing.lua", nullptr), 500);
+  EXPECT_EQ(effects_.GetCount(), 4u);
+}
+
+TEST_F(SpecialEffectTest, EntriesThatAreNoPiecesAreSkipped) {
+  const std::string mixed =
+      Script("mixed.lua", "sfx_list = { 'text', {type='hologram'}, {duration=2}, {type='sprite', duration=1} }");
+  EXPECT_EQ(effects_.PlayScript(mixed.c_str(), nullptr), 100);
+  EXPECT_EQ(effects_.GetCount(), 1u);
+  EXPECT_NE(PieceAt<TSpriteSpecialEffect>(100), nullptr);
+}
+
+TEST_F(SpecialEffectTest, FadingAGroupRemovesOnlyItsPieces) {
+  const std::string forever = Script("forever.lua", "sfx_list = { {type='sprite'}, {type='sprite'} }");
+  effects_.PlayScript(forever.c_str(), nullptr);
+  effects_.PlayScript(forever.c_str(), nullptr);
+  effects_.FadeOutGroup(200, 0.5f);
+  Run(0.26f);
+  EXPECT_NEAR(effects_.Find(200)->CurrentAlpha(), 0.48f, 0.03f);
+  EXPECT_FLOAT_EQ(effects_.Find(100)->CurrentAlpha(), 1.0f);
+  Run(0.3f);
+  EXPECT_EQ(effects_.Find(200), nullptr);
+  EXPECT_EQ(effects_.Find(201), nullptr);
+  EXPECT_EQ(effects_.GetCount(), 2u) << "pieces without a duration live on until faded";
+
+  effects_.FadeOutGroup(TSpecialEffectMap::kLastGroupId, 0.1f);
+  effects_.FadeOutGroup(100, 0.0f);  // a zero fade ends them on the next update, drawing nothing meanwhile
+  EXPECT_FLOAT_EQ(effects_.Find(100)->CurrentAlpha(), 0.0f);
+  effects_.UpdateAll(0.02f);
+  EXPECT_EQ(effects_.GetCount(), 0u);
+}
+
+TEST_F(SpecialEffectTest, LifetimeFadeStartsAtTheFadeOutPoint) {
+  const std::string fade = Script("fade.lua", "sfx_list = { {type='sprite', duration=2, fadeout_point=0.5} }");
+  effects_.PlayScript(fade.c_str(), nullptr);
+  TSpecialEffect* piece = effects_.Find(100);
+  struct Step {
+    float seconds;
+    float alpha;
+  };
+  for (const Step& step : {Step{0.5f, 1.0f}, Step{0.5f, 1.0f}, Step{0.5f, 0.5f}, Step{0.4f, 0.1f}}) {
+    Run(step.seconds);
+    ASSERT_NE(effects_.Find(100), nullptr);
+    EXPECT_NEAR(piece->CurrentAlpha(), step.alpha, 0.03f);
+  }
+  Run(0.12f);
+  EXPECT_EQ(effects_.Find(100), nullptr);
+}
+
+TEST_F(SpecialEffectTest, FadeOutPointAtTheEndDividesByNothing) {
+  const std::string edge = Script("edge.lua", "sfx_list = { {type='sprite', duration=1, fadeout_point=1} }");
+  effects_.PlayScript(edge.c_str(), nullptr);
+  Run(0.5f);
+  EXPECT_FLOAT_EQ(effects_.Find(100)->CurrentAlpha(), 1.0f);
+}
+
+TEST_F(SpecialEffectTest, VelocityTowardTheRecordsTargetSetsTheLifetime) {
+  const std::string moving = Script("moving.lua", "sfx_list = { {type='sprite', velocity=100} }");
+  EffectLaunchSpec launch;
+  launch.position = TVec2(0, 0);
+  launch.target = TVec2(300, 0);
+  // The script's own position is (0, 0), the target 300 pixels away.
+  effects_.PlayScript(moving.c_str(), &launch);
+  TSpecialEffect* piece = effects_.Find(100);
+  EXPECT_FLOAT_EQ(piece->duration_, 3.0f);
+  EXPECT_FLOAT_EQ(piece->velocity_.x, 100.0f);
+  Run(1.0f);
+  EXPECT_NEAR(piece->position_.x, 100.0f, 0.5f);
+
+  launch.duration = 1.5f;
+  effects_.PlayScript(moving.c_str(), &launch);
+  EXPECT_FLOAT_EQ(effects_.Find(200)->duration_, 1.5f);
+
+  // A target on the position gives a zero lifetime: no limit, and no division by it.
+  launch.duration = -1;
+  launch.target = TVec2(0, 0);
+  effects_.PlayScript(moving.c_str(), &launch);
+  TSpecialEffect* still = effects_.Find(300);
+  EXPECT_FALSE(still->HasDuration());
+  Run(1.0f);
+  EXPECT_NE(effects_.Find(300), nullptr);
+  EXPECT_FALSE(std::isnan(still->CurrentAlpha()));
+  EXPECT_FALSE(std::isnan(still->LinearScale(1.0f)));
+}
+
+TEST_F(SpecialEffectTest, FromGameValuesComeFromTheRecordAndFollowItsPoint) {
+  const std::string script = Script("game.lua",
+                                    "sfx_list = { {type='sprite', position='fromgame', start_scale='fromgame', "
+                                    "rotation='fromgame', rotation_speed='fromgame', end_scale=3} }");
+  TVec2 customer(40, 50);
+  EffectLaunchSpec launch;
+  launch.followedPosition = &customer;
+  launch.startScale = 2;
+  launch.rotation = 45;
+  launch.rotationSpeed = 90;
+  effects_.PlayScript(script.c_str(), &launch);
+  TSpecialEffect* piece = effects_.Find(100);
+  EXPECT_FLOAT_EQ(piece->position_.x, 40);
+  EXPECT_FLOAT_EQ(piece->startScale_, 2);
+  EXPECT_FLOAT_EQ(piece->endScale_, 3);
+  EXPECT_FLOAT_EQ(piece->rotation_, 45);
+  customer = TVec2(70, 80);
+  effects_.UpdateAll(0.5f);
+  EXPECT_FLOAT_EQ(piece->position_.x, 70);
+  EXPECT_FLOAT_EQ(piece->position_.y, 80);
+  EXPECT_FLOAT_EQ(piece->rotation_, 90);
+
+  // Without a record "fromgame" keeps the defaults.
+  effects_.PlayScript(script.c_str(), nullptr);
+  TSpecialEffect* plain = effects_.Find(200);
+  EXPECT_FLOAT_EQ(plain->startScale_, 1);
+  EXPECT_FLOAT_EQ(plain->rotationSpeed_, 0);
+  EXPECT_EQ(plain->followedPosition_, nullptr);
+}
+
+TEST_F(SpecialEffectTest, RandomRotationSpeedStaysInRangeAndSmallSpeedsAreKept) {
+  const std::string script = Script("spin.lua",
+                                    "sfx_list = { {type='sprite', rotation_speed=0.5, randomize_rotation_speed=true},"
+                                    " {type='sprite', rotation_speed=10, randomize_rotation_speed=true} }");
+  for (int round = 0; round < 20; ++round) {
+    const int32_t group = effects_.PlayScript(script.c_str(), nullptr);
+    EXPECT_FLOAT_EQ(effects_.Find(group)->rotationSpeed_, 0.5f);
+    const float v = effects_.Find(group + 1)->rotationSpeed_;
+    EXPECT_GT(v, -10.5f);
+    EXPECT_LT(v, 10.0f);
+  }
+}
+
+TEST_F(SpecialEffectTest, TextPiecesBuildTheirMarkup) {
+  const std::string script = Script("text.lua",
+                                    "sfx_list = { {type='text', outline=2}, {type='text', outline=3, "
+                                    "outlineColor={r=1, g=0.5}}, {type='text', outline='fromgame'}, {type='text'} }");
+  EffectLaunchSpec launch;
+  launch.text = "it's \"quoted\" ]] end";
+  launch.outlineSize = 1;
+  launch.outlineColor = TColor(0, 0, 1, 1);
+  effects_.PlayScript(script.c_str(), &launch);
+  EXPECT_EQ(PieceAt<TTextSpecialEffect>(100)->BuildMarkup(),
+            str("<outline color='000000' size='2'>it's \"quoted\" ]] end</outline>"));
+  EXPECT_EQ(PieceAt<TTextSpecialEffect>(101)->BuildMarkup(),
+            str("<outline color='ff7fff' size='3'>it's \"quoted\" ]] end</outline>"));
+  EXPECT_EQ(PieceAt<TTextSpecialEffect>(102)->BuildMarkup(),
+            str("<outline color='0000ff' size='1'>it's \"quoted\" ]] end</outline>"));
+  EXPECT_EQ(PieceAt<TTextSpecialEffect>(103)->BuildMarkup(), str("it's \"quoted\" ]] end"));
+  EXPECT_EQ(PieceAt<TTextSpecialEffect>(103)->fontSize_, 30);
+  EXPECT_FLOAT_EQ(PieceAt<TTextSpecialEffect>(103)->color_.g, 1.0f);
+}
+
+TEST_F(SpecialEffectTest, SoundPiecesLiveFiveSecondsAndOnlyWithASound) {
+  const std::string script = Script("sound.lua", "sfx_list = { {type='sound'}, {type='sound', duration=1} }");
+  EffectLaunchSpec launch;
+  launch.sound = std::make_shared<TSound>();
+  effects_.PlayScript(script.c_str(), &launch);
+  EXPECT_TRUE(PieceAt<TSoundSpecialEffect>(100)->sound_);
+  Run(1.1f);
+  EXPECT_EQ(effects_.Find(101), nullptr);
+  ASSERT_NE(PieceAt<TSoundSpecialEffect>(100), nullptr);
+  EXPECT_TRUE(PieceAt<TSoundSpecialEffect>(100)->played_);
+  Run(3.8f);
+  EXPECT_NE(effects_.Find(100), nullptr);
+  Run(0.2f);
+  EXPECT_EQ(effects_.Find(100), nullptr);
+
+  effects_.PlayScript(script.c_str(), nullptr);
+  EXPECT_EQ(effects_.GetCount(), 2u);
+  effects_.UpdateAll(0.02f);
+  EXPECT_EQ(effects_.GetCount(), 0u) << "a sound piece without a sound ends at once";
+}
+
+TEST_F(SpecialEffectTest, ParticlePiecesEndWithTheirSystem) {
+  const std::string script = Script("sparks.lua", "sfx_list = { {type='particles', position={x=10, y=20}} }");
+  effects_.PlayScript(script.c_str(), nullptr);
+  auto* piece = PieceAt<TParticleSpecialEffect>(100);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_FLOAT_EQ(piece->position_.y, 20);
+  EXPECT_EQ(piece->system_, nullptr);
+  effects_.UpdateAll(0.02f);
+  EXPECT_EQ(effects_.GetCount(), 0u) << "no particle script, nothing to show";
+}
+
+TEST_F(SpecialEffectTest, PiecesDrawWithoutTexturesOrFonts) {
+  const std::string script = Script("draw.lua",
+                                    "sfx_list = { {type='sprite', texture_name='pics/none.png', duration=1, "
+                                    "pulse_interval=0.1}, {type='text', text='label', rotation=30, duration=1} }");
+  effects_.PlayScript(script.c_str(), nullptr);
+  effects_.UpdateAll(0.1f);
+  effects_.DrawAll(1.0f, nullptr);
+  const TVec2 at(5, 5);
+  effects_.DrawAll(1.0f, &at);
+  EXPECT_EQ(effects_.GetCount(), 2u);
+}
+
+TEST_F(SpecialEffectTest, SpritePiecesLoadTheirPictures) {
+  const std::string picture = AddPicture("star", 16, 16);
+  const std::string script = Script("star.lua", "sfx_list = { {type='sprite', texture_name='" + picture + "'} }");
+  effects_.PlayScript(script.c_str(), nullptr);
+  EXPECT_TRUE(PieceAt<TSpriteSpecialEffect>(100)->texture_);
+  effects_.DrawAll(1.0f, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// The heroine: her definition, walking (exactly onto each point, never NaN, never without
+// end), obstacles, the task queue and its bounds, hands and their positions, animations by
+// direction and load, picking items up, and the timed actions.
+
+#include "game/gym/heroine/brellum_kesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/script/script.h"
+#include "game/gym/heroine/kesh_definition.h"
+#include "tests/game/gym/heroine/heroine_fixture.h"
+
+namespace heroine_test {
+namespace {
+
+TEST(KeshDefinition, ReadsHerSubTableAndDefaultsMissingKeys) {
+  TScript script;
+  script.DoLuaString(
+      "Kesh = { Kesh = { nSpeed = 62.5, nSpeedUpgrade1 = 70, nCostUpgradeLvl1 = 100.9, nCostUpgradeLvl3 = 'x' } }");
+  TKeshDefinition definition;
+  ASSERT_TRUE(ReadKeshDefinition(script.GetState(), "Kesh", &definition));
+  EXPECT_FLOAT_EQ(definition.speed, 62.5f);
+  EXPECT_FLOAT_EQ(definition.speedUpgrade1, 70.0f);
+  EXPECT_FLOAT_EQ(definition.speedUpgrade2, 0.0f);
+  EXPECT_EQ(definition.upgradeCost1, 100);
+  EXPECT_EQ(definition.upgradeCost3, 0);
+  EXPECT_FALSE(ReadKeshDefinition(script.GetState(), "Trainer", &definition));
+  EXPECT_FLOAT_EQ(definition.speed, 0.0f);
+  EXPECT_FALSE(ReadKeshDefinition(nullptr, "Kesh", &definition));
+}
+
+TEST_F(HeroineTest, InitStandsHerAtHomeWithEveryAnimation) {
+  EXPECT_EQ(kesh_->GetStateCount(), 21);
+  EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{600, 300}));
+  EXPECT_EQ(kesh_->GetHomePoint(), (TPathPoint{600, 300}));
+  EXPECT_EQ(kesh_->GetLogicalState(), TBrellumKesh::kStand);
+  EXPECT_FALSE(kesh_->IsHalted());
+  EXPECT_TRUE(kesh_->IsGoHomeDisabled());
+  EXPECT_EQ(kesh_->GetTaskCount(), 0);
+}
+
+TEST_F(HeroineTest, WalksOntoTheExactPointFromEveryDirection) {
+  // Toward smaller coordinates the truncated position reaches the point before the rounded
+  // one does; she must still land on it and stop.
+  const TPathPoint targets[] = {{580, 280}, {620, 320}, {580, 320}, {620, 280}, {600, 250}, {555, 300}, {100, 200}};
+  for (const TPathPoint& target : targets) {
+    kesh_->Place(600, 300);
+    kesh_->GoTo(target.x, target.y);
+    const int ms = RunUntil([&] { return kesh_->GetPath().empty(); });
+    EXPECT_LT(ms, 60000) << target.x << "," << target.y;
+    EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{target.x, target.y}));
+    EXPECT_FALSE(std::isnan(kesh_->GetExactPosition().x));
+    EXPECT_FALSE(std::isnan(kesh_->GetExactPosition().y));
+  }
+}
+
+TEST_F(HeroineTest, DiagonalStepTowardSmallerCoordinatesNeverGoesNaN) {
+  kesh_->Place(120, 220);
+  kesh_->GoTo(100, 200);
+  for (int tick = 0; tick < 60; ++tick) {
+    kesh_->Update(20);
+    ASSERT_FALSE(std::isnan(kesh_->GetExactPosition().x)) << "tick " << tick;
+  }
+  EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{100, 200}));
+  EXPECT_TRUE(kesh_->GetPath().empty());
+}
+
+TEST_F(HeroineTest, WalkingSpeedDecidesTheTime) {
+  kesh_->Place(100, 300);
+  kesh_->GoTo(200, 300);  // 100 pixels at 50 per second
+  EXPECT_NEAR(RunUntil([&] { return kesh_->GetPath().empty(); }), 2000, 40);
+  kesh_->SetSpeed(0);
+  kesh_->GoTo(300, 300);
+  Run(1000);
+  EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{200, 300})) << "without a speed she stays";
+  EXPECT_FALSE(std::isnan(kesh_->GetExactPosition().x));
+}
+
+TEST_F(HeroineTest, TargetsInsideObstaclesMoveBelowThem) {
+  kesh_->SetObstacles({{300, 200, 420, 300}, {340, 290, 360, 320}});
+  kesh_->GoTo(350, 250);
+  EXPECT_EQ(kesh_->GetTargetPoint(), (TPathPoint{350, 321})) << "pushed below one, then below the other";
+  RunUntil([&] { return kesh_->GetPath().empty(); });
+  EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{350, 321}));
+}
+
+TEST_F(HeroineTest, ThirteenClicksQueueElevenAndRefuseTheLast) {
+  std::vector<std::shared_ptr<TRequestItem>> items;
+  for (int i = 0; i < 13; ++i) items.push_back(MakeItem(TRequestItem::kItemWater, 40 * i + 20, 500));
+  for (auto& item : items) kesh_->AddTask(item.get());
+  ASSERT_TRUE(kesh_->GetCurrentTask().has_value());
+  EXPECT_EQ(kesh_->GetCurrentTask()->item, items[0].get());
+  EXPECT_EQ(kesh_->GetQueue().size(), 11u);
+  EXPECT_EQ(kesh_->GetQueue().back().item, items[11].get());
+  EXPECT_EQ(kesh_->GetTaskCount(), 12);
+  EXPECT_EQ(LogLinesWith("queue is full"), 1);
+  EXPECT_FALSE(kesh_->IsGoHomeDisabled());
+}
+
+TEST_F(HeroineTest, TasksKeepTheirTargetsHoweverManyComeAndGo) {
+  // More tasks pass through her list than a fixed ring of records would hold; every queued
+  // task still points at the object it was given for, in order.
+  std::vector<std::shared_ptr<TRequestItem>> items;
+  for (int i = 0; i < 30; ++i) items.push_back(MakeItem(TRequestItem::kItemWater, 20 + 25 * i, 560));
+  for (int i = 0; i < 11; ++i) kesh_->AddTask(items[i].get());
+  for (int next = 11; next < 30; ++next) {
+    // Each pick-up that fills no hand leaves the item lying: drop what she holds first.
+    kesh_->DropFirstHandItem();
+    kesh_->DropSecondHandItem();
+    const int before = kesh_->GetTaskCount();
+    RunUntil([&] { return kesh_->GetTaskCount() < before; });
+    kesh_->AddTask(items[next].get());
+    int expected = next - kesh_->GetTaskCount() + 1;
+    ASSERT_TRUE(kesh_->GetCurrentTask().has_value());
+    EXPECT_EQ(kesh_->GetCurrentTask()->item, items[expected].get());
+    for (const TKeshTask& task : kesh_->GetQueue()) EXPECT_EQ(task.item, items[++expected].get());
+  }
+}
+
+TEST_F(HeroineTest, RepeatedTargetsAreIgnoredExceptStations) {
+  auto machine = MakeMachine(100, 400);
+  auto station = MakeStation(TBrellumStateAnim::kKindWaterStation, 680, 210);
+  auto item = MakeItem(TRequestItem::kItemTowel, 300, 500);
+  kesh_->AddTask(machine.get());
+  kesh_->AddTask(machine.get());
+  EXPECT_EQ(kesh_->GetTaskCount(), 1) << "the machine she walks to";
+  kesh_->AddTask(item.get());
+  kesh_->AddTask(item.get());
+  EXPECT_EQ(kesh_->GetTaskCount(), 2) << "the item of the last queued task";
+  kesh_->AddTask(station.get());
+  kesh_->AddTask(station.get());
+  EXPECT_EQ(kesh_->GetTaskCount(), 4) << "a station may be queued twice";
+}
+
+TEST_F(HeroineTest, ResetTasksDropsEveryTaskAndWalksHome) {
+  std::vector<std::shared_ptr<TRequestItem>> items;
+  for (int i = 0; i < 4; ++i) items.push_back(MakeItem(TRequestItem::kItemWater, 100 * i + 50, 500));
+  for (auto& item : items) kesh_->AddTask(item.get());
+  Run(200);
+  kesh_->ResetTasks();
+  EXPECT_EQ(kesh_->GetTaskCount(), 0);
+  EXPECT_EQ(kesh_->GetTargetPoint(), (TPathPoint{600, 300}));
+  RunUntil([&] { return kesh_->GetPath().empty(); });
+  EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{600, 300}));
+  EXPECT_EQ(kesh_->GetFirstHandItem(), nullptr);
+}
+
+TEST_F(HeroineTest, PicksUpItemsIntoFreeHandsAndLeavesAThird) {
+  auto first = MakeItem(TRequestItem::kItemWater, 500, 300);
+  auto second = MakeItem(TRequestItem::kItemTowel, 400, 300);
+  auto third = MakeItem(TRequestItem::kItemWater, 300, 300);
+  for (auto* item : {first.get(), second.get(), third.get()}) kesh_->AddTask(item);
+  RunUntil([&] { return kesh_->GetTaskCount() == 0; });
+  EXPECT_EQ(kesh_->GetFirstHandItem(), first);
+  EXPECT_EQ(kesh_->GetSecondHandItem(), second);
+  EXPECT_EQ(first->GetParent(), kesh_.get());
+  EXPECT_EQ(second->GetParent(), kesh_.get());
+  EXPECT_EQ(third->GetParent(), nullptr) << "both hands full: the third stays where it lies";
+  EXPECT_EQ(kesh_->GetPosition().x, 300);
+}
+
+TEST_F(HeroineTest, HandItemsHangByFacingAndCount) {
+  auto bottle = MakeItem(TRequestItem::kItemWater, 0, 0);
+  kesh_->SetFirstHandItem(bottle);
+  kesh_->GoTo(600, 400);  // south
+  kesh_->Update(20);
+  EXPECT_EQ(kesh_->GetFacing(), TBrellumKesh::kSouth);
+  EXPECT_EQ(bottle->GetPosition(), (TGamePoint{9, -42}));
+  auto towel = MakeItem(TRequestItem::kItemTowel, 0, 0);
+  kesh_->SetSecondHandItem(towel);
+  EXPECT_EQ(kesh_->GetFacing(), TBrellumKesh::kFront);
+  EXPECT_EQ(bottle->GetPosition(), (TGamePoint{6, -45}));
+  EXPECT_EQ(towel->GetPosition(), (TGamePoint{-28, -42}));
+
+  // The second hand moves to the first when the first is emptied.
+  kesh_->DropFirstHandItem();
+  kesh_->SetState(TBrellumKesh::kStand, 1);
+  EXPECT_EQ(kesh_->GetFirstHandItem(), towel);
+  EXPECT_EQ(kesh_->GetSecondHandItem(), nullptr);
+}
+
+TEST_F(HeroineTest, AnimationFollowsDirectionAndLoad) {
+  struct Case {
+    int items;
+    TPathPoint to;
+    int state;
+    int facing;
+  };
+  const Case cases[] = {
+      {0, {700, 300}, 12, TBrellumKesh::kEast}, {1, {700, 300}, 13, TBrellumKesh::kEast},
+      {2, {500, 300}, 5, TBrellumKesh::kWest},  {0, {600, 400}, 6, TBrellumKesh::kSouth},
+      {1, {600, 200}, 10, TBrellumKesh::kNorth},
+  };
+  for (const Case& c : cases) {
+    kesh_->DropFirstHandItem();
+    kesh_->DropSecondHandItem();
+    if (c.items > 0) kesh_->SetFirstHandItem(MakeItem(TRequestItem::kItemWater, 0, 0));
+    if (c.items > 1) kesh_->SetSecondHandItem(MakeItem(TRequestItem::kItemTowel, 0, 0));
+    kesh_->Place(600, 300);
+    kesh_->GoTo(c.to.x, c.to.y);
+    kesh_->Update(20);
+    EXPECT_EQ(kesh_->GetState(), c.state) << c.items << " items to " << c.to.x << "," << c.to.y;
+    EXPECT_EQ(kesh_->GetFacing(), c.facing);
+  }
+  RunUntil([&] { return kesh_->GetPath().empty(); });
+  kesh_->Update(20);
+  EXPECT_EQ(kesh_->GetFacing(), TBrellumKesh::kFront);
+  EXPECT_EQ(kesh_->GetState(), 1) << "standing with one item";
+}
+
+TEST_F(HeroineTest, HaltedSheStaysWhateverSheIsAsked) {
+  auto item = MakeItem(TRequestItem::kItemWater, 100, 300);
+  kesh_->AddTask(item.get());
+  kesh_->Halt();
+  auto other = MakeItem(TRequestItem::kItemWater, 100, 500);
+  kesh_->AddTask(other.get());
+  Run(3000);
+  EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{600, 300}));
+  EXPECT_EQ(kesh_->GetFirstHandItem(), nullptr);
+}
+
+TEST_F(HeroineTest, KeepJuiceGlassesDropsSurplusGlasses) {
+  struct Case {
+    int first, second, keep;
+    bool firstKept, secondKept;
+  };
+  const Case cases[] = {
+      {4, 4, 2, true, true}, {4, 4, 1, false, true}, {4, 4, 0, false, false},
+      {1, 4, 0, true, false}, {4, 1, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    kesh_->DropFirstHandItem();
+    kesh_->DropSecondHandItem();
+    auto a = MakeItem(c.first, 0, 0), b = MakeItem(c.second, 0, 0);
+    kesh_->SetFirstHandItem(a);
+    kesh_->SetSecondHandItem(b);
+    kesh_->KeepJuiceGlasses(c.keep);
+    EXPECT_EQ(kesh_->GetFirstHandItem() == a, c.firstKept) << c.first << c.second << c.keep;
+    EXPECT_EQ(kesh_->GetSecondHandItem() == b, c.secondKept) << c.first << c.second << c.keep;
+  }
+}
+
+TEST_F(HeroineTest, CleaningADirtyFreeMachineTakesOneSecondThenSheGoesHome) {
+  auto machine = MakeMachine(100, 400, TMachines::kStateDirty);
+  kesh_->AddTask(machine.get());
+  RunUntil([&] { return kesh_->IsBusy(); });
+  ASSERT_TRUE(kesh_->IsBusy());
+  EXPECT_EQ(kesh_->GetState(), TBrellumKesh::kCleaning);
+  EXPECT_EQ(kesh_->GetServicedMachine(), machine);
+  const TGamePoint spot = kesh_->GetPosition();
+  EXPECT_EQ(spot, (TGamePoint{160, 470})) << "below the middle of the machine";
+  const int ms = RunUntil([&] { return !kesh_->IsBusy(); });
+  EXPECT_NEAR(ms, 1000, 20);
+  EXPECT_EQ(kesh_->GetServicedMachine(), nullptr);
+  EXPECT_TRUE(kesh_->IsGoHomePending());
+  Run(600);
+  EXPECT_EQ(kesh_->GetTargetPoint(), (TPathPoint{220, 470})) << "home is now beside the machine";
+}
+
+TEST_F(HeroineTest, RepairWithoutAToolboxDoesNothingAndClearsTheQueue) {
+  auto broken = MakeMachine(100, 400, TMachines::kStateBroken);
+  auto later = MakeItem(TRequestItem::kItemWater, 500, 500);
+  kesh_->AddTask(broken.get());
+  kesh_->AddTask(later.get());
+  RunUntil([&] { return kesh_->GetTaskCount() == 0; }, 20000);
+  EXPECT_FALSE(kesh_->IsBusy());
+  EXPECT_EQ(kesh_->GetFirstHandItem(), nullptr) << "the queued item was dropped with the queue";
+}
+
+TEST_F(HeroineTest, RepairWithAToolboxLastsOneSecond) {
+  auto toolbox = MakeItem(TRequestItem::kItemToolbox, 0, 0, TRequestItem::kFrameFresh);
+  kesh_->SetFirstHandItem(toolbox);
+  auto broken = MakeMachine(100, 400, TMachines::kStateBroken);
+  kesh_->AddTask(broken.get());
+  RunUntil([&] { return kesh_->IsBusy(); });
+  EXPECT_EQ(kesh_->GetState(), TBrellumKesh::kRepairing);
+  EXPECT_FALSE(toolbox->IsVisible()) << "hands are hidden while she works";
+  EXPECT_NEAR(RunUntil([&] { return !kesh_->IsBusy(); }), 1000, 20);
+  EXPECT_TRUE(toolbox->IsVisible());
+  EXPECT_EQ(kesh_->GetState(), 1) << "standing, one item";
+}
+
+TEST_F(HeroineTest, StandingSheFidgetsWithinFiveSeconds) {
+  std::srand(3);
+  kesh_->GoTo(620, 300);
+  RunUntil([&] { return kesh_->GetPath().empty(); });
+  bool fidgeted = false;
+  for (int ms = 0; ms < 6000 && !fidgeted; ms += 20) {
+    Tick();
+    fidgeted = kesh_->GetLogicalState() == TBrellumKesh::kFidget;
+  }
+  EXPECT_TRUE(fidgeted);
+}
+
+TEST_F(HeroineTest, HerMouseSlotsDecline) {
+  EXPECT_FALSE(kesh_->OnMouseDown({600, 300}));
+  EXPECT_FALSE(kesh_->OnMouseUp({600, 300}));
+  EXPECT_FALSE(kesh_->OnMouseMove({600, 300}));
+}
+
+}  // namespace
+}  // namespace heroine_test

@@ -1,0 +1,119 @@
+// What the level draws itself and in which order: the dimming popup background, the carried
+// customer above everything, the floor items, and the floating texts by state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/stations/request_item.h"
+#include "game/sprite/moving_particle.h"
+#include "tests/game/gym/level/level_test_levels.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace gym_test {
+namespace {
+
+class LevelDrawingTest : public GymTest {
+ protected:
+  // The sprites the level drew in one frame, in order.
+  std::vector<const TSprite*> DrawnSprites() {
+    if (!game_) game_ = Game();
+    std::vector<const TSprite*> drawn;
+    game_->SetDrawObserver([&](const TSprite* sprite) { drawn.push_back(sprite); });
+    DrawLevel(game_);
+    game_->SetDrawObserver(nullptr);
+    return drawn;
+  }
+  TGame* game_ = nullptr;
+  static bool Contains(const std::vector<const TSprite*>& drawn, const TSprite* sprite) {
+    return std::find(drawn.begin(), drawn.end(), sprite) != drawn.end();
+  }
+  static long IndexOf(const std::vector<const TSprite*>& drawn, const TSprite* sprite) {
+    return std::find(drawn.begin(), drawn.end(), sprite) - drawn.begin();
+  }
+};
+
+TEST_F(LevelDrawingTest, ThePopupBackgroundDimsEveryStateButPlayAndPause) {
+  TGame& game = StartLevel();
+  ASSERT_NE(game.GetPopupBackground(), nullptr);
+  EXPECT_TRUE(Contains(DrawnSprites(), game.GetPopupBackground()));
+  StartPlay();
+  EXPECT_FALSE(Contains(DrawnSprites(), game.GetPopupBackground()));
+  game.Pause();
+  EXPECT_FALSE(Contains(DrawnSprites(), game.GetPopupBackground()));
+  game.Unpause();
+  game.SetState(kLevelUpgradeScreen);
+  EXPECT_TRUE(Contains(DrawnSprites(), game.GetPopupBackground()));
+}
+
+TEST_F(LevelDrawingTest, ACarriedCustomerIsDrawnAboveTheGymAndBelowTheScoreboard) {
+  TGame& game = StartLevel();
+  StartPlay();
+  ASSERT_FALSE(game.GetCustomers().empty());
+  std::shared_ptr<TBrellumCustomer> customer = game.GetCustomers()[0];
+  game.SetSelectedCustomer(customer);
+  const std::vector<const TSprite*> drawn = DrawnSprites();
+  ASSERT_GE(drawn.size(), 2u);
+  EXPECT_EQ(drawn[drawn.size() - 2], customer.get());
+  EXPECT_EQ(drawn.back(), static_cast<const TSprite*>(game.GetScoreBoard().get()));
+  EXPECT_GT(IndexOf(drawn, customer.get()), IndexOf(drawn, game.GetKesh().get()));
+}
+
+TEST_F(LevelDrawingTest, FloorItemsLieAroundTheHeroineButNotOnTheUpgradeScreen) {
+  TGame& game = StartLevel();
+  StartPlay();
+  auto heroine = game.GetKesh();
+  heroine->SetPosition(300, 300);
+  auto behind = TRequestItem::Create("images/items/none.xml", TRequestItem::kItemWater, 503);
+  auto before = TRequestItem::Create("images/items/none.xml", TRequestItem::kItemTowel, 503);
+  behind->SetPosition(100, 200, kAnchorTopLeft);
+  before->SetPosition(100, 300, kAnchorTopLeft);
+  game.AddFloorItem(before);
+  game.AddFloorItem(behind);
+  std::vector<const TSprite*> drawn = DrawnSprites();
+  EXPECT_LT(IndexOf(drawn, behind.get()), IndexOf(drawn, heroine.get()));
+  // An item exactly at her height lies in front of her.
+  EXPECT_GT(IndexOf(drawn, before.get()), IndexOf(drawn, heroine.get()));
+
+  game.SetState(kLevelUpgradeScreen);
+  drawn = DrawnSprites();
+  EXPECT_FALSE(Contains(drawn, behind.get()));
+  EXPECT_FALSE(Contains(drawn, before.get()));
+}
+
+TEST_F(LevelDrawingTest, FloatingTextsAreDrawnInPlayAndTheInterludeOnly) {
+  AddFile(LevelFile(1, 3), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  TGame& game = StartLevel(1, 3);
+  StartPlay();
+  game.ShowFloatingText("+5", 100, 300);
+  const TSprite* text = game.GetFloatingTexts().back().get();
+  EXPECT_TRUE(Contains(DrawnSprites(), text));
+  const TGame::CustomerList customers = game.GetCustomers();
+  for (const auto& customer : customers) game.RemoveCustomer(customer);
+  Step();
+  ASSERT_EQ(game.GetState(), kLevelInterlude);
+  game.ShowFloatingText("+6", 100, 300);
+  text = game.GetFloatingTexts().back().get();
+  EXPECT_TRUE(Contains(DrawnSprites(), text));
+  StepFor(6100);
+  ASSERT_EQ(game.GetState(), kLevelWon);
+  game.ShowFloatingText("+7", 100, 300);
+  EXPECT_FALSE(Contains(DrawnSprites(), game.GetFloatingTexts().back().get()));
+}
+
+TEST_F(LevelDrawingTest, NothingOfTheGymIsDrawnWhileLoading) {
+  EXPECT_TRUE(script_->RunScript("scripts/gymdata.lua"));
+  GetGameProfile()->SetPlayerInt("currentMap", 1);
+  GetGameProfile()->SetPlayerInt("currentLevel", 1);
+  manager_->PushDialog("assets/scripts/definitions/levels/level1.1.lua", "", "", "");
+  for (int i = 0; i < 5; ++i) Step();
+  ASSERT_EQ(Game()->GetState(), kLevelLoading);
+  EXPECT_TRUE(DrawnSprites().empty());
+}
+
+}  // namespace
+}  // namespace gym_test

@@ -1,0 +1,220 @@
+// Input and the level's flow: which states take input, the keys, pause and resume through
+// the pause screen, the dialog buttons' messages (start, continue, restart), the level's
+// script functions and what becomes of them when the level goes.
+#include <gtest/gtest.h>
+
+#include "core/app/event.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/dialogs/image_button.h"
+#include "game/gym/dialogs/level_dialog.h"
+#include "game/gym/level/game.h"
+#include "tests/game/gym/level/level_test_levels.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace gym_test {
+namespace {
+
+class LevelFlowTest : public GymTest {
+ protected:
+  void PressKey(int key, int modifiers = 0) { Send(kEventKeyDown, 0, 0, key, modifiers); }
+  void EmptyTheGym(TGame& game) {
+    const TGame::CustomerList customers = game.GetCustomers();
+    for (const auto& customer : customers) game.RemoveCustomer(customer);
+  }
+  // Plays the fixture level 1.3 (goal 0, so emptying the gym wins it) to its won screen.
+  TGame& WinLevel(int level) {
+    AddFile(LevelFile(1, level), StoryLevel(0, 500, CustomerEntry("Jogger")));
+    TGame& game = StartLevel(1, level);
+    StartPlay();
+    EmptyTheGym(game);
+    StepFor(6100);
+    Step();
+    EXPECT_EQ(game.GetState(), kLevelWon);
+    return game;
+  }
+};
+
+TEST_F(LevelFlowTest, TheIntroButtonStartsPlay) {
+  TGame& game = StartLevel();
+  EXPECT_FALSE(game.IsButtonShown("menu"));
+  // The dialog's button, pressed and released where it stands once the dialog has arrived.
+  StepFor(1000);
+  TImageButton* button = game.GetLevelDialog()->GetWorkoutButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetName(), "lets_plan");
+  const TRect rect = button->GetScreenRect();
+  Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(game.GetLevelDialog()->GetParent(), nullptr);
+  EXPECT_TRUE(game.IsButtonShown("menu"));
+}
+
+TEST_F(LevelFlowTest, LoadingAndTheInterludeTakeNoInput) {
+  AddFile(LevelFile(1, 3), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  TGame& game = StartLevel(1, 3);
+  StartPlay();
+  EmptyTheGym(game);
+  Step();
+  ASSERT_EQ(game.GetState(), kLevelInterlude);
+  EXPECT_TRUE(game.OnMouseDown(TWindowPoint{10, 10}));
+  EXPECT_TRUE(game.OnMouseUp(TWindowPoint{10, 10}));
+  EXPECT_TRUE(game.OnMouseMove(TWindowPoint{10, 10}));
+  EXPECT_EQ(game.GetSelectedCustomer(), nullptr);
+}
+
+TEST_F(LevelFlowTest, EscapePausesTheLevelUnderThePauseScreenAndItsButtonResumes) {
+  TGame& game = StartLevel();
+  StartPlay();
+  const size_t depth = manager_->ModalDepth();
+  states_->changes.clear();
+  PressKey(27);
+  EXPECT_EQ(game.GetState(), kLevelPaused);
+  ASSERT_EQ(manager_->ModalDepth(), depth + 1);
+  EXPECT_EQ(manager_->GetTopModal()->GetName(), "pause");
+  EXPECT_NE(std::find(states_->changes.begin(), states_->changes.end(), "PlayTime=0"), states_->changes.end());
+
+  const int32_t playTime = game.GetPlayTime();
+  StepFor(2000);
+  EXPECT_EQ(game.GetPlayTime(), playTime);
+
+  TWindow* resume = manager_->GetTopModal()->FindChild(str("pauseresume"), -1);
+  ASSERT_NE(resume, nullptr);
+  const TRect rect = resume->GetScreenRect();
+  Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(manager_->ModalDepth(), depth);
+  // The paused time is not counted: the first step after the pause is an ordinary one.
+  const int32_t resumed = game.GetPlayTime();
+  Step();
+  EXPECT_EQ(game.GetPlayTime() - resumed, 20);
+}
+
+TEST_F(LevelFlowTest, ThePauseScriptFunctionsPauseAndResume) {
+  TGame& game = StartLevel();
+  StartPlay();
+  Run("SendGameMessage( 'ui.game.pause' )");
+  EXPECT_EQ(game.GetState(), kLevelPaused);
+  Run("PopModal( 'pause' ) SendGameMessage( 'ui.game.unpause' )");
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+}
+
+TEST_F(LevelFlowTest, LosingActivationPausesOnlyTheStatesOfPlay) {
+  TGame& game = StartLevel();
+  game.PauseOnDeactivation();
+  EXPECT_EQ(game.GetState(), kLevelIntro);
+  StartPlay();
+  game.PauseOnDeactivation();
+  EXPECT_EQ(game.GetState(), kLevelPaused);
+}
+
+TEST_F(LevelFlowTest, TheDeveloperKeysNeedCheatModeAndUpperCaseOrCtrl) {
+  TGame& game = StartLevel();
+  StartPlay();
+  PressKey('W', 1);
+  EXPECT_EQ(game.GetState(), kLevelPlay);  // cheat mode off
+
+  TPlatform::SetConfig("cheatmode", "1");
+  PressKey('w', 1);
+  EXPECT_EQ(game.GetState(), kLevelPlay);  // lower case needs Ctrl alone
+  PressKey('W', 1 | 4);
+  EXPECT_EQ(game.GetState(), kLevelWon);
+  EXPECT_TRUE(game.GetCustomers().empty());
+  EXPECT_EQ(game.CountMachines(), 0);
+}
+
+TEST_F(LevelFlowTest, CtrlLowerCaseLLosesTheLevel) {
+  TGame& game = StartLevel();
+  StartPlay();
+  TPlatform::SetConfig("cheatmode", "1");
+  EXPECT_FALSE(game.OnKeyDown('l', 2));
+  EXPECT_EQ(game.GetState(), kLevelLost);
+}
+
+TEST_F(LevelFlowTest, ContinueOnTheWonScreenPushesTheNextLevel) {
+  AddFile(LevelFile(1, 4), StoryLevel(100, 500, CustomerEntry("Jogger")));
+  TGame& game = WinLevel(3);
+  SendButton("continue");
+  Step();
+  TGame* next = Game();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, &game);
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", 0), 4);
+  for (int i = 0; i < 12; ++i) Step();
+  EXPECT_EQ(next->GetLevel(), 4);
+  EXPECT_EQ(next->GetState(), kLevelIntro);
+}
+
+TEST_F(LevelFlowTest, RestartPushesTheSameLevelAgainAndReportsIt) {
+  TGame& game = StartLevel();
+  StartPlay();
+  states_->changes.clear();
+  Run("SendGameMessage( 'ui.dialog.restartlevel.title' )");
+  Step();
+  TGame* again = Game();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, &game);
+  EXPECT_NE(std::find(states_->changes.begin(), states_->changes.end(), "add-value=3"), states_->changes.end());
+  for (int i = 0; i < 12; ++i) Step();
+  EXPECT_EQ(again->GetLevel(), 1);
+}
+
+TEST_F(LevelFlowTest, TheRestartButtonOfTheLostScreenRestartsAnEndlessLevelFromItsTable) {
+  TGame& game = StartLevel(1, 1, true);
+  StartPlay();
+  for (int i = 0; i < TGame::kEndlessLives; ++i) game.LoseEndlessLife();
+  StepFor(1100);
+  Step();
+  ASSERT_EQ(game.GetState(), kLevelLost);
+  SendButton("ui.dialog.restartlevel.title");
+  Step();
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_NE(Game(), &game);
+  EXPECT_TRUE(Game()->IsEndless());
+}
+
+TEST_F(LevelFlowTest, QuittingFromThePauseScreenClosesTheLevel) {
+  StartLevel();
+  StartPlay();
+  const size_t depth = manager_->ModalDepth();
+  PressKey(27);
+  Run("SendGameMessage( 'ui.pause.quit' )");
+  Step();
+  EXPECT_EQ(manager_->ModalDepth(), depth - 1);
+  EXPECT_EQ(Game(), nullptr);
+}
+
+TEST_F(LevelFlowTest, TheDecorFunctionsBuyNothing) {
+  StartLevel();
+  Run("gPrice1 = GetDecorUpgradePrice( 1 ) gPrice4 = GetDecorUpgradePrice( 4 )"
+      " gLevel = GetDecorUpgradeLevel( 1, 2 ) gChosen = ChooseDecor( 1 )");
+  // Venue 1 prices with its tuning factor, 0.5 in the fixture data.
+  EXPECT_EQ(Global("gPrice1"), "500");
+  EXPECT_EQ(Global("gPrice4"), "0");
+  EXPECT_EQ(Global("gLevel"), "-1");
+  EXPECT_EQ(Global("gChosen"), "false");
+}
+
+TEST_F(LevelFlowTest, TheLevelsScriptFunctionsGoWithTheLevel) {
+  StartLevel();
+  EXPECT_NE(Global("SendGameMessage"), "(nil)");
+  manager_->PopModal();
+  Step();
+  EXPECT_EQ(Game(), nullptr);
+  EXPECT_EQ(Global("SendGameMessage"), "(nil)");
+  EXPECT_EQ(Global("GetDecorUpgradePrice"), "(nil)");
+}
+
+TEST_F(LevelFlowTest, SkipTutorialReturnsToPlay) {
+  TGame& game = StartLevel();
+  StartPlay();
+  game.SetState(kLevelTutorialPlay);
+  Run("SkipTutorial()");
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(game.GetTutorialOutcome(), 1);
+  EXPECT_FALSE(game.IsTutorialRunning());
+}
+
+}  // namespace
+}  // namespace gym_test

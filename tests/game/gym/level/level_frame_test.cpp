@@ -1,0 +1,57 @@
+// A drawn level frame on the software display, compared with a reference picture: the
+// floor items lie behind and in front of the heroine by her height, and a carried customer
+// is drawn above them all. FH_UPDATE_REFERENCES=1 writes the picture instead of comparing.
+#include <gtest/gtest.h>
+
+#include "core/render/texture.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/stations/request_item.h"
+#include "tests/game/gym/support/gym_display_fixture.h"
+#include "tests/support/reference_image.h"
+
+namespace gym_test {
+namespace {
+
+class LevelFrameTest : public GymDisplayTest {
+ protected:
+  // A plain square picture of one colour (0xAARRGGBB).
+  std::shared_ptr<TTexture> Square(int size, uint32_t colour) {
+    return display_test::TextureFromPixels(size, size, true, std::vector<uint32_t>(size * size, colour));
+  }
+};
+
+TEST_F(LevelFrameTest, TheSceneIsDrawnInDepthOrderAroundTheHeroine) {
+  TGame& game = StartLevel();
+  StartPlay();
+  // The heroine stands at y 100; one item lies above her line, one on it.
+  auto heroine = game.GetKesh();
+  ASSERT_NE(heroine, nullptr);
+  heroine->SetTexture(Square(32, 0xFF20C020));
+  heroine->SetPosition(40, 100);
+  auto behind = TRequestItem::Create("images/items/none.xml", TRequestItem::kItemWater, 503);
+  behind->SetTexture(Square(32, 0xFFE02020));
+  behind->SetPosition(24, 84, kAnchorTopLeft);
+  auto before = TRequestItem::Create("images/items/none.xml", TRequestItem::kItemTowel, 503);
+  before->SetTexture(Square(32, 0xFF2020E0));
+  before->SetPosition(56, 100, kAnchorTopLeft);
+  game.AddToRoot(behind);
+  game.AddToRoot(before);
+  game.AddFloorItem(before);
+  game.AddFloorItem(behind);
+  // A carried customer over all of them.
+  ASSERT_FALSE(game.GetCustomers().empty());
+  auto customer = game.GetCustomers()[0];
+  customer->SetTexture(Square(16, 0xFFF0F020));
+  customer->SetPosition(48, 96);
+  customer->SetVisible(true);
+  game.SetSelectedCustomer(customer);
+
+  const platform::FrameImage frame = DrawFrame();
+  ASSERT_EQ(frame.width, 800);
+  ExpectMatchesReference("depth_order", test_support::CropFrame(frame, 128, 160));
+}
+
+}  // namespace
+}  // namespace gym_test

@@ -1,0 +1,149 @@
+// Loading a level: ten steps, one per update, from the level script's tables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/dialogs/level_dialog.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/stations.h"
+#include "game/music/music_playlist.h"
+#include "game/sprite/brellum_sprite.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace gym_test {
+namespace {
+
+constexpr const char* kScreen =
+    "MakeDialog { name = 'LevelDialogGenerator', GameWindow { name = 'GameWindow', x = 0, y = 0, w = 800, h = 600 } }\n";
+
+std::string Customer(const char* type) {
+  return std::string("{ sName = '") + type +
+         "', nDelaySecond = 0, sTowelEvent = '', sBrokenEvent = '', sSweatEvent = '', sTvEvent = '', "
+         "sJuiceEvent = '', nColorMatchColor = 0 },";
+}
+
+class LevelLoadingTest : public GymTest {
+ protected:
+  // A level script for story level 1.<level> with the given object and customer entries.
+  void AddLevel(int level, const std::string& objects, const std::string& customers, const std::string& extra = "") {
+    AddFile("scripts/definitions/levels/level1." + std::to_string(level) + ".lua",
+            "Level = { LevelScore = { nScorePass = 100 }, WOMachines = { Objects = { " + objects +
+                " } }, Kesh = { Objects = { Kesh = 'Kesh' } }, CustomerEntry = { Objects = { " + customers + " } }" +
+                extra + " }\n" + kScreen);
+  }
+};
+
+TEST_F(LevelLoadingTest, AStoryLevelLoadsItsObjectsAndShowsTheIntro) {
+  TGame& game = StartLevel(1, 1);
+  EXPECT_EQ(game.GetState(), kLevelIntro);
+  EXPECT_EQ(game.GetVenue(), 1);
+  EXPECT_EQ(game.GetLevel(), 1);
+  EXPECT_EQ(game.GetPassGoal(), 100);
+  EXPECT_EQ(game.GetExpertGoal(), 300);
+  EXPECT_EQ(game.CountMachines(), 2);
+  EXPECT_EQ(game.CountStations(), 1);
+  EXPECT_EQ(game.GetShowers().size(), 1u);
+  ASSERT_EQ(game.GetHeroines().size(), 1u);
+  EXPECT_EQ(game.GetKesh(), game.GetHeroines()[0]);
+  EXPECT_EQ(game.GetCustomers().size(), 2u);
+  ASSERT_NE(game.GetWaitingLine(), nullptr);
+  EXPECT_NE(game.GetLevelDialog()->GetParent(), nullptr);
+  EXPECT_TRUE(game.GetRootSprite()->IsVisible());
+  EXPECT_EQ(game.GetLoadingBox(), nullptr);
+  // Machines, stations, customers and the heroine are clickable objects; showers are not.
+  EXPECT_EQ(game.GetObjects().size(), 2u + 1u + 2u + 1u);
+  EXPECT_EQ(game.GetActors().size(), 2u + 2u + 1u);
+  // Every machine and station stands in the heroine's way.
+  EXPECT_EQ(game.GetObstacles().size(), 3u);
+}
+
+TEST_F(LevelLoadingTest, TheColumnOfAnEntryChoosesItsKindAndShowersLineUpFrom520) {
+  AddLevel(3,
+           "{ sName = 'shower1', nColumn = 5, nRow = 0 }, { sName = 'waterstation1', nColumn = 4, nRow = 0 },"
+           "{ sName = 'shower1', nColumn = 5, nRow = 1 }, { sName = 'bench1', nColumn = 3, nRow = 2 },"
+           "{ sName = 'shower1', nColumn = 5, nRow = 2 },",
+           Customer("Jogger"));
+  TGame& game = StartLevel(1, 3);
+  EXPECT_EQ(game.CountMachines(), 1);
+  EXPECT_EQ(game.CountStations(), 1);
+  ASSERT_EQ(game.GetShowers().size(), 3u);
+  const int expectedX[] = {520, 610, 700};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(game.GetShowers()[i]->GetPosition().x, expectedX[i]) << i;
+    EXPECT_EQ(game.GetShowers()[i]->GetPosition().y, 0) << i;
+  }
+}
+
+TEST_F(LevelLoadingTest, StoryCustomersComeLastEntryFirst) {
+  AddLevel(3, "{ sName = 'bench1', nColumn = 0, nRow = 0 },", Customer("Jogger") + Customer("HungryManS"));
+  TGame& game = StartLevel(1, 3);
+  ASSERT_EQ(game.GetCustomers().size(), 2u);
+  EXPECT_EQ(game.GetCustomers()[0]->GetTypeName(), "HungryManS");
+  EXPECT_EQ(game.GetCustomers()[1]->GetTypeName(), "Jogger");
+}
+
+TEST_F(LevelLoadingTest, TheHungryManStartsTiredInTheFirstLevelOnly) {
+  const std::string customers = Customer("HungryManS") + Customer("Jogger");
+  AddLevel(1, "{ sName = 'bench1', nColumn = 0, nRow = 0 },", customers);
+  AddLevel(2, "{ sName = 'bench1', nColumn = 0, nRow = 0 },", customers);
+  TGame& first = StartLevel(1, 1);
+  ASSERT_EQ(first.GetCustomers().size(), 2u);
+  EXPECT_EQ(first.GetCustomers()[1]->GetTypeName(), "HungryManS");
+  EXPECT_EQ(first.GetCustomers()[1]->GetEnergy(), 4);
+  EXPECT_EQ(first.GetCustomers()[0]->GetEnergy(), 5);
+
+  manager_->PopModal();
+  Step();
+  TGame& second = StartLevel(1, 2);
+  ASSERT_EQ(second.GetCustomers().size(), 2u);
+  EXPECT_EQ(second.GetCustomers()[1]->GetEnergy(), 5);
+}
+
+TEST_F(LevelLoadingTest, AnEndlessLevelStartsEmptyAndReadsItsSettings) {
+  TGame& game = StartLevel(1, 1, true);
+  EXPECT_TRUE(game.IsEndless());
+  EXPECT_EQ(game.GetLevel(), 1);  // the goal stage
+  EXPECT_TRUE(game.GetCustomers().empty());
+  EXPECT_NE(game.GetWaitingLine(), nullptr);
+  EXPECT_EQ(game.GetEndlessLives(), TGame::kEndlessLives);
+  EXPECT_EQ(game.GetPassGoal(), 1000);
+  EXPECT_EQ(game.GetTutorialManager(), nullptr);
+}
+
+TEST_F(LevelLoadingTest, WithoutStoredProgressTheLevelIsVenueOneLevelTwo) {
+  AddLevel(2, "", Customer("Jogger"));
+  MakeProfile();
+  EXPECT_TRUE(script_->RunScript("scripts/gymdata.lua"));
+  // No "currentMap" or "currentLevel" is stored: the level reads its defaults.
+  manager_->PushDialog("assets/scripts/definitions/levels/level1.2.lua", "", "", "");
+  for (int i = 0; i < 12; ++i) Step();
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_EQ(Game()->GetVenue(), 1);
+  EXPECT_EQ(Game()->GetLevel(), 2);
+}
+
+TEST_F(LevelLoadingTest, TheVenuesMusicIsQueuedFromTheDataHeader) {
+  StartLevel(1, 1);
+  // "audio/music/" + "gym/" + "song" + 0.ogg and 1.ogg: two songs, missing here but kept.
+  EXPECT_EQ(KRMusicManager::Get().GetSongCount(), 2u);
+}
+
+TEST_F(LevelLoadingTest, ALevelWithoutTablesStillLoadsAndSaysItHasNoHeroine) {
+  AddFile("scripts/definitions/levels/level1.4.lua", std::string("Level = {}\n") + kScreen);
+  TGame& game = StartLevel(1, 4);
+  EXPECT_EQ(game.GetState(), kLevelIntro);
+  EXPECT_EQ(game.CountMachines(), 0);
+  EXPECT_EQ(game.GetKesh(), nullptr);
+  EXPECT_TRUE(Logged("names no heroine"));
+  // Play without a heroine must not fail.
+  StartPlay();
+  StepFor(200);
+  EXPECT_EQ(game.GetState(), kLevelInterlude);
+}
+
+}  // namespace
+}  // namespace gym_test

@@ -1,0 +1,270 @@
+// Play, the end of a level and what it keeps: the play update's order and its timing, the
+// story and endless level ends, endless arrivals, the clean-up guidance, floating texts,
+// scores and progress in the player's preferences, and the statistics record.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/dialogs/level_dialog.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/sprite/moving_particle.h"
+#include "tests/game/gym/level/level_test_levels.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace gym_test {
+namespace {
+
+class PlayUpdateTest : public GymTest {
+ protected:
+  // Every customer leaves the gym at once.
+  void EmptyTheGym(TGame& game) {
+    const TGame::CustomerList customers = game.GetCustomers();
+    for (const auto& customer : customers) game.RemoveCustomer(customer);
+  }
+  int Pref(const char* key, int defaultValue = -1) { return GetGameProfile()->GetPlayerInt(key, defaultValue); }
+  void SetPref(const char* key, int value) { GetGameProfile()->SetPlayerInt(key, value); }
+  std::vector<std::string> RecordFrom(const std::string& first) {
+    std::vector<std::string> record;
+    bool started = false;
+    for (const std::string& change : states_->changes) {
+      if (change == first) started = true;
+      if (started) record.push_back(change);
+    }
+    return record;
+  }
+};
+
+TEST_F(PlayUpdateTest, AWonStoryLevelWaitsSixSecondsThenShowsTheWonScreenAndKeepsTheProgress) {
+  AddFile(LevelFile(1, 3), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  TGame& game = StartLevel(1, 3);
+  StartPlay();
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EmptyTheGym(game);
+  Step();
+  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  EXPECT_FALSE(game.IsButtonShown("menu"));
+  StepFor(5980);
+  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  Step();
+  EXPECT_EQ(game.GetState(), kLevelWon);
+  Step();
+  TLevelDialog* dialog = game.GetLevelDialog();
+  EXPECT_EQ(dialog->GetParent(), &game);
+  EXPECT_EQ(dialog->GetMode(), TLevelDialog::kWon);
+  EXPECT_EQ(game.GetResultKind(), kResultWon);
+  EXPECT_EQ(Pref("lastMap"), 1);
+  EXPECT_EQ(Pref("lastLevel"), 3);
+  EXPECT_EQ(Pref("currentMap"), 1);
+  EXPECT_EQ(Pref("currentLevel"), 3);
+  EXPECT_EQ(Pref("totalScore"), 0);
+  // The won screen slides in over one second.
+  StepFor(1000);
+  EXPECT_TRUE(dialog->HasArrived());
+}
+
+TEST_F(PlayUpdateTest, ALostStoryLevelShowsTheLostScreenAfterOneSecond) {
+  TGame& game = StartLevel(1, 2);  // a pass goal out of reach
+  StartPlay();
+  EmptyTheGym(game);
+  Step();
+  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  StepFor(980);
+  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  Step();
+  EXPECT_EQ(game.GetState(), kLevelLost);
+  Step();
+  EXPECT_EQ(game.GetLevelDialog()->GetMode(), TLevelDialog::kLost);
+  EXPECT_EQ(game.GetLevelDialog()->GetParent(), &game);
+  EXPECT_EQ(game.GetResultKind(), kResultLost);
+  EXPECT_TRUE(game.GetKesh()->IsHalted());
+  // A lost level keeps no progress.
+  EXPECT_EQ(Pref("lastLevel"), -1);
+}
+
+TEST_F(PlayUpdateTest, PendingCleanUpHoldsTheEndAndStartsTheGuidanceOnce) {
+  AddFile(LevelFile(1, 3), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  TGame& game = StartLevel(1, 3);
+  StartPlay();
+  game.AddCleanupCount(1);
+  EmptyTheGym(game);
+  StepFor(200);
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_TRUE(game.IsCleanupHintOn());
+  game.AddCleanupCount(-1);
+  Step();
+  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  EXPECT_FALSE(game.IsCleanupHintOn());
+}
+
+TEST_F(PlayUpdateTest, TheLevelDoesNotEndWhileCustomersRemain) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  StepFor(400);
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_GE(game.GetPlayTime(), 400);
+}
+
+TEST_F(PlayUpdateTest, AnEndlessLevelEndsWhenItsLivesAreSpent) {
+  TGame& game = StartLevel(1, 1, true);
+  StartPlay();
+  for (int i = 0; i < TGame::kEndlessLives; ++i) game.LoseEndlessLife();
+  game.LoseEndlessLife();
+  EXPECT_EQ(game.GetEndlessLives(), 0);
+  Step();
+  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  StepFor(1000);
+  Step();
+  EXPECT_EQ(game.GetState(), kLevelLost);
+  Step();
+  EXPECT_EQ(game.GetLevelDialog()->GetMode(), TLevelDialog::kLost);
+}
+
+TEST_F(PlayUpdateTest, EndlessCustomersArriveEachIntervalAndNeverWhileNoTypeCanCome) {
+  std::srand(7);
+  TGame& game = StartLevel(1, 1, true);
+  StartPlay();
+  // The arrival timer starts full: the first customer comes on the first play update.
+  EXPECT_EQ(game.GetCustomers().size(), 1u);
+  StepFor(4000);
+  EXPECT_EQ(game.GetCustomers().size(), 1u);
+  StepFor(1100);
+  EXPECT_EQ(game.GetCustomers().size(), 2u);
+}
+
+TEST_F(PlayUpdateTest, EndlessSettingsThatCouldHangOrDivideByZeroAreSurvived) {
+  const std::string level =
+      "Level = { LevelScore = { nScorePass = 0 }, Kesh = { Objects = { Kesh = 'Kesh' } },"
+      " CustomerEntry = { Objects = { " + CustomerEntry("Jogger") + " } },"
+      " EndlessSettings = { nCreationTimeMlls = 100, nMinGuestCount = 3, nMaxGuestCount = 1 },"
+      " CustomerAlloc = { Objects = { Jogger = 0, Nobody = -0.5 } } }\n" + kLevelScreen;
+  AddFile("scripts/definitions/levels/arcade1.lua", level);
+  TGame& game = StartLevel(1, 1, true);
+  // A zero goal would be reached on every update: it is refused.
+  EXPECT_EQ(game.GetPassGoal(), 100);
+  EXPECT_TRUE(Logged("pass goal 0"));
+  StartPlay();
+  StepFor(500);
+  EXPECT_TRUE(game.GetCustomers().empty());
+  EXPECT_TRUE(Logged("no customer type has a share above 0"));
+  EXPECT_EQ(game.GetLevel(), 1);
+}
+
+TEST_F(PlayUpdateTest, TwoFloatingTextsFinishingTogetherLeaveOnConsecutiveUpdates) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  Step();  // the hidden floating message has gone by now
+  const size_t base = game.GetFloatingTexts().size();
+  game.ShowFloatingText("+10", 100, 400);
+  game.ShowFloatingText("+20", 200, 400);
+  ASSERT_EQ(game.GetFloatingTexts().size(), base + 2);
+  std::vector<size_t> counts;
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    counts.push_back(game.GetFloatingTexts().size());
+  }
+  const auto firstDrop = std::find(counts.begin(), counts.end(), base + 1);
+  ASSERT_NE(firstDrop, counts.end());
+  ASSERT_NE(firstDrop + 1, counts.end());
+  EXPECT_EQ(*(firstDrop + 1), base);
+}
+
+TEST_F(PlayUpdateTest, TutorialPlayLeavesPlayTimeAndTheWaitingCustomersAlone) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  Step();
+  game.SetState(kLevelTutorialPlay);
+  const int32_t playTime = game.GetPlayTime();
+  StepFor(400);
+  EXPECT_EQ(game.GetPlayTime(), playTime);
+  EXPECT_EQ(game.GetState(), kLevelTutorialPlay);
+}
+
+TEST_F(PlayUpdateTest, ProgressKeepsTheFurthestLevelAndTheNextOne) {
+  // A player who won 2.3 and now wins 1.4.
+  SetPref("lastMap", 2);
+  SetPref("lastLevel", 3);
+  AddFile(LevelFile(1, 4), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  TGame& game = StartLevel(1, 4);
+  game.SaveProgress();
+  EXPECT_EQ(Pref("lastMap"), 2);
+  EXPECT_EQ(Pref("lastLevel"), 3);
+  EXPECT_EQ(Pref("currentMap"), 1);
+  EXPECT_EQ(Pref("currentLevel"), 4);
+}
+
+TEST_F(PlayUpdateTest, TheFurthestLevelNeverPassesTheLastLevelOfTheVenue) {
+  AddFile(LevelFile(1, 10), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  TGame& game = StartLevel(1, 10);
+  StartPlay();
+  EmptyTheGym(game);
+  StepFor(6100);
+  Step();
+  ASSERT_EQ(game.GetState(), kLevelWon);
+  SendButton("continue");
+  // The menu finds "currentLevel" 11 (there is no such level: it plays the last one) but the
+  // furthest level reached stays the last.
+  EXPECT_EQ(Pref("currentLevel"), 11);
+  EXPECT_EQ(Pref("lastLevel"), 10);
+  EXPECT_EQ(game.GetState(), kLevelWon);
+}
+
+TEST_F(PlayUpdateTest, StoryScoresAreSummedOverEveryLevelReached) {
+  SetPref("lastMap", 2);
+  SetPref("lastLevel", 3);
+  int expected = 0;
+  for (int level = 1; level <= 11; ++level) {
+    SetPref(str::Format("Score1.%d", level).c_str(), level);
+    expected += level;
+  }
+  for (int level = 1; level <= 3; ++level) {
+    SetPref(str::Format("Score2.%d", level).c_str(), 100 * level);
+    expected += 100 * level;
+  }
+  SetPref("Score2.4", 5000);  // beyond the furthest level: counted only as the current level
+  AddFile(LevelFile(2, 4), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  TGame& game = StartLevel(2, 4);
+  EXPECT_EQ(game.SumStoryScores(false), expected);
+  EXPECT_EQ(game.SumStoryScores(true), expected + 5000);
+}
+
+TEST_F(PlayUpdateTest, TheLevelEndSendsItsStatisticsRecordInOrder) {
+  AddFile(LevelFile(1, 3), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  TGame& game = StartLevel(1, 3);
+  StartPlay();
+  EmptyTheGym(game);
+  StepFor(6100);
+  Step();
+  const std::vector<std::string> expected = {
+      "begin-status=LevelCompleteStory", "add-value=1.3", "add-timer=PlayTime", "add-value=0",
+      "add-timer=TutorialTime", "add-value=-1", "add-value=0", "add-value=0", "add-value=0",
+      "add-state=ColorMatching", "add-state=PersonnalTraining", "add-state=SweatingSolve",
+      "add-state=SnackGiven", "add-state=PersonnalTrainingChain", "add-state=JuiceRequestChainingChain",
+      "add-state=TvRequestChain", "add-state=BrokenRequestChain", "add-state=TowelRequestChain",
+      "add-state=WaterGiven", "add-state=JuiceRequest", "add-state=JuiceGiven", "add-state=BrokenRequested",
+      "add-state=BrokenRepaired", "add-state=TvRequested", "add-state=TvAnswered", "add-state=TowelRequested",
+      "add-state=TowelGiven", "end-status=LevelCompleteStory", "begin-status=LevelCustomerStory",
+      "add-value=1.3", std::string("add-value=") + std::to_string(game.GetWaitingLine()->GetScheduledCount()),
+      "add-state=TotalCustomersLostInQueue", "add-state=TotalCustomersLostOnMachine",
+      "add-state=CustomersEnergy1", "add-state=CustomersEnergy2", "end-status=LevelCustomerStory"};
+  std::vector<std::string> record = RecordFrom("begin-status=LevelCompleteStory");
+  ASSERT_GE(record.size(), expected.size());
+  record.resize(expected.size());
+  EXPECT_EQ(record, expected);
+}
+
+TEST_F(PlayUpdateTest, PlayStartsWithTheStatisticsReset) {
+  StartLevel(1, 1);
+  states_->changes.clear();
+  StartPlay();
+  const auto& changes = states_->changes;
+  EXPECT_NE(std::find(changes.begin(), changes.end(), "PlayTime=restart"), changes.end());
+  EXPECT_NE(std::find(changes.begin(), changes.end(), "TutorialTime=restart"), changes.end());
+  for (const char* key : {"ColorMatching", "TowelGiven", "CustomersEnergy2"})
+    EXPECT_NE(std::find(changes.begin(), changes.end(), std::string(key) + "=0"), changes.end()) << key;
+}
+
+}  // namespace
+}  // namespace gym_test
