@@ -1,6 +1,8 @@
 -- The game's screen flow. A first start asks for a name; then the menu shows until the
 -- game ends, and each of its answers opens the screen it names.
 ReadFile( "scripts/widgets.lua" )
+-- The gym's tables must exist before the first level window is made.
+ReadFile( "scripts/data.lua" )
 
 return function()
   if GetNumUsers() == 0 then
@@ -13,6 +15,8 @@ return function()
       DoModal( "scripts/options.lua" )
     elseif choice == "players" then
       DoModal( "scripts/chooseplayer.lua" )
+    elseif choice == "moregames" then
+      DoModal( "scripts/xsell.lua" )
     elseif not gMenuBuilt then
       -- The menu could not be built, and that is logged. Trying again would only log it
       -- again, so the flow stays here; the window's close button still asks to quit.

@@ -12,6 +12,8 @@ MakeDialog {
     MenuButton( "changeplayer", "menu_players", 290, 324, function() CloseWindow( "players" ) end ),
     MenuButton( "options", "menu_options", 290, 386, function() CloseWindow( "options" ) end ),
     MenuButton( "quit", "menu_quit", 290, 448, function() PostMessage( CreateNamedMessage( kQuitNow, "" ) ) end ),
+    -- Shown only when the game has a cross-sell file.
+    MenuButton( "moregames", "menu_moregames", 290, 510, function() CloseWindow( "moregames" ) end ),
   },
 }
 -- Tells the main loop that the menu stood: a menu that cannot be built is not tried again.

@@ -73,10 +73,21 @@ int RunApplication(uintptr_t instance, uintptr_t /*previousInstance*/, const cha
 
   if (hostWindowGiven) {
     const uintptr_t host = HostWindowArgument(commandLine);
-    record->SetExternalParent(host);
-    record->SetEmbedded(true);
-    TPlatform::SetConfig(setting::kActiveX, "1");
-    if (host == 0 || !platform::windowing().IsWindow(host)) ExitProgram(-1);
+    if (host != 0 && !platform::windowing().IsWindow(host)) {
+      // A host that is a program of its own names the channel it handed over instead.
+      std::string why;
+      std::unique_ptr<platform::HostChannel> channel = platform::shell().AdoptHostChannel(host, &why);
+      if (!channel) {
+        DebugLog("Error: the host given by -wnd= is neither a window nor a host channel: %s", why.c_str());
+        ExitProgram(-1);
+      }
+      record->SetHostChannel(std::move(channel));
+    } else {
+      record->SetExternalParent(host);
+      record->SetEmbedded(true);
+      TPlatform::SetConfig(setting::kActiveX, "1");
+      if (host == 0) ExitProgram(-1);
+    }
   }
   if (HasSwitch(commandLine, switches::kMsn)) EnterMsnMode();
   if (HasSwitch(commandLine, switches::kZylom)) EnterZylomMode();

@@ -24,7 +24,8 @@ constexpr const char* kHostProgram = "-host=";
 
 bool HasSwitch(const str& commandLine, const char* name);
 
-// The host window handle after "-wnd=", read as hexadecimal; 0 when absent or unreadable.
+// The host window handle after "-wnd=", read as hexadecimal; 0 when absent or unreadable. A
+// host that is a program of its own gives the number of the channel it handed over instead.
 uintptr_t HostWindowArgument(const str& commandLine);
 
 // The word of "--cheat <word>": from the eighth character after the switch's start to the

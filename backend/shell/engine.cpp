@@ -31,6 +31,7 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
       gameState_([this] {
         TGameState::Shutdown();
         platform::Service<TGameStateHost>::Uninstall(&gameStateHost_);
+        platform::Service<TPortalHost>::Uninstall(portalHost_.get());
       }),
       // The application object stays until after the store (its string table and asset
       // manager go later), but it stops being the installed instance before the store goes.
@@ -50,6 +51,8 @@ TEngine::TEngine(std::unique_ptr<TPlatformImpl> record, bool fastFrames)
   application_->AttachEngine(this);
   // The game-state store may exist from here on, with the application.
   platform::Service<TGameStateHost>::Install(&gameStateHost_);
+  portalHost_ = std::make_unique<TShellPortalHost>(*record_);
+  platform::Service<TPortalHost>::Install(portalHost_.get());
   windowManager_.Set(std::make_unique<TShellWindowManagerAdapter>(fastFrames));
   AttachWindowManager(windowManager_.Get());
   // Text drawn into a texture shows on the screen with the next frame.

@@ -26,6 +26,7 @@
 
 #include "core/app/engine_services.h"
 #include "core/render/render_services.h"
+#include "backend/shell/shell_portal_host.h"
 #include "core/script/game_state_host.h"
 
 class TPlatform;
@@ -122,6 +123,8 @@ class TEngine : public TEngineServices {
   std::unique_ptr<TPlatform> application_;
   TPlatformImpl* record_ = nullptr;  // the application object's
   GameStateHost gameStateHost_;
+  // The portal host link's handlers live in the store and reach the record through it.
+  std::unique_ptr<TShellPortalHost> portalHost_;
   TeardownStep gameState_;
   TeardownStep instance_;
   Part<TRenderer> renderer_;

@@ -20,20 +20,30 @@ namespace msg = platform::msg;
 void TPlatformImpl::GetEvent(TEvent& event) {
   platform::WindowSystem& ws = windowing();
 
-  if ((IsZylomMode() || IsHostedMode()) && externalParent_ != 0 && !ws.IsWindow(externalParent_)) {
+  TGameState* store = TGameState::GetGameState();
+  // What the host said before it left still counts.
+  ReceiveHostEvents(store);
+  if (HostLossEndsGame()) {
     event = ShellEvent(kEventQuit);
     return;
   }
 
-  TGameState* store = TGameState::GetGameState();
   if (!firstEventDone_) {
     firstEventDone_ = true;
     if (store) store->SetState("sessionready", "0");
   }
 
   // While a host holds the game, only messages move (so the window stays alive).
+  bool held = false;
   while (store && store->QuerySuspendGame()) {
+    held = true;
     Sleep(1);
+    // Only the host ends its pause; a host that left ends the game instead.
+    ReceiveHostEvents(store);
+    if (HostLossEndsGame()) {
+      event = ShellEvent(kEventQuit);
+      return;
+    }
     platform::Message message;
     if (!ws.PeekMessage(message, platform::PeekFilter::Any)) continue;
     if (message.message == msg::Quit) {
@@ -45,6 +55,11 @@ void TPlatformImpl::GetEvent(TEvent& event) {
       ws.TranslateMessage(message);
       ws.DispatchMessage(message);
     }
+  }
+  // A host that left ends its pause with it; where that ends the game, it ends it now.
+  if (held && HostLossEndsGame()) {
+    event = ShellEvent(kEventQuit);
+    return;
   }
 
   if (activationChanged_) {
@@ -118,6 +133,18 @@ void TPlatformImpl::GetEvent(TEvent& event) {
   event = ShellEvent(kEventIdle);
   // The wait follows the idle event's making; input arriving meanwhile waits for the next call.
   Sleep(1);
+}
+
+bool TPlatformImpl::HostLossEndsGame() { return (IsZylomMode() || IsHostedMode()) && HostGone(); }
+
+void TPlatformImpl::ReceiveHostEvents(TGameState* store) {
+  if (!hostChannel_) return;
+  // A bounded batch per call: a host that floods the channel cannot hold the game here.
+  constexpr int kMaxEventsPerCall = 32;
+  platform::HostRecord record;
+  for (int i = 0; i < kMaxEventsPerCall && hostChannel_->Receive(record); ++i) {
+    if (store) store->SetState("windowmessage", str::Format("%lu", static_cast<unsigned long>(record.first)));
+  }
 }
 
 void TPlatformImpl::IdleTurn() {

@@ -98,6 +98,34 @@ void TPlatformImpl::StopPointerThread() { pointerThread_.Stop(); }
 
 bool TPlatformImpl::IsHostedMode() const { return HasSwitch(commandLine_, switches::kHosted); }
 
+void TPlatformImpl::PostToHost(uint32_t first, uint32_t second) {
+  if (hostChannel_) {
+    hostChannel_->Send({first, second});
+  } else if (externalParent_ != 0) {
+    windowing().PostMessage(externalParent_, platform::msg::User, first, static_cast<intptr_t>(second));
+  }
+}
+
+bool TPlatformImpl::HostGone() {
+  if (hostChannel_ && !hostChannel_->IsOpen()) return true;
+  return externalParent_ != 0 && !windowing().IsWindow(externalParent_);
+}
+
+void TPlatformImpl::ShowHostPointer() {
+  if (TPlatform* application = TPlatform::GetInstance()) application->ShowMouse(false);
+  platform::WindowSystem& ws = windowing();
+  if (window_.Handle() != 0) ws.SetClassCursor(window_.Handle(), platform::kArrowCursor);
+  ws.SetCursor(platform::kArrowCursor);
+}
+
+void TPlatformImpl::RestoreGamePointer() {
+  if (TPlatform* application = TPlatform::GetInstance()) {
+    application->SetCursorTexture(pointerTexture_, pointerHotX_, pointerHotY_, 0);
+    application->ShowMouse(true);
+  }
+  if (TShellDisplay* display = pointerThread_.Display()) display->ApplyPointerCursor(pointerVisible_);
+}
+
 void TPlatformImpl::ResolveFolders() { folders_.Resolve(gameName_, embedded_ && !IsHostedMode(), commandLine_); }
 
 void TPlatformImpl::SetShellDisplay(TShellDisplay* display) { pointerThread_.SetDisplay(display); }

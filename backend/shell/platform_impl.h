@@ -12,7 +12,9 @@
 //
 // The program runs as a top-level window of its own or, given a host window ("-wnd="), as a
 // child inside it (embedded). In the hosted mode ("-pq=") a portal page owns the game: full
-// screen requests go to the host window and the loss of the host ends the program.
+// screen requests go to the host window and the loss of the host ends the program. A host
+// that is a program of its own (a portal page's player) hands over a channel instead of a
+// window: "-wnd=" then names the channel, and the game keeps its own top-level window.
 //
 // The display, the sound manager and the window manager belong to the engine (engine.h);
 // the record only keeps plain pointers to them.
@@ -32,6 +34,7 @@
 #include "backend/shell/version_info.h"
 #include "core/app/platform_record.h"
 #include "core/base/str.h"
+#include "platform/api/host_channel.h"
 #include "platform/api/shell.h"
 #include "platform/api/window_system.h"
 
@@ -64,6 +67,23 @@ class TPlatformImpl : public TPlatformRecord {
   // The per-user, common and desktop folders from the game name, then "-wd=".
   void ResolveFolders();
   bool IsHostedMode() const;
+  // The channel to a hosting program, when "-wnd=" named one rather than a window. Events
+  // from it reach the game-state store as "windowmessage" on every call of the event pump.
+  void SetHostChannel(std::unique_ptr<platform::HostChannel> channel) { hostChannel_ = std::move(channel); }
+  platform::HostChannel* GetHostChannel() const { return hostChannel_.get(); }
+
+  // The portal host link's needs ---------------------------------------------------------
+  // One record of a message to the host: over the host channel, else posted to the host
+  // window as a user message. Dropped when there is no host.
+  void PostToHost(uint32_t first, uint32_t second);
+  // True when a host was given and has gone (its window destroyed or its channel hung up).
+  bool HostGone();
+  // True when a host was given and is still there.
+  bool HasHost() { return (hostChannel_ || externalParent_ != 0) && !HostGone(); }
+  // The game's pointer hidden and the system's arrow shown, while the host holds the game.
+  void ShowHostPointer();
+  // The game's remembered pointer picture back, shown and applied.
+  void RestoreGamePointer();
 
   // Services beside the shell; each may be absent (null) -----------------------------------
   // None is owned: the engine that the runner builds owns them and sets null here before it
@@ -158,6 +178,10 @@ class TPlatformImpl : public TPlatformRecord {
 
   // Event pump helpers (event_pump.cpp).
   void IdleTurn();
+  // Hands what the host channel holds to the game-state store.
+  void ReceiveHostEvents(class TGameState* store);
+  // In the second portal mode and the hosted mode the game ends with its host.
+  bool HostLossEndsGame();
   void StopDisplayWhenInactive();
 
   // Services with the answers that stand in while a service is missing.
@@ -207,6 +231,7 @@ class TPlatformImpl : public TPlatformRecord {
 
   TMainWindow window_;
   platform::WindowHandle externalParent_ = 0;
+  std::unique_ptr<platform::HostChannel> hostChannel_;
   bool fullScreenRequestedFromHost_ = false;
   bool displaySetOnce_ = false;
   int displayWidth_ = 0;

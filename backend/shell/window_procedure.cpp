@@ -87,6 +87,8 @@ intptr_t TPlatformImpl::WindowProc(WindowHandle window, uint32_t message, uintpt
       pointerLeftPending_ = true;
       return 0;
     case msg::User:
+      // A host that speaks over its channel speaks only there: nothing else may pass for it.
+      if (hostChannel_) return 1;
       if (TGameState* store = TGameState::GetGameState())
         store->SetState("windowmessage", str::Format("%lu", static_cast<unsigned long>(wParam)));
       return 1;

@@ -1,13 +1,22 @@
 #include "core/online/msn_zylom_handler.h"
 
-bool TMsnZylomHandler::OnStateChange(const char*, const char*) { return false; }
+#include "core/online/portal_link.h"
 
-const char* TMsnZylomHandler::FilterValue(const char*, const char* value) { return value; }
+TMsnZylomHandler::TMsnZylomHandler(TPortalLink* link) : link_(link ? *link : PortalLink()) {}
 
-bool TMsnZylomHandler::QueryRestartMode() { return false; }
+bool TMsnZylomHandler::OnStateChange(const char* key, const char* value) {
+  return link_.OnStateChange(key ? key : "", value ? value : "");
+}
 
-bool TMsnZylomHandler::QueryJumpToMenu() { return false; }
+const char* TMsnZylomHandler::FilterValue(const char* key, const char* value) {
+  const char* filtered = link_.FilterValue(key ? key : "");
+  return filtered ? filtered : value;
+}
 
-bool TMsnZylomHandler::QueryMuteGame() { return false; }
+bool TMsnZylomHandler::QueryRestartMode() { return link_.TakeRestartRequest(); }
 
-bool TMsnZylomHandler::QuerySuspendGame() { return false; }
+bool TMsnZylomHandler::QueryJumpToMenu() { return link_.TakeJumpToMenuRequest(); }
+
+bool TMsnZylomHandler::QueryMuteGame() { return link_.IsGameMuted(); }
+
+bool TMsnZylomHandler::QuerySuspendGame() { return link_.TakeSuspendAnswer(); }

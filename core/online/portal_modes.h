@@ -1,6 +1,6 @@
 // The two portal host modes the game can be started in (by the runner's command-line
-// switches). Each mode hands the game-state store a handler that links the game to its host.
-// This is what the engine relies on; the host link itself comes with the online services.
+// switches). Each mode turns on the process's portal link (portal_link.h) and hands the
+// game-state store a handler that connects the link to the game.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 void EnterMsnMode();
 // The second portal host mode ("-zylom"): sets its own flag and appends a portal handler.
 void EnterZylomMode();
+bool IsMsnMode();
 // True once EnterZylomMode has run.
 bool IsZylomMode();
 // Total milliseconds for which the host has held the game paused; 0 outside the host modes.

@@ -10,6 +10,7 @@
 #include "game/screens/player_windows.h"
 #include "game/sprite/gym_background_layer.h"
 #include "game/widgets/game_button.h"
+#include "game/xsell/xsell_window.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ const TGameWindowType kTypes[] = {
     {"KRButton", &KRButton::ClassId},
     {"EnterNameWindow", &TEnterName::ClassId},
     {"BrickGymLayerWindow", &BrickGymLayer::ClassId},
+    {"XSellWindow", &TXSellWindow::ClassId},
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Process-level services of the desktop shell: the program's own path, the single-instance
-// lock, plug-in libraries, and opening links or programs.
+// lock, plug-in libraries, opening links or programs, and the channel to a hosting program.
 //
 // Reached like every platform interface (see platform/api/os.h): `platform::shell()`
 // answers the implementation installed in `platform::Service<Shell>`.
@@ -7,9 +7,11 @@
 // been started; the lock can be forced taken).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/api/host_channel.h"
 #include "platform/api/service.h"
 
 namespace platform {
@@ -57,6 +59,11 @@ class Shell {
   virtual bool OpenLink(const std::string& url) = 0;
   // Starts `program` with `argument` as its only argument, without waiting for it.
   virtual bool RunProgram(const std::string& program, const std::string& argument) = 0;
+
+  // Takes over the channel a hosting program handed this one at start, by the number it
+  // gave on the command line. Null, with the reason in `error`, when that number names no
+  // such channel or a channel the host does not hold alone.
+  virtual std::unique_ptr<HostChannel> AdoptHostChannel(uint64_t name, std::string* error = nullptr) = 0;
 };
 
 // The installed implementation; aborts when none is installed (a start-up bug).

@@ -1,5 +1,7 @@
 #include "platform/linux/linux_shell.h"
 
+#include <climits>
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,6 +19,8 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include "platform/linux/socket_host_channel.h"
 
 extern char** environ;
 
@@ -220,6 +224,14 @@ bool LinuxShell::OpenLink(const std::string& url) {
 bool LinuxShell::RunProgram(const std::string& program, const std::string& argument) {
   if (program.empty() || argument.empty() || argument[0] == '-') return false;
   return Spawn(program, argument);
+}
+
+std::unique_ptr<HostChannel> LinuxShell::AdoptHostChannel(uint64_t name, std::string* error) {
+  if (name > static_cast<uint64_t>(INT_MAX)) {
+    if (error) *error = "no such descriptor";
+    return nullptr;
+  }
+  return SocketHostChannel::Adopt(static_cast<int>(name), error);
 }
 
 bool LinuxShell::Spawn(const std::string& program, const std::string& argument) {

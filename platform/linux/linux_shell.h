@@ -1,6 +1,6 @@
 // The real shell services on Linux (see platform/api/shell.h): a lock file held with
 // flock for the single instance, dlopen for libraries, and xdg-open started directly
-// (no command interpreter) for links.
+// (no command interpreter) for links, and an inherited socket pair for a hosting program.
 #pragma once
 
 #include "platform/api/shell.h"
@@ -21,6 +21,8 @@ class LinuxShell : public Shell {
   void FreeLibrary(LibraryHandle library) override;
   bool OpenLink(const std::string& url) override;
   bool RunProgram(const std::string& program, const std::string& argument) override;
+  // The name is the number of a descriptor the host left open (SocketHostChannel).
+  std::unique_ptr<HostChannel> AdoptHostChannel(uint64_t name, std::string* error = nullptr) override;
 
   // The file name a lock called `name` uses: safe characters only, bounded length.
   static std::string LockFileName(const std::string& name);

@@ -2,6 +2,9 @@
 // back, plug-in modules, the exits it takes, and what is gone after the shutdown.
 #include "backend/shell/application_runner.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -37,6 +40,7 @@ struct GameRun {
   size_t handlers = 0;
   bool embedded = false;
   WindowHandle externalParent = 0;
+  bool hostChannel = false;
   std::vector<int> taskPasses;
   bool pointerHidden = false;
 };
@@ -61,6 +65,7 @@ int RecordingGameMain(TPlatform* platform, const char* commandLine) {
   gRun.mainWindowWasChild = platform::windowing().GetParent(record->MainWindow()) != 0;
   gRun.embedded = record->IsEmbedded();
   gRun.externalParent = record->ExternalParent();
+  gRun.hostChannel = record->GetHostChannel() != nullptr;
 
   platform::windowing().SendMessage(record->MainWindow(), platform::msg::Close, 0, 0);
   TEvent event;
@@ -272,6 +277,24 @@ TEST_F(RunnerTest, AHostWindowMakesTheGameAChildAndSkipsTheInstanceLock) {
   EXPECT_TRUE(ws_.IsWindow(host));
 }
 
+TEST_F(RunnerTest, AHostProgramsChannelLinksTheGameWhichKeepsItsOwnWindow) {
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds), 0);
+  shell_.SetLockHeldElsewhere(true);  // a hosted game skips the lock as with a host window
+  char line[64];
+  std::snprintf(line, sizeof line, "-wnd=%x", static_cast<unsigned>(fds[0]));
+  RunApplication(0, 0, line, 1, RecordingGameMain, false);
+  ASSERT_TRUE(gRun.called);
+  EXPECT_TRUE(gRun.hostChannel);
+  EXPECT_FALSE(gRun.mainWindowWasChild);
+  EXPECT_FALSE(gRun.embedded);
+  EXPECT_EQ(gRun.settings["activex"], "");
+  // The game took its end and closed it when it ended: the host sees the hang-up.
+  char ignored;
+  EXPECT_EQ(::recv(fds[1], &ignored, 1, MSG_DONTWAIT), 0);
+  ::close(fds[1]);
+}
+
 TEST_F(RunnerTest, WithoutItsWindowTheGameIsNotStartedAndEverythingIsTornDown) {
   ws_.FailWindowCreations(1);
   EXPECT_EQ(RunApplication(0, 0, "--multiple", 1, RecordingGameMain, false), kRunNoWindow)
@@ -288,6 +311,14 @@ TEST_F(RunnerTest, ExitCodes) {
   EXPECT_EXIT(RunApplication(0, 0, "-wnd=0", 1, RecordingGameMain, false), ::testing::ExitedWithCode(255), "");
   EXPECT_EXIT(RunApplication(0, 0, "-wnd=12345", 1, RecordingGameMain, false), ::testing::ExitedWithCode(255),
               "");
+  // A descriptor that is no host channel: a pipe anyone holding its other end could fill.
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  char line[64];
+  std::snprintf(line, sizeof line, "-wnd=%x", static_cast<unsigned>(pipeFds[0]));
+  EXPECT_EXIT(RunApplication(0, 0, line, 1, RecordingGameMain, false), ::testing::ExitedWithCode(255), "");
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
   shell_.SetLockHeldElsewhere(true);
   EXPECT_EXIT(RunApplication(0, 0, "", 1, RecordingGameMain, false), ::testing::ExitedWithCode(0), "");
   EXPECT_FALSE(gRun.called);

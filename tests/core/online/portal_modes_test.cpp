@@ -18,11 +18,14 @@ class SilentHost : public TGameStateHost {
 };
 
 // The mode flags live for the whole process, so one test walks through them in order.
-TEST(PortalModesTest, EachModeAddsAPortalHandlerThatLeavesTheStoreAsItIs) {
+TEST(PortalModesTest, EachModeAddsAPortalHandlerSpeakingForTheProcessLink) {
   EXPECT_FALSE(IsZylomMode());
+  EXPECT_FALSE(IsMsnMode());
   EXPECT_EQ(GetHostPausedTime(), 0u);
+  EXPECT_FALSE(TMsnZylomHandler().OnStateChange("mute", "1")) << "outside the modes the link takes nothing";
 
   EnterMsnMode();  // before the application: the handler waits for the store
+  EXPECT_TRUE(IsMsnMode());
   EXPECT_FALSE(IsZylomMode());
   EXPECT_EQ(TGameState::GetGameState(), nullptr);
 
@@ -37,23 +40,22 @@ TEST(PortalModesTest, EachModeAddsAPortalHandlerThatLeavesTheStoreAsItIs) {
   TGameState* store = TGameState::GetGameState();
   ASSERT_NE(store, nullptr) << "made by the calls once the application exists";
   store->SetState("mute", "1");
-  EXPECT_EQ(host.volume, 0.0f) << "the portal handlers take no change";
+  EXPECT_EQ(host.volume, 0.0f) << "the link mutes";
   EXPECT_EQ(std::string(store->GetState("level").c_str()), "");
+  EXPECT_EQ(std::string(store->GetState("systemmode").c_str()), "msn");
   EXPECT_TRUE(store->QueryMuteGame());
   EXPECT_FALSE(store->QueryRestartMode());
   EXPECT_FALSE(store->QueryJumpToMenu());
   EXPECT_FALSE(store->QuerySuspendGame());
+  store->SetState("mute", "0");
+  EXPECT_EQ(host.volume, 1.0f);
+  store->SetState("windowmessage", "8");
+  EXPECT_TRUE(store->QueryRestartMode()) << "one handler took the event; the others never saw it";
+  EXPECT_FALSE(store->QueryRestartMode());
 
   TGameState::Shutdown();
   EXPECT_EQ(TGameState::GetHandlerCount(), 0u) << "the store deletes its handlers";
   platform::Service<TGameStateHost>::Install(previous);
-}
-
-TEST(PortalHandlerTest, FiltersNothingAndAnswersNo) {
-  TMsnZylomHandler handler;
-  EXPECT_FALSE(handler.OnStateChange("sessionready", "1"));
-  EXPECT_STREQ(handler.FilterValue("level", "4"), "4");
-  EXPECT_FALSE(handler.QueryMuteGame());
 }
 
 TEST(HiscoreSafeTextTest, RefusesBytesFromC0Up) {

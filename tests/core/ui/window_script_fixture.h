@@ -18,6 +18,7 @@
 #include "core/ui/script_widgets.h"
 #include "core/ui/window_script.h"
 #include "core/ui/window_script_host.h"
+#include "platform/api/shell.h"
 #include "tests/core/base/manual_app_time.h"
 #include "tests/core/ui/window_manager_fixture.h"
 #include "tests/support/log_capture.h"
@@ -29,7 +30,11 @@ class RecordingScriptHost : public TWindowScriptHost {
   explicit RecordingScriptHost(TTaskList* tasks) : tasks_(tasks) {}
   TTaskList* GetTaskList() override { return tasks_; }
   bool SetClipboardText(const str& text) override { return clipboard = text.c_str(), true; }
-  void OpenBrowser(const str& url) override { urls.push_back(url.c_str()); }
+  // Recorded, and handed on to the platform's link opener when a test installed one.
+  void OpenBrowser(const str& url) override {
+    urls.push_back(url.c_str());
+    if (platform::Shell* shell = platform::Service<platform::Shell>::Get()) shell->OpenLink(url.c_str());
+  }
   str LookUpString(const str& label, const str (&arguments)[5]) override {
     return str("table:") + label + "(" + arguments[0] + "," + arguments[4] + ")";
   }

@@ -136,10 +136,11 @@ TEST_F(StartUpTest, EveryWrittenWindowTypeIsRegisteredAndTheOthersAreLoggedOnce)
       EXPECT_TRUE(log.Contains(type.name)) << type.name;
     }
   }
-  EXPECT_EQ(GameWindowTypes().size(), 10u);
-  EXPECT_EQ(registered + missing, 10);
+  EXPECT_EQ(GameWindowTypes().size(), 11u);
+  EXPECT_EQ(registered + missing, 11);
   ASSERT_EQ(Run("ok = type( MainMenu ) == 'function' and type( EnterNameWindow ) == 'function'"
-                " and type( KRButton ) == 'function' and type( BrickGymLayerWindow ) == 'function'"),
+                " and type( KRButton ) == 'function' and type( BrickGymLayerWindow ) == 'function'"
+                " and type( XSellWindow ) == 'function'"),
             0);
   EXPECT_EQ(Global("ok"), "true");
 }

@@ -41,6 +41,35 @@ TEST_F(ScreenFlowTest, AFirstStartAsksForANameAndThenGreetsThePlayerOnTheMenu) {
   EXPECT_EQ(TextOf(Find("welcome")), "Ann");
 }
 
+TEST_F(ScreenFlowTest, MoreGamesListsTheCrossSellFilesGamesAndOpensTheirPages) {
+  MakeProfile().CreateNewUser("Ann");
+  AddAsset("xsell/xsell.xml");
+  StartMainLoop();
+  ASSERT_TRUE(Find("moregames")->IsVisible());
+  ClickOn("moregames");
+  ASSERT_NE(Find("xsell"), nullptr);
+  EXPECT_TRUE(Find("descrip2")->IsVisible());
+  EXPECT_FALSE(Find("descrip3")->IsVisible()) << "the file lists two games";
+  EXPECT_FALSE(Find("xsellbutton3")->IsVisible());
+  EXPECT_NE(TextOf(Find("descrip1")).find("<a id='xsellbutton1'>Learn more</a>"), std::string::npos);
+  EXPECT_EQ(TextOf(Find("centertext1")), "More games from the team");
+
+  ClickOn("xsellbutton2");
+  ClickOn("gamesite");
+  EXPECT_EQ(scriptHost_->urls, (std::vector<std::string>{"https://games.example.com/sample-two",
+                                                        "https://games.example.com/"}));
+  ClickOn("back");
+  EXPECT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(Find("xsell"), nullptr);
+}
+
+TEST_F(ScreenFlowTest, WithoutACrossSellFileTheMenuShowsNoMoreGames) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ASSERT_NE(Find("moregames"), nullptr);
+  EXPECT_FALSE(Find("moregames")->IsVisible());
+}
+
 TEST_F(ScreenFlowTest, ReturnConfirmsATypedNameAndDoesNothingWithoutOne) {
   MakeProfile();
   StartMainLoop();

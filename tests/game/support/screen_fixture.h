@@ -19,8 +19,8 @@ class ScreenTest : public GameTest {
     // The bench's own button stands in for the engine's; the screens need the real widgets.
     RegisterWidgetTypes(*script_);
     RegisterGameWindowTypes(*manager_);
-    for (const char* name : {"mainloop.lua", "mainloop_dl.lua", "widgets.lua", "menu.lua", "options.lua", "chooseplayer.lua",
-                             "entername.lua", "quitverify.lua"})
+    for (const char* name : {"mainloop.lua", "mainloop_dl.lua", "widgets.lua", "data.lua", "menu.lua", "options.lua",
+                             "chooseplayer.lua", "entername.lua", "quitverify.lua", "xsell.lua"})
       AddAsset(std::string("scripts/") + name);
   }
 

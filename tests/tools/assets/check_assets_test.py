@@ -129,9 +129,12 @@ class CheckAssetsTest(unittest.TestCase):
                                     'Fmt("assets/images/customers/%s/idle.xml");\n',
             "assets/scripts/menu.lua": 'Cursor("assets/images/ui/ok?colorkeyed")\nSound("audio/sfx/beep.ogg")\n'
                                        'Image("images/ui/gone")\n',
+            # Folders, as a machine's art path names them: one with entries, one without.
+            "assets/scripts/data.lua": 'Path("assets/images/anim")\nPath("assets/images/an")\n',
         }
         problems = Fixture(GOOD, sources=sources).problems()
-        self.assertEqual(problems, ["assets/scripts/menu.lua:3: images/ui/gone is not in the manifest"])
+        self.assertEqual(problems, ["assets/scripts/data.lua:2: assets/images/an is not in the manifest",
+                                    "assets/scripts/menu.lua:3: images/ui/gone is not in the manifest"])
 
 
 class ManifestTest(unittest.TestCase):

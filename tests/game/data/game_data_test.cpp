@@ -1,0 +1,510 @@
+// The game's authored data as the game reads it: data.lua's tables, every level script, the
+// tutorials, the effect scripts and the string table. The scripts run in the game's own
+// script language with stand-ins for the window functions (tools/gamedata), and
+// check_game_data.lua (beside this file) checks the tables for the keys and ranges the
+// game's code relies on.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/lua/lua.h"
+#include "tools/gamedata/game_data_scripts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kProject = FH_PROJECT_DIR;
+const fs::path kAssets = kProject / "assets";
+const fs::path kChecker = fs::path(FH_TEST_DATA_DIR) / "check_game_data.lua";
+
+// The labels strings.xml defines.
+std::set<std::string> DefinedLabels() {
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
+  static const std::regex row(R"re(<Row><Cell><Data ss:Type="String">([^<]*)</Data>)re");
+  std::set<std::string> labels;
+  for (std::sregex_iterator it(xml.begin(), xml.end(), row), end; it != end; ++it) labels.insert((*it)[1]);
+  return labels;
+}
+
+// The data scripts with the checks loaded, and the labels strings.xml defines in the global
+// set "Labels" (the checks list each label they see named in "NamedLabels").
+class GameScripts : public GameDataScripts {
+ public:
+  explicit GameScripts(bool withChecker = true) : GameDataScripts(kAssets) {
+    if (withChecker) loadError_ = RunFile(kChecker);
+  }
+
+  const std::string& LoadError() const { return loadError_; }
+
+  void SetLabels(const std::set<std::string>& labels) {
+    lua_newtable(L());
+    for (const std::string& label : labels) {
+      lua_pushstring(L(), label.c_str());
+      lua_pushboolean(L(), 1);
+      lua_settable(L(), -3);
+    }
+    lua_setglobal(L(), "Labels");
+    lua_newtable(L());
+    lua_setglobal(L(), "NamedLabels");
+  }
+
+ private:
+  std::string loadError_;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "\n  " + line;
+  return text;
+}
+
+// Story levels of venue 1 and its endless level (level 0).
+struct LevelCase {
+  int venue;
+  int level;
+  std::string Script() const { return GameDataScripts::LevelScript(venue, level); }
+};
+
+std::vector<LevelCase> VenueOneLevels() {
+  std::vector<LevelCase> cases;
+  for (int level = 0; level <= 10; ++level) cases.push_back({1, level});
+  return cases;
+}
+
+// Runs data.lua and one level script; answers the checker's problems.
+std::vector<std::string> CheckLevelScript(GameScripts& scripts, const LevelCase& c) {
+  std::string error = scripts.RunAsset("scripts/data.lua");
+  if (error.empty()) error = scripts.Run("Level = nil gScreen = nil", "=reset");
+  if (error.empty()) error = scripts.RunAsset(c.Script());
+  if (!error.empty()) return {"error: " + error};
+  return scripts.Call("CheckLevel", {static_cast<double>(c.venue), static_cast<double>(c.level)});
+}
+
+TEST(GameDataTables, HoldEveryKeyTheGymReadsWithinItsRange) {
+  GameScripts scripts;
+  ASSERT_EQ(scripts.LoadError(), "");
+  ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
+  for (const char* check : {"CheckTuning", "CheckMachines", "CheckCustomers", "CheckHeroines"})
+    EXPECT_TRUE(scripts.Call(check).empty()) << check << Joined(scripts.Call(check));
+}
+
+// Lists in gArt every file the tables point the gym at.
+constexpr const char* kArtList = R"lua(
+    local function Add( path ) table.insert( gArt, path ) end
+    gArt = {}
+    for name, def in pairs( Machines ) do
+      local path = string.gsub( def.sAssetPath, "^assets/", "" )
+      local kind = ObjectKind( def.nID )
+      if string.find( name, "^shower" ) then
+        for _, look in ipairs( { "normal", "running", "disaster" } ) do
+          Add( path .. "/" .. look .. "_l0.xml" ) Add( path .. "/" .. look .. "_l1.xml" )
+        end
+      elseif kind == "mat" then
+        Add( path .. "/normal.xml" )
+        Add( string.sub( path, 1, -2 ) .. "2/normal.xml" )
+        Add( string.sub( path, 1, -2 ) .. "3/normal.xml" )
+      elseif kind == "water" or kind == "towel" or kind == "snack" then
+        Add( path .. "/normal.xml" ) Add( path .. "/running.xml" ) Add( path .. "/popup.xml" )
+      elseif kind == "juice" then
+        Add( path .. "/normal.xml" ) Add( path .. "/running.xml" )
+      else
+        for _, look in ipairs( { "normal", "running", "broken", "dirty" } ) do Add( path .. "/" .. look .. ".xml" ) end
+        Add( string.sub( path, 1, -2 ) .. "2/normal.xml" )
+      end
+    end
+    local states = { "stand/idle1", "stand/angry1", "stand/panic1", "stand/idle0", "rollover/rollover1",
+                     "strech/stretch1", "stand/runaway1", "stand/runaway2", "trendmill/treadmill1",
+                     "trendmill/treadmill2", "trendmill/treadmill3", "bench/bench1", "bench/bench2",
+                     "bench/bench3", "rowing/rowing1", "rowing/rowing2", "rowing/rowing3" }
+    for name in pairs( Customers ) do
+      local art = name
+      if art == "HungryManS" then art = "HungryManC" end
+      for _, state in ipairs( states ) do
+        Add( "images/characters/customers/" .. string.lower( art ) .. "/" .. state .. "_l0.xml" )
+        Add( "images/characters/customers/" .. string.lower( art ) .. "/" .. state .. "_l1.xml" )
+      end
+    end
+    for i = 0, MusicVenue1.sizeChunk - 1 do
+      Add( DataHeader.path .. MusicVenue1.folder .. DataHeader.name .. i .. ".ogg" )
+    end
+    for _, level in pairs( IntroAnimOverview.Venue1 ) do
+      for i = 1, level.nbLayer do Add( string.gsub( level["assetname" .. i], "^assets/", "" ) ) end
+    end
+  )lua";
+
+// Every picture and animation the tables point the gym at is on disk.
+TEST(GameDataTables, NameOnlyArtThatExists) {
+  GameScripts scripts;
+  ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
+  ASSERT_EQ(scripts.Run(kArtList, "=art"), "");
+  std::vector<std::string> missing;
+  for (const std::string& file : scripts.StringList("gArt"))
+    if (!fs::exists(kAssets / file)) missing.push_back(file);
+  EXPECT_TRUE(missing.empty()) << "missing art:" << Joined(missing);
+}
+
+class GameDataLevel : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(GameDataLevel, BuildsItsScreenAndHoldsASoundLevel) {
+  GameScripts scripts;
+  ASSERT_EQ(scripts.LoadError(), "");
+  scripts.SetLabels(DefinedLabels());
+  const std::vector<std::string> problems = CheckLevelScript(scripts, GetParam());
+  EXPECT_TRUE(problems.empty()) << GetParam().Script() << Joined(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(VenueOne, GameDataLevel, ::testing::ValuesIn(VenueOneLevels()),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                           return info.param.level == 0 ? std::string("arcade")
+                                                        : "level" + std::to_string(info.param.level);
+                         });
+
+// A small sound level that each case breaks in one way; the checker must name the fault.
+constexpr const char* kSoundLevel = R"lua(
+Level = {
+  LevelScore = { nScorePass = 100, nScoreExpert = 200 },
+  WOMachines = { Objects = { Place( "bench1", 0, 1 ), Place( "trendmill1", 1, 1 ),
+                             Place( "waterstation1", 4, 0 ), Place( "shower1", 5 ) } },
+  Disasters = { Objects = { Shower = "" } },
+  Kesh = kKeshOnly,
+  CustomerEntry = { Objects = { Customer( "Jogger", 0 ), Customer( "HungryManC", 10 ) } },
+}
+gScreen = { name = "LevelDialogGenerator",
+            { windowType = "GameWindow", name = "GameWindow", x = 0, y = 0, w = 800, h = 600 } }
+)lua";
+
+// What turns the sound level into a sound endless level.
+constexpr const char* kEndlessSettings = R"lua(
+Level.EndlessSettings = { nCreationTimeMlls = 20000, nDecrementMlls = 1000, nMinGuestCount = 1, nMaxGuestCount = 2,
+                          fScorePercentage = 1.8, fScorePercentageDecrement = 0.1 }
+Level.CustomerAlloc = { Objects = { Jogger = 0.6, HungryManC = 0.4 } }
+)lua";
+
+struct FaultCase {
+  const char* name;
+  int level;  // 0: the endless level
+  const char* change;
+  const char* expected;
+};
+
+const FaultCase kFaults[] = {
+    {"UnknownCustomerType", 5, R"(Level.CustomerEntry.Objects[1].sName = "Bride")", "no such type in Customers"},
+    {"UnknownMachine", 5, R"(Level.WOMachines.Objects[1].sName = "bicycle1")", "'bicycle1' is not in Machines"},
+    {"TwoMachinesInOneCell", 5, R"(Level.WOMachines.Objects[2].nRow = 1 Level.WOMachines.Objects[2].nColumn = 0)",
+     "overlaps bench1"},
+    {"MachinesOverlapInColumnsTwoAndThree", 5,
+     R"(local objects = Level.WOMachines.Objects
+        table.insert( objects, Place( "rowing1", 2, 2 ) ) table.insert( objects, Place( "bench1", 3, 2 ) ))",
+     "overlaps rowing1"},
+    {"MachineOffTheGrid", 5, R"(Level.WOMachines.Objects[1].nRow = 4)", "is off the grid"},
+    {"TwoStationsInOneRow", 5, R"(table.insert( Level.WOMachines.Objects, Place( "towelstation1", 4, 0 ) ))",
+     "two stations in row 0"},
+    {"NoShower", 5, R"(table.remove( Level.WOMachines.Objects, 4 ))", "no shower"},
+    {"EventWithoutTrailingComma", 5, R"(Level.CustomerEntry.Objects[1].sTowelEvent = "10")", "needs a comma"},
+    {"TowelEventWithoutTowelStation", 5, R"(Level.CustomerEntry.Objects[1].sTowelEvent = "10,")",
+     "needs a towel station"},
+    {"BrokenMachineEvent", 5, R"(Level.CustomerEntry.Objects[1].sBrokenEvent = "5,")", "without a toolbox"},
+    {"ExpertGoalBelowPass", 5, R"(Level.LevelScore.nScoreExpert = 50)", "nScoreExpert must be above"},
+    {"NoHeroine", 5, R"(Level.Kesh = nil)", "names no heroine"},
+    {"BadShowerSchedule", 5, R"(Level.Disasters.Objects.Shower = "20,50")", "is not 'seconds,chance,'"},
+    {"ScreenWithoutGameWindow", 5, R"(gScreen = { name = "LevelDialogGenerator" })", "no GameWindow"},
+    {"ScreenNamedOtherwise", 5, R"(gScreen.name = "level")", "not named LevelDialogGenerator"},
+    {"EndlessWithoutPassGoal", 0, "Level.LevelScore.nScorePass = 0", "nScorePass must be > 0"},
+    {"EndlessShareWithoutTemplate", 0, "Level.CustomerAlloc.Objects.HungryManS = 1", "no CustomerEntry has it"},
+    {"EndlessWithoutShares", 0, "Level.CustomerAlloc.Objects = { Jogger = 0, HungryManC = -1 }",
+     "gives no type a share"},
+    {"EndlessArrivalsTooOften", 0, "Level.EndlessSettings.nCreationTimeMlls = 5000", "at least 10000"},
+    {"MissingLevelText", 11, "", "label 'introText1.11' is not in strings.xml"},
+};
+
+class GameDataChecker : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(GameDataChecker, NamesTheFaultOfABrokenLevel) {
+  const FaultCase& fault = GetParam();
+  GameScripts scripts;
+  ASSERT_EQ(scripts.LoadError(), "");
+  scripts.SetLabels(DefinedLabels());
+  ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
+  ASSERT_EQ(scripts.RunAsset("scripts/leveltools.lua"), "");
+  ASSERT_EQ(scripts.Run(kSoundLevel, "=level"), "");
+  if (fault.level == 0) {
+    ASSERT_EQ(scripts.Run(kEndlessSettings, "=endless"), "");
+  }
+  // The level as it stands is sound (level 11 has no texts: that is its fault).
+  if (fault.level != 11) {
+    const std::vector<std::string> before = scripts.Call("CheckLevel", {1, static_cast<double>(fault.level)});
+    ASSERT_TRUE(before.empty()) << Joined(before);
+  }
+  ASSERT_EQ(scripts.Run(fault.change, "=change"), "");
+  const std::vector<std::string> problems = scripts.Call("CheckLevel", {1, static_cast<double>(fault.level)});
+  bool found = false;
+  for (const std::string& line : problems) found = found || line.find(fault.expected) != std::string::npos;
+  EXPECT_TRUE(found) << "expected '" << fault.expected << "' among:" << Joined(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, GameDataChecker, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// A one-step tutorial for the sound level (played as level 1.5), which the cases break.
+constexpr const char* kSmallTutorial = R"lua(
+      T = { nbCommand = 1, tutorial1 = { nbInstructions = 1, position = "Left", tutorialNumber = 1,
+            instruction1 = { command = "Overview", param1 = "Jogger", param2 = "" } } }
+      tutorial = { Venue1 = { Level5 = T } }
+    )lua";
+
+TEST(GameDataTutorial, ACommandOrWordTheGameDoesNotKnowIsNamed) {
+  struct Case {
+    const char* change;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"(T.tutorial1.instruction1.command = "Jump")", "'Jump' is no command"},
+      {R"(T.tutorial1.instruction1.param1 = "Hank")", "'Hank' is no customer type"},
+      {R"(T.tutorial1.nbInstructions = 2)", "nbInstructions is 2 for 1 instructions"},
+      {R"(T.tutorial1.tutorialNumber = 999)", "label 'tutorial_999'"},
+      {R"(T.tutorial1.position = "Top")", "is no placement"},
+      {R"(T.tutorial1.instruction1 = { command = "ClickStation", param1 = "JuiceStation", param2 = "" })",
+       "this level has no JuiceStation"},
+  };
+  for (const Case& c : cases) {
+    GameScripts scripts;
+    scripts.SetLabels(DefinedLabels());
+    ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
+    ASSERT_EQ(scripts.RunAsset("scripts/leveltools.lua"), "");
+    ASSERT_EQ(scripts.Run(kSoundLevel, "=level"), "");
+    ASSERT_EQ(scripts.Run(kSmallTutorial, "=tutorial"), "");
+    ASSERT_TRUE(scripts.Call("CheckLevel", {1, 5}).empty()) << Joined(scripts.Call("CheckLevel", {1, 5}));
+    ASSERT_EQ(scripts.Run(c.change, "=change"), "");
+    const std::vector<std::string> problems = scripts.Call("CheckLevel", {1, 5});
+    bool found = false;
+    for (const std::string& line : problems) found = found || line.find(c.expected) != std::string::npos;
+    EXPECT_TRUE(found) << c.change << ": expected '" << c.expected << "' among:" << Joined(problems);
+  }
+}
+
+// The effect scripts the game plays (it names them from the scripts folder), each run alone
+// as the game runs it.
+const char* const kEffectScripts[] = {
+    "fx/fx_cleanup_time.lua",
+    "fx/fx_end_of_level_1_fullscreen.lua",
+    "fx/fx_end_of_level_1_fullscreen_expert.lua",
+    "fx/fx_end_of_game_fullscreen.lua",
+    "fx/fx_end_of_game_fullscreen_expert.lua",
+    "fx/fx_sweating.lua",
+    "fx/fx_goal_reached.lua",
+    "fx/fx_expert_goal_reached.lua",
+    "fx/fx_snack.lua",
+    "fx/fx_shower.lua",
+    "fx/fx_shower_more.lua",
+};
+
+// Lists in gTexts the labels an effect script shows.
+constexpr const char* kEffectTexts = R"lua(
+      gTexts = {}
+      for _, piece in ipairs( sfx_list or {} ) do
+        if piece.type == "text" then table.insert( gTexts, piece.text ) end
+      end
+    )lua";
+
+// The labels the effect scripts show (collected by the effect test, checked by the label test).
+std::vector<std::string> EffectLabels() {
+  std::vector<std::string> labels;
+  for (const char* name : kEffectScripts) {
+    GameScripts scripts(false);
+    if (!scripts.RunAsset(std::string("scripts/") + name).empty()) continue;
+    scripts.Run(kEffectTexts, "=texts");
+    for (const std::string& label : scripts.StringList("gTexts")) labels.push_back(label);
+  }
+  return labels;
+}
+
+// Lists in gProblems what the game could not show of an effect script, and in gFiles the
+// pictures and sounds it names.
+constexpr const char* kEffectCheck = R"lua(
+      gProblems = {}
+      gFiles = {}
+      local kinds = { sprite = true, text = true, sound = true, particles = true }
+      if type( sfx_list ) ~= "table" or table.getn( sfx_list ) == 0 then
+        table.insert( gProblems, "no sfx_list" )
+      end
+      for i, piece in ipairs( sfx_list or {} ) do
+        if not kinds[piece.type] then
+          table.insert( gProblems, "piece " .. i .. ": type " .. tostring( piece.type ) )
+        end
+        if piece.type == "sprite" then
+          table.insert( gFiles, string.gsub( piece.texture_name or "", "^assets/", "" ) .. ".png" )
+        end
+        if piece.type == "sound" then
+          table.insert( gFiles, ( string.gsub( piece.sound_name or "", "^assets/", "" ) ) )
+        end
+        if piece.type == "text" and type( piece.text ) ~= "string" then
+          table.insert( gProblems, "piece " .. i .. ": a text needs a label" )
+        end
+        if piece.type ~= "sound" and type( piece.duration ) ~= "number" then
+          table.insert( gProblems, "piece " .. i .. ": without a duration it never ends" )
+        end
+        if piece.fadeout_point and ( piece.fadeout_point < 0 or piece.fadeout_point > 1 ) then
+          table.insert( gProblems, "piece " .. i .. ": fadeout_point is 0 to 1" )
+        end
+      end
+    )lua";
+
+TEST(GameDataEffects, EveryEffectScriptLeavesPiecesTheGameCanShow) {
+  for (const char* name : kEffectScripts) {
+    GameScripts scripts(false);
+    ASSERT_EQ(scripts.RunAsset(std::string("scripts/") + name), "") << name;
+    ASSERT_EQ(scripts.Run(kEffectCheck, "=check"), "") << name;
+    std::vector<std::string> problems = scripts.StringList("gProblems");
+    for (const std::string& file : scripts.StringList("gFiles"))
+      if (!fs::exists(kAssets / file)) problems.push_back("missing file " + file);
+    EXPECT_TRUE(problems.empty()) << name << Joined(problems);
+  }
+}
+
+// Labels the game's code names, as the game's parts give them (the level texts and the
+// tutorial texts follow from the levels and are collected from them).
+const char* const kCodeLabels[] = {
+    "windowtitle",
+    "current_level2",
+    "endless.brellum.intro.easy",
+    "ui.endless.intro.title.brellum",
+    "wintitle",
+    "winsubtitle",
+    "losetitle",
+    "losesubtitle",
+    "scorelabel",
+    "goal",
+    "expertgoal",
+    "totalscore",
+    "ui.intro.endless.bestscore",
+    "happylabel",
+    "sadlabel",
+    "lets_workout",
+    "continue",
+    "ui.dialog.restartlevel.title",
+    "loading",
+    "brokenMachine",
+    "dirtyMachine",
+    "fullofWater",
+    "lastCustomer",
+    "current_level_header",
+    "hud.label.score",
+    "hud.label.goal",
+    "hud.label.expertgoal",
+    "workout",
+    "color.matching",
+    "scoreRelationship",
+    "scoreTowel",
+    "scoreWater",
+    "scoreJuice",
+    "scoreSnack",
+    "workoutComplete",
+    "scoreShower",
+    "customer.leaving",
+    "scoreCleaning",
+    "scoreFixing",
+    "scorePersonalTraining",
+    "noWater",
+    "noTowel",
+    "scoreRecyBottle",
+    "scoreRecyTowel",
+    "scoreDisasterAverted",
+    "gamemode0",
+    "gamemode1",
+    "gamemode2",
+    "gamemode4",
+    "gamemode5",
+    "gamemode6",
+    "yourrank",
+};
+
+// Label literals in the game's C++: constants named k...Label, the literal arguments of the
+// label look-up helpers (both sides of a choice between two labels too), and string-table
+// look-ups with the label alone (a script table's GetString always has a default). Formats
+// (with a '%') are left out: their expansions are checked above.
+std::set<std::string> LabelsInTheCode() {
+  static const std::regex calls[] = {
+      std::regex(R"re(\b(?:Label|LabelText|ShowLabelText|Text|LookUpLabel)\(([^()]*)\))re"),
+      std::regex(R"re(\b\w+\s*->\s*GetString\(\s*("[^"]*")\s*\))re"),
+      std::regex(R"re(\bk\w*Label\w*\s*=\s*("[^"]*"))re"),
+  };
+  static const std::regex literal(R"re("([^"%/\\]+)")re");
+  std::set<std::string> labels;
+  for (const auto& entry : fs::recursive_directory_iterator(kProject / "game")) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".cpp" && extension != ".h") continue;
+    const std::string text = ReadTextFile(entry.path());
+    for (const std::regex& call : calls) {
+      for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+        const std::string arguments = (*it)[1];
+        for (std::sregex_iterator word(arguments.begin(), arguments.end(), literal); word != end; ++word)
+          labels.insert((*word)[1]);
+      }
+    }
+  }
+  return labels;
+}
+
+// Labels the screen scripts name: "label" keys and the captions of the shared widgets.
+std::set<std::string> LabelsInTheScreenScripts() {
+  static const std::regex patterns[] = {
+      std::regex(R"re(\blabel\s*=\s*"([^"]+)")re"),
+      std::regex(R"re(\b(?:Caption|MenuButton|ToggleButton|LevelButton)\(\s*"[^"]*"\s*,\s*"([^"]+)")re"),
+  };
+  std::set<std::string> labels;
+  for (const auto& entry : fs::recursive_directory_iterator(kAssets / "scripts")) {
+    if (entry.path().extension() != ".lua") continue;
+    const std::string text = ReadTextFile(entry.path());
+    for (const std::regex& pattern : patterns)
+      for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) labels.insert((*it)[1]);
+  }
+  return labels;
+}
+
+TEST(GameDataLabels, EveryLabelTheCodeAndTheScriptsNameIsInTheStringTable) {
+  const std::set<std::string> defined = DefinedLabels();
+  ASSERT_FALSE(defined.empty());
+  std::set<std::string> named(std::begin(kCodeLabels), std::end(kCodeLabels));
+  const std::set<std::string> inCode = LabelsInTheCode();
+  // The scan finds the labels it should: a constant, a look-up, a helper and a choice.
+  for (const char* sample : {"loading", "windowtitle", "scorelabel", "noTowel"})
+    EXPECT_TRUE(inCode.count(sample)) << "the scan of the game's code missed " << sample;
+  for (const std::string& label : inCode) named.insert(label);
+  for (const std::string& label : LabelsInTheScreenScripts()) named.insert(label);
+  for (const std::string& label : EffectLabels()) named.insert(label);
+  for (const LevelCase& c : VenueOneLevels()) {
+    GameScripts scripts;
+    scripts.SetLabels(defined);
+    CheckLevelScript(scripts, c);
+    for (const std::string& label : scripts.StringList("NamedLabels")) named.insert(label);
+  }
+  std::vector<std::string> missing;
+  for (const std::string& label : named)
+    if (!label.empty() && !defined.count(label)) missing.push_back(label);
+  EXPECT_TRUE(missing.empty()) << "labels named but not in strings.xml:" << Joined(missing);
+  // The walk saw the level texts, the tutorial texts and the effect texts.
+  for (const char* sample : {"introText1.10", "arcadeLoseText1", "tutorial_1", "fx.levelcomplete", "menu_story"})
+    EXPECT_TRUE(named.count(sample)) << sample;
+}
+
+// A text that shows a number takes it through "%d", written "%%d" in the table so that the
+// look-up leaves a "%d" for the caller to fill.
+TEST(GameDataLabels, NumberFormatsSurviveTheLookUp) {
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
+  for (const char* label : {"hud.label.goal", "hud.label.expertgoal", "yourrank"}) {
+    const std::regex row(std::string(R"re(<Data ss:Type="String">)re") +
+                         std::regex_replace(label, std::regex(R"(\.)"), R"(\.)") +
+                         R"re(</Data></Cell><Cell><Data ss:Type="String">([^<]*)</Data>)re");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(xml, match, row)) << label;
+    EXPECT_NE(match[1].str().find("%%d"), std::string::npos) << label << ": " << match[1];
+  }
+}
+
+}  // namespace
