@@ -33,6 +33,11 @@ class HeroineLevelTest : public GymTest {
     for (const char* state : {"normal", "running", "popup"})
       AddAnimation(std::string("images/stations/waterstation1/") + state + ".xml", 3, 100, 80, 0, 80);
     AddAnimation("images/accessories/bottle/normal.xml", 3, 12, 20, 6, 20);
+    for (const char* file : {"stand/s_idle1", "stand/s_idle2", "stand/s_idle3", "walk/west1", "walk/west2",
+                             "walk/west3", "walk/south1", "walk/south2", "walk/south3", "walk/north1", "walk/north2",
+                             "walk/north3", "walk/east1", "walk/east2", "walk/east3", "clean/clean",
+                             "advice/s_talk1", "fixing/fixing"})
+      AddAnimation(std::string("images/characters/kesh/") + file + ".xml", 2, 30, 60, 15, 60);
     for (const char* state : {"normal", "running", "disaster"})
       for (const char* layer : {"_l0", "_l1"})
         AddAnimation(std::string("images/showers/shower1/") + state + layer + ".xml", 2, 80, 160);
@@ -190,6 +195,10 @@ TEST_F(HeroineLevelTest, SheTrainsAWorkingCustomerUntilAClickBreaksItOff) {
   EXPECT_TRUE(counted);
   StepFor(200);
   EXPECT_TRUE(kesh_->IsBusy()) << "training lasts while the machine runs";
+  ASSERT_FALSE(customer->IsSweating());
+  kesh_->AddTask(bike.get());
+  EXPECT_TRUE(kesh_->IsBusy()) << "a click on her own machine without a towel for a sweating customer is refused";
+  EXPECT_EQ(kesh_->GetTaskCount(), 0);
 
   kesh_->AddTask(later.get());
   EXPECT_FALSE(kesh_->IsBusy());
