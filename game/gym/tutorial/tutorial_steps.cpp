@@ -81,7 +81,7 @@ void FTutorialManager::ClearAllowed() {
   allowedDisasters_.clear();
 }
 
-void FTutorialManager::Update(int32_t) {
+void FTutorialManager::Update(int32_t elapsedMs) {
   const bool play = observedState_ == kLevelPlay && upgradeSteps_ < currentStep_;
   const bool upgrade = observedState_ == kLevelUpgradeScreen && upgradeSteps_ >= currentStep_;
   if (!play && !upgrade && observedState_ != 19) {
@@ -103,7 +103,32 @@ void FTutorialManager::Update(int32_t) {
     Advance();
     return;
   }
+  const size_t stepsBefore = steps_.size();
+  const size_t instructionsBefore = Step().instructions.size();
   RunInstruction(Instruction());
+  WatchForStall(elapsedMs, stepsBefore, instructionsBefore);
+}
+
+void FTutorialManager::WatchForStall(int32_t elapsedMs, size_t stepsBefore, size_t instructionsBefore) {
+  const bool moved = steps_.size() != stepsBefore || (!steps_.empty() && Step().instructions.size() != instructionsBefore);
+  // Waiting with a hint up is the player's turn; a timed pause waits on purpose.
+  if (moved || showing_ || actionDone_ || !game_ || !game_->IsTutorialFilterOn()) {
+    waitingMs_ = 0;
+    return;
+  }
+  const int32_t before = waitingMs_;
+  waitingMs_ += std::max<int32_t>(elapsedMs, 0);
+  if (before < kOfferSkipAfterMs && waitingMs_ >= kOfferSkipAfterMs) {
+    DebugLog("Tutorial step %d: '%s' found nothing to point at for %d s; the skip button is offered", currentStep_,
+             tutorial_names::CommandName(CurrentCommand()), kOfferSkipAfterMs / 1000);
+    game_->ShowButton(str("skiptutorial"), 685, 550);
+  }
+  if (waitingMs_ >= kLiftFilterAfterMs) {
+    DebugLog("Tutorial step %d: still nothing to point at; the player's clicks go to the gym again", currentStep_);
+    SetFilter(false);
+    game_->SetTutorialFilter(false);
+    waitingMs_ = 0;
+  }
 }
 
 bool FTutorialManager::HeroineIdle() const {

@@ -52,6 +52,11 @@ class FTutorialManager : public KRTutorialManager {
   };
   THandsSummary GetHandsSummary() const;
 
+  // A step that waits this long for its objects, with no hint up, offers the skip button;
+  // twice as long, and the filter lets the player's clicks through again.
+  static constexpr int32_t kOfferSkipAfterMs = 20000;
+  static constexpr int32_t kLiftFilterAfterMs = 2 * kOfferSkipAfterMs;
+
   const std::vector<TTutorialStep>& GetSteps() const { return steps_; }
   bool IsUserRestricted() const { return userRestriction_; }
   bool IsLevelDirty() const { return levelDirty_; }
@@ -71,6 +76,8 @@ class FTutorialManager : public KRTutorialManager {
   bool HeroineIdle() const;
   bool Holds(const THandsSummary& hands, int kind, int state) const;
   void ClearAllowed();
+  // Counts the time the current instruction waits without a hint.
+  void WatchForStall(int32_t elapsedMs, size_t stepsBefore, size_t instructionsBefore);
 
   std::vector<TTutorialStep> steps_;
   std::vector<CustomerPtr> allowedCustomers_;
@@ -84,4 +91,5 @@ class FTutorialManager : public KRTutorialManager {
   bool userRestriction_ = false;
   bool newStep_ = true;
   bool levelDirty_ = false;
+  int32_t waitingMs_ = 0;
 };

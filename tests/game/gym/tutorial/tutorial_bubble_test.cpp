@@ -3,6 +3,8 @@
 // customer put down for a hint; and what "PickInStation" makes of the heroine's hands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/sprite/text_sprite.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
@@ -119,6 +121,81 @@ TEST_F(TutorialBubbleTest, AHintPutsDownTheCarriedCustomerAndShowsItsText) {
   bubble->keepBubble_ = false;
   bubble->ShowHint(3);
   bubble->HideHint();
+  EXPECT_FALSE(bubble->IsVisible());
+}
+
+TTutorialScript PauseSteps(int count, int upgradeSteps) {
+  TTutorialScript script;
+  script.upgradeSteps = upgradeSteps;
+  for (int i = 1; i <= count; ++i) {
+    TTutorialStep step;
+    step.textNumber = i;
+    TTutorialInstruction pause;
+    pause.command = kCmdPauseShowing;
+    pause.value = 100;
+    step.instructions.push_back(pause);
+    script.steps.push_back(step);
+  }
+  return script;
+}
+
+TEST_F(TutorialBubbleTest, StepsRunOnlyInTheStateTheyBelongTo) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  struct Case {
+    int observed, currentStep;
+    bool runs;
+  } cases[] = {{kLevelUpgradeScreen, 1, true}, {kLevelUpgradeScreen, 2, true}, {kLevelUpgradeScreen, 3, false},
+               {kLevelPlay, 2, false},          {kLevelPlay, 3, true},          {kLevelTutorialPlay, 3, false},
+               {19, 1, true}};
+  for (const Case& c : cases) {
+    auto bubble = MakeBubble(&game);
+    bubble->LoadScript(PauseSteps(3, 2));
+    bubble->currentStep_ = c.currentStep;
+    bubble->SetObservedState(c.observed);
+    bubble->Update(20);
+    EXPECT_EQ(bubble->IsActionDone(), c.runs) << "state " << c.observed << " step " << c.currentStep;
+  }
+}
+
+TEST_F(TutorialBubbleTest, TheUpgradeScreenIsToldOnceThatItsStepsAreDone) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto bubble = MakeBubble(&game);
+  bubble->LoadScript(PauseSteps(3, 2));
+  bubble->currentStep_ = 3;
+  bubble->SetObservedState(kLevelUpgradeScreen);
+  states_->changes.clear();
+  bubble->Update(20);
+  bubble->Update(20);
+  EXPECT_EQ(std::count(states_->changes.begin(), states_->changes.end(), "UpgradeScreenTime=1"), 1);
+}
+
+TEST_F(TutorialBubbleTest, AnInstructionWithinAStepKeepsTheBubbleAndTheLastEndsTheStep) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto bubble = MakeBubble(&game);
+  TTutorialScript script = PauseSteps(2, 0);
+  script.steps[0].instructions.push_back(script.steps[0].instructions.front());
+  script.steps[0].instructions[0].withContinue = true;
+  bubble->LoadScript(script);
+  bubble->SetObservedState(kLevelPlay);
+  bubble->Update(20);  // the pause starts
+  StepFor(100);
+  bubble->Update(20);  // and ends with a hint that waits for the continue button
+  ASSERT_TRUE(bubble->IsShowing());
+  EXPECT_TRUE(game.IsButtonShown("ContinueTutorial"));
+  bubble->Continue();
+  EXPECT_EQ(bubble->GetSteps().size(), 2u);
+  EXPECT_FALSE(bubble->IsShowing());
+  EXPECT_TRUE(bubble->IsVisible()) << "the bubble stays up between a step's instructions";
+  EXPECT_EQ(bubble->GetCurrentStepIndex(), 1);
+  game.SetState(kLevelPlay);  // play time runs only in play
+  bubble->Update(20);
+  StepFor(100);
+  bubble->Update(20);
+  EXPECT_EQ(bubble->GetSteps().size(), 1u);
+  EXPECT_EQ(bubble->GetCurrentStepIndex(), 2);
   EXPECT_FALSE(bubble->IsVisible());
 }
 

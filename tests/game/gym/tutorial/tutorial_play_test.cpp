@@ -195,5 +195,25 @@ TEST_F(TutorialPlayTest, ATutorialWhoseStepsAreAllFaultyLeavesTheLevelPlayable) 
   EXPECT_EQ(HeroineTasks(game), 1);
 }
 
+TEST_F(TutorialPlayTest, AStepThatFindsNothingNeverHoldsEveryClickForEver) {
+  // Nobody of this type comes to the fixture level.
+  Run(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 1, userRestriction = "true",
+    tutorial1 = { nbInstructions = 1, tutorialNumber = 1,
+                  instruction1 = { command = "Overview", param1 = "Senior" } } } } })lua");
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  game.HideButton("skiptutorial");
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 0);
+  StepFor(FTutorialManager::kOfferSkipAfterMs + 100);
+  EXPECT_TRUE(game.IsButtonShown("skiptutorial"));
+  EXPECT_TRUE(game.IsTutorialFilterOn());
+  StepFor(FTutorialManager::kLiftFilterAfterMs - FTutorialManager::kOfferSkipAfterMs);
+  EXPECT_FALSE(game.IsTutorialFilterOn());
+  EXPECT_TRUE(game.IsTutorialRunning()) << "the step still waits for its customer";
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 1);
+}
+
 }  // namespace
 }  // namespace gym_test
