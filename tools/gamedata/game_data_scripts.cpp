@@ -79,15 +79,23 @@ std::string GameDataScripts::Run(const std::string& source, const std::string& c
   return "";
 }
 
+// "@name": the script names its errors by file. Appended rather than "@" + name, which
+// g++ 12 misreads as an overlapping copy in release builds.
+static std::string ChunkName(const std::string& name) {
+  std::string chunk = "@";
+  chunk += name;
+  return chunk;
+}
+
 std::string GameDataScripts::RunAsset(const std::string& name) {
   const std::filesystem::path path = assets_ / name;
   if (!std::filesystem::exists(path)) return "missing file " + path.string();
-  return Run(ReadTextFile(path), "@" + name);
+  return Run(ReadTextFile(path), ChunkName(name));
 }
 
 std::string GameDataScripts::RunFile(const std::filesystem::path& path) {
   if (!std::filesystem::exists(path)) return "missing file " + path.string();
-  return Run(ReadTextFile(path), "@" + path.filename().string());
+  return Run(ReadTextFile(path), ChunkName(path.filename().string()));
 }
 
 std::vector<std::string> GameDataScripts::Call(const char* function, std::initializer_list<double> arguments) {

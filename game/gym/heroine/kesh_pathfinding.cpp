@@ -115,6 +115,9 @@ bool TKeshPathfinding::OpenAfter::operator()(int32_t a, int32_t b) const {
   const float sa = na.length + na.estimate;
   const float sb = nb.length + nb.estimate;
   if (sa != sb) return sa > sb;
+  // Among equal sums the candidate that got further goes first: on an open floor that
+  // follows one straight line instead of widening over every equally good cell.
+  if (na.length != nb.length) return na.length < nb.length;
   return na.order > nb.order;
 }
 

@@ -79,14 +79,20 @@ expect_screen menu || xvfb_fail "the menu did not show after the name and Return
 
 # The first click into the window activates it and goes no further: it lands on the sky.
 click_frame 20 20
-# The menu's options button (220 x 52 at 290, 386).
-click_until 400 412 options menu
+# The menu's options button (220 x 52 at 290, 354).
+click_until 400 380 options menu
 
 # The close button asks first; its "Quit" (220 x 52 at 160, 330) ends the game.
 # The question shows over the screen the game was on: $1 names that picture.
 quit_through_close_button() {
-  "$xvfb_python" "$xvfb_here/close_window.py" "$xvfb_wid" || xvfb_fail "could not press the close button"
-  expect_screen "$1" || xvfb_fail "the close button did not ask whether to quit"
+  # A close request sent while a loaded machine still settles the window can be lost:
+  # press again until the question shows.
+  local asked=0
+  for _ in 1 2 3; do
+    "$xvfb_python" "$xvfb_here/close_window.py" "$xvfb_wid" || xvfb_fail "could not press the close button"
+    if expect_screen "$1" 10; then asked=1; break; fi
+  done
+  [[ $asked -eq 1 ]] || xvfb_fail "the close button did not ask whether to quit"
   for _ in 1 2 3; do
     click_frame 270 356
     for _ in $(seq 50); do

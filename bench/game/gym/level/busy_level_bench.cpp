@@ -1,5 +1,5 @@
-// A busy level on the software display at 800 x 600: nine machines, a full waiting line,
-// customers queuing behind it, floating texts and the level's own effects. Each round is one
+// A busy level on the software display at 800 x 600: nine machines with customers dragged
+// onto them, a full waiting line with more customers behind it, and floating texts. Each round is one
 // 20-ms level update, one drawn frame and its presentation; the CPU time of each part is
 // measured on this thread and the best and median rounds are printed. The goal is a round
 // under 4 ms in a release build.
@@ -11,12 +11,15 @@
 #include <time.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
 #include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_display_fixture.h"
 
@@ -40,35 +43,13 @@ std::string BusyLevel() {
                   ", nRow = " + std::to_string(row) + " },";
   machines += "{ sName = 'waterstation1', nColumn = 4, nRow = 0 }, { sName = 'shower1', nColumn = 5, nRow = 0 },";
   std::string customers;
-  for (int i = 0; i < 14; ++i) customers += CustomerEntry(i % 2 ? "Jogger" : "HungryManS");
+  for (int i = 0; i < 24; ++i) customers += CustomerEntry(i % 2 ? "Jogger" : "HungryManS");
   return "Level = { LevelScore = { nScorePass = 100000, nScoreExpert = 200000 },"
          " WOMachines = { Objects = { " + machines + " } }, Kesh = { Objects = { Kesh = 'Kesh' } },"
          " CustomerEntry = { Objects = { " + customers + " } } }\n" + kLevelScreen;
 }
 
-class BusyLevelBench : public GymDisplayTest {
- protected:
-  // Gives every asset the level could not load a made-up one, so the next level has art.
-  void MakeUpMissingArt() {
-    std::set<std::string> made;
-    for (const std::string& line : Log().Messages()) {
-      for (const char* kind : {"cannot load animation '", "cannot load picture '"}) {
-        const size_t at = line.find(kind);
-        if (at == std::string::npos) continue;
-        const size_t start = at + std::string(kind).size();
-        std::string name = line.substr(start, line.find('\'', start) - start);
-        if (name.rfind("assets/", 0) == 0) name = name.substr(7);
-        if (!made.insert(name).second) continue;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
-          AddAnimation(name, 4, 64, 96, 32, 90);
-        else if (name.find("bgpopup") != std::string::npos || name.find("backgrounds") != std::string::npos)
-          AddPicture(name, 800, 600);
-        else
-          AddPicture(name, 48, 48);
-      }
-    }
-  }
-};
+class BusyLevelBench : public GymDisplayTest {};
 
 TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
   AddFile(LevelFile(1, 5), BusyLevel());
@@ -82,6 +63,27 @@ TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
   TGame& game = StartLevel(1, 5);
   StartPlay();
   StepFor(3000);  // customers arrive and queue
+  // The player drags waiting customers onto every machine, trying each until one stays.
+  const auto drag = [&](const TRect& from, const TRect& to) {
+    game.OnMouseDown(TWindowPoint{(from.left + from.right) / 2, (from.top + from.bottom) / 2});
+    game.OnMouseMove(TWindowPoint{(to.left + to.right) / 2, (to.top + to.bottom) / 2});
+    game.OnMouseUp(TWindowPoint{(to.left + to.right) / 2, (to.top + to.bottom) / 2});
+    StepFor(300);
+  };
+  for (const auto& machine : game.GetMachines()) {
+    for (int attempt = 0; attempt < 12 && !machine->GetCustomer(); ++attempt) {
+      const auto queue = game.GetWaitingLine()->GetQueue();
+      if (queue.empty()) {
+        StepFor(500);
+        continue;
+      }
+      auto pick = queue.begin();
+      std::advance(pick, attempt % static_cast<int>(queue.size()));
+      drag((*pick)->GetHitRect(), machine->GetBounds(-1));
+    }
+  }
+  int inUse = 0;
+  for (const auto& machine : game.GetMachines()) inUse += machine->GetCustomer() ? 1 : 0;
   for (int i = 0; i < 12; ++i) game.ShowFloatingText("<outline color=\"000000\" size=\"2\">+25<br>Thanks", 100 + 50 * i, 400);
 
   std::vector<double> update, draw, present, total;
@@ -108,8 +110,10 @@ TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  std::printf("busy level: %zu customers, %d machines, %zu floating texts, state %d\n", game.GetCustomers().size(),
-              game.CountMachines(), game.GetFloatingTexts().size(), game.GetState());
+  std::printf("busy level: %zu customers, %d of %d machines in use, %zu waiting, %zu floating texts, state %d\n",
+              game.GetCustomers().size(), inUse, game.CountMachines(),
+              game.GetWaitingLine() ? game.GetWaitingLine()->GetQueue().size() : 0, game.GetFloatingTexts().size(),
+              game.GetState());
   std::printf("busy level round (update + draw + present), CPU ms on one core: median %.3f, best %.3f (goal < 4)\n",
               median(total), *std::min_element(total.begin(), total.end()));
   std::printf("  split (median ms): update %.3f, draw %.3f, present %.3f\n", median(update), median(draw),

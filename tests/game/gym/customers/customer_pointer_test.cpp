@@ -119,5 +119,39 @@ TEST_F(CustomerTest, IsNearTargetOnlyWhileCarriedCloseToItsSeat) {
   EXPECT_TRUE(customer->IsNearTarget());
 }
 
+TEST_F(CustomerTest, ACustomerTakenOffTheMatAndDroppedOnTheFloorStretchesAgain) {
+  ASSERT_EQ(Run("Machines = { mat1 = { sAssetPath = 'assets/images/machines/mat1', nID = 21, nWorkOutType = 4, "
+                "fModifierLvl = 1 } }"),
+            0);
+  AddSizedAnimation("normal", 2, 100, 40, 0, 0, "assets/images/machines/mat1/");
+  auto mat = TMachines::Create(TGymObjectEntry{"mat1", 0, 0}, C::kEntryLayer);
+  mat->Setup(C::kEntryLayer);
+  ASSERT_EQ(mat->GetWorkOutType(), kWorkoutMat);
+  const TRect matBounds = mat->GetBounds(0);
+  const TGamePoint onMat{(matBounds.left + matBounds.right) / 2, (matBounds.top + matBounds.bottom) / 2};
+
+  auto customer = ShownCustomer("Runner", 100, 100);
+  ASSERT_TRUE(customer->OnMouseDown({120, 120}));
+  ASSERT_TRUE(mat->OnMouseUpCarrying(onMat, customer));
+  customer->OnMouseUp(onMat);
+  ASSERT_EQ(customer->GetMachine(), mat);
+  ASSERT_EQ(customer->GetState(), C::kStateStretching);
+  const TGamePoint seat = customer->GetPosition();
+
+  // Picked up from the mat, carried away and dropped on empty floor.
+  const TGamePoint grip{seat.x + 5, seat.y + 5};
+  ASSERT_TRUE(customer->OnMouseDown(grip));
+  EXPECT_TRUE(customer->OnMouseMove({grip.x + 200, grip.y + 150}));
+  EXPECT_EQ(customer->GetPosition(), (TGamePoint{seat.x + 200, seat.y + 150}));
+  EXPECT_FALSE(mat->OnMouseUpCarrying({grip.x + 200, grip.y + 150}, customer));
+  EXPECT_TRUE(customer->OnMouseUp({grip.x + 200, grip.y + 150}));
+  EXPECT_EQ(customer->GetPosition(), seat);
+  EXPECT_EQ(customer->GetState(), C::kStateStretching);
+  EXPECT_EQ(mat->GetCustomer(), customer);
+  // As the level does when it is cleared: the mat and its customer hold each other.
+  customer->ClearLinks();
+  mat->ClearCustomer();
+}
+
 }  // namespace
 }  // namespace customer_test

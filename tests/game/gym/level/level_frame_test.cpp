@@ -25,17 +25,25 @@ class LevelFrameTest : public GymDisplayTest {
 TEST_F(LevelFrameTest, TheSceneIsDrawnInDepthOrderAroundTheHeroine) {
   TGame& game = StartLevel();
   StartPlay();
-  // The heroine stands at y 100; one item lies above her line, one on it.
+  // The heroine (a square centred on her point) stands at y 100; one item lies above her
+  // line, one on it.
   auto heroine = game.GetKesh();
   ASSERT_NE(heroine, nullptr);
   heroine->SetTexture(Square(32, 0xFF20C020));
   heroine->SetPosition(40, 100);
-  auto behind = TRequestItem::Create("images/items/none.xml", TRequestItem::kItemWater, 503);
-  behind->SetTexture(Square(32, 0xFFE02020));
-  behind->SetPosition(24, 84, kAnchorTopLeft);
-  auto before = TRequestItem::Create("images/items/none.xml", TRequestItem::kItemTowel, 503);
-  before->SetTexture(Square(32, 0xFF2020E0));
-  before->SetPosition(56, 100, kAnchorTopLeft);
+  // Used items lie on the floor showing frame 2 of their animation, here frames of one
+  // colour hanging from their corners.
+  AddAnimation("images/items/red.xml", 3, 32, 32, 0, 0, 0xFFE02020);
+  AddAnimation("images/items/blue.xml", 3, 32, 32, 0, 0, 0xFF2020E0);
+  auto behind = TRequestItem::Create("assets/images/items/red.xml", TRequestItem::kItemWater, 503);
+  auto before = TRequestItem::Create("assets/images/items/blue.xml", TRequestItem::kItemTowel, 503);
+  for (const auto& item : {behind, before}) {
+    if (item->GetStateCount() == 0) item->AddState(item->GetAnimationPath());
+    item->ShowFrame(0, 2);
+    item->SetVisible(true);
+  }
+  behind->SetPosition(12, 72);
+  before->SetPosition(44, 100);
   game.AddToRoot(behind);
   game.AddToRoot(before);
   game.AddFloorItem(before);
@@ -48,6 +56,7 @@ TEST_F(LevelFrameTest, TheSceneIsDrawnInDepthOrderAroundTheHeroine) {
   customer->SetVisible(true);
   game.SetSelectedCustomer(customer);
 
+  Step();  // the animations show their frames
   const platform::FrameImage frame = DrawFrame();
   ASSERT_EQ(frame.width, 800);
   ExpectMatchesReference("depth_order", test_support::CropFrame(frame, 128, 160));

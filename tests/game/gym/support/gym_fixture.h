@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -183,8 +184,10 @@ class GymTest : public game_test::GameTest {
   }
 
   // An animation "<path>" (ending in .xml) with `frames` frames of width x height, each
-  // with its registration point at (regx, regy), and its picture strip beside it.
-  std::string AddAnimation(const std::string& path, int frames, int width, int height, int regx = 0, int regy = 0) {
+  // with its registration point at (regx, regy), and its picture strip of one colour
+  // (0xAARRGGBB) beside it.
+  std::string AddAnimation(const std::string& path, int frames, int width, int height, int regx = 0, int regy = 0,
+                           uint32_t colour = 0xFFFFFFFFu) {
     const std::string base = path.substr(0, path.size() - 4);
     const std::string leaf = base.substr(base.find_last_of('/') + 1);
     TAnimationRecord record;
@@ -206,8 +209,32 @@ class GymTest : public game_test::GameTest {
     record.MeasureFrames();
     AddFile(path, WriteAnimationXml(record).c_str());
     AddFile(base + ".png", test_support::EncodeFlatPng(static_cast<uint32_t>(width * frames),
-                                                        static_cast<uint32_t>(height), 0xFFFFFFFFu));
+                                                        static_cast<uint32_t>(height), colour));
     return path;
+  }
+
+  // Gives every picture and animation the log says could not be loaded a made-up one: an
+  // animation of four 64 x 96 frames hanging from (32, 90), a 48 x 48 picture, or an 800 x
+  // 600 one for backgrounds. Start a level once, call this, and the next level has art.
+  void MakeUpMissingArt() {
+    std::vector<std::string> made;
+    for (const std::string& line : logCapture_.Messages()) {
+      for (const std::string kind : {"cannot load animation '", "cannot load picture '"}) {
+        const size_t at = line.find(kind);
+        if (at == std::string::npos) continue;
+        const size_t start = at + kind.size();
+        std::string name = line.substr(start, line.find('\'', start) - start);
+        if (name.rfind("assets/", 0) == 0) name = name.substr(7);
+        if (std::find(made.begin(), made.end(), name) != made.end()) continue;
+        made.push_back(name);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
+          AddAnimation(name, 4, 64, 96, 32, 90);
+        else if (name.find("backgrounds") != std::string::npos)
+          AddPicture(name, 800, 600);
+        else
+          AddPicture(name, 48, 48);
+      }
+    }
   }
 
   // One turn of the program's loop after `ms` milliseconds: every clock moves, the sprites'

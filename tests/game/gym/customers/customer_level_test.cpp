@@ -1,0 +1,124 @@
+// A customer in a level: the level's tuning drives its request and flight timers, the
+// relationship and sweat events between neighbours, and colour matching with its machine.
+#include <gtest/gtest.h>
+
+#include "game/gym/level/game.h"
+#include "game/sprite/moving_particle.h"
+#include "tests/game/gym/customers/customer_fixture.h"
+
+namespace customer_test {
+namespace {
+
+using C = TBrellumCustomer;
+
+class CustomerInLevelTest : public CustomerTest {
+ protected:
+  void SetUp() override {
+    CustomerTest::SetUp();
+    ASSERT_EQ(Run("KRBrellum_Setting = { Scoring_Define = { Request_Timer_Delay = 3000, "
+                  "Heart_Lost_On_Request_Delay = 2, Flee_In_Panic_Timer_Delay = 1500, "
+                  "Energy_Bonus_BodyBuilder_Women = 3, Energy_Bonus_Sweat = 2, "
+                  "Energy_Bonus_ColorMatching_Machine = 2, Sweating_Timer = 1000 } }"),
+              0);
+    game_ = std::make_unique<TGame>();
+  }
+  void TearDown() override {
+    game_.reset();
+    CustomerTest::TearDown();
+  }
+  std::shared_ptr<C> InLevel(const std::string& type, const std::string& extras = "") {
+    auto customer = MakeCustomer(type, extras);
+    customer->SetPosition(100, 100);
+    customer->SetVisible(true);
+    customer->SetGame(game_.get());
+    return customer;
+  }
+  std::shared_ptr<TMachines> Machine() {
+    auto machine = BareMachine();
+    machine->SetGame(game_.get());
+    return machine;
+  }
+
+  std::unique_ptr<TGame> game_;
+};
+
+TEST_F(CustomerInLevelTest, APendingRequestCostsEnergyOnTheLevelsTimerInsteadOfTheWaitingOne) {
+  auto customer = InLevel("Runner", "sTowelEvent = '1,'");  // energy 8, waitDecay 2000
+  customer->SeatOnMachine(kGoalCardio, 1.0f, 0, Machine());
+  customer->FillGoals();
+  customer->CheckRequests();
+  ASSERT_EQ(customer->GetRequest(), C::kRequestTowel);
+  customer->SetEnergy(8);  // the seat's colour match gave some
+  Tick(*customer, 1, 2999);
+  EXPECT_EQ(customer->GetEnergy(), 8);
+  Tick(*customer, 1, 1);
+  EXPECT_EQ(customer->GetEnergy(), 6);
+  Tick(*customer, 1, 3000);
+  EXPECT_EQ(customer->GetEnergy(), 4);
+}
+
+TEST_F(CustomerInLevelTest, APanickingCustomerFleesAfterTheLevelsDelayAndIsTallied) {
+  auto customer = InLevel("Runner");
+  customer->SetEnergy(0);
+  customer->SetState(C::kStateAngry);
+  Tick(*customer, 1, 20);
+  ASSERT_EQ(customer->GetState(), C::kStatePanic);
+  Tick(*customer, 1, 1499);
+  EXPECT_EQ(customer->GetState(), C::kStatePanic);
+  Tick(*customer, 1, 1);
+  EXPECT_EQ(customer->GetState(), C::kStateFleeing);
+  EXPECT_EQ(game_->GetCustomerTally(1), 1);
+}
+
+TEST_F(CustomerInLevelTest, RelationshipBonusesReachOnlyTheOtherGroup) {
+  struct Case {
+    const char* type;
+    int code;
+    int energy;
+  } const cases[] = {
+      {"Double", C::kEventFromBodyBuilder, 8},  // id 7 takes 2001
+      {"Double", C::kEventFromSportsWoman, 5},
+      {"Pair", C::kEventFromSportsWoman, 8},    // id 1 takes 2002
+      {"Pair", C::kEventFromBodyBuilder, 5},
+      {"Runner", C::kEventFromSportsWoman, 8},  // id 3
+  };
+  for (const Case& c : cases) {
+    auto customer = InLevel(c.type);
+    customer->SetEnergy(5);
+    customer->OnRelationshipBonus(0, 0, c.code);
+    EXPECT_EQ(customer->GetEnergy(), c.energy) << c.type << " " << c.code;
+  }
+}
+
+TEST_F(CustomerInLevelTest, ASweatingNeighbourCostsEnergyAndSendsASadIcon) {
+  auto customer = InLevel("Runner");
+  const size_t texts = game_->GetFloatingTexts().size();
+  customer->OnSweatPenalty(400, 110);
+  EXPECT_EQ(customer->GetEnergy(), 6);
+  ASSERT_EQ(game_->GetFloatingTexts().size(), texts + 1);
+  // The neighbour is farther away sideways: the icon flies level with the customer.
+  EXPECT_EQ(game_->GetFloatingTexts().back()->GetTarget(), (TGamePoint{400, 100}));
+}
+
+TEST_F(CustomerInLevelTest, AMatchingColourGivesEnergyOnceAndADifferentOneIsTakenOver) {
+  auto customer = InLevel("Runner", "nColorMatchColor = 2");
+  customer->SetEnergy(4);
+  auto machine = Machine();
+  machine->SetMatchColor(2);
+  customer->SeatOnMachine(kGoalCardio, 1.0f, 0, machine);
+  EXPECT_EQ(customer->GetEnergy(), 6);
+  EXPECT_EQ(machine->GetMatchCount(), 1);
+  customer->SeatOnMachine(kGoalCardio, 1.0f, 0, machine);  // resumed on its own machine
+  EXPECT_EQ(customer->GetEnergy(), 6);
+  EXPECT_EQ(machine->GetMatchCount(), 1);
+
+  auto other = Machine();
+  other->SetMatchColor(3);
+  customer->SeatOnMachine(kGoalCardio, 1.0f, 0, other);
+  EXPECT_EQ(other->GetColorCode(), 2);
+  EXPECT_EQ(other->GetMatchCount(), 0);
+  EXPECT_EQ(customer->GetEnergy(), 6);
+}
+
+}  // namespace
+}  // namespace customer_test

@@ -1,0 +1,154 @@
+// A customer's whole road through a fixture level: it arrives and queues, is dragged onto a
+// machine, works out, asks for a towel and is served, showers, joins the second line,
+// walks out and pays; and one that waits too long leaves angry.
+#include <gtest/gtest.h>
+
+#include "core/app/event.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace customer_test {
+namespace {
+
+using C = TBrellumCustomer;
+
+class CustomerRoadTest : public gym_test::GymTest {
+ protected:
+  CustomerRoadTest() {
+    for (const char* type : {"jogger", "hungrymanc"}) AddCustomerArt(type);
+    for (const char* state : {"normal", "running", "broken", "dirty"})
+      AddAnimation(std::string("images/machines/bike1/") + state + ".xml", 2, 120, 100);
+    AddAnimation("images/machines/bike2/normal.xml", 2, 120, 100);
+    for (const char* state : {"normal", "running", "broken", "dirty"})
+      AddAnimation(std::string("images/machines/bench1/") + state + ".xml", 2, 120, 100);
+    AddAnimation("images/machines/bench2/normal.xml", 2, 120, 100);
+    AddAnimation("images/machines/locator/normal.xml", 2, 120, 20);
+    for (const char* state : {"normal", "running", "disaster"})
+      for (const char* layer : {"_l0", "_l1"})
+        AddAnimation(std::string("images/showers/shower1/") + state + layer + ".xml", 2, 80, 200);
+  }
+
+  void AddCustomerArt(const std::string& type) {
+    const std::string folder = "images/characters/customers/" + type + "/";
+    for (const char* file : {"stand/idle1", "stand/angry1", "stand/panic1", "stand/idle0", "rollover/rollover1",
+                             "strech/stretch1", "stand/runaway1", "stand/runaway2", "trendmill/treadmill1",
+                             "trendmill/treadmill2", "trendmill/treadmill3", "bench/bench1", "bench/bench2",
+                             "bench/bench3", "rowing/rowing1", "rowing/rowing2", "rowing/rowing3"})
+      for (const char* layer : {"_l0", "_l1"})
+        AddAnimation(folder + file + layer + ".xml", std::string(file) == "stand/runaway2" ? 8 : 4, 40, 80);
+  }
+
+  std::shared_ptr<C> FindCustomer(TGame& game, const char* type) {
+    for (const auto& customer : game.GetCustomers())
+      if (customer->GetTypeName() == str(type)) return customer;
+    return nullptr;
+  }
+  template <class Object>
+  TGamePoint Centre(Object& object) {
+    const TRect r = object.GetBounds(0);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  // Press on `from`, drag past the threshold to `to` and release there.
+  void Drag(TGamePoint from, TGamePoint to) {
+    Send(kEventMouseMove, from.x, from.y);
+    Send(kEventLeftDown, from.x, from.y);
+    Send(kEventMouseMove, (from.x + to.x) / 2, (from.y + to.y) / 2);
+    Send(kEventMouseMove, to.x, to.y);
+    Send(kEventLeftUp, to.x, to.y);
+    Step();
+  }
+};
+
+TEST_F(CustomerRoadTest, ACustomerWalksTheWholeRoad) {
+  // The jogger asks for a towel at 5 points of progress.
+  std::string level = gym_test::ReadWholeFile(gym_test::SupportFolder() + "/level_data/level1.1.lua");
+  const std::string noTowel = "sTowelEvent = \"\"";
+  const size_t towel = level.find(noTowel);
+  ASSERT_NE(towel, std::string::npos);
+  level.replace(towel, noTowel.size(), "sTowelEvent = \"5,\"");
+  AddFile("scripts/definitions/levels/level1.1.lua", level);
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto jogger = FindCustomer(game, "Jogger");
+  ASSERT_NE(jogger, nullptr);
+  StepFor(200);
+  ASSERT_TRUE(jogger->IsInLine());
+  EXPECT_TRUE(jogger->IsVisible());
+  EXPECT_EQ(jogger->GetPosition().y, TWaitingLine::kQueueY);
+
+  std::shared_ptr<TMachines> bike;
+  for (const auto& machine : game.GetMachines())
+    if (machine->GetWorkOutType() == kGoalCardio) bike = machine;
+  ASSERT_NE(bike, nullptr);
+  Drag(Centre(*jogger), Centre(*bike));
+  ASSERT_EQ(jogger->GetMachine(), bike);
+  EXPECT_TRUE(jogger->IsWorkingOut());
+  EXPECT_FALSE(jogger->IsInLine() && !game.GetWaitingLine()->GetQueue().empty() &&
+               game.GetWaitingLine()->GetQueue().front() == jogger);
+
+  // Rate 0.5: 5 points of progress after 10 seconds, and the towel request.
+  StepFor(10000);
+  ASSERT_EQ(jogger->GetRequest(), C::kRequestTowel);
+  EXPECT_EQ(jogger->GetState(), C::kStateWaiting);
+  const float asked = jogger->GetProgress(0);
+  StepFor(2000);
+  EXPECT_FLOAT_EQ(jogger->GetProgress(0), asked);  // no workout while it waits
+  // The heroine brings a towel: the workout goes on.
+  auto item = TRequestItem::Create("images/accessories/towel/normal.xml", TRequestItem::kItemTowel, 503);
+  item->SetEnergyValue(1);
+  jogger->GiveItem(item, TRequestItem::kItemTowel);
+  EXPECT_EQ(jogger->GetRequest(), C::kRequestNone);
+  EXPECT_TRUE(jogger->IsWorkingOut());
+  EXPECT_EQ(game.GetFloorItems().back(), item);
+  // The rest of the goal: 12 more points at 0.5 a second.
+  StepFor(24000);
+  EXPECT_TRUE(jogger->AreAllGoalsDone());
+  EXPECT_EQ(jogger->GetRequest(), C::kRequestShower);
+
+  auto shower = game.GetShowers().front();
+  for (int i = 0; i < 10 && !jogger->IsPickable(); ++i) Step();
+  Drag(Centre(*jogger), Centre(*shower));
+  EXPECT_EQ(jogger->GetState(), C::kStateInShower);
+  EXPECT_FALSE(jogger->IsVisible());
+  EXPECT_EQ(bike->GetCustomer(), nullptr);
+
+  const int before = game.GetScore();
+  StepFor(3000 + 2000);
+  EXPECT_TRUE(jogger->HasShowered());
+  StepFor(3000);
+  EXPECT_TRUE(jogger->IsGone());
+  EXPECT_EQ(FindCustomer(game, "Jogger"), nullptr);
+  EXPECT_GT(game.GetScore(), before);
+  EXPECT_EQ(game.GetCustomerTally(0), 1);
+}
+
+TEST_F(CustomerRoadTest, ACustomerLeftWaitingTooLongLeavesAngryAndCostsPoints) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto jogger = FindCustomer(game, "Jogger");  // energy 5, one lost every 10 s
+  ASSERT_NE(jogger, nullptr);
+  StepFor(200);
+  ASSERT_TRUE(jogger->IsInLine());
+  StepFor(40000);
+  EXPECT_EQ(jogger->GetEnergy(), 1);
+  EXPECT_EQ(jogger->GetState(), C::kStateAngry);
+  StepFor(10000);
+  EXPECT_EQ(jogger->GetState(), C::kStatePanic);
+  // The flight starts after the level's delay (3 s) and takes its animation's time.
+  StepFor(3000 + 1000);
+  EXPECT_TRUE(jogger->IsGone());
+  EXPECT_EQ(FindCustomer(game, "Jogger"), nullptr);
+  EXPECT_GE(game.GetCustomerTally(1), 1);
+  int lostInQueue = 0;
+  for (const std::string& change : states_->changes)
+    if (change.find("TotalCustomersLostInQueue") != std::string::npos) ++lostInQueue;
+  EXPECT_GE(lostInQueue, 1);
+}
+
+}  // namespace
+}  // namespace customer_test

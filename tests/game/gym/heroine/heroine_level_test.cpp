@@ -1,0 +1,275 @@
+// The heroine in a loaded fixture level: task badges counting down as she works, the water
+// station's give and take, the upgrade screen, and what her work scores.
+
+#include <gtest/gtest.h>
+
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace gym_test {
+namespace {
+
+class HeroineLevelTest : public GymTest {
+ protected:
+  void SetUp() override {
+    // The fixture's station becomes a water station (kinds 24 to 26).
+    std::string data = ReadWholeFile(SupportFolder() + "/level_data/gymdata.lua");
+    const size_t at = data.find("nID = 10,");
+    ASSERT_NE(at, std::string::npos);
+    data.replace(at, 9, "nID = 24,");
+    AddFile("scripts/gymdata.lua", data);
+    for (const char* machine : {"bench", "bike"}) {
+      for (const char* state : {"normal", "running", "broken", "dirty"})
+        AddAnimation(std::string("images/machines/") + machine + "1/" + state + ".xml", 2, 120, 70, 0, 70);
+      AddAnimation(std::string("images/machines/") + machine + "2/normal.xml", 2, 120, 70, 0, 70);
+    }
+    for (const char* state : {"normal", "running", "popup"})
+      AddAnimation(std::string("images/stations/waterstation1/") + state + ".xml", 3, 100, 80, 0, 80);
+    AddAnimation("images/accessories/bottle/normal.xml", 3, 12, 20, 6, 20);
+    for (const char* file : {"stand/s_idle1", "stand/s_idle2", "stand/s_idle3", "walk/west1", "walk/west2",
+                             "walk/west3", "walk/south1", "walk/south2", "walk/south3", "walk/north1", "walk/north2",
+                             "walk/north3", "walk/east1", "walk/east2", "walk/east3", "clean/clean",
+                             "advice/s_talk1", "fixing/fixing"})
+      AddAnimation(std::string("images/characters/kesh/") + file + ".xml", 2, 30, 60, 15, 60);
+    for (const char* state : {"normal", "running", "disaster"})
+      for (const char* layer : {"_l0", "_l1"})
+        AddAnimation(std::string("images/showers/shower1/") + state + layer + ".xml", 2, 80, 160);
+    AddAnimation("images/backgrounds/themes/common/checkmark.xml", 1, 16, 12);
+    game_ = &StartLevel(1, 1);
+    StartPlay();
+    kesh_ = game_->GetKesh();
+    ASSERT_NE(kesh_, nullptr);
+  }
+  // A used bottle lying on the floor at (x, y), waiting to be picked up.
+  std::shared_ptr<TRequestItem> FloorBottle(int x, int y) {
+    auto item = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", TRequestItem::kItemWater, 503);
+    item->SetGame(game_);
+    item->SetFrame(TRequestItem::kFrameWaiting);
+    item->SetVisible(true);
+    item->TBrellumStateAnim::SetPosition(static_cast<float>(x), static_cast<float>(y));
+    game_->AddToRoot(item);
+    return item;
+  }
+  std::shared_ptr<TStations> WaterStation() {
+    for (const auto& station : game_->GetStations())
+      if (station->GetKind() == TBrellumStateAnim::kKindWaterStation) return station;
+    return nullptr;
+  }
+  template <class Done>
+  bool StepUntil(Done done, int maxMs = 30000) {
+    for (int ms = 0; ms < maxMs; ms += TGame::kUpdatePeriodMs) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+
+  TGame* game_ = nullptr;
+  std::shared_ptr<TBrellumKesh> kesh_;
+};
+
+TEST_F(HeroineLevelTest, BadgesShowEachTasksPlaceAndMoveUpAsSheWorks) {
+  std::vector<std::shared_ptr<TRequestItem>> items;
+  for (int i = 0; i < 4; ++i) items.push_back(FloorBottle(560 - 30 * i, 320));
+  for (auto& item : items) kesh_->AddTask(item.get());
+  EXPECT_EQ(items[0]->GetTaskNumber(), 1);
+  EXPECT_EQ(items[1]->GetTaskNumber(), 2);
+  EXPECT_EQ(items[2]->GetTaskNumber(), 3);
+  EXPECT_EQ(items[3]->GetTaskNumber(), 4);
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetFirstHandItem() == items[0]; }));
+  EXPECT_EQ(items[1]->GetTaskNumber(), 1);
+  EXPECT_EQ(items[2]->GetTaskNumber(), 2);
+  EXPECT_EQ(items[3]->GetTaskNumber(), 3);
+  EXPECT_EQ(items[0]->GetPendingTasks(), 0);
+}
+
+TEST_F(HeroineLevelTest, ResetTasksHidesEveryBadge) {
+  std::vector<std::shared_ptr<TRequestItem>> items;
+  for (int i = 0; i < 4; ++i) items.push_back(FloorBottle(100 + 100 * i, 500));
+  for (auto& item : items) kesh_->AddTask(item.get());
+  kesh_->ResetTasks();
+  for (auto& item : items) {
+    EXPECT_EQ(item->GetPendingTasks(), 0);
+    EXPECT_FALSE(item->GetTaskBadge()->IsVisible());
+  }
+  EXPECT_EQ(kesh_->GetTargetPoint(), (TPathPoint{600, 300}));
+}
+
+TEST_F(HeroineLevelTest, WaterStationGivesABottleAndTakesTwoFreshOnesBack) {
+  auto station = WaterStation();
+  ASSERT_NE(station, nullptr);
+  const int full = station->GetAvailableItems();
+  ASSERT_GT(full, 1);
+  for (int visit = 1; visit <= 2; ++visit) {
+    kesh_->AddTask(station.get());
+    ASSERT_TRUE(StepUntil([&] { return kesh_->GetHandItemCount() == visit; })) << "visit " << visit;
+    StepUntil([&] { return station->HasItemReady(); }, 3000);
+  }
+  EXPECT_EQ(station->GetAvailableItems(), full - 2);
+  EXPECT_EQ(kesh_->GetFirstHandItem()->GetItemKind(), TRequestItem::kItemWater);
+  kesh_->AddTask(station.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHandItemCount() == 0; }));
+  StepFor(200);
+  EXPECT_EQ(station->GetAvailableItems(), full) << "both went back and she took none";
+  EXPECT_EQ(kesh_->GetHandItemCount(), 0);
+}
+
+TEST_F(HeroineLevelTest, AnEmptyWaterStationSaysSoAndClearsHerQueue) {
+  auto station = WaterStation();
+  ASSERT_NE(station, nullptr);
+  // Take the station empty, dropping each bottle she takes.
+  while (station->GetAvailableItems() > 0) {
+    const int before = station->GetAvailableItems();
+    kesh_->AddTask(station.get());
+    ASSERT_TRUE(StepUntil([&] { return station->GetAvailableItems() < before; }));
+    StepUntil([&] { return kesh_->GetTaskCount() == 0; });
+    kesh_->DropFirstHandItem();
+    kesh_->DropSecondHandItem();
+    StepUntil([&] { return station->HasItemReady() || station->GetAvailableItems() == 0; }, 3000);
+  }
+  const size_t texts = game_->GetFloatingTexts().size();
+  auto later = FloorBottle(100, 500);
+  kesh_->AddTask(station.get());
+  kesh_->AddTask(later.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }));
+  EXPECT_GT(game_->GetFloatingTexts().size(), texts) << "the station's empty text";
+  EXPECT_EQ(kesh_->GetHandItemCount(), 0) << "the queued bottle was dropped with her queue";
+  EXPECT_EQ(later->GetPendingTasks(), 0);
+}
+
+TEST_F(HeroineLevelTest, TheUpgradeScreenIgnoresClicksAndHoldsHer) {
+  auto bottle = FloorBottle(300, 500);
+  game_->SetState(kLevelUpgradeScreen);
+  kesh_->AddTask(bottle.get());
+  EXPECT_EQ(kesh_->GetTaskCount(), 0);
+  kesh_->GoTo(100, 100);
+  for (int i = 0; i < 50; ++i) kesh_->Update(20);
+  EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{600, 300}));
+}
+
+TEST_F(HeroineLevelTest, CleaningScoresAndShowsItsText) {
+  std::shared_ptr<TMachines> machine;
+  for (const auto& m : game_->GetMachines())
+    if (!m->GetCustomer()) machine = m;
+  ASSERT_NE(machine, nullptr);
+  machine->SetDirty(true);
+  ASSERT_EQ(machine->GetState(), TMachines::kStateDirty);
+  const int score = game_->GetScore();
+  const size_t texts = game_->GetFloatingTexts().size();
+  kesh_->AddTask(machine.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->IsBusy(); }));
+  EXPECT_EQ(game_->GetScore(), score + 18) << "Scoring_Clean_Manchine";
+  EXPECT_GT(game_->GetFloatingTexts().size(), texts);
+  ASSERT_TRUE(StepUntil([&] { return !kesh_->IsBusy(); }, 2000));
+  EXPECT_NE(machine->GetState(), TMachines::kStateDirty);
+}
+
+TEST_F(HeroineLevelTest, SheTrainsAWorkingCustomerUntilAClickBreaksItOff) {
+  auto customer = game_->GetCustomers().front();
+  std::shared_ptr<TMachines> bike;  // a machine of the customer's first workout
+  for (const auto& m : game_->GetMachines())
+    if (m->GetWorkOutType() == customer->GetGoal(0)) bike = m;
+  ASSERT_NE(bike, nullptr);
+  const TGamePoint at = bike->GetPosition();
+  ASSERT_TRUE(bike->OnMouseUpCarrying({at.x + 10, at.y + 50}, customer));
+  ASSERT_EQ(bike->GetCustomer(), customer);
+  ASSERT_GE(customer->GetState(), 10);
+  const int score = game_->GetScore();
+  auto later = FloorBottle(100, 500);
+  kesh_->AddTask(bike.get());
+  kesh_->AddTask(later.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->IsBusy(); }));
+  EXPECT_EQ(kesh_->GetState(), TBrellumKesh::kTraining);
+  EXPECT_EQ(kesh_->GetServicedMachine(), bike);
+  EXPECT_EQ(kesh_->GetTaskCount(), 0) << "nothing was handed over: her queue is cleared";
+  EXPECT_EQ(game_->GetScore(), score + 24) << "Scoring_Personal_Training";
+  bool counted = false;
+  for (const std::string& change : states_->changes) counted |= change.find("PersonnalTraining") != std::string::npos;
+  EXPECT_TRUE(counted);
+  StepFor(200);
+  EXPECT_TRUE(kesh_->IsBusy()) << "training lasts while the machine runs";
+  ASSERT_FALSE(customer->IsSweating());
+  kesh_->AddTask(bike.get());
+  EXPECT_TRUE(kesh_->IsBusy()) << "a click on her own machine without a towel for a sweating customer is refused";
+  EXPECT_EQ(kesh_->GetTaskCount(), 0);
+
+  kesh_->AddTask(later.get());
+  EXPECT_FALSE(kesh_->IsBusy());
+  EXPECT_EQ(kesh_->GetServicedMachine(), nullptr);
+  EXPECT_EQ(kesh_->GetTaskCount(), 1);
+}
+
+TEST_F(HeroineLevelTest, ADirtyMachineWithACustomerIsNotCleaned) {
+  auto customer = game_->GetCustomers().front();
+  std::shared_ptr<TMachines> bike;  // a machine of the customer's first workout
+  for (const auto& m : game_->GetMachines())
+    if (m->GetWorkOutType() == customer->GetGoal(0)) bike = m;
+  ASSERT_NE(bike, nullptr);
+  const TGamePoint at = bike->GetPosition();
+  ASSERT_TRUE(bike->OnMouseUpCarrying({at.x + 10, at.y + 50}, customer));
+  bike->SetDirty(true);
+  ASSERT_EQ(bike->GetState(), TMachines::kStateDirty);
+  kesh_->AddTask(bike.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }));
+  StepFor(100);
+  EXPECT_EQ(bike->GetState(), TMachines::kStateDirty) << "a machine in use is not cleaned";
+  EXPECT_NE(kesh_->GetState(), TBrellumKesh::kCleaning);
+}
+
+TEST_F(HeroineLevelTest, SheHandsAFreshBottleToAWorkingCustomerAndKeepsHerQueue) {
+  auto station = WaterStation();
+  ASSERT_NE(station, nullptr);
+  kesh_->AddTask(station.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHandItemCount() == 1; }));
+  auto bottle = kesh_->GetFirstHandItem();
+  ASSERT_EQ(bottle->GetFrame(), TRequestItem::kFrameFresh);
+
+  auto customer = game_->GetCustomers().front();
+  std::shared_ptr<TMachines> machine;
+  for (const auto& m : game_->GetMachines())
+    if (m->GetWorkOutType() == customer->GetGoal(0)) machine = m;
+  ASSERT_NE(machine, nullptr);
+  const TGamePoint at = machine->GetPosition();
+  ASSERT_TRUE(machine->OnMouseUpCarrying({at.x + 10, at.y + 50}, customer));
+  ASSERT_EQ(machine->GetCustomer(), customer);
+  ASSERT_NE(customer->GetEnergy(), 10);
+
+  auto later = FloorBottle(100, 500);
+  kesh_->AddTask(machine.get());
+  kesh_->AddTask(later.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetFirstHandItem() != bottle; }));
+  EXPECT_EQ(customer->GetWatersReceived(), 1);
+  EXPECT_NE(bottle->GetParent(), kesh_.get());
+  EXPECT_FALSE(kesh_->IsBusy()) << "a served customer is not trained as well";
+  ASSERT_TRUE(kesh_->GetCurrentTask().has_value()) << "something was handed over: the queue goes on";
+  EXPECT_EQ(kesh_->GetCurrentTask()->item, later.get());
+}
+
+TEST_F(HeroineLevelTest, SheFixesAShowerInDisasterInOneSecond) {
+  ASSERT_FALSE(game_->GetShowers().empty());
+  auto shower = game_->GetShowers().front();
+  shower->PlayState(TShower::kStateDisaster);
+  ASSERT_TRUE(shower->IsInDisaster());
+  kesh_->AddTask(shower.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->IsBusy(); }));
+  EXPECT_EQ(kesh_->GetState(), TBrellumKesh::kRepairing);
+  EXPECT_EQ(kesh_->GetServicedMachine(), nullptr) << "no machine is serviced";
+  EXPECT_FALSE(shower->IsInDisaster()) << "the disaster is averted on arrival";
+  EXPECT_EQ(kesh_->GetPosition().y, shower->GetBounds(-1).top + 140) << "she stands below the shower";
+  int ms = 0;
+  while (kesh_->IsBusy() && ms < 3000) {
+    Step();
+    ms += TGame::kUpdatePeriodMs;
+  }
+  EXPECT_NEAR(ms, 1000, 40);
+}
+
+}  // namespace
+}  // namespace gym_test

@@ -1,0 +1,94 @@
+// The level with its real gym objects and made-up art: machine rows drawn around the
+// heroine, the clean-up guidance pointing at the next job, and neighbour events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_manager.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace gym_test {
+namespace {
+
+class GymObjectsLevelTest : public GymTest {
+ protected:
+  TGame& PlayWithArt() {
+    StartLevel(1, 1);
+    MakeUpMissingArt();
+    manager_->PopModal();
+    Step();
+    TGame& game = StartLevel(1, 1);
+    StartPlay();
+    return game;
+  }
+  void EmptyTheGym(TGame& game) {
+    const TGame::CustomerList customers = game.GetCustomers();
+    for (const auto& customer : customers) game.RemoveCustomer(customer);
+  }
+};
+
+TEST_F(GymObjectsLevelTest, TheRowAboveTheHeroineIsDrawnBehindHerAndHerOwnRowInFront) {
+  TGame& game = PlayWithArt();
+  ASSERT_EQ(game.CountMachines(), 2);
+  auto upper = game.GetMachines()[0];
+  auto lower = game.GetMachines()[1];
+  if (upper->GetObstacleRect().top > lower->GetObstacleRect().top) std::swap(upper, lower);
+  ASSERT_LT(upper->GetObstacleRect().top, lower->GetObstacleRect().top);
+  // She stands exactly on the lower row's line: that row counts as in front of her.
+  game.GetKesh()->SetPosition(400, static_cast<float>(lower->GetObstacleRect().top));
+  std::vector<const TSprite*> drawn;
+  game.SetDrawObserver([&](const TSprite* sprite) { drawn.push_back(sprite); });
+  DrawLevel(&game);
+  game.SetDrawObserver(nullptr);
+  const auto at = [&](const TSprite* sprite) { return std::find(drawn.begin(), drawn.end(), sprite) - drawn.begin(); };
+  EXPECT_LT(at(upper.get()), at(game.GetKesh().get()));
+  EXPECT_GT(at(lower.get()), at(game.GetKesh().get()));
+}
+
+TEST_F(GymObjectsLevelTest, TheCleanUpGuidancePointsAtTheDirtyMachineUntilItIsClean) {
+  TGame& game = PlayWithArt();
+  auto machine = game.GetMachines()[1];
+  machine->SetDirty(true);
+  EXPECT_EQ(game.GetCleanupCount(), 1);
+  EmptyTheGym(game);
+  StepFor(100);
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_TRUE(game.IsCleanupHintOn());
+  KRTutorialManager* tutorial = game.GetTutorialManager();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(tutorial->GetLeftArrowTarget(), machine);
+  EXPECT_TRUE(tutorial->AreArrowsEnabled());
+
+  machine->SetDirty(false);
+  EXPECT_EQ(game.GetCleanupCount(), 0);
+  Step();
+  EXPECT_EQ(game.GetState(), kLevelInterlude);
+}
+
+TEST_F(GymObjectsLevelTest, AnItemOnTheFloorIsShownThenTheStationItGoesBackTo) {
+  TGame& game = PlayWithArt();
+  auto bottle = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", TRequestItem::kItemWater, 503);
+  game.AddToRoot(bottle);
+  game.AddFloorItem(bottle);
+  game.AddCleanupCount(1);
+  EmptyTheGym(game);
+  Step();
+  KRTutorialManager* tutorial = game.GetTutorialManager();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(tutorial->GetDownArrowTarget(), bottle);
+
+  // Once she carries it, the arrows show the water station.
+  game.GetKesh()->SetFirstHandItem(bottle);
+  Step();
+  ASSERT_EQ(game.CountStations(), 1);
+  EXPECT_EQ(tutorial->GetLeftArrowTarget(), game.GetStations()[0]);
+}
+
+}  // namespace
+}  // namespace gym_test

@@ -1,0 +1,85 @@
+// The level's scores: a story level won with points, the expert mark and the best score in
+// the preferences, the developer key's points, and an endless level raising its goal.
+#include <gtest/gtest.h>
+
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/level/game.h"
+#include "game/gym/scoring/score_board.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace gym_test {
+namespace {
+
+class ScoringFlowTest : public GymTest {
+ protected:
+  void AddPoints(TGame& game, int points) {
+    str chain;
+    game.GetScoreBoard()->AddScore(points, -1, chain);
+  }
+  void EmptyTheGym(TGame& game) {
+    const TGame::CustomerList customers = game.GetCustomers();
+    for (const auto& customer : customers) game.RemoveCustomer(customer);
+  }
+  int Pref(const char* key) { return GetGameProfile()->GetPlayerInt(key, -1); }
+};
+
+TEST_F(ScoringFlowTest, AScoreAtThePassGoalWinsAndIsKept) {
+  TGame& game = StartLevel(1, 1);  // pass 100, expert 300
+  StartPlay();
+  AddPoints(game, 100);
+  EXPECT_EQ(game.GetScore(), 100);
+  EmptyTheGym(game);
+  StepFor(6040);
+  Step();
+  ASSERT_EQ(game.GetState(), kLevelWon);
+  EXPECT_EQ(Pref("Score1.1"), 100);
+  EXPECT_EQ(Pref("Expert1.1"), -1);
+  EXPECT_EQ(Pref("totalScore"), 100);
+}
+
+TEST_F(ScoringFlowTest, TheExpertGoalIsMarkedAndALowerReplayKeepsTheBest) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  AddPoints(game, 300);
+  EmptyTheGym(game);
+  StepFor(6040);
+  Step();
+  ASSERT_EQ(game.GetState(), kLevelWon);
+  EXPECT_EQ(Pref("Expert1.1"), 1);
+  EXPECT_EQ(Pref("Score1.1"), 300);
+
+  manager_->PopModal();
+  Step();
+  TGame& again = StartLevel(1, 1);
+  StartPlay();
+  AddPoints(again, 150);
+  EmptyTheGym(again);
+  StepFor(6040);
+  Step();
+  ASSERT_EQ(again.GetState(), kLevelWon);
+  EXPECT_EQ(Pref("Score1.1"), 300);
+}
+
+TEST_F(ScoringFlowTest, TheDeveloperKeyOneGivesAThousandPoints) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  TPlatform::SetConfig("cheatmode", "1");
+  game.OnKeyDown('1', 0);
+  EXPECT_EQ(game.GetScore(), 1000);
+}
+
+TEST_F(ScoringFlowTest, AnEndlessGoalGrowsByItsFactorDownToOneAndAHalf) {
+  TGame& game = StartLevel(1, 1, true);  // goal 1000, factor 1.7 less 0.1 each time
+  StartPlay();
+  const int goals[] = {1700, 2700, 4000, 6000};
+  int level = 1;
+  for (int goal : goals) {
+    AddPoints(game, game.GetScoreBoard()->GetGoal() - game.GetScore());
+    Step();
+    EXPECT_EQ(game.GetScoreBoard()->GetGoal(), goal);
+    EXPECT_EQ(game.GetLevel(), ++level);
+  }
+}
+
+}  // namespace
+}  // namespace gym_test

@@ -1,0 +1,144 @@
+// Showers in a level: the disaster schedule runs while customers wait, only one shower
+// fails at a time, a failing shower warns the customers at fixed intervals until the
+// heroine repairs it, and customers dropped on showers.
+#include "game/gym/showers/shower.h"
+
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/stations/request_item.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace gym_test {
+namespace {
+
+class ShowerLevelTest : public GymTest {
+ protected:
+  // Level 1.2 becomes a level of two showers on `schedule`, a bike and one jogger who
+  // arrives at once (or none).
+  void UseShowerLevel(const std::string& schedule, bool withCustomer = true) {
+    const std::string customers =
+        withCustomer ? "{ sName = 'Jogger', nDelaySecond = 0, sTowelEvent = '', sBrokenEvent = '', sSweatEvent = '',"
+                       " sTvEvent = '', sJuiceEvent = '', nColorMatchColor = 0 }"
+                     : "";
+    AddFile("scripts/definitions/levels/level1.2.lua",
+            "Level = { LevelScore = { nScorePass = 100, nScoreExpert = 300 },\n"
+            "  WOMachines = { Objects = { { sName = 'bike1', nColumn = 1, nRow = 1 },\n"
+            "    { sName = 'shower1', nColumn = 5, nRow = 0 }, { sName = 'shower1', nColumn = 5, nRow = 0 } } },\n"
+            "  Disasters = { Objects = { Shower = '" + schedule + "' } },\n"
+            "  Kesh = { Objects = { Kesh = 'Kesh' } },\n"
+            "  CustomerEntry = { Objects = { " + customers + " } } }\n"
+            "MakeDialog { name = 'LevelDialogGenerator', GameWindow { name = 'GameWindow', x = 0, y = 0, w = 800, h = 600 } }\n");
+    for (const char* look : {"normal", "running", "disaster"})
+      for (const char* layer : {"_l0", "_l1"})
+        AddAnimation(std::string("images/showers/shower1/") + look + layer + ".xml", 3, 84, 140);
+    AddAnimation("assets/images/characters/icons/icon_alert.xml", 3, 20, 24);
+  }
+  TGame& Play() {
+    TGame& game = StartLevel(1, 2);
+    StartPlay();
+    return game;
+  }
+  TShower& Shower(TGame& game, size_t index) { return *game.GetShowers().at(index); }
+};
+
+TEST_F(ShowerLevelTest, OneShowerFailsOnScheduleAndTheOtherDropsItsTurn) {
+  UseShowerLevel("1,1");
+  TGame& game = Play();
+  ASSERT_EQ(game.GetShowers().size(), 2u);
+  StepFor(400);  // the jogger comes in
+  ASSERT_FALSE(game.GetWaitingLine()->GetQueue().empty());
+  StepFor(1000);
+  EXPECT_TRUE(Shower(game, 0).IsInDisaster());
+  EXPECT_TRUE(Shower(game, 0).IsActive());
+  EXPECT_TRUE(Shower(game, 0).GetAlertIcon()->IsVisible());
+  EXPECT_EQ(Shower(game, 0).GetFrontLayer()->GetState(), TShower::kStateDisaster);
+  EXPECT_FALSE(Shower(game, 1).IsInDisaster());
+  EXPECT_FALSE(Shower(game, 1).IsActive());
+  // The failing shower's clock stands still; the other's starts again from nothing.
+  EXPECT_LT(Shower(game, 1).GetElapsed(), 1000);
+}
+
+TEST_F(ShowerLevelTest, WithNobodyWaitingInAStoryLevelNothingFails) {
+  UseShowerLevel("1,1", false);
+  TGame& game = Play();
+  StepFor(3000);
+  EXPECT_FALSE(Shower(game, 0).IsInDisaster());
+  EXPECT_EQ(Shower(game, 0).GetElapsed(), 0);
+}
+
+TEST_F(ShowerLevelTest, AFailingShowerWarnsFirstAfterTheInitialTimeThenAtEachInterval) {
+  UseShowerLevel("1,1");
+  TGame& game = Play();
+  StepFor(1400);
+  ASSERT_TRUE(Shower(game, 0).IsInDisaster());
+  const int initial = Shower(game, 0).GetDisasterCountdown();
+  EXPECT_LE(initial, 10000);
+  EXPECT_GT(initial, 9000);
+  StepFor(initial);
+  EXPECT_GT(Shower(game, 0).GetDisasterCountdown(), 4900);  // re-armed with the interval
+  EXPECT_LE(Shower(game, 0).GetDisasterCountdown(), 5000);
+
+  // In tutorial play the warning clock stands still.
+  const int before = Shower(game, 0).GetDisasterCountdown();
+  game.SetState(kLevelTutorialPlay);
+  Shower(game, 0).DisasterUpdate(20);
+  EXPECT_EQ(Shower(game, 0).GetDisasterCountdown(), before);
+}
+
+TEST_F(ShowerLevelTest, TheRepairScoresAndFreesTheShower) {
+  UseShowerLevel("1,1");
+  TGame& game = Play();
+  StepFor(1400);
+  ASSERT_TRUE(Shower(game, 0).IsInDisaster());
+  const int score = game.GetScore();
+  const size_t texts = game.GetFloatingTexts().size();
+  Shower(game, 0).AvertDisaster();
+  EXPECT_EQ(Shower(game, 0).GetState(), TShower::kStateFree);
+  EXPECT_FALSE(Shower(game, 0).IsActive());
+  EXPECT_EQ(game.GetScore(), score + 17);
+  EXPECT_EQ(game.GetFloatingTexts().size(), texts + 1);
+}
+
+TEST_F(ShowerLevelTest, CustomersGoIntoAShowerOnlyWhenDoneAndItIsFree) {
+  UseShowerLevel("");
+  TGame& game = Play();
+  StepFor(400);
+  ASSERT_FALSE(game.GetCustomers().empty());
+  const std::shared_ptr<TBrellumCustomer> jogger = game.GetCustomers()[0];
+  TShower& shower = Shower(game, 0);
+  const TGamePoint at = shower.GetPosition();
+  const TGamePoint inside{at.x + 40, at.y + 70};
+
+  jogger->SetState(5);
+  EXPECT_TRUE(shower.OnMouseUpCarrying(inside, jogger));  // goals not done: it complains
+  EXPECT_EQ(shower.GetCustomer(), nullptr);
+  EXPECT_EQ(shower.GetState(), TShower::kStateFree);
+
+  // A power-up that finishes every goal.
+  auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", TRequestItem::kItemPowerUp, 504);
+  powerUp->SetFrame(TRequestItem::kFrameWaiting);
+  jogger->GiveItem(powerUp, TRequestItem::kItemPowerUp);
+  ASSERT_TRUE(jogger->AreAllGoalsDone());
+
+  shower.PlayState(TShower::kStateDisaster);  // a failing shower takes nobody
+  EXPECT_TRUE(shower.OnMouseUpCarrying(inside, jogger));
+  EXPECT_EQ(shower.GetCustomer(), nullptr);
+  shower.PlayState(TShower::kStateFree);
+
+  jogger->SetState(5);
+  EXPECT_TRUE(shower.OnMouseMoveCarrying(inside, jogger));  // hovering snaps it into the stall
+  EXPECT_EQ(jogger->GetPosition(), (TGamePoint{at.x + 42 - jogger->GetWidth() / 2, at.y + 60}));
+  EXPECT_TRUE(shower.OnMouseUpCarrying(inside, jogger));
+  EXPECT_EQ(shower.GetCustomer(), jogger);
+  EXPECT_EQ(shower.GetState(), TShower::kStateRunning);
+  EXPECT_EQ(jogger->GetPosition(), (TGamePoint{at.x, at.y + 60}));
+  EXPECT_FALSE(jogger->IsVisible());
+  shower.ReleaseCustomer();
+  EXPECT_EQ(shower.GetState(), TShower::kStateFree);
+  EXPECT_EQ(shower.GetCustomer(), nullptr);
+}
+
+}  // namespace
+}  // namespace gym_test

@@ -1,0 +1,129 @@
+// Stations in a level: recycling scores with their climbing texts, and snacks and juice
+// made during play that the level learns of as they are made.
+#include "game/gym/stations/stations.h"
+
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/stations/request_item.h"
+#include "game/sprite/moving_particle.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace gym_test {
+namespace {
+
+class StationLevelTest : public GymTest {
+ protected:
+  // Level 1.2 becomes a level of a water station and a snack station; its one customer
+  // comes late, so the level stays in play.
+  void UseStationLevel() {
+    AddFile("scripts/gymdata.lua",
+            ReadWholeFile(SupportFolder() + "/level_data/gymdata.lua") +
+                "\nMachines.water1 = { sAssetPath = 'images/stations/water1', nID = 24, nNumberUnit = 3 }"
+                "\nMachines.snack1 = { sAssetPath = 'images/stations/snack1', nID = 33, nNumberUnit = 0,"
+                " nTimeAction = 1 }\n");
+    AddFile("scripts/definitions/levels/level1.2.lua",
+            "Level = { LevelScore = { nScorePass = 100, nScoreExpert = 300 },\n"
+            "  WOMachines = { Objects = { { sName = 'water1', nColumn = 4, nRow = 0 },\n"
+            "                             { sName = 'snack1', nColumn = 4, nRow = 2 } } },\n"
+            "  Disasters = { Objects = { Shower = '' } }, Kesh = { Objects = { Kesh = 'Kesh' } },\n"
+            "  CustomerEntry = { Objects = { { sName = 'Jogger', nDelaySecond = 600, sTowelEvent = '',\n"
+            "    sBrokenEvent = '', sSweatEvent = '', sTvEvent = '', sJuiceEvent = '', nColorMatchColor = 0 } } } }\n"
+            "MakeDialog { name = 'LevelDialogGenerator', GameWindow { name = 'GameWindow', x = 0, y = 0, w = 800, h = 600 } }\n");
+    for (const char* look : {"normal", "running", "popup"}) {
+      AddAnimation(std::string("images/stations/water1/") + look + ".xml", 2, 125, 90);
+      AddAnimation(std::string("images/stations/snack1/") + look + ".xml", 2, 100, 90);
+    }
+    AddAnimation("assets/images/accessories/bottle/normal.xml", 3, 10, 20);
+    AddAnimation("assets/images/accessories/powerup/normal.xml", 3, 16, 16);
+  }
+};
+
+TEST_F(StationLevelTest, RecyclingTextsClimbInStepsAndStartAgain) {
+  UseStationLevel();
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  ASSERT_EQ(game.GetStations().size(), 2u);
+  TStations& water = *game.GetStations()[0];
+  ASSERT_EQ(water.GetStationKind(), TStations::kStationWater);
+  const TGamePoint at = water.GetPosition();
+
+  std::vector<TGamePoint> offsets;
+  const int score = game.GetScore();
+  for (int i = 0; i < 3; ++i) {
+    auto bottle = water.TakeItem();
+    ASSERT_NE(bottle, nullptr);
+    bottle->ShowFrame(0, TRequestItem::kFrameUsed);
+    game.AddCleanupCount(1);
+    const size_t texts = game.GetFloatingTexts().size();
+    water.ReturnItem(bottle);
+    ASSERT_EQ(game.GetFloatingTexts().size(), texts + 1);
+    const TGamePoint shown = game.GetFloatingTexts().back()->GetPosition();
+    offsets.push_back(TGamePoint{shown.x - at.x, shown.y - at.y});
+  }
+  EXPECT_EQ(offsets, (std::vector<TGamePoint>{{0, 40}, {-30, 0}, {0, 40}}));
+  EXPECT_GE(game.GetScore(), score + 3 * 19);  // and the chain's bonus
+  EXPECT_EQ(game.GetCleanupCount(), 0);
+}
+
+TEST_F(StationLevelTest, ASnackMadeDuringPlayCanBeClickedOnItsStation) {
+  UseStationLevel();
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  TStations& snack = *game.GetStations()[1];
+  ASSERT_EQ(snack.GetStationKind(), TStations::kStationSnack);
+  snack.StartRunning();
+  StepFor(1200);
+  ASSERT_EQ(snack.GetItems().size(), 1u);
+  const std::shared_ptr<TRequestItem> powerUp = snack.GetItems()[0];
+  const auto& known = game.GetRequestItems();
+  EXPECT_NE(std::find(known.begin(), known.end(), powerUp), known.end());
+  EXPECT_TRUE(powerUp->IsVisible());
+  // The power-up stands at (30, 40) on the station, which stands at (700, 380).
+  EXPECT_TRUE(powerUp->OnMouseDown(TGamePoint{700 + 30 + 5, 380 + 40 + 5}));
+  EXPECT_FALSE(powerUp->OnMouseDown(TGamePoint{30 + 5, 40 + 5}));
+}
+
+TEST_F(StationLevelTest, TwoBadgesNumberTheHeroinesVisitsToAStation) {
+  UseStationLevel();
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  TStations& water = *game.GetStations()[0];
+  const TGamePoint on{water.GetPosition().x + 20, water.GetPosition().y + 20};
+  EXPECT_TRUE(water.OnMouseDown(on));
+  EXPECT_TRUE(water.OnMouseUp(on));
+  EXPECT_TRUE(water.OnMouseDown(on));  // a station may be queued again
+  EXPECT_EQ(game.GetKesh()->GetTaskCount(), 2);
+  EXPECT_EQ(water.GetTaskNumber(0), 1);
+  EXPECT_EQ(water.GetTaskNumber(1), 2);
+  EXPECT_TRUE(water.GetTaskBadge(0)->IsVisible());
+  EXPECT_TRUE(water.GetTaskBadge(1)->IsVisible());
+
+  water.SetPendingTasks(3);  // both badges carry numbers: nothing changes
+  EXPECT_EQ(water.GetTaskNumber(0), 1);
+  EXPECT_EQ(water.GetTaskNumber(1), 2);
+
+  water.AdvanceTaskNumber();  // the heroine finished a task
+  EXPECT_EQ(water.GetTaskNumber(0), 0);
+  EXPECT_FALSE(water.GetTaskBadge(0)->IsVisible());
+  EXPECT_EQ(water.GetTaskNumber(1), 1);
+  EXPECT_TRUE(water.GetTaskBadge(1)->IsVisible());
+}
+
+TEST_F(StationLevelTest, AfterABottleIsTakenTheStationRunsItsPopUpAndStandsIdle) {
+  UseStationLevel();
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  TStations& water = *game.GetStations()[0];
+  ASSERT_NE(water.TakeItem(), nullptr);
+  EXPECT_EQ(water.GetState(), TStations::kStateRunning);
+  EXPECT_TRUE(water.IsPopupPending());
+  StepFor(300);  // the running look plays once...
+  EXPECT_EQ(water.GetState(), TStations::kStatePopup);
+  EXPECT_FALSE(water.IsPopupPending());
+  StepFor(300);  // ...then the pop-up, and the station stands idle with its bottles shown
+  EXPECT_EQ(water.GetState(), TStations::kStateIdle);
+  for (const auto& bottle : water.GetItems()) EXPECT_TRUE(bottle->IsVisible());
+}
+
+}  // namespace
+}  // namespace gym_test
