@@ -105,6 +105,8 @@ void KRTutorialManager::HideArrows() {
 
 void KRTutorialManager::PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& leftTarget,
                                     const std::shared_ptr<TBrellumStateAnim>& downTarget) {
+  leftTarget_ = leftTarget;
+  downTarget_ = downTarget;
   if (leftTarget) {
     const TGamePoint at = leftTarget->GetPosition();
     const int targetHeight = leftTarget->GetHeight();

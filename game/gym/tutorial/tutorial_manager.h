@@ -73,6 +73,9 @@ class KRTutorialManager : public TSprite {
   void HideArrows();
   void SetArrowsEnabled(bool on) { arrowsEnabled_ = on; }
   bool AreArrowsEnabled() const { return arrowsEnabled_; }
+  // The targets of the last placement.
+  std::shared_ptr<TBrellumStateAnim> GetLeftArrowTarget() const { return leftTarget_; }
+  std::shared_ptr<TBrellumStateAnim> GetDownArrowTarget() const { return downTarget_; }
   TBrellumStateAnim* GetLeftArrow() const { return leftArrow_.get(); }
   TBrellumStateAnim* GetDownArrow() const { return downArrow_.get(); }
 
@@ -102,6 +105,8 @@ class KRTutorialManager : public TSprite {
   bool arrowsEnabled_ = false;
   std::shared_ptr<TBrellumStateAnim> leftArrow_;
   std::shared_ptr<TBrellumStateAnim> downArrow_;
+  std::shared_ptr<TBrellumStateAnim> leftTarget_;
+  std::shared_ptr<TBrellumStateAnim> downTarget_;
   int32_t timerDuration_ = 0;
   int32_t timerStart_ = 0;
   int32_t observedState_ = 0;
