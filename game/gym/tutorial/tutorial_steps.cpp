@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/log.h"
+#include "core/sprite/text_sprite.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
@@ -13,7 +14,6 @@
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
-#include "core/sprite/text_sprite.h"
 #include "game/sprite/brellum_sprite.h"
 
 namespace {
