@@ -32,12 +32,6 @@ class TutorialPlayTest : public GymTest {
  protected:
   void SetUp() override {
     GymTest::SetUp();
-    // The fixture's station, numbered as a water station so that it takes presses.
-    std::string data = ReadWholeFile(SupportFolder() + "/level_data/gymdata.lua");
-    const size_t id = data.find("nID = 10");
-    ASSERT_NE(id, std::string::npos);
-    data.replace(id, 8, "nID = 24");
-    AddFile("scripts/gymdata.lua", data);
     for (const char* look : {"normal", "running", "popup"})
       AddAnimation(std::string("images/stations/waterstation1/") + look + ".xml", 3, 60, 60);
   }
