@@ -121,9 +121,10 @@ void TGame::LoadLevelScore() {
   TablePtr score(level ? level->GetTable("LevelScore") : nullptr);
   passGoal_ = score ? TruncateToInt(score->GetNumber("nScorePass", 0)) : 0;
   expertGoal_ = score ? TruncateToInt(score->GetNumber("nScoreExpert", 0)) : 0;
-  // An endless goal of 0 would be "reached" on every tick and raise the level every 20 ms.
-  if (endless_ && passGoal_ <= 0) {
-    DebugLog("Endless level %d: pass goal %d is not above 0; 100 is used", venue_, passGoal_);
+  // The score board keeps goals in whole hundreds: an endless goal below 100 would become 0,
+  // be "reached" on every tick and raise the level every 20 ms.
+  if (endless_ && passGoal_ < 100) {
+    DebugLog("Endless level %d: pass goal %d is below 100; 100 is used", venue_, passGoal_);
     passGoal_ = 100;
   }
 }

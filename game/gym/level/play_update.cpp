@@ -268,7 +268,11 @@ void TGame::RaiseEndlessGoal() {
   if (e.creationIntervalMs < TEndlessSettings::kMinCreationIntervalMs)
     e.creationIntervalMs = TEndlessSettings::kMinCreationIntervalMs;
   ++level_;
-  scoreBoard_->SetGoal(static_cast<int>(static_cast<float>(goal) * e.goalFactor));
+  int raised = static_cast<int>(static_cast<float>(goal) * e.goalFactor);
+  // The board rounds down to whole hundreds: a raise that would not clear the current goal
+  // (100 x 1.5, or a factor of 1 or less) would be reached again on the next tick.
+  if (raised / 100 * 100 <= goal) raised = goal + 100;
+  scoreBoard_->SetGoal(raised);
   scoreBoard_->SetLevel(venue_, level_);
   e.goalFactor -= e.goalFactorDecrement;
   if (e.goalFactor < TEndlessSettings::kMinGoalFactor) e.goalFactor = TEndlessSettings::kMinGoalFactor;
