@@ -118,7 +118,9 @@ bool TGame::CheckLevelEnd() {
       cleanupHint_ = false;
     }
     KRMusicManager::Get().Stop();
-    if (GetScore() >= passGoal_) {
+    // Graded against the goal the player was shown: the board and the level dialog show it
+    // rounded down to whole hundreds, and the board cheers once that is reached.
+    if (GetScore() >= passGoal_ / 100 * 100) {
       PlayEndEffect();
       stateAfterInterlude_ = kLevelWon;
       interludeMs_ = kWonInterludeMs;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/level/game.h"
 #include "game/gym/scoring/score_board.h"
 #include "tests/game/gym/level/level_test_levels.h"
@@ -38,6 +39,28 @@ TEST_F(ScoringFlowTest, AScoreAtThePassGoalWinsAndIsKept) {
   EXPECT_EQ(Pref("Score1.1"), 100);
   EXPECT_EQ(Pref("Expert1.1"), -1);
   EXPECT_EQ(Pref("totalScore"), 100);
+}
+
+TEST_F(ScoringFlowTest, TheLevelIsGradedAgainstTheGoalThePlayerWasShown) {
+  // A pass goal of 250 is shown as 200 on the board and in the dialog.
+  struct Case {
+    int score;
+    int endState;
+    bool failureShown;
+  };
+  for (const Case& c : {Case{220, kLevelWon, false}, Case{199, kLevelLost, true}}) {
+    SCOPED_TRACE(c.score);
+    AddFile("scripts/definitions/levels/level1.2.lua", StoryLevel(250, 900, CustomerEntry("Jogger")));
+    TGame& game = StartLevel(1, 2);
+    StartPlay();
+    AddPoints(game, c.score);
+    EmptyTheGym(game);
+    StepFor(6040);
+    Step();
+    EXPECT_EQ(game.GetState(), c.endState);
+    Step();
+    EXPECT_EQ(game.GetLevelDialog()->IsFailure(), c.failureShown);
+  }
 }
 
 TEST_F(ScoringFlowTest, TheExpertGoalIsMarkedAndALowerReplayKeepsTheBest) {
