@@ -241,6 +241,9 @@ void TGame::TakeFocus() {
 }
 
 void TGame::Pause() {
+  // A second pause would remember "paused" as the state to return to and leave the level
+  // stuck after the resume; one pause screen is enough.
+  if (state_ == kLevelPaused) return;
   KRMusicManager::Get().Pause();
   PauseAnimations(true);
   pausedState_ = state_;
