@@ -144,6 +144,12 @@ void TGame::LoadEndlessSettings() {
     e.goalFactor = static_cast<float>(settings->GetNumber("fScorePercentage", 0));
     e.goalFactorDecrement = static_cast<float>(settings->GetNumber("fScorePercentageDecrement", 0));
   }
+  // Without an interval customers would arrive on every update.
+  if (e.creationIntervalMs <= 0) {
+    DebugLog("Endless level %d: arrival interval %d ms is not above 0; %d ms is used", venue_,
+             e.creationIntervalMs, TEndlessSettings::kMinCreationIntervalMs);
+    e.creationIntervalMs = TEndlessSettings::kMinCreationIntervalMs;
+  }
   e.shares.clear();
   TablePtr alloc(LevelObjects("CustomerAlloc"));
   for (const TTableEntry& entry : TableEntries(alloc.get())) {

@@ -153,6 +153,20 @@ TEST_F(PlayUpdateTest, EndlessSettingsThatCouldHangOrDivideByZeroAreSurvived) {
   EXPECT_EQ(game.GetLevel(), 1);
 }
 
+TEST_F(PlayUpdateTest, AnEndlessLevelWithoutAnArrivalIntervalDoesNotFloodTheGym) {
+  const std::string level =
+      "Level = { LevelScore = { nScorePass = 1000 }, Kesh = { Objects = { Kesh = 'Kesh' } },"
+      " CustomerEntry = { Objects = { " + CustomerEntry("Jogger") + " } },"
+      " EndlessSettings = { nMinGuestCount = 1, nMaxGuestCount = 1 },"
+      " CustomerAlloc = { Objects = { Jogger = 1 } } }\n" + kLevelScreen;
+  AddFile("scripts/definitions/levels/arcade1.lua", level);
+  TGame& game = StartLevel(1, 1, true);
+  EXPECT_TRUE(Logged("arrival interval 0 ms"));
+  StartPlay();
+  StepFor(2000);
+  EXPECT_EQ(game.GetCustomers().size(), 1u);
+}
+
 TEST_F(PlayUpdateTest, TwoFloatingTextsFinishingTogetherLeaveOnConsecutiveUpdates) {
   TGame& game = StartLevel(1, 1);
   StartPlay();
