@@ -34,12 +34,6 @@ constexpr const char* kSound = "assets/audio/sfx/machine_fix.ogg";
 
 TColor Rgb(int r, int g, int b) { return TColor{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 
-str Format(const char* format, int a) {
-  str text;
-  text.Printf(format, a);
-  return text;
-}
-
 std::shared_ptr<TSprite> Picture(const char* name) { return TSprite::Create(0, GetGameTexture(name)); }
 
 std::shared_ptr<KRTTextSprite> TextSprite(int width, int height, int align, int size, const TColor& color) {
@@ -257,8 +251,8 @@ void TLevelDialog::BuildIntroOverview() {
   overviewTitle_.reset();
   if (!game_) return;
   std::unique_ptr<TLuaTable> all(ReadGlobalTable(level_support::ScriptState(), "IntroAnimOverview"));
-  std::unique_ptr<TLuaTable> venue(all ? all->GetTable(Format("Venue%d", game_->GetVenue()).c_str()) : nullptr);
-  std::unique_ptr<TLuaTable> level(venue ? venue->GetTable(Format("Level%d", game_->GetLevel()).c_str()) : nullptr);
+  std::unique_ptr<TLuaTable> venue(all ? all->GetTable(str::Format("Venue%d", game_->GetVenue()).c_str()) : nullptr);
+  std::unique_ptr<TLuaTable> level(venue ? venue->GetTable(str::Format("Level%d", game_->GetLevel()).c_str()) : nullptr);
   if (!level) return;
   const int layers = static_cast<int>(level->GetNumber("nbLayer", 0));
   if (layers <= 0) return;
@@ -266,7 +260,7 @@ void TLevelDialog::BuildIntroOverview() {
   overview_->AddStates(level->GetString("assetname1", str("")), 0, 0);
   for (int i = 2; i <= layers; ++i) {
     overview_->AddLayer();
-    overview_->AddStates(level->GetString(Format("assetname%d", i).c_str(), str("")), i - 1, 0);
+    overview_->AddStates(level->GetString(str::Format("assetname%d", i).c_str(), str("")), i - 1, 0);
     overview_->SetColor(TColor{1, 1, 0, 1}, i - 1, 0);
   }
   overviewX_ = static_cast<float>(level->GetNumber("x", 0));
@@ -286,31 +280,31 @@ void TLevelDialog::BuildIntroOverview() {
 void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alwaysPass) {
   const int shownGoal = passGoal / 100 * 100;
   scoreLabel_->SetString(str(kBlackOutline) + Text("scorelabel"));
-  score_->SetString(str(kScoreOutline) + Format("%d", score));
-  const int bestEndless = PlayerInt(Format("ArcadeScore%d", game_ ? game_->GetVenue() : 1), 0);
+  score_->SetString(str(kScoreOutline) + str::Format("%d", score));
+  const int bestEndless = PlayerInt(str::Format("ArcadeScore%d", game_ ? game_->GetVenue() : 1), 0);
   if (goalLine_ && expertLine_) {
     if (endless_) {
-      goalLine_->SetText(str(kBlackOutline) + Text("ui.intro.endless.bestscore") + Format("%d", bestEndless));
+      goalLine_->SetText(str(kBlackOutline) + Text("ui.intro.endless.bestscore") + str::Format("%d", bestEndless));
     } else {
-      goalLine_->SetText(str(kBlackOutline) + Text("goal") + Format("%d", shownGoal));
+      goalLine_->SetText(str(kBlackOutline) + Text("goal") + str::Format("%d", shownGoal));
     }
-    expertLine_->SetText(str(kExpertOutline) + Text("expertgoal") + Format("%d", expertGoal));
+    expertLine_->SetText(str(kExpertOutline) + Text("expertgoal") + str::Format("%d", expertGoal));
   }
   totalLabel_->SetString(str(kBlackOutline) + Text("totalscore"));
-  total_->SetString(str(kTotalOutline) + Format("%d", PlayerInt("totalScore", 0)));
+  total_->SetString(str(kTotalOutline) + str::Format("%d", PlayerInt("totalScore", 0)));
   if (mode_ == kWon || mode_ == kLost) {
     failure_ = score < shownGoal && !alwaysPass;
     if (!failure_) expertReached_->SetVisible(score >= expertGoal && !alwaysPass);
   }
   if (mode_ == kLost && endless_) {
     totalLabel_->SetString(str(kBlackOutline) + Text("ui.intro.endless.bestscore"));
-    total_->SetString(Format("%d", bestEndless));
+    total_->SetString(str::Format("%d", bestEndless));
   }
 }
 
 void TLevelDialog::SetCounts(int served, int lost) {
-  servedCount_->SetString(Format("x %d", served));
-  lostCount_->SetString(Format("x %d", lost));
+  servedCount_->SetString(str::Format("x %d", served));
+  lostCount_->SetString(str::Format("x %d", lost));
 }
 
 void TLevelDialog::ResetSlide(float start) {

@@ -23,18 +23,6 @@ constexpr const char* kPlayCounters[] = {
 constexpr const char* kCustomerCounters[] = {"TotalCustomersLostInQueue", "TotalCustomersLostOnMachine",
                                              "CustomersEnergy1", "CustomersEnergy2"};
 
-str Format(const char* format, int a) {
-  str text;
-  text.Printf(format, a);
-  return text;
-}
-
-str Format(const char* format, int a, int b) {
-  str text;
-  text.Printf(format, a, b);
-  return text;
-}
-
 int PlayerInt(const str& key, int defaultValue) {
   TGameProfile* profile = GetGameProfile();
   return profile ? profile->GetPlayerInt(key, defaultValue) : defaultValue;
@@ -45,7 +33,7 @@ void SetPlayerInt(const str& key, int value) {
 }
 
 void SendRecord(const char* key, const str& value) { level_support::SetState(key, value.c_str()); }
-void SendRecord(const char* key, int value) { SendRecord(key, Format("%d", value)); }
+void SendRecord(const char* key, int value) { SendRecord(key, str::Format("%d", value)); }
 
 }  // namespace
 
@@ -105,7 +93,7 @@ void TGame::ResetLevelStatistics() {
 }
 
 void TGame::ReportLevelStatistics() {
-  const str label = Format("%d.%d", venue_, level_);
+  const str label = str::Format("%d.%d", venue_, level_);
   SendRecord("begin-status", str("LevelCompleteStory"));
   SendRecord("add-value", label);
   SendRecord("add-timer", str("PlayTime"));
@@ -127,13 +115,13 @@ void TGame::ReportLevelStatistics() {
 void TGame::SaveLevelScore() {
   const int score = GetScore();
   if (endless_) {
-    const str key = Format("ArcadeScore%d", venue_);
+    const str key = str::Format("ArcadeScore%d", venue_);
     if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
     return;
   }
-  const str key = Format("Score%d.%d", venue_, level_);
+  const str key = str::Format("Score%d.%d", venue_, level_);
   if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
-  if (score >= expertGoal_) SetPlayerInt(Format("Expert%d.%d", venue_, level_), 1);
+  if (score >= expertGoal_) SetPlayerInt(str::Format("Expert%d.%d", venue_, level_), 1);
 }
 
 int TGame::SumStoryScores(bool includeCurrent) {
@@ -143,10 +131,10 @@ int TGame::SumStoryScores(bool includeCurrent) {
   int total = 0;
   for (int venue = 1; venue <= lastVenue; ++venue) {
     const int levels = venue < lastVenue ? 11 : lastLevel;
-    for (int level = 1; level <= levels; ++level) total += PlayerInt(Format("Score%d.%d", venue, level), 0);
+    for (int level = 1; level <= levels; ++level) total += PlayerInt(str::Format("Score%d.%d", venue, level), 0);
   }
   const bool beyond = venue_ > lastVenue || (venue_ == lastVenue && level_ > lastLevel);
-  if (includeCurrent && beyond) total += PlayerInt(Format("Score%d.%d", venue_, level_), 0);
+  if (includeCurrent && beyond) total += PlayerInt(str::Format("Score%d.%d", venue_, level_), 0);
   return total;
 }
 
@@ -166,7 +154,7 @@ void TGame::SaveProgress() {
 
 void TGame::PlayEndEffect() {
   str script = venue_ == 5 && level_ == kLastStoryLevel ? str("fx/fx_end_of_game_fullscreen.lua")
-                                                        : Format("fx/fx_end_of_level_%d_fullscreen.lua", venue_);
+                                                        : str::Format("fx/fx_end_of_level_%d_fullscreen.lua", venue_);
   effects_->PlayScript(script, nullptr);
   if (GetScore() >= expertGoal_)
     effects_->PlayScript(script.Substr(0, script.length() - 4) + "_expert.lua", nullptr);

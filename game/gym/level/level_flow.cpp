@@ -53,18 +53,6 @@ void PlaceInParent(TWindow* window, int x, int y) {
   window->SetPosition(x, y);
 }
 
-str Format(const char* format, int a) {
-  str text;
-  text.Printf(format, a);
-  return text;
-}
-
-str Format(const char* format, int a, int b) {
-  str text;
-  text.Printf(format, a, b);
-  return text;
-}
-
 }  // namespace
 
 TWindow* TGame::FindScreenWindow(const str& name) const {
@@ -162,8 +150,8 @@ void TGame::ShowWonDialogAgain() {
 }
 
 str TGame::LevelScriptName() const {
-  return endless_ ? Format("assets/scripts/definitions/levels/arcade%d.lua", venue_)
-                  : Format("assets/scripts/definitions/levels/level%d.%d.lua", venue_, level_);
+  return endless_ ? str::Format("assets/scripts/definitions/levels/arcade%d.lua", venue_)
+                  : str::Format("assets/scripts/definitions/levels/level%d.%d.lua", venue_, level_);
 }
 
 void TGame::PushLevelScript() {

@@ -33,18 +33,6 @@ namespace {
 
 constexpr const char* kCleanupEffect = "fx/fx_cleanup_time.lua";
 
-str Format(const char* format, int a) {
-  str text;
-  text.Printf(format, a);
-  return text;
-}
-
-str Format(const char* format, int a, int b) {
-  str text;
-  text.Printf(format, a, b);
-  return text;
-}
-
 // The station name without its upgrade digit.
 str BaseName(const str& name) { return name.length() > 0 ? name.Substr(0, name.length() - 1) : name; }
 
@@ -53,17 +41,17 @@ str BaseName(const str& name) { return name.length() > 0 ? name.Substr(0, name.l
 void TGame::PrepareIntro() {
   str texts[4];
   if (!endless_) {
-    texts[0] = Text(Format("introText%d.%d", venue_, level_));
-    texts[1] = Text(Format("winText%d.%d", venue_, level_));
-    texts[2] = Text(Format("loseText%d.%d", venue_, level_));
+    texts[0] = Text(str::Format("introText%d.%d", venue_, level_));
+    texts[1] = Text(str::Format("winText%d.%d", venue_, level_));
+    texts[2] = Text(str::Format("loseText%d.%d", venue_, level_));
   } else {
-    texts[0] = Text(Format("arcadeNoteText%d", venue_));
-    texts[2] = Text(Format("arcadeLoseText%d", venue_));
+    texts[0] = Text(str::Format("arcadeNoteText%d", venue_));
+    texts[2] = Text(str::Format("arcadeLoseText%d", venue_));
   }
   dialog_->SetupTexts(kPopupBackground, texts[0], texts[1], texts[2], texts[3], endless_, false);
   dialog_->SetPosition(0, 0);
   if (!endless_) {
-    dialog_->SetTitle(Text("current_level2") + Format(" %d.%d\n\n", venue_, level_));
+    dialog_->SetTitle(Text("current_level2") + str::Format(" %d.%d\n\n", venue_, level_));
   } else if (scoreBoard_) {
     scoreBoard_->ShowScore(true);
   }
