@@ -69,6 +69,17 @@ void THiscoreSubmit::SetPreset() {
   SetGlobal(L, "gEligibleScore", score);
 }
 
+void THiscoreSubmit::ClearPreset() {
+  lua_State* L = globals_.GetState();
+  if (!L) return;
+  for (const char* name : {"gNameEdit", "gAccountEdit", "gPassEdit", "gRemember", "gEligibleScore"}) {
+    TLuaStackGuard guard(L);
+    lua_pushstring(L, name);
+    lua_pushnil(L);
+    lua_settable(L, LUA_GLOBALSINDEX);
+  }
+}
+
 str THiscoreSubmit::GetBestScore() {
   int score = 0;
   int rank = 0;
@@ -78,6 +89,9 @@ str THiscoreSubmit::GetBestScore() {
 }
 
 void THiscoreSubmit::SubmitToServer(const char* name, const char* accountName, const char* password, bool remember) {
+  // A second call while the first is under way would replace its request, and the
+  // first answer would never be seen.
+  if (submitting_) return;
   const int what = TQzHiscores::kSubmitScore | TQzHiscores::kSubmitMedals;
   bool started = false;
   if (client_) {

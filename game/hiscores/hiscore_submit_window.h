@@ -3,7 +3,9 @@
 // hiscore service. Its layout comes from "scripts/hiscoresubmit.lua", which must define
 // SwitchModes(contacting): false shows the entry form, true the "contacting" view. The
 // form starts filled from script globals that the window sets as values (never pasted
-// into script text): gNameEdit, gAccountEdit, gPassEdit, gRemember, gEligibleScore.
+// into script text): gNameEdit, gAccountEdit, gPassEdit, gRemember, gEligibleScore. They
+// are cleared once the form's script has read them, so a remembered password does not
+// stay readable by every later screen script.
 //
 // While it lives the script finds "SubmitToServer" and "GetBestScore"; it polls the client
 // every 20 ms once a submission is under way and closes itself when the service answered.
@@ -29,8 +31,10 @@ class THiscoreSubmit : public TModalWindow {
   bool HandleMessage(TMessage* message) override;
   bool OnAnimate() override;
 
-  // Sets the form's preset globals in the window script.
+  // Sets the form's preset globals in the window script; ClearPreset takes them away
+  // again once the form's script has copied them into its fields.
   void SetPreset();
+  void ClearPreset();
   void SubmitToServer(const char* name, const char* accountName, const char* password, bool remember);
   str GetBestScore();
   bool IsSubmitting() const { return submitting_; }

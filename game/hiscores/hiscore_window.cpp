@@ -227,7 +227,9 @@ void THiscore::OpenSubmitWindow() {
   const str id = window->GetIdString();
   window->SetPreset();
   manager->PushModal(std::move(owned));
-  if (!manager->RunScriptInWindow(window, str(THiscoreSubmit::kScript))) {
+  const bool built = manager->RunScriptInWindow(window, str(THiscoreSubmit::kScript));
+  window->ClearPreset();
+  if (!built) {
     DebugLog("ERROR: The submission form '%s' could not be built", THiscoreSubmit::kScript);
     manager->PopModalsTo(id);
     return;

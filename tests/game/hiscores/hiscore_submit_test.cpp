@@ -52,11 +52,13 @@ TEST_F(HiscoreSubmitTest, TheFormStartsFromValuesThatNoNameCanTurnIntoScript) {
   ASSERT_NE(SubmitWindow(), nullptr);
   EXPECT_STREQ(SubmitWindow()->GetClassName(), "TModalWindow");
   EXPECT_EQ(Global("gHacked"), "(nil)");
-  EXPECT_EQ(Global("gNameEdit"), "x'); gHacked = true; --\"]]");
-  EXPECT_EQ(Global("gAccountEdit"), "");
-  EXPECT_EQ(Global("gPassEdit"), "");
-  EXPECT_EQ(Global("gRemember"), "false");
-  EXPECT_EQ(Global("gEligibleScore"), "600");
+  // The preset reached the fields and went: no later script finds it.
+  for (const char* preset : {"gNameEdit", "gAccountEdit", "gPassEdit", "gRemember", "gEligibleScore"})
+    EXPECT_EQ(Global(preset), "(nil)") << preset;
+  EXPECT_EQ(TextOf("accountedit"), "");
+  EXPECT_EQ(TextOf("passedit"), "");
+  ASSERT_EQ(Run("remembered = GetButtonToggleState( 'remember' )"), 0);
+  EXPECT_EQ(Global("remembered"), "false");
   ASSERT_EQ(Run("best = GetBestScore()"), 0);
   EXPECT_EQ(Global("best"), "600");
   EXPECT_EQ(TextOf("nameedit"), "x'); gHacked = true; --\"]]");
@@ -152,10 +154,16 @@ TEST_F(HiscoreSubmitTest, ARememberedAccountFillsTheNextFormUntilAnAnonymousSubm
   ClickOn("viewlocal");
   ClickOn("submit");
   ASSERT_NE(SubmitWindow(), nullptr);
-  EXPECT_EQ(Global("gAccountEdit"), "annacc");
-  EXPECT_EQ(Global("gPassEdit"), "s3cret");
-  EXPECT_EQ(Global("gRemember"), "true");
   EXPECT_EQ(TextOf("accountedit"), "annacc");
+  EXPECT_EQ(TextOf("passedit"), "s3cret");
+  ASSERT_EQ(Run("remembered = GetButtonToggleState( 'remember' )"), 0);
+  EXPECT_EQ(Global("remembered"), "true");
+  // The remembered password fills the field but is shown as stars and kept nowhere else.
+  auto* passEdit = dynamic_cast<TTextEdit*>(Find("passedit"));
+  ASSERT_NE(passEdit, nullptr);
+  EXPECT_EQ(std::string(passEdit->GetShownText().c_str()).find("s3cret"), std::string::npos);
+  EXPECT_EQ(Global("gPassEdit"), "(nil)");
+  EXPECT_EQ(Global("gAccountEdit"), "(nil)");
 
   SetField("accountedit", "");
   ClickOn("submittoserver");
@@ -213,7 +221,7 @@ TEST_F(HiscoreSubmitTest, WithNothingToSendTheFormSaysSoAndAsksNoOne) {
   MakeOnlineProfile("Ann");
   ASSERT_NE(OpenForm(), nullptr);
   ASSERT_NE(SubmitWindow(), nullptr);
-  EXPECT_EQ(Global("gEligibleScore"), "0");
+  EXPECT_EQ(TextOf("bestscore"), "table:submit_bestscore(0,)");
   ClickOn("submittoserver");
   EXPECT_TRUE(Shown("submiterror"));
   EXPECT_EQ(TextOf("submiterror"), "There is no new score to send.");
@@ -237,6 +245,45 @@ TEST_F(HiscoreSubmitTest, AfterTheListFailedTheFormStillOpensAndSends) {
   ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
   EXPECT_TRUE(Shown("congratulations"));
   EXPECT_FALSE(Shown("error"));
+}
+
+TEST_F(HiscoreSubmitTest, AFormSentWhileTheTableWaitsForTheListReadsItsOwnAnswer) {
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  FillPeer(kStory, 2);
+  peer_.SetFault(Fault::Slow);
+  peer_.SetSlowMs(200);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ClickOn("view");
+  ASSERT_EQ(window->GetState(), THiscore::kAskingCategories);
+  ClickOn("submit");
+  ASSERT_NE(SubmitWindow(), nullptr);
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  EXPECT_EQ(SubmitWindow(), nullptr);
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  // The score went in, and the table says so rather than reading another request's reply.
+  EXPECT_EQ(window->GetSubmissionResult(), THiscore::kListed);
+  EXPECT_TRUE(Shown("congratulations"));
+  EXPECT_EQ(TextOf("score1"), "1000");
+}
+
+TEST_F(HiscoreSubmitTest, ASecondSendWhileTheFirstIsUnderWayIsIgnored) {
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  peer_.SetFault(Fault::Slow);
+  peer_.SetSlowMs(200);
+  THiscore* window = OpenForm();
+  ASSERT_NE(window, nullptr);
+  ClickOn("submittoserver");
+  ASSERT_TRUE(TurnUntil([&] { return peer_.RequestCount() == 1; }));
+  ASSERT_EQ(Run("SubmitToServer( 'Ann', '', '', false )"), 0);
+  ASSERT_TRUE(WaitForForm());
+  EXPECT_EQ(SubmitWindow(), nullptr);
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  size_t submissions = 0;
+  for (const auto& request : peer_.Requests()) submissions += request.Field("action") == "submit";
+  EXPECT_EQ(submissions, 1u);
+  EXPECT_EQ(window->GetSubmissionResult(), THiscore::kListed);
 }
 
 TEST_F(HiscoreSubmitTest, ClosingTheTableUnderAnOpenFormLeavesTheFormHarmless) {

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/app/platform.h"
 #include "core/ui/message.h"
+#include "core/ui/text_block.h"
+#include "core/ui/text_window.h"
 #include "tests/support/log_capture.h"
 
 #include "tests/game/hiscores/hiscore_fixture.h"
@@ -191,6 +194,80 @@ TEST_F(HiscoreWindowTest, TheGlobalListCyclesAllSixModesAndAsksForEach) {
   EXPECT_EQ(requests[0].Field("type"), kStory);
   EXPECT_EQ(requests[1].Field("type"), "brellum-zint_endlessbrellumhard");
   EXPECT_EQ(requests[3].Field("type"), kEndless);
+}
+
+// The two settings that trim the screen: "hiscorelocal" (a build without the service's
+// notes) and "hiscoreanon" (no player pictures).
+struct TrimCase {
+  const char* name;
+  bool hiscoreLocal;
+  bool hiscoreAnon;
+};
+
+class HiscoreTrimTest : public HiscoreWindowTest, public testing::WithParamInterface<TrimCase> {
+ protected:
+  ~HiscoreTrimTest() override {
+    TPlatform::SetConfig("hiscorelocal", "0");
+    TPlatform::SetConfig("hiscoreanon", "0");
+  }
+};
+
+TEST_P(HiscoreTrimTest, TheSettingsHideTheNotesAndPicturesTheyName) {
+  const TrimCase& c = GetParam();
+  TPlatform::SetConfig("hiscorelocal", c.hiscoreLocal ? "1" : "0");
+  TPlatform::SetConfig("hiscoreanon", c.hiscoreAnon ? "1" : "0");
+  MakeOnlineProfile("Ann").LogHighScore(500, true, true);
+  FillPeer(kStory, 3);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TextOf("name1"), "Ann");
+  EXPECT_EQ(Shown("local"), !c.hiscoreLocal);
+  EXPECT_EQ(Shown("topplayers"), c.hiscoreLocal);
+  EXPECT_EQ(Shown("info"), !c.hiscoreLocal);
+  EXPECT_EQ(Shown("eligible"), !c.hiscoreLocal);
+  EXPECT_EQ(Shown("eligibleasterisk"), !c.hiscoreLocal);
+
+  // The service's list, reached directly: the screen's own "view" button stays hidden
+  // when only local tables are offered.
+  TMessage view(kButtonPress, "view", nullptr);
+  window->HandleMessage(&view);
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  EXPECT_EQ(TextOf("name1"), "p0");
+  EXPECT_EQ(Shown("global"), !c.hiscoreLocal);
+  EXPECT_EQ(Shown("p1_1"), !c.hiscoreLocal && !c.hiscoreAnon);
+  EXPECT_EQ(Shown("p1_3"), !c.hiscoreLocal && !c.hiscoreAnon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, HiscoreTrimTest,
+                         testing::Values(TrimCase{"plain", false, false}, TrimCase{"local", true, false},
+                                         TrimCase{"anonymous", false, true}, TrimCase{"both", true, true}),
+                         [](const testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HiscoreWindowTest, ALongNameShrinksUntilItFitsItsRow) {
+  MakeOnlineProfile();
+  peer_.AddScore(kStory, "short", 900);
+  peer_.AddScore(kStory, "AVeryLongPlayerNameThatGoesOnAndOnAndOnWithoutEnd", 800);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ViewGlobal(window);
+  for (const char* row : {"name1", "name2"}) {
+    TText* name = CastToText(Find(row));
+    ASSERT_NE(name, nullptr);
+    TRect bounds;
+    name->GetTextBounds(bounds);
+    const TRect& box = name->GetRect();
+    EXPECT_LT(bounds.right, box.right - box.left) << row;
+    EXPECT_GE(bounds.top, 0) << row;
+    EXPECT_LE(bounds.bottom, box.bottom - box.top) << row;
+  }
+  // At the starting size the long name would not have fitted.
+  TText* longName = CastToText(Find("name2"));
+  longName->GetBlock()->SetFontSize(20);
+  TRect full;
+  longName->GetTextBounds(full);
+  const TRect& box = longName->GetRect();
+  EXPECT_FALSE(full.right < box.right - box.left && full.top >= 0 && full.bottom <= box.bottom - box.top)
+      << full.left << "," << full.top << "," << full.right << "," << full.bottom;
 }
 
 struct ScrollCase {
