@@ -86,6 +86,10 @@ TCustomerEntry ReadCustomerEntry(const TLuaTable& entry) {
   TCustomerEntry e;
   e.typeName = entry.GetString("sName", "");
   e.arrivalDelaySeconds = ReadInt(entry, "nDelaySecond");
+  if (e.arrivalDelaySeconds < 0) {
+    DebugLog("Customer \"%s\": \"nDelaySecond\" is %d; it comes at once", e.typeName.c_str(), e.arrivalDelaySeconds);
+    e.arrivalDelaySeconds = 0;
+  }
   e.towelAt = ParseEventThresholds(entry.GetString("sTowelEvent", "").c_str());
   e.brokenAt = ParseEventThresholds(entry.GetString("sBrokenEvent", "").c_str());
   e.sweatAt = ParseEventThresholds(entry.GetString("sSweatEvent", "").c_str());

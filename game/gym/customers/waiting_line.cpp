@@ -126,7 +126,8 @@ void TWaitingLine::LetInDueCustomers(uint32_t playTimeMs) {
   // A copy, so that whatever entering the queue changes cannot disturb the walk.
   for (const CustomerPtr& customer : CustomerList(schedule_)) {
     if (customer == carried) continue;
-    const uint32_t due = static_cast<uint32_t>(customer->GetArrivalDelay()) * 1000u;
+    // A negative delay comes at once and a huge one late, rather than never or early.
+    const uint64_t due = static_cast<uint64_t>(std::max(customer->GetArrivalDelay(), 0)) * 1000u;
     if (playTimeMs < due) continue;
     if (!EnterQueue(customer)) continue;  // no room yet: tried again next time
     LayoutQueue();

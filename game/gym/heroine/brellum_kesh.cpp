@@ -145,18 +145,21 @@ TKeshTask TBrellumKesh::TaskFor(TBrellumStateAnim* target) {
     task.station = dynamic_cast<TStations*>(target);
   else
     task.item = dynamic_cast<TRequestItem*>(target);
+  if (task.item)
+    if (const std::shared_ptr<TSprite> owner = task.item->weak_from_this().lock())
+      task.itemLifetime = std::static_pointer_cast<TRequestItem>(owner);
   return task;
 }
 
 void TBrellumKesh::ChangePendingTasks(const TKeshTask& task, int delta) {
-  if (task.item) task.item->SetPendingTasks(task.item->GetPendingTasks() + delta);
+  if (TRequestItem* item = task.LiveItem()) item->SetPendingTasks(item->GetPendingTasks() + delta);
   if (task.machine) task.machine->SetPendingTasks(task.machine->GetPendingTasks() + delta);
   if (task.shower) task.shower->SetPendingTasks(task.shower->GetPendingTasks() + delta);
   if (task.station) task.station->SetPendingTasks(task.station->GetPendingTasks() + delta);
 }
 
 void TBrellumKesh::AdvanceTaskNumber(const TKeshTask& task) {
-  if (task.item) task.item->AdvanceTaskNumber();
+  if (TRequestItem* item = task.LiveItem()) item->AdvanceTaskNumber();
   if (task.machine) task.machine->AdvanceTaskNumber();
   if (task.shower) task.shower->AdvanceTaskNumber();
   if (task.station) task.station->AdvanceTaskNumber();
@@ -225,14 +228,33 @@ void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
     const TRect bounds = task.station->GetBounds(-1);
     targetX_ = homeX_ = bounds.left - task.station->GetWidth() / 4;
     targetY_ = homeY_ = bounds.bottom;
-  } else if (task.item) {
-    const TRect bounds = NeutralBounds(*task.item, -1);
+  } else if (TRequestItem* item = task.LiveItem()) {
+    const TRect bounds = NeutralBounds(*item, -1);
     targetX_ = bounds.left + (bounds.right - bounds.left) / 2;
     targetY_ = bounds.top + 5;
   }
 }
 
+bool TBrellumKesh::IsStale(const TKeshTask& task) const {
+  if (!task.item) return false;
+  const TRequestItem* item = task.LiveItem();
+  // Gone, in her own hands, or kept by a station: nothing lies there to pick up.
+  return !item || item->GetParent() == this || dynamic_cast<const TStations*>(item->GetParent()) != nullptr;
+}
+
+void TBrellumKesh::DropStaleTasks() {
+  bool dropped = false;
+  while (!queue_.empty() && IsStale(queue_.front())) {
+    ChangePendingTasks(queue_.front(), -1);
+    queue_.pop_front();
+    dropped = true;
+  }
+  if (dropped)
+    for (const TKeshTask& queued : queue_) AdvanceTaskNumber(queued);
+}
+
 void TBrellumKesh::StartNextTask() {
+  DropStaleTasks();
   if (queue_.empty()) {
     if (!busy_) {
       facing_ = kFront;
@@ -415,7 +437,10 @@ void TBrellumKesh::RunArrival(const TKeshTask& task) {
     ArriveStation(task.station);
   } else {
     goHomePending_ = false;
-    if (task.item) ArriveItem(task.item);
+    if (IsStale(task))
+      ChangePendingTasks(task, -1);
+    else if (TRequestItem* item = task.LiveItem())
+      ArriveItem(item);
   }
 }
 

@@ -170,6 +170,10 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
   static void ChangePendingTasks(const TKeshTask& task, int delta);
   static void AdvanceTaskNumber(const TKeshTask& task);
   void RunArrival(const TKeshTask& task);
+  // An item task whose item no longer lies where she was sent.
+  bool IsStale(const TKeshTask& task) const;
+  // Drops the stale tasks at the front of her queue, lowering their items' badges.
+  void DropStaleTasks();
   void EndTraining();
 
   // Station actions (kesh_actions.cpp); true when she did something.

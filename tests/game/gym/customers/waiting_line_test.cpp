@@ -68,6 +68,20 @@ TEST_F(WaitingLineTest, CustomersEnterWhenTheirDelayHasPassed) {
   EXPECT_EQ(line_->GetScheduledCount(), 3);
 }
 
+// A broken delay in the level data must neither keep a customer out for good (the level
+// could never end) nor wrap around and bring it early.
+TEST_F(WaitingLineTest, ANegativeDelayComesAtOnceAndAHugeOneNeverEarly) {
+  auto negative = Scheduled(-3);
+  EXPECT_EQ(negative->GetArrivalDelay(), 0);
+  auto huge = Scheduled(5000000);  // its milliseconds pass the 32-bit range
+  Step(200, 200);
+  ASSERT_EQ(line_->GetQueue().size(), 1u);
+  EXPECT_EQ(line_->GetQueue().front(), negative);
+  Step(200, 800000000u);
+  EXPECT_EQ(line_->GetQueue().size(), 1u) << "a wrapped delay would have let it in after nine days";
+  (void)huge;
+}
+
 TEST_F(WaitingLineTest, TheLineActsOnlyOncePerTwoHundredMilliseconds) {
   Scheduled(0);
   Step(150, 150);

@@ -249,6 +249,43 @@ TEST_F(HeroineLevelTest, SheHandsAFreshBottleToAWorkingCustomerAndKeepsHerQueue)
   EXPECT_EQ(kesh_->GetCurrentTask()->item, later.get());
 }
 
+// A bottle clicked again while an earlier task still heads for it: by the time she reaches the
+// second click it lies in the station (when there was room) or is gone (when there was none).
+// Either way that task has nothing left to pick up.
+TEST_F(HeroineLevelTest, ABottleClickedTwiceIsNotPickedUpAgainOnceItWentBack) {
+  auto station = WaterStation();
+  ASSERT_NE(station, nullptr);
+  const int full = station->GetMaxItems();
+  ASSERT_EQ(station->GetAvailableItems(), full);
+  struct Case {
+    int takenOut;      // room made in the station before the bottles go back
+    bool keptByStation;
+  } const cases[] = {{0, false}, {2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.takenOut);
+    for (int i = 0; i < c.takenOut; ++i) ASSERT_NE(station->TakeItem(), nullptr);
+    auto first = FloorBottle(560, 320);
+    auto second = FloorBottle(500, 320);
+    const std::weak_ptr<TRequestItem> watched = second;
+    kesh_->AddTask(first.get());
+    kesh_->AddTask(second.get());
+    kesh_->AddTask(station.get());
+    kesh_->AddTask(second.get());
+    ASSERT_EQ(kesh_->GetTaskCount(), 4);
+    first.reset();
+    second.reset();
+    ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy(); }));
+    StepFor(200);
+    EXPECT_EQ(kesh_->GetHandItemCount(), 0) << "nothing was taken from the station behind its back";
+    EXPECT_EQ(station->GetAvailableItems(), full);
+    EXPECT_EQ(!watched.expired(), c.keptByStation);
+    if (auto kept = watched.lock()) {
+      EXPECT_EQ(kept->GetParent(), station.get());
+      EXPECT_EQ(kept->GetPendingTasks(), 0);
+    }
+  }
+}
+
 TEST_F(HeroineLevelTest, SheFixesAShowerInDisasterInOneSecond) {
   ASSERT_FALSE(game_->GetShowers().empty());
   auto shower = game_->GetShowers().front();
