@@ -11,6 +11,7 @@
 #include "game/app/game_window_types.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/gym/level/game.h"
 #include "tests/game/bot/level_bot.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -60,7 +61,7 @@ class BotBench : public gym_test::GymTest {
     if (!game) return result;
     LevelBot bot(*game, [this](int type, int x, int y) { Send(type, x, y); }, idle);
     const int limit = endless ? kEndlessLimitMs : kStoryLimitMs;
-    int goal = 0;
+    const int firstLevel = game->GetLevel();
     for (int played = 0; played < limit + 60000; played += TGame::kUpdatePeriodMs) {
       game = Game();
       if (!game) break;
@@ -70,12 +71,10 @@ class BotBench : public gym_test::GymTest {
         result.won = state == kLevelWon;
         break;
       }
-      if (endless && game->GetPassGoal() > goal) {
-        if (goal > 0) ++result.endlessGoalRaises;
-        goal = game->GetPassGoal();
-      }
+      // Each goal reached in endless play raises the goal and counts a level up.
+      if (endless) result.endlessGoalRaises = game->GetLevel() - firstLevel;
       result.score = game->GetScore();
-      result.passGoal = game->GetPassGoal();
+      result.passGoal = endless && game->GetScoreBoard() ? game->GetScoreBoard()->GetGoal() : game->GetPassGoal();
       result.expertGoal = game->GetExpertGoal();
       result.served = game->GetCustomerTally(0);
       result.lost = game->GetCustomerTally(1);
@@ -95,7 +94,8 @@ class BotBench : public gym_test::GymTest {
 
   // One line of what the level shows: for following a bot that does not do what it should.
   static void Trace(const TGame& game, int played) {
-    std::printf("t=%d state=%d score=%d cust:", played / 1000, game.GetState(), game.GetScore());
+    std::printf("t=%d state=%d score=%d cleanup=%d hint=%d cust:", played / 1000, game.GetState(), game.GetScore(),
+                game.GetCleanupCount(), game.IsCleanupHintOn());
     for (const auto& c : game.GetCustomers()) {
       const TRect hit = c->GetHitRect();
       std::printf(" [%s v%d s%d r%d e%d (%d,%d,%d,%d) m%d]", c->GetTypeName().c_str(), c->IsVisible(), c->GetState(),
@@ -103,8 +103,8 @@ class BotBench : public gym_test::GymTest {
     }
     std::printf(" mach:");
     for (const auto& m : game.GetMachines())
-      std::printf(" [k%d t%d s%d v%d at %d,%d]", m->GetKindNumber(), m->GetWorkOutType(), m->GetState(), m->IsVisible(),
-                  m->GetPosition().x, m->GetPosition().y);
+      std::printf(" [k%d t%d s%d v%d at %d,%d c%d p%d]", m->GetKindNumber(), m->GetWorkOutType(), m->GetState(),
+                  m->IsVisible(), m->GetPosition().x, m->GetPosition().y, m->GetCustomer() != nullptr, m->IsDirtPending());
     std::printf("\n");
   }
 
@@ -115,12 +115,13 @@ class BotBench : public gym_test::GymTest {
   }
 
   static void PrintHeader() {
-    std::printf("%-10s %7s %6s %7s %7s %5s %-5s %8s\n", "level", "score", "pass", "expert", "served", "lost",
-                "won", "time s");
+    std::printf("%-10s %7s %6s %7s %7s %5s %-5s %8s %7s\n", "level", "score", "pass", "expert", "served", "lost",
+                "result", "time s", "raises");
   }
   static void PrintRow(const LevelResult& r) {
-    std::printf("%-10s %7d %6d %7d %7d %5d %-5s %8d%s\n", r.name.c_str(), r.score, r.passGoal, r.expertGoal, r.served,
-                r.lost, r.won ? "won" : "lost", r.simulatedMs / 1000, r.ended ? "" : " (stopped)");
+    std::printf("%-10s %7d %6d %7d %7d %5d %-6s %8d %7d%s\n", r.name.c_str(), r.score, r.passGoal, r.expertGoal,
+                r.served, r.lost, r.won ? "won" : "lost", r.simulatedMs / 1000, r.endlessGoalRaises,
+                r.ended ? "" : " (stopped)");
   }
 
   // The assets are read from the project's own folder.

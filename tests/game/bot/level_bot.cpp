@@ -40,9 +40,10 @@ bool FindPoint(int x, int y, Hit&& hit, int& outX, int& outY) {
   return false;
 }
 
+// Waiting in line, standing by a machine whose goals are done, or warming up on a mat.
 bool IsWaitingForSeat(const TBrellumCustomer& customer) {
   return customer.IsVisible() && !customer.IsGone() && !customer.IsCarried() && !customer.HasShowered() &&
-         customer.IsPickable() && customer.GetRequest() <= TBrellumCustomer::kRequestNone;
+         (customer.IsPickable() || customer.IsStretching()) && customer.GetRequest() <= TBrellumCustomer::kRequestNone;
 }
 
 bool IsReadyForShower(const TBrellumCustomer& customer) {
@@ -64,7 +65,8 @@ void LevelBot::Tick() {
   // One action per decision: a hand does one thing at a time.
   if (ServeRequests()) return;
   if (SeatCustomers()) return;
-  CleanUp();
+  if (CleanUp()) return;
+  GiveWater();
 }
 
 // ---- Dialogs and the screen's buttons ----------------------------------------------------
@@ -158,6 +160,21 @@ bool LevelBot::SeatCustomers() {
 bool LevelBot::CleanUp() {
   if (HeroineIsBusy()) return false;
   int x = 0, y = 0;
+  // A used bottle or towel in her hands goes back to its station.
+  const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
+  for (const auto& item : {heroine->GetFirstHandItem(), heroine->GetSecondHandItem()}) {
+    if (!item || item->GetFrame() == TRequestItem::kFrameFresh) continue;
+    const std::shared_ptr<TStations> station = StationOfItem(item->GetItemKind());
+    if (station && PointOnStation(*station, x, y)) {
+      ClickAt(x, y);
+      return true;
+    }
+  }
+  for (const auto& item : game_.GetFloorItems())
+    if (item->IsVisible() && PointOnItem(*item, x, y)) {
+      ClickAt(x, y);
+      return true;
+    }
   for (const auto& shower : game_.GetShowers())
     if (shower->IsVisible() && shower->IsInDisaster() && PointOnShower(*shower, x, y)) {
       ClickAt(x, y);
@@ -172,10 +189,37 @@ bool LevelBot::CleanUp() {
   return false;
 }
 
+bool LevelBot::GiveWater() {
+  if (HeroineIsBusy()) return false;
+  int x = 0, y = 0;
+  for (const auto& customer : game_.GetCustomers()) {
+    const std::shared_ptr<TMachines> machine = customer->GetMachine();
+    if (!machine || !customer->IsWorkingOut() || customer->GetRequest() > TBrellumCustomer::kRequestShower) continue;
+    if (customer->GetEnergy() * 2 > customer->GetMaxEnergy() || customer->HasHadEnoughWater()) continue;
+    if (!HeroineHolds(TRequestItem::kItemWater)) {
+      const std::shared_ptr<TStations> station = StationOfItem(TRequestItem::kItemWater);
+      if (!station || station->GetAvailableItems() == 0 || !PointOnStation(*station, x, y)) return false;
+      ClickAt(x, y);
+      return true;
+    }
+    if (!PointOnMachine(*machine, x, y)) continue;
+    ClickAt(x, y);
+    return true;
+  }
+  return false;
+}
+
 // ---- What the bot reads ----------------------------------------------------------------------
 
 std::shared_ptr<TStations> LevelBot::StationFor(int request) const {
-  const int kind = request == TBrellumCustomer::kRequestTowel ? TStations::kStationTowel : TStations::kStationJuice;
+  return StationOfItem(request == TBrellumCustomer::kRequestTowel ? TRequestItem::kItemTowel : TRequestItem::kItemJuice);
+}
+
+std::shared_ptr<TStations> LevelBot::StationOfItem(int itemKind) const {
+  const int kind = itemKind == TRequestItem::kItemWater   ? TStations::kStationWater
+                   : itemKind == TRequestItem::kItemTowel ? TStations::kStationTowel
+                   : itemKind == TRequestItem::kItemJuice ? TStations::kStationJuice
+                                                          : TStations::kStationNone;
   for (const auto& station : game_.GetStations())
     if (station->IsVisible() && station->GetStationKind() == kind) return station;
   return nullptr;
@@ -207,6 +251,11 @@ bool LevelBot::PointOnStation(const TStations& station, int& x, int& y) const {
 bool LevelBot::PointOnShower(const TShower& shower, int& x, int& y) const {
   const TGamePoint at = shower.GetPosition();
   return FindPoint(at.x, at.y, [&](const TGamePoint& p) { return shower.IsOnShower(p); }, x, y);
+}
+
+bool LevelBot::PointOnItem(TRequestItem& item, int& x, int& y) const {
+  const TGamePoint at = item.GetPosition();
+  return FindPoint(at.x, at.y, [&](const TGamePoint& p) { return item.IsOnItem(p); }, x, y);
 }
 
 bool LevelBot::PointOnCustomer(TBrellumCustomer& customer, int& x, int& y) const {

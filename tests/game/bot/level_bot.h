@@ -4,7 +4,9 @@
 // them to the window manager. It presses the level dialog's buttons, skips the tutorial,
 // drags waiting customers to free machines that serve their goals (a machine of their own
 // colour first) and finished ones to a free shower, sends the heroine to fetch what a
-// customer asks for and then to that customer, and to dirty machines and broken showers.
+// customer asks for and then to that customer, to pick used bottles and towels off the
+// floor and take them back, to dirty machines and broken showers, and brings water to
+// tired customers.
 //
 // The bot is told nothing the screen does not show; it decides once every few updates.
 #pragma once
@@ -18,6 +20,7 @@
 class TBrellumCustomer;
 class TGame;
 class TMachines;
+class TRequestItem;
 class TShower;
 class TStations;
 class TWindow;
@@ -48,6 +51,7 @@ class LevelBot {
   bool ServeRequests();
   bool CleanUp();
   bool SeatCustomers();
+  bool GiveWater();
 
   // A press and release on the point (a click), or a drag from one point to another in a
   // few moves, as a hand does.
@@ -59,9 +63,11 @@ class LevelBot {
   bool PointOnMachine(const TMachines& machine, int& x, int& y) const;
   bool PointOnStation(const TStations& station, int& x, int& y) const;
   bool PointOnShower(const TShower& shower, int& x, int& y) const;
+  bool PointOnItem(TRequestItem& item, int& x, int& y) const;
   bool PointOnCustomer(TBrellumCustomer& customer, int& x, int& y) const;
 
   std::shared_ptr<TStations> StationFor(int request) const;
+  std::shared_ptr<TStations> StationOfItem(int itemKind) const;
   bool HeroineHolds(int itemKind) const;
   bool HeroineIsBusy() const;
 
