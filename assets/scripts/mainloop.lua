@@ -15,6 +15,8 @@ return function()
       DoModal( "scripts/options.lua" )
     elseif choice == "players" then
       DoModal( "scripts/chooseplayer.lua" )
+    elseif choice == "hiscores" then
+      DoModal( "scripts/hiscores.lua" )
     elseif choice == "moregames" then
       DoModal( "scripts/xsell.lua" )
     elseif not gMenuBuilt then

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <system_error>
 
 #include "core/base/log.h"
 #include "core/io/file.h"
@@ -147,7 +148,13 @@ void TSimpleHttp::Start(int flags) {
   record->flags = flags;
   record->post = post_;
   request_ = record;
-  worker_ = std::thread([record] { RunRequest(*record); });
+  try {
+    worker_ = std::thread([record] { RunRequest(*record); });
+  } catch (const std::system_error& error) {
+    // Out of threads: the request fails like an unreachable peer instead of ending the program.
+    DebugLog("HTTP: no worker thread for the request (%s)", error.what());
+    record->status = kNetworkError;
+  }
 }
 
 int TSimpleHttp::GetStatus() { return request_ ? request_->status.load() : kNetworkError; }

@@ -2,6 +2,7 @@
 
 #include "core/io/xml_escape.h"
 #include "core/io/xml_node.h"
+#include "core/online/hiscore_xml_text.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string WithInner(TXmlNode& element, const std::string& inner) {
   endTag += '>';
   const size_t at = text.rfind(endTag);
   if (at != std::string::npos) text.insert(at, inner);
-  return kDeclaration + text;
+  return kDeclaration + ReferenceCharactersNotBytes(text);
 }
 
 }  // namespace

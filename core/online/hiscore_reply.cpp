@@ -4,6 +4,7 @@
 
 #include "core/base/log.h"
 #include "core/io/xml_node.h"
+#include "core/online/hiscore_xml_text.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ std::string Attribute(const TXmlNode& node, const char* name) { return node.GetA
 
 // Parses the content and checks its "hiscore" element; answers that element, or null.
 const TXmlNode* CheckReply(TXmlNode& document, const char* content, HiscoreReplyCheck& check) {
-  document.ParseString(content ? content : "");
+  document.ParseString(ResolveCharacterReferences(content ? content : "").c_str());
   const TXmlNode* hiscore = document.FindChild("hiscore");
   if (!hiscore) {
     DebugLog("HiScore XML parsing error!");

@@ -5,6 +5,7 @@
 #include "core/ui/window_manager.h"
 #include "game/app/game_level_hooks.h"
 #include "game/gym/level/game.h"
+#include "game/hiscores/hiscore_window.h"
 #include "game/screens/main_menu.h"
 #include "game/screens/options_window.h"
 #include "game/screens/player_windows.h"
@@ -14,13 +15,12 @@
 
 namespace {
 
-// A type with a null creator (the hiscore window) plugs in here as its class is written.
 const TGameWindowType kTypes[] = {
     {"GameWindow", &TGame::ClassId},
     {"MainMenu", &TMainMenu::ClassId},
     {"OptionsWindow", &TOptions::ClassId},
     {"Slider", &TSlider::ClassId},
-    {"HiscoreWindow", nullptr},
+    {"HiscoreWindow", &THiscore::ClassId},
     {"ChoosePlayerWindow", &TChoosePlayer::ClassId},
     {"TextEdit", &TCustomTextEdit::ClassId},
     {"KRButton", &KRButton::ClassId},

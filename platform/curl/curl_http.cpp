@@ -64,6 +64,9 @@ HttpOutcome CurlHttp::Perform(const HttpRequest& request, const HttpSink& sink,
   curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, reason);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  // A transfer let go of while its host name is still being looked up must not wait for
+  // the look-up: the owner joins this worker, and a slow name server would freeze it.
+  curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);

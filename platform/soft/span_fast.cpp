@@ -435,7 +435,7 @@ namespace {
 // A run reading one texel per pixel along a texture row: the weights of the four texels are
 // the same for every pixel, and each column blended down serves two neighbouring pixels.
 template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
-void DrawUnitStepRun(const PixelPipeline& p, const Sse2Finisher<AlphaFromFactor, Blend>& finish, const TexelRun& run,
+[[gnu::always_inline]] inline void DrawUnitStepRun(const PixelPipeline& p, const Sse2Finisher<AlphaFromFactor, Blend>& finish, const TexelRun& run,
                      uint32_t* out) {
   const TextureView& tv = p.texture;
   const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
@@ -515,18 +515,104 @@ void DrawBoundRun(const BoundSpans& bound, int y, const TexelRun& run) {
   }
 }
 
+// A sprite's rows. Runs of about one texel per pixel along a texture row (its picture
+// drawn unscaled, or off by a rounding) read each row's texels straight from the
+// edge-padded picture; anything else goes run by run through DrawBoundRun.
+template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
+void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count) {
+  const int32_t du = bound.u_.delta, dv = bound.v_.delta;
+  const PixelPipeline& p = *bound.pipeline_;
+  const TextureView& tv = p.texture;
+  const TextureView& padded = p.edgePadded;
+  // Pixel k of a run reads u0 + k du = (u0 + k drift) + k texels: while the first part
+  // keeps its texel and weight (all but its lowest byte, which sampling never reads), the
+  // pixels read one texel each along the row with the same weights.
+  const int32_t drift = du - 0x10000;
+  if (dv != 0 || drift <= -256 || drift >= 256 || !padded.texels) {
+    for (int i = 0; i < count; ++i) {
+      const RowRun& r = runs[i];
+      DrawBoundRun<Linear, AlphaFromFactor, Blend>(bound, r.y, TexelRun{r.x0, r.x1, r.u0, du, r.v0, dv});
+    }
+    return;
+  }
+  const auto finish = MakeFinisher<AlphaFromFactor, Blend>(p, bound.colour_);
+  const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
+  const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(tv.alphaOr));
+  // Pixels [x0, x1) of row y reading from u0 on, one texel per pixel.
+  auto unitStep = [&](int y, int x0, int x1, int32_t u0, int32_t v0) {
+    const int n = x1 - x0;
+    const int column = u0 >> 16;
+    // Pixel k reads columns column + k and, filtered, the next one: all inside the padding.
+    if (column < -1 || column + n + 1 > tv.width + 1) {
+      DrawBoundRun<Linear, AlphaFromFactor, Blend>(bound, y, TexelRun{x0, x1, u0, 0x10000, v0, 0});
+      return;
+    }
+    const int ty = v0 >> 16;
+    const uint32_t* r0 = padded.texels + AddressTexel<kTextureAddressClamp>(ty, tv.height) * padded.pitch + column + 1;
+    uint32_t* out = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(y) * p.targetPitch) + x0;
+    if constexpr (!Linear) {
+      CopyRowTexels(r0, 0, n, alphaOr, texelOr, finish, out);
+    } else {
+      const uint32_t* r1 =
+          padded.texels + AddressTexel<kTextureAddressClamp>(ty + 1, tv.height) * padded.pitch + column + 1;
+      const uint32_t fx = (static_cast<uint32_t>(u0) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v0) >> 8) & 0xFF;
+      const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
+      const __m128i wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
+      auto down = [&](__m128i upper, __m128i lower) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1)), 8);
+      };
+      auto across = [&](__m128i left, __m128i right) {
+        return _mm_or_si128(
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8), texelOr);
+      };
+      BlendRowTexels(r0, r1, 0, n, down, across, finish, out);
+    }
+  };
+  for (int i = 0; i < count; ++i) {
+    const RowRun& r = runs[i];
+    if (drift == 0) {
+      unitStep(r.y, r.x0, r.x1, r.u0, r.v0);
+      continue;
+    }
+    // Cut the run where the drifting part moves on to the next weight (at most one step a
+    // pixel, as the drift is below 256).
+    int from = r.x0;
+    uint32_t start = static_cast<uint32_t>(r.u0), drifted = start;
+    for (int x = r.x0 + 1; x < r.x1; ++x) {
+      const uint32_t next = drifted + static_cast<uint32_t>(drift);
+      if ((next >> 8) != (drifted >> 8)) {
+        unitStep(r.y, from, x, static_cast<int32_t>(start), r.v0);
+        from = x;
+        start = next + static_cast<uint32_t>(x - r.x0) * 0x10000u;
+      }
+      drifted = next;
+    }
+    unitStep(r.y, from, r.x1, static_cast<int32_t>(start), r.v0);
+  }
+}
+
 namespace {
 
+// The run and the runs function of one set of states.
+struct BoundDrawers {
+  void (*run)(const BoundSpans&, int, const TexelRun&);
+  void (*runs)(const BoundSpans&, const RowRun*, int);
+};
+
+template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
+constexpr BoundDrawers kDrawers{&DrawBoundRun<Linear, AlphaFromFactor, Blend>,
+                                &DrawBoundRuns<Linear, AlphaFromFactor, Blend>};
+
 template <bool Linear, bool AlphaFromFactor>
-auto PickBoundBlend(FastBlend blend) -> void (*)(const BoundSpans&, int, const TexelRun&) {
+BoundDrawers PickBoundBlend(FastBlend blend) {
   switch (blend) {
-    case FastBlend::None: return &DrawBoundRun<Linear, AlphaFromFactor, FastBlend::None>;
-    case FastBlend::SourceAlpha: return &DrawBoundRun<Linear, AlphaFromFactor, FastBlend::SourceAlpha>;
-    case FastBlend::Add: return &DrawBoundRun<Linear, AlphaFromFactor, FastBlend::Add>;
-    case FastBlend::Subtract: return &DrawBoundRun<Linear, AlphaFromFactor, FastBlend::Subtract>;
-    case FastBlend::Multiply: return &DrawBoundRun<Linear, AlphaFromFactor, FastBlend::Multiply>;
+    case FastBlend::None: return kDrawers<Linear, AlphaFromFactor, FastBlend::None>;
+    case FastBlend::SourceAlpha: return kDrawers<Linear, AlphaFromFactor, FastBlend::SourceAlpha>;
+    case FastBlend::Add: return kDrawers<Linear, AlphaFromFactor, FastBlend::Add>;
+    case FastBlend::Subtract: return kDrawers<Linear, AlphaFromFactor, FastBlend::Subtract>;
+    case FastBlend::Multiply: return kDrawers<Linear, AlphaFromFactor, FastBlend::Multiply>;
   }
-  return nullptr;
+  return {};
 }
 
 }  // namespace
@@ -534,14 +620,18 @@ auto PickBoundBlend(FastBlend blend) -> void (*)(const BoundSpans&, int, const T
 
 bool BoundSpans::Bind(const PixelPipeline& p, const SpanMode& m, const float* colour, float ds, float dt) {
   draw_ = nullptr;
+  drawRuns_ = nullptr;
 #if defined(__SSE2__)
   // Exactly the states FastSpanFunction gives a vectorised textured span.
   if (!p.fastEligible || !p.textured || m.perspective || m.gouraud) return false;
+  BoundDrawers drawers;
   if (m.linear) {
-    draw_ = p.fastAlphaFromFactor ? PickBoundBlend<true, true>(p.fastBlend) : PickBoundBlend<true, false>(p.fastBlend);
+    drawers = p.fastAlphaFromFactor ? PickBoundBlend<true, true>(p.fastBlend) : PickBoundBlend<true, false>(p.fastBlend);
   } else {
-    draw_ = p.fastAlphaFromFactor ? PickBoundBlend<false, true>(p.fastBlend) : PickBoundBlend<false, false>(p.fastBlend);
+    drawers = p.fastAlphaFromFactor ? PickBoundBlend<false, true>(p.fastBlend) : PickBoundBlend<false, false>(p.fastBlend);
   }
+  draw_ = drawers.run;
+  drawRuns_ = drawers.runs;
 #else
   (void)p, (void)m;
 #endif

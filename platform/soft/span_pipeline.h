@@ -128,6 +128,14 @@ struct TexelRun {
   int32_t u0 = 0, du = 0, v0 = 0, dv = 0;
 };
 
+// A run of BoundSpans::DrawRuns: pixels [x0, x1) of row y, the first at texel
+// coordinates (u0, v0), the others stepping by the binding's steps. Plain data, so that
+// arrays of them cost nothing until filled.
+struct RowRun {
+  int y, x0, x1;
+  int32_t u0, v0;
+};
+
 // The fused span function of a flat-coloured, textured, affine primitive, bound to that
 // primitive: its colour, the blend's constants and its texel steps are worked out once, so
 // that each span costs little more than its pixels. Small primitives (particles, glyphs)
@@ -160,6 +168,9 @@ class BoundSpans {
   int32_t StepV() const { return v_.delta; }
   // Draws one run on row y.
   void Draw(int y, const TexelRun& run) const { draw_(*this, y, run); }
+  // Draws `count` runs in order, each as Draw would, with the set-up they share done once
+  // (a sprite's rows). Every run steps by this binding's StepU and StepV.
+  void DrawRuns(const RowRun* runs, int count) const { drawRuns_(*this, runs, count); }
   // Whether `next` continues `run` (same colour and state, adjacent pixels, coordinates
   // stepping on to the same samples), so the two can be drawn as one.
   bool Continues(const BoundSpans& other, const TexelRun& run, const TexelRun& next) const {
@@ -179,7 +190,10 @@ class BoundSpans {
  private:
   template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
   friend void DrawBoundRun(const BoundSpans& bound, int y, const TexelRun& run);
+  template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
+  friend void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count);
   using DrawFunction = void (*)(const BoundSpans&, int, const TexelRun&);
+  using DrawRunsFunction = void (*)(const BoundSpans&, const RowRun*, int);
 
   // One texture axis of AffineTexelSteps with its per-primitive part worked out: the same
   // operations in the same order, so the same results to the bit.
@@ -191,7 +205,7 @@ class BoundSpans {
       texelStep = step * size;
       delta = static_cast<int32_t>(std::lrint(static_cast<double>(texelStep) * 65536.0));
     }
-    bool Start(float c, float offset, int n, int32_t* first) const {
+    [[gnu::always_inline]] bool Start(float c, float offset, int n, int32_t* first) const {
       const float c0 = (c + step * offset) * size - bias;
       const float cEnd = c0 + texelStep * static_cast<float>(n - 1);
       // Clamp addressing only (the fused states), where nothing reduces the coordinates.
@@ -203,6 +217,7 @@ class BoundSpans {
 
   const PixelPipeline* pipeline_ = nullptr;
   DrawFunction draw_ = nullptr;
+  DrawRunsFunction drawRuns_ = nullptr;
   Axis u_, v_;
   uint32_t colour_ = 0;  // packed 0xAARRGGBB
 };

@@ -5,11 +5,13 @@
 #include "core/io/crypt.h"
 #include "core/io/xml_escape.h"
 #include "core/io/xml_node.h"
+#include "core/online/hiscore_xml_text.h"
 
 namespace test_support {
 namespace {
 
-std::string Escaped(const std::string& text) { return XmlEscape(text.c_str()).c_str(); }
+// Escaped as a standard XML writer escapes: a character from U+0080 up is one reference.
+std::string Escaped(const std::string& text) { return ReferenceCharactersNotBytes(XmlEscape(text.c_str()).c_str()); }
 
 std::string Wrap(const std::string& inner) { return "<?xml version=\"1.0\"?>\n<hiscore>" + inner + "</hiscore>"; }
 
@@ -147,7 +149,7 @@ std::string HiscoreTestPeer::Reply(const Request& request) {
   if (action == "submit") return Submit(request);
   if (action == "medals") {
     TXmlNode document;
-    document.ParseString(request.payload.c_str());
+    document.ParseString(ResolveCharacterReferences(request.payload).c_str());
     const TXmlNode* medals = document.FindChild("medals");
     if (!medals) return Wrap("<protocolError>Unreadable medals</protocolError>");
     const std::string name = medals->GetAttribute("name").c_str();
@@ -181,7 +183,7 @@ std::string HiscoreTestPeer::ScoreList(const std::string& mode, const std::strin
 
 std::string HiscoreTestPeer::Submit(const Request& request) {
   TXmlNode document;
-  document.ParseString(request.payload.c_str());
+  document.ParseString(ResolveCharacterReferences(request.payload).c_str());
   const TXmlNode* score = document.FindChild("score");
   if (!score) return Wrap("<protocolError>Unreadable score</protocolError>");
   const std::string name = score->GetAttribute("name").c_str();
@@ -195,7 +197,11 @@ std::string HiscoreTestPeer::Submit(const Request& request) {
   auto& table = scores_[mode];
   table.push_back(Stored{name, std::atoi(score->GetAttribute("score").c_str()), score->GetAttribute("guid").c_str(),
                          password.empty()});
+  const int submitted = table.back().score;
   std::stable_sort(table.begin(), table.end(), [](const Stored& a, const Stored& b) { return a.score > b.score; });
+  int better = 0;
+  for (const Stored& row : table) better += row.score > submitted ? 1 : 0;
+  if (listLength_ > 0 && better >= listLength_) return Wrap("");
   return Wrap("<score/>");
 }
 

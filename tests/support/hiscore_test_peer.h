@@ -54,6 +54,9 @@ class HiscoreTestPeer {
                 bool anonymous = false);
   // An account the service knows; a named submission with another password is refused.
   void SetAccount(const std::string& name, const std::string& password);
+  // How many rows a table shows; a submitted score ranked below them is stored but the
+  // reply says it was not listed. 0 (the default) lists every score.
+  void SetListLength(int rows) { listLength_ = rows; }
 
   std::vector<Request> Requests() const;
   size_t RequestCount() const;
@@ -78,6 +81,7 @@ class HiscoreTestPeer {
   Fault fault_ = Fault::None;
   std::string faultText_;
   int slowMs_ = 1500;
+  int listLength_ = 0;
   std::vector<std::pair<std::string, std::string>> categories_;
   std::map<std::string, std::vector<Stored>> scores_;
   std::map<std::string, std::string> accounts_;

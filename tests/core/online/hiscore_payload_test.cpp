@@ -84,4 +84,43 @@ TEST(HiscorePayload, MedalRowsNameTheModeOnlyInAMedalSubmissionAndEscapeTheirVal
   EXPECT_STREQ(root->ChildAt(2)->GetAttribute("name").c_str(), "a\"b<c/>");
 }
 
+// The attribute's text exactly as it stands in the payload.
+std::string RawAttribute(const std::string& xml, const std::string& name) {
+  const std::string opening = name + "=\"";
+  const size_t at = xml.find(opening);
+  if (at == std::string::npos) return "<none>";
+  const size_t from = at + opening.size();
+  return xml.substr(from, xml.find('"', from) - from);
+}
+
+// The service reads the payload with a standard XML reader, for which a character
+// reference names a character, not a byte: UTF-8 text must go as one reference per character.
+TEST(HiscorePayload, TextTypedAsUtf8GoesAsOneReferencePerCharacter) {
+  const struct {
+    const char* password;
+    const char* sent;
+  } cases[] = {
+      {"caf\xc3\xa9", "caf&#233;"},
+      {"\xe2\x82\xac" "5", "&#8364;5"},
+      {"\xf0\x9f\x98\x80", "&#128512;"},
+      {"a&b<", "a&amp;b&lt;"},
+      // Bytes that spell no character keep a reference each.
+      {"a\xbf" "b", "a&#191;b"},
+      {"x\xc3", "x&#195;"},
+      {"\xc0\x80", "&#192;&#128;"},
+      {"\xed\xa0\x80", "&#237;&#160;&#128;"},
+      {"\xc3\xa9\xbf\xc3\xa9", "&#233;&#191;&#233;"},
+  };
+  const HiscoreRow row = SampleRow();
+  for (const auto& c : cases) {
+    HiscoreScorePayload payload;
+    payload.row = &row;
+    payload.accountName = "ann";
+    payload.password = c.password;
+    payload.modeKey = "m";
+    EXPECT_EQ(RawAttribute(BuildScorePayload(payload), "password"), c.sent) << c.password;
+    EXPECT_EQ(RawAttribute(BuildMedalPayload("ann", c.password, "", ""), "password"), c.sent) << c.password;
+  }
+}
+
 }  // namespace

@@ -105,4 +105,29 @@ TEST(HiscoreReply, SubmitReplyTellsMedalRepliesAndListedScores) {
   }
 }
 
+// The service writes XML as a standard writer does: a reference names a character, which the
+// client keeps as UTF-8 for the windows to show.
+TEST(HiscoreReply, CharacterReferencesInRepliesBecomeUtf8) {
+  const struct {
+    const char* written;
+    const char* read;
+  } cases[] = {
+      {"Zo&#235;", "Zo\xc3\xab"},
+      {"Zo&#xEB;", "Zo\xc3\xab"},
+      {"Zo\xc3\xab", "Zo\xc3\xab"},
+      {"&#8364;&#128512;", "\xe2\x82\xac\xf0\x9f\x98\x80"},
+      {"a&#38;b&amp;c&#60;", "a&b&c<"},
+      {"&#235", "&#235"},
+  };
+  for (const auto& c : cases) {
+    std::vector<HiscoreRow> rows;
+    int own = -1;
+    const std::string reply =
+        std::string("<hiscore><scores><score name=\"") + c.written + "\" score=\"1\" rank=\"1\"/></scores></hiscore>";
+    ASSERT_TRUE(ReadScoresReply(reply.c_str(), rows, own).accepted) << c.written;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, c.read) << c.written;
+  }
+}
+
 }  // namespace

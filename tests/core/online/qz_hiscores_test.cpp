@@ -315,6 +315,44 @@ TEST_F(HiscoreClientTest, RefusedConnectionAndDefaultErrorFromTheGameFolder) {
   EXPECT_NE(http_.RequestedUrls().back().find("lang=fr"), std::string::npos);
 }
 
+// A password typed with an accent reaches the service as the characters the player typed,
+// so the service accepts it (score and medals alike) and the account is kept; names with
+// accents in the service's list read back as they were written.
+TEST_F(HiscoreClientTest, APasswordAndNamesWithAccentsCrossToTheServiceAndBackIntact) {
+  const char* password = "caf\xc3\xa9 \xe2\x82\xac";
+  peer_.SetAccount("ann_online", password);
+  TCrypt crypt(kKey);
+  HiscoreLocalData data;
+  data.medals["Ann"] = {HiscoreMedal{"fast", "type", kMode, "", false}};
+  user_.WriteFile("hiscore.dat", SealHiscoreCache(data, crypt));
+  auto client = MakeClient();
+  client->LogScore(300, true, "");
+
+  ASSERT_TRUE(client->Submit("ann_online", password, true, TQzHiscores::kSubmitScore));
+  int listed = -1;
+  std::string error;
+  ASSERT_EQ(Poll(*client, &error, &listed), TQzHiscores::kFinished) << error;
+  EXPECT_EQ(listed, 1);
+  ASSERT_TRUE(client->Submit("ann_online", password, true, TQzHiscores::kSubmitMedals));
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFinished) << error;
+  EXPECT_EQ(client->CountUnsentMedals(), 0);
+
+  const auto requests = peer_.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  for (const auto& request : requests)
+    EXPECT_NE(request.payload.find("password=\"caf&#233; &#8364;\""), std::string::npos) << request.payload;
+  str account, kept;
+  EXPECT_TRUE(client->GetStoredAccount(account, kept));
+
+  // Names with accents come back as the player wrote them.
+  peer_.AddScore(kMode, "Zo\xc3\xab", 900);
+  client->RequestScores(0);
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFinished) << error;
+  char name[64] = "";
+  ASSERT_TRUE(client->GetScore(false, 0, nullptr, name, sizeof name, nullptr, nullptr, nullptr, 0));
+  EXPECT_STREQ(name, "Zo\xc3\xab");
+}
+
 TEST_F(HiscoreClientTest, OnlyTheServiceVerdictOnCredentialsForgetsTheAccount) {
   peer_.SetAccount("ann_online", "right");
   auto client = MakeClient();

@@ -79,8 +79,8 @@ expect_screen menu || xvfb_fail "the menu did not show after the name and Return
 
 # The first click into the window activates it and goes no further: it lands on the sky.
 click_frame 20 20
-# The menu's options button (220 x 52 at 290, 386).
-click_until 400 412 options menu
+# The menu's options button (220 x 52 at 290, 354).
+click_until 400 380 options menu
 
 # The close button asks first; its "Quit" (220 x 52 at 160, 330) ends the game.
 # The question shows over the screen the game was on: $1 names that picture.

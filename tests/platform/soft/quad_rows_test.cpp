@@ -3,6 +3,7 @@
 // for the two triangles, and decline the quads it does not handle without drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -201,6 +202,160 @@ TEST(QuadRows, ScatteredQuadsDrawWhatTheGeneralPipelineDraws) {
     }
     EXPECT_GT(walked, 300);
     EXPECT_EQ(FirstDifference(fast.Pixels(), general.Pixels()), -1);
+  }
+}
+
+// Sprites: upright quads with an upright texture, as the particle renderer sends them.
+struct SpriteState {
+  const char* name;
+  int textureSide;
+  bool linear;
+  bool blend;
+  uint32_t srcBlend, destBlend;
+  bool alphaFromFactor;  // alpha from the texture factor instead of texel x colour
+  bool padded;           // the picture also given with repeated edge columns, as the device gives it
+};
+
+// A target, a picture with every alpha and colours differing in every channel, and a
+// pipeline for one SpriteState, drawing into a viewport that leaves a border of the target.
+class SpriteCanvas {
+ public:
+  static constexpr int kViewLeft = 6, kViewTop = 4, kViewRight = 90, kViewBottom = 74;
+
+  explicit SpriteCanvas(const SpriteState& s) : pixels_(kWidth * kHeight) {
+    std::mt19937 rng(5);
+    for (uint32_t& p : pixels_) p = rng();
+    const int side = s.textureSide;
+    texels_.resize(static_cast<size_t>(side) * side);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        texels_[y * side + x] = static_cast<uint32_t>((x + y * side) * 255 / std::max(1, side * side - 1)) << 24 |
+                                static_cast<uint32_t>(x * 41 + 13) % 256 << 16 |
+                                static_cast<uint32_t>(y * 37 + 29) % 256 << 8 | static_cast<uint32_t>((x ^ y) * 23 + 3) % 256;
+    const int paddedPitch = side + 2;
+    paddedTexels_.resize(static_cast<size_t>(paddedPitch) * side);
+    for (int y = 0; y < side; ++y) {
+      paddedTexels_[y * paddedPitch] = texels_[y * side];
+      for (int x = 0; x < side; ++x) paddedTexels_[y * paddedPitch + x + 1] = texels_[y * side + x];
+      paddedTexels_[y * paddedPitch + side + 1] = texels_[y * side + side - 1];
+    }
+    pipeline_.target = reinterpret_cast<uint8_t*>(pixels_.data());
+    pipeline_.targetPitch = kWidth * 4;
+    pipeline_.targetLayout = PixelLayout::A8R8G8B8;
+    pipeline_.textured = true;
+    pipeline_.texture = TextureView{texels_.data(), side, side, side, 0};
+    if (s.padded) pipeline_.edgePadded = TextureView{paddedTexels_.data(), paddedPitch, side, paddedPitch, 0};
+    pipeline_.magLinear = s.linear;
+    pipeline_.minLinear = s.linear;
+    if (s.alphaFromFactor) {
+      pipeline_.alphaOp = kTextureOpSelectArg1;
+      pipeline_.alphaArg1 = kTextureArgFactor;
+      pipeline_.textureFactor = 0xA0FFFFFFu;
+    }
+    pipeline_.alphaTest = true;
+    pipeline_.alphaFunc = kCompareGreaterEqual;
+    pipeline_.alphaRef = 40;
+    pipeline_.blend = s.blend;
+    pipeline_.srcBlend = s.srcBlend;
+    pipeline_.destBlend = s.destBlend;
+    pipeline_.Prepare();
+    context_.pipeline = &pipeline_;
+    context_.clipLeft = kViewLeft, context_.clipTop = kViewTop;
+    context_.clipRight = kViewRight, context_.clipBottom = kViewBottom;
+  }
+
+  bool Eligible() const { return pipeline_.fastEligible; }
+  RasterContext& Context() { return context_; }
+  const std::vector<uint32_t>& Pixels() const { return pixels_; }
+
+ private:
+  std::vector<uint32_t> pixels_, texels_, paddedTexels_;
+  PixelPipeline pipeline_;
+  RasterContext context_;
+};
+
+struct SpriteShape {
+  const char* name;
+  float width, height;  // in texture sides
+  float u0, v0, u1, v1;
+  float widthNudge;  // added to the right edge: a width floats cannot hold exactly
+};
+
+TEST(QuadRows, SpritesDrawWhatTheGeneralPipelineDraws) {
+  const SpriteState states[] = {
+      {"additive bilinear, padded", 6, true, true, kBlendSrcAlpha, kBlendOne, false, true},
+      {"additive bilinear", 6, true, true, kBlendSrcAlpha, kBlendOne, false, false},
+      {"additive point, padded", 6, false, true, kBlendSrcAlpha, kBlendOne, false, true},
+      {"alpha bilinear, padded", 16, true, true, kBlendSrcAlpha, kBlendInvSrcAlpha, false, true},
+      {"alpha point, padded, factor alpha", 5, false, true, kBlendSrcAlpha, kBlendInvSrcAlpha, true, true},
+      {"subtractive bilinear, padded", 3, true, true, kBlendZero, kBlendInvSrcColor, false, true},
+      {"multiply bilinear, padded", 8, true, true, kBlendZero, kBlendSrcColor, false, true},
+      {"opaque bilinear, padded, factor alpha", 6, true, false, kBlendOne, kBlendZero, true, true},
+      {"opaque point, padded", 7, false, false, kBlendOne, kBlendZero, false, true},
+      {"one texel, padded", 1, true, true, kBlendSrcAlpha, kBlendOne, false, true},
+      {"two texels, padded", 2, true, true, kBlendSrcAlpha, kBlendInvSrcAlpha, false, true},
+  };
+  const SpriteShape shapes[] = {
+      {"unscaled", 1, 1, 0, 0, 1, 1, 0},
+      {"unscaled, a hair wider", 1, 1, 0, 0, 1, 1, 3e-5f},
+      {"unscaled, a hair narrower", 1, 1, 0, 0, 1, 1, -5e-5f},
+      {"unscaled, wider still", 1, 1, 0, 0, 1, 1, 4e-4f},
+      {"stretched down", 1, 2.5f, 0, 0, 1, 1, 0},
+      {"scaled up", 1.7f, 1.7f, 0, 0, 1, 1, 0},
+      {"shrunk", 0.6f, 0.6f, 0, 0, 1, 1, 0},
+      {"part of the picture", 0.5f, 0.5f, 0.25f, 0.5f, 0.75f, 1, 0},
+      {"mirrored picture", 1, 1, 1, 1, 0, 0, 0},
+      {"picture past its edges", 1.5f, 1.5f, -0.25f, -0.25f, 1.25f, 1.25f, 0},
+  };
+  // Corners spread over the viewport and across each of its edges and corners, on and
+  // between pixels.
+  const float subPixel[] = {0.0f, 0.25f, 0.5f, 0.999f, 0.37f};
+  struct Place {
+    float x, y;
+  };
+  std::vector<Place> places;
+  for (int i = 0; i < 5; ++i) places.push_back({12.0f + 14.0f * i + subPixel[i], 10.0f + 11.0f * i + subPixel[4 - i]});
+  const float viewLeft = SpriteCanvas::kViewLeft, viewTop = SpriteCanvas::kViewTop;
+  const float viewRight = SpriteCanvas::kViewRight, viewBottom = SpriteCanvas::kViewBottom;
+  for (const float k : {-0.75f, -0.5f, -0.25f, 0.0f}) {
+    places.push_back({viewLeft + k * 8, 30.3f});  // sprites are up to a few texture sides wide
+    places.push_back({viewRight + k * 8, 40.6f});
+    places.push_back({40.2f, viewTop + k * 8});
+    places.push_back({50.9f, viewBottom + k * 8});
+  }
+  places.push_back({viewLeft - 3.5f, viewTop - 2.25f});
+  places.push_back({viewRight - 2.75f, viewBottom - 3.5f});
+  for (const SpriteState& state : states) {
+    SCOPED_TRACE(state.name);
+    for (const SpriteShape& shape : shapes) {
+      SCOPED_TRACE(shape.name);
+      SpriteCanvas fast(state), general(state);
+      ASSERT_TRUE(fast.Eligible());
+      general.Context().generalSpansOnly = true;
+      const float colours[][4] = {{255, 255, 255, 255}, {30, 200, 90, 128}, {254.6f, 0.4f, 127.5f, 3}};
+      int drawn = 0;
+      for (const Place& place : places) {
+        const float* colour = colours[drawn % 3];
+        const float width = shape.width * state.textureSide, height = shape.height * state.textureSide;
+        Quad q;
+        auto corner = [&](float x, float y, float u, float v) {
+          RasterVertex r = Corner(x, y, u, v, 1);
+          for (int k = 0; k < 4; ++k) r.color[k] = colour[k];
+          return r;
+        };
+        const float right = place.x + width + shape.widthNudge, bottom = place.y + height;
+        q.a = corner(place.x, place.y, shape.u0, shape.v0);
+        q.b = corner(right, place.y, shape.u1, shape.v0);
+        q.c = corner(place.x, bottom, shape.u0, shape.v1);
+        q.d = corner(right, bottom, shape.u1, shape.v1);
+        EXPECT_TRUE(RasterQuad(fast.Context(), q.a, q.b, q.c, q.d)) << place.x << ", " << place.y;
+        RasterTriangle(general.Context(), q.a, q.b, q.c);
+        RasterTriangle(general.Context(), q.b, q.d, q.c);
+        ++drawn;
+      }
+      const int at = FirstDifference(fast.Pixels(), general.Pixels());
+      EXPECT_EQ(at, -1) << "first at " << at % kWidth << ", " << at / kWidth;
+    }
   }
 }
 

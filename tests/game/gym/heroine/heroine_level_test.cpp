@@ -19,12 +19,9 @@ namespace {
 class HeroineLevelTest : public GymTest {
  protected:
   void SetUp() override {
-    // The fixture's station becomes a water station (kinds 24 to 26).
-    std::string data = ReadWholeFile(SupportFolder() + "/level_data/gymdata.lua");
-    const size_t at = data.find("nID = 10,");
-    ASSERT_NE(at, std::string::npos);
-    data.replace(at, 9, "nID = 24,");
-    AddFile("scripts/gymdata.lua", data);
+    // The fixture's station must be a water station (kinds 24 to 26).
+    const std::string data = ReadWholeFile(SupportFolder() + "/level_data/gymdata.lua");
+    ASSERT_NE(data.find("waterstation1 = { sAssetPath = \"images/stations/waterstation1\", nID = 24,"), std::string::npos);
     for (const char* machine : {"bench", "bike"}) {
       for (const char* state : {"normal", "running", "broken", "dirty"})
         AddAnimation(std::string("images/machines/") + machine + "1/" + state + ".xml", 2, 120, 70, 0, 70);

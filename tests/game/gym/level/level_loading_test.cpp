@@ -11,7 +11,9 @@
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/stations.h"
 #include "game/music/music_playlist.h"
+#include "game/sprite/brellum_anim_sprite.h"
 #include "game/sprite/brellum_sprite.h"
+#include "game/widgets/loading_box.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -124,6 +126,27 @@ TEST_F(LevelLoadingTest, WithoutStoredProgressTheLevelIsVenueOneLevelTwo) {
   ASSERT_NE(Game(), nullptr);
   EXPECT_EQ(Game()->GetVenue(), 1);
   EXPECT_EQ(Game()->GetLevel(), 2);
+}
+
+TEST_F(LevelLoadingTest, TheLoadingBoxShowsOneProgressFramePerLoadStep) {
+  AddAnimation("images/ui/loading/load.xml", 12, 10, 10);
+  EXPECT_TRUE(script_->RunScript("scripts/gymdata.lua"));
+  GetGameProfile()->SetPlayerInt("currentMap", 1);
+  GetGameProfile()->SetPlayerInt("currentLevel", 1);
+  manager_->PushDialog("assets/scripts/definitions/levels/level1.1.lua", "", "", "");
+  TGame* game = Game();
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(game->GetLoadingBox(), nullptr);
+  ASSERT_NE(game->GetLoadingBox()->GetProgressSprite(), nullptr);
+  std::vector<int> frames;
+  while (game->GetState() == kLevelLoading && frames.size() < 12) {
+    Step();
+    if (game->GetLoadingBox()) frames.push_back(game->GetLoadingBox()->GetProgressSprite()->GetFrame());
+  }
+  EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 9, 10}));
+  // The tenth step ends the load; the box goes with the intro.
+  EXPECT_EQ(game->GetState(), kLevelIntro);
+  EXPECT_EQ(game->GetLoadingBox(), nullptr);
 }
 
 TEST_F(LevelLoadingTest, TheVenuesMusicIsQueuedFromTheDataHeader) {

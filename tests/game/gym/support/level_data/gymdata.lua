@@ -27,9 +27,9 @@ DataHeader = { path = "audio/music/", name = "song" }
 MusicVenue1 = { folder = "gym/", sizeChunk = 2 }
 
 Machines = {
-  bench1 = { sAssetPath = "images/machines/bench1", nID = 1, nWorkOutType = 2, fModifierLvl = 1, nCost = 100 },
+  bench1 = { sAssetPath = "images/machines/bench1", nID = 9, nWorkOutType = 2, fModifierLvl = 1, nCost = 100 },
   bike1 = { sAssetPath = "images/machines/bike1", nID = 2, nWorkOutType = 1, fModifierLvl = 1, nCost = 100 },
-  waterstation1 = { sAssetPath = "images/stations/waterstation1", nID = 10, nWorkOutType = 0, fModifierLvl = 1,
+  waterstation1 = { sAssetPath = "images/stations/waterstation1", nID = 24, nWorkOutType = 0, fModifierLvl = 1,
                     nCost = 100, nTimeAction = 2, nGoalUnit = 1, nNumberUnit = 3 },
   shower1 = { sAssetPath = "images/showers/shower1", nID = 40, fModifierLvl = 1, nCost = 100, nTimeAction = 3 },
 }

@@ -1,0 +1,58 @@
+-- Sending the player's score: the form (name, or an account with its password) and, once
+-- sent, a "contacting" line until the service answers. The window presets the globals
+-- gNameEdit, gAccountEdit, gPassEdit, gRemember and gEligibleScore as plain values, and
+-- closes itself when the score went through; a failure shows its text and an OK button.
+ReadFile( "scripts/widgets.lua" )
+
+local kFieldFont = { kCaptionFont, 22, Color( 255, 240, 200 ) }
+local kForm = { "formtitle", "bestscore", "namelabel", "nameedit", "accountlabel", "accountedit", "passlabel",
+                "passedit", "remember", "submittoserver", "cancel" }
+
+local function Field( name, x, y, password )
+  return TextEdit { name = name, x = x, y = y, w = 260, h = 34, length = 24, password = password,
+                    font = kFieldFont, flags = kHAlignLeft + kVAlignCenter }
+end
+
+local function Send()
+  SubmitToServer( GetLabel( "nameedit" ), GetLabel( "accountedit" ), GetLabel( "passedit" ),
+                  GetButtonToggleState( "remember" ) )
+end
+
+-- false: the form; true: waiting for the service.
+function SwitchModes( contacting )
+  for _, name in ipairs( kForm ) do
+    EnableWindow( name, not contacting )
+  end
+  if not contacting then
+    -- The send button shows only while there is a name or an account to send under.
+    EnableWindow( "submittoserver", GetLabel( "nameedit" ) ~= "" or GetLabel( "accountedit" ) ~= "" )
+  end
+  EnableWindow( "submitconnect", contacting )
+  EnableWindow( "submiterror", false )
+  EnableWindow( "submiterrorok", false )
+end
+
+MakeDialog {
+  Bitmap { name = "backdrop", x = 0, y = 0, image = "images/backgrounds/bgpopup01" },
+  Bitmap { name = "panel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
+  Caption( "formtitle", "submit_title", 120, 95, 560, 50, 32 ),
+  Caption( "bestscore", "", 120, 145, 560, 30, 22, Color( 255, 220, 120 ) ),
+  Caption( "namelabel", "submit_name", 150, 190, 210, 34, 20, nil, kHAlignRight + kVAlignCenter ),
+  Field( "nameedit", 380, 190, false ),
+  Caption( "accountlabel", "submit_account", 150, 240, 210, 34, 20, nil, kHAlignRight + kVAlignCenter ),
+  Field( "accountedit", 380, 240, false ),
+  Caption( "passlabel", "submit_password", 150, 290, 210, 34, 20, nil, kHAlignRight + kVAlignCenter ),
+  Field( "passedit", 380, 290, true ),
+  ToggleButton( "remember", "submit_remember", 290, 340 ),
+  MenuButton( "submittoserver", "submit_send", 170, 420, Send, true ),
+  MenuButton( "cancel", "submit_cancel", 410, 420, function() CloseWindow() end ),
+  Caption( "submitconnect", "submit_connecting", 120, 250, 560, 40, 26 ),
+  Caption( "submiterror", "", 140, 220, 520, 80, 20, Color( 255, 200, 160 ) ),
+  MenuButton( "submiterrorok", "submit_ok", 290, 420, function() CloseWindow() end ),
+}
+
+SetLabel( "nameedit", gNameEdit or "" )
+SetLabel( "accountedit", gAccountEdit or "" )
+SetLabel( "passedit", gPassEdit or "" )
+SetButtonToggleState( "remember", gRemember == true )
+SetLabel( "bestscore", GetString( "submit_bestscore", GetBestScore() ) )

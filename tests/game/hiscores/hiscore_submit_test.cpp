@@ -1,0 +1,262 @@
+// The submission form opened from the hiscore table: its preset values, the send button
+// following the fields, anonymous and named submissions round-tripping through the service,
+// the result on the table, and failures shown in the form without closing it.
+#include <gtest/gtest.h>
+
+#include "core/ui/message.h"
+#include "core/ui/text_edit.h"
+#include "tests/game/hiscores/hiscore_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace game_test {
+namespace {
+
+using Fault = test_support::HiscoreTestPeer::Fault;
+constexpr const char* kStory = "brellum-zint_webstory";
+
+class HiscoreSubmitTest : public HiscoreScreenTest {
+ protected:
+  // The table and, above it, the form for the current player.
+  THiscore* OpenForm() {
+    THiscore* window = OpenScreen();
+    if (!window) return nullptr;
+    TMessage submit(kButtonPress, "submit", nullptr);
+    window->HandleMessage(&submit);
+    Settle();
+    return window;
+  }
+
+  void SetField(const char* name, const std::string& text) {
+    ClickOn(name);
+    auto* edit = dynamic_cast<TTextEdit*>(Find(name));
+    ASSERT_NE(edit, nullptr) << name;
+    while (edit->GetText().length() > 0) {
+      Send(kEventKeyDown, 0, 0, 8);
+      Send(kEventChar, 0, 0, 8);
+    }
+    Type(text);
+  }
+
+  // Waits until the form has closed itself or shows its error.
+  bool WaitForForm() {
+    return TurnUntil([&] { return !SubmitWindow() || Shown("submiterror"); });
+  }
+};
+
+TEST_F(HiscoreSubmitTest, TheFormStartsFromValuesThatNoNameCanTurnIntoScript) {
+  TGameProfile& profile = MakeOnlineProfile("x'); gHacked = true; --\"]]");
+  profile.LogHighScore(600, true, true);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ClickOn("submit");
+  ASSERT_NE(SubmitWindow(), nullptr);
+  EXPECT_STREQ(SubmitWindow()->GetClassName(), "TModalWindow");
+  EXPECT_EQ(Global("gHacked"), "(nil)");
+  EXPECT_EQ(Global("gNameEdit"), "x'); gHacked = true; --\"]]");
+  EXPECT_EQ(Global("gAccountEdit"), "");
+  EXPECT_EQ(Global("gPassEdit"), "");
+  EXPECT_EQ(Global("gRemember"), "false");
+  EXPECT_EQ(Global("gEligibleScore"), "600");
+  ASSERT_EQ(Run("best = GetBestScore()"), 0);
+  EXPECT_EQ(Global("best"), "600");
+  EXPECT_EQ(TextOf("nameedit"), "x'); gHacked = true; --\"]]");
+  EXPECT_EQ(TextOf("bestscore"), "table:submit_bestscore(600,)");
+  // The entry form shows; the contacting line and error controls do not.
+  EXPECT_TRUE(Shown("submittoserver"));
+  EXPECT_TRUE(Shown("nameedit"));
+  EXPECT_FALSE(Shown("submitconnect"));
+  EXPECT_FALSE(Shown("submiterror"));
+  EXPECT_FALSE(Shown("submiterrorok"));
+}
+
+TEST_F(HiscoreSubmitTest, TheSendButtonShowsOnlyWhileANameOrAnAccountIsTyped) {
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  ASSERT_NE(OpenForm(), nullptr);
+  ASSERT_NE(SubmitWindow(), nullptr);
+  SetField("nameedit", "");
+  EXPECT_FALSE(Shown("submittoserver"));
+  SetField("accountedit", "acc");
+  EXPECT_TRUE(Shown("submittoserver"));
+  SetField("accountedit", "");
+  EXPECT_FALSE(Shown("submittoserver"));
+  SetField("nameedit", "Ann");
+  EXPECT_TRUE(Shown("submittoserver"));
+}
+
+TEST_F(HiscoreSubmitTest, AnAnonymousScoreGoesOutUnderTheTypedNameAndTheTableCongratulates) {
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  FillPeer(kStory, 2);
+  THiscore* window = OpenForm();
+  ASSERT_NE(window, nullptr);
+  SetField("nameedit", "Annie");
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  EXPECT_EQ(SubmitWindow(), nullptr);
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  EXPECT_EQ(window->GetSubmissionResult(), THiscore::kListed);
+  EXPECT_TRUE(Shown("congratulations"));
+  EXPECT_FALSE(Shown("dnq"));
+  EXPECT_FALSE(Shown("yourrankglobalinfo"));
+  EXPECT_EQ(TextOf("name3"), "Annie");
+  EXPECT_EQ(TextOf("score3"), "600");
+  EXPECT_FALSE(Shown("submit"));  // the score is sent
+  const auto requests = peer_.Requests();
+  ASSERT_GE(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Field("action"), "submit");
+  EXPECT_NE(requests[0].payload.find("name=\"Annie\""), std::string::npos);
+  EXPECT_EQ(requests[0].payload.find("password=\"x"), std::string::npos);
+  // The form's functions went with it.
+  EXPECT_EQ(Global("SubmitToServer"), "(nil)");
+  EXPECT_EQ(Global("GetBestScore"), "(nil)");
+  // Another mode arrow press forgets the result.
+  ClickOn("gamemoderight");
+  EXPECT_EQ(window->GetSubmissionResult(), THiscore::kNoSubmission);
+}
+
+TEST_F(HiscoreSubmitTest, AScoreBelowTheListIsStoredButTheTableSaysItDidNotQualify) {
+  MakeOnlineProfile("Ann").LogHighScore(100, true, true);
+  FillPeer(kStory, 5);
+  peer_.SetListLength(3);
+  THiscore* window = OpenForm();
+  ASSERT_NE(window, nullptr);
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  EXPECT_EQ(window->GetSubmissionResult(), THiscore::kNotListed);
+  EXPECT_TRUE(Shown("dnq"));
+  EXPECT_FALSE(Shown("congratulations"));
+}
+
+TEST_F(HiscoreSubmitTest, ARememberedAccountFillsTheNextFormUntilAnAnonymousSubmissionForgetsIt) {
+  TGameProfile& profile = MakeOnlineProfile("Ann");
+  profile.LogHighScore(600, true, true);
+  peer_.SetAccount("annacc", "s3cret");
+  THiscore* window = OpenForm();
+  ASSERT_NE(window, nullptr);
+  SetField("accountedit", "annacc");
+  SetField("passedit", "s3cret");
+  EXPECT_EQ(TextOf("passedit"), "s3cret");
+  ClickOn("remember");
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  ASSERT_EQ(SubmitWindow(), nullptr);
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  ASSERT_NE(peer_.Requests()[0].payload.find("password=\"s3cret\""), std::string::npos);
+  // The list is asked for under the account, and the account's row gives the player's rank.
+  EXPECT_EQ(peer_.Requests().back().Field("username"), "annacc");
+  EXPECT_TRUE(Shown("yourrank"));
+  EXPECT_EQ(TextOf("yourrank"), "table:yourrank(1,)");
+  EXPECT_FALSE(Shown("yourrankglobalinfo"));
+
+  profile.LogHighScore(900, true, true);
+  ClickOn("viewlocal");
+  ClickOn("submit");
+  ASSERT_NE(SubmitWindow(), nullptr);
+  EXPECT_EQ(Global("gAccountEdit"), "annacc");
+  EXPECT_EQ(Global("gPassEdit"), "s3cret");
+  EXPECT_EQ(Global("gRemember"), "true");
+  EXPECT_EQ(TextOf("accountedit"), "annacc");
+
+  SetField("accountedit", "");
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  ASSERT_EQ(SubmitWindow(), nullptr);
+  str account;
+  str password;
+  EXPECT_FALSE(profile.Hiscores().GetStoredAccount(account, password));
+}
+
+struct SubmitFault {
+  const char* name;
+  Fault fault;
+  const char* password;  // typed with the account "annacc"
+  const char* expected;
+};
+
+class HiscoreSubmitFaultTest : public HiscoreSubmitTest, public testing::WithParamInterface<SubmitFault> {};
+
+TEST_P(HiscoreSubmitFaultTest, AFailedSubmissionShowsItsTextInTheFormAndNeverThePassword) {
+  const SubmitFault& c = GetParam();
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  peer_.SetAccount("annacc", "right-one");
+  peer_.SetFault(c.fault, "Closed for repairs");
+  test_support::LogCapture log;
+  THiscore* window = OpenForm();
+  ASSERT_NE(window, nullptr);
+  SetField("accountedit", "annacc");
+  SetField("passedit", c.password);
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  ASSERT_NE(SubmitWindow(), nullptr);
+  EXPECT_EQ(TextOf("submiterror"), c.expected);
+  EXPECT_TRUE(Shown("submiterrorok"));
+  EXPECT_FALSE(Shown("submitconnect"));
+  EXPECT_FALSE(Shown("submittoserver"));
+  for (const std::string& line : log.Messages()) EXPECT_EQ(line.find(c.password), std::string::npos) << line;
+  // OK closes the form; the table is as it was.
+  ClickOn("submiterrorok");
+  Settle();
+  EXPECT_EQ(SubmitWindow(), nullptr);
+  EXPECT_EQ(window->GetState(), THiscore::kLocalView);
+  EXPECT_EQ(window->GetSubmissionResult(), THiscore::kNoSubmission);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HiscoreSubmitFaultTest,
+    testing::Values(SubmitFault{"wrong_password", Fault::None, "wrong-pw-77", "hiscore.error.invalidUsernameOrPassword"},
+                    SubmitFault{"message", Fault::Message, "right-one", "Closed for repairs"},
+                    SubmitFault{"dropped", Fault::Drop, "right-one",
+                                "Unable to connect to server. Please try again later."}),
+    [](const testing::TestParamInfo<SubmitFault>& info) { return std::string(info.param.name); });
+
+TEST_F(HiscoreSubmitTest, WithNothingToSendTheFormSaysSoAndAsksNoOne) {
+  MakeOnlineProfile("Ann");
+  ASSERT_NE(OpenForm(), nullptr);
+  ASSERT_NE(SubmitWindow(), nullptr);
+  EXPECT_EQ(Global("gEligibleScore"), "0");
+  ClickOn("submittoserver");
+  EXPECT_TRUE(Shown("submiterror"));
+  EXPECT_EQ(TextOf("submiterror"), "There is no new score to send.");
+  EXPECT_EQ(peer_.RequestCount(), 0u);
+}
+
+TEST_F(HiscoreSubmitTest, AfterTheListFailedTheFormStillOpensAndSends) {
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  peer_.SetFault(Fault::Drop);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ClickOn("view");
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kFailed; }));
+  ASSERT_TRUE(Shown("submit"));
+  ClickOn("submit");
+  ASSERT_NE(SubmitWindow(), nullptr);
+  peer_.SetFault(Fault::None);
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  EXPECT_EQ(SubmitWindow(), nullptr);
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  EXPECT_TRUE(Shown("congratulations"));
+  EXPECT_FALSE(Shown("error"));
+}
+
+TEST_F(HiscoreSubmitTest, ClosingTheTableUnderAnOpenFormLeavesTheFormHarmless) {
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  peer_.SetFault(Fault::Slow);
+  peer_.SetSlowMs(300);
+  ASSERT_NE(OpenForm(), nullptr);
+  ClickOn("submittoserver");
+  EXPECT_TRUE(Shown("submitconnect"));
+  // The table's screen goes while the form still waits; the form then only closes.
+  TModalWindow* form = SubmitWindow();
+  ASSERT_NE(form, nullptr);
+  manager_->PopModalsTo(str("scripts/hiscores.lua"));
+  Settle();
+  EXPECT_EQ(Find("hiscores"), nullptr);
+  // The slow answer comes and goes with no one left to read it.
+  TurnUntil([] { return false; }, 150);
+  EXPECT_EQ(Global("SubmitToServer"), "(nil)");
+  EXPECT_EQ(Global("UpdateText"), "(nil)");
+}
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,342 @@
+// The hiscore table window driven by clicks on the game's own screen: the local table, the
+// trip to the service's list through categories and scores, scrolling, the mode and
+// category arrows, and every fault of the service ending in the client's text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/ui/message.h"
+#include "tests/support/log_capture.h"
+
+#include "tests/game/hiscores/hiscore_fixture.h"
+
+namespace game_test {
+namespace {
+
+using Fault = test_support::HiscoreTestPeer::Fault;
+constexpr const char* kStory = "brellum-zint_webstory";
+constexpr const char* kEndless = "brellum-zint_webendless";
+
+class HiscoreWindowTest : public HiscoreScreenTest {
+ protected:
+  // Clicks "view" and waits for the service's list.
+  void ViewGlobal(THiscore* window) {
+    ClickOn("view");
+    ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }))
+        << "state " << window->GetState() << ": " << window->GetErrorText().c_str();
+  }
+};
+
+TEST_F(HiscoreWindowTest, TheMenuOpensTheLocalTableWithThePlayersOwnScores) {
+  TGameProfile& profile = MakeOnlineProfile("Ann");
+  profile.LogHighScore(500, true, true);
+  profile.CreateNewUser("Bo");
+  profile.LogHighScore(700, true, true);
+  StartMainLoop();
+  ClickOn("hiscores");
+  auto* window = dynamic_cast<THiscore*>(Find("hiscores"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetState(), THiscore::kLocalView);
+  EXPECT_EQ(TextOf("gamemode"), "table:gamemode0(,)");
+  EXPECT_EQ(TextOf("name1"), "Bo");
+  EXPECT_EQ(TextOf("score1"), "700");
+  EXPECT_EQ(TextOf("1"), "1.");
+  EXPECT_EQ(TextOf("name2"), "Ann");
+  EXPECT_FALSE(Shown("p1_1"));  // local rows are the players of this computer: no picture
+  EXPECT_FALSE(Shown("name3"));
+  EXPECT_TRUE(Shown("local"));
+  EXPECT_TRUE(Shown("info"));
+  // Bo's score was never sent: the screen offers to send it.
+  EXPECT_TRUE(Shown("eligible"));
+  EXPECT_TRUE(Shown("submit"));
+  EXPECT_FALSE(Shown("scrollup"));
+  EXPECT_FALSE(Shown("scrolldown"));
+  EXPECT_FALSE(Shown("viewlocal"));
+  ClickOn("done");
+  EXPECT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(peer_.RequestCount(), 0u);  // the local table asks no one
+}
+
+TEST_F(HiscoreWindowTest, TheLocalTableCyclesOnlyStoryAndEndless) {
+  TGameProfile& profile = MakeOnlineProfile();
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char* button;
+    int before;
+    int after;
+  };
+  for (const Case& c : {Case{"gamemoderight", 0, 1}, Case{"gamemoderight", 1, 0}, Case{"gamemodeleft", 0, 1},
+                        Case{"gamemodeleft", 1, 0}}) {
+    ASSERT_EQ(profile.GetCurrentGameMode(), c.before) << c.button;
+    ClickOn(c.button);
+    EXPECT_EQ(profile.GetCurrentGameMode(), c.after) << c.button << " from " << c.before;
+  }
+  EXPECT_EQ(window->GetState(), THiscore::kLocalView);
+  EXPECT_EQ(peer_.RequestCount(), 0u);
+}
+
+TEST_F(HiscoreWindowTest, ViewAsksForCategoriesThenScoresAndShowsTheList) {
+  MakeOnlineProfile("Ann");
+  peer_.SetCategories({{"daily", "Today"}, {"all", "All time"}});
+  FillPeer(kStory, 3);
+  peer_.AddScore(kStory, "Ann", 985);
+  peer_.AddScore(kStory, "someone", 5, "", true);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ViewGlobal(window);
+  const auto requests = peer_.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].Field("action"), "tables");
+  EXPECT_EQ(requests[1].Field("action"), "get");
+  EXPECT_EQ(requests[1].Field("type"), kStory);
+  EXPECT_EQ(requests[1].Field("table"), "daily");
+  EXPECT_EQ(TextOf("category"), "Today");
+  EXPECT_TRUE(Shown("category"));
+  EXPECT_TRUE(Shown("global"));
+  EXPECT_EQ(TextOf("name1"), "p0");
+  EXPECT_EQ(TextOf("name3"), "Ann");
+  EXPECT_EQ(TextOf("score3"), "985");
+  EXPECT_EQ(TextOf("4"), "4.");
+  EXPECT_TRUE(Shown("p1_1"));
+  EXPECT_FALSE(Shown("p1_5"));  // an anonymous row has no picture
+  EXPECT_FALSE(Shown("server"));
+  EXPECT_FALSE(Shown("view"));
+  EXPECT_TRUE(Shown("viewlocal"));
+  EXPECT_TRUE(Shown("categoryright"));
+
+  ClickOn("viewlocal");
+  EXPECT_EQ(window->GetState(), THiscore::kLocalView);
+  EXPECT_FALSE(Shown("category"));
+  EXPECT_FALSE(Shown("name1"));  // Ann has no local score
+}
+
+TEST_F(HiscoreWindowTest, WhileTheServiceIsSlowTheScreenSaysItIsContactingIt) {
+  MakeOnlineProfile();
+  peer_.SetFault(Fault::Slow);
+  peer_.SetSlowMs(400);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ClickOn("view");
+  EXPECT_EQ(window->GetState(), THiscore::kAskingCategories);
+  EXPECT_TRUE(Shown("server"));
+  EXPECT_FALSE(Shown("view"));
+  EXPECT_FALSE(Shown("gamemoderight"));
+  // The mode arrows are refused while the service is asked.
+  TMessage right(kButtonPress, "gamemoderight", nullptr);
+  EXPECT_FALSE(window->HandleMessage(&right));
+  EXPECT_EQ(GetGameProfile()->GetCurrentGameMode(), 0);
+  // The button hides while the service is asked; a "view" press that still arrives lets go
+  // of the first request and asks anew.
+  TMessage view(kButtonPress, "view", nullptr);
+  EXPECT_FALSE(window->HandleMessage(&view));
+  EXPECT_EQ(window->GetState(), THiscore::kAskingCategories);
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  EXPECT_FALSE(Shown("server"));
+  // The first request may be let go before it reached the service; the list came after
+  // the categories either way.
+  const auto requests = peer_.Requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[requests.size() - 2].Field("action"), "tables");
+  EXPECT_EQ(requests.back().Field("action"), "get");
+}
+
+TEST_F(HiscoreWindowTest, TheCategoryArrowsWrapAndAskForThatCategory) {
+  MakeOnlineProfile();
+  peer_.SetCategories({{"a", "First"}, {"b", "Second"}, {"c", "Third"}});
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ViewGlobal(window);
+  struct Case {
+    const char* button;
+    int category;
+    const char* table;
+  };
+  for (const Case& c : {Case{"categoryleft", 2, "c"}, Case{"categoryright", 0, "a"}, Case{"categoryright", 1, "b"}}) {
+    peer_.ClearRequests();
+    ClickOn(c.button);
+    EXPECT_EQ(window->GetCategoryIndex(), c.category) << c.button;
+    ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; })) << c.button;
+    const auto requests = peer_.Requests();
+    ASSERT_EQ(requests.size(), 1u) << c.button;
+    EXPECT_EQ(requests[0].Field("table"), c.table) << c.button;
+  }
+  EXPECT_EQ(TextOf("category"), "Second");
+}
+
+TEST_F(HiscoreWindowTest, TheGlobalListCyclesAllSixModesAndAsksForEach) {
+  TGameProfile& profile = MakeOnlineProfile();
+  FillPeer(kEndless, 2);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ViewGlobal(window);
+  profile.SetCurrentGameMode(5);
+  peer_.ClearRequests();
+  ClickOn("gamemoderight");
+  EXPECT_EQ(profile.GetCurrentGameMode(), 0);
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  ClickOn("gamemodeleft");
+  EXPECT_EQ(profile.GetCurrentGameMode(), 5);
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  for (int i = 0; i < 2; ++i) {
+    ClickOn("gamemoderight");
+    ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  }
+  EXPECT_EQ(profile.GetCurrentGameMode(), 1);
+  EXPECT_EQ(TextOf("gamemode"), "table:gamemode1(,)");
+  EXPECT_EQ(TextOf("name2"), "p1");
+  const auto requests = peer_.Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0].Field("type"), kStory);
+  EXPECT_EQ(requests[1].Field("type"), "brellum-zint_endlessbrellumhard");
+  EXPECT_EQ(requests[3].Field("type"), kEndless);
+}
+
+struct ScrollCase {
+  int rows;
+  std::vector<int> firstRows;  // after each "scrolldown"
+  bool scrollbar;
+};
+
+class HiscoreScrollTest : public HiscoreWindowTest, public testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(HiscoreScrollTest, ScrollingStopsWithFiveRowsStillShown) {
+  const ScrollCase& c = GetParam();
+  MakeOnlineProfile();
+  FillPeer(kStory, c.rows);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ViewGlobal(window);
+  EXPECT_EQ(window->GetFirstRow(), 0);
+  EXPECT_FALSE(Shown("scrollup"));
+  EXPECT_EQ(Shown("scrollbar"), c.scrollbar);
+  EXPECT_EQ(Shown("scrolldown"), c.rows > 10);
+  for (int expected : c.firstRows) {
+    ClickOn("scrolldown");
+    EXPECT_EQ(window->GetFirstRow(), expected);
+    EXPECT_TRUE(Shown("scrollup"));
+    EXPECT_EQ(Shown("scrolldown"), expected + 10 < c.rows) << "at " << expected;
+    EXPECT_EQ(TextOf("name1"), "p" + std::to_string(expected));
+    EXPECT_EQ(TextOf("1"), std::to_string(expected + 1) + ".");
+  }
+  if (!c.firstRows.empty()) {
+    ClickOn("scrollup");
+    EXPECT_EQ(window->GetFirstRow(), std::max(0, c.firstRows.back() - 10));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HiscoreScrollTest,
+                         testing::Values(ScrollCase{23, {10, 18}, true}, ScrollCase{7, {}, false},
+                                         ScrollCase{11, {6}, true}));
+
+struct FaultCase {
+  const char* name;
+  Fault fault;
+  const char* text;      // the fault's message, where it has one
+  const char* expected;  // what the "error" window shows
+};
+
+class HiscoreFaultTest : public HiscoreWindowTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(HiscoreFaultTest, EveryFaultShowsTheClientsTextAndTheScreenStaysUsable) {
+  const FaultCase& c = GetParam();
+  MakeOnlineProfile();
+  peer_.SetFault(c.fault, c.text);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ClickOn("view");
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kFailed; })) << "state " << window->GetState();
+  EXPECT_TRUE(Shown("error"));
+  EXPECT_EQ(TextOf("error"), c.expected);
+  EXPECT_FALSE(Shown("server"));
+  EXPECT_FALSE(Shown("name1"));
+  // The player can go back to the local table and ask again from there.
+  EXPECT_FALSE(Shown("view"));
+  ClickOn("viewlocal");
+  EXPECT_EQ(window->GetState(), THiscore::kLocalView);
+  EXPECT_FALSE(Shown("error"));
+  EXPECT_TRUE(Shown("view"));
+}
+
+constexpr const char* kUnable = "Unable to connect to server. Please try again later.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HiscoreFaultTest,
+    testing::Values(FaultCase{"message", Fault::Message, "The service is closed today.", "The service is closed today."},
+                    FaultCase{"server_error", Fault::ServerError, "Try later.", "Try later."},
+                    FaultCase{"not_xml", Fault::NotXml, "", kUnable}, FaultCase{"empty", Fault::EmptyBody, "", kUnable},
+                    FaultCase{"protocol_error", Fault::ProtocolError, "Bad request", kUnable},
+                    FaultCase{"dropped", Fault::Drop, "", kUnable}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HiscoreWindowTest, ARefusedConnectionShowsTheUnableText) {
+  // Port 1 on the loopback has no listener: the connection is refused at once.
+  work_.WriteFile("hiscoreserver.txt", "http://127.0.0.1:1/go/hiscore");
+  MakeOnlineProfile();
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ClickOn("view");
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kFailed; }));
+  EXPECT_EQ(TextOf("error"), kUnable);
+}
+
+TEST_F(HiscoreWindowTest, AHugeListArrivesWhole) {
+  MakeOnlineProfile();
+  FillPeer(kStory, 12);
+  peer_.SetFault(Fault::HugeBody);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ViewGlobal(window);
+  EXPECT_EQ(TextOf("name10"), "p9");
+  EXPECT_TRUE(Shown("scrolldown"));
+}
+
+TEST_F(HiscoreWindowTest, WithoutAClientTheScreenOpensAndViewFailsWithAText) {
+  MakeProfile().CreateNewUser("Ann");
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ClickOn("view");
+  EXPECT_EQ(window->GetState(), THiscore::kFailed);
+  EXPECT_TRUE(Shown("error"));
+  EXPECT_FALSE(TextOf("error").empty());
+  EXPECT_FALSE(Shown("submit"));
+}
+
+TEST_F(HiscoreWindowTest, ALayoutWithoutItsRowsIsLoggedOnceAndStillWorks) {
+  MakeOnlineProfile().LogHighScore(300, true, true);
+  test_support::LogCapture log;
+  THiscore* window = OpenScreen(
+      "function UpdateButtons() gUpdates = ( gUpdates or 0 ) + 1 end "
+      "MakeDialog { HiscoreWindow { name = 'hiscores', x = 0, y = 0, w = 800, h = 600,"
+      " Button { name = 'view', x = 0, y = 0, w = 50, h = 20 } } }");
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(log.Contains("name1"));
+  EXPECT_TRUE(log.Contains("gamemode"));
+  EXPECT_EQ(Global("gUpdates"), "1");
+  ClickOn("view");
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  int lines = 0;
+  for (const std::string& line : log.Messages()) lines += line.find("'name1'") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(HiscoreWindowTest, TheScreensGlobalsGoWithItAndTheEnginesGetStateComesBack) {
+  MakeOnlineProfile().LogHighScore(300, true, true);
+  ASSERT_EQ(Run("function GetState( key ) return 'store:' .. tostring( key ) end"), 0);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(Run("s = GetState() a = ScoreAvailable()"), 0);
+  EXPECT_EQ(Global("s"), "0");
+  EXPECT_EQ(Global("a"), "true");
+  ClickOn("done");
+  Settle();
+  ASSERT_EQ(Find("hiscores"), nullptr);
+  ASSERT_EQ(Run("s = GetState( 'k' )"), 0);
+  EXPECT_EQ(Global("s"), "store:k");
+  EXPECT_EQ(Global("ScoreAvailable"), "(nil)");
+  EXPECT_EQ(Global("UpdateText"), "(nil)");
+}
+
+}  // namespace
+}  // namespace game_test
