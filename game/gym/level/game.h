@@ -204,6 +204,7 @@ class TGame : public TWindow {
   bool IsToolboxTaken() const { return toolboxTaken_; }
   int GetResultKind() const { return resultKind_; }
   int GetTutorialOutcome() const { return tutorialOutcome_; }
+  void SetTutorialOutcome(int outcome);  // game_added.cpp
   float GetDecorPriceFactor() const { return decorPriceFactor_; }
 
   // The level's object lists.

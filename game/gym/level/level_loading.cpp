@@ -20,7 +20,7 @@
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/stations.h"
-#include "game/gym/tutorial/tutorial_manager.h"
+#include "game/gym/tutorial/tutorial_steps.h"
 #include "game/music/music_playlist.h"
 #include "game/profile/game_profile.h"
 #include "game/sprite/state_anim.h"
@@ -178,7 +178,7 @@ void TGame::LoadMusic() {
 
 void TGame::CreateTutorial() {
   if (endless_) return;
-  tutorial_ = std::make_shared<KRTutorialManager>();
+  tutorial_ = FTutorialManager::Create();
   tutorial_->Load(venue_, level_);
   tutorial_->SetGame(this);
   tutorialFilter_ = tutorial_->IsFilterOn();

@@ -289,7 +289,7 @@ void TGame::TutorialTick(int32_t step) {
   UpdateFloatingTexts(step);
   if (!tutorial_) return;
   tutorial_->Update(step);
-  if (tutorialFilter_ && tutorial_->GetStepCount() <= tutorial_->GetCurrentStepIndex()) {
+  if (tutorialFilter_ && tutorial_->GetStepCount() <= tutorial_->GetUnrestrictedCount()) {
     tutorialFilter_ = false;
     tutorial_->SetFilter(false);
     HideButton("skiptutorial");

@@ -1,22 +1,143 @@
 #include "game/gym/tutorial/tutorial_manager.h"
 
 #include "core/base/log.h"
+#include "core/sprite/text_sprite.h"
+#include "game/assets/game_asset_maps.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/level/game.h"
+#include "game/gym/level/level_support.h"
+#include "game/sprite/state_anim.h"
 
-KRTutorialManager::KRTutorialManager() = default;
-KRTutorialManager::~KRTutorialManager() = default;
+namespace {
 
-bool KRTutorialManager::Load(int venue, int level) {
-  DebugLog("Level %d.%d: no tutorial", venue, level);
-  return false;
+std::shared_ptr<TBrellumStateAnim> MakeArrow(const char* animation) {
+  std::shared_ptr<TBrellumStateAnim> arrow = TBrellumStateAnim::Create(KRTutorialManager::kLayer);
+  arrow->AddState(str(animation));
+  arrow->PlayLoop(0);
+  arrow->SetVisible(false);
+  arrow->SetPosition(0, 0);
+  return arrow;
 }
 
-void KRTutorialManager::Update(int32_t) {}
+}  // namespace
 
+KRTutorialManager::KRTutorialManager() : TSprite(kLayer) {
+  SetTexture(GetGameTexture(str("images/ui/common/hintbg")));
+  SetVisible(false);
+  text_ = TTextSprite::Create(100, 50, 1, str("fonts/rounded_sans.mvec"), 10, TColor(0, 0, 0, 1), 0);
+  text_->SetVisible(false);
+  text_->SetBoxSize(240, 290);
+  text_->SetFontSize(18);
+  text_->SetAlignment(0);
+  text_->GetSpec().transform.Set(2, 0, -95.0f);
+  text_->GetSpec().transform.Set(2, 1, -45.0f);
+  leftArrow_ = MakeArrow("images/ui/arrows/arrows_left.xml");
+  downArrow_ = MakeArrow("images/ui/arrows/arrows_down.xml");
+  SetHintPosition(hintPosition_.x, hintPosition_.y);
+}
+
+KRTutorialManager::~KRTutorialManager() = default;
+
+bool KRTutorialManager::Load(int, int) { return false; }
+void KRTutorialManager::Update(int32_t) {}
 bool KRTutorialManager::OnMouseDown(const TWindowPoint&) { return true; }
-bool KRTutorialManager::OnMouseUp(const TWindowPoint&) { return true; }
+bool KRTutorialManager::OnMouseUp(const TWindowPoint&) { return false; }
 bool KRTutorialManager::OnMouseMove(const TWindowPoint&) { return true; }
 
-void KRTutorialManager::PlaceArrows(std::shared_ptr<TSprite> leftTarget, std::shared_ptr<TSprite> downTarget) {
-  leftTarget_ = std::move(leftTarget);
-  downTarget_ = std::move(downTarget);
+void KRTutorialManager::SetHintPosition(float x, float y) {
+  hintPosition_ = TVec2{x, y};
+  spec_.transform.Set(2, 0, x);
+  spec_.transform.Set(2, 1, y);
+}
+
+void KRTutorialManager::ShowHint(int textNumber) {
+  // The text sprite joins the bubble once it has been made a shared object.
+  if (text_->GetParent() != this) AddChild(text_);
+  showing_ = true;
+  SetVisible(true);
+  if (game_) {
+    game_->SetCursor(0);
+    game_->ShowButton(str("skiptutorial"), 685, 550);
+    // A customer on the pointer would hang there while the gym waits: put it down first.
+    if (std::shared_ptr<TBrellumCustomer> carried = game_->GetSelectedCustomer()) {
+      carried->OnMouseUp(TGamePoint{0, 0});
+      carried->SetState(0);
+      game_->SetSelectedCustomer(nullptr);
+    }
+  }
+  SetHintText(textNumber);
+}
+
+void KRTutorialManager::SetHintText(int textNumber) {
+  text_->SetText(level_support::Text(str::Format("tutorial_%d", textNumber)));
+  text_->SetVisible(true);
+  text_->SetColor(TColor(0.94f, 0.84f, 0.34f, 1.0f));
+}
+
+void KRTutorialManager::ShowContinueButton() {
+  if (!game_) return;
+  if (showing_)
+    game_->ShowButton(str("ContinueTutorial"), static_cast<int>(hintPosition_.x) + 80,
+                      static_cast<int>(hintPosition_.y) + 90);
+  if (observedState_ == kLevelPlay) game_->SetState(kLevelTutorialPlay);
+}
+
+void KRTutorialManager::HideHint() {
+  if (game_) {
+    int resume = observedState_;
+    // On the upgrade screen the leading steps belong to it; later ones wait in play.
+    if (observedState_ == kLevelUpgradeScreen)
+      resume = currentStep_ > upgradeSteps_ ? kLevelUpgradeScreen : kLevelTutorialPlay;
+    game_->SetState(resume);
+    game_->HideButton(str("ContinueTutorial"));
+    if (game_->GetLevel() > skipLevelLimit_) game_->HideButton(str("skiptutorial"));
+  }
+  showing_ = false;
+  text_->SetText(str(""));
+  if (!keepBubble_) SetVisible(false);
+  HideArrows();
+}
+
+void KRTutorialManager::HideArrows() {
+  leftArrow_->SetVisible(false);
+  downArrow_->SetVisible(false);
+}
+
+void KRTutorialManager::PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& leftTarget,
+                                    const std::shared_ptr<TBrellumStateAnim>& downTarget) {
+  leftTarget_ = leftTarget;
+  downTarget_ = downTarget;
+  if (leftTarget) {
+    const TGamePoint at = leftTarget->GetPosition();
+    const int targetHeight = leftTarget->GetHeight();
+    const int arrowHeight = leftArrow_->GetHeight();
+    int y = at.y + targetHeight / 2 - arrowHeight / 2;
+    // Machines are pointed at lower down, near where the customer sits.
+    if (leftTarget->GetKind() == TBrellumStateAnim::kKindMachine) y = at.y + targetHeight + 10 - arrowHeight / 2;
+    leftArrow_->SetPosition(static_cast<float>(at.x + leftTarget->GetWidth()), static_cast<float>(y));
+    leftArrow_->SetVisible(arrowsEnabled_);
+  } else {
+    leftArrow_->SetVisible(false);
+  }
+  if (downTarget) {
+    const TGamePoint at = downTarget->GetPosition();
+    const unsigned arrowWidth = static_cast<unsigned>(downArrow_->GetWidth());
+    const unsigned targetWidth = static_cast<unsigned>(downTarget->GetWidth());
+    const int x = at.x - static_cast<int>(arrowWidth / 2) + static_cast<int>(targetWidth / 2);
+    int y = at.y - downArrow_->GetHeight();
+    if (downTarget->GetKind() == TBrellumStateAnim::kKindShower) y += 40;
+    downArrow_->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    downArrow_->SetVisible(arrowsEnabled_);
+  } else {
+    downArrow_->SetVisible(false);
+  }
+}
+
+void KRTutorialManager::Draw() {
+  if (IsVisible()) TSprite::Draw(TDrawSpec());
+}
+
+void KRTutorialManager::DrawArrows() {
+  if (leftArrow_->IsVisible()) leftArrow_->Draw(TDrawSpec());
+  if (downArrow_->IsVisible()) downArrow_->Draw(TDrawSpec());
 }

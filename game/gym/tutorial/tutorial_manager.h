@@ -1,66 +1,119 @@
 #pragma once
-// KRTutorialManager: the tutorial of a story level: its scripted steps, the hint bubble, the
-// two pointing arrows and the click filter that lets through only what a step allows.
-// For now it knows no tutorial: every level loads as "no tutorial", and the level plays
-// without one. The level window calls only what is declared here.
+// KRTutorialManager: the visible half of a story level's tutorial: the hint bubble with its
+// text, the two pointing arrows, the "ContinueTutorial" and "skiptutorial" buttons, a
+// one-shot timer, and which step is current. The scripted steps live in FTutorialManager
+// (tutorial_steps.h), which the level makes; this base plays no tutorial of its own.
 
 #include <cstdint>
 #include <memory>
 
+#include "core/base/vector.h"
+#include "core/sprite/sprite.h"
 #include "core/ui/window.h"
 
 class TBrellumCustomer;
-class TBrellumSprite;
+class TBrellumStateAnim;
 class TGame;
-class TSprite;
+class TTextSprite;
 
-class KRTutorialManager {
+class KRTutorialManager : public TSprite {
  public:
+  static TClassId ClassId() { return reinterpret_cast<TClassId>(&KRTutorialManager::ClassId); }
+  static constexpr int kLayer = 503;
+  // Where the bubble goes for the step's "position" words.
+  static constexpr int kRightX = 640, kRightY = 140, kLeftX = 160, kLeftY = 140;
+  static constexpr int kBottomRightX = 650, kBottomRightY = 450, kBottomLeftX = 150, kBottomLeftY = 450;
+
   KRTutorialManager();
-  ~KRTutorialManager();
+  ~KRTutorialManager() override;
 
-  // Loads the tutorial of the story level; false (logged) when the level has none.
-  bool Load(int venue, int level);
+  const char* GetClassName() const override { return "KRTutorialManager"; }
+  bool IsKindOf(TClassId id) const override { return id == ClassId() || TSprite::IsKindOf(id); }
+
+  // What the level calls; the scripted tutorial overrides these.
+  virtual bool Load(int venue, int level);
+  virtual void Update(int32_t elapsedMs);
+  virtual void Continue() {}
+  virtual bool OnMouseDown(const TWindowPoint& point);
+  virtual bool OnMouseUp(const TWindowPoint& point);
+  virtual bool OnMouseMove(const TWindowPoint& point);
+  virtual int GetStepCount() const { return 0; }
+  virtual void ClearSteps() {}
+  virtual std::shared_ptr<TBrellumCustomer> GetHeldCustomer() const { return nullptr; }
+  int GetUnrestrictedCount() const { return unrestrictedCount_; }
+  int GetCurrentStepIndex() const { return currentStep_; }
+
   void SetGame(TGame* game) { game_ = game; }
-
-  // True while the tutorial takes every click of the level.
+  TGame* GetGame() const { return game_; }
+  // True while the tutorial takes every click of the level (the level's "userRestriction").
   bool IsFilterOn() const { return filter_; }
   void SetFilter(bool on) { filter_ = on; }
-  // True while the current step blocks the gym's own handling of presses and moves.
-  bool IsBlocking() const { return false; }
-  int GetStepCount() const { return 0; }
-  int GetCurrentStepIndex() const { return 0; }
-  void ClearSteps() {}
+  // While a hint shows, the level hands its clicks and moves to the tutorial.
+  bool IsBlocking() const { return showing_; }
   // The level state the tutorial last saw (told by the play update).
   void SetObservedState(int state) { observedState_ = state; }
   int GetRecordedState() const { return observedState_; }
-  // One step of the tutorial by the elapsed milliseconds.
-  void Update(int32_t elapsedMs);
-  // The "ButtonContinue" script function: on to the next step.
-  void Continue() {}
 
-  // The click filter.
-  bool OnMouseDown(const TWindowPoint& point);
-  bool OnMouseUp(const TWindowPoint& point);
-  bool OnMouseMove(const TWindowPoint& point);
-  // The customer pressed on while the filter takes the clicks.
-  std::shared_ptr<TBrellumCustomer> GetHeldCustomer() const { return nullptr; }
+  // The bubble.
+  void SetHintPosition(float x, float y);
+  TVec2 GetHintPosition() const { return hintPosition_; }
+  void ShowHint(int textNumber);
+  void SetHintText(int textNumber);
+  void ShowContinueButton();
+  void HideHint();
+  bool IsShowing() const { return showing_; }
+  TTextSprite* GetTextSprite() const { return text_.get(); }
+  bool IsActionDone() const { return actionDone_; }
+  void SetActionDone(bool done) { actionDone_ = done; }
 
-  // Points the arrows at the targets (either may be empty, which hides its arrow).
-  void PlaceArrows(std::shared_ptr<TSprite> leftTarget, std::shared_ptr<TSprite> downTarget);
+  // Points the left arrow at (to the right of) one target and the down arrow over another;
+  // an empty target hides its arrow.
+  void PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& leftTarget,
+                   const std::shared_ptr<TBrellumStateAnim>& downTarget);
+  void HideArrows();
   void SetArrowsEnabled(bool on) { arrowsEnabled_ = on; }
   bool AreArrowsEnabled() const { return arrowsEnabled_; }
-  std::shared_ptr<TSprite> GetLeftArrowTarget() const { return leftTarget_; }
-  std::shared_ptr<TSprite> GetDownArrowTarget() const { return downTarget_; }
-  // Draws the hint bubble, and the arrows.
-  void Draw() {}
-  void DrawArrows() {}
+  // The targets of the last placement.
+  std::shared_ptr<TBrellumStateAnim> GetLeftArrowTarget() const { return leftTarget_; }
+  std::shared_ptr<TBrellumStateAnim> GetDownArrowTarget() const { return downTarget_; }
+  TBrellumStateAnim* GetLeftArrow() const { return leftArrow_.get(); }
+  TBrellumStateAnim* GetDownArrow() const { return downArrow_.get(); }
 
- private:
+  void SetTimer(int32_t startMs, int32_t durationMs) {
+    timerStart_ = startMs;
+    timerDuration_ = durationMs;
+  }
+  bool IsTimerDone(int32_t nowMs) const {
+    return static_cast<uint32_t>(timerStart_) + static_cast<uint32_t>(timerDuration_) <= static_cast<uint32_t>(nowMs);
+  }
+
+  int GetSkipLevelLimit() const { return skipLevelLimit_; }
+  int GetUpgradeSteps() const { return upgradeSteps_; }
+  bool GetKeepBubble() const { return keepBubble_; }
+
+  // The level's post-draw: the bubble with its text and pictures, and the arrows.
+  using TSprite::Draw;
+  void Draw();
+  void DrawArrows();
+
+ protected:
   TGame* game_ = nullptr;
-  bool filter_ = false;
+  TVec2 hintPosition_{100, 100};
+  bool showing_ = false;
+  std::shared_ptr<TTextSprite> text_;
+  bool actionDone_ = false;
   bool arrowsEnabled_ = false;
-  int observedState_ = 0;
-  std::shared_ptr<TSprite> leftTarget_;
-  std::shared_ptr<TSprite> downTarget_;
+  std::shared_ptr<TBrellumStateAnim> leftArrow_;
+  std::shared_ptr<TBrellumStateAnim> downArrow_;
+  std::shared_ptr<TBrellumStateAnim> leftTarget_;
+  std::shared_ptr<TBrellumStateAnim> downTarget_;
+  int32_t timerDuration_ = 0;
+  int32_t timerStart_ = 0;
+  int32_t observedState_ = 0;
+  int32_t skipLevelLimit_ = 0;
+  int32_t upgradeSteps_ = 0;
+  int32_t currentStep_ = 1;
+  bool keepBubble_ = true;
+  bool filter_ = false;
+  int32_t unrestrictedCount_ = 0;
 };

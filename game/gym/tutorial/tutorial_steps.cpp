@@ -1,0 +1,648 @@
+#include "game/gym/tutorial/tutorial_steps.h"
+
+#include <algorithm>
+
+#include "core/base/log.h"
+#include "core/sprite/text_sprite.h"
+#include "game/assets/game_asset_maps.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/level/level_support.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "game/sprite/brellum_sprite.h"
+
+namespace {
+
+using namespace tutorial_names;
+
+bool InSet(uint32_t set, int bit) { return bit >= 0 && (set >> bit & 1u) != 0; }
+// Objects are named after their kind plus an upgrade digit.
+str WithoutDigit(const str& name) { return name.length() == 0 ? name : name.Substr(0, name.length() - 1); }
+
+bool MachineMatches(const TMachines& m, uint32_t set) { return InSet(set, MachineObjectBit(WithoutDigit(m.GetName()))); }
+bool StationMatches(const TStations& s, uint32_t set) { return InSet(set, StationObjectBit(WithoutDigit(s.GetName()))); }
+bool CustomerMatches(const TBrellumCustomer& c, uint32_t set) { return InSet(set, CustomerTypeBit(c.GetTypeName())); }
+bool ItemMatches(const TRequestItem& i, uint32_t set) { return InSet(set, ItemBit(ItemNameFromPath(i.GetAnimationPath()))); }
+
+template <class List>
+bool Contains(const List& list, const typename List::value_type& x) {
+  return std::find(list.begin(), list.end(), x) != list.end();
+}
+
+TGamePoint ToGame(const TWindowPoint& p) { return TGamePoint{p.x, p.y}; }
+
+}  // namespace
+
+bool FTutorialManager::Load(int venue, int level) {
+  TTutorialScript script;
+  if (!ReadTutorialScript(level_support::ScriptState(), venue, level, &script)) {
+    DebugLog("Level %d.%d: no tutorial", venue, level);
+    return false;
+  }
+  LoadScript(std::move(script));
+  return !steps_.empty();
+}
+
+void FTutorialManager::LoadScript(TTutorialScript script) {
+  skipLevelLimit_ = script.skipLevelLimit;
+  upgradeSteps_ = script.upgradeSteps;
+  userRestriction_ = script.userRestriction;
+  unrestrictedCount_ = script.unrestrictedCount;
+  steps_ = std::move(script.steps);
+  // Without a step to run, a filter would hold every click of the level.
+  SetFilter(userRestriction_ && !steps_.empty());
+  newStep_ = true;
+}
+
+void FTutorialManager::ClearSteps() {
+  if (!steps_.empty())
+    for (const auto& child : std::vector<std::shared_ptr<TSprite>>(GetChildren()))
+      if (child != text_) RemoveChild(child);
+  steps_.clear();
+  ClearAllowed();
+  HideArrows();
+}
+
+int FTutorialManager::CurrentCommand() const {
+  return steps_.empty() || steps_.front().instructions.empty() ? kCmdNone : Instruction().command;
+}
+
+void FTutorialManager::ClearAllowed() {
+  allowedCustomers_.clear();
+  allowedMachines_.clear();
+  allowedStations_.clear();
+  allowedItems_.clear();
+  allowedShowers_.clear();
+  allowedDisasters_.clear();
+}
+
+void FTutorialManager::Update(int32_t elapsedMs) {
+  const bool play = observedState_ == kLevelPlay && upgradeSteps_ < currentStep_;
+  const bool upgrade = observedState_ == kLevelUpgradeScreen && upgradeSteps_ >= currentStep_;
+  if (!play && !upgrade && observedState_ != 19) {
+    if (observedState_ == kLevelUpgradeScreen && currentStep_ > upgradeSteps_ && !upgradeTimerSent_) {
+      upgradeTimerSent_ = true;
+      level_support::SetStateInt("UpgradeScreenTime", 1);
+    }
+    return;
+  }
+  if (steps_.empty()) {
+    if (game_) {
+      game_->SkipTutorial();
+      game_->SetTutorialOutcome(0);
+    }
+    return;
+  }
+  if (Step().instructions.empty()) {
+    // Only a script read past its checks could get here; never stall on it.
+    Advance();
+    return;
+  }
+  const size_t stepsBefore = steps_.size();
+  const size_t instructionsBefore = Step().instructions.size();
+  RunInstruction(Instruction());
+  WatchForStall(elapsedMs, stepsBefore, instructionsBefore);
+}
+
+void FTutorialManager::WatchForStall(int32_t elapsedMs, size_t stepsBefore, size_t instructionsBefore) {
+  const bool moved = steps_.size() != stepsBefore || (!steps_.empty() && Step().instructions.size() != instructionsBefore);
+  // Waiting with a hint up is the player's turn; a timed pause waits on purpose.
+  if (moved || showing_ || actionDone_ || !game_ || !game_->IsTutorialFilterOn()) {
+    waitingMs_ = 0;
+    return;
+  }
+  const int32_t before = waitingMs_;
+  waitingMs_ += std::max<int32_t>(elapsedMs, 0);
+  if (before < kOfferSkipAfterMs && waitingMs_ >= kOfferSkipAfterMs) {
+    DebugLog("Tutorial step %d: '%s' found nothing to point at for %d s; the skip button is offered", currentStep_,
+             tutorial_names::CommandName(CurrentCommand()), kOfferSkipAfterMs / 1000);
+    game_->ShowButton(str("skiptutorial"), 685, 550);
+  }
+  if (waitingMs_ >= kLiftFilterAfterMs) {
+    DebugLog("Tutorial step %d: still nothing to point at; the player's clicks go to the gym again", currentStep_);
+    SetFilter(false);
+    game_->SetTutorialFilter(false);
+    waitingMs_ = 0;
+  }
+}
+
+bool FTutorialManager::HeroineIdle() const {
+  std::shared_ptr<TBrellumKesh> kesh = game_ ? game_->GetKesh() : nullptr;
+  return !kesh || kesh->GetTaskCount() == 0;
+}
+
+void FTutorialManager::ResumeRule() {
+  if (!game_) return;
+  if (game_->GetState() != kLevelPlay) {
+    SetTimer(game_->GetPlayTime(), 500);
+    game_->SetState(kLevelPlay);
+  }
+  if (IsTimerDone(game_->GetPlayTime()) && HeroineIdle()) Advance();
+}
+
+void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
+  if (!game_) return;
+  TGame& game = *game_;
+  const auto& customers = game.GetCustomers();
+  const auto& machines = game.GetMachines();
+  const auto& stations = game.GetStations();
+  const int command = in.command;
+
+  if (!showing_) {
+    switch (command) {
+      case kCmdOverview:
+        if (auto line = game.GetWaitingLine())
+          for (const auto& c : line->GetQueue())
+            if (CustomerMatches(*c, in.customers)) {
+              ShowStepHint(true);
+              PlaceArrows(c, nullptr);
+            }
+        break;
+      case kCmdGoMachine: {
+        CustomerPtr chosen;
+        for (int i = static_cast<int>(customers.size()) - 1; i >= 0 && !chosen; --i) {
+          const int at = Step().occurrence == 1 ? i : i - 1;
+          if (at < 0) continue;  // no customer before the first
+          const CustomerPtr& c = customers[static_cast<size_t>(at)];
+          const auto line = game.GetWaitingLine();
+          const bool entered = c->IsInLine() || (line && Contains(line->GetQueue(), c));
+          if (entered && CustomerMatches(*c, in.customers)) chosen = c;
+        }
+        if (!chosen) break;
+        allowedCustomers_.push_back(chosen);
+        for (const auto& m : machines)
+          if (m->IsVisible() && MachineMatches(*m, in.machines)) {
+            allowedMachines_.push_back(m);
+            ShowStepHint(false);
+            PlaceArrows(m, chosen);
+            break;
+          }
+        break;
+      }
+      case kCmdShowMachine:
+        for (const auto& m : machines)
+          if (MachineMatches(*m, in.machines)) {
+            if (m->GetCustomer()) {
+              ShowStepHint(true);
+              PlaceArrows(nullptr, m);
+            }
+            break;
+          }
+        break;
+      case kCmdCardioPause:
+        for (auto it = customers.rbegin(); it != customers.rend(); ++it)
+          if (CustomerMatches(**it, in.customers)) {
+            if ((*it)->GetGoalProgressSum() >= in.value) {
+              ShowStepHint(false);
+              if (Step().instructions.size() == 1) {
+                ShowContinueButton();
+                PlaceArrows((*it)->GetMachine(), nullptr);
+              } else {
+                Advance();
+              }
+            }
+            break;
+          }
+        break;
+      case kCmdClickStation:
+        for (const auto& s : stations)
+          if (StationMatches(*s, in.stations)) {
+            allowedStations_.push_back(s);
+            ShowStepHint(false);
+            PlaceArrows(nullptr, s);
+            break;
+          }
+        break;
+      case kCmdClickCustomer:
+        for (auto it = customers.rbegin(); it != customers.rend(); ++it)
+          if (CustomerMatches(**it, in.customers)) {
+            allowedCustomers_.push_back(*it);
+            if (auto m = (*it)->GetMachine()) allowedMachines_.push_back(m);
+            ShowStepHint(false);
+            PlaceArrows(*it, nullptr);
+            break;
+          }
+        break;
+      case kCmdClickMachine:
+        for (auto it = machines.rbegin(); it != machines.rend(); ++it)
+          if ((*it)->IsVisible() && MachineMatches(**it, in.machines)) {
+            allowedMachines_.push_back(*it);
+            ShowStepHint(false);
+            PlaceArrows(nullptr, *it);
+            break;
+          }
+        break;
+      case kCmdPauseShowing:
+        if (!actionDone_) {
+          SetTimer(game.GetPlayTime(), in.value);
+          actionDone_ = true;
+        } else if (IsTimerDone(game.GetPlayTime())) {
+          if (in.withContinue)
+            ShowStepHint(true);
+          else
+            Advance();
+        }
+        break;
+      case kCmdClickObject:
+        for (auto it = game.GetRequestItems().rbegin(); it != game.GetRequestItems().rend(); ++it)
+          if (ItemMatches(**it, in.items)) {
+            allowedItems_.push_back(*it);
+            ShowStepHint(false);
+            PlaceArrows(nullptr, *it);
+            break;
+          }
+        break;
+      case kCmdPickFloorItem: {
+        std::shared_ptr<TBrellumKesh> kesh = game.GetKesh();
+        for (auto it = game.GetFloorItems().rbegin(); it != game.GetFloorItems().rend(); ++it) {
+          const bool held = kesh && (kesh->GetFirstHandItem() == *it || kesh->GetSecondHandItem() == *it);
+          if (!held && ItemMatches(**it, in.items)) {
+            allowedItems_.push_back(*it);
+            ShowStepHint(false);
+            PlaceArrows(*it, nullptr);
+            break;
+          }
+        }
+        break;
+      }
+      case kCmdGoShower:
+        for (auto it = machines.rbegin(); it != machines.rend(); ++it)
+          if (MachineMatches(**it, in.machines)) {
+            CustomerPtr c = (*it)->GetCustomer();
+            if (c && c->AreAllGoalsDone()) {
+              allowedMachines_.push_back(*it);
+              allowedCustomers_.push_back(c);
+              for (const auto& s : game.GetShowers()) allowedShowers_.push_back(s);
+              ShowStepHint(false);
+              PlaceArrows(c, allowedShowers_.empty() ? nullptr : allowedShowers_.front());
+            }
+            break;
+          }
+        break;
+      case kCmdReadyToPay:
+        if (auto line = game.GetWaitingLine())
+          for (const auto& c : line->GetSecondLine())
+            if (CustomerMatches(*c, in.customers)) {
+              ShowStepHint(true);
+              PlaceArrows(c, nullptr);
+            }
+        break;
+      case kCmdIsLevelDirty: {
+        if (!customers.empty()) break;
+        for (const auto& item : game.GetFloorItems()) allowedItems_.push_back(item);
+        for (const auto& m : machines)
+          if (m->GetState() == 4) {
+            allowedMachines_.push_back(m);
+            levelDirty_ = true;
+          }
+        ShowStepHint(false);
+        break;
+      }
+      case kCmdRequestStop:
+        for (auto it = customers.rbegin(); it != customers.rend(); ++it)
+          if (CustomerMatches(**it, in.customers)) {
+            if ((*it)->GetRequest() == in.value) {
+              ShowStepHint(false);
+              Advance();
+            }
+            break;
+          }
+        break;
+      case kCmdIsSweat:
+        for (auto it = customers.rbegin(); it != customers.rend(); ++it)
+          if (CustomerMatches(**it, in.customers)) {
+            if ((*it)->IsSweating()) {
+              ShowStepHint(in.withContinue);
+              if (in.withContinue)
+                PlaceArrows(*it, nullptr);
+              else
+                Advance();
+            }
+            break;
+          }
+        break;
+      case kCmdIsDisaster: {
+        bool found = false;
+        if (in.value == 4) {
+          for (const auto& s : game.GetShowers())
+            if (s->IsActive()) {
+              found = true;
+              ShowStepHint(in.withContinue);
+              if (in.withContinue) PlaceArrows(nullptr, s);
+              break;
+            }
+        } else if (in.value >= 5 && in.value <= 7) {
+          for (const auto& object : game.GetDisasterObjects())
+            if (object->IsVisible() && object->IsKindOf(TBrellumStateAnim::ClassId()) &&
+                static_cast<TBrellumStateAnim*>(object.get())->GetKind() == in.value) {
+              found = true;
+              ShowStepHint(in.withContinue);
+              break;
+            }
+        }
+        if (found && !in.withContinue) Advance();
+        break;
+      }
+      case kCmdClickShower: {
+        const auto& showers = game.GetShowers();
+        if (in.value < 0 || in.value >= static_cast<int>(showers.size())) break;
+        const auto& shower = showers[static_cast<size_t>(in.value)];
+        allowedShowers_.push_back(shower);
+        ShowStepHint(in.withContinue);
+        if (in.withContinue) PlaceArrows(shower, nullptr);
+        break;
+      }
+      case kCmdShowStation: case kCmdOverviewMachine: {
+        bool found = false;
+        auto show = [&](const std::shared_ptr<TBrellumStateAnim>& target) {
+          found = true;
+          ShowStepHint(in.withContinue);
+          if (in.withContinue) PlaceArrows(nullptr, target);
+        };
+        if (command == kCmdShowStation) {
+          for (const auto& s : stations)
+            if (s->IsVisible() && StationMatches(*s, in.stations)) show(s);
+        } else {
+          for (const auto& m : machines)
+            if (m->IsVisible() && MachineMatches(*m, in.machines)) show(m);
+        }
+        if (found && !in.withContinue) Advance();
+        break;
+      }
+      case kCmdClickDisaster:
+        for (const auto& object : game.GetDisasterObjects())
+          if (object->IsVisible() && object->IsKindOf(TBrellumStateAnim::ClassId()) &&
+              static_cast<TBrellumStateAnim*>(object.get())->GetKind() == in.value) {
+            allowedDisasters_.push_back(std::static_pointer_cast<TBrellumStateAnim>(object));
+            ShowStepHint(false);
+          }
+        break;
+      case kCmdPickInStation:
+        PickInStation(in);
+        break;
+      case kCmdRepairShower:
+        for (const auto& s : game.GetShowers())
+          if (s->IsActive()) {
+            allowedShowers_.push_back(s);
+            ShowStepHint(false);
+            PlaceArrows(s, nullptr);
+            break;
+          }
+        break;
+      case kCmdShinyToolBox:
+        if (auto toolbox = game.GetToolbox())
+          if (toolbox->GetGlow()) toolbox->GetGlow()->SetVisible(true);
+        ShowStepHint(in.withContinue);
+        if (!in.withContinue) Advance();
+        break;
+      case kCmdUnShinyToolBox:
+        if (auto toolbox = game.GetToolbox())
+          if (toolbox->GetGlow()) toolbox->GetGlow()->SetVisible(false);
+        ShowStepHint(false);
+        Advance();
+        break;
+      default:
+        break;
+    }
+    const bool waitsInTutorialPlay = command == kCmdGoMachine || command == kCmdClickStation ||
+                                     command == kCmdClickCustomer || command == kCmdClickMachine ||
+                                     command == kCmdClickObject || command == kCmdPickFloorItem ||
+                                     command == kCmdGoShower;
+    if (waitsInTutorialPlay && showing_) game.SetState(kLevelTutorialPlay);
+    return;
+  }
+
+  // A hint shows: wait for what the instruction asks.
+  switch (command) {
+    case kCmdGoMachine:
+      if (!allowedMachines_.empty() && !allowedCustomers_.empty() &&
+          allowedMachines_.front()->GetCustomer() == allowedCustomers_.front()) {
+        actionDone_ = true;
+        Advance();
+        game.SetState(kLevelPlay);
+      }
+      break;
+    case kCmdClickStation: case kCmdClickCustomer: case kCmdClickMachine: case kCmdClickObject:
+    case kCmdPickFloorItem:
+      if (actionDone_) ResumeRule();
+      break;
+    case kCmdGoShower:
+      if (!allowedCustomers_.empty())
+        for (const auto& s : allowedShowers_)
+          if (s->GetCustomer() == allowedCustomers_.front()) {
+            actionDone_ = true;
+            Advance();
+            game.SetState(kLevelPlay);
+            break;
+          }
+      break;
+    case kCmdIsLevelDirty:
+      if (game.GetCleanupCount() == 0) Advance();
+      break;
+    case kCmdClickShower:
+      if (actionDone_ && !in.withContinue) Advance();
+      break;
+    case kCmdClickDisaster: case kCmdClickTV: case kCmdRepairShower:
+      if (actionDone_) Advance();
+      break;
+    default:
+      break;  // the continue button finishes the rest
+  }
+}
+
+FTutorialManager::THandsSummary FTutorialManager::GetHandsSummary() const {
+  THandsSummary hands;
+  std::shared_ptr<TBrellumKesh> kesh = game_ ? game_->GetKesh() : nullptr;
+  if (!kesh) return hands;
+  const std::shared_ptr<TRequestItem> held[2] = {kesh->GetFirstHandItem(), kesh->GetSecondHandItem()};
+  hands.mask = (held[0] ? 2 : 0) | (held[1] ? 1 : 0);
+  for (int i = 0; i < 2; ++i) {
+    if (!held[i]) continue;
+    const int kind = held[i]->GetItemKind();
+    hands.kind[i] = kind == 1 || kind == 2 || kind == 4 || kind == 6 ? kind : -1;
+    const int frame = held[i]->GetState();
+    hands.state[i] = frame == 0 || frame == 1 ? frame : 0;
+  }
+  return hands;
+}
+
+bool FTutorialManager::Holds(const THandsSummary& hands, int kind, int state) const {
+  for (int i = 0; i < 2; ++i)
+    if (hands.kind[i] == kind && hands.state[i] == state) return true;
+  return false;
+}
+
+void FTutorialManager::InsertClickStation(uint32_t stations) {
+  TTutorialInstruction click;
+  click.command = kCmdClickStation;
+  click.stations = stations;
+  auto& list = Step().instructions;
+  list.insert(list.begin() + 1, click);
+}
+
+void FTutorialManager::PickInStation(const TTutorialInstruction& in) {
+  if (!game_ || showing_) return;
+  if (auto kesh = game_->GetKesh()) kesh->ResetTasks();
+  const int water = StationWordBit(str("WaterStation")), towel = StationWordBit(str("TowelStation"));
+  const int juice = StationWordBit(str("JuiceStation")), snack = StationWordBit(str("SnackStation"));
+  const int wanted = InSet(in.stations, water) ? 1 : InSet(in.stations, towel) ? 2 : InSet(in.stations, juice) ? 4 : 1;
+  const THandsSummary hands = GetHandsSummary();
+  const int base = Step().textNumber * 10000;
+  int& text = Step().textNumber;
+  const uint32_t stations = in.stations;
+  if (hands.mask == 3) {
+    if (Holds(hands, wanted, 0)) {
+      text = base + 5551;
+    } else if (Holds(hands, wanted, 1)) {
+      InsertClickStation(stations);
+      InsertClickStation(stations);
+      text = base + 5552;
+    } else {
+      struct HeldKind {
+        int kind, stationBit;
+        bool stateOneToo;
+      };
+      const HeldKind order[] = {{1, water, true}, {2, towel, true}, {4, juice, true}, {6, snack, false}};
+      for (const HeldKind& h : order)
+        if (Holds(hands, h.kind, 0) || (h.stateOneToo && Holds(hands, h.kind, 1))) {
+          // Inserted second, the held item's station runs first.
+          InsertClickStation(stations);
+          InsertClickStation(1u << h.stationBit);
+          text = base + (h.kind == 1 ? 5553 : 5552);
+          break;
+        }
+    }
+  } else if (hands.mask != 0) {
+    if (Holds(hands, wanted, 0)) {
+      text = base + 5551;
+    } else if (Holds(hands, wanted, 1)) {
+      InsertClickStation(stations);
+      InsertClickStation(stations);
+      text = base + 5552;
+    } else {
+      InsertClickStation(stations);
+    }
+  } else {
+    InsertClickStation(stations);
+  }
+  ShowStepHint(false);
+  Advance();
+}
+
+void FTutorialManager::ShowStepHint(bool withContinue) {
+  TTutorialStep& step = Step();
+  if (game_ && observedState_ == kLevelPlay && !levelDirty_) game_->SetState(kLevelTutorialPlay);
+  arrowsEnabled_ = step.arrowsEnabled;
+  if (step.position == "Right") SetHintPosition(kRightX, kRightY);
+  else if (step.position == "Left") SetHintPosition(kLeftX, kLeftY);
+  else if (step.position == "BottomRight") SetHintPosition(kBottomRightX, kBottomRightY);
+  else if (step.position == "BottomLeft") SetHintPosition(kBottomLeftX, kBottomLeftY);
+  ShowHint(step.textNumber);
+  if (newStep_) {
+    newStep_ = false;
+    for (const TTutorialPicture& picture : step.pictures) {
+      std::shared_ptr<TSprite> sprite = TSprite::Create(0, GetGameTexture(picture.image));
+      sprite->SetVisible(true);
+      sprite->GetSpec().transform.Set(2, 0, static_cast<float>(picture.x));
+      sprite->GetSpec().transform.Set(2, 1, static_cast<float>(picture.y));
+      AddChild(sprite);
+    }
+  }
+  if (game_) level_support::SetStateInt("TutorialTime", 1);
+  if (withContinue) ShowContinueButton();
+  keepBubble_ = step.keepBubble;
+}
+
+void FTutorialManager::Advance() {
+  if (steps_.empty()) return;
+  TTutorialStep& step = Step();
+  if (step.instructions.size() > 1) {
+    step.instructions.erase(step.instructions.begin());
+    HideArrows();
+    showing_ = false;
+  } else {
+    for (const auto& child : std::vector<std::shared_ptr<TSprite>>(GetChildren()))
+      if (child != text_) RemoveChild(child);
+    ++currentStep_;
+    HideHint();
+    level_support::SetStateInt("TutorialTime", 0);
+    steps_.erase(steps_.begin());
+    newStep_ = true;
+  }
+  ClearAllowed();
+  heldCustomer_.reset();
+  actionDone_ = false;
+}
+
+bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
+  if (actionDone_) return true;
+  const TGamePoint p = ToGame(point);
+  const int command = CurrentCommand();
+  for (const auto& m : std::vector<MachinePtr>(allowedMachines_))
+    if (m->OnMouseDownCarrying(p, nullptr)) break;
+  for (const auto& s : std::vector<std::shared_ptr<TStations>>(allowedStations_))
+    if (s->OnMouseDown(p)) {
+      if (command == kCmdClickStation) {
+        actionDone_ = true;
+        allowedStations_.clear();
+      }
+      break;
+    }
+  for (const auto& s : std::vector<std::shared_ptr<TShower>>(allowedShowers_))
+    if (s->OnMouseDownCarrying(p, heldCustomer_)) {
+      if (command == kCmdClickShower || command == kCmdRepairShower) actionDone_ = true;
+      break;
+    }
+  for (const auto& item : std::vector<std::shared_ptr<TRequestItem>>(allowedItems_))
+    if (item->OnMouseDown(p) && (command == kCmdClickObject || command == kCmdPickFloorItem)) actionDone_ = true;
+  for (const auto& object : std::vector<std::shared_ptr<TBrellumStateAnim>>(allowedDisasters_))
+    if (auto* clickable = dynamic_cast<TClickableObject*>(object.get()))
+      if (clickable->OnMouseDown(p) && command == kCmdClickDisaster) actionDone_ = true;
+  for (const auto& c : std::vector<CustomerPtr>(allowedCustomers_))
+    if (c->OnMouseDown(p)) {
+      heldCustomer_ = c;
+      break;
+    }
+  return true;
+}
+
+bool FTutorialManager::OnMouseMove(const TWindowPoint& point) {
+  if (actionDone_) return true;
+  const TGamePoint p = ToGame(point);
+  for (const auto& c : std::vector<CustomerPtr>(allowedCustomers_))
+    if (c->OnMouseMove(p)) break;
+  for (const auto& m : std::vector<MachinePtr>(allowedMachines_))
+    if (m->OnMouseMoveCarrying(p, heldCustomer_)) break;
+  for (const auto& s : std::vector<std::shared_ptr<TShower>>(allowedShowers_))
+    if (s->OnMouseMoveCarrying(p, heldCustomer_)) break;
+  for (const auto& s : std::vector<std::shared_ptr<TStations>>(allowedStations_))
+    if (s->OnMouseMove(p)) break;
+  return true;
+}
+
+bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
+  if (actionDone_) return false;
+  const TGamePoint p = ToGame(point);
+  const int command = CurrentCommand();
+  for (const auto& m : std::vector<MachinePtr>(allowedMachines_))
+    if (m->OnMouseUpCarrying(p, heldCustomer_)) {
+      if (command == kCmdClickCustomer || command == kCmdClickMachine) actionDone_ = true;
+      break;
+    }
+  for (const auto& s : std::vector<std::shared_ptr<TStations>>(allowedStations_))
+    if (s->OnMouseUp(p)) break;
+  for (const auto& s : std::vector<std::shared_ptr<TShower>>(allowedShowers_))
+    if (s->OnMouseUpCarrying(p, heldCustomer_)) break;
+  for (const auto& c : std::vector<CustomerPtr>(allowedCustomers_))
+    if (c->OnMouseUp(p)) {
+      heldCustomer_.reset();
+      if (command == kCmdClickCustomer) actionDone_ = true;
+      break;
+    }
+  return false;
+}

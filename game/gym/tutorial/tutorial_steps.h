@@ -1,0 +1,95 @@
+#pragma once
+// FTutorialManager: the scripted tutorial of a story level. Each level tick runs the
+// current instruction of the current step; instructions wait for what they ask of the
+// player (seen through the level's objects or through the click filters below), then
+// advance. While the level's filter is on, the player's clicks reach only the objects the
+// current instruction allows.
+
+#include <memory>
+#include <vector>
+
+#include "game/gym/tutorial/tutorial_manager.h"
+#include "game/gym/tutorial/tutorial_script.h"
+
+class TMachines;
+class TRequestItem;
+class TShower;
+class TStations;
+
+class FTutorialManager : public KRTutorialManager {
+ public:
+  static TClassId ClassId() { return reinterpret_cast<TClassId>(&FTutorialManager::ClassId); }
+  static std::shared_ptr<FTutorialManager> Create() { return std::make_shared<FTutorialManager>(); }
+
+  const char* GetClassName() const override { return "FTutorialManager"; }
+  bool IsKindOf(TClassId id) const override { return id == ClassId() || KRTutorialManager::IsKindOf(id); }
+
+  // Reads the level's tutorial table from the window script; false when the level has none
+  // (or none of its steps could be read).
+  bool Load(int venue, int level) override;
+  // The same from an already read script (tests, and the loader above).
+  void LoadScript(TTutorialScript script);
+  void Update(int32_t elapsedMs) override;
+  // The "ContinueTutorial" button.
+  void Continue() override { Advance(); }
+  bool OnMouseDown(const TWindowPoint& point) override;
+  bool OnMouseUp(const TWindowPoint& point) override;
+  bool OnMouseMove(const TWindowPoint& point) override;
+  int GetStepCount() const override { return static_cast<int>(steps_.size()); }
+  void ClearSteps() override;
+  std::shared_ptr<TBrellumCustomer> GetHeldCustomer() const override { return heldCustomer_; }
+
+  // Finishes the current instruction: on to the next one of the step, or the next step.
+  void Advance();
+  void ShowStepHint(bool withContinue);
+  // Inserts a "ClickStation" for the stations right after the current instruction.
+  void InsertClickStation(uint32_t stations);
+
+  struct THandsSummary {
+    int mask = 0;  // 2 first hand holds an item, 1 the second
+    int kind[2] = {-1, -1};
+    int state[2] = {0, 0};
+  };
+  THandsSummary GetHandsSummary() const;
+
+  // A step that waits this long for its objects, with no hint up, offers the skip button;
+  // twice as long, and the filter lets the player's clicks through again.
+  static constexpr int32_t kOfferSkipAfterMs = 20000;
+  static constexpr int32_t kLiftFilterAfterMs = 2 * kOfferSkipAfterMs;
+
+  const std::vector<TTutorialStep>& GetSteps() const { return steps_; }
+  bool IsUserRestricted() const { return userRestriction_; }
+  bool IsLevelDirty() const { return levelDirty_; }
+
+ private:
+  using CustomerPtr = std::shared_ptr<TBrellumCustomer>;
+  using MachinePtr = std::shared_ptr<TMachines>;
+
+  TTutorialStep& Step() { return steps_.front(); }
+  const TTutorialInstruction& Instruction() const { return steps_.front().instructions.front(); }
+  int CurrentCommand() const;
+  void RunInstruction(const TTutorialInstruction& in);
+  // Commands 5, 6, 7, 9, 10 once the player did what they ask: a short stretch of play,
+  // then on when the heroine is idle.
+  void ResumeRule();
+  void PickInStation(const TTutorialInstruction& in);
+  bool HeroineIdle() const;
+  bool Holds(const THandsSummary& hands, int kind, int state) const;
+  void ClearAllowed();
+  // Counts the time the current instruction waits without a hint.
+  void WatchForStall(int32_t elapsedMs, size_t stepsBefore, size_t instructionsBefore);
+
+  std::vector<TTutorialStep> steps_;
+  std::vector<CustomerPtr> allowedCustomers_;
+  std::vector<MachinePtr> allowedMachines_;
+  std::vector<std::shared_ptr<TStations>> allowedStations_;
+  std::vector<std::shared_ptr<TRequestItem>> allowedItems_;
+  std::vector<std::shared_ptr<TShower>> allowedShowers_;
+  std::vector<std::shared_ptr<TBrellumStateAnim>> allowedDisasters_;
+  CustomerPtr heldCustomer_;
+  bool upgradeTimerSent_ = false;
+  bool userRestriction_ = false;
+  bool newStep_ = true;
+  bool levelDirty_ = false;
+  int32_t waitingMs_ = 0;
+};

@@ -1,0 +1,272 @@
+// The hint bubble and the arrows on a level without a tutorial of its own: where the arrows
+// go, which state the level resumes after a hint, the skip button's limit, a carried
+// customer put down for a hint; and what "PickInStation" makes of the heroine's hands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/sprite/text_sprite.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/level/level_support.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/tutorial/tutorial_steps.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace gym_test {
+namespace {
+
+// Opens the bubble's bookkeeping to the tests.
+class TestBubble : public FTutorialManager {
+ public:
+  using KRTutorialManager::currentStep_;
+  using KRTutorialManager::keepBubble_;
+  using KRTutorialManager::skipLevelLimit_;
+  using KRTutorialManager::upgradeSteps_;
+};
+
+class TutorialBubbleTest : public GymTest {
+ protected:
+  void SetUp() override {
+    GymTest::SetUp();
+    AddAnimation("images/ui/arrows/arrows_left.xml", 1, 40, 30);
+    AddAnimation("images/ui/arrows/arrows_down.xml", 1, 40, 30);
+    AddAnimation("images/test/target.xml", 1, 64, 80);
+  }
+  std::shared_ptr<TestBubble> MakeBubble(TGame* game) {
+    auto bubble = std::make_shared<TestBubble>();
+    bubble->SetGame(game);
+    return bubble;
+  }
+  std::shared_ptr<TBrellumStateAnim> Target(int kind) {
+    auto target = TBrellumStateAnim::Create(503);
+    target->AddState(str("images/test/target.xml"));
+    target->PlayLoop(0);
+    target->SetPosition(100, 200);
+    target->SetKind(kind);
+    return target;
+  }
+};
+
+TEST_F(TutorialBubbleTest, ArrowsStandBesideAndAboveTheirTargets) {
+  auto bubble = MakeBubble(nullptr);
+  bubble->SetArrowsEnabled(true);
+  // Beside a machine the arrow points at the seat, lower than the middle.
+  bubble->PlaceArrows(Target(TBrellumStateAnim::kKindMachine), Target(TBrellumStateAnim::kKindShower));
+  EXPECT_EQ(bubble->GetLeftArrow()->GetPosition(), (TGamePoint{164, 275}));
+  EXPECT_EQ(bubble->GetDownArrow()->GetPosition(), (TGamePoint{112, 210}));
+  EXPECT_TRUE(bubble->GetLeftArrow()->IsVisible());
+  bubble->PlaceArrows(Target(TBrellumStateAnim::kKindCustomer), Target(TBrellumStateAnim::kKindWaterStation));
+  EXPECT_EQ(bubble->GetLeftArrow()->GetPosition(), (TGamePoint{164, 225}));
+  EXPECT_EQ(bubble->GetDownArrow()->GetPosition(), (TGamePoint{112, 170}));
+  // An empty target hides its arrow; with the arrows disabled neither shows.
+  bubble->PlaceArrows(nullptr, Target(TBrellumStateAnim::kKindShower));
+  EXPECT_FALSE(bubble->GetLeftArrow()->IsVisible());
+  EXPECT_TRUE(bubble->GetDownArrow()->IsVisible());
+  bubble->SetArrowsEnabled(false);
+  bubble->PlaceArrows(Target(0), Target(0));
+  EXPECT_FALSE(bubble->GetLeftArrow()->IsVisible());
+  EXPECT_FALSE(bubble->GetDownArrow()->IsVisible());
+}
+
+TEST_F(TutorialBubbleTest, HidingAHintResumesTheStateItInterrupted) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto bubble = MakeBubble(&game);
+  bubble->upgradeSteps_ = 2;
+  struct Case {
+    int observed, currentStep, resumed;
+  } cases[] = {{kLevelUpgradeScreen, 2, kLevelTutorialPlay}, {kLevelUpgradeScreen, 3, kLevelUpgradeScreen},
+               {kLevelPlay, 1, kLevelPlay}, {kLevelTutorialPlay, 5, kLevelTutorialPlay}};
+  for (const Case& c : cases) {
+    game.SetState(kLevelPlay);
+    bubble->SetObservedState(c.observed);
+    bubble->currentStep_ = c.currentStep;
+    bubble->ShowHint(1);
+    bubble->HideHint();
+    EXPECT_EQ(game.GetState(), c.resumed) << c.observed << " at step " << c.currentStep;
+  }
+}
+
+TEST_F(TutorialBubbleTest, TheSkipButtonStaysUpToTheVenuesLimit) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto bubble = MakeBubble(&game);
+  bubble->SetObservedState(kLevelPlay);
+  for (int limit : {1, 0}) {
+    bubble->skipLevelLimit_ = limit;
+    bubble->ShowHint(1);
+    EXPECT_TRUE(game.IsButtonShown("skiptutorial"));
+    bubble->HideHint();
+    EXPECT_EQ(game.IsButtonShown("skiptutorial"), limit >= 1) << "limit " << limit;
+  }
+}
+
+TEST_F(TutorialBubbleTest, AHintPutsDownTheCarriedCustomerAndShowsItsText) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  ASSERT_FALSE(game.GetCustomers().empty());
+  game.SetSelectedCustomer(game.GetCustomers().front());
+  auto bubble = MakeBubble(&game);
+  bubble->ShowHint(3);
+  EXPECT_EQ(game.GetSelectedCustomer(), nullptr);
+  EXPECT_TRUE(bubble->IsVisible());
+  EXPECT_EQ(bubble->GetTextSprite()->GetText(), level_support::Text(str("tutorial_3")));
+  // A kept bubble stays up, empty, when its hint goes.
+  bubble->keepBubble_ = true;
+  bubble->HideHint();
+  EXPECT_TRUE(bubble->IsVisible());
+  EXPECT_EQ(bubble->GetTextSprite()->GetText(), "");
+  bubble->keepBubble_ = false;
+  bubble->ShowHint(3);
+  bubble->HideHint();
+  EXPECT_FALSE(bubble->IsVisible());
+}
+
+TTutorialScript PauseSteps(int count, int upgradeSteps) {
+  TTutorialScript script;
+  script.upgradeSteps = upgradeSteps;
+  for (int i = 1; i <= count; ++i) {
+    TTutorialStep step;
+    step.textNumber = i;
+    TTutorialInstruction pause;
+    pause.command = kCmdPauseShowing;
+    pause.value = 100;
+    step.instructions.push_back(pause);
+    script.steps.push_back(step);
+  }
+  return script;
+}
+
+TEST_F(TutorialBubbleTest, StepsRunOnlyInTheStateTheyBelongTo) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  struct Case {
+    int observed, currentStep;
+    bool runs;
+  } cases[] = {{kLevelUpgradeScreen, 1, true}, {kLevelUpgradeScreen, 2, true}, {kLevelUpgradeScreen, 3, false},
+               {kLevelPlay, 2, false},          {kLevelPlay, 3, true},          {kLevelTutorialPlay, 3, false},
+               {19, 1, true}};
+  for (const Case& c : cases) {
+    auto bubble = MakeBubble(&game);
+    bubble->LoadScript(PauseSteps(3, 2));
+    bubble->currentStep_ = c.currentStep;
+    bubble->SetObservedState(c.observed);
+    bubble->Update(20);
+    EXPECT_EQ(bubble->IsActionDone(), c.runs) << "state " << c.observed << " step " << c.currentStep;
+  }
+}
+
+TEST_F(TutorialBubbleTest, TheUpgradeScreenIsToldOnceThatItsStepsAreDone) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto bubble = MakeBubble(&game);
+  bubble->LoadScript(PauseSteps(3, 2));
+  bubble->currentStep_ = 3;
+  bubble->SetObservedState(kLevelUpgradeScreen);
+  states_->changes.clear();
+  bubble->Update(20);
+  bubble->Update(20);
+  EXPECT_EQ(std::count(states_->changes.begin(), states_->changes.end(), "UpgradeScreenTime=1"), 1);
+}
+
+TEST_F(TutorialBubbleTest, AnInstructionWithinAStepKeepsTheBubbleAndTheLastEndsTheStep) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto bubble = MakeBubble(&game);
+  TTutorialScript script = PauseSteps(2, 0);
+  script.steps[0].instructions.push_back(script.steps[0].instructions.front());
+  script.steps[0].instructions[0].withContinue = true;
+  bubble->LoadScript(script);
+  bubble->SetObservedState(kLevelPlay);
+  bubble->Update(20);  // the pause starts
+  StepFor(100);
+  bubble->Update(20);  // and ends with a hint that waits for the continue button
+  ASSERT_TRUE(bubble->IsShowing());
+  EXPECT_TRUE(game.IsButtonShown("ContinueTutorial"));
+  bubble->Continue();
+  EXPECT_EQ(bubble->GetSteps().size(), 2u);
+  EXPECT_FALSE(bubble->IsShowing());
+  EXPECT_TRUE(bubble->IsVisible()) << "the bubble stays up between a step's instructions";
+  EXPECT_EQ(bubble->GetCurrentStepIndex(), 1);
+  game.SetState(kLevelPlay);  // play time runs only in play
+  bubble->Update(20);
+  StepFor(100);
+  bubble->Update(20);
+  EXPECT_EQ(bubble->GetSteps().size(), 1u);
+  EXPECT_EQ(bubble->GetCurrentStepIndex(), 2);
+  EXPECT_FALSE(bubble->IsVisible());
+}
+
+// What the heroine holds in her two hands: item kind and state, or none (kind 0).
+struct Hand {
+  int kind, state;
+};
+struct PickCase {
+  const char* wanted;
+  Hand first, second;
+  int text;  // the step's text number afterwards (7 before; base 70000)
+  std::vector<const char*> inserted;  // stations of the inserted "ClickStation"s, in order
+};
+
+class PickInStationTest : public TutorialBubbleTest, public testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickInStationTest, TheHandsDecideTheTextAndTheStationsToVisit) {
+  const PickCase& c = GetParam();
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto kesh = game.GetKesh();
+  ASSERT_NE(kesh, nullptr);
+  auto item = [](Hand hand) -> std::shared_ptr<TRequestItem> {
+    if (hand.kind == 0) return nullptr;
+    auto made = TRequestItem::Create(str("images/items/none.xml"), hand.kind, 503);
+    made->AddState(str("images/items/none.xml"));
+    made->AddState(str("images/items/none.xml"));
+    made->SetState(hand.state);
+    return made;
+  };
+  kesh->SetFirstHandItem(item(c.first));
+  kesh->SetSecondHandItem(item(c.second));
+
+  TTutorialScript script;
+  TTutorialStep step;
+  step.textNumber = 7;
+  TTutorialInstruction pick;
+  pick.command = kCmdPickInStation;
+  pick.stations = 1u << tutorial_names::StationWordBit(str(c.wanted));
+  TTutorialInstruction pause;
+  pause.command = kCmdPauseShowing;
+  pause.value = 100;
+  step.instructions = {pick, pause};
+  script.steps.push_back(step);
+  auto bubble = MakeBubble(&game);
+  bubble->LoadScript(script);
+  bubble->SetObservedState(kLevelPlay);
+  bubble->Update(20);
+
+  ASSERT_EQ(bubble->GetSteps().size(), 1u);
+  const TTutorialStep& after = bubble->GetSteps().front();
+  EXPECT_EQ(after.textNumber, c.text);
+  ASSERT_EQ(after.instructions.size(), c.inserted.size() + 1);
+  for (size_t i = 0; i < c.inserted.size(); ++i) {
+    EXPECT_EQ(after.instructions[i].command, kCmdClickStation);
+    EXPECT_EQ(after.instructions[i].stations, 1u << tutorial_names::StationWordBit(str(c.inserted[i]))) << i;
+  }
+  EXPECT_EQ(after.instructions.back().command, kCmdPauseShowing);
+}
+
+constexpr Hand kFree{0, 0}, kWater0{1, 0}, kWater1{1, 1}, kTowel0{2, 0}, kJuice0{4, 0};
+INSTANTIATE_TEST_SUITE_P(
+    Hands, PickInStationTest,
+    testing::Values(PickCase{"WaterStation", kTowel0, kWater0, 75551, {}},
+                    PickCase{"WaterStation", kWater1, kTowel0, 75552, {"WaterStation", "WaterStation"}},
+                    PickCase{"WaterStation", kTowel0, kJuice0, 75552, {"TowelStation", "WaterStation"}},
+                    PickCase{"TowelStation", kJuice0, kWater0, 75553, {"WaterStation", "TowelStation"}},
+                    PickCase{"WaterStation", kWater0, kFree, 75551, {}},
+                    PickCase{"WaterStation", kFree, kWater1, 75552, {"WaterStation", "WaterStation"}},
+                    PickCase{"WaterStation", kTowel0, kFree, 7, {"WaterStation"}},
+                    PickCase{"JuiceStation", kFree, kFree, 7, {"JuiceStation"}}));
+
+}  // namespace
+}  // namespace gym_test

@@ -1,0 +1,213 @@
+// The fixture level played with a tutorial, headless, one step at a time: each step waits
+// for what it asks, clicks elsewhere are filtered out, skipping ends the tutorial, and a
+// paused level goes on at the step it was at.
+#include <gtest/gtest.h>
+
+#include "core/app/event.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_steps.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace gym_test {
+namespace {
+
+// Level 1.1: greet the jogger (continue button), send the heroine to the water station,
+// then a second of play.
+constexpr const char* kTutorial = R"lua(
+tutorial = { Venue1 = { SkipTutorialNbLevelAlwaysOpen = 0, Level1 = {
+  nbCommand = 3, nbUpgradeStep = 0, userRestriction = "true", nbCommandUnRestricted = 0,
+  tutorial1 = { nbInstructions = 1, position = "Right", tutorialNumber = 1,
+                instruction1 = { command = "Overview", param1 = "Jogger" } },
+  tutorial2 = { nbInstructions = 1, position = "Left", tutorialNumber = 2,
+                instruction1 = { command = "ClickStation", param1 = "WaterStation" } },
+  tutorial3 = { nbInstructions = 1, tutorialNumber = 3,
+                instruction1 = { command = "PauseShowing", param1 = "1000", param2 = "false" } },
+} } }
+)lua";
+
+class TutorialPlayTest : public GymTest {
+ protected:
+  void SetUp() override {
+    GymTest::SetUp();
+    for (const char* look : {"normal", "running", "popup"})
+      AddAnimation(std::string("images/stations/waterstation1/") + look + ".xml", 3, 60, 60);
+  }
+
+  TGame& StartWithTutorial() {
+    Run(kTutorial);
+    TGame& game = StartLevel(1, 1);
+    StartPlay();
+    return game;
+  }
+  FTutorialManager& Tutorial(TGame& game) {
+    auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+    EXPECT_NE(tutorial, nullptr);
+    return *tutorial;
+  }
+  // Plays until the tutorial holds `steps` steps or `limitMs` of play have passed.
+  void PlayUntilSteps(TGame& game, int steps, int limitMs = 20000) {
+    for (int t = 0; t < limitMs && Tutorial(game).GetStepCount() > steps; t += TGame::kUpdatePeriodMs) Step();
+  }
+  void ClickStation(TGame& game) {
+    ASSERT_FALSE(game.GetStations().empty());
+    // A water station takes presses on the 125 x 90 box below its position.
+    const TGamePoint at = game.GetStations().front()->GetPosition();
+    Click(at.x + 60, at.y + 45);
+  }
+  int HeroineTasks(TGame& game) { return game.GetKesh() ? game.GetKesh()->GetTaskCount() : 0; }
+  // Until the jogger stands in the entrance queue, and the first hint shows.
+  void ReachFirstHint(TGame& game) {
+    for (int t = 0; t < 10000 && !Tutorial(game).IsShowing(); t += TGame::kUpdatePeriodMs) Step();
+    ASSERT_TRUE(Tutorial(game).IsShowing());
+  }
+};
+
+TEST_F(TutorialPlayTest, EachStepWaitsForItsActionAndTheEndHandsTheLevelBack) {
+  TGame& game = StartWithTutorial();
+  ASSERT_TRUE(game.IsTutorialRunning());
+  EXPECT_TRUE(game.IsTutorialFilterOn());
+  ReachFirstHint(game);
+  // The overview waits in tutorial play for the continue button, however long it takes.
+  EXPECT_EQ(game.GetState(), kLevelTutorialPlay);
+  EXPECT_TRUE(game.IsButtonShown("ContinueTutorial"));
+  StepFor(3000);
+  EXPECT_EQ(Tutorial(game).GetStepCount(), 3);
+  Run("ButtonContinue()");
+  EXPECT_EQ(Tutorial(game).GetStepCount(), 2);
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+
+  // The station step points at the station and waits for a press on it.
+  Step();
+  EXPECT_TRUE(Tutorial(game).IsShowing());
+  EXPECT_EQ(Tutorial(game).GetHintPosition().x, KRTutorialManager::kLeftX);
+  EXPECT_EQ(game.GetState(), kLevelTutorialPlay);
+  StepFor(2000);
+  EXPECT_EQ(Tutorial(game).GetStepCount(), 2);
+  ClickStation(game);
+  EXPECT_TRUE(Tutorial(game).IsActionDone());
+  EXPECT_EQ(HeroineTasks(game), 1);
+  // Play resumes while the heroine works, and the step ends once she is idle.
+  Step();
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+  PlayUntilSteps(game, 1);
+  EXPECT_EQ(Tutorial(game).GetStepCount(), 1);
+  EXPECT_EQ(HeroineTasks(game), 0);
+
+  // A second of play without a hint, then the tutorial is done and lets go of the clicks.
+  const int32_t start = game.GetPlayTime();
+  PlayUntilSteps(game, 0, 3000);
+  EXPECT_GE(game.GetPlayTime() - start, 1000);
+  EXPECT_FALSE(Tutorial(game).IsShowing());
+  Step();
+  EXPECT_FALSE(game.IsTutorialRunning());
+  EXPECT_FALSE(game.IsTutorialFilterOn());
+  EXPECT_EQ(game.GetTutorialOutcome(), 0);
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 1);
+}
+
+TEST_F(TutorialPlayTest, ClicksTheStepDoesNotAskForAreFiltered) {
+  TGame& game = StartWithTutorial();
+  ReachFirstHint(game);
+  // The overview allows nothing: the station takes no press.
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 0);
+  EXPECT_FALSE(Tutorial(game).IsActionDone());
+  // A press on the floor during the station step changes nothing either.
+  Run("ButtonContinue()");
+  Step();
+  ASSERT_TRUE(Tutorial(game).IsShowing());
+  Click(5, 5);
+  EXPECT_FALSE(Tutorial(game).IsActionDone());
+  EXPECT_EQ(HeroineTasks(game), 0);
+  // A second press on the station, once the first was taken, reaches no station.
+  ClickStation(game);
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 1);
+}
+
+TEST_F(TutorialPlayTest, SkippingEndsTheTutorialAndFreesTheClicks) {
+  TGame& game = StartWithTutorial();
+  ReachFirstHint(game);
+  EXPECT_TRUE(game.IsButtonShown("skiptutorial"));
+  Run("SkipTutorial()");
+  EXPECT_FALSE(game.IsTutorialRunning());
+  EXPECT_FALSE(game.IsTutorialFilterOn());
+  EXPECT_EQ(Tutorial(game).GetStepCount(), 0);
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(game.GetTutorialOutcome(), 1);
+  StepFor(200);
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 1);
+}
+
+TEST_F(TutorialPlayTest, APausedLevelGoesOnAtTheStepItWasAt) {
+  TGame& game = StartWithTutorial();
+  ReachFirstHint(game);
+  Run("ButtonContinue()");
+  Step();
+  ASSERT_TRUE(Tutorial(game).IsShowing());
+  Run("SendGameMessage( 'ui.game.pause' )");
+  EXPECT_EQ(game.GetState(), kLevelPaused);
+  StepFor(2000);
+  Run("PopModal( 'pause' ) SendGameMessage( 'ui.game.unpause' )");
+  EXPECT_EQ(game.GetState(), kLevelTutorialPlay);
+  Step();
+  EXPECT_EQ(Tutorial(game).GetStepCount(), 2);
+  EXPECT_TRUE(Tutorial(game).IsShowing());
+  ClickStation(game);
+  EXPECT_TRUE(Tutorial(game).IsActionDone());
+  PlayUntilSteps(game, 1);
+  EXPECT_EQ(Tutorial(game).GetStepCount(), 1);
+}
+
+TEST_F(TutorialPlayTest, ALevelWithoutATutorialTableRunsWithoutOne) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  EXPECT_FALSE(game.IsTutorialRunning());
+  EXPECT_FALSE(game.IsTutorialFilterOn());
+  StepFor(200);
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 1);
+}
+
+TEST_F(TutorialPlayTest, ATutorialWhoseStepsAreAllFaultyLeavesTheLevelPlayable) {
+  Run(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 2, userRestriction = "true",
+    tutorial1 = { nbInstructions = 1, instruction1 = { command = "Jump" } },
+    tutorial2 = { nbInstructions = "one" } } } })lua");
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  EXPECT_TRUE(Logged("'Jump' is no command"));
+  EXPECT_TRUE(Logged("nbInstructions is not a number"));
+  EXPECT_FALSE(game.IsTutorialRunning());
+  EXPECT_FALSE(game.IsTutorialFilterOn());
+  StepFor(200);
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 1);
+}
+
+TEST_F(TutorialPlayTest, AStepThatFindsNothingNeverHoldsEveryClickForEver) {
+  // Nobody of this type comes to the fixture level.
+  Run(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 1, userRestriction = "true",
+    tutorial1 = { nbInstructions = 1, tutorialNumber = 1,
+                  instruction1 = { command = "Overview", param1 = "Senior" } } } } })lua");
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  game.HideButton("skiptutorial");
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 0);
+  StepFor(FTutorialManager::kOfferSkipAfterMs + 100);
+  EXPECT_TRUE(game.IsButtonShown("skiptutorial"));
+  EXPECT_TRUE(game.IsTutorialFilterOn());
+  StepFor(FTutorialManager::kLiftFilterAfterMs - FTutorialManager::kOfferSkipAfterMs);
+  EXPECT_FALSE(game.IsTutorialFilterOn());
+  EXPECT_TRUE(game.IsTutorialRunning()) << "the step still waits for its customer";
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 1);
+}
+
+}  // namespace
+}  // namespace gym_test
