@@ -137,13 +137,13 @@ IntroAnimOverview = {
   Venue1 = {
     Level1 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/hungrymanc/stand/idle0_l1.xml",
                assetname2 = "assets/images/characters/customers/hungrymanc/stand/idle0_l0.xml",
-               x = 170, y = 230, scale = 1.0, tx = 110, ty = 340, TittleLabel = "intro.newcustomer.hungrymanc" },
+               x = 150, y = 230, scale = 1.0, tx = 137, ty = 336, TittleLabel = "intro.newcustomer.hungrymanc" },
     Level2 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/jogger/stand/idle0_l1.xml",
                assetname2 = "assets/images/characters/customers/jogger/stand/idle0_l0.xml",
-               x = 170, y = 230, scale = 1.0, tx = 110, ty = 340, TittleLabel = "intro.newcustomer.jogger" },
+               x = 150, y = 230, scale = 1.0, tx = 137, ty = 336, TittleLabel = "intro.newcustomer.jogger" },
     Level8 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/hungrymanc/stand/idle0_l1.xml",
                assetname2 = "assets/images/characters/customers/hungrymanc/stand/idle0_l0.xml",
-               x = 170, y = 230, scale = 1.1, tx = 110, ty = 340, TittleLabel = "intro.newcustomer.hungrymans" },
+               x = 150, y = 230, scale = 1.1, tx = 137, ty = 336, TittleLabel = "intro.newcustomer.hungrymans" },
   },
 }
 

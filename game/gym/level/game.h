@@ -278,6 +278,8 @@ class TGame : public TWindow {
   // Pushes the level's own script again.
   void PushLevelScript();
   str LevelScriptName() const;
+  // Puts the won screen back after a button took it down.
+  void ShowWonDialogAgain();
   // Gives this window the focus again.
   void TakeFocus();
   TWindow* FindScreenWindow(const str& name) const;

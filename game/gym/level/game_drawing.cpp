@@ -92,7 +92,6 @@ void TGame::PostDraw() {
   const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
   const auto drawTexts = [&] {
     for (const auto& text : floatingTexts_) {
-      text->GetPosition();
       if (drawObserver_) drawObserver_(text.get());
       text->Draw(overlay, -1);
     }

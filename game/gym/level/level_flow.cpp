@@ -125,10 +125,18 @@ bool TGame::HandleMessage(TMessage* message) {
       if (scoreBoard_) scoreBoard_->ShowScore(true);
       root_->SetVisible(true);
     } else if (state_ == kLevelWon) {
+      // After the last level there is nothing to go on to: the progress is stored once and
+      // the won screen stays up. Taking it down would make the won update write the level's
+      // end a second time, as a level that does not exist.
+      if (level_ > kLastStoryLevel) {
+        ShowWonDialogAgain();
+        return true;
+      }
       SaveProgress();
       ++level_;
       if (level_ > kLastStoryLevel) {
         SaveProgress();
+        ShowWonDialogAgain();
         return true;
       }
       TWindowManager* manager = GetInstalledWindowManager();
@@ -147,6 +155,10 @@ bool TGame::HandleMessage(TMessage* message) {
     PushLevelScript();
   }
   return true;
+}
+
+void TGame::ShowWonDialogAgain() {
+  if (dialogHolder_) AddChild(std::move(dialogHolder_), false);
 }
 
 str TGame::LevelScriptName() const {
@@ -229,6 +241,9 @@ void TGame::TakeFocus() {
 }
 
 void TGame::Pause() {
+  // A second pause would remember "paused" as the state to return to and leave the level
+  // stuck after the resume; one pause screen is enough.
+  if (state_ == kLevelPaused) return;
   KRMusicManager::Get().Pause();
   PauseAnimations(true);
   pausedState_ = state_;

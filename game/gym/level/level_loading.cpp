@@ -121,9 +121,10 @@ void TGame::LoadLevelScore() {
   TablePtr score(level ? level->GetTable("LevelScore") : nullptr);
   passGoal_ = score ? TruncateToInt(score->GetNumber("nScorePass", 0)) : 0;
   expertGoal_ = score ? TruncateToInt(score->GetNumber("nScoreExpert", 0)) : 0;
-  // An endless goal of 0 would be "reached" on every tick and raise the level every 20 ms.
-  if (endless_ && passGoal_ <= 0) {
-    DebugLog("Endless level %d: pass goal %d is not above 0; 100 is used", venue_, passGoal_);
+  // The score board keeps goals in whole hundreds: an endless goal below 100 would become 0,
+  // be "reached" on every tick and raise the level every 20 ms.
+  if (endless_ && passGoal_ < 100) {
+    DebugLog("Endless level %d: pass goal %d is below 100; 100 is used", venue_, passGoal_);
     passGoal_ = 100;
   }
 }
@@ -142,6 +143,12 @@ void TGame::LoadEndlessSettings() {
     e.maxArrivals = TruncateToInt(settings->GetNumber("nMaxGuestCount", 0));
     e.goalFactor = static_cast<float>(settings->GetNumber("fScorePercentage", 0));
     e.goalFactorDecrement = static_cast<float>(settings->GetNumber("fScorePercentageDecrement", 0));
+  }
+  // Without an interval customers would arrive on every update.
+  if (e.creationIntervalMs <= 0) {
+    DebugLog("Endless level %d: arrival interval %d ms is not above 0; %d ms is used", venue_,
+             e.creationIntervalMs, TEndlessSettings::kMinCreationIntervalMs);
+    e.creationIntervalMs = TEndlessSettings::kMinCreationIntervalMs;
   }
   e.shares.clear();
   TablePtr alloc(LevelObjects("CustomerAlloc"));

@@ -118,7 +118,9 @@ bool TGame::CheckLevelEnd() {
       cleanupHint_ = false;
     }
     KRMusicManager::Get().Stop();
-    if (GetScore() >= passGoal_) {
+    // Graded against the goal the player was shown: the board and the level dialog show it
+    // rounded down to whole hundreds, and the board cheers once that is reached.
+    if (GetScore() >= passGoal_ / 100 * 100) {
       PlayEndEffect();
       stateAfterInterlude_ = kLevelWon;
       interludeMs_ = kWonInterludeMs;
@@ -268,7 +270,11 @@ void TGame::RaiseEndlessGoal() {
   if (e.creationIntervalMs < TEndlessSettings::kMinCreationIntervalMs)
     e.creationIntervalMs = TEndlessSettings::kMinCreationIntervalMs;
   ++level_;
-  scoreBoard_->SetGoal(static_cast<int>(static_cast<float>(goal) * e.goalFactor));
+  int raised = static_cast<int>(static_cast<float>(goal) * e.goalFactor);
+  // The board rounds down to whole hundreds: a raise that would not clear the current goal
+  // (100 x 1.5, or a factor of 1 or less) would be reached again on the next tick.
+  if (raised / 100 * 100 <= goal) raised = goal + 100;
+  scoreBoard_->SetGoal(raised);
   scoreBoard_->SetLevel(venue_, level_);
   e.goalFactor -= e.goalFactorDecrement;
   if (e.goalFactor < TEndlessSettings::kMinGoalFactor) e.goalFactor = TEndlessSettings::kMinGoalFactor;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/io/string_table.h"
 #include "core/lua/lua.h"
 #include "tools/gamedata/game_data_scripts.h"
 
@@ -504,6 +505,20 @@ TEST(GameDataLabels, NumberFormatsSurviveTheLookUp) {
     std::smatch match;
     ASSERT_TRUE(std::regex_search(xml, match, row)) << label;
     EXPECT_NE(match[1].str().find("%%d"), std::string::npos) << label << ": " << match[1];
+  }
+}
+
+// The level dialog writes a number straight after these texts ("Goal 200"): each ends in a
+// space, which the table keeps only when written as "&#32;" (the reader joins words by one space).
+TEST(GameDataLabels, TextsANumberFollowsEndInASpace) {
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
+  TStringTable table;
+  table.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  for (const char* label : {"goal", "expertgoal", "ui.intro.endless.bestscore"}) {
+    const std::string text = table.GetString(str(label)).c_str();
+    ASSERT_FALSE(text.empty()) << label;
+    EXPECT_EQ(text.back(), ' ') << label << ": '" << text << "'";
+    EXPECT_NE(text[text.size() - 2], ' ') << label << ": '" << text << "'";
   }
 }
 

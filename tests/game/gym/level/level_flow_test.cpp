@@ -100,6 +100,17 @@ TEST_F(LevelFlowTest, ThePauseScriptFunctionsPauseAndResume) {
   EXPECT_EQ(game.GetState(), kLevelPlay);
 }
 
+TEST_F(LevelFlowTest, ASecondPauseWhilePausedOpensNothingAndTheResumeStillPlaysOn) {
+  TGame& game = StartLevel();
+  StartPlay();
+  Run("SendGameMessage( 'ui.game.pause' )");
+  TModalWindow* pause = manager_->GetTopModal();
+  Run("SendGameMessage( 'ui.game.pause' )");
+  EXPECT_EQ(manager_->GetTopModal(), pause);
+  Run("PopModal( 'pause' ) SendGameMessage( 'ui.game.unpause' )");
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+}
+
 TEST_F(LevelFlowTest, LosingActivationPausesOnlyTheStatesOfPlay) {
   TGame& game = StartLevel();
   game.PauseOnDeactivation();

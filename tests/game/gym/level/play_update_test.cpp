@@ -3,6 +3,7 @@
 // scores and progress in the player's preferences, and the statistics record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/gym/customers/brellum_customer.h"
@@ -152,6 +153,20 @@ TEST_F(PlayUpdateTest, EndlessSettingsThatCouldHangOrDivideByZeroAreSurvived) {
   EXPECT_EQ(game.GetLevel(), 1);
 }
 
+TEST_F(PlayUpdateTest, AnEndlessLevelWithoutAnArrivalIntervalDoesNotFloodTheGym) {
+  const std::string level =
+      "Level = { LevelScore = { nScorePass = 1000 }, Kesh = { Objects = { Kesh = 'Kesh' } },"
+      " CustomerEntry = { Objects = { " + CustomerEntry("Jogger") + " } },"
+      " EndlessSettings = { nMinGuestCount = 1, nMaxGuestCount = 1 },"
+      " CustomerAlloc = { Objects = { Jogger = 1 } } }\n" + kLevelScreen;
+  AddFile("scripts/definitions/levels/arcade1.lua", level);
+  TGame& game = StartLevel(1, 1, true);
+  EXPECT_TRUE(Logged("arrival interval 0 ms"));
+  StartPlay();
+  StepFor(2000);
+  EXPECT_EQ(game.GetCustomers().size(), 1u);
+}
+
 TEST_F(PlayUpdateTest, TwoFloatingTextsFinishingTogetherLeaveOnConsecutiveUpdates) {
   TGame& game = StartLevel(1, 1);
   StartPlay();
@@ -209,6 +224,16 @@ TEST_F(PlayUpdateTest, TheFurthestLevelNeverPassesTheLastLevelOfTheVenue) {
   EXPECT_EQ(Pref("currentLevel"), 11);
   EXPECT_EQ(Pref("lastLevel"), 10);
   EXPECT_EQ(game.GetState(), kLevelWon);
+
+  // The won screen stays up, and the end of the level is not written again for a level 11.
+  states_->changes.clear();
+  for (int i = 0; i < 5; ++i) Step();
+  SendButton("continue");
+  Step();
+  EXPECT_EQ(game.GetLevelDialog()->GetParent(), &game);
+  EXPECT_EQ(Pref("Score1.11"), -1);
+  EXPECT_EQ(Pref("currentLevel"), 11);
+  EXPECT_EQ(std::count(states_->changes.begin(), states_->changes.end(), "begin-status=LevelCompleteStory"), 0);
 }
 
 TEST_F(PlayUpdateTest, StoryScoresAreSummedOverEveryLevelReached) {

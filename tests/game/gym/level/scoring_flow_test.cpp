@@ -2,9 +2,13 @@
 // the preferences, the developer key's points, and an endless level raising its goal.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/level/game.h"
 #include "game/gym/scoring/score_board.h"
+#include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -35,6 +39,28 @@ TEST_F(ScoringFlowTest, AScoreAtThePassGoalWinsAndIsKept) {
   EXPECT_EQ(Pref("Score1.1"), 100);
   EXPECT_EQ(Pref("Expert1.1"), -1);
   EXPECT_EQ(Pref("totalScore"), 100);
+}
+
+TEST_F(ScoringFlowTest, TheLevelIsGradedAgainstTheGoalThePlayerWasShown) {
+  // A pass goal of 250 is shown as 200 on the board and in the dialog.
+  struct Case {
+    int score;
+    int endState;
+    bool failureShown;
+  };
+  for (const Case& c : {Case{220, kLevelWon, false}, Case{199, kLevelLost, true}}) {
+    SCOPED_TRACE(c.score);
+    AddFile("scripts/definitions/levels/level1.2.lua", StoryLevel(250, 900, CustomerEntry("Jogger")));
+    TGame& game = StartLevel(1, 2);
+    StartPlay();
+    AddPoints(game, c.score);
+    EmptyTheGym(game);
+    StepFor(6040);
+    Step();
+    EXPECT_EQ(game.GetState(), c.endState);
+    Step();
+    EXPECT_EQ(game.GetLevelDialog()->IsFailure(), c.failureShown);
+  }
 }
 
 TEST_F(ScoringFlowTest, TheExpertGoalIsMarkedAndALowerReplayKeepsTheBest) {
@@ -78,6 +104,27 @@ TEST_F(ScoringFlowTest, AnEndlessGoalGrowsByItsFactorDownToOneAndAHalf) {
     Step();
     EXPECT_EQ(game.GetScoreBoard()->GetGoal(), goal);
     EXPECT_EQ(game.GetLevel(), ++level);
+  }
+}
+
+TEST_F(ScoringFlowTest, AnEndlessGoalAlwaysGrowsSoEachRaiseHappensOnce) {
+  // 100 x 1.5 rounds back down to 100 on the board, and a factor of 1 or less (or one left
+  // out) never grows the goal: each would raise the level again on every update.
+  for (const char* factor : {"1.5", "1.0", "0"}) {
+    SCOPED_TRACE(factor);
+    const std::string level =
+        std::string("Level = { LevelScore = { nScorePass = 100 }, Kesh = { Objects = { Kesh = 'Kesh' } },"
+                    " CustomerEntry = { Objects = { ") + CustomerEntry("Jogger") + " } },"
+        " EndlessSettings = { nCreationTimeMlls = 100000, nMinGuestCount = 1, nMaxGuestCount = 1,"
+        " fScorePercentage = " + factor + " },"
+        " CustomerAlloc = { Objects = { Jogger = 1 } } }\n" + kLevelScreen;
+    AddFile("scripts/definitions/levels/arcade1.lua", level);
+    TGame& game = StartLevel(1, 1, true);
+    StartPlay();
+    AddPoints(game, 100);
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(game.GetLevel(), 2);
+    EXPECT_EQ(game.GetScoreBoard()->GetGoal(), 200);
   }
 }
 

@@ -15,13 +15,14 @@ namespace {
 
 class ShowerLevelTest : public GymTest {
  protected:
-  // Level 1.2 becomes a level of two showers on `schedule`, a bike and one jogger who
-  // arrives at once (or none).
-  void UseShowerLevel(const std::string& schedule, bool withCustomer = true) {
-    const std::string customers =
-        withCustomer ? "{ sName = 'Jogger', nDelaySecond = 0, sTowelEvent = '', sBrokenEvent = '', sSweatEvent = '',"
-                       " sTvEvent = '', sJuiceEvent = '', nColorMatchColor = 0 }"
-                     : "";
+  // Level 1.2 becomes a level of two showers on `schedule`, a bike and joggers who arrive
+  // at once (one by default, or none).
+  void UseShowerLevel(const std::string& schedule, bool withCustomer = true, int joggers = 1) {
+    std::string customers;
+    for (int i = 0; withCustomer && i < joggers; ++i)
+      customers += std::string(i > 0 ? ", " : "") +
+                   "{ sName = 'Jogger', nDelaySecond = 0, sTowelEvent = '', sBrokenEvent = '', sSweatEvent = '',"
+                   " sTvEvent = '', sJuiceEvent = '', nColorMatchColor = 0 }";
     AddFile("scripts/definitions/levels/level1.2.lua",
             "Level = { LevelScore = { nScorePass = 100, nScoreExpert = 300 },\n"
             "  WOMachines = { Objects = { { sName = 'bike1', nColumn = 1, nRow = 1 },\n"
@@ -138,6 +139,44 @@ TEST_F(ShowerLevelTest, CustomersGoIntoAShowerOnlyWhenDoneAndItIsFree) {
   shower.ReleaseCustomer();
   EXPECT_EQ(shower.GetState(), TShower::kStateFree);
   EXPECT_EQ(shower.GetCustomer(), nullptr);
+}
+
+// A customer dropped on a shower someone else is using must not be left hanging: it goes
+// back to the workout on its machine, and the shower keeps its own customer.
+TEST_F(ShowerLevelTest, ACustomerDroppedOnAnOccupiedShowerGoesBackToItsMachine) {
+  UseShowerLevel("", true, 2);
+  TGame& game = Play();
+  StepFor(1000);
+  ASSERT_GE(game.GetCustomers().size(), 2u);
+  const std::shared_ptr<TBrellumCustomer> rider = game.GetCustomers()[0];
+  const std::shared_ptr<TBrellumCustomer> bather = game.GetCustomers()[1];
+  ASSERT_EQ(game.GetMachines().size(), 1u);
+  TMachines& bike = *game.GetMachines()[0];
+  TShower& shower = Shower(game, 0);
+  const TGamePoint showerAt = shower.GetPosition();
+  const TGamePoint inShower{showerAt.x + 40, showerAt.y + 70};
+
+  rider->SetState(5);
+  const TGamePoint bikeAt = bike.GetPosition();
+  ASSERT_TRUE(bike.OnMouseUpCarrying(TGamePoint{bikeAt.x + 60, bikeAt.y + 60}, rider));
+  ASSERT_EQ(bike.GetCustomer(), rider);
+  const int workout = rider->GetState();
+
+  auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", TRequestItem::kItemPowerUp, 504);
+  powerUp->SetFrame(TRequestItem::kFrameWaiting);
+  bather->GiveItem(powerUp, TRequestItem::kItemPowerUp);
+  ASSERT_TRUE(bather->AreAllGoalsDone());
+  bather->SetState(5);
+  ASSERT_TRUE(shower.OnMouseUpCarrying(inShower, bather));
+  ASSERT_EQ(shower.GetCustomer(), bather);
+
+  rider->SetState(5);  // picked up from the bike
+  EXPECT_TRUE(shower.OnMouseUpCarrying(inShower, rider));
+  EXPECT_EQ(shower.GetCustomer(), bather);
+  EXPECT_EQ(shower.GetState(), TShower::kStateRunning);
+  EXPECT_EQ(bike.GetCustomer(), rider);
+  EXPECT_EQ(rider->GetMachine().get(), &bike);
+  EXPECT_EQ(rider->GetState(), workout);
 }
 
 }  // namespace
