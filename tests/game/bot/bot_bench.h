@@ -1,0 +1,131 @@
+// The bot's bench: the level test bench with the game's real assets (the art read from the
+// project's assets folder, the real game data and level scripts served under their asset
+// names), and a loop that lets a LevelBot play one level to its end on the stepped clock.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/io/file_index.h"
+#include "game/app/game_window_types.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/level/game.h"
+#include "tests/game/bot/level_bot.h"
+#include "tests/game/gym/support/gym_fixture.h"
+
+namespace game_bot {
+
+// What one played level came to.
+struct LevelResult {
+  std::string name;
+  int score = 0;
+  int passGoal = 0;
+  int expertGoal = 0;
+  int served = 0;
+  int lost = 0;
+  bool won = false;
+  bool ended = false;       // the level reached its won or lost state
+  int simulatedMs = 0;      // play time until the end (or the limit)
+  int endlessGoalRaises = 0;
+};
+
+class BotBench : public gym_test::GymTest {
+ protected:
+  // A story level has ended long before this; endless play stops here.
+  static constexpr int kStoryLimitMs = 20 * 60 * 1000;
+  static constexpr int kEndlessLimitMs = 5 * 60 * 1000;
+
+  BotBench() {
+    // The level screen's buttons are the game's own window types.
+    RegisterGameWindowTypes(*manager_);
+    // Every asset of the project under its logical name, as the program indexes them at
+    // start-up; they replace the level bench's fixture scripts of the same names.
+    ScanFolder("assets", str());
+  }
+
+  // Plays story level `level` of venue 1 (0: the endless level) with a bot, idle or not.
+  LevelResult Play(int level, bool idle = false) {
+    const bool endless = level == 0;
+    LevelResult result;
+    result.name = endless ? "arcade1" : "level1." + std::to_string(level);
+    TGameProfile* profile = GetGameProfile();
+    profile->SetCurrentGameMode(endless ? 1 : 0);
+    profile->SetPlayerInt("currentMap", 1);
+    profile->SetPlayerInt("currentLevel", endless ? 1 : level);
+    if (!script_->RunScript("scripts/widgets.lua") || !script_->RunScript("scripts/data.lua")) return result;
+    manager_->PushDialog(str(("assets/scripts/definitions/levels/" + result.name + ".lua").c_str()), "", "", "");
+    TGame* game = Game();
+    if (!game) return result;
+    LevelBot bot(*game, [this](int type, int x, int y) { Send(type, x, y); }, idle);
+    const int limit = endless ? kEndlessLimitMs : kStoryLimitMs;
+    const int firstLevel = game->GetLevel();
+    for (int played = 0; played < limit + 60000; played += TGame::kUpdatePeriodMs) {
+      game = Game();
+      if (!game) break;
+      const int state = game->GetState();
+      if (state == kLevelWon || state == kLevelLost) {
+        result.ended = true;
+        result.won = state == kLevelWon;
+        break;
+      }
+      // Each goal reached in endless play raises the goal and counts a level up.
+      if (endless) result.endlessGoalRaises = game->GetLevel() - firstLevel;
+      result.score = game->GetScore();
+      result.passGoal = endless && game->GetScoreBoard() ? game->GetScoreBoard()->GetGoal() : game->GetPassGoal();
+      result.expertGoal = game->GetExpertGoal();
+      result.served = game->GetCustomerTally(0);
+      result.lost = game->GetCustomerTally(1);
+      if (state == kLevelPlay || state == kLevelTutorialPlay) result.simulatedMs += TGame::kUpdatePeriodMs;
+      if (result.simulatedMs >= limit) break;
+      if (std::getenv("BOT_TRACE") && played % 2000 == 0) Trace(*game, played);
+      bot.Tick();
+      Step();
+    }
+    if (TGame* last = Game()) {
+      result.score = last->GetScore();
+      result.served = last->GetCustomerTally(0);
+      result.lost = last->GetCustomerTally(1);
+    }
+    return result;
+  }
+
+  // One line of what the level shows: for following a bot that does not do what it should.
+  static void Trace(const TGame& game, int played) {
+    std::printf("t=%d state=%d score=%d cleanup=%d hint=%d cust:", played / 1000, game.GetState(), game.GetScore(),
+                game.GetCleanupCount(), game.IsCleanupHintOn());
+    for (const auto& c : game.GetCustomers()) {
+      const TRect hit = c->GetHitRect();
+      std::printf(" [%s v%d s%d r%d e%d (%d,%d,%d,%d) m%d]", c->GetTypeName().c_str(), c->IsVisible(), c->GetState(),
+                  c->GetRequest(), c->GetEnergy(), hit.left, hit.top, hit.right, hit.bottom, c->GetMachine() != nullptr);
+    }
+    std::printf(" mach:");
+    for (const auto& m : game.GetMachines())
+      std::printf(" [k%d t%d s%d v%d at %d,%d c%d p%d]", m->GetKindNumber(), m->GetWorkOutType(), m->GetState(),
+                  m->IsVisible(), m->GetPosition().x, m->GetPosition().y, m->GetCustomer() != nullptr, m->IsDirtPending());
+    std::printf("\n");
+  }
+
+  void PrintLog(size_t max) const {
+    size_t n = 0;
+    for (const std::string& line : logCapture_.Messages())
+      if (n++ < max) std::printf("log: %s\n", line.c_str());
+  }
+
+  static void PrintHeader() {
+    std::printf("%-10s %7s %6s %7s %7s %5s %-5s %8s %7s\n", "level", "score", "pass", "expert", "served", "lost",
+                "result", "time s", "raises");
+  }
+  static void PrintRow(const LevelResult& r) {
+    std::printf("%-10s %7d %6d %7d %7d %5d %-6s %8d %7d%s\n", r.name.c_str(), r.score, r.passGoal, r.expertGoal,
+                r.served, r.lost, r.won ? "won" : "lost", r.simulatedMs / 1000, r.endlessGoalRaises,
+                r.ended ? "" : " (stopped)");
+  }
+
+  // The assets are read from the project's own folder.
+  test_support::ScopedWorkingFolder inProject_{FH_PROJECT_DIR};
+};
+
+}  // namespace game_bot

@@ -1,0 +1,64 @@
+// The bot plays the real levels of the first gym: a careful player passes the opening
+// level, a player who does nothing does not.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/game/bot/bot_bench.h"
+
+namespace game_bot {
+namespace {
+
+class BotTest : public BotBench {};
+
+TEST_F(BotTest, WinsTheOpeningLevelWithAPassScore) {
+  const LevelResult result = Play(1);
+  PrintHeader();
+  PrintRow(result);
+  if (std::getenv("BOT_TRACE")) PrintLog(60);
+  EXPECT_TRUE(result.ended);
+  EXPECT_TRUE(result.won);
+  EXPECT_GE(result.score, result.passGoal);
+  EXPECT_GT(result.served, 0);
+}
+
+TEST_F(BotTest, AnIdlePlayerDoesNotWinTheOpeningLevel) {
+  const LevelResult result = Play(1, /*idle=*/true);
+  PrintHeader();
+  PrintRow(result);
+  EXPECT_TRUE(result.ended);
+  EXPECT_FALSE(result.won);
+  EXPECT_LT(result.score, result.passGoal);
+  EXPECT_EQ(result.served, 0);
+  EXPECT_GT(result.lost, 0);
+}
+
+// Every story level can be played to its end, and a careful player passes nearly all.
+TEST_F(BotTest, PassesMostStoryLevelsOfTheFirstGym) {
+  PrintHeader();
+  int wins = 0;
+  for (int level = 1; level <= TGame::kLastStoryLevel; ++level) {
+    const LevelResult result = Play(level);
+    PrintRow(result);
+    EXPECT_TRUE(result.ended) << result.name;
+    EXPECT_GT(result.served, 0) << result.name;
+    if (result.won) ++wins;
+    // The next level starts on a fresh screen.
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step();
+  }
+  EXPECT_GE(wins, 8);
+}
+
+TEST_F(BotTest, EndlessPlayRaisesTheGoalAndEndsInALoss) {
+  const LevelResult result = Play(0);
+  PrintHeader();
+  PrintRow(result);
+  EXPECT_GE(result.endlessGoalRaises, 1);
+  EXPECT_GT(result.served, 0);
+  EXPECT_TRUE(result.ended);
+  EXPECT_FALSE(result.won);
+}
+
+}  // namespace
+}  // namespace game_bot

@@ -1,0 +1,301 @@
+#include "tests/game/bot/level_bot.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "core/app/event.h"
+#include "core/ui/window.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/customer_definition.h"
+#include "game/gym/dialogs/image_button.h"
+#include "game/gym/dialogs/level_dialog.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+
+namespace game_bot {
+namespace {
+
+// How far around an object's anchor the bot looks for a point its hit test takes, and in
+// which steps.
+constexpr int kSearchReach = 160;
+constexpr int kSearchStep = 8;
+
+// The first point near (x, y) that `hit` takes, searched outward in rings.
+template <class Hit>
+bool FindPoint(int x, int y, Hit&& hit, int& outX, int& outY) {
+  for (int reach = 0; reach <= kSearchReach; reach += kSearchStep)
+    for (int dy = -reach; dy <= reach; dy += kSearchStep)
+      for (int dx = -reach; dx <= reach; dx += kSearchStep) {
+        if (std::abs(dx) != reach && std::abs(dy) != reach) continue;  // the ring only
+        if (hit(TGamePoint{x + dx, y + dy})) {
+          outX = x + dx;
+          outY = y + dy;
+          return true;
+        }
+      }
+  return false;
+}
+
+// Waiting in line, standing by a machine whose goals are done, or warming up on a mat.
+bool IsWaitingForSeat(const TBrellumCustomer& customer) {
+  return customer.IsVisible() && !customer.IsGone() && !customer.IsCarried() && !customer.HasShowered() &&
+         (customer.IsPickable() || customer.IsStretching()) && customer.GetRequest() <= TBrellumCustomer::kRequestNone;
+}
+
+bool IsReadyForShower(const TBrellumCustomer& customer) {
+  return customer.IsVisible() && !customer.IsGone() && !customer.IsCarried() && !customer.HasShowered() &&
+         (customer.IsPickable() || customer.IsStretching()) &&
+         (customer.GetRequest() == TBrellumCustomer::kRequestShower || customer.AreAllGoalsDone());
+}
+
+}  // namespace
+
+LevelBot::LevelBot(TGame& game, PointerSink pointer, bool idle)
+    : game_(game), pointer_(std::move(pointer)), idle_(idle) {}
+
+void LevelBot::Tick() {
+  if (++ticks_ % kDecisionPeriod != 0) return;
+  if (PressDialogButtons()) return;
+  const int state = game_.GetState();
+  if (idle_ || (state != kLevelPlay && state != kLevelTutorialPlay)) return;
+  // One action per decision: a hand does one thing at a time.
+  if (ServeRequests()) return;
+  if (SeatCustomers()) return;
+  if (CleanUp()) return;
+  GiveWater();
+}
+
+// ---- Dialogs and the screen's buttons ----------------------------------------------------
+
+bool LevelBot::PressDialogButtons() {
+  // The tutorial is skipped: its hints ask for what the bot does anyway.
+  if (PressScreenButton("skiptutorial")) return true;
+  if (PressScreenButton("ContinueTutorial")) return true;
+  const int state = game_.GetState();
+  if (state != kLevelIntro) return false;
+  TLevelDialog* dialog = game_.GetLevelDialog();
+  if (!dialog || !dialog->HasArrived()) return false;
+  if (TImageButton* button = dialog->GetWorkoutButton(); button && button->IsVisible()) {
+    ClickWindow(*button);
+    return true;
+  }
+  return false;
+}
+
+bool LevelBot::PressScreenButton(const char* name) {
+  if (!game_.IsButtonShown(str(name)) || !game_.GetParent()) return false;
+  TWindow* button = game_.GetParent()->FindChild(str(name), -1);
+  if (!button || !button->IsVisible()) return false;
+  ClickWindow(*button);
+  return true;
+}
+
+// ---- Play ----------------------------------------------------------------------------------
+
+bool LevelBot::ServeRequests() {
+  if (HeroineIsBusy()) return false;
+  for (const auto& customer : game_.GetCustomers()) {
+    const int request = customer->GetRequest();
+    if (customer->IsGone() || !customer->IsVisible() || request <= TBrellumCustomer::kRequestShower) continue;
+    const std::shared_ptr<TMachines> machine = customer->GetMachine();
+    if (!machine) continue;
+    int x = 0, y = 0;
+    // A repair needs nothing fetched; towels and juice come from their station first.
+    if (request == TBrellumCustomer::kRequestTowel || request == TBrellumCustomer::kRequestJuice) {
+      const int item = request == TBrellumCustomer::kRequestTowel ? TRequestItem::kItemTowel : TRequestItem::kItemJuice;
+      if (!HeroineHolds(item)) {
+        const std::shared_ptr<TStations> station = StationFor(request);
+        if (!station || !PointOnStation(*station, x, y)) continue;
+        ClickAt(x, y);
+        return true;
+      }
+    }
+    if (!PointOnMachine(*machine, x, y)) continue;
+    ClickAt(x, y);
+    return true;
+  }
+  return false;
+}
+
+bool LevelBot::SeatCustomers() {
+  int x = 0, y = 0, toX = 0, toY = 0;
+  for (const auto& customer : game_.GetCustomers()) {
+    if (IsReadyForShower(*customer)) {
+      for (const auto& shower : game_.GetShowers()) {
+        if (!shower->IsVisible() || shower->IsInDisaster() || shower->GetCustomer()) continue;
+        if (!PointOnCustomer(*customer, x, y) || !PointOnShower(*shower, toX, toY)) continue;
+        DragFromTo(x, y, toX, toY);
+        return true;
+      }
+      continue;
+    }
+    if (!IsWaitingForSeat(*customer)) continue;
+    // The free machine that serves an open goal, one of the customer's colour first.
+    std::shared_ptr<TMachines> best;
+    int bestRank = -1;
+    for (const auto& machine : game_.GetMachines()) {
+      if (!machine->IsVisible() || machine->IsPlaceholder() || machine->GetCustomer()) continue;
+      if (machine->IsDirty() || machine->IsBroken()) continue;
+      const int kind = machine->GetWorkOutType();
+      if (!customer->AcceptsWorkout(kind) || customer->AreGoalsOfKindDone(kind)) continue;
+      if (kind == kWorkoutMat && customer->GetGoalProgressSum() > 0) continue;  // a mat only to warm up
+      int rank = kind == kWorkoutMat ? 0 : 1;
+      if (customer->GetColour() != 0 && machine->GetColorCode() == customer->GetColour()) rank += 2;
+      if (rank > bestRank) {
+        bestRank = rank;
+        best = machine;
+      }
+    }
+    if (!best || !PointOnCustomer(*customer, x, y) || !PointOnMachine(*best, toX, toY)) continue;
+    DragFromTo(x, y, toX, toY);
+    return true;
+  }
+  return false;
+}
+
+bool LevelBot::CleanUp() {
+  if (HeroineIsBusy()) return false;
+  int x = 0, y = 0;
+  // A used bottle or towel in her hands goes back to its station.
+  const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
+  for (const auto& item : {heroine->GetFirstHandItem(), heroine->GetSecondHandItem()}) {
+    if (!item || item->GetFrame() == TRequestItem::kFrameFresh) continue;
+    const std::shared_ptr<TStations> station = StationOfItem(item->GetItemKind());
+    if (station && PointOnStation(*station, x, y)) {
+      ClickAt(x, y);
+      return true;
+    }
+  }
+  for (const auto& item : game_.GetFloorItems())
+    if (item->IsVisible() && PointOnItem(*item, x, y)) {
+      ClickAt(x, y);
+      return true;
+    }
+  for (const auto& shower : game_.GetShowers())
+    if (shower->IsVisible() && shower->IsInDisaster() && PointOnShower(*shower, x, y)) {
+      ClickAt(x, y);
+      return true;
+    }
+  for (const auto& machine : game_.GetMachines())
+    if (machine->IsVisible() && !machine->GetCustomer() && (machine->IsDirty() || machine->IsBroken()) &&
+        PointOnMachine(*machine, x, y)) {
+      ClickAt(x, y);
+      return true;
+    }
+  return false;
+}
+
+bool LevelBot::GiveWater() {
+  if (HeroineIsBusy()) return false;
+  int x = 0, y = 0;
+  for (const auto& customer : game_.GetCustomers()) {
+    const std::shared_ptr<TMachines> machine = customer->GetMachine();
+    if (!machine || !customer->IsWorkingOut() || customer->GetRequest() > TBrellumCustomer::kRequestShower) continue;
+    if (customer->GetEnergy() * 2 > customer->GetMaxEnergy() || customer->HasHadEnoughWater()) continue;
+    if (!HeroineHolds(TRequestItem::kItemWater)) {
+      const std::shared_ptr<TStations> station = StationOfItem(TRequestItem::kItemWater);
+      if (!station || station->GetAvailableItems() == 0 || !PointOnStation(*station, x, y)) return false;
+      ClickAt(x, y);
+      return true;
+    }
+    if (!PointOnMachine(*machine, x, y)) continue;
+    ClickAt(x, y);
+    return true;
+  }
+  return false;
+}
+
+// ---- What the bot reads ----------------------------------------------------------------------
+
+std::shared_ptr<TStations> LevelBot::StationFor(int request) const {
+  return StationOfItem(request == TBrellumCustomer::kRequestTowel ? TRequestItem::kItemTowel : TRequestItem::kItemJuice);
+}
+
+std::shared_ptr<TStations> LevelBot::StationOfItem(int itemKind) const {
+  const int kind = itemKind == TRequestItem::kItemWater   ? TStations::kStationWater
+                   : itemKind == TRequestItem::kItemTowel ? TStations::kStationTowel
+                   : itemKind == TRequestItem::kItemJuice ? TStations::kStationJuice
+                                                          : TStations::kStationNone;
+  for (const auto& station : game_.GetStations())
+    if (station->IsVisible() && station->GetStationKind() == kind) return station;
+  return nullptr;
+}
+
+bool LevelBot::HeroineHolds(int itemKind) const {
+  const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
+  if (!heroine) return false;
+  for (const auto& item : {heroine->GetFirstHandItem(), heroine->GetSecondHandItem()})
+    if (item && item->GetItemKind() == itemKind) return true;
+  return false;
+}
+
+bool LevelBot::HeroineIsBusy() const {
+  const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
+  return !heroine || heroine->GetTaskCount() > 0;
+}
+
+bool LevelBot::PointOnMachine(const TMachines& machine, int& x, int& y) const {
+  const TGamePoint at = machine.GetPosition();
+  return FindPoint(at.x + 60, at.y + 65, [&](const TGamePoint& p) { return machine.IsOnMachine(p); }, x, y);
+}
+
+bool LevelBot::PointOnStation(const TStations& station, int& x, int& y) const {
+  const TGamePoint at = station.GetPosition();
+  return FindPoint(at.x + 50, at.y + 50, [&](const TGamePoint& p) { return station.IsOnStation(p); }, x, y);
+}
+
+bool LevelBot::PointOnShower(const TShower& shower, int& x, int& y) const {
+  const TGamePoint at = shower.GetPosition();
+  return FindPoint(at.x, at.y, [&](const TGamePoint& p) { return shower.IsOnShower(p); }, x, y);
+}
+
+bool LevelBot::PointOnItem(TRequestItem& item, int& x, int& y) const {
+  const TGamePoint at = item.GetPosition();
+  return FindPoint(at.x, at.y, [&](const TGamePoint& p) { return item.IsOnItem(p); }, x, y);
+}
+
+bool LevelBot::PointOnCustomer(TBrellumCustomer& customer, int& x, int& y) const {
+  const TRect hit = customer.GetHitRect();
+  if (hit.right <= hit.left || hit.bottom <= hit.top) return false;
+  x = (hit.left + hit.right) / 2;
+  y = (hit.top + hit.bottom) / 2;
+  return true;
+}
+
+// ---- The hand ----------------------------------------------------------------------------------
+
+void LevelBot::ClickAt(int x, int y) {
+  const TRect window = game_.GetScreenRect();
+  pointer_(kEventMouseMove, window.left + x, window.top + y);
+  pointer_(kEventLeftDown, window.left + x, window.top + y);
+  pointer_(kEventLeftUp, window.left + x, window.top + y);
+  ++clicks_;
+}
+
+void LevelBot::DragFromTo(int fromX, int fromY, int toX, int toY) {
+  const TRect window = game_.GetScreenRect();
+  const int ox = window.left, oy = window.top;
+  pointer_(kEventMouseMove, ox + fromX, oy + fromY);
+  pointer_(kEventLeftDown, ox + fromX, oy + fromY);
+  constexpr int kMoves = 6;
+  for (int i = 1; i <= kMoves; ++i)
+    pointer_(kEventMouseMove, ox + fromX + (toX - fromX) * i / kMoves, oy + fromY + (toY - fromY) * i / kMoves);
+  pointer_(kEventLeftUp, ox + toX, oy + toY);
+  ++drags_;
+}
+
+void LevelBot::ClickWindow(const TWindow& window) {
+  const TRect rect = window.GetScreenRect();
+  const int x = (rect.left + rect.right) / 2;
+  const int y = (rect.top + rect.bottom) / 2;
+  pointer_(kEventMouseMove, x, y);
+  pointer_(kEventLeftDown, x, y);
+  pointer_(kEventLeftUp, x, y);
+  ++clicks_;
+}
+
+}  // namespace game_bot

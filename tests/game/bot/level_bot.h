@@ -1,0 +1,82 @@
+// A headless player for one level: it looks at the level's object lists (where things are,
+// what customers want, which machines are dirty or broken) and answers with the mouse, as a
+// person would: presses, moves and releases at screen points, handed to a sink that feeds
+// them to the window manager. It presses the level dialog's buttons, skips the tutorial,
+// drags waiting customers to free machines that serve their goals (a machine of their own
+// colour first) and finished ones to a free shower, sends the heroine to fetch what a
+// customer asks for and then to that customer, to pick used bottles and towels off the
+// floor and take them back, to dirty machines and broken showers, and brings water to
+// tired customers.
+//
+// The bot is told nothing the screen does not show; it decides once every few updates.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/base/rect.h"
+#include "core/base/str.h"
+
+class TBrellumCustomer;
+class TGame;
+class TMachines;
+class TRequestItem;
+class TShower;
+class TStations;
+class TWindow;
+
+namespace game_bot {
+
+// Where the bot's mouse goes: an event type of the window manager (press, release, move)
+// at a screen point.
+using PointerSink = std::function<void(int eventType, int x, int y)>;
+
+class LevelBot {
+ public:
+  // An idle bot only leaves the dialogs (intro, tutorial, end card) and never plays.
+  LevelBot(TGame& game, PointerSink pointer, bool idle = false);
+
+  // One decision: called once per level update; acts every kDecisionPeriod calls.
+  void Tick();
+
+  // How many actions of each kind the bot took (for reports and tests).
+  int Drags() const { return drags_; }
+  int Clicks() const { return clicks_; }
+
+  static constexpr int kDecisionPeriod = 10;  // 200 ms of play between decisions
+
+ private:
+  bool PressDialogButtons();
+  bool PressScreenButton(const char* name);
+  bool ServeRequests();
+  bool CleanUp();
+  bool SeatCustomers();
+  bool GiveWater();
+
+  // A press and release on the point (a click), or a drag from one point to another in a
+  // few moves, as a hand does.
+  void ClickAt(int x, int y);
+  void DragFromTo(int fromX, int fromY, int toX, int toY);
+  void ClickWindow(const TWindow& window);
+
+  // A screen point on the object (its hit test says yes), or false when none is found.
+  bool PointOnMachine(const TMachines& machine, int& x, int& y) const;
+  bool PointOnStation(const TStations& station, int& x, int& y) const;
+  bool PointOnShower(const TShower& shower, int& x, int& y) const;
+  bool PointOnItem(TRequestItem& item, int& x, int& y) const;
+  bool PointOnCustomer(TBrellumCustomer& customer, int& x, int& y) const;
+
+  std::shared_ptr<TStations> StationFor(int request) const;
+  std::shared_ptr<TStations> StationOfItem(int itemKind) const;
+  bool HeroineHolds(int itemKind) const;
+  bool HeroineIsBusy() const;
+
+  TGame& game_;
+  PointerSink pointer_;
+  bool idle_;
+  int ticks_ = 0;
+  int drags_ = 0;
+  int clicks_ = 0;
+};
+
+}  // namespace game_bot
