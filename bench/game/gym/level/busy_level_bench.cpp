@@ -19,6 +19,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/level/game.h"
+#include "game/gym/effects/special_effect_map.h"
 #include "game/gym/machines/machines.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_display_fixture.h"
@@ -53,6 +54,11 @@ class BusyLevelBench : public GymDisplayTest {};
 
 TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
   AddFile(LevelFile(1, 5), BusyLevel());
+  AddPicture("images/fx/star", 32, 32);
+  AddFile("scripts/fx/fx_busy.lua",
+          "sfx_list = { { type = 'sprite', texture_name = 'images/fx/star', duration = 3, fadeout_point = 0.5,"
+          " position = { x = 400, y = 300 } }, { type = 'sprite', texture_name = 'images/fx/star', duration = 3,"
+          " position = { x = 200, y = 200 } }, { type = 'text', text = 'scoreCleaning', duration = 2 } }");
   // A first load finds out which art the level wants; the second one has it all.
   StartLevel(1, 5);
   StartPlay();
@@ -89,8 +95,10 @@ TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
   std::vector<double> update, draw, present, total;
   TRenderer* renderer = TRenderer::GetInstance();
   for (int round = 0; round < kRounds; ++round) {
-    if (round % 40 == 0)
+    if (round % 40 == 0) {
       for (int i = 0; i < 6; ++i) game.ShowFloatingText("<outline color=\"000000\" size=\"2\">+10<br>Water", 80 * i, 420);
+      game.GetSpecialEffects().PlayScript("fx/fx_busy.lua", nullptr);
+    }
     record_->time += TGame::kUpdatePeriodMs;
     const double t0 = ThreadCpuMs();
     game.FrameUpdate();
@@ -110,10 +118,11 @@ TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  std::printf("busy level: %zu customers, %d of %d machines in use, %zu waiting, %zu floating texts, state %d\n",
+  std::printf("busy level: %zu customers, %d of %d machines in use, %zu waiting, %zu floating texts, %zu effect "
+              "pieces, state %d\n",
               game.GetCustomers().size(), inUse, game.CountMachines(),
               game.GetWaitingLine() ? game.GetWaitingLine()->GetQueue().size() : 0, game.GetFloatingTexts().size(),
-              game.GetState());
+              game.GetSpecialEffects().GetCount(), game.GetState());
   std::printf("busy level round (update + draw + present), CPU ms on one core: median %.3f, best %.3f (goal < 4)\n",
               median(total), *std::min_element(total.begin(), total.end()));
   std::printf("  split (median ms): update %.3f, draw %.3f, present %.3f\n", median(update), median(draw),
