@@ -318,4 +318,6 @@ void TGame::LoadCustomers() {
     actors_.push_back(customer);
     waitingLine_->Schedule(customer);
   }
+  // The story gauge shows how many of the level's customers have come in so far.
+  if (scoreBoard_) scoreBoard_->SetCustomerCount(static_cast<int>(customers_.size()));
 }

@@ -85,7 +85,9 @@ TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
       }
       auto pick = queue.begin();
       std::advance(pick, attempt % static_cast<int>(queue.size()));
-      drag((*pick)->GetHitRect(), machine->GetBounds(-1));
+      // Dropped where a machine takes a customer: 120 x 90 below the first 20 pixels of its place.
+      const TGamePoint at = machine->GetPosition();
+      drag((*pick)->GetHitRect(), TRect{at.x + 40, at.y + 50, at.x + 80, at.y + 80});
     }
   }
   int inUse = 0;

@@ -8,6 +8,7 @@
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/stations.h"
 #include "game/music/music_playlist.h"
@@ -86,6 +87,9 @@ TEST_F(LevelLoadingTest, StoryCustomersComeLastEntryFirst) {
   ASSERT_EQ(game.GetCustomers().size(), 2u);
   EXPECT_EQ(game.GetCustomers()[0]->GetTypeName(), "HungryManS");
   EXPECT_EQ(game.GetCustomers()[1]->GetTypeName(), "Jogger");
+  // The story gauge divides by the level's customers: the board is told how many there are.
+  ASSERT_NE(game.GetScoreBoard(), nullptr);
+  EXPECT_EQ(game.GetScoreBoard()->GetCustomerCount(), 2);
 }
 
 TEST_F(LevelLoadingTest, TheHungryManStartsTiredInTheFirstLevelOnly) {
