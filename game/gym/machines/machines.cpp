@@ -28,7 +28,6 @@ constexpr const char* kLocator = "assets/images/machines/locator/normal.xml";
 constexpr const char* kDirtSpots[] = {"assets/images/fx/fx_dirty/dirty01.xml", "assets/images/fx/fx_dirty/dirty02.xml",
                                       "assets/images/fx/fx_dirty/dirty03.xml"};
 constexpr const char* kMachineSound = "assets/audio/sfx/machine_fix.ogg";
-constexpr const char* kMatchFont = "fonts/rounded_sans.mvec";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
 constexpr int kSoundGroup = 1000;
 constexpr float kDirtStep = 0.02f;
@@ -47,10 +46,6 @@ int GridValue(const int (&table)[kGridSize], int index, const char* what) {
 }
 
 std::shared_ptr<TSound> LoadMachineSound() { return LoadGameSound(kMachineSound, true, kSoundGroup); }
-
-void PlaceText(TTextSprite& text, int x, int y) {
-  text.SetSpec(TDrawSpec(TVec2{static_cast<float>(x), static_cast<float>(y)}, 1.0f, 1.0f, 0));
-}
 
 }  // namespace
 
@@ -113,17 +108,10 @@ void TMachines::Setup(int layer) {
   taskBadge_->SetVisible(false);
   SetPendingTasks(0);
 
-  if (matchText_) RemoveChild(matchText_);
-  matchText_ = TTextSprite::Create(400, 38, 0, kMatchFont, 17, TColor{1, 1, 1, 1}, 1);
-  matchText_->SetText("X1");
-  if (locator_) {
-    locator_->AddChild(matchText_);
-    PlaceText(*matchText_, locator_->GetWidth() - 15, locator_->GetHeight() - 17);
-  } else {
-    AddChild(matchText_);
-    PlaceText(*matchText_, GetWidth() - 15, 90);
-  }
-  matchText_->SetVisible(false);
+  if (locator_)
+    colorMatches_.Build(*locator_, locator_->GetWidth() - 15, locator_->GetHeight() - 17);
+  else
+    colorMatches_.Build(*this, GetWidth() - 15, 90);
 
   if (!seatSound_) seatSound_ = LoadMachineSound();
   for (auto& sound : groupSounds_) sound = LoadMachineSound();
@@ -350,18 +338,9 @@ void TMachines::SetMatchColor(int code) {
     SetColorCode(code);
 }
 
-void TMachines::AddColorMatch() {
-  matchCount_ = std::min(matchCount_ + 1, kMaxColorMatches);
-  if (matchCount_ != 0 && matchText_) {
-    matchText_->SetText(str::Format(" x%d", std::min(matchCount_ + 1, kMaxColorMatches)));
-    matchText_->SetVisible(true);
-  }
-}
+void TMachines::AddColorMatch() { colorMatches_.Add(); }
 
-void TMachines::ResetColorMatch() {
-  matchCount_ = 0;
-  if (matchText_) matchText_->SetVisible(false);
-}
+void TMachines::ResetColorMatch() { colorMatches_.Reset(); }
 
 void TMachines::SetPendingTasks(int count) {
   count = std::max(count, 0);

@@ -14,6 +14,7 @@
 
 #include "core/base/rect.h"
 #include "core/base/str.h"
+#include "game/gym/machines/color_match_counter.h"
 #include "game/gym/machines/machine_definition.h"
 #include "game/sprite/clickable_object.h"
 #include "game/sprite/state_anim.h"
@@ -35,7 +36,7 @@ class TMachines : public TBrellumStateAnim, public TClickableObject {
   };
   static constexpr int kWorkOutMat = 4;
   static constexpr int kMessageTimeMs = 2000;
-  static constexpr int kMaxColorMatches = 6;
+  static constexpr int kMaxColorMatches = TColorMatchCounter::kMax;
   static constexpr int kGroupSoundCount = 8;
   // Neighbour events a customer sends to the machines around its own.
   static constexpr int kEventSweat = 2000;
@@ -115,7 +116,7 @@ class TMachines : public TBrellumStateAnim, public TClickableObject {
   int GetCost() const { return cost_; }
   int GetUpgradeLevel() const { return upgradeLevel_; }
   int GetColorCode() const { return colorCode_; }
-  int GetMatchCount() const { return matchCount_; }
+  int GetMatchCount() const { return colorMatches_.GetCount(); }
   int GetTaskNumber() const { return taskNumber_; }
   const TRect& GetObstacleRect() const { return obstacleRect_; }
   TUnderlayerAnimSprite* GetLocator() const { return locator_.get(); }
@@ -123,7 +124,7 @@ class TMachines : public TBrellumStateAnim, public TClickableObject {
   TBrellumStateAnim* GetTrainingEffect() const { return trainingEffect_.get(); }
   TBrellumStateAnim* GetDirtSpot(int index) const;
   TMovingParticle* GetMessageText() const { return messageText_.get(); }
-  TTextSprite* GetMatchText() const { return matchText_.get(); }
+  TTextSprite* GetMatchText() const { return colorMatches_.GetText(); }
 
   bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) override;
   bool OnMouseDown(const TGamePoint& point) override;
@@ -154,7 +155,6 @@ class TMachines : public TBrellumStateAnim, public TClickableObject {
   str name_;
   int cost_ = 0;
   int colorCode_ = 0;
-  int matchCount_ = 0;
   int messageCountdownMs_ = kMessageTimeMs;
   bool trainingEffectRequested_ = false;
   bool hovered_ = false;
@@ -170,7 +170,7 @@ class TMachines : public TBrellumStateAnim, public TClickableObject {
   std::shared_ptr<TSound> seatSound_;
   std::array<std::shared_ptr<TSound>, kGroupSoundCount> groupSounds_;
   std::shared_ptr<TSound> refusalSound_;
-  std::shared_ptr<TTextSprite> matchText_;
+  TColorMatchCounter colorMatches_;
   bool dirtPending_ = false;
   TRect obstacleRect_;
 };

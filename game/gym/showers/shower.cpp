@@ -22,10 +22,8 @@ namespace {
 constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/checkmark.xml";
 constexpr const char* kAlertIcon = "assets/images/characters/icons/icon_alert.xml";
 constexpr const char* kShowerSound = "assets/audio/sfx/machine_fix.ogg";
-constexpr const char* kMatchFont = "fonts/rounded_sans.mvec";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
 constexpr int kSoundGroup = 1000;
-constexpr int kMaxColorMatches = 6;
 // The notice interval a level gets when its tuning gives none (a zero interval would send
 // every customer a notice on every update).
 constexpr int kFallbackNoticeIntervalMs = 5000;
@@ -40,10 +38,6 @@ constexpr StateFiles kStateFiles[] = {{"/normal_l0.xml", "/normal_l1.xml"},
                                       {"/normal_l0.xml", "/normal_l1.xml"},
                                       {"/running_l0.xml", "/running_l1.xml"},
                                       {"/disaster_l0.xml", "/disaster_l1.xml"}};
-
-void PlaceText(TTextSprite& text, int x, int y) {
-  text.SetSpec(TDrawSpec(TVec2{static_cast<float>(x), static_cast<float>(y)}, 1.0f, 1.0f, 0));
-}
 
 str LabelText(const char* label) {
   const TPlatform* platform = TPlatform::GetInstance();
@@ -139,11 +133,7 @@ void TShower::LoadDefinition(const str& name) {
   alertIcon_->SetPosition(static_cast<float>(GetWidth() / 2 - alertIcon_->GetWidth() / 2),
                           static_cast<float>(GetHeight() - alertIcon_->GetHeight() + 60), kAnchorTopLeft);
 
-  matchText_ = TTextSprite::Create(400, 38, 0, kMatchFont, 17, TColor{1, 1, 1, 1}, 1);
-  matchText_->SetText("X1");
-  frontLayer_->AddChild(matchText_);
-  PlaceText(*matchText_, frontLayer_->GetWidth() - 15, frontLayer_->GetHeight() + 23);
-  matchText_->SetVisible(false);
+  colorMatches_.Build(*frontLayer_, frontLayer_->GetWidth() - 15, frontLayer_->GetHeight() + 23);
 }
 
 void TShower::DisasterUpdate(int elapsedMs) {
@@ -240,18 +230,9 @@ void TShower::SetMatchColor(int code) {
   if (frontLayer_) frontLayer_->SetColorCode(code);
 }
 
-void TShower::AddColorMatch() {
-  matchCount_ = std::min(matchCount_ + 1, kMaxColorMatches);
-  if (matchCount_ != 0 && matchText_) {
-    matchText_->SetText(str::Format(" x%d", std::min(matchCount_ + 1, kMaxColorMatches)));
-    matchText_->SetVisible(true);
-  }
-}
+void TShower::AddColorMatch() { colorMatches_.Add(); }
 
-void TShower::ResetColorMatch() {
-  matchCount_ = 0;
-  if (matchText_) matchText_->SetVisible(false);
-}
+void TShower::ResetColorMatch() { colorMatches_.Reset(); }
 
 void TShower::SetPendingTasks(int count) {
   count = std::max(count, 0);

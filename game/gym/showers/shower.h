@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/base/str.h"
+#include "game/gym/machines/color_match_counter.h"
 #include "game/gym/machines/machine_definition.h"
 #include "game/gym/showers/disaster.h"
 #include "game/sprite/clickable_object.h"
@@ -77,13 +78,13 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   int GetCost() const { return cost_; }
   int GetUpgradeLevel() const { return upgradeLevel_; }
   int GetColorCode() const { return colorCode_; }
-  int GetMatchCount() const { return matchCount_; }
+  int GetMatchCount() const { return colorMatches_.GetCount(); }
   int GetDisasterCountdown() const { return disasterCountdownMs_; }
   int GetTaskNumber() const { return taskNumber_; }
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
   TBrellumStateAnim* GetAlertIcon() const { return alertIcon_.get(); }
   TUnderlayerAnimSprite* GetFrontLayer() const { return frontLayer_.get(); }
-  TTextSprite* GetMatchText() const { return matchText_.get(); }
+  TTextSprite* GetMatchText() const { return colorMatches_.GetText(); }
 
   bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) override;
   bool OnMouseDown(const TGamePoint& point) override;
@@ -99,7 +100,7 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   std::shared_ptr<TBrellumStateAnim> taskBadge_;
   std::shared_ptr<TBrellumStateAnim> alertIcon_;
   std::shared_ptr<TUnderlayerAnimSprite> frontLayer_;
-  std::shared_ptr<TTextSprite> matchText_;
+  TColorMatchCounter colorMatches_;
   int column_ = 0;
   int row_ = 0;
   float modifier_ = 0;
@@ -109,7 +110,6 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   int kindNumber_ = 0;
   bool special_ = false;
   int colorCode_ = 0;
-  int matchCount_ = 0;
   int upgradeLevel_ = -1;
   TCustomerPtr customer_;
   int disasterCountdownMs_ = 0;

@@ -1,0 +1,33 @@
+#include "game/gym/machines/color_match_counter.h"
+
+#include <algorithm>
+
+#include "core/base/str.h"
+#include "core/render/draw_spec.h"
+#include "core/sprite/text_sprite.h"
+
+namespace {
+constexpr const char* kFont = "fonts/rounded_sans.mvec";
+}
+
+void TColorMatchCounter::Build(TSprite& parent, int x, int y) {
+  if (text_ && text_->GetParent()) text_->GetParent()->RemoveChild(text_);
+  text_ = TTextSprite::Create(400, 38, 0, kFont, 17, TColor{1, 1, 1, 1}, 1);
+  text_->SetText("X1");
+  parent.AddChild(text_);
+  text_->SetSpec(TDrawSpec(TVec2{static_cast<float>(x), static_cast<float>(y)}, 1.0f, 1.0f, 0));
+  text_->SetVisible(false);
+}
+
+void TColorMatchCounter::Add() {
+  count_ = std::min(count_ + 1, kMax);
+  if (text_) {
+    text_->SetText(str::Format(" x%d", std::min(count_ + 1, kMax)));
+    text_->SetVisible(true);
+  }
+}
+
+void TColorMatchCounter::Reset() {
+  count_ = 0;
+  if (text_) text_->SetVisible(false);
+}

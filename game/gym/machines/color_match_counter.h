@@ -1,0 +1,26 @@
+#pragma once
+// TColorMatchCounter: the " x2" to " x6" a machine or shower shows while customers of the
+// same colour follow each other on it. Both keep one; the bonus itself is paid by the customer.
+
+#include <memory>
+
+class TSprite;
+class TTextSprite;
+
+class TColorMatchCounter {
+ public:
+  static constexpr int kMax = 6;
+
+  // Makes the hidden text as a child of `parent` at (x, y), in place of an earlier one.
+  void Build(TSprite& parent, int x, int y);
+  // One more match (at most kMax); the text shows the multiplier the next match pays.
+  void Add();
+  void Reset();
+
+  int GetCount() const { return count_; }
+  TTextSprite* GetText() const { return text_.get(); }
+
+ private:
+  int count_ = 0;
+  std::shared_ptr<TTextSprite> text_;
+};
