@@ -184,7 +184,10 @@ void TBrellumCustomer::UpdateWorkout(int elapsedMs) {
   } else if (GetState() == tiredState_) {
     SetState(workoutState_);
   }
-  if (sweaty_ == 1) UpdateSweating();
+  // A customer whose last goal on this machine was reached in this tick has stopped: a sweat
+  // threshold passed at that moment waits for the next machine, or the customer would sweat
+  // on a seat with nothing left to fill and never leave it.
+  if (sweaty_ == 1 && IsWorkingOut()) UpdateSweating();
   if (energy_ == 0) PanicOnMachine();
 }
 

@@ -228,8 +228,9 @@ std::shared_ptr<TStations> LevelBot::StationOfItem(int itemKind) const {
 bool LevelBot::HeroineHolds(int itemKind) const {
   const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
   if (!heroine) return false;
+  // A used bottle or towel picked off the floor serves nobody.
   for (const auto& item : {heroine->GetFirstHandItem(), heroine->GetSecondHandItem()})
-    if (item && item->GetItemKind() == itemKind) return true;
+    if (item && item->GetItemKind() == itemKind && item->GetFrame() == TRequestItem::kFrameFresh) return true;
   return false;
 }
 

@@ -157,6 +157,26 @@ TEST_F(CustomerTest, ASweatyCustomerStartsSweatingAtItsThresholdUntilATowelComes
   EXPECT_EQ(customer->GetRequest(), C::kRequestNone);
 }
 
+// A sweat threshold reached on the tick that ends the machine's last goal waits for the next
+// machine: sweating on a seat with nothing left to fill would hold the customer (and the
+// level) there for good.
+TEST_F(CustomerTest, ASweatThresholdAtTheEndOfAMachinesGoalsWaitsForTheNextMachine) {
+  auto customer = MakeCustomer("Lifter", "sSweatEvent = '17,'");  // sweaty, goals 1, -1, 2
+  customer->SetPosition(100, 100);
+  customer->SetVisible(true);
+  customer->SeatOnMachine(kGoalCardio, 1.0f, 0, BareMachine());
+  Tick(*customer, 17, 1000);
+  EXPECT_FLOAT_EQ(customer->GetProgress(0), 17.0f);
+  EXPECT_FALSE(customer->IsSweating());
+  EXPECT_FALSE(customer->IsWorkingOut());
+  Tick(*customer, 1, 1000);
+  EXPECT_TRUE(customer->IsPickable()) << "the player can move the customer on";
+  customer->SeatOnMachine(kGoalStrength, 1.0f, 9, BareMachine(300, 100));
+  Tick(*customer, 1, 1000);
+  EXPECT_TRUE(customer->IsSweating());
+  EXPECT_EQ(customer->GetState(), C::kStateStrength + 2);
+}
+
 TEST_F(CustomerTest, OnTheMatEnergyStaysUntilItIsGone) {
   auto customer = ShownCustomer("Runner");
   customer->SeatOnMachine(kWorkoutMat, 1.0f, 21, BareMachine());
