@@ -34,9 +34,10 @@ struct LevelResult {
 
 class BotBench : public gym_test::GymTest {
  protected:
-  // A story level has ended long before this; endless play stops here.
+  // A story level has ended long before this; endless play stops here (well past the five
+  // minutes or so the bot should last, so that the table shows how long it really lasts).
   static constexpr int kStoryLimitMs = 20 * 60 * 1000;
-  static constexpr int kEndlessLimitMs = 5 * 60 * 1000;
+  static constexpr int kEndlessLimitMs = 12 * 60 * 1000;
 
   BotBench() {
     // The level screen's buttons are the game's own window types.
@@ -114,6 +115,8 @@ class BotBench : public gym_test::GymTest {
       if (n++ < max) std::printf("log: %s\n", line.c_str());
   }
 
+ public:
+  // The table's lines (the level table prints them after the last level).
   static void PrintHeader() {
     std::printf("%-10s %7s %6s %7s %7s %5s %-5s %8s %7s\n", "level", "score", "pass", "expert", "served", "lost",
                 "result", "time s", "raises");
@@ -124,6 +127,7 @@ class BotBench : public gym_test::GymTest {
                 r.ended ? "" : " (stopped)");
   }
 
+ protected:
   // The assets are read from the project's own folder.
   test_support::ScopedWorkingFolder inProject_{FH_PROJECT_DIR};
 };

@@ -58,6 +58,9 @@ TEST_F(BotTest, EndlessPlayRaisesTheGoalAndEndsInALoss) {
   EXPECT_GT(result.served, 0);
   EXPECT_TRUE(result.ended);
   EXPECT_FALSE(result.won);
+  // The arrivals quicken with each goal reached: a careful player keeps up for minutes, not
+  // seconds, before the gym is overrun.
+  EXPECT_GE(result.simulatedMs, 4 * 60 * 1000);
 }
 
 }  // namespace

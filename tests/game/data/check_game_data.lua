@@ -375,6 +375,14 @@ function CheckLevel( venue, level )
                              and score.nScoreExpert > score.nScorePass ) then
     add( "nScoreExpert must be above nScorePass" )
   end
+  -- The board and the level dialog show a goal rounded down to whole hundreds, and the level
+  -- is graded against what they show: any other goal is not the one the player reads.
+  for _, key in ipairs( { "nScorePass", "nScoreExpert" } ) do
+    local goal = score[key]
+    if IsNumber( goal ) and goal > 0 and math.mod( goal, 100 ) ~= 0 then
+      add( key .. " must be whole hundreds (the player is shown " .. goal - math.mod( goal, 100 ) .. ")" )
+    end
+  end
   if type( L.WOMachines ) ~= "table" or type( L.WOMachines.Objects ) ~= "table" then
     add( "WOMachines.Objects is missing" )
     return list

@@ -212,6 +212,8 @@ const FaultCase kFaults[] = {
      "needs a towel station"},
     {"BrokenMachineEvent", 5, R"(Level.CustomerEntry.Objects[1].sBrokenEvent = "5,")", "without a toolbox"},
     {"ExpertGoalBelowPass", 5, R"(Level.LevelScore.nScoreExpert = 50)", "nScoreExpert must be above"},
+    {"GoalNotInWholeHundreds", 5, R"(Level.LevelScore.nScorePass = 250)",
+     "nScorePass must be whole hundreds (the player is shown 200)"},
     {"NoHeroine", 5, R"(Level.Kesh = nil)", "names no heroine"},
     {"BadShowerSchedule", 5, R"(Level.Disasters.Objects.Shower = "20,50")", "is not 'seconds,chance,'"},
     {"ScreenWithoutGameWindow", 5, R"(gScreen = { name = "LevelDialogGenerator" })", "no GameWindow"},

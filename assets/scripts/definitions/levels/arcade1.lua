@@ -5,9 +5,9 @@ ReadFile( "scripts/leveltools.lua" )
 Level = {
   -- The first goal; each goal reached multiplies it by fScorePercentage (which shrinks by
   -- fScorePercentageDecrement down to 1.5) and brings the next arrivals nDecrementMlls sooner.
-  LevelScore = { nScorePass = 400, nScoreExpert = 0 },
-  EndlessSettings = { nCreationTimeMlls = 16000, nDecrementMlls = 1500, nMinGuestCount = 1, nMaxGuestCount = 3,
-                      fScorePercentage = 1.8, fScorePercentageDecrement = 0.1 },
+  LevelScore = { nScorePass = 600, nScoreExpert = 0 },
+  EndlessSettings = { nCreationTimeMlls = 20000, nDecrementMlls = 1000, nMinGuestCount = 2, nMaxGuestCount = 2,
+                      fScorePercentage = 2.0, fScorePercentageDecrement = 0.1 },
   -- Shares of the arrivals by type (1.0 = every time its turn comes).
   CustomerAlloc = { Objects = { Jogger = 0.5, HungryManC = 0.35, HungryManS = 0.15 } },
   WOMachines = { Objects = {

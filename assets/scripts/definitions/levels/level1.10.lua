@@ -3,7 +3,7 @@
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
-  LevelScore = { nScorePass = 1400, nScoreExpert = 2000 },
+  LevelScore = { nScorePass = 2600, nScoreExpert = 3500 },
   WOMachines = { Objects = {
     Place( "trendmill1", 0, 1 ),
     Place( "bench1", 1, 1 ),
@@ -24,14 +24,20 @@ Level = {
   CustomerEntry = { Objects = {
     Customer( "HungryManS", 0, { sweat = "10,", color = 2 } ),
     Customer( "Jogger", 3, { towel = "5," } ),
-    Customer( "HungryManC", 10, { juice = "9,", color = 2 } ),
-    Customer( "Jogger", 17, { juice = "4," } ),
-    Customer( "HungryManS", 25, { towel = "14,", juice = "30," } ),
-    Customer( "Jogger", 32, { towel = "8,", color = 3 } ),
-    Customer( "HungryManC", 40, { sweat = "6,", towel = "20," } ),
-    Customer( "Jogger", 47, { color = 3 } ),
-    Customer( "HungryManS", 55, { sweat = "8,", juice = "24,", color = 1 } ),
-    Customer( "HungryManC", 63, { towel = "10,", color = 1 } ),
+    Customer( "HungryManC", 12, { juice = "9,", color = 2 } ),
+    Customer( "Jogger", 20, { juice = "4," } ),
+    Customer( "HungryManS", 29, { towel = "14,", juice = "30," } ),
+    Customer( "Jogger", 37, { towel = "8,", color = 3 } ),
+    Customer( "HungryManC", 46, { sweat = "6,", towel = "20," } ),
+    Customer( "Jogger", 54, { color = 3 } ),
+    Customer( "HungryManS", 63, { sweat = "8,", juice = "24,", color = 1 } ),
+    Customer( "HungryManC", 72, { towel = "10,", color = 1 } ),
+    Customer( "Jogger", 80, { juice = "6," } ),
+    Customer( "HungryManC", 89, { towel = "20," } ),
+    Customer( "Jogger", 97, { towel = "7,", color = 2 } ),
+    Customer( "HungryManC", 105, { juice = "12,", color = 2 } ),
+    Customer( "Jogger", 112, { juice = "5," } ),
+    Customer( "HungryManS", 120, { towel = "8,", color = 3 } ),
   } },
 }
 

@@ -3,7 +3,7 @@
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
-  LevelScore = { nScorePass = 420, nScoreExpert = 620 },
+  LevelScore = { nScorePass = 800, nScoreExpert = 1200 },
   WOMachines = { Objects = {
     Place( "bench1", 0, 1 ),
     Place( "trendmill1", 1, 1 ),
@@ -19,6 +19,7 @@ Level = {
     Customer( "HungryManC", 12 ),
     Customer( "Jogger", 30, { towel = "6," } ),
     Customer( "Jogger", 45, { towel = "8," } ),
+    Customer( "HungryManC", 60, { towel = "20," } ),
   } },
 }
 

@@ -2,7 +2,7 @@
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
-  LevelScore = { nScorePass = 530, nScoreExpert = 790 },
+  LevelScore = { nScorePass = 1000, nScoreExpert = 1500 },
   WOMachines = { Objects = {
     Place( "trendmill1", 0, 1 ),
     Place( "bench1", 1, 1 ),
@@ -19,6 +19,7 @@ Level = {
     Customer( "HungryManC", 25, { towel = "10," } ),
     Customer( "Jogger", 40 ),
     Customer( "Jogger", 55, { towel = "5," } ),
+    Customer( "HungryManC", 70, { towel = "24," } ),
   } },
 }
 

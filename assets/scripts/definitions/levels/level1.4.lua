@@ -3,7 +3,7 @@
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
-  LevelScore = { nScorePass = 640, nScoreExpert = 960 },
+  LevelScore = { nScorePass = 1200, nScoreExpert = 1800 },
   WOMachines = { Objects = {
     Place( "trendmill1", 0, 1 ),
     Place( "bench1", 1, 1 ),
@@ -22,6 +22,7 @@ Level = {
     Customer( "Jogger", 32 ),
     Customer( "Jogger", 45, { towel = "6," } ),
     Customer( "HungryManC", 58, { sweat = "6,", towel = "20," } ),
+    Customer( "Jogger", 72, { towel = "9," } ),
   } },
 }
 

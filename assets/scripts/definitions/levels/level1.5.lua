@@ -3,7 +3,7 @@
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
-  LevelScore = { nScorePass = 700, nScoreExpert = 1030 },
+  LevelScore = { nScorePass = 1300, nScoreExpert = 1900 },
   WOMachines = { Objects = {
     Place( "trendmill1", 0, 1 ),
     Place( "bench1", 1, 1 ),
@@ -24,6 +24,8 @@ Level = {
     Customer( "HungryManC", 30, { juice = "12," } ),
     Customer( "Jogger", 42, { juice = "4,", towel = "10," } ),
     Customer( "HungryManC", 55, { towel = "20," } ),
+    Customer( "Jogger", 68, { juice = "6," } ),
+    Customer( "HungryManC", 80, { sweat = "10,", juice = "22," } ),
   } },
 }
 

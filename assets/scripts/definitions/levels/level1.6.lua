@@ -3,7 +3,7 @@
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
-  LevelScore = { nScorePass = 800, nScoreExpert = 1200 },
+  LevelScore = { nScorePass = 1800, nScoreExpert = 2500 },
   WOMachines = { Objects = {
     Place( "trendmill1", 0, 1 ),
     Place( "bench1", 1, 1 ),
@@ -28,6 +28,8 @@ Level = {
     Customer( "Jogger", 38 ),
     Customer( "HungryManC", 50, { sweat = "10,", towel = "22," } ),
     Customer( "Jogger", 62, { towel = "8," } ),
+    Customer( "Jogger", 74, { juice = "5," } ),
+    Customer( "HungryManC", 86, { towel = "12," } ),
   } },
 }
 

@@ -3,7 +3,7 @@
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
-  LevelScore = { nScorePass = 900, nScoreExpert = 1330 },
+  LevelScore = { nScorePass = 1900, nScoreExpert = 2600 },
   WOMachines = { Objects = {
     Place( "trendmill1", 0, 1 ),
     Place( "bench1", 1, 1 ),
@@ -22,12 +22,16 @@ Level = {
   CustomerEntry = { Objects = {
     Customer( "Jogger", 0, { color = 1 } ),
     Customer( "Jogger", 5, { color = 1, towel = "6," } ),
-    Customer( "HungryManC", 14, { color = 2, sweat = "8," } ),
-    Customer( "HungryManC", 24, { color = 2, juice = "12," } ),
-    Customer( "Jogger", 34, { color = 3, juice = "5," } ),
-    Customer( "Jogger", 44, { color = 3 } ),
-    Customer( "HungryManC", 56, { color = 1, towel = "20," } ),
+    Customer( "HungryManC", 14, { sweat = "8," } ),
+    Customer( "HungryManC", 24, { juice = "12," } ),
+    Customer( "Jogger", 34, { juice = "5," } ),
+    Customer( "Jogger", 44 ),
+    Customer( "HungryManC", 56, { color = 2, towel = "20," } ),
     Customer( "HungryManC", 66, { color = 2, juice = "10," } ),
+    Customer( "Jogger", 78, { towel = "7," } ),
+    Customer( "HungryManC", 88, { juice = "12," } ),
+    Customer( "Jogger", 98, { color = 3, juice = "4," } ),
+    Customer( "Jogger", 106, { color = 3 } ),
   } },
 }
 

@@ -3,7 +3,7 @@
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
-  LevelScore = { nScorePass = 1050, nScoreExpert = 1550 },
+  LevelScore = { nScorePass = 2300, nScoreExpert = 3200 },
   WOMachines = { Objects = {
     Place( "trendmill1", 0, 1 ),
     Place( "bench1", 1, 1 ),
@@ -29,6 +29,11 @@ Level = {
     Customer( "Jogger", 44, { juice = "6," } ),
     Customer( "HungryManC", 54, { sweat = "8,", color = 3 } ),
     Customer( "Jogger", 64, { towel = "8,", color = 3 } ),
+    Customer( "HungryManS", 76, { sweat = "12," } ),
+    Customer( "Jogger", 86, { juice = "5," } ),
+    Customer( "HungryManC", 95, { towel = "18,", color = 1 } ),
+    Customer( "Jogger", 104, { color = 1 } ),
+    Customer( "HungryManC", 112, { juice = "9," } ),
   } },
 }
 

@@ -2,7 +2,7 @@
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
-  LevelScore = { nScorePass = 1200, nScoreExpert = 1750 },
+  LevelScore = { nScorePass = 2400, nScoreExpert = 3300 },
   WOMachines = { Objects = {
     Place( "trendmill1", 0, 1 ),
     Place( "bench1", 1, 1 ),
@@ -29,6 +29,11 @@ Level = {
     Customer( "HungryManS", 46, { sweat = "12,", towel = "30," } ),
     Customer( "Jogger", 54, { juice = "6," } ),
     Customer( "HungryManC", 62, { juice = "10,", color = 2 } ),
+    Customer( "Jogger", 70, { towel = "7,", color = 2 } ),
+    Customer( "HungryManS", 78, { juice = "20," } ),
+    Customer( "Jogger", 85, { color = 3 } ),
+    Customer( "HungryManC", 92, { sweat = "5,", color = 3 } ),
+    Customer( "Jogger", 99, { towel = "6," } ),
   } },
 }
 
