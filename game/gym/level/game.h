@@ -191,6 +191,9 @@ class TGame : public TWindow {
   // A customer who fled in an endless level costs a life; never below 0.
   void LoseEndlessLife();
   bool IsCleanupHintOn() const { return cleanupHint_; }
+  // Shown when everybody left in the gym is resting on the stretching mat (Update step below).
+  bool IsMatReminderOn() const { return matReminder_; }
+  static constexpr int32_t kMatReminderDelayMs = 5000;
   bool IsTutorialRunning() const { return tutorialRunning_; }
   bool IsTutorialFilterOn() const { return tutorialFilter_; }
   void SetTutorialFilter(bool on) { tutorialFilter_ = on; }
@@ -272,6 +275,11 @@ class TGame : public TWindow {
  private:
   // The clean-up guidance of a story level whose customers are gone.
   void UpdateCleanupGuidance();
+  // A customer on the stretching mat loses no energy and so never leaves by itself: once all
+  // the customers left rest there for kMatReminderDelayMs, a reminder and the arrows point at
+  // the mat, until one of them is moved.
+  void UpdateMatReminder(int32_t step);
+  void EndMatReminder();
   bool CheckLevelEnd();
   void ChooseGuideItem();
   void FindDirtyMachine();
@@ -334,6 +342,9 @@ class TGame : public TWindow {
   int32_t cursorKind_ = 0;
   bool cleanupHint_ = false;
   int32_t cleanupEffectId_ = 0;
+  bool matReminder_ = false;
+  int32_t matRestingMs_ = 0;
+  int32_t matReminderEffectId_ = 0;
   bool guideItemHeld_ = false;
   std::shared_ptr<TRequestItem> guideItem_;
   std::shared_ptr<TMachines> guideMachine_;

@@ -99,7 +99,7 @@ void TGame::PostDraw() {
   if (state_ == kLevelPlay || state_ == kLevelInterlude) {
     drawTexts();
     if (tutorialRunning_ && tutorial_) tutorial_->Draw();
-    if (cleanupHint_ && tutorial_) tutorial_->DrawArrows();
+    if ((cleanupHint_ || matReminder_) && tutorial_) tutorial_->DrawArrows();
   } else if (state_ == kLevelTutorialPlay || state_ == kLevelUpgradeScreen) {
     if (tutorialRunning_ && tutorial_) {
       tutorial_->Draw();

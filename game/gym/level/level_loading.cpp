@@ -101,6 +101,8 @@ void TGame::ResetLevel() {
   ClearLevel();
   cleanupCount_ = 0;
   cleanupHint_ = false;
+  matReminder_ = false;
+  matRestingMs_ = 0;
   if (scoreBoard_) scoreBoard_->SetScore(0);
 
   TGameProfile* profile = GetGameProfile();

@@ -1,6 +1,6 @@
 // What the level does once it is loaded: the intro, the play update in its fixed order,
-// endless arrivals and goal raises, the tutorial and interlude updates, the level-end test
-// and the clean-up guidance.
+// endless arrivals and goal raises, the tutorial and interlude updates, the level-end test,
+// the clean-up guidance and the reminder of customers left on the mat.
 #include <algorithm>
 #include <cstdlib>
 
@@ -32,6 +32,7 @@ using level_support::Text;
 namespace {
 
 constexpr const char* kCleanupEffect = "fx/fx_cleanup_time.lua";
+constexpr const char* kMatReminderEffect = "fx/fx_mat_reminder.lua";
 
 // The station name without its upgrade digit.
 str BaseName(const str& name) { return name.length() > 0 ? name.Substr(0, name.length() - 1) : name; }
@@ -88,7 +89,10 @@ void TGame::PlayUpdate(int32_t step) {
   if (scoreBoard_) scoreBoard_->Update(step);
   UpdateFloatingTexts(step);
   for (const auto& machine : MachineList(machines_)) machine->Update(step);
-  if (!CheckLevelEnd()) UpdateCleanupGuidance();
+  if (!CheckLevelEnd()) {
+    UpdateCleanupGuidance();
+    UpdateMatReminder(step);
+  }
   if (tutorialRunning_ && tutorial_) {
     tutorial_->SetObservedState(state_);
     TutorialTick(step);
@@ -157,6 +161,35 @@ void TGame::UpdateCleanupGuidance() {
     guideItem_.reset();
     guideItemHeld_ = false;
   }
+}
+
+void TGame::UpdateMatReminder(int32_t step) {
+  // Customers not yet arrived and customers in the shower are hidden: somebody is still busy.
+  const bool allResting =
+      !endless_ && !tutorialRunning_ && !customers_.empty() &&
+      std::all_of(customers_.begin(), customers_.end(), [](const std::shared_ptr<TBrellumCustomer>& customer) {
+        return customer->IsVisible() && customer->IsStretching() && !customer->IsCarried() && customer->GetMachine();
+      });
+  if (!allResting) {
+    matRestingMs_ = 0;
+    if (matReminder_) EndMatReminder();
+    return;
+  }
+  matRestingMs_ += step;
+  if (matReminder_ || matRestingMs_ < kMatReminderDelayMs) return;
+  matReminder_ = true;
+  matReminderEffectId_ = effects_->PlayScript(kMatReminderEffect, nullptr);
+  if (!tutorial_) return;
+  tutorial_->SetArrowsEnabled(true);
+  tutorial_->PlaceArrows(customers_.front()->GetMachine(), nullptr);
+}
+
+void TGame::EndMatReminder() {
+  matReminder_ = false;
+  effects_->FadeOutGroup(matReminderEffectId_ / 100 * 100, 1.0f);
+  if (!tutorial_ || cleanupHint_) return;
+  tutorial_->SetArrowsEnabled(false);
+  tutorial_->HideArrows();
 }
 
 void TGame::FindDirtyMachine() {

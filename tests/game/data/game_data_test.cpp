@@ -295,6 +295,7 @@ TEST(GameDataTutorial, ACommandOrWordTheGameDoesNotKnowIsNamed) {
 // as the game runs it.
 const char* const kEffectScripts[] = {
     "fx/fx_cleanup_time.lua",
+    "fx/fx_mat_reminder.lua",
     "fx/fx_end_of_level_1_fullscreen.lua",
     "fx/fx_end_of_level_1_fullscreen_expert.lua",
     "fx/fx_end_of_game_fullscreen.lua",

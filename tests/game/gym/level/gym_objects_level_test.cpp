@@ -90,5 +90,39 @@ TEST_F(GymObjectsLevelTest, AnItemOnTheFloorIsShownThenTheStationItGoesBackTo) {
   EXPECT_EQ(tutorial->GetLeftArrowTarget(), game.GetStations()[0]);
 }
 
+// A customer on the mat loses no energy, so one forgotten there holds the level open: once
+// everybody left rests on the mat for a while, a reminder and the arrows point at it.
+TEST_F(GymObjectsLevelTest, ACustomerLeftOnTheMatIsPointedOutUntilItIsMoved) {
+  TGame& game = PlayWithArt();
+  ASSERT_FALSE(game.IsTutorialRunning());
+  ASSERT_FALSE(game.GetCustomers().empty());
+  const std::shared_ptr<TBrellumCustomer> resting = game.GetCustomers().front();
+  for (const auto& customer : TGame::CustomerList(game.GetCustomers()))
+    if (customer != resting) game.RemoveCustomer(customer);
+  resting->SetVisible(true);
+  auto mat = game.GetMachines()[0];
+  auto other = game.GetMachines()[1];
+  resting->SeatOnMachine(kWorkoutMat, 1.0f, 21, mat);
+  ASSERT_TRUE(resting->IsStretching());
+
+  StepFor(TGame::kMatReminderDelayMs - 100);
+  EXPECT_FALSE(game.IsMatReminderOn()) << "a short rest on the mat is no cause for a reminder";
+  StepFor(200);
+  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_TRUE(game.IsMatReminderOn());
+  KRTutorialManager* tutorial = game.GetTutorialManager();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_TRUE(tutorial->AreArrowsEnabled());
+  EXPECT_EQ(tutorial->GetLeftArrowTarget(), mat);
+  EXPECT_TRUE(tutorial->GetLeftArrow()->IsVisible());
+
+  // Seated on a machine, the customer is busy again.
+  resting->SeatOnMachine(other->GetWorkOutType(), 1.0f, other->GetKindNumber(), other);
+  Step();
+  EXPECT_FALSE(game.IsMatReminderOn());
+  EXPECT_FALSE(tutorial->AreArrowsEnabled());
+  EXPECT_FALSE(tutorial->GetLeftArrow()->IsVisible()) << "no arrow is left behind for a later hint to show";
+}
+
 }  // namespace
 }  // namespace gym_test
