@@ -191,7 +191,7 @@ class TGame : public TWindow {
   // A customer who fled in an endless level costs a life; never below 0.
   void LoseEndlessLife();
   bool IsCleanupHintOn() const { return cleanupHint_; }
-  // Shown when everybody left in the gym is resting on the stretching mat (Update step below).
+  // The reminder that everybody left in the gym rests on the stretching mat (UpdateMatReminder).
   bool IsMatReminderOn() const { return matReminder_; }
   static constexpr int32_t kMatReminderDelayMs = 5000;
   bool IsTutorialRunning() const { return tutorialRunning_; }

@@ -3,7 +3,7 @@
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
-  LevelScore = { nScorePass = 400, nScoreExpert = 600 },
+  LevelScore = { nScorePass = 400, nScoreExpert = 700 },
   WOMachines = { Objects = {
     Place( "bench1", 0, 1 ),
     Place( "trendmill1", 1, 1 ),
