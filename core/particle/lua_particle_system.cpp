@@ -169,11 +169,12 @@ TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer)
 TLuaParticleSystem::~TLuaParticleSystem() {
   Discharge();
   script_.reset();
+  state_ = nullptr;
   collection_->Clear();
   pool_.reset();
 }
 
-lua_State* TLuaParticleSystem::GetState() const { return script_->GetState(); }
+lua_State* TLuaParticleSystem::GetState() const { return state_; }
 
 TRandom* TLuaParticleSystem::GetSharedRandom() { return Shared().random.get(); }
 
@@ -189,7 +190,8 @@ void TLuaParticleSystem::ResetScript() {
   pool_.reset();
 
   script_ = std::make_unique<TScript>();
-  lua_State* L = script_->GetState();
+  state_ = script_->GetState();
+  lua_State* L = state_;
   {
     TLuaStackGuard guard(L);
     luaopen_math(L);
@@ -293,7 +295,7 @@ std::shared_ptr<TParticleFunction> TLuaParticleSystem::CreateFunction(const str&
   // character of it can change what runs.
   // When the script has taken its handler away, or the handler fails, the log still says so.
   const str message = str::Format("Type not found: %s", name.c_str());
-  lua_State* L = script_->GetState();
+  lua_State* L = state_;
   TLuaStackGuard guard(L);
   lua_getglobal(L, "_ALERT");
   bool reported = false;

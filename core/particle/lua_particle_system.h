@@ -62,8 +62,8 @@ class TLuaParticleSystem {
   // A new operation of the registered name; null (and reported to the script) when the
   // registry has no such name.
   std::shared_ptr<TParticleFunction> CreateFunction(const str& name);
-  // Makes `name` an operation; a name starting with "f" also becomes a script function
-  // that builds its expression node.
+  // Makes `name` an operation, and a script function of that name that builds its
+  // expression node.
   void RegisterFunction(const str& name, TParticleFunctionCreator creator);
 
   // The creation and update streams, and the code compiled but not yet added to either.
@@ -113,6 +113,9 @@ class TLuaParticleSystem {
   TParticleRenderer* renderer_;
   std::unique_ptr<TParticleCollection> collection_;
   std::unique_ptr<TScript> script_;
+  // The script state, kept apart from script_: while the state closes, its __gc handlers
+  // still call the natives, and script_ is already empty then.
+  lua_State* state_ = nullptr;
   std::shared_ptr<TScriptCode> scriptCode_;
   str folder_;
   std::unique_ptr<float[]> pool_;

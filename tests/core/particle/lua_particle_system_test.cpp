@@ -431,6 +431,19 @@ TEST_F(ParticleSystemTest, StatementsNeverWritePastTheirParticle) {
   EXPECT_TRUE(log_.Contains("Out of range parameter index [2]"));
 }
 
+// A script can still run while the system takes its state down: the state's __gc handlers
+// call the natives then, and they must find the system whole.
+TEST_F(ParticleSystemTest, NativesCalledWhileTheStateClosesFindTheSystemWhole) {
+  Run("pAge = Allocate(1); SetNumParticles(4)\n"
+      "ParticleMemberMT.__gc = function(handle)\n"
+      "  CompileParam({cmd = 'fGone', params = {}})\n"
+      "  CompileParam(pAge + 1); AccumulateAnimStream()\n"
+      "  CreateParticles(1); SetTexture('missing.png'); RandomRange(1, 2)\n"
+      "end");
+  system_.reset();
+  EXPECT_TRUE(log_.Contains("Type not found: fGone")) << log_.Text();
+}
+
 TEST_F(ParticleSystemTest, ATooLargePoolIsRefused) {
   Run("SetNumParticles(100000000)");
   EXPECT_EQ(0, system_->GetCollection().GetCapacity());
