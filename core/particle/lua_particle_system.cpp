@@ -364,8 +364,9 @@ void TLuaParticleSystem::SetNumParticles(int count) {
   pool_.reset();
   if (count <= 0) return;
   const size_t floats = static_cast<size_t>(count) * static_cast<size_t>(floatsPerParticle_);
-  if (floats > kMaxPoolFloats) {
-    DebugLog("SetNumParticles(%d): a pool of %zu floats is too large; the effect has no particles", count, floats);
+  if (static_cast<size_t>(count) * static_cast<size_t>(std::max(floatsPerParticle_, 1)) > kMaxPoolFloats) {
+    DebugLog("SetNumParticles(%d): a pool of %d particles of %d floats is too large; the effect has no particles",
+             count, count, floatsPerParticle_);
     return;
   }
   pool_.reset(new (std::nothrow) float[floats == 0 ? 1 : floats]());

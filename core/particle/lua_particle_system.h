@@ -33,7 +33,8 @@ class TLuaParticleSystem {
   // A particle holds at most this many floats, and a system at most this many members.
   static constexpr int kMaxFloatsPerParticle = 255;
   static constexpr int kMaxMembers = 255;
-  // The most floats a pool may take; a larger particle count is refused.
+  // The most floats a pool may take, counting a particle without members as one float (its
+  // list entries cost memory all the same); a larger particle count is refused.
   static constexpr size_t kMaxPoolFloats = size_t(1) << 24;
 
   // Draws through `renderer` (kept by the caller) or, when null, through a 2-D renderer of

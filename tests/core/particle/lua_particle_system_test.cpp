@@ -445,11 +445,25 @@ TEST_F(ParticleSystemTest, NativesCalledWhileTheStateClosesFindTheSystemWhole) {
 }
 
 TEST_F(ParticleSystemTest, ATooLargePoolIsRefused) {
-  Run("SetNumParticles(100000000)");
-  EXPECT_EQ(0, system_->GetCollection().GetCapacity());
-  EXPECT_TRUE(log_.Contains("too large"));
-  system_->CreateParticles(5);
-  EXPECT_EQ(0, Live());
+  // A renderer that reads no members leaves particles of no floats; their list entries
+  // still take memory, so their count is bounded all the same.
+  class MemberlessRenderer : public RecordingParticleRenderer {
+    str GetInitScript() const override { return ""; }
+    int GetDefaultCount() const override { return 0; }
+  } memberless;
+  TParticleRenderer* const renderers[] = {&renderer_, &memberless};
+  for (TParticleRenderer* renderer : renderers) {
+    system_ = std::make_unique<TLuaParticleSystem>(renderer);
+    Run("SetNumParticles(100000000)");
+    EXPECT_EQ(0, system_->GetCollection().GetCapacity());
+    EXPECT_TRUE(log_.Contains("too large"));
+    system_->CreateParticles(5);
+    EXPECT_EQ(0, Live());
+    // A count within bounds still makes a pool.
+    Run("SetNumParticles(3)");
+    EXPECT_EQ(3, system_->GetCollection().GetCapacity());
+  }
+  EXPECT_EQ(0, system_->GetFloatsPerParticle());
 }
 
 }  // namespace
