@@ -212,14 +212,25 @@ TEST_F(ParticleSystemTest, BlockAndOneByOneUpdatesLeaveTheSameParticles) {
 }
 
 TEST_F(ParticleSystemTest, InitStreamRunsOnAZeroedStackAndIgnoresExpiry) {
-  // fAlpha reads the float after its colour: on a fresh stack that is 0.
-  Run("SetNumParticles(2)\n"
+  // fAlpha reads the float after its colour: on a fresh stack that is 0. The second
+  // statement leaves 7 there, which a later particle of the same request finds; every
+  // request starts from a zeroed stack again.
+  Run("SetNumParticles(4)\n"
       "pColor:Init(fAlpha(Vec3(0.5, 0.25, 1)))\n"
+      "Init(fDebug(Color(1, 2, 3, 7)))\n"
       "Init(fExpire(1))");
+  auto alphas = [&] {
+    std::vector<float> values;
+    for (const float* p : system_->GetCollection().GetLiveList()) values.push_back(p[8]);
+    return values;
+  };
+  system_->CreateParticles(2);
+  ASSERT_EQ(2, Live());
+  const std::vector<float> front = Front(9);
+  EXPECT_EQ((std::vector<float>{0.5f, 0.25f, 1, 7}), std::vector<float>(front.begin() + 5, front.end()));
+  EXPECT_EQ((std::vector<float>{7, 0}), alphas());
   system_->CreateParticles(1);
-  ASSERT_EQ(1, Live());
-  const std::vector<float> p = Front(10);
-  EXPECT_EQ((std::vector<float>{0.5f, 0.25f, 1, 0}), std::vector<float>(p.begin() + 5, p.begin() + 9));
+  EXPECT_EQ((std::vector<float>{0, 7, 0}), alphas());
 }
 
 TEST_F(ParticleSystemTest, ScriptRandomNumbersComeFromTheSharedGenerator) {
