@@ -115,7 +115,7 @@ std::string Statement(Bytes& in, bool inHandler = false) {
     // A statement run by every member handle's collection, down to the system's end.
     case 15:
       if (!inHandler) return "ParticleMemberMT.__gc = function(h) " + Statement(in, true) + " end";
-      return "collectgarbage()";
+      return "Spawn(1)";
     default: return "SetRendererOption" + std::to_string(1 + in.Pick(4)) + "('blendmode', " + Number(in) + ")";
   }
 }
