@@ -33,6 +33,7 @@ class TutorialBubbleTest : public GymTest {
     AddAnimation("images/ui/arrows/arrows_left.xml", 1, 40, 30);
     AddAnimation("images/ui/arrows/arrows_down.xml", 1, 40, 30);
     AddAnimation("images/test/target.xml", 1, 64, 80);
+    AddAnimation("images/items/bottle3.xml", 3, 20, 40);
   }
   std::shared_ptr<TestBubble> MakeBubble(TGame* game) {
     auto bubble = std::make_shared<TestBubble>();
@@ -220,10 +221,9 @@ TEST_P(PickInStationTest, TheHandsDecideTheTextAndTheStationsToVisit) {
   ASSERT_NE(kesh, nullptr);
   auto item = [](Hand hand) -> std::shared_ptr<TRequestItem> {
     if (hand.kind == 0) return nullptr;
-    auto made = TRequestItem::Create(str("images/items/none.xml"), hand.kind, 503);
-    made->AddState(str("images/items/none.xml"));
-    made->AddState(str("images/items/none.xml"));
-    made->SetState(hand.state);
+    // Fresh and used are frames of the item's one animation, as on the gym floor.
+    auto made = TRequestItem::Create(str("images/items/bottle3.xml"), hand.kind, 503);
+    made->SetFrame(hand.state);
     return made;
   };
   kesh->SetFirstHandItem(item(c.first));
