@@ -104,6 +104,12 @@ void FTutorialManager::Update(int32_t elapsedMs) {
     Advance();
     return;
   }
+  // Once every customer has left, an instruction about customers can never be met: passed
+  // over, it lets the tutorial end, and with it the level.
+  if (!showing_ && game_ && game_->GetCustomers().empty() && WaitsForCustomers(Instruction().command)) {
+    SkipInstruction("waits for a customer, and none is left");
+    return;
+  }
   const size_t stepsBefore = steps_.size();
   const size_t instructionsBefore = Step().instructions.size();
   RunInstruction(Instruction());
@@ -175,11 +181,10 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
           if (entered && CustomerMatches(*c, in.customers)) chosen = c;
         }
         if (!chosen) break;
-        // The customer is allowed together with the machine: allowed alone on every tick
-        // that finds no machine, the list would only grow.
+        // Allowed once: a tick that finds no machine yet comes back on the next.
+        if (!Contains(allowedCustomers_, chosen)) allowedCustomers_.push_back(chosen);
         for (const auto& m : machines)
           if (m->IsVisible() && MachineMatches(*m, in.machines)) {
-            allowedCustomers_.push_back(chosen);
             allowedMachines_.push_back(m);
             ShowStepHint(false);
             PlaceArrows(m, chosen);
@@ -355,7 +360,10 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
       }
       case kCmdClickShower: {
         const auto& showers = game.GetShowers();
-        if (in.value < 0 || in.value >= static_cast<int>(showers.size())) break;
+        if (in.value < 0 || in.value >= static_cast<int>(showers.size())) {
+          SkipInstruction("names no shower of this level");
+          break;
+        }
         const auto& shower = showers[static_cast<size_t>(in.value)];
         allowedShowers_.push_back(shower);
         ShowStepHint(in.withContinue);
@@ -622,6 +630,16 @@ TTutorialAsk FTutorialManager::GetAsk() const {
       break;
   }
   return ask;
+}
+
+bool FTutorialManager::WaitsForCustomers(int command) {
+  switch (command) {
+    case kCmdOverview: case kCmdGoMachine: case kCmdShowMachine: case kCmdCardioPause: case kCmdClickCustomer:
+    case kCmdGoShower: case kCmdReadyToPay: case kCmdRequestStop: case kCmdIsSweat:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool FTutorialManager::HasDisasterObject(int disasterKind) const {

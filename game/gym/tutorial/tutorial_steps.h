@@ -71,6 +71,7 @@ class FTutorialManager : public KRTutorialManager {
 
   const std::vector<TTutorialStep>& GetSteps() const { return steps_; }
   int GetCurrentCommand() const { return CurrentCommand(); }
+  const std::vector<std::shared_ptr<TBrellumCustomer>>& GetAllowedCustomers() const { return allowedCustomers_; }
   TTutorialAsk GetAsk() const;
   bool IsUserRestricted() const { return userRestriction_; }
   bool IsLevelDirty() const { return levelDirty_; }
@@ -90,6 +91,8 @@ class FTutorialManager : public KRTutorialManager {
   bool HeroineIdle() const;
   bool Holds(const THandsSummary& hands, int kind, int state) const;
   void ClearAllowed();
+  // Instructions that look for a customer to point at or to watch.
+  static bool WaitsForCustomers(int command);
   // Whether the level has a disaster object of the kind at all, shown or not.
   bool HasDisasterObject(int disasterKind) const;
   // An instruction that nothing in the level can ever complete is logged and passed over.

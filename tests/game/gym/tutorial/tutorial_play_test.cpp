@@ -253,13 +253,13 @@ class TutorialDisasterTest : public TutorialPlayTest {
   }
   // A level whose tutorial is one instruction (and then a short pause, so that it does not
   // end at once).
-  TGame& StartWith(const char* command, const char* param1 = "") {
+  TGame& StartWith(const char* command, const char* param1 = "", const char* param2 = "") {
     Run(str::Format(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 2, userRestriction = "true",
       tutorial1 = { nbInstructions = 1, tutorialNumber = 1,
-                    instruction1 = { command = "%s", param1 = "%s" } },
+                    instruction1 = { command = "%s", param1 = "%s", param2 = "%s" } },
       tutorial2 = { nbInstructions = 1, tutorialNumber = 2,
                     instruction1 = { command = "PauseShowing", param1 = "5000", param2 = "true" } } } } })lua",
-                    command, param1)
+                    command, param1, param2)
             .c_str());
     return StartLevel(1, 1);
   }
@@ -309,25 +309,70 @@ TEST_F(TutorialDisasterTest, AClickOnADisasterIsAskedOnlyOfItsOwnKind) {
 struct MissingObjectCase {
   const char* command;
   const char* param1;
+  const char* param2;
+  const char* logged;
 };
 class TutorialMissingObjectTest : public TutorialDisasterTest,
                                   public testing::WithParamInterface<MissingObjectCase> {};
 
 TEST_P(TutorialMissingObjectTest, TheInstructionIsSkippedWithALogLine) {
-  TGame& game = StartWith(GetParam().command, GetParam().param1);
+  const MissingObjectCase& c = GetParam();
+  TGame& game = StartWith(c.command, c.param1, c.param2);
   AddObject(game, TDisasterObject::kKindIceCreamMan, 100, 400);
   StartPlay();
   Step();
-  EXPECT_TRUE(Logged(std::string("'") + GetParam().command + "' has no such object in this level"));
+  EXPECT_TRUE(Logged(std::string("'") + c.command + "' " + c.logged));
   EXPECT_TRUE(Logged("the instruction is skipped"));
   Step();
   EXPECT_EQ(Tutorial(game).GetCurrentStepIndex(), 2);
   EXPECT_TRUE(game.IsTutorialRunning());
 }
 
+constexpr const char* kNoObject = "has no such object in this level";
 INSTANTIATE_TEST_SUITE_P(Objects, TutorialMissingObjectTest,
-                         testing::Values(MissingObjectCase{"ClickTV", ""}, MissingObjectCase{"ClickDisaster", "AirCooler"},
-                                         MissingObjectCase{"IsDisaster", "Paparazzi"}));
+                         testing::Values(MissingObjectCase{"ClickTV", "", "", kNoObject},
+                                         MissingObjectCase{"ClickDisaster", "AirCooler", "", kNoObject},
+                                         MissingObjectCase{"IsDisaster", "Paparazzi", "", kNoObject},
+                                         MissingObjectCase{"ClickShower", "false", "4", "names no shower"},
+                                         MissingObjectCase{"ClickShower", "false", "3", "names no shower"}));
+
+// A customer found before any machine of the asked kind is allowed once, however many
+// ticks the step goes on looking for the machine.
+TEST_F(TutorialPlayTest, ACustomerWaitingForAMachineIsAllowedOnce) {
+  Run(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 1, userRestriction = "true",
+    tutorial1 = { nbInstructions = 1, tutorialNumber = 1, takeOccurence = 1,
+                  instruction1 = { command = "GoMachine", param1 = "Jogger", param2 = "rowing" } } } } })lua");
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  StepFor(3000);
+  EXPECT_FALSE(Tutorial(game).IsShowing()) << "the level has no rowing machine";
+  EXPECT_EQ(Tutorial(game).GetAllowedCustomers().size(), 1u);
+}
+
+// A step that waits for a customer while none is left would keep the level from ending.
+TEST_F(TutorialPlayTest, InstructionsAboutCustomersArePassedOverOnceAllHaveLeft) {
+  Run(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 2, userRestriction = "true",
+    tutorial1 = { nbInstructions = 2, tutorialNumber = 1,
+                  instruction1 = { command = "ClickCustomer", param1 = "Senior" },
+                  instruction2 = { command = "ShowStation", param1 = "WaterStation", param2 = "true" } },
+    tutorial2 = { nbInstructions = 1, tutorialNumber = 2,
+                  instruction1 = { command = "ReadyToPay", param1 = "Senior" } } } } })lua");
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  StepFor(1000);
+  EXPECT_EQ(Tutorial(game).GetCurrentCommand(), kCmdClickCustomer) << "customers are still to come";
+  while (!game.GetCustomers().empty()) game.RemoveCustomer(game.GetCustomers().front());
+  Step();
+  EXPECT_TRUE(Logged("'ClickCustomer' waits for a customer, and none is left"));
+  // The station does not need customers: it is shown as asked.
+  Step();
+  EXPECT_EQ(Tutorial(game).GetCurrentCommand(), kCmdShowStation);
+  EXPECT_TRUE(Tutorial(game).IsShowing());
+  Run("ButtonContinue()");
+  StepFor(200);
+  EXPECT_FALSE(game.IsTutorialRunning());
+  EXPECT_EQ(game.GetTutorialOutcome(), 0);
+}
 
 }  // namespace
 }  // namespace gym_test
