@@ -39,6 +39,18 @@ TEST_F(BotTest, FollowsTheOpeningTutorialToItsEndAndWins) {
   EXPECT_GE(result.score, result.passGoal);
 }
 
+// The second level's tutorial waits on a customer's request; it too is followed to its end.
+TEST_F(BotTest, FollowsTheSecondLevelsTutorialToItsEnd) {
+  const LevelResult result = Play(2, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  PrintHeader();
+  PrintRow(result);
+  EXPECT_GT(result.tutorialSteps, 0);
+  EXPECT_EQ(result.tutorialStepsDone, result.tutorialSteps);
+  EXPECT_EQ(result.tutorialOutcome, 0);
+  EXPECT_FALSE(Logged("the instruction is skipped"));
+  EXPECT_TRUE(result.ended);
+}
+
 TEST_F(BotTest, AnIdlePlayerDoesNotWinTheOpeningLevel) {
   const LevelResult result = Play(1, /*idle=*/true);
   PrintHeader();
