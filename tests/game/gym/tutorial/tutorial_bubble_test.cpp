@@ -200,6 +200,31 @@ TEST_F(TutorialBubbleTest, AnInstructionWithinAStepKeepsTheBubbleAndTheLastEndsT
   EXPECT_FALSE(bubble->IsVisible());
 }
 
+// On a level the bubble is kept whole on the screen, wherever it is asked to stand.
+TEST_F(TutorialBubbleTest, TheBubbleStaysWholeOnTheLevelScreen) {
+  AddPicture("images/ui/common/hintbg", 300, 140);
+  TGame& game = StartLevel(1, 1);
+  auto bubble = MakeBubble(&game);
+  struct Case {
+    float x, y, expectedX, expectedY;
+  };
+  for (const Case& c : {Case{100, 100, 150, 100}, Case{KRTutorialManager::kRightX, KRTutorialManager::kRightY,
+                                                      KRTutorialManager::kRightX, KRTutorialManager::kRightY},
+                        Case{KRTutorialManager::kBottomLeftX, KRTutorialManager::kBottomLeftY,
+                             KRTutorialManager::kBottomLeftX, KRTutorialManager::kBottomLeftY},
+                        Case{790, 590, 650, 530}}) {
+    bubble->SetHintPosition(c.x, c.y);
+    EXPECT_EQ(bubble->GetHintPosition().x, c.expectedX) << c.x;
+    EXPECT_EQ(bubble->GetHintPosition().y, c.expectedY) << c.y;
+  }
+  // The first hint of a step that names no place shows at the starting place, moved in.
+  auto fresh = std::make_shared<TestBubble>();
+  fresh->SetGame(&game);
+  fresh->ShowHint(1);
+  EXPECT_EQ(fresh->GetHintPosition().x, 150);
+  EXPECT_EQ(fresh->GetHintPosition().y, 100);
+}
+
 // What the heroine holds in her two hands: item kind and state, or none (kind 0).
 struct Hand {
   int kind, state;
