@@ -132,16 +132,32 @@ template <class Down, class Across, class Finish>
 inline void BlendRowTexels(const uint32_t* r0, const uint32_t* r1, int from, int to, Down& down, Across& across,
                            Finish& finish, uint32_t* out) {
   const __m128i zero = _mm_setzero_si128();
+  // Columns i..i + 3 blended down, two to a register; each block's first column also
+  // serves as the column after the block before it.
+  __m128i c01, c23;
+  auto blockDown = [&](int at, __m128i* low, __m128i* high) {
+    const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + at));
+    const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + at));
+    *low = down(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero));
+    *high = down(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero));
+  };
   int i = from;
+  if (i + 4 <= to) blockDown(i, &c01, &c23);
   for (; i + 4 <= to; i += 4) {
-    __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
-    __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
-    __m128i c01 = down(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero));
-    __m128i c23 = down(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero));
-    __m128i c4 = down(Widen(r0[i + 4], 0), Widen(r1[i + 4], 0));
+    // Column i + 4: from the next block when there is one (its columns are all read),
+    // else on its own.
+    __m128i c45, c67, c4;
+    const bool more = i + 8 <= to;
+    if (more) {
+      blockDown(i + 4, &c45, &c67);
+      c4 = c45;
+    } else {
+      c4 = down(Widen(r0[i + 4], 0), Widen(r1[i + 4], 0));
+    }
     __m128i c12 = _mm_or_si128(_mm_srli_si128(c01, 8), _mm_slli_si128(c23, 8));
     __m128i c34 = _mm_or_si128(_mm_srli_si128(c23, 8), _mm_slli_si128(c4, 8));
     finish.Four(across(c01, c12), across(c23, c34), out + i);
+    if (more) c01 = c45, c23 = c67;
   }
   for (; i < to; i += 2) {
     const int pair = std::min(2, to - i);
@@ -215,10 +231,11 @@ struct Sse2Finisher {
     if constexpr (Blend == FastBlend::None) {
       return src;
     } else if constexpr (Blend == FastBlend::SourceAlpha) {
+      // The sum stays below 65536, where Mul255x8's high multiply rounds as the general blend.
       __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
       __m128i t = _mm_add_epi16(
           _mm_add_epi16(_mm_mullo_epi16(src, alpha), _mm_mullo_epi16(dst, _mm_sub_epi16(full, alpha))), round);
-      return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+      return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
     } else if constexpr (Blend == FastBlend::Add) {
       __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
       return _mm_add_epi16(Mul255x8(src, alpha), dst);
