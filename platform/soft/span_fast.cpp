@@ -395,6 +395,30 @@ bool BlendStretchedRow(const TextureView& tv, const Finish& finish, __m128i texe
   return true;
 }
 
+// The point-sampled counterpart of BlendStretchedRow: one texture row, each pixel reading
+// the column its u falls in, clamped into the picture.
+template <class Finish>
+void CopyStretchedRow(const TextureView& tv, const Finish& finish, __m128i texelOr, int32_t u0, int32_t du,
+                      int32_t v0, int n, uint32_t* out) {
+  const uint32_t* row = tv.texels + AddressTexel<kTextureAddressClamp>(v0 >> 16, tv.height) * tv.pitch;
+  auto texel = [&](int i) {
+    const auto u = static_cast<int32_t>(static_cast<uint32_t>(u0) + static_cast<uint32_t>(du) * static_cast<uint32_t>(i));
+    return static_cast<int>(row[AddressTexel<kTextureAddressClamp>(u >> 16, tv.width)]);
+  };
+  const __m128i zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i t = _mm_setr_epi32(texel(i), texel(i + 1), texel(i + 2), texel(i + 3));
+    finish.Four(_mm_or_si128(_mm_unpacklo_epi8(t, zero), texelOr), _mm_or_si128(_mm_unpackhi_epi8(t, zero), texelOr),
+                out + i);
+  }
+  for (; i < n; i += 2) {
+    const int count = std::min(2, n - i);
+    const auto a = static_cast<uint32_t>(texel(i)), b = static_cast<uint32_t>(texel(i + count - 1));
+    finish.Two(_mm_or_si128(Widen(a, b), texelOr), out + i, count);
+  }
+}
+
 // Untextured, one colour: fills and blended rectangles.
 template <bool AlphaFromFactor, FastBlend Blend>
 void FlatSpanSse2(const PixelPipeline& p, const SpanMode&, int y, int x0, int x1, const SpanAttributes& a) {
@@ -474,8 +498,13 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
       edges(last, n);
       continue;
     }
-    if constexpr (Linear) {
-      if (stepped && dv == 0 && BlendStretchedRow(tv, finish, texelOr, u0, du, v0, n, out)) continue;
+    if (stepped && dv == 0) {
+      if constexpr (Linear) {
+        if (BlendStretchedRow(tv, finish, texelOr, u0, du, v0, n, out)) continue;
+      } else {
+        CopyStretchedRow(tv, finish, texelOr, u0, du, v0, n, out);
+        continue;
+      }
     }
 
     TexelCoordinates(p, m, a, static_cast<float>(cx - x0), n, u, v);
@@ -629,8 +658,13 @@ void DrawBoundRun(const BoundSpans& bound, int y, const TexelRun& run) {
   const TextureView& tv = p.texture;
   const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
   const int n = run.x1 - run.x0;
-  if constexpr (Linear) {
-    if (run.dv == 0 && BlendStretchedRow(tv, finish, texelOr, run.u0, run.du, run.v0, n, out)) return;
+  if (run.dv == 0) {
+    if constexpr (Linear) {
+      if (BlendStretchedRow(tv, finish, texelOr, run.u0, run.du, run.v0, n, out)) return;
+    } else {
+      CopyStretchedRow(tv, finish, texelOr, run.u0, run.du, run.v0, n, out);
+      return;
+    }
   }
   // Turned (or shrunk a lot): every pixel samples on its own.
   auto coordinate = [](int32_t start, int32_t step, int i) {
