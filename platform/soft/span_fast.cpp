@@ -465,6 +465,7 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
       const uint32_t* top = tv.texels + AddressTexel<kTextureAddressClamp>(ty, tv.height) * tv.pitch;
       const uint32_t* bottom = tv.texels + AddressTexel<kTextureAddressClamp>(ty + 1, tv.height) * tv.pitch;
       const int columnsNeeded = onGrid ? 1 : 2;
+      // Pixels [first, last) read columns inside the picture.
       const int first = std::clamp(-tx0, 0, n);
       const int last = std::clamp(tv.width - columnsNeeded + 1 - tx0, first, n);
       auto edges = [&](int from, int to) {
@@ -476,26 +477,60 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
           finish.Two(_mm_or_si128(texels, texelOr), out + i, count);
         }
       };
-      edges(0, first);
       const uint32_t* r0 = top + tx0;
       const uint32_t* r1 = bottom + tx0;
       if (onGrid) {
+        edges(0, first);
         if (copies) CopyRowWithAlpha(r0, first, last, copyOr, out);
         else CopyRowTexels(r0, first, last, _mm_set1_epi32(static_cast<int>(tv.alphaOr)), texelOr, finish, out);
-      } else {
-        const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
-        const __m128i wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
-        auto down = [&](__m128i upper, __m128i lower) {
-          return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1)), 8);
-        };
-        auto across = [&](__m128i left, __m128i right) {
-          return _mm_or_si128(
-              _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8), texelOr);
-        };
-        // Pixel i reads texel columns i and i + 1; both stay below `last` + 1, inside the row.
-        BlendRowTexels(r0, r1, first, last, down, across, finish, out);
+        edges(last, n);
+        continue;
       }
-      edges(last, n);
+      const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
+      const __m128i wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
+      auto down = [&](__m128i upper, __m128i lower) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1)), 8);
+      };
+      auto across = [&](__m128i left, __m128i right) {
+        return _mm_or_si128(
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8), texelOr);
+      };
+      // Columns c..c + 3 blended down, two to a register.
+      auto fourDown = [&](int c, __m128i* c01, __m128i* c23) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + c));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + c));
+        *c01 = down(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero));
+        *c23 = down(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero));
+      };
+      auto middle = [](__m128i c01, __m128i c23) {
+        return _mm_or_si128(_mm_srli_si128(c01, 8), _mm_slli_si128(c23, 8));
+      };
+      // A picture between pixels reads one column past its side at its first or last
+      // pixel, which then blends its side column with itself. Such an end takes a block of
+      // four of its own, the side column doubled, so that the blocks in between line up.
+      const bool leftBlock = tx0 == -1 && tv.width >= 4 && n >= 4;
+      const bool rightBlock = tx0 + n == tv.width && tv.width >= 4 && n >= (leftBlock ? 8 : 4);
+      int from = first, to = last;
+      if (leftBlock) {
+        // Pixels 0..3 read columns (0, 0), (0, 1), (1, 2), (2, 3).
+        __m128i c01, c23;
+        fourDown(0, &c01, &c23);
+        finish.Four(across(_mm_unpacklo_epi64(c01, c01), c01), across(middle(c01, c23), c23), out);
+        from = 4;
+      } else {
+        edges(0, first);
+      }
+      if (rightBlock) {
+        // The last four pixels read columns (w-4, w-3), (w-3, w-2), (w-2, w-1), (w-1, w-1).
+        __m128i c01, c23;
+        fourDown(tv.width - 4, &c01, &c23);
+        finish.Four(across(c01, middle(c01, c23)), across(c23, _mm_unpackhi_epi64(c23, c23)), out + n - 4);
+        to = n - 4;
+      }
+      // Pixel i reads texel columns i and i + 1; both stay below `last` + 1, inside the row.
+      BlendRowTexels(r0, r1, from, to, down, across, finish, out);
+      if (!rightBlock) edges(last, n);
       continue;
     }
     if (stepped && dv == 0) {

@@ -1,8 +1,9 @@
 // Pictures drawn upright but scaled (stretched, shrunk, mirrored, cut from a larger
 // picture) keep v fixed along each row, which the fast spans use to blend each texel column
-// down once per row. Whatever the scale, offset, blend state or clipping, they must leave
-// exactly the pixels the general pipeline leaves, drawn as a fan (one rectangle) or as
-// the two triangles of a list.
+// down once per row; drawn at their size between pixels, a row's first or last pixel reads
+// one column past the picture's side. Whatever the scale, offset, blend state or clipping,
+// they must leave exactly the pixels the general pipeline leaves, drawn as a fan (one
+// rectangle) or as the two triangles of a list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,7 +82,7 @@ class Canvas {
 
 struct Shape {
   const char* name;
-  float width, height;  // on screen, in pixels
+  float width, height;  // on screen, in pixels; 0: the picture's
   float u0, v0, u1, v1;  // texture coordinates at the top-left and bottom-right corners
 };
 
@@ -89,14 +90,15 @@ struct Quad {
   RasterVertex a, b, c, d;  // top-left, top-right, bottom-left, bottom-right
 };
 
-Quad MakeQuad(float x, float y, const Shape& shape, const float* colour) {
+Quad MakeQuad(float x, float y, const Shape& shape, const DrawState& state, const float* colour) {
   auto corner = [&](float cx, float cy, float u, float v) {
     RasterVertex r;
     r.x = cx, r.y = cy, r.u = u, r.v = v;
     for (int k = 0; k < 4; ++k) r.color[k] = colour[k];
     return r;
   };
-  const float right = x + shape.width, bottom = y + shape.height;
+  const float right = x + (shape.width > 0 ? shape.width : static_cast<float>(state.textureWidth));
+  const float bottom = y + (shape.height > 0 ? shape.height : static_cast<float>(state.textureHeight));
   return {corner(x, y, shape.u0, shape.v0), corner(right, y, shape.u1, shape.v0), corner(x, bottom, shape.u0, shape.v1),
           corner(right, bottom, shape.u1, shape.v1)};
 }
@@ -124,6 +126,7 @@ TEST(StretchedRows, ScaledPicturesDrawWhatTheGeneralPipelineDraws) {
       {"wide picture", true, true, kBlendSrcAlpha, kBlendInvSrcAlpha, false, argb, 300, 8},
   };
   const Shape shapes[] = {
+      {"at the picture's size", 0, 0, 0, 0, 1, 1},
       {"stretched by 9/8", 72, 72, 0, 0, 1, 1},
       {"stretched along x only", 90, 20, 0, 0, 1, 1},
       {"doubled", 33, 28, 0, 0, 1, 1},
@@ -156,7 +159,7 @@ TEST(StretchedRows, ScaledPicturesDrawWhatTheGeneralPipelineDraws) {
         generalPair.Context().generalSpansOnly = true;
         int drawn = 0;
         for (const Place& place : places) {
-          const Quad q = MakeQuad(place.x, place.y, shape, colours[drawn++ % 3]);
+          const Quad q = MakeQuad(place.x, place.y, shape, state, colours[drawn++ % 3]);
           // A fan a-b-d-c is one rectangle.
           ASSERT_TRUE(RasterRectangle(fan.Context(), q.a, q.b, q.d, q.c));
           ASSERT_TRUE(RasterRectangle(general.Context(), q.a, q.b, q.d, q.c));
