@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "core/render/animated_texture.h"
 #include "core/app/color.h"
@@ -24,6 +25,7 @@ constexpr Corner kSeparateCorners[6] = {{-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0
 struct SharedBuffers {
   std::vector<TLVertex> vertices;
   std::vector<uint16_t> indices;
+  TSpriteQuad sprites[T2dParticleRenderer::kParticlesPerBatch];
   int capacity = 0;         // vertices
   bool separate = false;    // the layout the vertices were preset for
   int rendererCount = 0;
@@ -119,7 +121,9 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
 
   SharedBuffers& shared = Shared();
   // The particles go out a batch at a time, each batch written over the start of the
-  // buffers: the device reads the vertices while they are still in the cache.
+  // buffers: the device reads them while they are still in the cache. Upright particles
+  // (up vector straight up or down) go as sprites, which spares the device their vertices;
+  // a batch holds one kind, so the particles keep their order.
   auto submit = [&](int count) {
     if (count <= 0) return;
     TVertexSet set;
@@ -127,13 +131,12 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
     if (separateTriangles_) renderer->DrawVertices(kTriangleList, set);
     else renderer->DrawIndexedVertices(kTriangleList, set, shared.indices.data(), count * 6);
   };
-  int drawn = 0, batched = 0;
+  auto submitSprites = [&](int count) {
+    if (count > 0) renderer->DrawSprites(shared.sprites, count);
+  };
+  int drawn = 0, batched = 0, sprites = 0;
   for (const float* p : live) {
     if (drawn >= capacity) break;  // never more particles than the buffers were grown for
-    if (batched == kParticlesPerBatch) {
-      submit(batched);
-      batched = 0;
-    }
     const float px = p[kPosition], py = p[kPosition + 1];
     const float ux = p[kUp], uy = p[kUp + 1];
     const float sx = imageSize_.x * p[kScale], sy = imageSize_.y * p[kScale];
@@ -149,7 +152,28 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
       u0 = ratio(source.left, paddedWidth), u1 = ratio(source.right, paddedWidth);
       v0 = ratio(source.top, paddedHeight), v1 = ratio(source.bottom, paddedHeight);
     }
+    ++drawn;
 
+    // With no sideways part in the up vector every corner's x follows from its k.x alone
+    // and its y from its k.y: the first and last corners give the rectangle.
+    if (ux == 0.0f && !separateTriangles_) {
+      if (batched > 0) submit(std::exchange(batched, 0));
+      if (sprites == kParticlesPerBatch) submitSprites(std::exchange(sprites, 0));
+      const Corner& first = corners[0];
+      const Corner& last = corners[3];
+      TSpriteQuad& sprite = shared.sprites[sprites++];
+      sprite.x0 = px + originX - uy * sx * first.x - ux * sy * first.y;
+      sprite.y0 = py + originY + ux * sx * first.x - uy * sy * first.y;
+      sprite.x1 = px + originX - uy * sx * last.x - ux * sy * last.y;
+      sprite.y1 = py + originY + ux * sx * last.x - uy * sy * last.y;
+      sprite.z = position.z;
+      sprite.diffuse = colour.Get();
+      sprite.specular = 0xFFFFFFFFu;
+      sprite.u0 = u0, sprite.v0 = v0, sprite.u1 = u1, sprite.v1 = v1;
+      continue;
+    }
+    if (sprites > 0) submitSprites(std::exchange(sprites, 0));
+    if (batched == kParticlesPerBatch) submit(std::exchange(batched, 0));
     TLVertex* vertex = &shared.vertices[static_cast<size_t>(batched) * perParticle];
     for (int i = 0; i < perParticle; ++i, ++vertex) {
       const Corner& k = corners[i];
@@ -160,9 +184,9 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
       vertex->u = k.u == 0 ? u0 : u1;
       vertex->v = k.v == 0 ? v0 : v1;
     }
-    ++drawn;
     ++batched;
   }
   submit(batched);
+  submitSprites(sprites);
   renderer->SetBlendMode(0);
 }
