@@ -516,27 +516,6 @@ void QuadRows::DrawRestAsPair(const RasterVertex& a, const RasterVertex& b, cons
   }
 }
 
-// A sprite half's u at the first pixel of its run, kept for the next rows that start there
-// and end no later: u depends on the start only, and a run that fits in fixed point still
-// fits when shorter.
-struct HalfU {
-  double s0, originX, dsX;
-  bool sActive;
-  int start = INT_MIN, end = INT_MIN;
-  int32_t u0 = 0;
-  bool fits = false;
-
-  [[gnu::always_inline]] bool Locate(const BoundSpans& spans, int xs, int xe, int32_t* u) {
-    if (xs != start || xe > end || !fits) {
-      const float s = sActive ? static_cast<float>(s0 + dsX * (xs - originX)) : static_cast<float>(s0);
-      start = xs, end = xe;
-      fits = spans.LocateU(s, 0.0f, xe - xs, &u0);
-    }
-    *u = u0;
-    return fits;
-  }
-};
-
 // Upright quads whose texture is upright too: u changes along the rows only, v down the
 // columns only, a-b along the top and c-d along the bottom (the particle renderer's
 // sprites): SpriteRaster draws them.
@@ -608,7 +587,32 @@ bool SpriteRaster::Draw(const ScreenSprite& s) {
   const double dsX = shape_.dsX, dtY = shape_.dtY, slope = shape_.slope;
   const bool sActive = dsX != 0.0, tActive = dtY != 0.0;
   const int32_t stepU = spans_.StepU(), stepV = spans_.StepV();
-  HalfU one{s.u0, s.left, dsX, sActive}, two{s.u1, s.right, dsX, sActive};
+
+  // BoundSpans::Locate's arithmetic for runs that start a chunk (no offset into it), where
+  // its step * offset adds a zero, and for v over one pixel, where its end adds texelStep *
+  // 0: zeros that change a coordinate's sign at most, which its rounding to fixed point
+  // drops. Steps past the floats' range, where those products are not zeros, are left to
+  // the other walks.
+  const BoundSpans::Axis& axisU = spans_.u_;
+  const BoundSpans::Axis& axisV = spans_.v_;
+  if (!std::isfinite(axisU.texelStep) || !std::isfinite(axisU.step) || !std::isfinite(axisV.step)) return false;
+  auto locateU = [&](double s0, double originX, int xs, int xe, int32_t* u) {
+    const float c = sActive ? static_cast<float>(s0 + dsX * (xs - originX)) : static_cast<float>(s0);
+    const float c0 = c * axisU.size - axisU.bias;
+    const float cEnd = c0 + axisU.texelStep * static_cast<float>(xe - xs - 1);
+    if (!(std::fabs(c0) < kFixedTexelLimit && std::fabs(cEnd) < kFixedTexelLimit)) return false;
+    *u = static_cast<int32_t>(std::lrint(c0 * 65536.0f));
+    return true;
+  };
+  // The first half's u depends on where its run starts only, which is mostly the left side:
+  // kept while the runs start there and end no later (a run that fits fixed point fits
+  // when shorter).
+  int firstStart = INT_MIN, firstEnd = INT_MIN;
+  int32_t firstU = 0;
+  // BoundSpans::Continues for the two halves of a row: the second run starts where the first
+  // ends, with the same v; sampling never reads the lowest byte of coordinates that step by
+  // whole 1/256ths.
+  const uint32_t kept = (stepU & 0xFF) == 0 && (stepV & 0xFF) == 0 ? ~0xFFu : ~0u;
 
   RowRun runs[2 * kMaxRows];
   int count = 0;
@@ -619,17 +623,30 @@ bool SpriteRaster::Draw(const ScreenSprite& s) {
     const bool hasFirst = xs1 < xe1, hasSecond = xs2 < xe2;
     if (!hasFirst && !hasSecond) continue;
     const float t = tActive ? static_cast<float>(s.v0 + dtY * (y - s.top)) : s.v0;
-    int32_t v0 = 0;
-    if (!spans_.LocateV(t, 0.0f, 1, &v0)) return false;
-    TexelRun first{xs1, xe1, 0, stepU, v0, stepV}, second{xs2, xe2, 0, stepU, v0, stepV};
-    if (hasFirst && !one.Locate(spans_, xs1, xe1, &first.u0)) return false;
-    if (hasSecond && !two.Locate(spans_, xs2, xe2, &second.u0)) return false;
-    if (hasFirst && hasSecond && spans_.Continues(spans_, first, second)) {
-      runs[count++] = RowRun{y, xs1, xe2, first.u0, v0};
-      continue;
+    const float cv = t * axisV.size - axisV.bias;
+    if (!(std::fabs(cv) < kFixedTexelLimit)) return false;
+    const int32_t v0 = static_cast<int32_t>(std::lrint(cv * 65536.0f));
+    int32_t u1 = 0, u2 = 0;
+    if (hasFirst) {
+      if (xs1 != firstStart || xe1 > firstEnd) {
+        if (!locateU(s.u0, s.left, xs1, xe1, &firstU)) return false;
+        firstStart = xs1, firstEnd = xe1;
+      }
+      u1 = firstU;
     }
-    if (hasFirst) runs[count++] = RowRun{y, xs1, xe1, first.u0, v0};
-    if (hasSecond) runs[count++] = RowRun{y, xs2, xe2, second.u0, v0};
+    if (hasSecond && !locateU(s.u1, s.right, xs2, xe2, &u2)) return false;
+    if (hasFirst && hasSecond) {
+      const uint32_t length = static_cast<uint32_t>(xe1 - xs1);
+      const uint32_t reachedU = static_cast<uint32_t>(u1) + static_cast<uint32_t>(stepU) * length;
+      const uint32_t reachedV = static_cast<uint32_t>(v0) + static_cast<uint32_t>(stepV) * length;
+      if (xs2 == xe1 && ((static_cast<uint32_t>(u2) ^ reachedU) & kept) == 0 &&
+          ((static_cast<uint32_t>(v0) ^ reachedV) & kept) == 0) {
+        runs[count++] = RowRun{y, xs1, xe2, u1, v0};
+        continue;
+      }
+    }
+    if (hasFirst) runs[count++] = RowRun{y, xs1, xe1, u1, v0};
+    if (hasSecond) runs[count++] = RowRun{y, xs2, xe2, u2, v0};
   }
   if (count > 0) spans_.DrawRuns(runs, count);
   return true;

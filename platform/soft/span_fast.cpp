@@ -654,6 +654,47 @@ void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count) {
       BlendRowTexels(r0, r1, 0, n, down, across, finish, out);
     }
   };
+  if constexpr (Linear) {
+    // The usual particle: short rows read on the texel grid's own step. Their weights are
+    // mostly the same from row to row, so they are spread into lanes only when they change.
+    if (drift == 0) {
+      uint32_t lastFx = 0x100, lastFy = 0x100;
+      __m128i wx0 = _mm_setzero_si128(), wx1 = wx0, wy0 = wx0, wy1 = wx0;
+      auto down = [&](__m128i upper, __m128i lower) __attribute__((always_inline)) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1)), 8);
+      };
+      auto across = [&](__m128i left, __m128i right) __attribute__((always_inline)) {
+        return _mm_or_si128(
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8), texelOr);
+      };
+      for (int i = 0; i < count; ++i) {
+        const RowRun& r = runs[i];
+        const int n = r.x1 - r.x0;
+        const int column = r.u0 >> 16;
+        if (n > 8 || column < -1 || column + 10 > padded.pitch) {
+          unitStep(r.y, r.x0, r.x1, r.u0, r.v0);
+          continue;
+        }
+        const int ty = r.v0 >> 16;
+        const uint32_t* r0 =
+            padded.texels + AddressTexel<kTextureAddressClamp>(ty, tv.height) * padded.pitch + column + 1;
+        const uint32_t* r1 =
+            padded.texels + AddressTexel<kTextureAddressClamp>(ty + 1, tv.height) * padded.pitch + column + 1;
+        uint32_t* out = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(r.y) * p.targetPitch) + r.x0;
+        const uint32_t fx = (static_cast<uint32_t>(r.u0) >> 8) & 0xFF, fy = (static_cast<uint32_t>(r.v0) >> 8) & 0xFF;
+        if (fy != lastFy) {
+          lastFy = fy;
+          wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
+        }
+        if (fx != lastFx) {
+          lastFx = fx;
+          wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
+        }
+        ShortBlendedRun(finish, tested, r0, r1, n, down, across, out);
+      }
+      return;
+    }
+  }
   for (int i = 0; i < count; ++i) {
     const RowRun& r = runs[i];
     if (drift == 0) {

@@ -196,6 +196,8 @@ class BoundSpans {
   friend void DrawBoundRun(const BoundSpans& bound, int y, const TexelRun& run);
   template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
   friend void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count);
+  // Locates a sprite's runs with the axes' numbers itself, row by row.
+  friend class SpriteRaster;
   using DrawFunction = void (*)(const BoundSpans&, int, const TexelRun&);
   using DrawRunsFunction = void (*)(const BoundSpans&, const RowRun*, int);
 
