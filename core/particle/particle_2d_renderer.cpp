@@ -119,6 +119,7 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
   int paddedWidth = 0, paddedHeight = 0;
   if (animation) animation->GetPaddedSize(&paddedWidth, &paddedHeight);
 
+  const float systemAlpha = Clamp01(alpha);
   SharedBuffers& shared = Shared();
   // The particles go out a batch at a time, each batch written over the start of the
   // buffers: the device reads them while they are still in the cache. Upright particles
@@ -140,10 +141,12 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
     const float px = p[kPosition], py = p[kPosition + 1];
     const float ux = p[kUp], uy = p[kUp + 1];
     const float sx = imageSize_.x * p[kScale], sy = imageSize_.y * p[kScale];
-    // Colour channels outside 0..1 would wrap around in their byte.
-    TColor32 colour = TColor32::FromColor(
-        TColor(Clamp01(p[kColor]), Clamp01(p[kColor + 1]), Clamp01(p[kColor + 2]), Clamp01(p[kColor + 3])));
-    colour.SetAlpha(static_cast<uint8_t>(static_cast<int>(static_cast<float>(colour.GetAlpha()) * Clamp01(alpha))));
+    // Colour channels outside 0..1 would wrap around in their byte. Inside it each byte is
+    // TColor32::FromColor's, without its guard for values no int holds.
+    auto byte = [](float channel) { return static_cast<uint32_t>(static_cast<int32_t>(Clamp01(channel) * 255.0f)); };
+    const uint32_t alphaByte = static_cast<uint32_t>(
+        static_cast<uint8_t>(static_cast<int>(static_cast<float>(byte(p[kColor + 3])) * systemAlpha)));
+    const TColor32 colour(alphaByte << 24 | byte(p[kColor]) << 16 | byte(p[kColor + 1]) << 8 | byte(p[kColor + 2]));
 
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (animation) {

@@ -552,7 +552,13 @@ bool SpriteRaster::Reshape(double width, double height, double du, double dv) {
   // The binding depends on the step along the rows as a float, which sizes a hair apart
   // mostly share.
   const float step = static_cast<float>(shape_.dsX);
-  if (bound_ && step == boundStep_ && shape_.linear == boundLinear_) return true;
+  if (bound_ && shape_.linear == boundLinear_) {
+    // The same state and filter: only the step along the rows changes, which is all of the
+    // binding's u axis (Bind's own arithmetic, with its bias).
+    if (step != boundStep_) spans_.u_.Bind(step, static_cast<float>(p.texture.width), shape_.linear ? 0.5f : 0.0f);
+    boundStep_ = step;
+    return true;
+  }
   SpanMode mode;
   mode.linear = shape_.linear;
   const float white[4] = {255, 255, 255, 255};  // the colour is set for each sprite
