@@ -23,7 +23,8 @@ end
 
 local window = { name = "hiscores", x = 0, y = 0, w = 800, h = 600,
   Bitmap { name = "background", x = 0, y = 0, image = "images/backgrounds/options" },
-  Caption( "title", "hiscores_title", 0, 20, 800, 50, 40 ),
+  -- Below the string of lights along the top of the drawing.
+  Caption( "title", "hiscores_title", 0, 36, 800, 42, 36 ),
   SmallButton( "gamemodeleft", "hiscores_previous", 220, 78 ),
   Caption( "gamemode", "", 320, 78, 160, 28, 22 ),
   SmallButton( "gamemoderight", "hiscores_next", 490, 78 ),
