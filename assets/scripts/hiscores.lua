@@ -8,10 +8,10 @@ local kRowColor = Color( 250, 240, 220 )
 local kNoteColor = Color( 255, 220, 120 )
 local kSmallButton = { "images/ui/buttons/but61", "images/ui/buttons/but62", "images/ui/buttons/but63" }
 
--- A 90 x 28 button with a short caption (a string-table label); the window hears its
--- press by name.
+-- A 90 x 28 button (the 130 x 42 dialog button shown at 0.69) with a short caption (a
+-- string-table label); the window hears its press by name.
 local function SmallButton( name, label, x, y )
-  return Button { name = name, x = x, y = y, w = 90, h = 28, graphics = kSmallButton, scale = 0.5,
+  return Button { name = name, x = x, y = y, w = 90, h = 28, graphics = kSmallButton, scale = 0.69,
                   Text { name = "label", x = 0, y = 0, w = 90, h = 28, label = label,
                          font = { kCaptionFont, 20, Color( 255, 255, 255 ) }, flags = kPushButtonAlignment } }
 end

@@ -23,10 +23,10 @@ kKeshOnly = { Objects = { Kesh = "Kesh" } }
 
 local kButtonFont = "fonts/rounded_sans.mvec"
 
--- A game button with a caption (180 x 56 unless a size is given); the level window moves and
--- shows the named ones itself.
+-- A game button with a caption, the size of the dialog buttons' pictures (130 x 42) unless a
+-- size is given; the level window moves and shows the named ones itself.
 local function LevelButton( name, label, x, y, faces, mask, command, w, h )
-  return KRButton { name = name, x = x, y = y, w = w or 180, h = h or 56, label = label,
+  return KRButton { name = name, x = x, y = y, w = w or 130, h = h or 42, label = label,
                     graphics = faces, command = command,
                     buttonAttribut = { policeSize = 18, font = kButtonFont, color = Color( 255, 255, 255 ),
                                        mask = mask } }
