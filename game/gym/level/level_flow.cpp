@@ -12,7 +12,6 @@
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/heroine/brellum_kesh.h"
-#include <algorithm>
 
 #include "game/gym/level/game.h"
 #include "game/gym/level/level_support.h"
