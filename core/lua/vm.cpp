@@ -129,7 +129,15 @@ bool to_piece(lua_State* L, Value* v, bool wide) {
 // The common cases of indexing a table without calling anything: the key is present, or it is
 // absent and __index is missing or a table that has it. Answers null when the slow path must run.
 inline const Value* fast_index(lua_State* L, Table* h, const Value* key) {
-  const Value* v = is_string(key) ? table_get_str(h, str_of(key)) : table_get(h, key);
+  const Value* v;
+  if (is_string(key)) {
+    v = table_get_str(h, str_of(key));
+  } else if (is_number(key)) {
+    v = table_array_slot(h, key->v.n);
+    if (v == nullptr) v = table_get(h, key);
+  } else {
+    v = table_get(h, key);
+  }
   if (!is_nil(v)) return v;
   const Value* tm = fast_event(L, h->metatable, EV_INDEX);
   if (tm == nullptr) return v;
@@ -455,13 +463,22 @@ reentry:
         const Value* val = RKC(i);
         if (is_table(ra)) {
           Table* h = table_of(ra);
-          const Value* slot = table_get(h, key);
+          Value* slot = is_number(key) ? table_array_slot(h, key->v.n) : nullptr;
+          if (slot == nullptr) {
+            slot = const_cast<Value*>(is_string(key) ? table_get_str(h, str_of(key)) : table_get(h, key));
+          }
           if (!is_nil(slot)) {
-            *const_cast<Value*>(slot) = *val;
+            *slot = *val;
             VM_NEXT();
           }
+          // The key holds nil: __newindex, when there is one, takes the assignment.
           if (fast_event(L, h->metatable, EV_NEWINDEX) == nullptr) {
-            PROTECT(*table_set(L, h, key) = *val);
+            if (slot != &nil_value) {
+              h->absent_events = 0;  // the key may name a metamethod
+              *slot = *val;
+            } else {
+              PROTECT(*table_set(L, h, key) = *val);
+            }
             VM_NEXT();
           }
         }
