@@ -15,7 +15,7 @@ namespace lua {
 namespace {
 
 // The hash part of every table without one; it is never written.
-Node empty_node_storage = {{{nullptr}, LUA_TNIL}, {{nullptr}, LUA_TNIL}, nullptr};
+Node empty_node_storage = {Value(LUA_TNIL), Value(LUA_TNIL), nullptr};
 Node* const EMPTY_NODE = &empty_node_storage;
 
 constexpr int MAX_LOG_SIZE = 26;

@@ -254,6 +254,64 @@ bool less_equal(lua_State* L, const Value* a, const Value* b) {
   order_error(L, a, b);
 }
 
+namespace {
+
+// A concatenation operand that needs no metamethod: a string of the run's kind or a number.
+inline bool is_piece(const Value* v, bool wide) { return is_number(v) || (wide ? is_wstring(v) : is_string(v)); }
+
+// Joins the `n` pieces below `top` into one string stored at top - n. Numbers are formatted
+// straight into the result (the first few; any more become strings in place), so no
+// intermediate string is interned for them.
+void join_pieces(lua_State* L, Value* top, int n, bool wide) {
+  constexpr int MAX_TEXTS = 8;
+  char texts[MAX_TEXTS][32];
+  size_t text_lengths[MAX_TEXTS];
+  int texts_used = 0;
+  size_t length = 0;
+  for (int i = n; i > 0; i--) {
+    Value* v = top - i;
+    if (is_number(v)) {
+      if (texts_used < MAX_TEXTS) {
+        text_lengths[texts_used] = static_cast<size_t>(number_to_text(v->v.n, texts[texts_used]));
+        length += text_lengths[texts_used++];
+        continue;
+      }
+      to_piece(L, v, wide);
+    }
+    length += str_of(v)->len;
+  }
+  if (length >= 4294967294u) run_error(L, "string size overflow");
+  size_t unit = wide ? 2 : 1;
+  char* buffer = scratch_reserve(L, &G(L)->concat_buffer, length * unit);
+  size_t pos = 0;
+  int text = 0;
+  for (int i = n; i > 0; i--) {
+    const Value* v = top - i;
+    if (is_number(v)) {
+      const char* digits = texts[text];
+      size_t len = text_lengths[text++];
+      if (wide) {
+        for (size_t j = 0; j < len; j++) {
+          lua_WChar u = static_cast<unsigned char>(digits[j]);
+          std::memcpy(buffer + (pos + j) * unit, &u, unit);
+        }
+      } else {
+        std::memcpy(buffer + pos, digits, len);
+      }
+      pos += len;
+    } else {
+      const String* s = str_of(v);
+      std::memcpy(buffer + pos * unit, s->data(), s->len * unit);
+      pos += s->len;
+    }
+  }
+  String* result = wide ? new_wstring(L, reinterpret_cast<const lua_WChar*>(buffer), length)
+                        : new_string(L, buffer, length);
+  set_string(top - n, result);
+}
+
+}  // namespace
+
 void concat(lua_State* L, int total, int last) {
   // The last operand that is a string of either kind decides the kind of the whole run.
   bool wide = false;
@@ -270,29 +328,18 @@ void concat(lua_State* L, int total, int last) {
   do {
     Value* top = L->base + last + 1;
     int n = 2;
-    if (!to_piece(L, top - 2, wide) || !to_piece(L, top - 1, wide)) {
+    if (!is_piece(top - 2, wide) || !is_piece(top - 1, wide)) {
+      // The metamethod sees the left operand already turned into a string when it is a number.
+      if (to_piece(L, top - 2, wide)) to_piece(L, top - 1, wide);
       Value res;
       if (!call_bin_tm(L, top - 2, top - 1, &res, EV_CONCAT)) concat_error(L, top - 2, top - 1, wide);
       top = L->base + last + 1;
       top[-2] = res;
-    } else if (str_of(top - 1)->len > 0) {
-      size_t length = str_of(top - 1)->len + str_of(top - 2)->len;
-      while (n < total && to_piece(L, top - n - 1, wide)) {
-        length += str_of(top - n - 1)->len;
-        n++;
-      }
-      if (length >= 4294967294u) run_error(L, "string size overflow");
-      size_t unit = wide ? 2 : 1;
-      char* buffer = scratch_reserve(L, &G(L)->concat_buffer, length * unit);
-      size_t pos = 0;
-      for (int i = n; i > 0; i--) {
-        const String* s = str_of(top - i);
-        std::memcpy(buffer + pos * unit, s->data(), s->len * unit);
-        pos += s->len;
-      }
-      String* result = wide ? new_wstring(L, reinterpret_cast<const lua_WChar*>(buffer), length)
-                            : new_string(L, buffer, length);
-      set_string(top - n, result);
+    } else if (!is_number(top - 1) && str_of(top - 1)->len == 0) {
+      to_piece(L, top - 2, wide);  // x .. "" is x as a string
+    } else {
+      while (n < total && is_piece(top - n - 1, wide)) n++;
+      join_pieces(L, top, n, wide);
     }
     total -= n - 1;
     last -= n - 1;
