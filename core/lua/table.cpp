@@ -114,6 +114,24 @@ void resize(lua_State* L, Table* t, int new_array_size, int nhash) {
   int old_log = t->log_size;
   int old_node_count = old_node == EMPTY_NODE ? 0 : t->node_count();
 
+  if (new_array_size >= old_array_size) {
+    // Growing: the array is resized in place where the allocator can (a large block is
+    // remapped rather than copied). Should the node vector then fail, the table is whole with
+    // its larger array.
+    if (new_array_size > old_array_size) {
+      mem_resize_array(L, t->array, old_array_size, new_array_size);
+      for (int i = old_array_size; i < new_array_size; i++) set_nil(&t->array[i]);
+      t->array_size = new_array_size;
+    }
+    set_node_vector(L, t, nhash);
+    for (int i = old_node_count - 1; i >= 0; i--) {
+      Node* n = &old_node[i];
+      if (!is_nil(&n->val)) *insert_absent(L, t, &n->key) = n->val;
+    }
+    free_nodes(L, old_node, old_log);
+    return;
+  }
+
   Value* array = nullptr;
   if (new_array_size > 0) {
     array = mem_new_array<Value>(L, static_cast<size_t>(new_array_size));

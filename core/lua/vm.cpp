@@ -711,7 +711,23 @@ reentry:
             goto reentry;
           }
         }
-        if (precall(L, ra, nresults)) goto reentry;
+        if (is_function(ra) && closure_of(ra)->is_native &&
+            !(L->hook_mask & (LUA_MASKCALL | LUA_MASKRET)) && L->stack_last - L->top > LUA_MINSTACK &&
+            ci != L->end_ci) {
+          // A native function without hooks: its record is set up and it runs right here.
+          CallInfo* nci = ++L->ci;
+          nci->func = ra;
+          nci->base = L->base = ra + 1;
+          nci->top = L->top + LUA_MINSTACK;
+          nci->savedpc = nullptr;
+          nci->nresults = nresults;
+          nci->flags = 0;
+          nci->tailcalls = 0;
+          int n = static_cast<NativeClosure*>(closure_of(ra))->fn(L);
+          if (n >= 0) poscall(L, L->top - n);  // else it yielded: the record stays until resumed
+        } else if (precall(L, ra, nresults)) {
+          goto reentry;
+        }
         if (L->is_yielded) return;
         ci = L->ci;
         base = L->base;
