@@ -20,8 +20,11 @@ constexpr int MAX_TAG_LOOP = 100;
 // NEWTABLE's size operands are hints; hostile chunks must not turn them into huge blocks.
 constexpr int MAX_TABLE_HINT = 1 << 20;
 
+// The helpers of the slow paths stay out of line: inlined into the interpreter loop they would
+// crowd the registers its fast paths need.
+
 // Calls f(p1, p2) and stores its single result in *out.
-void call_tm_result(lua_State* L, const Value* f, const Value* p1, const Value* p2, Value* out) {
+[[gnu::noinline]] void call_tm_result(lua_State* L, const Value* f, const Value* p1, const Value* p2, Value* out) {
   Value fn = *f, a = *p1, b = *p2;
   stack_check(L, 3);
   L->top[0] = fn;
@@ -33,7 +36,7 @@ void call_tm_result(lua_State* L, const Value* f, const Value* p1, const Value* 
 }
 
 // Calls f(p1, p2, p3) for its effect.
-void call_tm(lua_State* L, const Value* f, const Value* p1, const Value* p2, const Value* p3) {
+[[gnu::noinline]] void call_tm(lua_State* L, const Value* f, const Value* p1, const Value* p2, const Value* p3) {
   Value fn = *f, a = *p1, b = *p2, c = *p3;
   stack_check(L, 4);
   L->top[0] = fn;
@@ -44,7 +47,7 @@ void call_tm(lua_State* L, const Value* f, const Value* p1, const Value* p2, con
   call(L, L->top - 4, 0);
 }
 
-bool call_bin_tm(lua_State* L, const Value* p1, const Value* p2, Value* out, Event e) {
+[[gnu::noinline]] bool call_bin_tm(lua_State* L, const Value* p1, const Value* p2, Value* out, Event e) {
   Value tm;
   if (!get_metamethod(L, p1, e, &tm)) get_metamethod(L, p2, e, &tm);
   if (!is_function(&tm)) return false;
@@ -53,7 +56,7 @@ bool call_bin_tm(lua_State* L, const Value* p1, const Value* p2, Value* out, Eve
 }
 
 // -1: no common order metamethod; else the truth of its result.
-int call_order_tm(lua_State* L, const Value* p1, const Value* p2, Event e) {
+[[gnu::noinline]] int call_order_tm(lua_State* L, const Value* p1, const Value* p2, Event e) {
   Value tm1, tm2;
   if (!get_metamethod(L, p1, e, &tm1)) return -1;
   get_metamethod(L, p2, e, &tm2);
@@ -79,7 +82,7 @@ int compare_strings(const String* a, const String* b) {
   return a->len < b->len ? -1 : (a->len > b->len ? 1 : 0);
 }
 
-void arith(lua_State* L, Value* out, const Value* rb, const Value* rc, Event op) {
+[[gnu::noinline]] void arith(lua_State* L, Value* out, const Value* rb, const Value* rc, Event op) {
   lua_Number b, c;
   if (value_to_number(rb, &b) && value_to_number(rc, &c)) {
     switch (op) {
@@ -105,7 +108,7 @@ void arith(lua_State* L, Value* out, const Value* rb, const Value* rc, Event op)
   if (!call_bin_tm(L, rb, rc, out, op)) arith_error(L, rb, rc);
 }
 
-void bit_op(lua_State* L, Value* out, const Value* rb, const Value* rc, OpCode op) {
+[[gnu::noinline]] void bit_op(lua_State* L, Value* out, const Value* rb, const Value* rc, OpCode op) {
   if (!is_number(rb) || !is_number(rc)) arith_error(L, rb, rc);
   uint32_t b = to_bits(rb->v.n);
   uint32_t c = to_bits(rc->v.n);
@@ -350,9 +353,8 @@ void concat(lua_State* L, int total, int last) {
 // which can move the stack and the array of call records.
 #define PROTECT(x)        \
   do {                    \
-    ci->savedpc = pc;     \
+    L->ci->savedpc = pc;     \
     x;                    \
-    ci = L->ci;           \
     base = L->base;       \
   } while (0)
 #define RA(i) (base + arg_a(i))
@@ -362,7 +364,7 @@ void concat(lua_State* L, int total, int last) {
 #define CHECK_GC()            \
   do {                        \
     if (G(L)->total_bytes >= G(L)->gc_threshold || G(L)->gc_stress) { \
-      L->top = ci->top;       \
+      L->top = L->ci->top;       \
       PROTECT(gc_check(L));   \
     }                         \
   } while (0)
@@ -395,9 +397,8 @@ void concat(lua_State* L, int total, int last) {
   do {                                                      \
     i = *pc++;                                              \
     if (L->hook_mask & (LUA_MASKLINE | LUA_MASKCOUNT)) {    \
-      ci->savedpc = pc;                                     \
+      L->ci->savedpc = pc;                                     \
       trace_execution(L, pc - 1);                           \
-      ci = L->ci;                                           \
       base = L->base;                                       \
     }                                                       \
     ra = RA(i);                                             \
@@ -441,11 +442,10 @@ void execute(lua_State* L) {
   };
 #endif
 reentry:
-  CallInfo* ci = L->ci;
-  LuaClosure* cl = lua_func_of(ci);
+  LuaClosure* cl = lua_func_of(L->ci);
   Value* k = cl->proto->constants;
   Value* base = L->base;
-  const Instruction* pc = ci->savedpc;
+  const Instruction* pc = L->ci->savedpc;
   Instruction i;
   Value* ra;
   VM_BEGIN
@@ -622,9 +622,8 @@ reentry:
         } else {
           Value result, none;
           set_nil(&none);
-          ci->savedpc = pc;
+          L->ci->savedpc = pc;
           if (!call_bin_tm(L, rb, &none, &result, EV_UNM)) arith_error(L, rb, &none);
-          ci = L->ci;
           base = L->base;
           *RA(i) = result;
         }
@@ -634,7 +633,7 @@ reentry:
       VM_CASE(CONCAT) {
         int b = arg_b(i);
         int c = arg_c(i);
-        L->top = ci->top;
+        L->top = L->ci->top;
         PROTECT(concat(L, c - b + 1, c));
         *RA(i) = base[b];
         CHECK_GC();
@@ -689,12 +688,12 @@ reentry:
         int nresults = arg_c(i) - 1;
         if (b != 0) L->top = ra + b;  // else the previous instruction set the top
         else if (L->top <= ra) L->top = ra + 1;  // only damaged code leaves it below
-        ci->savedpc = pc;
+        L->ci->savedpc = pc;
         if (is_function(ra) && !closure_of(ra)->is_native && !(L->hook_mask & LUA_MASKCALL)) {
           // The common script-to-script call, set up here without leaving the loop.
           Proto* p = static_cast<LuaClosure*>(closure_of(ra))->proto;
-          if (!p->is_vararg && L->stack_last - L->top > p->max_stack + 1 && ci != L->end_ci &&
-              ci - L->base_ci + 1 < MAX_CALLS) {
+          if (!p->is_vararg && L->stack_last - L->top > p->max_stack + 1 && L->ci != L->end_ci &&
+              L->ci - L->base_ci + 1 < MAX_CALLS) {
             Value* nbase = ra + 1;
             if (L->top > nbase + p->num_params) L->top = nbase + p->num_params;
             CallInfo* nci = ++L->ci;
@@ -713,7 +712,7 @@ reentry:
         }
         if (is_function(ra) && closure_of(ra)->is_native &&
             !(L->hook_mask & (LUA_MASKCALL | LUA_MASKRET)) && L->stack_last - L->top > LUA_MINSTACK &&
-            ci != L->end_ci) {
+            L->ci != L->end_ci) {
           // A native function without hooks: its record is set up and it runs right here.
           CallInfo* nci = ++L->ci;
           nci->func = ra;
@@ -729,21 +728,19 @@ reentry:
           goto reentry;
         }
         if (L->is_yielded) return;
-        ci = L->ci;
         base = L->base;
-        if (nresults >= 0) L->top = ci->top;
+        if (nresults >= 0) L->top = L->ci->top;
         VM_NEXT();
       }
       VM_CASE(TAILCALL) {
         int b = arg_b(i);
         if (b != 0) L->top = ra + b;
         else if (L->top <= ra) L->top = ra + 1;
-        ci->savedpc = pc;
+        L->ci->savedpc = pc;
         if (L->open_upvals != nullptr) close_upvals(L, base);
         if (!precall(L, ra, LUA_MULTRET)) {
           // A native function ran: its results are in place for the RETURN that follows.
           if (L->is_yielded) return;
-          ci = L->ci;
           base = L->base;
           VM_NEXT();
         }
@@ -767,15 +764,14 @@ reentry:
         int b = arg_b(i);
         if (b != 0) L->top = ra + b - 1;
         if (L->open_upvals != nullptr) close_upvals(L, base);
-        ci->savedpc = pc;
+        L->ci->savedpc = pc;
         if (L->hook_mask & LUA_MASKRET) {
           call_hook(L, LUA_HOOKRET, -1);
-          ci = L->ci;
           base = L->base;
           ra = RA(i);
         }
-        bool fresh = (ci->flags & CALL_FRESH) != 0;
-        int wanted = ci->nresults;
+        bool fresh = (L->ci->flags & CALL_FRESH) != 0;
+        int wanted = L->ci->nresults;
         poscall(L, ra);
         if (fresh) return;
         if (wanted >= 0) L->top = L->ci->top;
@@ -792,7 +788,7 @@ reentry:
           }
           VM_NEXT();
         }
-        ci->savedpc = pc;
+        L->ci->savedpc = pc;
         lua_Number n;
         if (!is_number(ra)) run_error(L, "`for' initial value must be a number");
         if (!value_to_number(ra + 1, &n)) run_error(L, "`for' limit must be a number");
@@ -810,7 +806,7 @@ reentry:
         L->top = cb + 3;
         int c = arg_c(i);
         PROTECT(call(L, cb, c + 1));
-        L->top = ci->top;
+        L->top = L->ci->top;
         ra = RA(i);
         for (int j = 0; j <= c; j++) ra[2 + j] = ra[3 + j];
         if (is_nil(ra + 2)) pc++;
@@ -836,12 +832,12 @@ reentry:
           n = (bx & (FIELDS_PER_FLUSH - 1)) + 1;
         } else {
           n = static_cast<int>(L->top - ra) - 1;
-          L->top = ci->top;
+          L->top = L->ci->top;
         }
         if (!is_table(ra)) VM_NEXT();  // only a damaged chunk gets here
         Table* h = table_of(ra);
         int first = bx & ~(FIELDS_PER_FLUSH - 1);
-        ci->savedpc = pc;
+        L->ci->savedpc = pc;
         for (; n > 0; n--) *table_set_int(L, h, first + n) = ra[n];
         VM_NEXT();
       }
