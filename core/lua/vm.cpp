@@ -737,7 +737,7 @@ reentry:
         if (b != 0) L->top = ra + b;
         else if (L->top <= ra) L->top = ra + 1;
         L->ci->savedpc = pc;
-        if (L->open_upvals != nullptr) close_upvals(L, base);
+        if (L->open_upvals != nullptr && L->open_upvals->v >= base) close_upvals(L, base);
         if (!precall(L, ra, LUA_MULTRET)) {
           // A native function ran: its results are in place for the RETURN that follows.
           if (L->is_yielded) return;
@@ -763,7 +763,7 @@ reentry:
       VM_CASE(RETURN) {
         int b = arg_b(i);
         if (b != 0) L->top = ra + b - 1;
-        if (L->open_upvals != nullptr) close_upvals(L, base);
+        if (L->open_upvals != nullptr && L->open_upvals->v >= base) close_upvals(L, base);
         L->ci->savedpc = pc;
         if (L->hook_mask & LUA_MASKRET) {
           call_hook(L, LUA_HOOKRET, -1);
