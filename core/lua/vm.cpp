@@ -150,6 +150,11 @@ inline const Value* fast_index(lua_State* L, Table* h, const Value* key) {
   return is_nil(v) ? nullptr : v;
 }
 
+// Both operands are numbers: one test for the two tags, so the common case takes one branch.
+inline bool both_numbers(const Value* a, const Value* b) {
+  return ((a->tag ^ LUA_TNUMBER) | (b->tag ^ LUA_TNUMBER)) == 0;
+}
+
 }  // namespace
 
 void get_table(lua_State* L, const Value* t_in, const Value* key_in, Value* out) {
@@ -373,7 +378,7 @@ void concat(lua_State* L, int total, int last) {
   {                                                                    \
     const Value* rb = RKB(i);                                          \
     const Value* rc = RKC(i);                                          \
-    if (is_number(rb) && is_number(rc)) {                              \
+    if (both_numbers(rb, rc)) {                              \
       set_number(ra, rb->v.n op rc->v.n);                              \
     } else {                                                           \
       Value result;                                                    \
@@ -566,7 +571,7 @@ reentry:
       VM_CASE(BAND) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) {
+        if (both_numbers(rb, rc)) {
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) & to_bits(rc->v.n)));
           VM_NEXT();
         }
@@ -575,7 +580,7 @@ reentry:
       VM_CASE(BOR) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) {
+        if (both_numbers(rb, rc)) {
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) | to_bits(rc->v.n)));
           VM_NEXT();
         }
@@ -584,7 +589,7 @@ reentry:
       VM_CASE(SHL) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) {
+        if (both_numbers(rb, rc)) {
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) << (to_bits(rc->v.n) & 31)));
           VM_NEXT();
         }
@@ -593,7 +598,7 @@ reentry:
       VM_CASE(SHR) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) {
+        if (both_numbers(rb, rc)) {
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) >> (to_bits(rc->v.n) & 31)));
           VM_NEXT();
         }
@@ -602,7 +607,7 @@ reentry:
       VM_CASE(POW) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) {
+        if (both_numbers(rb, rc)) {
           // On two numbers ^ is the bitwise exclusive or.
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) ^ to_bits(rc->v.n)));
         } else {
@@ -657,7 +662,7 @@ reentry:
         bool result;
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) result = rb->v.n < rc->v.n;
+        if (both_numbers(rb, rc)) result = rb->v.n < rc->v.n;
         else PROTECT(result = less_than(L, rb, rc));
         if (result != (arg_a(i) != 0)) pc++;
         else DO_JUMP(arg_sbx(*pc) + 1);
@@ -667,7 +672,7 @@ reentry:
         bool result;
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) result = rb->v.n <= rc->v.n;
+        if (both_numbers(rb, rc)) result = rb->v.n <= rc->v.n;
         else PROTECT(result = less_equal(L, rb, rc));
         if (result != (arg_a(i) != 0)) pc++;
         else DO_JUMP(arg_sbx(*pc) + 1);
@@ -778,7 +783,7 @@ reentry:
         goto reentry;
       }
       VM_CASE(FORLOOP) {
-        if (is_number(ra) && is_number(ra + 1) && is_number(ra + 2)) {
+        if (((ra[0].tag ^ LUA_TNUMBER) | (ra[1].tag ^ LUA_TNUMBER) | (ra[2].tag ^ LUA_TNUMBER)) == 0) {
           lua_Number step = ra[2].v.n;
           lua_Number idx = ra[0].v.n + step;
           lua_Number limit = ra[1].v.n;
