@@ -712,7 +712,12 @@ reentry:
             L->base = nbase;
             for (Value* v = L->top; v < nci->top; v++) set_nil(v);
             L->top = nci->top;
-            goto reentry;
+            // What reentry would load back from the new record, known here already.
+            cl = static_cast<LuaClosure*>(closure_of(ra));
+            k = p->constants;
+            base = nbase;
+            pc = p->code;
+            VM_NEXT();
           }
         }
         if (is_function(ra) && closure_of(ra)->is_native &&
