@@ -125,6 +125,14 @@ void TPlatformImpl::GetEvent(TEvent& event) {
     if (translator_.Translate(message, event)) {
       ws.TranslateMessage(message);
       ws.DispatchMessage(message);
+      // The window procedure moves the pointer: the move goes where the pointer went, not
+      // where it was. A move read before would lag one message behind, and a jump followed
+      // at once by a press would leave the press to the button under the old place.
+      if (event.type == kEventMouseMove) {
+        const TPointerPosition at = PointerPosition();
+        event.x = at.x;
+        event.y = at.y;
+      }
     }
     return;
   }

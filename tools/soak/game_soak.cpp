@@ -142,7 +142,7 @@ class GameSoak : public gym_test::GymDisplayTest {
         // Endless play starts again when lost; a won story level goes on.
         if (hand.Chance(80)) hand.PressControl(*top);
         else hand.Anything();
-      } else if (hand.Chance(1)) {
+      } else if (hand.Below(300) == 0) {
         // The window's close button: the game asks whether to quit.
         ++figures_.quitQuestions;
         script_->RunScript("scripts/quitverify.lua");
@@ -151,7 +151,8 @@ class GameSoak : public gym_test::GymDisplayTest {
       } else {
         hand.Anything();
       }
-    } else if (FindOnTop("nameedit")) {
+    } else if (TWindow* field = FindOnTop("nameedit")) {
+      if (hand.Chance(30)) hand.ClickOn(*field);
       if (hand.Chance(70)) hand.TypeName();
       if (!hand.PressNamed(*top, "enterok")) hand.PressControl(*top);
     } else if (FindOnTop("pauseresume")) {

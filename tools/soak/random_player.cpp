@@ -1,5 +1,6 @@
 #include "tools/soak/random_player.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/app/event.h"
@@ -108,6 +109,16 @@ bool RandomPlayer::PressNamed(TWindow& top, const char* name) {
       return true;
     }
   return false;
+}
+
+void RandomPlayer::ClickOn(TWindow& window) {
+  const TRect rect = window.GetScreenRect();
+  const int x = rect.left + Below(std::max(1, rect.right - rect.left));
+  const int y = rect.top + Below(std::max(1, rect.bottom - rect.top));
+  sink_(kEventMouseMove, x, y, 0);
+  sink_(kEventLeftDown, x, y, 0);
+  sink_(kEventLeftUp, x, y, 0);
+  ++counts_.clicks;
 }
 
 void RandomPlayer::ClickWindow(TWindow& window) {

@@ -48,6 +48,8 @@ class RandomPlayer {
   bool PressControl(TWindow& top);
   // Presses the named control of the screen; false when it does not show.
   bool PressNamed(TWindow& top, const char* name);
+  // A click somewhere on the window (a text field, say).
+  void ClickOn(TWindow& window);
 
   const InputCounts& Counts() const { return counts_; }
 

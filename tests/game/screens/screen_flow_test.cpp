@@ -29,8 +29,9 @@ TEST_F(ScreenFlowTest, AFirstStartAsksForANameAndThenGreetsThePlayerOnTheMenu) {
   StartMainLoop();
   ASSERT_NE(Find("entername"), nullptr);
   EXPECT_FALSE(Find("enterok")->IsVisible());
+  EXPECT_EQ(Find("cancel"), nullptr) << "without a player there is nothing to cancel to";
 
-  ClickOn("nameedit");
+  // Typing goes to the name field at once.
   Type("   Ann");
   EXPECT_EQ(TextOf(Find("nameedit")), "Ann");
   EXPECT_TRUE(Find("enterok")->IsVisible());
@@ -215,6 +216,12 @@ TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
   ClickOn("nameedit");
   Type("Anna");
   ClickOn("enterok");
+  EXPECT_EQ(profile.GetUserName(0), str("Anna"));
+
+  // With players, the name screen can be left without a change.
+  ClickOn("rename");
+  ClickOn("cancel");
+  ASSERT_NE(Find("chooseplayer"), nullptr);
   EXPECT_EQ(profile.GetUserName(0), str("Anna"));
 
   ClickOn("button1");
