@@ -184,8 +184,9 @@ void TLevelDialog::SetupTexts(const str& background, const str& introText, const
   TGameProfile* profile = GetGameProfile();
   player_ = profile ? profile->GetCurrentUserIndex() : -1;
   hideExpertLine_ = hideExpertLine;
-  resultTitle_ = TextSprite(200, 50, 1, 30, Rgb(231, 250, 250));
-  resultSubtitle_ = TextSprite(400, 50, 1, 20, Rgb(168, 242, 225));
+  // Both lines span the card, so that their centred texts stand in its middle.
+  resultTitle_ = TextSprite(kResultLineWidth, 50, 1, 30, Rgb(231, 250, 250));
+  resultSubtitle_ = TextSprite(kResultLineWidth, 50, 1, 20, Rgb(168, 242, 225));
 }
 
 void TLevelDialog::ShowMode(int mode) {
@@ -206,13 +207,13 @@ void TLevelDialog::ShowMode(int mode) {
     if (resultSubtitle_) resultSubtitle_->SetString(Text("winsubtitle"));
     mainText_->SetString(texts_[1]);
     popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
-    Attach(continueButton_, 335, 380);
+    Attach(continueButton_, kResultButtonLeft, kResultButtonTop);
   } else {
     if (resultTitle_) resultTitle_->SetString(Text("losetitle"));
     if (resultSubtitle_) resultSubtitle_->SetString(Text("losesubtitle"));
     mainText_->SetString(texts_[2]);
     popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
-    Attach(restartButton_, 430, static_cast<int>(slideY_) + 422);
+    Attach(restartButton_, kResultButtonLeft, static_cast<int>(slideY_) + kResultButtonTop);
   }
   backdrop_->SetTexture(GetGameTexture(kResultBackground));
   backdrop_->GetSpec().alpha = 0.5f;
@@ -350,8 +351,8 @@ void TLevelDialog::Layout() {
   Place(scoreLabel_, 0, y - 35);
   Place(total_, 0, y + 60);
   Place(totalLabel_, 0, y + 35);
-  Place(resultTitle_, 400, y + 106);
-  Place(resultSubtitle_, 400, y + 150);
+  Place(resultTitle_, 400 - kResultLineWidth / 2, y + 106);
+  Place(resultSubtitle_, 400 - kResultLineWidth / 2, y + 150);
   const float figureX[2] = {140, -190};
   const float gaugeX[2] = {20, 34};
   for (int i = 0; i < 2; ++i) {
@@ -361,8 +362,8 @@ void TLevelDialog::Layout() {
   }
   Place(servedCount_, figureX[0] + 25, y - 30 + 115);
   Place(lostCount_, figureX[1] + 25, y - 30 + 115);
-  if (restartButton_) restartButton_->SetPosition(430, iy + 422);
-  if (continueButton_) continueButton_->SetPosition(335, iy + 380);
+  if (restartButton_) restartButton_->SetPosition(kResultButtonLeft, iy + kResultButtonTop);
+  if (continueButton_) continueButton_->SetPosition(kResultButtonLeft, iy + kResultButtonTop);
 }
 
 void TLevelDialog::DropBackground() { backdrop_->SetTexture(nullptr); }
