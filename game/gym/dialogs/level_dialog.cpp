@@ -7,6 +7,7 @@
 #include "core/render/renderer.h"
 #include "core/script/lua_table.h"
 #include "core/sound/sound.h"
+#include "core/ui/message.h"
 #include "core/ui/text_window.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/dialogs/image_button.h"
@@ -137,6 +138,8 @@ void TLevelDialog::DetachAll() {
 }
 
 bool TLevelDialog::HandleMessage(TMessage* message) {
+  // The image buttons speak to the level; any other message goes on up as usual.
+  if (message->GetType() != kLevelButtonMessage) return false;
   if (TWindow* parent = GetParent()) parent->HandleMessage(message);
   return true;
 }

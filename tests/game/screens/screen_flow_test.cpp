@@ -192,10 +192,16 @@ TEST_F(ScreenFlowTest, OptionsSwitchSoundAndFullScreen) {
   MakeProfile().CreateNewUser("Ann");
   StartMainLoop();
   ClickOn("options");
+  // The toggles' captions say how they stand, since their faces hardly do.
+  const auto caption = [this](const char* name) { return TextOf(Find(name)->FindChild(str("label"), -1)); };
+  EXPECT_NE(caption("mutebox").find("options_sound_is_on"), std::string::npos) << caption("mutebox");
+  EXPECT_NE(caption("fullscreen").find("options_fullscreen_is_off"), std::string::npos) << caption("fullscreen");
   ClickOn("mutebox");
+  EXPECT_NE(caption("mutebox").find("options_sound_is_off"), std::string::npos) << caption("mutebox");
   EXPECT_EQ(GetGameProfile()->GetPlayerInt("soundoff", -1), 1);
   EXPECT_FLOAT_EQ(record_.sound.master, 0.0f);
   ClickOn("fullscreen");
+  EXPECT_NE(caption("fullscreen").find("options_fullscreen_is_on"), std::string::npos) << caption("fullscreen");
   EXPECT_TRUE(record_.fullScreen);
   EXPECT_EQ(GetGameProfile()->Prefs().GetInt("fullscreen", -1, -1), 1);
 }
