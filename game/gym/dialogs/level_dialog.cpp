@@ -336,7 +336,8 @@ void TLevelDialog::Layout() {
     if (introTitle_) introTitle_->SetPosition(0, iy + 112);
     if (workoutButton_) workoutButton_->SetPosition(335, iy + 380);
     if (introText_) introText_->SetPosition(240, iy + 105);
-    if (endlessText_) endlessText_->SetPosition(240, iy + 190);
+    // Under the intro text and clear of the button below.
+    if (endlessText_) endlessText_->SetPosition(240, iy + 150);
     if (goalLine_) goalLine_->SetPosition(-5, iy + 150);
     if (expertLine_) expertLine_->SetPosition(-5, iy + 180);
     Place(expertIcon_, 100, y + 205);
