@@ -176,7 +176,8 @@ tutorial = {
     -- The first day: seat a customer, fetch water, move him to his next machine, send him
     -- to the shower, clean up. The player may act only where the step points until the last.
     Level1 = Tutorial( "true", 1, {
-      Step( 1, "Right", { { "Overview", "HungryManC" } } ),
+      -- On the left, clear of the arrow beside Hank at the door.
+      Step( 1, "Left", { { "Overview", "HungryManC" } } ),
       Step( 2, "Right", { { "GoMachine", "HungryManC", "bench" } } ),
       Step( 3, "Left", { { "ClickStation", "WaterStation" } } ),
       Step( 4, "Left", { { "ClickCustomer", "HungryManC" } } ),

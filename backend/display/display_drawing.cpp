@@ -421,6 +421,23 @@ void TDisplayHandler::DrawIndexedVertices(int primitive, const TVertexSet& verti
            kSource);
 }
 
+void TDisplayHandler::DrawSprites(const TSpriteQuad* sprites, int count) {
+  if (data_->IsBroken() || !data_->device || count <= 0) return;
+  uint32_t format = 0;
+  PrepareVertexKind(TVertexSet::kLit, &format);
+  // The device's own record of a sprite, a batch at a time.
+  constexpr int kChunk = 256;
+  SpriteQuad chunk[kChunk];
+  for (int first = 0; first < count; first += kChunk) {
+    const int n = std::min(kChunk, count - first);
+    for (int i = 0; i < n; ++i) {
+      const TSpriteQuad& s = sprites[first + i];
+      chunk[i] = SpriteQuad{s.x0, s.y0, s.x1, s.y1, s.z, s.diffuse, s.specular, s.u0, s.v0, s.u1, s.v1};
+    }
+    if (DisplayFailed(DxCheck(data_->device->DrawSprites(chunk, static_cast<uint32_t>(n)), kSource))) return;
+  }
+}
+
 void TDisplayHandler::FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture) {
   const bool drawing = TRenderer::Exists() ? TRenderer::GetInstance()->IsDrawing() : data_->frame.inScene;
   if (texture || !drawing)

@@ -86,6 +86,7 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   void DrawVertices(int primitive, const TVertexSet& vertices) override;
   void DrawIndexedVertices(int primitive, const TVertexSet& vertices, const uint16_t* indices,
                            int indexCount) override;
+  void DrawSprites(const TSpriteQuad* sprites, int count) override;
   void FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture) override;
   void SetOption(const str& key, const str& value);
   str GetOption(const str& key);

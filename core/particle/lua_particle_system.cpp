@@ -169,11 +169,12 @@ TLuaParticleSystem::TLuaParticleSystem(TParticleRenderer* renderer)
 TLuaParticleSystem::~TLuaParticleSystem() {
   Discharge();
   script_.reset();
+  state_ = nullptr;
   collection_->Clear();
   pool_.reset();
 }
 
-lua_State* TLuaParticleSystem::GetState() const { return script_->GetState(); }
+lua_State* TLuaParticleSystem::GetState() const { return state_; }
 
 TRandom* TLuaParticleSystem::GetSharedRandom() { return Shared().random.get(); }
 
@@ -189,7 +190,8 @@ void TLuaParticleSystem::ResetScript() {
   pool_.reset();
 
   script_ = std::make_unique<TScript>();
-  lua_State* L = script_->GetState();
+  state_ = script_->GetState();
+  lua_State* L = state_;
   {
     TLuaStackGuard guard(L);
     luaopen_math(L);
@@ -293,7 +295,7 @@ std::shared_ptr<TParticleFunction> TLuaParticleSystem::CreateFunction(const str&
   // character of it can change what runs.
   // When the script has taken its handler away, or the handler fails, the log still says so.
   const str message = str::Format("Type not found: %s", name.c_str());
-  lua_State* L = script_->GetState();
+  lua_State* L = state_;
   TLuaStackGuard guard(L);
   lua_getglobal(L, "_ALERT");
   bool reported = false;
@@ -362,8 +364,9 @@ void TLuaParticleSystem::SetNumParticles(int count) {
   pool_.reset();
   if (count <= 0) return;
   const size_t floats = static_cast<size_t>(count) * static_cast<size_t>(floatsPerParticle_);
-  if (floats > kMaxPoolFloats) {
-    DebugLog("SetNumParticles(%d): a pool of %zu floats is too large; the effect has no particles", count, floats);
+  if (static_cast<size_t>(count) * static_cast<size_t>(std::max(floatsPerParticle_, 1)) > kMaxPoolFloats) {
+    DebugLog("SetNumParticles(%d): a pool of %d particles of %d floats is too large; the effect has no particles",
+             count, count, floatsPerParticle_);
     return;
   }
   pool_.reset(new (std::nothrow) float[floats == 0 ? 1 : floats]());

@@ -33,7 +33,8 @@ class TLuaParticleSystem {
   // A particle holds at most this many floats, and a system at most this many members.
   static constexpr int kMaxFloatsPerParticle = 255;
   static constexpr int kMaxMembers = 255;
-  // The most floats a pool may take; a larger particle count is refused.
+  // The most floats a pool may take, counting a particle without members as one float (its
+  // list entries cost memory all the same); a larger particle count is refused.
   static constexpr size_t kMaxPoolFloats = size_t(1) << 24;
 
   // Draws through `renderer` (kept by the caller) or, when null, through a 2-D renderer of
@@ -62,8 +63,8 @@ class TLuaParticleSystem {
   // A new operation of the registered name; null (and reported to the script) when the
   // registry has no such name.
   std::shared_ptr<TParticleFunction> CreateFunction(const str& name);
-  // Makes `name` an operation; a name starting with "f" also becomes a script function
-  // that builds its expression node.
+  // Makes `name` an operation, and a script function of that name that builds its
+  // expression node.
   void RegisterFunction(const str& name, TParticleFunctionCreator creator);
 
   // The creation and update streams, and the code compiled but not yet added to either.
@@ -113,6 +114,9 @@ class TLuaParticleSystem {
   TParticleRenderer* renderer_;
   std::unique_ptr<TParticleCollection> collection_;
   std::unique_ptr<TScript> script_;
+  // The script state, kept apart from script_: while the state closes, its __gc handlers
+  // still call the natives, and script_ is already empty then.
+  lua_State* state_ = nullptr;
   std::shared_ptr<TScriptCode> scriptCode_;
   str folder_;
   std::unique_ptr<float[]> pool_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "core/render/animated_texture.h"
 #include "core/app/color.h"
@@ -24,6 +25,7 @@ constexpr Corner kSeparateCorners[6] = {{-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0
 struct SharedBuffers {
   std::vector<TLVertex> vertices;
   std::vector<uint16_t> indices;
+  TSpriteQuad sprites[T2dParticleRenderer::kParticlesPerBatch];
   int capacity = 0;         // vertices
   bool separate = false;    // the layout the vertices were preset for
   int rendererCount = 0;
@@ -117,9 +119,12 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
   int paddedWidth = 0, paddedHeight = 0;
   if (animation) animation->GetPaddedSize(&paddedWidth, &paddedHeight);
 
+  const float systemAlpha = Clamp01(alpha);
   SharedBuffers& shared = Shared();
   // The particles go out a batch at a time, each batch written over the start of the
-  // buffers: the device reads the vertices while they are still in the cache.
+  // buffers: the device reads them while they are still in the cache. Upright particles
+  // (up vector straight up or down) go as sprites, which spares the device their vertices;
+  // a batch holds one kind, so the particles keep their order.
   auto submit = [&](int count) {
     if (count <= 0) return;
     TVertexSet set;
@@ -127,20 +132,21 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
     if (separateTriangles_) renderer->DrawVertices(kTriangleList, set);
     else renderer->DrawIndexedVertices(kTriangleList, set, shared.indices.data(), count * 6);
   };
-  int drawn = 0, batched = 0;
+  auto submitSprites = [&](int count) {
+    if (count > 0) renderer->DrawSprites(shared.sprites, count);
+  };
+  int drawn = 0, batched = 0, sprites = 0;
   for (const float* p : live) {
     if (drawn >= capacity) break;  // never more particles than the buffers were grown for
-    if (batched == kParticlesPerBatch) {
-      submit(batched);
-      batched = 0;
-    }
     const float px = p[kPosition], py = p[kPosition + 1];
     const float ux = p[kUp], uy = p[kUp + 1];
     const float sx = imageSize_.x * p[kScale], sy = imageSize_.y * p[kScale];
-    // Colour channels outside 0..1 would wrap around in their byte.
-    TColor32 colour = TColor32::FromColor(
-        TColor(Clamp01(p[kColor]), Clamp01(p[kColor + 1]), Clamp01(p[kColor + 2]), Clamp01(p[kColor + 3])));
-    colour.SetAlpha(static_cast<uint8_t>(static_cast<int>(static_cast<float>(colour.GetAlpha()) * Clamp01(alpha))));
+    // Colour channels outside 0..1 would wrap around in their byte. Inside it each byte is
+    // TColor32::FromColor's, without its guard for values no int holds.
+    auto byte = [](float channel) { return static_cast<uint32_t>(static_cast<int32_t>(Clamp01(channel) * 255.0f)); };
+    const uint32_t alphaByte = static_cast<uint32_t>(
+        static_cast<uint8_t>(static_cast<int>(static_cast<float>(byte(p[kColor + 3])) * systemAlpha)));
+    const TColor32 colour(alphaByte << 24 | byte(p[kColor]) << 16 | byte(p[kColor + 1]) << 8 | byte(p[kColor + 2]));
 
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (animation) {
@@ -149,7 +155,28 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
       u0 = ratio(source.left, paddedWidth), u1 = ratio(source.right, paddedWidth);
       v0 = ratio(source.top, paddedHeight), v1 = ratio(source.bottom, paddedHeight);
     }
+    ++drawn;
 
+    // With no sideways part in the up vector every corner's x follows from its k.x alone
+    // and its y from its k.y: the first and last corners give the rectangle.
+    if (ux == 0.0f && !separateTriangles_) {
+      if (batched > 0) submit(std::exchange(batched, 0));
+      if (sprites == kParticlesPerBatch) submitSprites(std::exchange(sprites, 0));
+      const Corner& first = corners[0];
+      const Corner& last = corners[3];
+      TSpriteQuad& sprite = shared.sprites[sprites++];
+      sprite.x0 = px + originX - uy * sx * first.x - ux * sy * first.y;
+      sprite.y0 = py + originY + ux * sx * first.x - uy * sy * first.y;
+      sprite.x1 = px + originX - uy * sx * last.x - ux * sy * last.y;
+      sprite.y1 = py + originY + ux * sx * last.x - uy * sy * last.y;
+      sprite.z = position.z;
+      sprite.diffuse = colour.Get();
+      sprite.specular = 0xFFFFFFFFu;
+      sprite.u0 = u0, sprite.v0 = v0, sprite.u1 = u1, sprite.v1 = v1;
+      continue;
+    }
+    if (sprites > 0) submitSprites(std::exchange(sprites, 0));
+    if (batched == kParticlesPerBatch) submit(std::exchange(batched, 0));
     TLVertex* vertex = &shared.vertices[static_cast<size_t>(batched) * perParticle];
     for (int i = 0; i < perParticle; ++i, ++vertex) {
       const Corner& k = corners[i];
@@ -160,9 +187,9 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
       vertex->u = k.u == 0 ? u0 : u1;
       vertex->v = k.v == 0 ? v0 : v1;
     }
-    ++drawn;
     ++batched;
   }
   submit(batched);
+  submitSprites(sprites);
   renderer->SetBlendMode(0);
 }

@@ -24,7 +24,9 @@ end
 
 -- The operators of every node and member. A comparison metamethod's result is turned into
 -- a boolean by the language, so a < b never reaches a particle; effects write fLess and its
--- kin for per-particle comparisons.
+-- kin for per-particle comparisons. A plain number written first (1 - pAge, 2 * pVelocity)
+-- finds its own type's table before these and fails: effects write Value(1) - pAge and
+-- pVelocity * 2.
 local operators = {
   __lt = BinaryNode("lt"),
   __le = BinaryNode("le"),

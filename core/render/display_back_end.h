@@ -16,6 +16,7 @@
 
 class TTexture;
 class TTextureData;
+struct TSpriteQuad;
 struct TVertexSet;
 
 class TDisplayBackEnd {
@@ -37,6 +38,10 @@ class TDisplayBackEnd {
   virtual void DrawVertices(int primitive, const TVertexSet& vertices) = 0;
   virtual void DrawIndexedVertices(int primitive, const TVertexSet& vertices, const uint16_t* indices,
                                    int indexCount) = 0;
+  // Sprites in order, each as the two indexed triangles of its quad (vertex_set.h). The
+  // default builds their vertices and makes one indexed draw of them all (at most 16384,
+  // the reach of 16-bit indices, a draw).
+  virtual void DrawSprites(const TSpriteQuad* sprites, int count);
   // The rectangle is in target pixels without a texture, in the texture's pixels with one.
   virtual void FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture) = 0;
   virtual void SetTexture(const std::shared_ptr<TTexture>& texture) = 0;

@@ -166,6 +166,14 @@ void TRenderer::DrawIndexedVertices(int primitive, const TVertexSet& vertices, c
   backEnd_->DrawIndexedVertices(primitive, vertices, indices, indexCount);
 }
 
+void TRenderer::DrawSprites(const TSpriteQuad* sprites, int count) {
+  if (!in2d_ && !in3d_) {
+    DebugLog("DrawSprites called when not in Begin2d or Begin3d state");
+    return;
+  }
+  if (count > 0) backEnd_->DrawSprites(sprites, count);
+}
+
 void TRenderer::FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture) {
   if (texture) {
     backEnd_->FillRect(rect, color, texture);

@@ -16,6 +16,7 @@
 
 class TDisplayBackEnd;
 class TTexture;
+struct TSpriteQuad;
 struct TVertexSet;
 
 // The text of the statistics overlay. Text layout lives above the renderer, so it
@@ -87,6 +88,9 @@ class TRenderer {
   // Drawing, forwarded only inside a 2-D or 3-D block.
   void DrawVertices(int primitive, const TVertexSet& vertices);
   void DrawIndexedVertices(int primitive, const TVertexSet& vertices, const uint16_t* indices, int indexCount);
+  // Upright rectangles, each drawn as the two indexed triangles of its kind-2 quad
+  // (vertex_set.h), without the caller building the vertices.
+  void DrawSprites(const TSpriteQuad* sprites, int count);
   // Without a texture the rectangle is relative to the viewport and clipped to it; with
   // one it is in the texture's pixels.
   void FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& texture);

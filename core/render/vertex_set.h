@@ -29,6 +29,16 @@ struct TVertex {
   float u = 0, v = 0;
 };
 
+// An upright textured rectangle, one colour: the kind-2 quad a = (x0, y0, u0, v0),
+// b = (x1, y0, u1, v0), c = (x0, y1, u0, v1), d = (x1, y1, u1, v1), all at z with these
+// colours, drawn as the triangles a-b-c and b-d-c. Particles and sprites are mostly these,
+// and a back end may draw them without building the vertices.
+struct TSpriteQuad {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, z = 0;
+  uint32_t diffuse = 0, specular = 0;  // TColor32
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
 // Primitive numbers callers pass with a batch.
 enum TPrimitive : int {
   kPointList = 1,

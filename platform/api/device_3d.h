@@ -172,6 +172,15 @@ struct TransformedVertex {
   float u, v;
 };
 
+// An upright textured rectangle in lit-vertex coordinates, one colour: drawn as the lit
+// vertices a = (x0, y0, u0, v0), b = (x1, y0, u1, v0), c = (x0, y1, u0, v1) and
+// d = (x1, y1, u1, v1), all at z with these colours, indexed a-b-c, b-d-c.
+struct SpriteQuad {
+  float x0, y0, x1, y1, z;
+  uint32_t diffuse, specular;
+  float u0, v0, u1, v1;
+};
+
 // Row-major 4x4 matrix for row vectors: m[row][column].
 struct Matrix4 {
   float m[4][4];
@@ -279,6 +288,15 @@ class Device3D {
   virtual DisplayResult DrawIndexedPrimitive(PrimitiveType type, uint32_t vertexFormat, const void* vertices,
                                              uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
                                              uint32_t flags = 0) = 0;
+  // Draws the sprites in order with exactly the pixels of one indexed triangle-list draw of
+  // their lit vertices (see SpriteQuad). The default does that draw, a few sprites at a
+  // time; a device that knows a shorter way for rectangles overrides it.
+  virtual DisplayResult DrawSprites(const SpriteQuad* sprites, uint32_t count);
 };
+
+// The lit vertices and the indices of `count` sprites, as Device3D::DrawSprites draws
+// them: four vertices and six indices (from `firstVertex` on) each.
+void SpriteVertices(const SpriteQuad* sprites, uint32_t count, LitVertex* vertices, uint16_t* indices,
+                    uint16_t firstVertex = 0);
 
 }  // namespace platform

@@ -518,108 +518,145 @@ void QuadRows::DrawRestAsPair(const RasterVertex& a, const RasterVertex& b, cons
 
 // Upright quads whose texture is upright too: u changes along the rows only, v down the
 // columns only, a-b along the top and c-d along the bottom (the particle renderer's
-// sprites). Both halves then share their texture planes, so each row's texel coordinates
-// follow from a few values fixed for the quad. The rows are worked out first and drawn in
-// one call, the bound spans' set-up done once. Every value is computed with QuadRows'
-// operations, so the runs are its runs.
-class SpriteRows {
-  // One half's u at the first pixel of its run, kept for the next rows that start there and
-  // end no later: u depends on the start only, and a run that fits in fixed point still
-  // fits when shorter.
-  struct HalfU {
-    double s0, originX, dsX;
-    bool sActive;
-    int start = INT_MIN, end = INT_MIN;
-    int32_t u0 = 0;
-    bool fits = false;
-
-    [[gnu::always_inline]] bool Locate(const BoundSpans& spans, int xs, int xe, int32_t* u) {
-      if (xs != start || xe > end || !fits) {
-        const float s = sActive ? static_cast<float>(s0 + dsX * (xs - originX)) : static_cast<float>(s0);
-        start = xs, end = xe;
-        fits = spans.LocateU(s, 0.0f, xe - xs, &u0);
-      }
-      *u = u0;
-      return fits;
-    }
-  };
-
- public:
-  // Taller sprites go to QuadRows.
-  static constexpr int kMaxRows = 64;
-
-  // False when the quad is not such a sprite, is taller than kMaxRows, or has a row whose
-  // texel coordinates would not step in fixed point; then nothing was drawn.
-  static bool Draw(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                   const RasterVertex& d) {
-    if (ctx.generalSpansOnly || !ctx.pipeline->textured) return false;
-    if (!(a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x && a.y < c.y && a.x != b.x)) return false;
-    if (!(a.u == c.u && b.u == d.u && a.v == b.v && c.v == d.v)) return false;
-    // The other two corners repeat these coordinates.
-    if (!Finite(a) || !Finite(d) || !std::isfinite(a.u) || !std::isfinite(b.u) || !std::isfinite(a.v) ||
-        !std::isfinite(c.v)) {
-      return false;
-    }
-    const double width = static_cast<double>(b.x) - a.x, height = static_cast<double>(c.y) - a.y;
-    if (!(std::fabs(width) <= kSpanChunk - 2)) return false;  // wider spans would be cut into chunks
-    if (a.rhw != b.rhw || a.rhw != c.rhw || a.rhw != d.rhw) return false;
-    if (!SameColours(a, b) || !SameColours(a, c) || !SameColours(a, d)) return false;
-
-    // The planes of the first half as QuadRows::Half makes them, with its terms in b - a =
-    // (width, 0) and c - a = (0, height). Those of the second half come out the same: its
-    // products are these up to the sign of exact zeros.
-    const double area = width * height - (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y);
-    if (area == 0.0 || !std::isfinite(area)) return false;
-    if (ctx.cullMode == kCullClockwise && area > 0) return false;
-    if (ctx.cullMode == kCullCounterClockwise && area < 0) return false;
-    const double du = static_cast<double>(b.u) - a.u, dv = static_cast<double>(c.v) - a.v;
-    const double dsX = (du * height - 0.0 * 0.0) / area, dsY = (0.0 * width - du * 0.0) / area;
-    const double dtX = (0.0 * height - dv * 0.0) / area, dtY = (dv * width - 0.0 * 0.0) / area;
-    const PixelPipeline& p = *ctx.pipeline;
-    // As QuadRows::Half finds it; dsY and dtX are zeros.
-    const double texelsPerPixel = std::max(std::fabs(dsX) * p.texture.width, std::fabs(dtY) * p.texture.height);
-    SpanMode mode;
-    mode.linear = texelsPerPixel > 1.0001 ? p.minLinear : p.magLinear;
-    BoundSpans spans;
-    if (!spans.Bind(p, mode, a.color, static_cast<float>(dsX), static_cast<float>(dtX))) return false;
-
-    const int yStart = CeilClamped(a.y, ctx.clipTop, ctx.clipBottom);
-    const int yEnd = CeilClamped(c.y, ctx.clipTop, ctx.clipBottom);
-    if (yEnd - yStart > kMaxRows) return false;
-    const Edge diagonal(b, c);
-    const int xLeft = CeilClamped(Edge(a, c).XAt(yStart), ctx.clipLeft, ctx.clipRight);
-    const int xRight = CeilClamped(Edge(b, d).XAt(yStart), ctx.clipLeft, ctx.clipRight);
-    const bool sActive = dsX != 0.0 || dsY != 0.0, tActive = dtX != 0.0 || dtY != 0.0;
-    const int32_t stepU = spans.StepU(), stepV = spans.StepV();
-    HalfU one{a.u, a.x, dsX, sActive}, two{b.u, b.x, dsX, sActive};
-
-    RowRun runs[2 * kMaxRows];
-    int count = 0;
-    for (int y = yStart; y < yEnd; ++y) {
-      const int xDiagonal = CeilClamped(diagonal.XAt(y), ctx.clipLeft, ctx.clipRight);
-      const int xs1 = std::min(xLeft, xDiagonal), xe1 = std::max(xLeft, xDiagonal);
-      const int xs2 = std::min(xDiagonal, xRight), xe2 = std::max(xDiagonal, xRight);
-      const bool hasFirst = xs1 < xe1, hasSecond = xs2 < xe2;
-      if (!hasFirst && !hasSecond) continue;
-      const float t = tActive ? static_cast<float>(a.v + dtY * (y - a.y)) : static_cast<float>(a.v);
-      int32_t v0 = 0;
-      if (!spans.LocateV(t, 0.0f, 1, &v0)) return false;
-      TexelRun first{xs1, xe1, 0, stepU, v0, stepV}, second{xs2, xe2, 0, stepU, v0, stepV};
-      if (hasFirst && !one.Locate(spans, xs1, xe1, &first.u0)) return false;
-      if (hasSecond && !two.Locate(spans, xs2, xe2, &second.u0)) return false;
-      if (hasFirst && hasSecond && spans.Continues(spans, first, second)) {
-        runs[count++] = RowRun{y, xs1, xe2, first.u0, v0};
-        continue;
-      }
-      if (hasFirst) runs[count++] = RowRun{y, xs1, xe1, first.u0, v0};
-      if (hasSecond) runs[count++] = RowRun{y, xs2, xe2, second.u0, v0};
-    }
-    if (count > 0) spans.DrawRuns(runs, count);
-    return true;
-  }
-};
+// sprites): SpriteRaster draws them.
+bool DrawAsSprite(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                  const RasterVertex& d) {
+  if (!(a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x)) return false;
+  if (!(a.u == c.u && b.u == d.u && a.v == b.v && c.v == d.v)) return false;
+  if (a.rhw != b.rhw || a.rhw != c.rhw || a.rhw != d.rhw) return false;
+  if (!SameColours(a, b) || !SameColours(a, c) || !SameColours(a, d)) return false;
+  return SpriteRaster(ctx).Draw(ScreenSprite{a.x, a.y, d.x, d.y, a.u, a.v, d.u, d.v, PackFlatColour(a.color)});
+}
 
 }  // namespace
+
+SpriteRaster::SpriteRaster(const RasterContext& ctx)
+    : ctx_(ctx), eligible_(!ctx.generalSpansOnly && ctx.pipeline->textured) {}
+
+// The planes of the first half as QuadRows::Half makes them, with its terms in b - a =
+// (width, 0) and c - a = (0, height); those of the second half come out the same (its
+// products are these up to the sign of exact zeros). So u follows x alone and v follows y
+// alone: dsY and dtX are zeros, whose signs change no texel coordinate.
+bool SpriteRaster::Reshape(double width, double height, double du, double dv) {
+  if (bound_ && width == shape_.width && height == shape_.height && du == shape_.du && dv == shape_.dv) return true;
+  const double area = width * height - 0.0 * 0.0;
+  shape_.width = width, shape_.height = height, shape_.du = du, shape_.dv = dv;
+  shape_.dsX = (du * height - 0.0 * 0.0) / area;
+  shape_.dtY = (dv * width - 0.0 * 0.0) / area;
+  // The diagonal b-c as Edge makes it.
+  shape_.slope = -width / height;
+  const PixelPipeline& p = *ctx_.pipeline;
+  const double texelsPerPixel =
+      std::max(std::fabs(shape_.dsX) * p.texture.width, std::fabs(shape_.dtY) * p.texture.height);
+  shape_.linear = texelsPerPixel > 1.0001 ? p.minLinear : p.magLinear;
+  // The binding depends on the step along the rows as a float, which sizes a hair apart
+  // mostly share.
+  const float step = static_cast<float>(shape_.dsX);
+  if (bound_ && shape_.linear == boundLinear_) {
+    // The same state and filter: only the step along the rows changes, which is all of the
+    // binding's u axis (Bind's own arithmetic, with its bias).
+    if (step != boundStep_) spans_.u_.Bind(step, static_cast<float>(p.texture.width), shape_.linear ? 0.5f : 0.0f);
+    boundStep_ = step;
+    return true;
+  }
+  SpanMode mode;
+  mode.linear = shape_.linear;
+  const float white[4] = {255, 255, 255, 255};  // the colour is set for each sprite
+  bound_ = spans_.Bind(p, mode, white, step, 0.0f);
+  boundStep_ = step, boundLinear_ = shape_.linear;
+  return bound_;
+}
+
+bool SpriteRaster::Draw(const ScreenSprite& s) {
+  // Taller sprites go to QuadRows.
+  constexpr int kMaxRows = 64;
+  if (!eligible_) return false;
+  if (!(s.top < s.bottom && s.left != s.right)) return false;
+  if (!std::isfinite(s.left) || !std::isfinite(s.top) || !std::isfinite(s.right) || !std::isfinite(s.bottom) ||
+      !std::isfinite(s.u0) || !std::isfinite(s.u1) || !std::isfinite(s.v0) || !std::isfinite(s.v1)) {
+    return false;
+  }
+  const double width = static_cast<double>(s.right) - s.left, height = static_cast<double>(s.bottom) - s.top;
+  if (!(std::fabs(width) <= kSpanChunk - 2)) return false;  // wider spans would be cut into chunks
+  // y points down, so a positive area is a clockwise triangle on screen (height > 0).
+  if (ctx_.cullMode == kCullClockwise && width > 0) return false;
+  if (ctx_.cullMode == kCullCounterClockwise && width < 0) return false;
+  if (!Reshape(width, height, static_cast<double>(s.u1) - s.u0, static_cast<double>(s.v1) - s.v0)) return false;
+  spans_.SetColour(s.colour);
+
+  const int yStart = CeilClamped(s.top, ctx_.clipTop, ctx_.clipBottom);
+  const int yEnd = CeilClamped(s.bottom, ctx_.clipTop, ctx_.clipBottom);
+  if (yEnd - yStart > kMaxRows) return false;
+  // The left and right sides are upright: every row meets them where their corners are.
+  const int xLeft = CeilClamped(s.left, ctx_.clipLeft, ctx_.clipRight);
+  const int xRight = CeilClamped(s.right, ctx_.clipLeft, ctx_.clipRight);
+  const double dsX = shape_.dsX, dtY = shape_.dtY, slope = shape_.slope;
+  const bool sActive = dsX != 0.0, tActive = dtY != 0.0;
+  const int32_t stepU = spans_.StepU(), stepV = spans_.StepV();
+
+  // BoundSpans::Locate's arithmetic for runs that start a chunk (no offset into it), where
+  // its step * offset adds a zero, and for v over one pixel, where its end adds texelStep *
+  // 0: zeros that change a coordinate's sign at most, which its rounding to fixed point
+  // drops. Steps past the floats' range, where those products are not zeros, are left to
+  // the other walks.
+  const BoundSpans::Axis& axisU = spans_.u_;
+  const BoundSpans::Axis& axisV = spans_.v_;
+  if (!std::isfinite(axisU.texelStep) || !std::isfinite(axisU.step) || !std::isfinite(axisV.step)) return false;
+  auto locateU = [&](double s0, double originX, int xs, int xe, int32_t* u) {
+    const float c = sActive ? static_cast<float>(s0 + dsX * (xs - originX)) : static_cast<float>(s0);
+    const float c0 = c * axisU.size - axisU.bias;
+    const float cEnd = c0 + axisU.texelStep * static_cast<float>(xe - xs - 1);
+    if (!(std::fabs(c0) < kFixedTexelLimit && std::fabs(cEnd) < kFixedTexelLimit)) return false;
+    *u = static_cast<int32_t>(std::lrint(c0 * 65536.0f));
+    return true;
+  };
+  // The first half's u depends on where its run starts only, which is mostly the left side:
+  // kept while the runs start there and end no later (a run that fits fixed point fits
+  // when shorter).
+  int firstStart = INT_MIN, firstEnd = INT_MIN;
+  int32_t firstU = 0;
+  // BoundSpans::Continues for the two halves of a row: the second run starts where the first
+  // ends, with the same v; sampling never reads the lowest byte of coordinates that step by
+  // whole 1/256ths.
+  const uint32_t kept = (stepU & 0xFF) == 0 && (stepV & 0xFF) == 0 ? ~0xFFu : ~0u;
+
+  RowRun runs[2 * kMaxRows];
+  int count = 0;
+  for (int y = yStart; y < yEnd; ++y) {
+    const int xDiagonal = CeilClamped(s.right + (y - static_cast<double>(s.top)) * slope, ctx_.clipLeft, ctx_.clipRight);
+    const int xs1 = std::min(xLeft, xDiagonal), xe1 = std::max(xLeft, xDiagonal);
+    const int xs2 = std::min(xDiagonal, xRight), xe2 = std::max(xDiagonal, xRight);
+    const bool hasFirst = xs1 < xe1, hasSecond = xs2 < xe2;
+    if (!hasFirst && !hasSecond) continue;
+    const float t = tActive ? static_cast<float>(s.v0 + dtY * (y - s.top)) : s.v0;
+    const float cv = t * axisV.size - axisV.bias;
+    if (!(std::fabs(cv) < kFixedTexelLimit)) return false;
+    const int32_t v0 = static_cast<int32_t>(std::lrint(cv * 65536.0f));
+    int32_t u1 = 0, u2 = 0;
+    if (hasFirst) {
+      if (xs1 != firstStart || xe1 > firstEnd) {
+        if (!locateU(s.u0, s.left, xs1, xe1, &firstU)) return false;
+        firstStart = xs1, firstEnd = xe1;
+      }
+      u1 = firstU;
+    }
+    if (hasSecond && !locateU(s.u1, s.right, xs2, xe2, &u2)) return false;
+    if (hasFirst && hasSecond) {
+      const uint32_t length = static_cast<uint32_t>(xe1 - xs1);
+      const uint32_t reachedU = static_cast<uint32_t>(u1) + static_cast<uint32_t>(stepU) * length;
+      const uint32_t reachedV = static_cast<uint32_t>(v0) + static_cast<uint32_t>(stepV) * length;
+      if (xs2 == xe1 && ((static_cast<uint32_t>(u2) ^ reachedU) & kept) == 0 &&
+          ((static_cast<uint32_t>(v0) ^ reachedV) & kept) == 0) {
+        runs[count++] = RowRun{y, xs1, xe2, u1, v0};
+        continue;
+      }
+    }
+    if (hasFirst) runs[count++] = RowRun{y, xs1, xe1, u1, v0};
+    if (hasSecond) runs[count++] = RowRun{y, xs2, xe2, u2, v0};
+  }
+  if (count > 0) spans_.DrawRuns(runs, count);
+  return true;
+}
 
 void RasterTriangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
   TriangleRows rows;
@@ -650,7 +687,7 @@ void RasterTrianglePair(const RasterContext& ctx, const RasterVertex& a, const R
 
 bool RasterQuad(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                 const RasterVertex& d) {
-  if (SpriteRows::Draw(ctx, a, b, c, d)) return true;
+  if (DrawAsSprite(ctx, a, b, c, d)) return true;
   QuadRows rows;
   if (!rows.Init(ctx, a, b, c, d)) return false;
   rows.Draw(a, b, c, d);

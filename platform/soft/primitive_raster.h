@@ -44,6 +44,45 @@ bool RasterQuad(const RasterContext& ctx, const RasterVertex& a, const RasterVer
 // values of its two triangles, one span per row. False when it is not such a rectangle.
 bool RasterRectangle(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                      const RasterVertex& d);
+// An upright sprite on the screen: the quad a = (left, top), b = (right, top),
+// c = (left, bottom), d = (right, bottom) with texture coordinates (u0, v0) at a and
+// (u1, v1) at d, u along the rows and v down the columns, one flat colour (packed as
+// PackFlatColour packs it) and one 1/w, drawn as the triangles a-b-c and b-d-c.
+struct ScreenSprite {
+  float left, top, right, bottom;
+  float u0, v0, u1, v1;
+  uint32_t colour;
+};
+
+// Draws sprites one after another under one context, each with exactly the pixels of
+// RasterQuad for its corners. What sprites of one size and texture span share (the texture
+// planes, the diagonal's slope, the bound spans) is worked out once for a run of them.
+class SpriteRaster {
+ public:
+  explicit SpriteRaster(const RasterContext& ctx);
+  // False when the sprite is not one the bound spans draw (too large, culled, state
+  // without a fused span, texels past fixed point): nothing was drawn, and the caller draws
+  // its two triangles.
+  bool Draw(const ScreenSprite& sprite);
+
+ private:
+  // What follows from a sprite's size and texture span alone.
+  struct Shape {
+    double width = 0, height = 0, du = 0, dv = 0;  // the key
+    double dsX = 0, dtY = 0, slope = 0;
+    bool linear = false;
+  };
+  bool Reshape(double width, double height, double du, double dv);
+
+  const RasterContext& ctx_;
+  bool eligible_ = false;
+  bool bound_ = false;  // spans_ holds the binding of shape_
+  Shape shape_;
+  BoundSpans spans_;
+  float boundStep_ = 0;  // what spans_ was bound with
+  bool boundLinear_ = false;
+};
+
 void RasterLine(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b);
 void RasterPoint(const RasterContext& ctx, const RasterVertex& a);
 

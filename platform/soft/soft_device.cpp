@@ -39,12 +39,14 @@ struct ScreenMapping {
   explicit ScreenMapping(const Viewport& v)
       : left(static_cast<float>(v.x)), top(static_cast<float>(v.y)), width(static_cast<float>(v.width)),
         height(static_cast<float>(v.height)), minZ(v.minZ), depthRange(v.maxZ - v.minZ) {}
+  float X(float x, float inv) const { return left + (1.0f + x * inv) * 0.5f * width; }
+  float Y(float y, float inv) const { return top + (1.0f - y * inv) * 0.5f * height; }
   // False behind the eye.
   bool Map(float x, float y, float z, float w, RasterVertex* out) const {
     if (!(w > 0.0f)) return false;
     const float inv = 1.0f / w;
-    out->x = left + (1.0f + x * inv) * 0.5f * width;
-    out->y = top + (1.0f - y * inv) * 0.5f * height;
+    out->x = X(x, inv);
+    out->y = Y(y, inv);
     out->z = minZ + z * inv * depthRange;
     out->rhw = inv;
     return true;
@@ -75,6 +77,12 @@ size_t VertexSize(uint32_t format) {
     case kVertexFormatTransformed: return sizeof(TransformedVertex);
     default: return 0;
   }
+}
+
+// Whether x in clip space follows from x alone and y from y alone, and z and w from z
+// alone: then the corners of an upright rectangle stay the corners of one.
+bool KeepsRectanglesUpright(const Matrix4& m) {
+  return m.m[1][0] == 0 && m.m[0][1] == 0 && m.m[0][2] == 0 && m.m[1][2] == 0 && m.m[0][3] == 0 && m.m[1][3] == 0;
 }
 
 // Vertices a primitive type needs at least, and whether `count` of them make any primitive.
@@ -269,6 +277,69 @@ DisplayResult SoftDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t vert
     if (indices[i] >= vertexCount) return kDisplayInvalidArgument;
   }
   return Draw(type, vertexFormat, vertices, vertexCount, indices, indexCount);
+}
+
+DisplayResult SoftDevice::DrawSprites(const SpriteQuad* sprites, uint32_t count) {
+  if (!sprites && count > 0) return kDisplayInvalidArgument;
+  if (count == 0) return kDisplayOk;  // as the indexed draws of none
+  const Matrix4 transform = Multiply(Multiply(world_, view_), projection_);
+  if (!KeepsRectanglesUpright(transform)) return Device3D::DrawSprites(sprites, count);
+  if (DisplayResult r = CheckDrawable(); r != kDisplayOk) return r;
+  if (viewport_.width == 0 || viewport_.height == 0) return kDisplayOk;
+
+  transform_ = transform;
+  PreparePipeline();
+  if (count * 6 >= kPaddedTextureMinTriangles * 3) PadTextureEdges();
+  const Matrix4& m = transform_;
+  const ScreenMapping screen(viewport_);
+  const bool clipFar = GetRenderState(RenderState::Clipping) != 0;
+  SpriteRaster raster(context_);
+  for (uint32_t i = 0; i < count; ++i) {
+    const SpriteQuad& s = sprites[i];
+    // Transform's arithmetic for the four corners, each coordinate worked out once: with
+    // finite corners the terms the matrix zeroes add nothing (at most the sign of a zero,
+    // which the mapping's 1 + x / w drops).
+    const bool finite = std::isfinite(s.x0) && std::isfinite(s.y0) && std::isfinite(s.x1) && std::isfinite(s.y1) &&
+                        std::isfinite(s.z);
+    const float z = s.z * m.m[2][2] + m.m[3][2];
+    const float w = s.z * m.m[2][3] + m.m[3][3];
+    if (!finite || !(w - kMinW >= 0 && z >= 0 && (!clipFar || w - z >= 0) && w > 0.0f)) {
+      DrawSpriteAsTriangles(s);
+      continue;
+    }
+    const float inv = 1.0f / w;
+    const float x0 = screen.X(s.x0 * m.m[0][0] + s.z * m.m[2][0] + m.m[3][0], inv);
+    const float x1 = screen.X(s.x1 * m.m[0][0] + s.z * m.m[2][0] + m.m[3][0], inv);
+    const float y0 = screen.Y(s.y0 * m.m[1][1] + s.z * m.m[2][1] + m.m[3][1], inv);
+    const float y1 = screen.Y(s.y1 * m.m[1][1] + s.z * m.m[2][1] + m.m[3][1], inv);
+    // The device's colours are whole numbers of 0..255 a channel: packed, they are the
+    // diffuse colour itself.
+    if (raster.Draw(ScreenSprite{x0, y0, x1, y1, s.u0, s.v0, s.u1, s.v1, s.diffuse})) continue;
+    RasterVertex corners[4];
+    const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    const float us[4] = {s.u0, s.u1, s.u0, s.u1}, vs[4] = {s.v0, s.v0, s.v1, s.v1};
+    for (int k = 0; k < 4; ++k) {
+      RasterVertex& c = corners[k];
+      c.x = xs[k], c.y = ys[k], c.z = screen.minZ + z * inv * screen.depthRange, c.rhw = inv;
+      Unpack(s.diffuse, c.color);
+      Unpack(s.specular, c.specular);
+      c.u = us[k], c.v = vs[k];
+    }
+    if (!RasterQuad(context_, corners[0], corners[1], corners[2], corners[3])) {
+      RasterTrianglePair(context_, corners[0], corners[1], corners[2], corners[1], corners[3], corners[2]);
+    }
+  }
+  target_->MarkChanged();
+  if (SoftSurface* depth = target_->DepthBuffer()) depth->MarkChanged();
+  return kDisplayOk;
+}
+
+void SoftDevice::DrawSpriteAsTriangles(const SpriteQuad& sprite) {
+  LitVertex vertices[4];
+  uint16_t indices[6];
+  SpriteVertices(&sprite, 1, vertices, indices);
+  Transform(kVertexFormatLit, vertices, 4);
+  DrawTrianglePair(0, 1, 2, 1, 3, 2);
 }
 
 DisplayResult SoftDevice::Draw(PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t vertexCount,
@@ -510,14 +581,16 @@ void SoftDevice::PadTextureEdges() {
       tv.height <= 0 || tv.height > kPaddedTextureMaxSide) {
     return;
   }
-  const int pitch = tv.width + 2;
+  // Every row goes on past its right edge far enough that a short run can read its texels
+  // eight at a time from any column it starts at.
+  const int pitch = tv.width + 2 + kPaddedTextureReach;
   paddedTexels_.resize(static_cast<size_t>(pitch) * tv.height);
   for (int y = 0; y < tv.height; ++y) {
     const uint32_t* in = tv.texels + static_cast<size_t>(y) * tv.pitch;
     uint32_t* out = &paddedTexels_[static_cast<size_t>(y) * pitch];
     out[0] = in[0];
     std::copy(in, in + tv.width, out + 1);
-    out[tv.width + 1] = in[tv.width - 1];
+    std::fill(out + tv.width + 1, out + pitch, in[tv.width - 1]);
   }
   p.edgePadded = TextureView{paddedTexels_.data(), pitch, tv.height, pitch, tv.alphaOr};
 }

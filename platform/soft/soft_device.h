@@ -43,6 +43,9 @@ class SoftDevice : public Device3D {
   DisplayResult DrawIndexedPrimitive(PrimitiveType type, uint32_t vertexFormat, const void* vertices,
                                      uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
                                      uint32_t flags) override;
+  // Under a transform that keeps rectangles upright (2-D drawing), sprites go straight to
+  // the sprite raster: no vertices, no triangle pairing. Otherwise the indexed draw.
+  DisplayResult DrawSprites(const SpriteQuad* sprites, uint32_t count) override;
 
   // For tests: every pixel through the general pipeline, so that pictures drawn with and
   // without the fast paths can be compared.
@@ -66,6 +69,8 @@ class SoftDevice : public Device3D {
   ClipVertex ClipVertexAt(uint32_t i) const;
   void DrawTriangle(uint32_t i0, uint32_t i1, uint32_t i2);
   void DrawTrianglePair(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t i3, uint32_t i4, uint32_t i5);
+  // One sprite as the indexed draw takes it, from its lit vertices on.
+  void DrawSpriteAsTriangles(const SpriteQuad& sprite);
   // Whether the triangle needs no clipping, so its screen vertices are ready.
   bool Unclipped(uint32_t i0, uint32_t i1, uint32_t i2) const {
     return pretransformed_ || (unclipped_[i0] & unclipped_[i1] & unclipped_[i2]) != 0;
@@ -84,6 +89,7 @@ class SoftDevice : public Device3D {
   void PadTextureEdges();
   static constexpr uint32_t kPaddedTextureMinTriangles = 32;  // the copy pays off from here
   static constexpr int kPaddedTextureMaxSide = 64;
+  static constexpr int kPaddedTextureReach = 8;  // columns repeated past the right edge besides the first
 
   std::shared_ptr<FaultInjector> faults_;
   DeviceCaps caps_;

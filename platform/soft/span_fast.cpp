@@ -15,6 +15,12 @@
 
 namespace platform::soft {
 
+uint32_t PackFlatColour(const float* colour) {
+  uint32_t flat = 0;
+  for (int k = 0; k < 4; ++k) flat |= static_cast<uint32_t>(std::clamp(std::lrint(colour[k]), 0L, 255L)) << (8 * k);
+  return flat;
+}
+
 namespace {
 
 // Texel times colour on the three colour channels, alpha from `alpha`.
@@ -31,13 +37,6 @@ inline uint32_t BlendSourceAlpha(uint32_t s, uint32_t d) {
   uint32_t ag = ((s >> 8) & 0x00FF00FF) * a + ((d >> 8) & 0x00FF00FF) * ia + 0x00800080;
   ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
   return rb | ag;
-}
-
-// A flat colour as the spans use it: each channel rounded and kept inside 0..255.
-inline uint32_t PackFlatColour(const float* colour) {
-  uint32_t flat = 0;
-  for (int k = 0; k < 4; ++k) flat |= static_cast<uint32_t>(std::clamp(std::lrint(colour[k]), 0L, 255L)) << (8 * k);
-  return flat;
 }
 
 // Tex: 0 none, 1 nearest, 2 bilinear.
@@ -515,6 +514,84 @@ void DrawBoundRun(const BoundSpans& bound, int y, const TexelRun& run) {
   }
 }
 
+// Stage 0, blending and, when `tested`, the alpha test for two pixels (texels and target
+// widened to 16 bits a channel).
+template <bool AlphaFromFactor, FastBlend Blend>
+[[gnu::always_inline]] inline __m128i ShadePair(const Sse2Finisher<AlphaFromFactor, Blend>& finish, bool tested,
+                                                __m128i texels, __m128i target) {
+  const __m128i src = finish.Shade(texels);
+  const __m128i result = finish.Blended(src, target);
+  if (!tested) return result;
+  const __m128i pass = finish.Passing(src);
+  return _mm_or_si128(_mm_and_si128(pass, result), _mm_andnot_si128(pass, target));
+}
+
+// Four pixels at o, two texels in each of lo and hi.
+template <bool AlphaFromFactor, FastBlend Blend>
+[[gnu::always_inline]] inline void FinishFour(const Sse2Finisher<AlphaFromFactor, Blend>& finish, bool tested,
+                                              __m128i lo, __m128i hi, uint32_t* o) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o));
+  const __m128i result = _mm_packus_epi16(ShadePair(finish, tested, lo, _mm_unpacklo_epi8(dst, zero)),
+                                          ShadePair(finish, tested, hi, _mm_unpackhi_epi8(dst, zero)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_or_si128(result, finish.storeOr));
+}
+
+// Two pixels at o, or one when `count` is 1.
+template <bool AlphaFromFactor, FastBlend Blend>
+[[gnu::always_inline]] inline void FinishTwo(const Sse2Finisher<AlphaFromFactor, Blend>& finish, bool tested,
+                                             __m128i pair, uint32_t* o, int count) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i dst = count > 1 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(o))
+                                : _mm_cvtsi32_si128(static_cast<int>(*o));
+  const __m128i result = _mm_or_si128(
+      _mm_packus_epi16(ShadePair(finish, tested, pair, _mm_unpacklo_epi8(dst, zero)), zero), finish.storeOr);
+  if (count > 1) _mm_storel_epi64(reinterpret_cast<__m128i*>(o), result);
+  else *o = static_cast<uint32_t>(_mm_cvtsi128_si32(result));
+}
+
+// Up to eight pixels of a run reading one texel per pixel from two rows of the edge-padded
+// picture whose rows reach at least eight texels past the run's first column (see
+// SoftDevice::PadTextureEdges): the columns are loaded four at a time and blended down once
+// each, and the pixels are finished four or two at a time, each group stored whole.
+// Without `tested` the alpha test is left out: the caller knows it changes nothing.
+template <bool AlphaFromFactor, FastBlend Blend, class Down, class Across>
+[[gnu::always_inline]] inline void ShortBlendedRun(const Sse2Finisher<AlphaFromFactor, Blend>& finish, bool tested,
+                                                   const uint32_t* r0, const uint32_t* r1, int n, Down& down,
+                                                   Across& across, uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
+  const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1));
+  const __m128i c01 = down(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero));
+  const __m128i c23 = down(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero));
+  // Each pixel pair blends its two columns with the next two.
+  auto next = [](__m128i pair, __m128i following) __attribute__((always_inline)) {
+    return _mm_or_si128(_mm_srli_si128(pair, 8), _mm_slli_si128(following, 8));
+  };
+  const __m128i p01 = across(c01, next(c01, c23));
+  if (n <= 3) {
+    FinishTwo(finish, tested, p01, out, n);
+    if (n == 3) FinishTwo(finish, tested, across(c23, next(c23, zero)), out + 2, 1);
+    return;
+  }
+  // Pixel 3 reads column 4 too.
+  const __m128i t2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 4));
+  const __m128i t3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 4));
+  const __m128i c45 = down(_mm_unpacklo_epi8(t2, zero), _mm_unpacklo_epi8(t3, zero));
+  FinishFour(finish, tested, p01, across(c23, next(c23, c45)), out);
+  if (n == 4) return;
+  const __m128i c67 = n > 5 ? down(_mm_unpackhi_epi8(t2, zero), _mm_unpackhi_epi8(t3, zero)) : zero;
+  const __m128i p45 = across(c45, next(c45, c67));
+  if (n <= 6) return FinishTwo(finish, tested, p45, out + 4, n - 4);
+  const __m128i c8 = n > 7 ? down(Widen(r0[8], 0), Widen(r1[8], 0)) : zero;
+  const __m128i p67 = across(c67, next(c67, c8));
+  if (n == 7) {
+    FinishTwo(finish, tested, p45, out + 4, 2);
+    return FinishTwo(finish, tested, p67, out + 6, 1);
+  }
+  FinishFour(finish, tested, p45, p67, out + 4);
+}
+
 // A sprite's rows. Runs of about one texel per pixel along a texture row (its picture
 // drawn unscaled, or off by a rounding) read each row's texels straight from the
 // edge-padded picture; anything else goes run by run through DrawBoundRun.
@@ -538,12 +615,17 @@ void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count) {
   const auto finish = MakeFinisher<AlphaFromFactor, Blend>(p, bound.colour_);
   const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
   const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(tv.alphaOr));
+  // Pixels failing "alpha >= 1" have alpha 0: added, or blended by their alpha, they leave
+  // the target as it was (an unused alpha byte is 0xFF already), so that test can go.
+  const bool tested =
+      p.fastAlphaRef > 1 || (p.fastAlphaRef == 1 && Blend != FastBlend::Add && Blend != FastBlend::SourceAlpha);
   // Pixels [x0, x1) of row y reading from u0 on, one texel per pixel.
   auto unitStep = [&](int y, int x0, int x1, int32_t u0, int32_t v0) {
     const int n = x1 - x0;
     const int column = u0 >> 16;
-    // Pixel k reads columns column + k and, filtered, the next one: all inside the padding.
-    if (column < -1 || column + n + 1 > tv.width + 1) {
+    // Pixel k reads columns column + k and, filtered, the next one: all inside the padding
+    // (columns -1 to pitch - 2, those past the picture repeating its edge).
+    if (column < -1 || column + n + 2 > padded.pitch) {
       DrawBoundRun<Linear, AlphaFromFactor, Blend>(bound, y, TexelRun{x0, x1, u0, 0x10000, v0, 0});
       return;
     }
@@ -558,16 +640,61 @@ void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count) {
       const uint32_t fx = (static_cast<uint32_t>(u0) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v0) >> 8) & 0xFF;
       const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
       const __m128i wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
-      auto down = [&](__m128i upper, __m128i lower) {
+      auto down = [&](__m128i upper, __m128i lower) __attribute__((always_inline)) {
         return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1)), 8);
       };
-      auto across = [&](__m128i left, __m128i right) {
+      auto across = [&](__m128i left, __m128i right) __attribute__((always_inline)) {
         return _mm_or_si128(
             _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8), texelOr);
       };
+      if (n <= 8 && column + 10 <= padded.pitch) {
+        ShortBlendedRun(finish, tested, r0, r1, n, down, across, out);
+        return;
+      }
       BlendRowTexels(r0, r1, 0, n, down, across, finish, out);
     }
   };
+  if constexpr (Linear) {
+    // The usual particle: short rows read on the texel grid's own step. Their weights are
+    // mostly the same from row to row, so they are spread into lanes only when they change.
+    if (drift == 0) {
+      uint32_t lastFx = 0x100, lastFy = 0x100;
+      __m128i wx0 = _mm_setzero_si128(), wx1 = wx0, wy0 = wx0, wy1 = wx0;
+      auto down = [&](__m128i upper, __m128i lower) __attribute__((always_inline)) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1)), 8);
+      };
+      auto across = [&](__m128i left, __m128i right) __attribute__((always_inline)) {
+        return _mm_or_si128(
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8), texelOr);
+      };
+      for (int i = 0; i < count; ++i) {
+        const RowRun& r = runs[i];
+        const int n = r.x1 - r.x0;
+        const int column = r.u0 >> 16;
+        if (n > 8 || column < -1 || column + 10 > padded.pitch) {
+          unitStep(r.y, r.x0, r.x1, r.u0, r.v0);
+          continue;
+        }
+        const int ty = r.v0 >> 16;
+        const uint32_t* r0 =
+            padded.texels + AddressTexel<kTextureAddressClamp>(ty, tv.height) * padded.pitch + column + 1;
+        const uint32_t* r1 =
+            padded.texels + AddressTexel<kTextureAddressClamp>(ty + 1, tv.height) * padded.pitch + column + 1;
+        uint32_t* out = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(r.y) * p.targetPitch) + r.x0;
+        const uint32_t fx = (static_cast<uint32_t>(r.u0) >> 8) & 0xFF, fy = (static_cast<uint32_t>(r.v0) >> 8) & 0xFF;
+        if (fy != lastFy) {
+          lastFy = fy;
+          wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
+        }
+        if (fx != lastFx) {
+          lastFx = fx;
+          wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
+        }
+        ShortBlendedRun(finish, tested, r0, r1, n, down, across, out);
+      }
+      return;
+    }
+  }
   for (int i = 0; i < count; ++i) {
     const RowRun& r = runs[i];
     if (drift == 0) {

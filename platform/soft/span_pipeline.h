@@ -59,7 +59,9 @@ struct PixelPipeline {
   TextureView texture;
   // Optional: the texture with one more column at each side repeating its edge column, so
   // that clamped reads just past the edges need no clamping (texels[0] is column -1). Set
-  // by whoever draws many primitives with a small texture; no texels when absent.
+  // by whoever draws many primitives with a small texture; no texels when absent. Its pitch
+  // may hold more columns past the right edge: short sprite rows then read whole groups of
+  // texels where the pitch leaves room for them.
   TextureView edgePadded;
   uint32_t addressU = kTextureAddressClamp;
   uint32_t addressV = kTextureAddressClamp;
@@ -166,6 +168,8 @@ class BoundSpans {
   bool LocateV(float t, float offset, int n, int32_t* v0) const { return v_.Start(t, offset, n, v0); }
   int32_t StepU() const { return u_.delta; }
   int32_t StepV() const { return v_.delta; }
+  // Another flat colour (packed as PackFlatColour packs) for the runs drawn from now on.
+  void SetColour(uint32_t colour) { colour_ = colour; }
   // Draws one run on row y.
   void Draw(int y, const TexelRun& run) const { draw_(*this, y, run); }
   // Draws `count` runs in order, each as Draw would, with the set-up they share done once
@@ -192,6 +196,8 @@ class BoundSpans {
   friend void DrawBoundRun(const BoundSpans& bound, int y, const TexelRun& run);
   template <bool Linear, bool AlphaFromFactor, FastBlend Blend>
   friend void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count);
+  // Locates a sprite's runs with the axes' numbers itself, row by row.
+  friend class SpriteRaster;
   using DrawFunction = void (*)(const BoundSpans&, int, const TexelRun&);
   using DrawRunsFunction = void (*)(const BoundSpans&, const RowRun*, int);
 
@@ -221,6 +227,10 @@ class BoundSpans {
   Axis u_, v_;
   uint32_t colour_ = 0;  // packed 0xAARRGGBB
 };
+
+// A flat colour (b, g, r, a in 0..255) as the spans use it, packed 0xAARRGGBB: each
+// channel rounded and kept inside 0..255.
+uint32_t PackFlatColour(const float* colour);
 
 // Exact round(a * b / 255) for a, b in 0..255.
 inline uint32_t Mul255(uint32_t a, uint32_t b) {

@@ -4,6 +4,7 @@
 // written out as script text and run by a particle system over several updates with
 // emission. Whatever the script says, no particle may be read or written outside its block
 // and no stream may leave its stack: the renderer below reads every live particle whole.
+// Statements may also run from the handles' __gc handlers, while the system closes its state.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -92,8 +93,8 @@ std::string Expression(Bytes& in, int depth) {
   }
 }
 
-std::string Statement(Bytes& in) {
-  switch (in.Pick(16)) {
+std::string Statement(Bytes& in, bool inHandler = false) {
+  switch (in.Pick(17)) {
     case 0: return "m" + std::to_string(in.Pick(4)) + " = Allocate(" + Number(in) + ")";
     case 1: return "SetNumParticles(" + std::to_string(in.Next()) + ")";
     case 2: return std::string(kMembers[in.Pick(9)]) + ":Init(" + Expression(in, 0) + ")";
@@ -111,6 +112,10 @@ std::string Statement(Bytes& in) {
     // A node that holds itself.
     case 13: return "local t = {" + Expression(in, 0) + "}; t[2] = t; Init(t)";
     case 14: return "o, w = GetParticleMemberParts(" + std::string(kMembers[in.Pick(9)]) + ")";
+    // A statement run by every member handle's collection, down to the system's end.
+    case 15:
+      if (!inHandler) return "ParticleMemberMT.__gc = function(h) " + Statement(in, true) + " end";
+      return "Spawn(1)";
     default: return "SetRendererOption" + std::to_string(1 + in.Pick(4)) + "('blendmode', " + Number(in) + ")";
   }
 }

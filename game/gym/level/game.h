@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/base/rect.h"
@@ -21,6 +22,7 @@
 #include "game/gym/level/game_tuning.h"
 
 class KRTutorialManager;
+class TDisasterObject;
 class TBrellumCustomer;
 class TBrellumKesh;
 class TBrellumSprite;
@@ -75,6 +77,7 @@ class TGame : public TWindow {
   using HeroineList = std::vector<std::shared_ptr<TBrellumKesh>>;
   using SpriteList = std::vector<std::shared_ptr<TBrellumStateAnim>>;
   using TextList = std::vector<std::shared_ptr<TMovingParticle>>;
+  using DisasterList = std::vector<std::shared_ptr<TDisasterObject>>;
 
   // Fixed values of a level.
   static constexpr int kObjectLayer = 503;
@@ -217,7 +220,9 @@ class TGame : public TWindow {
   const HeroineList& GetHeroines() const { return heroines_; }
   const SpriteList& GetObjects() const { return objects_; }
   const SpriteList& GetActors() const { return actors_; }
-  const SpriteList& GetDisasterObjects() const { return disasterObjects_; }
+  const DisasterList& GetDisasterObjects() const { return disasterObjects_; }
+  // No level step builds disaster objects other than showers; a level that has some adds them.
+  void AddDisasterObject(std::shared_ptr<TDisasterObject> object) { disasterObjects_.push_back(std::move(object)); }
   const std::vector<TRect>& GetObstacles() const { return obstacles_; }
   const TextList& GetFloatingTexts() const { return floatingTexts_; }
 
@@ -300,7 +305,7 @@ class TGame : public TWindow {
   HeroineList heroines_;
   std::shared_ptr<TWaitingLine> waitingLine_;
   ItemList requestItems_;
-  SpriteList disasterObjects_;
+  DisasterList disasterObjects_;
   ItemList floorItems_;
   std::shared_ptr<TBrellumKesh> heroine_;
   std::vector<TRect> obstacles_;

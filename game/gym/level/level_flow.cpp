@@ -1,5 +1,7 @@
 // The level's flow: the dialog buttons' messages, the level's script functions, pause and
 // resume, the tutorial's start and skip, and the named windows of the level screen.
+#include <algorithm>
+
 #include "core/app/platform.h"
 #include "core/base/log.h"
 #include "core/ui/message.h"
@@ -10,6 +12,8 @@
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/heroine/brellum_kesh.h"
+#include <algorithm>
+
 #include "game/gym/level/game.h"
 #include "game/gym/level/level_support.h"
 #include "game/gym/machines/machines.h"
@@ -45,11 +49,17 @@ void Show(TWindow* window, bool show) {
   window->SetFlags(show ? (flags | kWindowVisible) : (flags & ~static_cast<uint32_t>(kWindowVisible)));
 }
 
-// Places the window; a negative coordinate counts back from its parent's far edge.
+// Places the window; a negative coordinate counts back from its parent's far edge. The
+// window is kept whole on its parent: a button placed beside a hint at the screen's edge,
+// or a skip button wider than the room the table leaves it, would otherwise be cut off.
 void PlaceInParent(TWindow* window, int x, int y) {
   TWindow* parent = window->GetParent();
-  if (parent && x < 0) x += parent->GetWidth();
-  if (parent && y < 0) y += parent->GetHeight();
+  if (parent) {
+    if (x < 0) x += parent->GetWidth();
+    if (y < 0) y += parent->GetHeight();
+    x = std::max(0, std::min(x, parent->GetWidth() - window->GetWidth()));
+    y = std::max(0, std::min(y, parent->GetHeight() - window->GetHeight()));
+  }
   window->SetPosition(x, y);
 }
 

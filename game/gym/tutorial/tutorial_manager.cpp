@@ -1,6 +1,9 @@
 #include "game/gym/tutorial/tutorial_manager.h"
 
+#include <algorithm>
+
 #include "core/base/log.h"
+#include "core/render/texture.h"
 #include "core/sprite/text_sprite.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/customers/brellum_customer.h"
@@ -45,12 +48,23 @@ bool KRTutorialManager::OnMouseUp(const TWindowPoint&) { return false; }
 bool KRTutorialManager::OnMouseMove(const TWindowPoint&) { return true; }
 
 void KRTutorialManager::SetHintPosition(float x, float y) {
+  // The bubble is drawn centred on its position. On a level it is kept whole on the screen:
+  // a step that names no place leaves it where it was, at first half off the left edge.
+  const std::shared_ptr<TTexture> background = GetTexture();
+  if (game_ && background) {
+    const float halfWidth = static_cast<float>(background->GetWidth()) / 2;
+    const float halfHeight = static_cast<float>(background->GetHeight()) / 2;
+    const float width = static_cast<float>(game_->GetWidth()), height = static_cast<float>(game_->GetHeight());
+    if (width >= 2 * halfWidth) x = std::clamp(x, halfWidth, width - halfWidth);
+    if (height >= 2 * halfHeight) y = std::clamp(y, halfHeight, height - halfHeight);
+  }
   hintPosition_ = TVec2{x, y};
   spec_.transform.Set(2, 0, x);
   spec_.transform.Set(2, 1, y);
 }
 
 void KRTutorialManager::ShowHint(int textNumber) {
+  SetHintPosition(hintPosition_.x, hintPosition_.y);
   // The text sprite joins the bubble once it has been made a shared object.
   if (text_->GetParent() != this) AddChild(text_);
   showing_ = true;

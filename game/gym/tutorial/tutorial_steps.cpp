@@ -11,6 +11,7 @@
 #include "game/gym/level/game.h"
 #include "game/gym/level/level_support.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/showers/disaster_object.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
@@ -103,6 +104,12 @@ void FTutorialManager::Update(int32_t elapsedMs) {
     Advance();
     return;
   }
+  // Once every customer has left, an instruction about customers can never be met: passed
+  // over, it lets the tutorial end, and with it the level.
+  if (!showing_ && game_ && game_->GetCustomers().empty() && WaitsForCustomers(Instruction().command)) {
+    SkipInstruction("waits for a customer, and none is left");
+    return;
+  }
   const size_t stepsBefore = steps_.size();
   const size_t instructionsBefore = Step().instructions.size();
   RunInstruction(Instruction());
@@ -174,7 +181,8 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
           if (entered && CustomerMatches(*c, in.customers)) chosen = c;
         }
         if (!chosen) break;
-        allowedCustomers_.push_back(chosen);
+        // Allowed once: a tick that finds no machine yet comes back on the next.
+        if (!Contains(allowedCustomers_, chosen)) allowedCustomers_.push_back(chosen);
         for (const auto& m : machines)
           if (m->IsVisible() && MachineMatches(*m, in.machines)) {
             allowedMachines_.push_back(m);
@@ -336,10 +344,12 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
               if (in.withContinue) PlaceArrows(nullptr, s);
               break;
             }
-        } else if (in.value >= 5 && in.value <= 7) {
+        } else if (!HasDisasterObject(in.value)) {
+          SkipInstruction("has no such object in this level to wait for");
+          break;
+        } else {
           for (const auto& object : game.GetDisasterObjects())
-            if (object->IsVisible() && object->IsKindOf(TBrellumStateAnim::ClassId()) &&
-                static_cast<TBrellumStateAnim*>(object.get())->GetKind() == in.value) {
+            if (object->IsVisible() && object->GetDisasterKind() == in.value) {
               found = true;
               ShowStepHint(in.withContinue);
               break;
@@ -350,7 +360,10 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
       }
       case kCmdClickShower: {
         const auto& showers = game.GetShowers();
-        if (in.value < 0 || in.value >= static_cast<int>(showers.size())) break;
+        if (in.value < 0 || in.value >= static_cast<int>(showers.size())) {
+          SkipInstruction("names no shower of this level");
+          break;
+        }
         const auto& shower = showers[static_cast<size_t>(in.value)];
         allowedShowers_.push_back(shower);
         ShowStepHint(in.withContinue);
@@ -374,14 +387,20 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
         if (found && !in.withContinue) Advance();
         break;
       }
-      case kCmdClickDisaster:
+      case kCmdClickDisaster: case kCmdClickTV: {
+        // The TV is the disaster object of kind "TV"; a level without one cannot ask for a click on it.
+        const int kind = command == kCmdClickTV ? TDisasterObject::kKindTv : in.value;
+        if (!HasDisasterObject(kind)) {
+          SkipInstruction("has no such object in this level to click");
+          break;
+        }
         for (const auto& object : game.GetDisasterObjects())
-          if (object->IsVisible() && object->IsKindOf(TBrellumStateAnim::ClassId()) &&
-              static_cast<TBrellumStateAnim*>(object.get())->GetKind() == in.value) {
-            allowedDisasters_.push_back(std::static_pointer_cast<TBrellumStateAnim>(object));
+          if (object->IsVisible() && object->GetDisasterKind() == kind) {
+            allowedDisasters_.push_back(object);
             ShowStepHint(false);
           }
         break;
+      }
       case kCmdPickInStation:
         PickInStation(in);
         break;
@@ -465,7 +484,8 @@ FTutorialManager::THandsSummary FTutorialManager::GetHandsSummary() const {
     if (!held[i]) continue;
     const int kind = held[i]->GetItemKind();
     hands.kind[i] = kind == 1 || kind == 2 || kind == 4 || kind == 6 ? kind : -1;
-    const int frame = held[i]->GetState();
+    // Fresh or used is the item's frame (its state stays 0).
+    const int frame = held[i]->GetFrame();
     hands.state[i] = frame == 0 || frame == 1 ? frame : 0;
   }
   return hands;
@@ -558,6 +578,83 @@ void FTutorialManager::ShowStepHint(bool withContinue) {
   keepBubble_ = step.keepBubble;
 }
 
+TTutorialAsk FTutorialManager::GetAsk() const {
+  TTutorialAsk ask;
+  // Before its hint an instruction allows nothing; once done it waits for the gym.
+  if (!showing_ || actionDone_) return ask;
+  auto press = [&ask](std::shared_ptr<TBrellumStateAnim> target) {
+    if (!target) return;
+    ask.kind = TTutorialAsk::kPress;
+    ask.target = std::move(target);
+  };
+  switch (CurrentCommand()) {
+    case kCmdGoMachine:
+      if (!allowedCustomers_.empty() && !allowedMachines_.empty()) {
+        ask.kind = TTutorialAsk::kDrag;
+        ask.customer = allowedCustomers_.front();
+        ask.target = allowedMachines_.front();
+      }
+      break;
+    case kCmdGoShower:
+      if (!allowedCustomers_.empty())
+        for (const auto& shower : allowedShowers_)
+          if (!shower->GetCustomer() && !shower->IsInDisaster()) {
+            ask.kind = TTutorialAsk::kDrag;
+            ask.customer = allowedCustomers_.front();
+            ask.target = shower;
+            break;
+          }
+      break;
+    case kCmdClickStation:
+      if (!allowedStations_.empty()) press(allowedStations_.front());
+      break;
+    case kCmdClickCustomer:
+      if (!allowedCustomers_.empty()) press(allowedCustomers_.front());
+      break;
+    case kCmdClickMachine:
+      if (!allowedMachines_.empty()) press(allowedMachines_.front());
+      break;
+    case kCmdClickObject: case kCmdPickFloorItem:
+      if (!allowedItems_.empty()) press(allowedItems_.front());
+      break;
+    case kCmdClickShower: case kCmdRepairShower:
+      if (!allowedShowers_.empty()) press(allowedShowers_.front());
+      break;
+    case kCmdClickDisaster: case kCmdClickTV:
+      if (!allowedDisasters_.empty()) press(allowedDisasters_.front());
+      break;
+    case kCmdIsLevelDirty:
+      ask.kind = TTutorialAsk::kTidy;
+      break;
+    default:
+      break;
+  }
+  return ask;
+}
+
+bool FTutorialManager::WaitsForCustomers(int command) {
+  switch (command) {
+    case kCmdOverview: case kCmdGoMachine: case kCmdShowMachine: case kCmdCardioPause: case kCmdClickCustomer:
+    case kCmdGoShower: case kCmdReadyToPay: case kCmdRequestStop: case kCmdIsSweat:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool FTutorialManager::HasDisasterObject(int disasterKind) const {
+  if (!game_) return false;
+  for (const auto& object : game_->GetDisasterObjects())
+    if (object->GetDisasterKind() == disasterKind) return true;
+  return false;
+}
+
+void FTutorialManager::SkipInstruction(const char* why) {
+  DebugLog("Tutorial step %d: '%s' %s; the instruction is skipped", currentStep_,
+           tutorial_names::CommandName(CurrentCommand()), why);
+  Advance();
+}
+
 void FTutorialManager::Advance() {
   if (steps_.empty()) return;
   TTutorialStep& step = Step();
@@ -600,9 +697,8 @@ bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
     }
   for (const auto& item : std::vector<std::shared_ptr<TRequestItem>>(allowedItems_))
     if (item->OnMouseDown(p) && (command == kCmdClickObject || command == kCmdPickFloorItem)) actionDone_ = true;
-  for (const auto& object : std::vector<std::shared_ptr<TBrellumStateAnim>>(allowedDisasters_))
-    if (auto* clickable = dynamic_cast<TClickableObject*>(object.get()))
-      if (clickable->OnMouseDown(p) && command == kCmdClickDisaster) actionDone_ = true;
+  for (const auto& object : std::vector<std::shared_ptr<TDisasterObject>>(allowedDisasters_))
+    if (object->OnMouseDown(p) && (command == kCmdClickDisaster || command == kCmdClickTV)) actionDone_ = true;
   for (const auto& c : std::vector<CustomerPtr>(allowedCustomers_))
     if (c->OnMouseDown(p)) {
       heldCustomer_ = c;

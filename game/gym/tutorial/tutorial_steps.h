@@ -11,10 +11,22 @@
 #include "game/gym/tutorial/tutorial_manager.h"
 #include "game/gym/tutorial/tutorial_script.h"
 
+class TDisasterObject;
 class TMachines;
 class TRequestItem;
 class TShower;
 class TStations;
+
+// What the current instruction asks of the player, read off what it allows: a press (and
+// release) on one object, a customer dragged onto a machine or a shower, the gym tidied
+// (floor items and dirty machines), or nothing yet (the continue button, if shown, or the
+// gym itself moves the step on).
+struct TTutorialAsk {
+  enum Kind { kNothing, kPress, kDrag, kTidy };
+  Kind kind = kNothing;
+  std::shared_ptr<TBrellumStateAnim> target;   // what to press, or where to drop the customer
+  std::shared_ptr<TBrellumCustomer> customer;  // whom to drag
+};
 
 class FTutorialManager : public KRTutorialManager {
  public:
@@ -58,6 +70,9 @@ class FTutorialManager : public KRTutorialManager {
   static constexpr int32_t kLiftFilterAfterMs = 2 * kOfferSkipAfterMs;
 
   const std::vector<TTutorialStep>& GetSteps() const { return steps_; }
+  int GetCurrentCommand() const { return CurrentCommand(); }
+  const std::vector<std::shared_ptr<TBrellumCustomer>>& GetAllowedCustomers() const { return allowedCustomers_; }
+  TTutorialAsk GetAsk() const;
   bool IsUserRestricted() const { return userRestriction_; }
   bool IsLevelDirty() const { return levelDirty_; }
 
@@ -76,6 +91,12 @@ class FTutorialManager : public KRTutorialManager {
   bool HeroineIdle() const;
   bool Holds(const THandsSummary& hands, int kind, int state) const;
   void ClearAllowed();
+  // Instructions that look for a customer to point at or to watch.
+  static bool WaitsForCustomers(int command);
+  // Whether the level has a disaster object of the kind at all, shown or not.
+  bool HasDisasterObject(int disasterKind) const;
+  // An instruction that nothing in the level can ever complete is logged and passed over.
+  void SkipInstruction(const char* why);
   // Counts the time the current instruction waits without a hint.
   void WatchForStall(int32_t elapsedMs, size_t stepsBefore, size_t instructionsBefore);
 
@@ -85,7 +106,7 @@ class FTutorialManager : public KRTutorialManager {
   std::vector<std::shared_ptr<TStations>> allowedStations_;
   std::vector<std::shared_ptr<TRequestItem>> allowedItems_;
   std::vector<std::shared_ptr<TShower>> allowedShowers_;
-  std::vector<std::shared_ptr<TBrellumStateAnim>> allowedDisasters_;
+  std::vector<std::shared_ptr<TDisasterObject>> allowedDisasters_;
   CustomerPtr heldCustomer_;
   bool upgradeTimerSent_ = false;
   bool userRestriction_ = false;

@@ -212,14 +212,25 @@ TEST_F(ParticleSystemTest, BlockAndOneByOneUpdatesLeaveTheSameParticles) {
 }
 
 TEST_F(ParticleSystemTest, InitStreamRunsOnAZeroedStackAndIgnoresExpiry) {
-  // fAlpha reads the float after its colour: on a fresh stack that is 0.
-  Run("SetNumParticles(2)\n"
+  // fAlpha reads the float after its colour: on a fresh stack that is 0. The second
+  // statement leaves 7 there, which a later particle of the same request finds; every
+  // request starts from a zeroed stack again.
+  Run("SetNumParticles(4)\n"
       "pColor:Init(fAlpha(Vec3(0.5, 0.25, 1)))\n"
+      "Init(fDebug(Color(1, 2, 3, 7)))\n"
       "Init(fExpire(1))");
+  auto alphas = [&] {
+    std::vector<float> values;
+    for (const float* p : system_->GetCollection().GetLiveList()) values.push_back(p[8]);
+    return values;
+  };
+  system_->CreateParticles(2);
+  ASSERT_EQ(2, Live());
+  const std::vector<float> front = Front(9);
+  EXPECT_EQ((std::vector<float>{0.5f, 0.25f, 1, 7}), std::vector<float>(front.begin() + 5, front.end()));
+  EXPECT_EQ((std::vector<float>{7, 0}), alphas());
   system_->CreateParticles(1);
-  ASSERT_EQ(1, Live());
-  const std::vector<float> p = Front(10);
-  EXPECT_EQ((std::vector<float>{0.5f, 0.25f, 1, 0}), std::vector<float>(p.begin() + 5, p.begin() + 9));
+  EXPECT_EQ((std::vector<float>{0, 7, 0}), alphas());
 }
 
 TEST_F(ParticleSystemTest, ScriptRandomNumbersComeFromTheSharedGenerator) {
@@ -431,12 +442,39 @@ TEST_F(ParticleSystemTest, StatementsNeverWritePastTheirParticle) {
   EXPECT_TRUE(log_.Contains("Out of range parameter index [2]"));
 }
 
+// A script can still run while the system takes its state down: the state's __gc handlers
+// call the natives then, and they must find the system whole.
+TEST_F(ParticleSystemTest, NativesCalledWhileTheStateClosesFindTheSystemWhole) {
+  Run("pAge = Allocate(1); SetNumParticles(4)\n"
+      "ParticleMemberMT.__gc = function(handle)\n"
+      "  CompileParam({cmd = 'fGone', params = {}})\n"
+      "  CompileParam(pAge + 1); AccumulateAnimStream()\n"
+      "  CreateParticles(1); SetTexture('missing.png'); RandomRange(1, 2)\n"
+      "end");
+  system_.reset();
+  EXPECT_TRUE(log_.Contains("Type not found: fGone")) << log_.Text();
+}
+
 TEST_F(ParticleSystemTest, ATooLargePoolIsRefused) {
-  Run("SetNumParticles(100000000)");
-  EXPECT_EQ(0, system_->GetCollection().GetCapacity());
-  EXPECT_TRUE(log_.Contains("too large"));
-  system_->CreateParticles(5);
-  EXPECT_EQ(0, Live());
+  // A renderer that reads no members leaves particles of no floats; their list entries
+  // still take memory, so their count is bounded all the same.
+  class MemberlessRenderer : public RecordingParticleRenderer {
+    str GetInitScript() const override { return ""; }
+    int GetDefaultCount() const override { return 0; }
+  } memberless;
+  TParticleRenderer* const renderers[] = {&renderer_, &memberless};
+  for (TParticleRenderer* renderer : renderers) {
+    system_ = std::make_unique<TLuaParticleSystem>(renderer);
+    Run("SetNumParticles(100000000)");
+    EXPECT_EQ(0, system_->GetCollection().GetCapacity());
+    EXPECT_TRUE(log_.Contains("too large"));
+    system_->CreateParticles(5);
+    EXPECT_EQ(0, Live());
+    // A count within bounds still makes a pool.
+    Run("SetNumParticles(3)");
+    EXPECT_EQ(3, system_->GetCollection().GetCapacity());
+  }
+  EXPECT_EQ(0, system_->GetFloatsPerParticle());
 }
 
 }  // namespace

@@ -318,3 +318,40 @@ TEST_F(Particle2dRendererTest, AnimatedTextureFramesSelectTheSourceRectangle) {
 }
 
 }  // namespace
+
+// Upright particles (up vector straight up or down) go to the back end as sprites, turned
+// ones as vertices; a batch holds one kind, so the particles keep their order. A back end
+// without its own sprites builds the same vertices the renderer builds.
+TEST_F(Particle2dRendererTest, UprightParticlesGoAsSpritesInTheirOrder) {
+  T2dParticleRenderer r;
+  r.SetTexture(Picture(4, 2));
+  struct Particle {
+    float x, upX, upY;
+  };
+  const Particle particles[] = {{10, 0, -1}, {20, 0, -1}, {30, 1, 0}, {40, 0, -1}, {50, 0, 2}};
+  MakeParticles(8, 5, {0, 0, 0, -1, 1, 1, 1, 1, 1, 0});
+  int k = 0;
+  for (float* p : collection_.GetLiveList()) {
+    p[0] = particles[k].x, p[1] = 7, p[2] = particles[k].upX, p[3] = particles[k].upY;
+    ++k;
+  }
+  backEnd_->everyVertex.clear();
+  EXPECT_EQ((Calls{"SetTexture(texture)", "SetBlendMode(0)", "DrawIndexedVertices(4,8,12)",
+                   "DrawIndexedVertices(4,4,6)", "DrawIndexedVertices(4,8,12)", "SetBlendMode(0)"}),
+            Draw(r, TVec3(100, 200, 0.5f)));
+  ASSERT_EQ(20u, backEnd_->everyVertex.size());
+  // Top-left corners in the particles' order: x less half the 4-pixel picture (and the
+  // half-pixel offset), turned or flipped as the up vector says.
+  const float firstX[] = {107.5f, 117.5f, 130.5f, 137.5f, 153.5f};
+  const float firstY[] = {205.5f, 205.5f, 204.5f, 205.5f, 208.5f};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FLOAT_EQ(firstX[i], backEnd_->everyVertex[static_cast<size_t>(i) * 4].x) << i;
+    EXPECT_FLOAT_EQ(firstY[i], backEnd_->everyVertex[static_cast<size_t>(i) * 4].y) << i;
+  }
+  // The upright ones' other corners close the rectangle.
+  const TLVertex* flipped = &backEnd_->everyVertex[16];
+  EXPECT_FLOAT_EQ(145.5f, flipped[3].x);
+  EXPECT_FLOAT_EQ(204.5f, flipped[3].y);
+  EXPECT_FLOAT_EQ(flipped[0].y, flipped[1].y);
+  EXPECT_FLOAT_EQ(flipped[0].x, flipped[2].x);
+}

@@ -50,6 +50,8 @@ TEST_F(ParticleCompilerTest, ValuesCompileToPostfixCode) {
       {"pVelocity / pScale", "member(10,2) member(4,1) FDiv/2", "2"},
       {"-pVelocity", "member(10,2) FUnm/1", "2"},
       {"-(pVelocity * 2)", "member(10,2) push(2) FMul/2 FUnm/1", "2"},
+      // A number on the left takes a literal node to reach the operators.
+      {"Value(1) - pScale", "push(1) member(4,1) FSub/2", "1"},
       {"pColor[4]", "push(5) push(4) FIndex/2", "1"},
       {"pPosition + fTimeScale(pVelocity)", "member(0,2) member(10,2) FTimeScale/1 FAdd/2", "2"},
       // Nodes from the script functions of the operations.

@@ -13,6 +13,7 @@
 #include "game/gym/machines/machines.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/level/game.h"
+#include "game/gym/tutorial/tutorial_manager.h"
 #include "tests/game/bot/level_bot.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
@@ -30,6 +31,11 @@ struct LevelResult {
   bool ended = false;       // the level reached its won or lost state
   int simulatedMs = 0;      // play time until the end (or the limit)
   int endlessGoalRaises = 0;
+  // The level's tutorial: steps it had, steps finished, and its outcome (-1 still running or
+  // none, 0 followed to its end, 1 skipped).
+  int tutorialSteps = 0;
+  int tutorialStepsDone = 0;
+  int tutorialOutcome = -1;
 };
 
 class BotBench : public gym_test::GymTest {
@@ -47,7 +53,7 @@ class BotBench : public gym_test::GymTest {
   }
 
   // Plays story level `level` of venue 1 (0: the endless level) with a bot, idle or not.
-  LevelResult Play(int level, bool idle = false) {
+  LevelResult Play(int level, bool idle = false, LevelBot::Tutorial tutorial = LevelBot::Tutorial::kSkip) {
     const bool endless = level == 0;
     LevelResult result;
     result.name = endless ? "arcade1" : "level1." + std::to_string(level);
@@ -59,7 +65,7 @@ class BotBench : public gym_test::GymTest {
     manager_->PushDialog(str(("assets/scripts/definitions/levels/" + result.name + ".lua").c_str()), "", "", "");
     TGame* game = Game();
     if (!game) return result;
-    LevelBot bot(*game, [this](int type, int x, int y) { Send(type, x, y); }, idle);
+    LevelBot bot(*game, [this](int type, int x, int y) { Send(type, x, y); }, idle, tutorial);
     const int limit = endless ? kEndlessLimitMs : kStoryLimitMs;
     const int firstLevel = game->GetLevel();
     for (int played = 0; played < limit + 60000; played += TGame::kUpdatePeriodMs) {
@@ -80,11 +86,17 @@ class BotBench : public gym_test::GymTest {
       result.lost = game->GetCustomerTally(1);
       if (state == kLevelPlay || state == kLevelTutorialPlay) result.simulatedMs += TGame::kUpdatePeriodMs;
       if (result.simulatedMs >= limit) break;
+      // The tutorial is made while the level loads; count its steps once it has them.
+      if (KRTutorialManager* manager = game->GetTutorialManager(); manager && result.tutorialSteps == 0)
+        result.tutorialSteps = manager->GetStepCount() + manager->GetCurrentStepIndex() - 1;
       if (std::getenv("BOT_TRACE") && played % 2000 == 0) Trace(*game, played);
       bot.Tick();
       Step();
     }
     if (TGame* last = Game()) {
+      if (KRTutorialManager* manager = last->GetTutorialManager())
+        result.tutorialStepsDone = manager->GetCurrentStepIndex() - 1;
+      result.tutorialOutcome = last->GetTutorialOutcome();
       result.score = last->GetScore();
       result.served = last->GetCustomerTally(0);
       result.lost = last->GetCustomerTally(1);

@@ -22,6 +22,35 @@ TEST_F(BotTest, WinsTheOpeningLevelWithAPassScore) {
   EXPECT_GT(result.served, 0);
 }
 
+// The opening level's tutorial played as a newcomer plays it: each hint done as it asks,
+// none skipped, and the level still won.
+TEST_F(BotTest, FollowsTheOpeningTutorialToItsEndAndWins) {
+  const LevelResult result = Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  PrintHeader();
+  PrintRow(result);
+  if (std::getenv("BOT_TRACE")) PrintLog(200);
+  EXPECT_GT(result.tutorialSteps, 0);
+  EXPECT_EQ(result.tutorialStepsDone, result.tutorialSteps);
+  EXPECT_EQ(result.tutorialOutcome, 0) << "0: followed to its end; 1: skipped";
+  EXPECT_FALSE(Logged("the instruction is skipped"));
+  EXPECT_FALSE(Logged("nothing to point at"));
+  EXPECT_TRUE(result.ended);
+  EXPECT_TRUE(result.won);
+  EXPECT_GE(result.score, result.passGoal);
+}
+
+// The second level's tutorial waits on a customer's request; it too is followed to its end.
+TEST_F(BotTest, FollowsTheSecondLevelsTutorialToItsEnd) {
+  const LevelResult result = Play(2, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  PrintHeader();
+  PrintRow(result);
+  EXPECT_GT(result.tutorialSteps, 0);
+  EXPECT_EQ(result.tutorialStepsDone, result.tutorialSteps);
+  EXPECT_EQ(result.tutorialOutcome, 0);
+  EXPECT_FALSE(Logged("the instruction is skipped"));
+  EXPECT_TRUE(result.ended);
+}
+
 TEST_F(BotTest, AnIdlePlayerDoesNotWinTheOpeningLevel) {
   const LevelResult result = Play(1, /*idle=*/true);
   PrintHeader();

@@ -12,9 +12,11 @@
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/showers/disaster_object.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_steps.h"
 
 namespace game_bot {
 namespace {
@@ -54,14 +56,15 @@ bool IsReadyForShower(const TBrellumCustomer& customer) {
 
 }  // namespace
 
-LevelBot::LevelBot(TGame& game, PointerSink pointer, bool idle)
-    : game_(game), pointer_(std::move(pointer)), idle_(idle) {}
+LevelBot::LevelBot(TGame& game, PointerSink pointer, bool idle, Tutorial tutorial)
+    : game_(game), pointer_(std::move(pointer)), idle_(idle), tutorial_(idle ? Tutorial::kSkip : tutorial) {}
 
 void LevelBot::Tick() {
   if (++ticks_ % kDecisionPeriod != 0) return;
   if (PressDialogButtons()) return;
   const int state = game_.GetState();
   if (idle_ || (state != kLevelPlay && state != kLevelTutorialPlay)) return;
+  if (tutorial_ == Tutorial::kFollow && FollowTutorial()) return;
   // One action per decision: a hand does one thing at a time.
   if (ServeRequests()) return;
   if (SeatCustomers()) return;
@@ -72,8 +75,8 @@ void LevelBot::Tick() {
 // ---- Dialogs and the screen's buttons ----------------------------------------------------
 
 bool LevelBot::PressDialogButtons() {
-  // The tutorial is skipped: its hints ask for what the bot does anyway.
-  if (PressScreenButton("skiptutorial")) return true;
+  // Skipped, the tutorial's hints ask for nothing the bot does not do anyway.
+  if (tutorial_ == Tutorial::kSkip && PressScreenButton("skiptutorial")) return true;
   if (PressScreenButton("ContinueTutorial")) return true;
   const int state = game_.GetState();
   if (state != kLevelIntro) return false;
@@ -92,6 +95,53 @@ bool LevelBot::PressScreenButton(const char* name) {
   if (!button || !button->IsVisible()) return false;
   ClickWindow(*button);
   return true;
+}
+
+// ---- The tutorial ----------------------------------------------------------------------------
+
+bool LevelBot::FollowTutorial() {
+  auto* tutorial = dynamic_cast<FTutorialManager*>(game_.GetTutorialManager());
+  if (!tutorial || !game_.IsTutorialRunning()) return false;
+  const TTutorialAsk ask = tutorial->GetAsk();
+  int x = 0, y = 0, toX = 0, toY = 0;
+  switch (ask.kind) {
+    case TTutorialAsk::kPress:
+      return PressObject(ask.target) || game_.IsTutorialFilterOn();
+    case TTutorialAsk::kDrag: {
+      const auto machine = std::dynamic_pointer_cast<TMachines>(ask.target);
+      const auto shower = std::dynamic_pointer_cast<TShower>(ask.target);
+      const bool found = machine ? PointOnMachine(*machine, toX, toY) : shower && PointOnShower(*shower, toX, toY);
+      if (found && PointOnCustomer(*ask.customer, x, y)) DragFromTo(x, y, toX, toY);
+      return true;
+    }
+    case TTutorialAsk::kTidy:
+      CleanUp();
+      return true;
+    case TTutorialAsk::kNothing:
+      break;
+  }
+  // The step waits for the gym; while it holds the clicks there is nothing else to do.
+  return game_.IsTutorialFilterOn();
+}
+
+bool LevelBot::PressObject(const std::shared_ptr<TBrellumStateAnim>& target) {
+  int x = 0, y = 0;
+  bool found = false;
+  if (const auto machine = std::dynamic_pointer_cast<TMachines>(target))
+    found = PointOnMachine(*machine, x, y);
+  else if (const auto station = std::dynamic_pointer_cast<TStations>(target))
+    found = PointOnStation(*station, x, y);
+  else if (const auto shower = std::dynamic_pointer_cast<TShower>(target))
+    found = PointOnShower(*shower, x, y);
+  else if (const auto item = std::dynamic_pointer_cast<TRequestItem>(target))
+    found = PointOnItem(*item, x, y);
+  else if (const auto customer = std::dynamic_pointer_cast<TBrellumCustomer>(target))
+    found = PointOnCustomer(*customer, x, y);
+  else if (const auto object = std::dynamic_pointer_cast<TDisasterObject>(target))
+    found = FindPoint(object->GetPosition().x, object->GetPosition().y,
+                      [&](const TGamePoint& p) { return object->OnMouseDown(p); }, x, y);
+  if (found) ClickAt(x, y);
+  return found;
 }
 
 // ---- Play ----------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // A headless player for one level: it looks at the level's object lists (where things are,
 // what customers want, which machines are dirty or broken) and answers with the mouse, as a
 // person would: presses, moves and releases at screen points, handed to a sink that feeds
-// them to the window manager. It presses the level dialog's buttons, skips the tutorial,
+// them to the window manager. It presses the level dialog's buttons, skips the tutorial or
+// follows its hints (what the current step points at and the action that completes it),
 // drags waiting customers to free machines that serve their goals (a machine of their own
 // colour first) and finished ones to a free shower, sends the heroine to fetch what a
 // customer asks for and then to that customer, to pick used bottles and towels off the
@@ -18,6 +19,7 @@
 #include "core/base/str.h"
 
 class TBrellumCustomer;
+class TBrellumStateAnim;
 class TGame;
 class TMachines;
 class TRequestItem;
@@ -33,8 +35,10 @@ using PointerSink = std::function<void(int eventType, int x, int y)>;
 
 class LevelBot {
  public:
+  enum class Tutorial { kSkip, kFollow };
+
   // An idle bot only leaves the dialogs (intro, tutorial, end card) and never plays.
-  LevelBot(TGame& game, PointerSink pointer, bool idle = false);
+  LevelBot(TGame& game, PointerSink pointer, bool idle = false, Tutorial tutorial = Tutorial::kSkip);
 
   // One decision: called once per level update; acts every kDecisionPeriod calls.
   void Tick();
@@ -47,6 +51,10 @@ class LevelBot {
 
  private:
   bool PressDialogButtons();
+  // While the tutorial runs: does what its current step asks; true when the step leaves
+  // the bot nothing else to do (its clicks would be filtered out).
+  bool FollowTutorial();
+  bool PressObject(const std::shared_ptr<TBrellumStateAnim>& target);
   bool PressScreenButton(const char* name);
   bool ServeRequests();
   bool CleanUp();
@@ -74,6 +82,7 @@ class LevelBot {
   TGame& game_;
   PointerSink pointer_;
   bool idle_;
+  Tutorial tutorial_;
   int ticks_ = 0;
   int drags_ = 0;
   int clicks_ = 0;

@@ -213,7 +213,8 @@ struct SpriteState {
   bool blend;
   uint32_t srcBlend, destBlend;
   bool alphaFromFactor;  // alpha from the texture factor instead of texel x colour
-  bool padded;           // the picture also given with repeated edge columns, as the device gives it
+  int padding;           // columns repeated past each row's right edge in the picture also given
+                         // padded (the device repeats 9); 0: not given
 };
 
 // A target, a picture with every alpha and colours differing in every channel, and a
@@ -232,19 +233,19 @@ class SpriteCanvas {
         texels_[y * side + x] = static_cast<uint32_t>((x + y * side) * 255 / std::max(1, side * side - 1)) << 24 |
                                 static_cast<uint32_t>(x * 41 + 13) % 256 << 16 |
                                 static_cast<uint32_t>(y * 37 + 29) % 256 << 8 | static_cast<uint32_t>((x ^ y) * 23 + 3) % 256;
-    const int paddedPitch = side + 2;
+    const int paddedPitch = side + 1 + s.padding;
     paddedTexels_.resize(static_cast<size_t>(paddedPitch) * side);
     for (int y = 0; y < side; ++y) {
       paddedTexels_[y * paddedPitch] = texels_[y * side];
       for (int x = 0; x < side; ++x) paddedTexels_[y * paddedPitch + x + 1] = texels_[y * side + x];
-      paddedTexels_[y * paddedPitch + side + 1] = texels_[y * side + side - 1];
+      for (int x = side + 1; x < paddedPitch; ++x) paddedTexels_[y * paddedPitch + x] = texels_[y * side + side - 1];
     }
     pipeline_.target = reinterpret_cast<uint8_t*>(pixels_.data());
     pipeline_.targetPitch = kWidth * 4;
     pipeline_.targetLayout = PixelLayout::A8R8G8B8;
     pipeline_.textured = true;
     pipeline_.texture = TextureView{texels_.data(), side, side, side, 0};
-    if (s.padded) pipeline_.edgePadded = TextureView{paddedTexels_.data(), paddedPitch, side, paddedPitch, 0};
+    if (s.padding > 0) pipeline_.edgePadded = TextureView{paddedTexels_.data(), paddedPitch, side, paddedPitch, 0};
     pipeline_.magLinear = s.linear;
     pipeline_.minLinear = s.linear;
     if (s.alphaFromFactor) {
@@ -283,17 +284,18 @@ struct SpriteShape {
 
 TEST(QuadRows, SpritesDrawWhatTheGeneralPipelineDraws) {
   const SpriteState states[] = {
-      {"additive bilinear, padded", 6, true, true, kBlendSrcAlpha, kBlendOne, false, true},
-      {"additive bilinear", 6, true, true, kBlendSrcAlpha, kBlendOne, false, false},
-      {"additive point, padded", 6, false, true, kBlendSrcAlpha, kBlendOne, false, true},
-      {"alpha bilinear, padded", 16, true, true, kBlendSrcAlpha, kBlendInvSrcAlpha, false, true},
-      {"alpha point, padded, factor alpha", 5, false, true, kBlendSrcAlpha, kBlendInvSrcAlpha, true, true},
-      {"subtractive bilinear, padded", 3, true, true, kBlendZero, kBlendInvSrcColor, false, true},
-      {"multiply bilinear, padded", 8, true, true, kBlendZero, kBlendSrcColor, false, true},
-      {"opaque bilinear, padded, factor alpha", 6, true, false, kBlendOne, kBlendZero, true, true},
-      {"opaque point, padded", 7, false, false, kBlendOne, kBlendZero, false, true},
-      {"one texel, padded", 1, true, true, kBlendSrcAlpha, kBlendOne, false, true},
-      {"two texels, padded", 2, true, true, kBlendSrcAlpha, kBlendInvSrcAlpha, false, true},
+      {"additive bilinear, padded", 6, true, true, kBlendSrcAlpha, kBlendOne, false, 9},
+      {"additive bilinear, padded tight", 6, true, true, kBlendSrcAlpha, kBlendOne, false, 1},
+      {"additive bilinear", 6, true, true, kBlendSrcAlpha, kBlendOne, false, 0},
+      {"additive point, padded", 6, false, true, kBlendSrcAlpha, kBlendOne, false, 9},
+      {"alpha bilinear, padded", 16, true, true, kBlendSrcAlpha, kBlendInvSrcAlpha, false, 9},
+      {"alpha point, padded, factor alpha", 5, false, true, kBlendSrcAlpha, kBlendInvSrcAlpha, true, 9},
+      {"subtractive bilinear, padded", 3, true, true, kBlendZero, kBlendInvSrcColor, false, 9},
+      {"multiply bilinear, padded", 8, true, true, kBlendZero, kBlendSrcColor, false, 9},
+      {"opaque bilinear, padded, factor alpha", 6, true, false, kBlendOne, kBlendZero, true, 9},
+      {"opaque point, padded", 7, false, false, kBlendOne, kBlendZero, false, 9},
+      {"one texel, padded", 1, true, true, kBlendSrcAlpha, kBlendOne, false, 9},
+      {"two texels, padded tight", 2, true, true, kBlendSrcAlpha, kBlendInvSrcAlpha, false, 1},
   };
   const SpriteShape shapes[] = {
       {"unscaled", 1, 1, 0, 0, 1, 1, 0},
@@ -329,9 +331,11 @@ TEST(QuadRows, SpritesDrawWhatTheGeneralPipelineDraws) {
     SCOPED_TRACE(state.name);
     for (const SpriteShape& shape : shapes) {
       SCOPED_TRACE(shape.name);
-      SpriteCanvas fast(state), general(state);
+      SpriteCanvas fast(state), general(state), sprites(state);
       ASSERT_TRUE(fast.Eligible());
       general.Context().generalSpansOnly = true;
+      // One raster for every place, as the device keeps one for a draw's sprites.
+      SpriteRaster raster(sprites.Context());
       const float colours[][4] = {{255, 255, 255, 255}, {30, 200, 90, 128}, {254.6f, 0.4f, 127.5f, 3}};
       int drawn = 0;
       for (const Place& place : places) {
@@ -349,13 +353,52 @@ TEST(QuadRows, SpritesDrawWhatTheGeneralPipelineDraws) {
         q.c = corner(place.x, bottom, shape.u0, shape.v1);
         q.d = corner(right, bottom, shape.u1, shape.v1);
         EXPECT_TRUE(RasterQuad(fast.Context(), q.a, q.b, q.c, q.d)) << place.x << ", " << place.y;
+        EXPECT_TRUE(raster.Draw(ScreenSprite{place.x, place.y, right, bottom, shape.u0, shape.v0, shape.u1, shape.v1,
+                                             PackFlatColour(colour)}))
+            << place.x << ", " << place.y;
         RasterTriangle(general.Context(), q.a, q.b, q.c);
         RasterTriangle(general.Context(), q.b, q.d, q.c);
         ++drawn;
       }
       const int at = FirstDifference(fast.Pixels(), general.Pixels());
       EXPECT_EQ(at, -1) << "first at " << at % kWidth << ", " << at / kWidth;
+      const int spriteAt = FirstDifference(sprites.Pixels(), general.Pixels());
+      EXPECT_EQ(spriteAt, -1) << "sprite raster: first at " << spriteAt % kWidth << ", " << spriteAt / kWidth;
     }
+  }
+}
+
+// The sprite raster declines what the quad walk of RasterQuad would not draw as a sprite,
+// drawing nothing; the caller then draws the two triangles.
+TEST(QuadRows, SpriteRasterDeclinesWithoutDrawing) {
+  const SpriteState state{"additive bilinear, padded", 6, true, true, kBlendSrcAlpha, kBlendOne, false, 9};
+  const float inf = INFINITY;
+  struct Case {
+    const char* name;
+    ScreenSprite sprite;
+    uint32_t cull;
+    bool generalOnly;
+  };
+  const Case cases[] = {
+      {"upside down", {10, 20, 16, 14, 0, 0, 1, 1, 0xFFFFFFFF}, kCullNone, false},
+      {"no width", {10, 10, 10, 16, 0, 0, 1, 1, 0xFFFFFFFF}, kCullNone, false},
+      {"wider than a chunk's spans", {2, 3, 66, 9, 0, 0, 1, 1, 0xFFFFFFFF}, kCullNone, false},
+      {"taller than the rows it keeps", {2, 3, 8, 70, 0, 0, 1, 1, 0xFFFFFFFF}, kCullNone, false},
+      {"an infinite corner", {2, 3, inf, 9, 0, 0, 1, 1, 0xFFFFFFFF}, kCullNone, false},
+      {"an infinite texture coordinate", {2, 3, 8, 9, 0, 0, inf, 1, 0xFFFFFFFF}, kCullNone, false},
+      {"texels past fixed point", {10, 10, 16, 16, 3000, 0, 3001, 1, 0xFFFFFFFF}, kCullNone, false},
+      {"culled", {10, 10, 16, 16, 0, 0, 1, 1, 0xFFFFFFFF}, kCullClockwise, false},
+      {"mirrored and culled", {16, 10, 10, 16, 0, 0, 1, 1, 0xFFFFFFFF}, kCullCounterClockwise, false},
+      {"every pixel through the general pipeline", {10, 10, 16, 16, 0, 0, 1, 1, 0xFFFFFFFF}, kCullNone, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpriteCanvas canvas(state), untouched(state);
+    canvas.Context().cullMode = c.cull;
+    canvas.Context().generalSpansOnly = c.generalOnly;
+    SpriteRaster raster(canvas.Context());
+    EXPECT_FALSE(raster.Draw(c.sprite));
+    EXPECT_EQ(FirstDifference(canvas.Pixels(), untouched.Pixels()), -1);
   }
 }
 

@@ -140,6 +140,34 @@ TEST_F(LevelControllerTest, NamedWindowsAreFoundBelowTheLevelScreenAndPlacedByTh
   EXPECT_FALSE(game.IsButtonShown("nosuchwindow"));
 }
 
+// However a caller or the table places a named window, it stays whole on the screen: the
+// continue button beside a hint on the right, or below one at the bottom, is moved in.
+TEST_F(LevelControllerTest, NamedWindowsAreKeptWholeOnTheScreen) {
+  TGame& game = StartLevel();
+  TWindow* screen = Game()->GetParent();
+  TWindow* button = screen->FindChild(str("ContinueTutorial"), -1);
+  ASSERT_NE(button, nullptr);
+  const int w = button->GetWidth(), h = button->GetHeight();
+  struct Case {
+    int x, y, left, top;
+  };
+  const int right = screen->GetWidth() - w, bottom = screen->GetHeight() - h;
+  // A negative value still counts back from the far edge first.
+  for (const Case& c : {Case{300, 200, 300, 200}, Case{720, 230, right, 230}, Case{730, 580, right, bottom},
+                        Case{-500, -700, 300, 0}}) {
+    game.ShowButton("ContinueTutorial", c.x, c.y);
+    EXPECT_EQ(button->GetRect().left, c.left) << c.x << "," << c.y;
+    EXPECT_EQ(button->GetRect().top, c.top) << c.x << "," << c.y;
+  }
+  // The skip button's table place, counted back from the bottom, is kept whole as well.
+  TWindow* skip = screen->FindChild(str("skiptutorial"), -1);
+  ASSERT_NE(skip, nullptr);
+  skip->SetSize(200, 56);
+  game.ShowButton("skiptutorial");
+  EXPECT_EQ(skip->GetRect().right, screen->GetWidth());
+  EXPECT_EQ(skip->GetRect().bottom, screen->GetHeight());
+}
+
 TEST_F(LevelControllerTest, TheLevelStandsStillWhileAnotherScreenLiesAboveIt) {
   TGame& game = StartLevel();
   const int32_t before = game.GetElapsed();

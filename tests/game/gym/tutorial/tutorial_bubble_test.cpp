@@ -33,6 +33,7 @@ class TutorialBubbleTest : public GymTest {
     AddAnimation("images/ui/arrows/arrows_left.xml", 1, 40, 30);
     AddAnimation("images/ui/arrows/arrows_down.xml", 1, 40, 30);
     AddAnimation("images/test/target.xml", 1, 64, 80);
+    AddAnimation("images/items/bottle3.xml", 3, 20, 40);
   }
   std::shared_ptr<TestBubble> MakeBubble(TGame* game) {
     auto bubble = std::make_shared<TestBubble>();
@@ -199,6 +200,31 @@ TEST_F(TutorialBubbleTest, AnInstructionWithinAStepKeepsTheBubbleAndTheLastEndsT
   EXPECT_FALSE(bubble->IsVisible());
 }
 
+// On a level the bubble is kept whole on the screen, wherever it is asked to stand.
+TEST_F(TutorialBubbleTest, TheBubbleStaysWholeOnTheLevelScreen) {
+  AddPicture("images/ui/common/hintbg", 300, 140);
+  TGame& game = StartLevel(1, 1);
+  auto bubble = MakeBubble(&game);
+  struct Case {
+    float x, y, expectedX, expectedY;
+  };
+  for (const Case& c : {Case{100, 100, 150, 100}, Case{KRTutorialManager::kRightX, KRTutorialManager::kRightY,
+                                                      KRTutorialManager::kRightX, KRTutorialManager::kRightY},
+                        Case{KRTutorialManager::kBottomLeftX, KRTutorialManager::kBottomLeftY,
+                             KRTutorialManager::kBottomLeftX, KRTutorialManager::kBottomLeftY},
+                        Case{790, 590, 650, 530}}) {
+    bubble->SetHintPosition(c.x, c.y);
+    EXPECT_EQ(bubble->GetHintPosition().x, c.expectedX) << c.x;
+    EXPECT_EQ(bubble->GetHintPosition().y, c.expectedY) << c.y;
+  }
+  // The first hint of a step that names no place shows at the starting place, moved in.
+  auto fresh = std::make_shared<TestBubble>();
+  fresh->SetGame(&game);
+  fresh->ShowHint(1);
+  EXPECT_EQ(fresh->GetHintPosition().x, 150);
+  EXPECT_EQ(fresh->GetHintPosition().y, 100);
+}
+
 // What the heroine holds in her two hands: item kind and state, or none (kind 0).
 struct Hand {
   int kind, state;
@@ -220,10 +246,9 @@ TEST_P(PickInStationTest, TheHandsDecideTheTextAndTheStationsToVisit) {
   ASSERT_NE(kesh, nullptr);
   auto item = [](Hand hand) -> std::shared_ptr<TRequestItem> {
     if (hand.kind == 0) return nullptr;
-    auto made = TRequestItem::Create(str("images/items/none.xml"), hand.kind, 503);
-    made->AddState(str("images/items/none.xml"));
-    made->AddState(str("images/items/none.xml"));
-    made->SetState(hand.state);
+    // Fresh and used are frames of the item's one animation, as on the gym floor.
+    auto made = TRequestItem::Create(str("images/items/bottle3.xml"), hand.kind, 503);
+    made->SetFrame(hand.state);
     return made;
   };
   kesh->SetFirstHandItem(item(c.first));

@@ -7,6 +7,7 @@
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
+#include "game/gym/showers/disaster_object.h"
 #include "game/gym/stations/stations.h"
 #include "game/gym/tutorial/tutorial_steps.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -207,6 +208,170 @@ TEST_F(TutorialPlayTest, AStepThatFindsNothingNeverHoldsEveryClickForEver) {
   EXPECT_TRUE(game.IsTutorialRunning()) << "the step still waits for its customer";
   ClickStation(game);
   EXPECT_EQ(HeroineTasks(game), 1);
+}
+
+TEST_F(TutorialPlayTest, ARestartedLevelRunsItsTutorialFromTheFirstStep) {
+  TGame& game = StartWithTutorial();
+  ReachFirstHint(game);
+  Run("ButtonContinue()");
+  Step();
+  ASSERT_EQ(Tutorial(game).GetCurrentStepIndex(), 2);
+  // The restart builds the level anew, and its tutorial with it: nothing of the first
+  // attempt's progress carries over.
+  Run("SendGameMessage( 'ui.dialog.restartlevel.title' )");
+  Step();
+  TGame* again = Game();
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again, &game);
+  for (int i = 0; i < 20 && again->GetState() == kLevelLoading; ++i) Step();
+  Step();
+  StartPlay();
+  EXPECT_TRUE(again->IsTutorialRunning());
+  EXPECT_TRUE(again->IsTutorialFilterOn());
+  EXPECT_EQ(again->GetTutorialOutcome(), -1);
+  EXPECT_EQ(Tutorial(*again).GetCurrentStepIndex(), 1);
+  EXPECT_EQ(Tutorial(*again).GetStepCount(), 3);
+  ReachFirstHint(*again);
+  EXPECT_EQ(Tutorial(*again).GetCurrentCommand(), kCmdOverview);
+}
+
+// Disaster objects other than showers: the tutorial knows them by their disaster kind.
+class TutorialDisasterTest : public TutorialPlayTest {
+ protected:
+  void SetUp() override {
+    TutorialPlayTest::SetUp();
+    AddAnimation("images/test/disaster.xml", 1, 60, 50);
+  }
+  std::shared_ptr<TDisasterObject> AddObject(TGame& game, int disasterKind, int x, int y, bool visible = true) {
+    auto object = TDisasterObject::Create(503, disasterKind);
+    object->AddState(str("images/test/disaster.xml"));
+    object->PlayLoop(0);
+    object->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    object->SetVisible(visible);
+    game.AddDisasterObject(object);
+    return object;
+  }
+  // A level whose tutorial is one instruction (and then a short pause, so that it does not
+  // end at once).
+  TGame& StartWith(const char* command, const char* param1 = "", const char* param2 = "") {
+    Run(str::Format(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 2, userRestriction = "true",
+      tutorial1 = { nbInstructions = 1, tutorialNumber = 1,
+                    instruction1 = { command = "%s", param1 = "%s", param2 = "%s" } },
+      tutorial2 = { nbInstructions = 1, tutorialNumber = 2,
+                    instruction1 = { command = "PauseShowing", param1 = "5000", param2 = "true" } } } } })lua",
+                    command, param1, param2)
+            .c_str());
+    return StartLevel(1, 1);
+  }
+};
+
+TEST_F(TutorialDisasterTest, ClickingTheTvCompletesItsStepAndOtherPressesDoNot) {
+  TGame& game = StartWith("ClickTV");
+  // A hidden TV and an air cooler whose object kind tag happens to read 2 are not the TV.
+  AddObject(game, TDisasterObject::kKindTv, 500, 100, /*visible=*/false);
+  AddObject(game, TDisasterObject::kKindAirCooler, 100, 400)->SetKind(TDisasterObject::kKindTv);
+  auto tv = AddObject(game, TDisasterObject::kKindTv, 300, 300);
+  StartPlay();
+  Step();
+  ASSERT_TRUE(Tutorial(game).IsShowing());
+  const TTutorialAsk ask = Tutorial(game).GetAsk();
+  EXPECT_EQ(ask.kind, TTutorialAsk::kPress);
+  EXPECT_EQ(ask.target, tv);
+  Click(120, 420);  // the air cooler
+  Click(520, 120);  // where the hidden TV stands
+  StepFor(200);
+  EXPECT_FALSE(Tutorial(game).IsActionDone());
+  EXPECT_EQ(Tutorial(game).GetCurrentStepIndex(), 1);
+  Click(320, 320);
+  EXPECT_TRUE(Tutorial(game).IsActionDone());
+  Step();
+  EXPECT_EQ(Tutorial(game).GetCurrentStepIndex(), 2);
+  EXPECT_FALSE(Logged("the instruction is skipped"));
+}
+
+TEST_F(TutorialDisasterTest, AClickOnADisasterIsAskedOnlyOfItsOwnKind) {
+  TGame& game = StartWith("ClickDisaster", "Paparazzi");
+  AddObject(game, TDisasterObject::kKindIceCreamMan, 100, 400);
+  auto paparazzi = AddObject(game, TDisasterObject::kKindPaparazzi, 300, 300);
+  StartPlay();
+  Step();
+  ASSERT_TRUE(Tutorial(game).IsShowing());
+  EXPECT_EQ(Tutorial(game).GetAsk().target, paparazzi);
+  Click(120, 420);
+  EXPECT_FALSE(Tutorial(game).IsActionDone());
+  Click(320, 320);
+  Step();
+  EXPECT_EQ(Tutorial(game).GetCurrentStepIndex(), 2);
+}
+
+// An instruction that waits on an object the level does not have could never end: it is
+// logged and passed over, and the tutorial goes on.
+struct MissingObjectCase {
+  const char* command;
+  const char* param1;
+  const char* param2;
+  const char* logged;
+};
+class TutorialMissingObjectTest : public TutorialDisasterTest,
+                                  public testing::WithParamInterface<MissingObjectCase> {};
+
+TEST_P(TutorialMissingObjectTest, TheInstructionIsSkippedWithALogLine) {
+  const MissingObjectCase& c = GetParam();
+  TGame& game = StartWith(c.command, c.param1, c.param2);
+  AddObject(game, TDisasterObject::kKindIceCreamMan, 100, 400);
+  StartPlay();
+  Step();
+  EXPECT_TRUE(Logged(std::string("'") + c.command + "' " + c.logged));
+  EXPECT_TRUE(Logged("the instruction is skipped"));
+  Step();
+  EXPECT_EQ(Tutorial(game).GetCurrentStepIndex(), 2);
+  EXPECT_TRUE(game.IsTutorialRunning());
+}
+
+constexpr const char* kNoObject = "has no such object in this level";
+INSTANTIATE_TEST_SUITE_P(Objects, TutorialMissingObjectTest,
+                         testing::Values(MissingObjectCase{"ClickTV", "", "", kNoObject},
+                                         MissingObjectCase{"ClickDisaster", "AirCooler", "", kNoObject},
+                                         MissingObjectCase{"IsDisaster", "Paparazzi", "", kNoObject},
+                                         MissingObjectCase{"ClickShower", "false", "4", "names no shower"},
+                                         MissingObjectCase{"ClickShower", "false", "3", "names no shower"}));
+
+// A customer found before any machine of the asked kind is allowed once, however many
+// ticks the step goes on looking for the machine.
+TEST_F(TutorialPlayTest, ACustomerWaitingForAMachineIsAllowedOnce) {
+  Run(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 1, userRestriction = "true",
+    tutorial1 = { nbInstructions = 1, tutorialNumber = 1, takeOccurence = 1,
+                  instruction1 = { command = "GoMachine", param1 = "Jogger", param2 = "rowing" } } } } })lua");
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  StepFor(3000);
+  EXPECT_FALSE(Tutorial(game).IsShowing()) << "the level has no rowing machine";
+  EXPECT_EQ(Tutorial(game).GetAllowedCustomers().size(), 1u);
+}
+
+// A step that waits for a customer while none is left would keep the level from ending.
+TEST_F(TutorialPlayTest, InstructionsAboutCustomersArePassedOverOnceAllHaveLeft) {
+  Run(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 2, userRestriction = "true",
+    tutorial1 = { nbInstructions = 2, tutorialNumber = 1,
+                  instruction1 = { command = "ClickCustomer", param1 = "Senior" },
+                  instruction2 = { command = "ShowStation", param1 = "WaterStation", param2 = "true" } },
+    tutorial2 = { nbInstructions = 1, tutorialNumber = 2,
+                  instruction1 = { command = "ReadyToPay", param1 = "Senior" } } } } })lua");
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  StepFor(1000);
+  EXPECT_EQ(Tutorial(game).GetCurrentCommand(), kCmdClickCustomer) << "customers are still to come";
+  while (!game.GetCustomers().empty()) game.RemoveCustomer(game.GetCustomers().front());
+  Step();
+  EXPECT_TRUE(Logged("'ClickCustomer' waits for a customer, and none is left"));
+  // The station does not need customers: it is shown as asked.
+  Step();
+  EXPECT_EQ(Tutorial(game).GetCurrentCommand(), kCmdShowStation);
+  EXPECT_TRUE(Tutorial(game).IsShowing());
+  Run("ButtonContinue()");
+  StepFor(200);
+  EXPECT_FALSE(game.IsTutorialRunning());
+  EXPECT_EQ(game.GetTutorialOutcome(), 0);
 }
 
 }  // namespace

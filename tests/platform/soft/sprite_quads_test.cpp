@@ -1,0 +1,203 @@
+// Sprites handed to the device as rectangles (DrawSprites) must leave exactly the pixels of
+// the indexed triangle list of their lit vertices drawn through the general pipeline,
+// whichever way the device takes: the sprite raster under a 2-D transform, the triangles
+// for sprites it declines or the clipper cuts, the indexed draw under a turning transform.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/soft/pixel_convert.h"
+#include "platform/soft/soft_device.h"
+#include "tests/platform/soft/device_fixture.h"
+
+namespace {
+
+using namespace platform;
+using soft_test::DeviceFixture;
+
+constexpr int kTargetWidth = 72, kTargetHeight = 56;
+
+enum class Transform { Pixels, PixelsMoved, QuarterTurn };
+
+enum class Shape {
+  Unscaled,     // the picture at its size
+  Inexact,      // sizes and places floats cannot hold exactly
+  Scaled,       // larger than the picture
+  Frames,       // a part of the picture each, as animation frames are
+  Mirrored,     // right before left, bottom above top: the triangles' own walk
+  Large,        // wider and taller than the sprite raster takes
+  NearPlane,    // some sprites behind the near plane
+};
+
+struct SpriteCase {
+  const char* name;
+  uint32_t srcBlend, destBlend;  // kBlendOne, kBlendZero: no blending
+  uint32_t filter;
+  Shape shape;
+  Transform transform;
+  bool viewport;  // a viewport smaller than the target
+};
+
+class SpriteQuadsTest : public DeviceFixture {
+ protected:
+  void SetUp() override { MakeTarget(kTargetWidth, kTargetHeight, pixel_formats::kA8R8G8B8); }
+
+  void FillBackground() {
+    LockedArea locked;
+    ASSERT_EQ(target_->Lock(nullptr, &locked), kDisplayOk);
+    std::mt19937 rng(9);
+    for (int y = 0; y < kTargetHeight; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+      for (int x = 0; x < kTargetWidth; ++x) row[x] = rng();
+    }
+    ASSERT_EQ(target_->Unlock(), kDisplayOk);
+  }
+
+  void UseTransform(Transform t) {
+    Matrix4 projection = Matrix4::Identity(), world = Matrix4::Identity();
+    projection.m[0][0] = 2.0f / kTargetWidth;
+    projection.m[1][1] = -2.0f / kTargetHeight;
+    projection.m[3][0] = -1.0f;
+    projection.m[3][1] = 1.0f;
+    if (t == Transform::PixelsMoved) world.m[3][0] = 0.3f, world.m[3][1] = -1.7f, world.m[3][2] = 0.1f;
+    if (t == Transform::QuarterTurn) {
+      // x' = 56 - y, y' = x: a quarter turn about the target's middle, rows become columns.
+      world.m[0][0] = 0, world.m[0][1] = 1, world.m[1][0] = -1, world.m[1][1] = 0, world.m[3][0] = 56;
+    }
+    device_->SetTransform(TransformKind::World, world);
+    device_->SetTransform(TransformKind::Projection, projection);
+  }
+
+  static std::vector<SpriteQuad> MakeSprites(const SpriteCase& c, int textureSide) {
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> across(-10.0f, kTargetWidth + 4.0f), down(-10.0f, kTargetHeight + 4.0f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float subPixel[] = {0.0f, 0.25f, 0.5f, 0.75f, 0.999f};
+    std::vector<SpriteQuad> sprites;
+    for (int i = 0; i < 120; ++i) {
+      // The first sprites on the sub-pixel grid, the rest anywhere, the edges included.
+      const float x = i < 25 ? 6.0f + 12.0f * (i % 5) + subPixel[i % 5] : across(rng);
+      const float y = i < 25 ? 4.0f + 10.0f * (i / 5) + subPixel[i / 5] : down(rng);
+      float width = static_cast<float>(textureSide), height = width;
+      if (c.shape == Shape::Scaled) width *= 1.7f, height *= 2.3f;
+      if (c.shape == Shape::Large) width = 63.5f + 4 * unit(rng), height = 66;
+      float x0 = x, y0 = y, x1 = x + width, y1 = y + height;
+      if (c.shape == Shape::Inexact) {
+        x0 = (x0 + 700.1f) - 700.1f, x1 = (x1 + 700.1f) - 700.1f;
+        y0 = (y0 + 500.3f) - 500.3f, y1 = (y1 + 500.3f) - 500.3f;
+      }
+      if (c.shape == Shape::Mirrored && i % 2 == 0) std::swap(x0, x1);
+      if (c.shape == Shape::Mirrored && i % 3 == 0) std::swap(y0, y1);
+      float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+      if (c.shape == Shape::Frames) {
+        u0 = 0.25f * static_cast<float>(i % 4), u1 = u0 + 0.25f;
+        v0 = 0.5f * static_cast<float>(i % 2), v1 = v0 + 0.5f;
+      }
+      const float z = c.shape == Shape::NearPlane && i % 4 == 1 ? -0.2f : 0.5f;
+      const uint32_t colour = (static_cast<uint32_t>(unit(rng) * 255) << 24) | (rng() & 0x00FFFFFF);
+      sprites.push_back(SpriteQuad{x0, y0, x1, y1, z, colour, 0xFFFFFFFF, u0, v0, u1, v1});
+    }
+    return sprites;
+  }
+
+  // The sprites as sprites with every fast path on, or as their indexed triangle list
+  // with every pixel through the general pipeline.
+  FrameImage Draw(const std::vector<SpriteQuad>& sprites, bool asSprites) {
+    FillBackground();
+    static_cast<soft::SoftDevice&>(*device_).UseGeneralSpansOnly(!asSprites);
+    Device3D& device = *device_;
+    if (asSprites) {
+      // In two calls, as the renderer's batches go.
+      EXPECT_EQ(device.DrawSprites(sprites.data(), 50), kDisplayOk);
+      EXPECT_EQ(device.DrawSprites(sprites.data() + 50, static_cast<uint32_t>(sprites.size()) - 50), kDisplayOk);
+    } else {
+      std::vector<LitVertex> vertices(sprites.size() * 4);
+      std::vector<uint16_t> indices(sprites.size() * 6);
+      SpriteVertices(sprites.data(), static_cast<uint32_t>(sprites.size()), vertices.data(), indices.data());
+      EXPECT_EQ(device.DrawIndexedPrimitive(kPrimitiveTriangleList, kVertexFormatLit, vertices.data(),
+                                            static_cast<uint32_t>(vertices.size()), indices.data(),
+                                            static_cast<uint32_t>(indices.size())),
+                kDisplayOk);
+    }
+    return Target();
+  }
+};
+
+TEST_F(SpriteQuadsTest, SpritesDrawWhatTheirTrianglesDraw) {
+  const uint32_t kLinear = kTextureFilterLinear, kPoint = kTextureFilterPoint;
+  const SpriteCase cases[] = {
+      {"additive linear", kBlendSrcAlpha, kBlendOne, kLinear, Shape::Unscaled, Transform::Pixels, false},
+      {"additive linear inexact", kBlendSrcAlpha, kBlendOne, kLinear, Shape::Inexact, Transform::Pixels, false},
+      {"additive linear moved, in a viewport", kBlendSrcAlpha, kBlendOne, kLinear, Shape::Inexact,
+       Transform::PixelsMoved, true},
+      {"additive point scaled", kBlendSrcAlpha, kBlendOne, kPoint, Shape::Scaled, Transform::Pixels, false},
+      {"alpha linear frames", kBlendSrcAlpha, kBlendInvSrcAlpha, kLinear, Shape::Frames, Transform::Pixels, false},
+      {"alpha point mirrored", kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, Shape::Mirrored, Transform::Pixels, false},
+      {"additive linear mirrored", kBlendSrcAlpha, kBlendOne, kLinear, Shape::Mirrored, Transform::Pixels, true},
+      {"subtractive linear large", kBlendZero, kBlendInvSrcColor, kLinear, Shape::Large, Transform::Pixels, false},
+      {"multiply linear", kBlendZero, kBlendSrcColor, kLinear, Shape::Unscaled, Transform::Pixels, false},
+      {"opaque point", kBlendOne, kBlendZero, kPoint, Shape::Unscaled, Transform::Pixels, false},
+      {"additive linear cut by the near plane", kBlendSrcAlpha, kBlendOne, kLinear, Shape::NearPlane,
+       Transform::Pixels, false},
+      {"additive linear turned a quarter", kBlendSrcAlpha, kBlendOne, kLinear, Shape::Inexact,
+       Transform::QuarterTurn, false},
+      {"alpha point turned a quarter", kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, Shape::Scaled,
+       Transform::QuarterTurn, true},
+  };
+  for (const SpriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    constexpr int kSide = 6;
+    auto texture = MakeTexture(kSide, kSide, [](int x, int y) {
+      const uint32_t alpha = static_cast<uint32_t>((x + y * kSide) * 255 / (kSide * kSide - 1));
+      return alpha << 24 | static_cast<uint32_t>(x * 40 + 15) << 16 | static_cast<uint32_t>(y * 37 + 20) << 8 |
+             static_cast<uint32_t>((x ^ y) * 29 + 7);
+    });
+    ASSERT_NE(texture, nullptr);
+    device_->SetTexture(0, texture);
+    const bool blend = !(c.srcBlend == kBlendOne && c.destBlend == kBlendZero);
+    device_->SetRenderState(RenderState::AlphaBlendEnable, blend ? 1 : 0);
+    device_->SetRenderState(RenderState::SrcBlend, c.srcBlend);
+    device_->SetRenderState(RenderState::DestBlend, c.destBlend);
+    device_->SetRenderState(RenderState::AlphaTestEnable, 1);
+    device_->SetRenderState(RenderState::AlphaFunc, kCompareGreaterEqual);
+    device_->SetRenderState(RenderState::AlphaRef, 1);
+    device_->SetRenderState(RenderState::Lighting, 0);
+    SetFilter(c.filter);
+    UseTransform(c.transform);
+    const Viewport full{0, 0, kTargetWidth, kTargetHeight, 0, 1};
+    ASSERT_EQ(device_->SetViewport(c.viewport ? Viewport{5, 3, 51, 41, 0, 1} : full), kDisplayOk);
+
+    const std::vector<SpriteQuad> sprites = MakeSprites(c, kSide);
+    const FrameImage general = Draw(sprites, false);
+    const FrameImage fast = Draw(sprites, true);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < general.height; ++y) {
+      for (int x = 0; x < general.width; ++x) {
+        if (general.At(x, y) != fast.At(x, y) && differing++ == 0) firstX = x, firstY = y;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "first at " << firstX << ", " << firstY;
+    // Something was drawn at all: the picture is not the background.
+    const FrameImage background = (FillBackground(), Target());
+    int changed = 0;
+    for (int y = 0; y < general.height; ++y)
+      for (int x = 0; x < general.width; ++x) changed += general.At(x, y) != background.At(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 100);
+    ASSERT_EQ(device_->SetViewport(full), kDisplayOk);
+  }
+}
+
+// The device's answers for sprites are those of its draws: bad arguments, no scene, and a
+// surface that is lost.
+TEST_F(SpriteQuadsTest, SpritesAnswerAsDrawsDo) {
+  const SpriteQuad sprite{2, 2, 8, 8, 0.5f, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 1, 1};
+  EXPECT_EQ(device_->DrawSprites(nullptr, 1), kDisplayInvalidArgument);
+  EXPECT_EQ(device_->DrawSprites(nullptr, 0), kDisplayOk);
+  EXPECT_EQ(device_->DrawSprites(&sprite, 1), kDisplayOk);
+  ASSERT_EQ(device_->EndScene(), kDisplayOk);
+  EXPECT_EQ(device_->DrawSprites(&sprite, 1), kDisplaySceneNotInScene);
+  ASSERT_EQ(device_->BeginScene(), kDisplayOk);
+}
+
+}  // namespace
