@@ -122,17 +122,18 @@ void TPlatformImpl::GetEvent(TEvent& event) {
 
   platform::Message message;
   if (ws.PeekMessage(message, platform::PeekFilter::Any)) {
+    if (message.message == msg::MouseMove) {
+      // The window procedure tells the display where a move went; the event is made after
+      // that, so that it carries this move's position and not the one before it (the last
+      // move of a drag would otherwise never arrive).
+      ws.TranslateMessage(message);
+      ws.DispatchMessage(message);
+      translator_.Translate(message, event);
+      return;
+    }
     if (translator_.Translate(message, event)) {
       ws.TranslateMessage(message);
       ws.DispatchMessage(message);
-      // The window procedure moves the pointer: the move goes where the pointer went, not
-      // where it was. A move read before would lag one message behind, and a jump followed
-      // at once by a press would leave the press to the button under the old place.
-      if (event.type == kEventMouseMove) {
-        const TPointerPosition at = PointerPosition();
-        event.x = at.x;
-        event.y = at.y;
-      }
     }
     return;
   }

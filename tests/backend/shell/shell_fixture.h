@@ -66,7 +66,7 @@ class FakeDisplay : public TShellDisplay {
     // The pointer thread's call: it must not read what the test thread changes.
     if (x == -1) return pointerKnown ? TPointerPosition{1, 1} : TPointerPosition{};
     lastUpdate = {x, y};
-    if (followsUpdates) position = TPointerPosition{x / 2, y / 2};
+    if (followsMoves) position = TPointerPosition{x / 2, y / 2};
     return TPointerPosition{x / 2, y / 2};
   }
   void RefreshPointer() override { ++pointerRefreshes; }
@@ -89,8 +89,7 @@ class FakeDisplay : public TShellDisplay {
 
   std::atomic<bool> pointerKnown{true};
   TPointerPosition lastUpdate;  // the last position the main thread gave
-  // Whether a position the main thread gives becomes the pointer's (as a real display's does).
-  bool followsUpdates = false;
+  bool followsMoves = false;  // the main thread's moves become the position, as a real display's do
 };
 
 class FakeSound : public TSoundManagerInterface {
