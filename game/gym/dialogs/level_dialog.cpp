@@ -210,13 +210,13 @@ void TLevelDialog::ShowMode(int mode) {
     if (resultSubtitle_) resultSubtitle_->SetString(Text("winsubtitle"));
     mainText_->SetString(texts_[1]);
     popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
-    Attach(continueButton_, kResultButtonLeft, kResultButtonTop);
+    Attach(continueButton_, 335, 380);
   } else {
     if (resultTitle_) resultTitle_->SetString(Text("losetitle"));
     if (resultSubtitle_) resultSubtitle_->SetString(Text("losesubtitle"));
     mainText_->SetString(texts_[2]);
     popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
-    Attach(restartButton_, kResultButtonLeft, static_cast<int>(slideY_) + kResultButtonTop);
+    Attach(restartButton_, 430, static_cast<int>(slideY_) + 422);
   }
   backdrop_->SetTexture(GetGameTexture(kResultBackground));
   backdrop_->GetSpec().alpha = 0.5f;
@@ -366,8 +366,8 @@ void TLevelDialog::Layout() {
   }
   Place(servedCount_, figureX[0] + 25, y - 30 + 115);
   Place(lostCount_, figureX[1] + 25, y - 30 + 115);
-  if (restartButton_) restartButton_->SetPosition(kResultButtonLeft, iy + kResultButtonTop);
-  if (continueButton_) continueButton_->SetPosition(kResultButtonLeft, iy + kResultButtonTop);
+  if (restartButton_) restartButton_->SetPosition(430, iy + 422);
+  if (continueButton_) continueButton_->SetPosition(335, iy + 380);
 }
 
 void TLevelDialog::DropBackground() { backdrop_->SetTexture(nullptr); }

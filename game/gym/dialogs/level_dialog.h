@@ -32,10 +32,6 @@ class TLevelDialog : public TWindow {
   static constexpr float kSlideStart = 1000.0f;
   // The result card's title lines, centred on the screen.
   static constexpr int kResultLineWidth = 600;
-  // The result cards' button (continue, or try again) stands centred below the score
-  // column and the figures' labels, clear of both.
-  static constexpr int kResultButtonLeft = 310;
-  static constexpr int kResultButtonTop = 448;
   static constexpr const char* kFont = "fonts/rounded_sans.mvec";
   static constexpr const char* kResultBackground = "assets/images/backgrounds/bgpopup01";
   static constexpr const char* kPopupFrame = "assets/images/ui/common/popup_intro";

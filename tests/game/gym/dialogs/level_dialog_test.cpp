@@ -37,7 +37,7 @@ TEST_F(LevelDialogTest, ItSlidesInOverOneSecondAndThenStays) {
   dialog->Animate(400);
   EXPECT_EQ(dialog->GetSlideOffset(), 0);
   // The continue button follows the slide to its place.
-  EXPECT_EQ(dialog->GetContinueButton()->GetRect().top, TLevelDialog::kResultButtonTop);
+  EXPECT_EQ(dialog->GetContinueButton()->GetRect().top, 380);
 }
 
 TEST_F(LevelDialogTest, ThePassGoalIsShownAndComparedInHundreds) {
