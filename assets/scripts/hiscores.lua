@@ -8,10 +8,10 @@ local kRowColor = Color( 250, 240, 220 )
 local kNoteColor = Color( 255, 220, 120 )
 local kSmallButton = { "images/ui/buttons/but61", "images/ui/buttons/but62", "images/ui/buttons/but63" }
 
--- A 90 x 28 button with a short caption (a string-table label); the window hears its
--- press by name.
+-- A 90 x 28 button (the 130 x 42 dialog button shown at 0.69) with a short caption (a
+-- string-table label); the window hears its press by name.
 local function SmallButton( name, label, x, y )
-  return Button { name = name, x = x, y = y, w = 90, h = 28, graphics = kSmallButton, scale = 0.5,
+  return Button { name = name, x = x, y = y, w = 90, h = 28, graphics = kSmallButton, scale = 0.69,
                   Text { name = "label", x = 0, y = 0, w = 90, h = 28, label = label,
                          font = { kCaptionFont, 20, Color( 255, 255, 255 ) }, flags = kPushButtonAlignment } }
 end
@@ -23,7 +23,8 @@ end
 
 local window = { name = "hiscores", x = 0, y = 0, w = 800, h = 600,
   Bitmap { name = "background", x = 0, y = 0, image = "images/backgrounds/options" },
-  Caption( "title", "hiscores_title", 0, 20, 800, 50, 40 ),
+  -- Below the string of lights along the top of the drawing.
+  Caption( "title", "hiscores_title", 0, 36, 800, 42, 36 ),
   SmallButton( "gamemodeleft", "hiscores_previous", 220, 78 ),
   Caption( "gamemode", "", 320, 78, 160, 28, 22 ),
   SmallButton( "gamemoderight", "hiscores_next", 490, 78 ),

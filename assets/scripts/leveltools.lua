@@ -23,9 +23,10 @@ kKeshOnly = { Objects = { Kesh = "Kesh" } }
 
 local kButtonFont = "fonts/rounded_sans.mvec"
 
--- A game button with a caption; the level window moves and shows the named ones itself.
-local function LevelButton( name, label, x, y, faces, mask, command )
-  return KRButton { name = name, x = x, y = y, w = 180, h = 56, label = label,
+-- A game button with a caption, the size of the dialog buttons' pictures (130 x 42) unless a
+-- size is given; the level window moves and shows the named ones itself.
+local function LevelButton( name, label, x, y, faces, mask, command, w, h )
+  return KRButton { name = name, x = x, y = y, w = w or 130, h = h or 42, label = label,
                     graphics = faces, command = command,
                     buttonAttribut = { policeSize = 18, font = kButtonFont, color = Color( 255, 255, 255 ),
                                        mask = mask } }
@@ -33,6 +34,8 @@ end
 
 local kOrangeFaces = { "images/ui/buttons/but61", "images/ui/buttons/but62", "images/ui/buttons/but63" }
 local kGreenFaces = { "images/ui/buttons/but74", "images/ui/buttons/but75", "images/ui/buttons/but76" }
+-- The Menu button sits in the HUD bar, right of the cash slot.
+local kHudMenuFaces = { "images/ui/buttons/hudmenu", "images/ui/buttons/hudmenu_down", "images/ui/buttons/hudmenu_over" }
 
 -- The level screen: the gym floor, the level window over it, and the buttons the level
 -- window shows when they are needed (the menu during play, the tutorial's skip and
@@ -42,8 +45,8 @@ function BuildLevelScreen()
     name = "LevelDialogGenerator",
     Bitmap { name = "gymfloor", x = 0, y = 0, image = "images/backgrounds/themes/gym/gym" },
     GameWindow { name = "GameWindow", x = 0, y = 0, w = 800, h = 600 },
-    LevelButton( "menu", "ingame.menu", 0, 530, kOrangeFaces, "images/ui/buttons/xl_mask",
-                 function() SendGameMessage( "ui.game.pause" ) end ),
+    LevelButton( "menu", "ingame.menu", 478, 530, kHudMenuFaces, "images/ui/buttons/hudmenu_mask",
+                 function() SendGameMessage( "ui.game.pause" ) end, 136, 44 ),
     LevelButton( "skiptutorial", "tutorial.skip", 640, 560, kOrangeFaces, "images/ui/buttons/xl_mask",
                  function() SkipTutorial() end ),
     LevelButton( "ContinueTutorial", "tutorial.continue", 0, 0, kGreenFaces, "images/ui/buttons/green_xl_mask",

@@ -6,12 +6,12 @@ MakeDialog {
     Caption( "title", "options_title", 0, 40, 800, 70, 44, Color( 250, 240, 220 ) ),
     Caption( "sfxlabel", "options_effects", 150, 170, 200, 30, 22, Color( 250, 240, 220 ), kHAlignRight + kVAlignCenter ),
     Slider { name = "sfxlevelslider", x = 370, y = 175, w = 280, h = 20,
-             railtop = "images/ui/common/gauge03", railmid = "images/ui/common/gauge03",
-             railbot = "images/ui/common/gauge03", sliderimage = "images/ui/buttons/levelendsquare01", scale = 0.4 },
+             railtop = "images/ui/common/slider_top", railmid = "images/ui/common/slider_mid",
+             railbot = "images/ui/common/slider_bottom", sliderimage = "images/ui/buttons/sliderknob", scale = 0.4 },
     Caption( "musiclabel", "options_music", 150, 230, 200, 30, 22, Color( 250, 240, 220 ), kHAlignRight + kVAlignCenter ),
     Slider { name = "musiclevelslider", x = 370, y = 235, w = 280, h = 20,
-             railtop = "images/ui/common/gauge04", railmid = "images/ui/common/gauge04",
-             railbot = "images/ui/common/gauge04", sliderimage = "images/ui/buttons/levelendsquare01", scale = 0.4 },
+             railtop = "images/ui/common/slider_top", railmid = "images/ui/common/slider_mid",
+             railbot = "images/ui/common/slider_bottom", sliderimage = "images/ui/buttons/sliderknob", scale = 0.4 },
     ToggleButton( "mutebox", "options_mute", 170, 300, function() ToggleSoundMute() end ),
     ToggleButton( "fullscreen", "options_fullscreen", 410, 300, function()
       if not ToggleFullScreen() then

@@ -122,6 +122,15 @@ void TPlatformImpl::GetEvent(TEvent& event) {
 
   platform::Message message;
   if (ws.PeekMessage(message, platform::PeekFilter::Any)) {
+    if (message.message == msg::MouseMove) {
+      // The window procedure tells the display where a move went; the event is made after
+      // that, so that it carries this move's position and not the one before it (the last
+      // move of a drag would otherwise never arrive).
+      ws.TranslateMessage(message);
+      ws.DispatchMessage(message);
+      translator_.Translate(message, event);
+      return;
+    }
     if (translator_.Translate(message, event)) {
       ws.TranslateMessage(message);
       ws.DispatchMessage(message);

@@ -12,7 +12,6 @@
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/heroine/brellum_kesh.h"
-#include <algorithm>
 
 #include "game/gym/level/game.h"
 #include "game/gym/level/level_support.h"
@@ -38,7 +37,7 @@ struct TButtonPlace {
 // Where ShowButton puts the named windows; a negative value counts back from the parent's
 // far edge.
 constexpr TButtonPlace kButtonPlaces[] = {
-    {"menu", 0, 530, false},          {"skiptutorial", 640, -40, false}, {"BuyUpgrade", 45, 157, true},
+    {"menu", 478, 530, false},        {"skiptutorial", 640, -40, false}, {"BuyUpgrade", 45, 157, true},
     {"CancelUpgrade", 170, 157, true}, {"EndUpgradeMode", 670, 530, false}, {"DecorButton", 5, 530, false},
     {"ContinueTutorial", 0, 0, true}, {"ContinueTutorialtx", 0, 0, true}, {"upgrade", 535, 510, false},
 };

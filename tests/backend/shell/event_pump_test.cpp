@@ -297,6 +297,28 @@ TEST_P(MouseTable, MessageGivesItsEventAtTheDisplaysPointerPosition) {
   }
 }
 
+// The display learns a move from the window procedure; the move's event must be made after
+// that, or every move would carry the position of the one before it.
+TEST_F(EventPumpTest, MoveEventCarriesThePositionOfThatMove) {
+  MakeRecord("", true);
+  display_.followsMoves = true;
+  display_.position = {33, 44};
+  const auto movesAfter = [&](int x, int y) {
+    ws_.InjectInput(window_, msg::MouseMove, 0, platform::MakeParam(x, y));
+    std::vector<TEvent> moves;
+    for (const TEvent& event : Drain())
+      if (event.type == kEventMouseMove) moves.push_back(event);
+    return moves;
+  };
+  // The fake display halves what the window procedure gives it.
+  for (const auto& [x, y] : {std::pair{300, 200}, std::pair{100, 60}}) {
+    const std::vector<TEvent> moves = movesAfter(x, y);
+    ASSERT_EQ(moves.size(), 1u) << x << "," << y;
+    EXPECT_EQ(moves[0].x, x / 2);
+    EXPECT_EQ(moves[0].y, y / 2);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EventPump, MouseTable,
     ::testing::Values(

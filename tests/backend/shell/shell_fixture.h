@@ -66,6 +66,7 @@ class FakeDisplay : public TShellDisplay {
     // The pointer thread's call: it must not read what the test thread changes.
     if (x == -1) return pointerKnown ? TPointerPosition{1, 1} : TPointerPosition{};
     lastUpdate = {x, y};
+    if (followsMoves) position = TPointerPosition{x / 2, y / 2};
     return TPointerPosition{x / 2, y / 2};
   }
   void RefreshPointer() override { ++pointerRefreshes; }
@@ -88,6 +89,7 @@ class FakeDisplay : public TShellDisplay {
 
   std::atomic<bool> pointerKnown{true};
   TPointerPosition lastUpdate;  // the last position the main thread gave
+  bool followsMoves = false;  // the main thread's moves become the position, as a real display's do
 };
 
 class FakeSound : public TSoundManagerInterface {
