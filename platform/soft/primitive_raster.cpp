@@ -581,7 +581,6 @@ bool SpriteRaster::Draw(const ScreenSprite& s) {
   // BoundSpans::Locate's arithmetic, then stepped by the binding's step. The triangle pair
   // starts its second half afresh at the diagonal, so a pixel right of it may read a
   // coordinate a few 1/65536ths of a texel away (a filter weight one 1/256th off at most).
-  // v is worked out for each row exactly as the triangles do.
   const BoundSpans::Axis& axisU = spans_.u_;
   const BoundSpans::Axis& axisV = spans_.v_;
   if (!std::isfinite(axisU.texelStep) || !std::isfinite(axisV.step)) return false;
@@ -592,14 +591,26 @@ bool SpriteRaster::Draw(const ScreenSprite& s) {
   if (!(std::fabs(cu) < kFixedTexelLimit && std::fabs(cuEnd) < kFixedTexelLimit)) return false;
   const int32_t u = static_cast<int32_t>(std::lrint(cu * 65536.0f));
 
-  const double dtY = shape_.dtY;
+  // v likewise: found at the first row as the triangles find it, then stepped a row at a
+  // time in 32.32 fixed point, which keeps each row within a 1/65536th of a texel of the
+  // value the triangles work out for it.
+  auto rowV = [&](int y) {
+    const float t = shape_.dtY != 0.0 ? static_cast<float>(s.v0 + shape_.dtY * (y - static_cast<double>(s.top))) : s.v0;
+    return t * axisV.size - axisV.bias;
+  };
+  const float cvFirst = rowV(yStart), cvLast = rowV(yEnd - 1);
+  if (!(std::fabs(cvFirst) < kFixedTexelLimit && std::fabs(cvLast) < kFixedTexelLimit)) return false;
+  // With both ends inside the fixed-point range, so is every row and the step between two.
+  constexpr double kFine = 4294967296.0;  // 2^32
+  const double rowStep = yEnd - yStart > 1 ? shape_.dtY * axisV.size * kFine : 0.0;
+  const uint64_t stepV = static_cast<uint64_t>(std::llrint(rowStep));
+  // The first row's 16.16 value, with the 16 finer bits at their middle so that dropping
+  // them rounds to nearest.
+  uint64_t v = (static_cast<uint64_t>(static_cast<int64_t>(std::lrint(cvFirst * 65536.0f))) << 16) + 0x8000;
   RowRun runs[kMaxRows];
   int count = 0;
-  for (int y = yStart; y < yEnd; ++y) {
-    const float t = dtY != 0.0 ? static_cast<float>(s.v0 + dtY * (y - static_cast<double>(s.top))) : s.v0;
-    const float cv = t * axisV.size - axisV.bias;
-    if (!(std::fabs(cv) < kFixedTexelLimit)) return false;
-    runs[count++] = RowRun{y, xs, xe, u, static_cast<int32_t>(std::lrint(cv * 65536.0f))};
+  for (int y = yStart; y < yEnd; ++y, v += stepV) {
+    runs[count++] = RowRun{y, xs, xe, u, static_cast<int32_t>(static_cast<uint32_t>(v >> 16))};
   }
   spans_.DrawRuns(runs, count);
   return true;

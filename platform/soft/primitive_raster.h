@@ -57,10 +57,10 @@ struct ScreenSprite {
 // Draws sprites one after another under one context. A sprite covers the pixels its two
 // triangles a-b-c and b-d-c would (those whose centres lie inside it, by the top-left rule),
 // and each row is one run: texture coordinates are affine over the whole rectangle, so u is
-// found once a sprite and v once a row, where the triangle pair starts each half of a row
-// afresh. Texel coordinates right of the diagonal can then differ from the pair's by a few
-// 1/65536ths of a texel: a bilinear weight 1/256th apart, a nearest texel apart only where a
-// coordinate lies on a texel boundary. What sprites of one size and texture span share (the
+// found at the first column and v at the first row, then both step in fixed point, where the
+// triangle pair works out each row, and each half of a row, afresh. Texel coordinates can
+// then differ from the pair's by a few 1/65536ths of a texel: a bilinear weight 1/256th
+// apart, a nearest texel apart only where a pixel's centre lies on a texel boundary. What sprites of one size and texture span share (the
 // texture planes, the bound spans) is worked out once for a run of them.
 class SpriteRaster {
  public:

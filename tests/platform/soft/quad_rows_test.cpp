@@ -283,19 +283,24 @@ struct SpriteShape {
   float widthNudge;  // added to the right edge: a width floats cannot hold exactly
 };
 
-// Marks the pixels of the sprite from (left, top) to (right, bottom), u0 to u1 across,
-// whose centres lie on a boundary between texels of a picture `side` texels wide: point
-// sampled, either texel is right there (see sprite_pixels.h).
-void MarkTexelBoundaries(float left, float top, float right, float bottom, float u0, float u1, int side,
-                         std::vector<bool>* marks) {
+// Marks the pixels of the sprite from (left, top) to (right, bottom), (u0, v0) to (u1, v1)
+// across its picture of `side` x `side` texels, whose centres lie on a boundary between
+// texels: point sampled, either texel is right there (see sprite_pixels.h).
+void MarkTexelBoundaries(float left, float top, float right, float bottom, float u0, float v0, float u1, float v1,
+                         int side, std::vector<bool>* marks) {
+  auto onBoundary = [side](double start, double end, double at, double from, double to) {
+    const double texel = (start + (at - from) * (end - start) / (to - from)) * side;
+    return std::fabs(texel - std::nearbyint(texel)) < 1e-3;
+  };
   const int x0 = std::max(SpriteCanvas::kViewLeft, static_cast<int>(std::ceil(std::min(left, right))));
   const int x1 = std::min(SpriteCanvas::kViewRight, static_cast<int>(std::ceil(std::max(left, right))));
   const int y0 = std::max(SpriteCanvas::kViewTop, static_cast<int>(std::ceil(top)));
   const int y1 = std::min(SpriteCanvas::kViewBottom, static_cast<int>(std::ceil(bottom)));
-  for (int x = x0; x < x1; ++x) {
-    const double texel = (u0 + (x - static_cast<double>(left)) * (u1 - u0) / (static_cast<double>(right) - left)) * side;
-    if (std::fabs(texel - std::nearbyint(texel)) > 1e-3) continue;
-    for (int y = y0; y < y1; ++y) (*marks)[static_cast<size_t>(y) * kWidth + x] = true;
+  for (int y = y0; y < y1; ++y) {
+    const bool row = onBoundary(v0, v1, y, top, bottom);
+    for (int x = x0; x < x1; ++x) {
+      if (row || onBoundary(u0, u1, x, left, right)) (*marks)[static_cast<size_t>(y) * kWidth + x] = true;
+    }
   }
 }
 
@@ -376,7 +381,8 @@ TEST(QuadRows, SpritesDrawWhatTheGeneralPipelineDraws) {
             << place.x << ", " << place.y;
         RasterTriangle(general.Context(), q.a, q.b, q.c);
         RasterTriangle(general.Context(), q.b, q.d, q.c);
-        MarkTexelBoundaries(place.x, place.y, right, bottom, shape.u0, shape.u1, state.textureSide, &onTexelBoundary);
+        MarkTexelBoundaries(place.x, place.y, right, bottom, shape.u0, shape.v0, shape.u1, shape.v1, state.textureSide,
+                            &onTexelBoundary);
         ++drawn;
       }
       const int at = FirstDifference(fast.Pixels(), general.Pixels());
