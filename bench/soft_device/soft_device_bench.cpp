@@ -229,19 +229,20 @@ int main() {
   std::printf("frame: 800x600 opaque background + %d bilinear, modulated, alpha-blended %dx%d quads at\n"
               "fractional positions, one core; million blended pixels per second over the frame's time\n",
               kQuads, kQuadSize, kQuadSize);
-  std::printf("  soft device            : %6.2f ms/frame  %7.1f Mpx/s  (goal >= 150)  [checksum %08x]\n", soft * 1e3,
+  std::printf("  soft device            : %6.2f ms/frame  %7.1f Mpx/s  (goal >= 300)  [checksum %08x]\n", soft * 1e3,
               kBlendedPixels / soft / 1e6, checksum);
   if (sdl > 0) {
     std::printf("  SDL2 software renderer : %6.2f ms/frame  %7.1f Mpx/s\n", sdl * 1e3, kBlendedPixels / sdl / 1e6);
     std::printf("  soft device / SDL2     : %.2fx\n", sdl / soft);
   }
-  std::printf("the same quads stretched to %.0fx%.0f (general bilinear path):\n", kScaled, kScaled);
+  std::printf("the same quads stretched to %.0fx%.0f (each pixel blends its texels with weights of its own):\n", kScaled,
+              kScaled);
   std::printf("  soft device            : %6.2f ms/frame  %7.1f Mpx/s  [checksum %08x]\n", softScaled * 1e3,
               scaledPixels / softScaled / 1e6, scaledChecksum);
   if (sdlScaled > 0) {
     std::printf("  SDL2 software renderer : %6.2f ms/frame  %7.1f Mpx/s\n", sdlScaled * 1e3,
                 scaledPixels / sdlScaled / 1e6);
-    std::printf("  soft device / SDL2     : %.2fx\n", sdlScaled / softScaled);
+    std::printf("  soft device / SDL2     : %.2fx  (goal >= 2x)\n", sdlScaled / softScaled);
   }
   return 0;
 }

@@ -113,22 +113,50 @@ inline void CopyRowTexels(const uint32_t* r0, int from, int to, __m128i alphaOr,
   }
 }
 
+// One texture row's texels for pixels [from, to), pixel i reading column i, their alpha
+// byte replaced by `alphaOr`'s.
+inline void CopyRowWithAlpha(const uint32_t* r0, int from, int to, uint32_t alphaOr, uint32_t* out) {
+  const __m128i keep = _mm_set1_epi32(0x00FFFFFF), put = _mm_set1_epi32(static_cast<int>(alphaOr));
+  int i = from;
+  for (; i + 4 <= to; i += 4) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_and_si128(t, keep), put));
+  }
+  for (; i < to; ++i) out[i] = (r0[i] & 0x00FFFFFFu) | alphaOr;
+}
+
 // Two texture rows blended for pixels [from, to), pixel i reading columns i and i + 1:
 // `down` mixes the rows, `across` the columns.
 template <class Down, class Across, class Finish>
 inline void BlendRowTexels(const uint32_t* r0, const uint32_t* r1, int from, int to, Down& down, Across& across,
                            Finish& finish, uint32_t* out) {
   const __m128i zero = _mm_setzero_si128();
+  // Columns i..i + 3 blended down, two to a register; each block's first column also
+  // serves as the column after the block before it.
+  __m128i c01, c23;
+  auto blockDown = [&](int at, __m128i* low, __m128i* high) {
+    const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + at));
+    const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + at));
+    *low = down(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero));
+    *high = down(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero));
+  };
   int i = from;
+  if (i + 4 <= to) blockDown(i, &c01, &c23);
   for (; i + 4 <= to; i += 4) {
-    __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
-    __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
-    __m128i c01 = down(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(t1, zero));
-    __m128i c23 = down(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(t1, zero));
-    __m128i c4 = down(Widen(r0[i + 4], 0), Widen(r1[i + 4], 0));
+    // Column i + 4: from the next block when there is one (its columns are all read),
+    // else on its own.
+    __m128i c45, c67, c4;
+    const bool more = i + 8 <= to;
+    if (more) {
+      blockDown(i + 4, &c45, &c67);
+      c4 = c45;
+    } else {
+      c4 = down(Widen(r0[i + 4], 0), Widen(r1[i + 4], 0));
+    }
     __m128i c12 = _mm_or_si128(_mm_srli_si128(c01, 8), _mm_slli_si128(c23, 8));
     __m128i c34 = _mm_or_si128(_mm_srli_si128(c23, 8), _mm_slli_si128(c4, 8));
     finish.Four(across(c01, c12), across(c23, c34), out + i);
+    if (more) c01 = c45, c23 = c67;
   }
   for (; i < to; i += 2) {
     const int pair = std::min(2, to - i);
@@ -202,10 +230,11 @@ struct Sse2Finisher {
     if constexpr (Blend == FastBlend::None) {
       return src;
     } else if constexpr (Blend == FastBlend::SourceAlpha) {
+      // The sum stays below 65536, where Mul255x8's high multiply rounds as the general blend.
       __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
       __m128i t = _mm_add_epi16(
           _mm_add_epi16(_mm_mullo_epi16(src, alpha), _mm_mullo_epi16(dst, _mm_sub_epi16(full, alpha))), round);
-      return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+      return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
     } else if constexpr (Blend == FastBlend::Add) {
       __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
       return _mm_add_epi16(Mul255x8(src, alpha), dst);
@@ -267,6 +296,128 @@ Sse2Finisher<AlphaFromFactor, Blend> MakeFinisher(const PixelPipeline& p, const 
   return MakeFinisher<AlphaFromFactor, Blend>(p, PackFlatColour(a.color));
 }
 
+// Most texel columns one stretched row may blend down in advance; rows reading more (a
+// picture shrunk to under half its width) sample pixel by pixel instead.
+constexpr int kStretchedColumns = 2 * kSpanChunk + 2;
+
+// The weights of four neighbouring pixels along u, as (256 - f, f) per pixel with f the
+// fraction's 8 bits: `left01` holds 256 - f of pixels 0 and 1 in four lanes each, and so on.
+struct AcrossWeights {
+  __m128i left01, right01, left23, right23;
+};
+
+inline AcrossWeights WeightsOfFour(__m128i u) {
+  const __m128i f = _mm_and_si128(_mm_srli_epi32(u, 8), _mm_set1_epi32(0xFF));
+  const __m128i pairs = _mm_unpacklo_epi16(_mm_packs_epi32(f, f), _mm_packs_epi32(f, f));  // f0 f0 f1 f1 ...
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i right01 = _mm_unpacklo_epi32(pairs, pairs), right23 = _mm_unpackhi_epi32(pairs, pairs);
+  return {_mm_sub_epi16(full, right01), right01, _mm_sub_epi16(full, right23), right23};
+}
+
+// A bilinear row whose v stays the same from pixel to pixel (a picture drawn upright,
+// stretched or shrunk along x, at any v): every pixel reads the same two texture rows with
+// the same weight down, so each texel column is blended down once, into `columns`, and
+// each pixel then only blends its two columns across. Pixels whose columns need clamping
+// (past the picture's sides) sample on their own. False, with nothing drawn, when the row
+// reads too many columns for the buffer.
+template <class Finish>
+bool BlendStretchedRow(const TextureView& tv, const Finish& finish, __m128i texelOr, int32_t u0, int32_t du,
+                       int32_t v0, int n, uint32_t* out) {
+  auto coordinate = [&](int i) {
+    return static_cast<int32_t>(static_cast<uint32_t>(u0) + static_cast<uint32_t>(du) * static_cast<uint32_t>(i));
+  };
+  const int firstColumn = coordinate(0) >> 16, lastColumn = coordinate(n - 1) >> 16;
+  // The columns any pixel reads without clamping: [low, high], inside the picture.
+  const int low = std::max(0, std::min(firstColumn, lastColumn));
+  const int high = std::min(tv.width - 1, std::max(firstColumn, lastColumn) + 1);
+  if (high - low + 1 > kStretchedColumns) return false;
+
+  // Each column down as four 16-bit channels: columns[4 * (c - low)] for column c.
+  alignas(16) uint16_t columns[4 * (kStretchedColumns + 4)];
+  const uint32_t fy = (static_cast<uint32_t>(v0) >> 8) & 0xFF;
+  const int ty = v0 >> 16;
+  const uint32_t* top = tv.texels + AddressTexel<kTextureAddressClamp>(ty, tv.height) * tv.pitch;
+  const uint32_t* bottom = tv.texels + AddressTexel<kTextureAddressClamp>(ty + 1, tv.height) * tv.pitch;
+  const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
+  auto down = [&](__m128i upper, __m128i lower) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1)), 8);
+  };
+  const __m128i zero = _mm_setzero_si128();
+  int c = low;
+  for (; c + 4 <= high + 1; c += 4) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + c));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + c));
+    __m128i* to = reinterpret_cast<__m128i*>(columns + 4 * (c - low));
+    _mm_storeu_si128(to, down(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero)));
+    _mm_storeu_si128(to + 1, down(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero)));
+  }
+  for (; c <= high; ++c) {
+    const __m128i column = down(Widen(top[c], 0), Widen(bottom[c], 0));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(columns + 4 * (c - low)), column);
+  }
+
+  // Pixel i blends columns tx and tx + 1, a 16-byte load from the buffer when both lie in
+  // the picture. Columns change monotonically along the row, so four pixels are all inside
+  // when the first and the last are.
+  const auto columnsInside = static_cast<uint32_t>(tv.width - 1);
+  auto inside = [&](int i) { return static_cast<uint32_t>(coordinate(i) >> 16) < columnsInside; };
+  auto pair = [&](int i) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * ((coordinate(i) >> 16) - low)));
+  };
+  auto across = [&](__m128i p, __m128i q, __m128i left, __m128i right) {
+    const __m128i lefts = _mm_unpacklo_epi64(p, q), rights = _mm_unpackhi_epi64(p, q);
+    return _mm_or_si128(
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lefts, left), _mm_mullo_epi16(rights, right)), 8), texelOr);
+  };
+  const bool rowsInside = static_cast<uint32_t>(ty) < static_cast<uint32_t>(tv.height - 1);
+  auto alone = [&](int i) {
+    const int32_t u = coordinate(i);
+    return rowsInside && inside(i) ? BilinearInside(tv, u, v0) : BilinearTexel(tv, u, v0);
+  };
+  __m128i u = _mm_setr_epi32(coordinate(0), coordinate(1), coordinate(2), coordinate(3));
+  const __m128i step4 = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(du) * 4u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4, u = _mm_add_epi32(u, step4)) {
+    if (inside(i) && inside(i + 3)) {
+      const AcrossWeights w = WeightsOfFour(u);
+      finish.Four(across(pair(i), pair(i + 1), w.left01, w.right01),
+                  across(pair(i + 2), pair(i + 3), w.left23, w.right23), out + i);
+    } else {
+      finish.Two(_mm_or_si128(_mm_unpacklo_epi64(alone(i), alone(i + 1)), texelOr), out + i, 2);
+      finish.Two(_mm_or_si128(_mm_unpacklo_epi64(alone(i + 2), alone(i + 3)), texelOr), out + i + 2, 2);
+    }
+  }
+  for (; i < n; i += 2) {
+    const int count = std::min(2, n - i);
+    finish.Two(_mm_or_si128(_mm_unpacklo_epi64(alone(i), alone(i + count - 1)), texelOr), out + i, count);
+  }
+  return true;
+}
+
+// The point-sampled counterpart of BlendStretchedRow: one texture row, each pixel reading
+// the column its u falls in, clamped into the picture.
+template <class Finish>
+void CopyStretchedRow(const TextureView& tv, const Finish& finish, __m128i texelOr, int32_t u0, int32_t du,
+                      int32_t v0, int n, uint32_t* out) {
+  const uint32_t* row = tv.texels + AddressTexel<kTextureAddressClamp>(v0 >> 16, tv.height) * tv.pitch;
+  auto texel = [&](int i) {
+    const auto u = static_cast<int32_t>(static_cast<uint32_t>(u0) + static_cast<uint32_t>(du) * static_cast<uint32_t>(i));
+    return static_cast<int>(row[AddressTexel<kTextureAddressClamp>(u >> 16, tv.width)]);
+  };
+  const __m128i zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i t = _mm_setr_epi32(texel(i), texel(i + 1), texel(i + 2), texel(i + 3));
+    finish.Four(_mm_or_si128(_mm_unpacklo_epi8(t, zero), texelOr), _mm_or_si128(_mm_unpackhi_epi8(t, zero), texelOr),
+                out + i);
+  }
+  for (; i < n; i += 2) {
+    const int count = std::min(2, n - i);
+    const auto a = static_cast<uint32_t>(texel(i)), b = static_cast<uint32_t>(texel(i + count - 1));
+    finish.Two(_mm_or_si128(Widen(a, b), texelOr), out + i, count);
+  }
+}
+
 // Untextured, one colour: fills and blended rectangles.
 template <bool AlphaFromFactor, FastBlend Blend>
 void FlatSpanSse2(const PixelPipeline& p, const SpanMode&, int y, int x0, int x1, const SpanAttributes& a) {
@@ -283,7 +434,16 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
   alignas(16) int32_t u[kSpanChunk + 1], v[kSpanChunk + 1];
   const TextureView& tv = p.texture;
   const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
-  const auto finish = MakeFinisher<AlphaFromFactor, Blend>(p, a);
+  const uint32_t flat = PackFlatColour(a.color);
+  const auto finish = MakeFinisher<AlphaFromFactor, Blend>(p, flat);
+  // Opaque pictures in white with a fixed alpha (backgrounds): on the texel grid their rows
+  // are copied, alpha replaced, as modulating by white changes no texel.
+  bool copies = false;
+  if constexpr (AlphaFromFactor && Blend == FastBlend::None) {
+    copies = flat == 0xFFFFFFFFu && (p.textureFactor >> 24) >= p.fastAlphaRef;
+  }
+  const uint32_t copyOr =
+      (p.textureFactor & 0xFF000000u) | (p.targetLayout == PixelLayout::X8R8G8B8 ? 0xFF000000u : 0u);
   uint32_t* row = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(y) * p.targetPitch);
 
   for (int cx = x0; cx < x1; cx += kSpanChunk) {
@@ -304,6 +464,7 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
       const uint32_t* top = tv.texels + AddressTexel<kTextureAddressClamp>(ty, tv.height) * tv.pitch;
       const uint32_t* bottom = tv.texels + AddressTexel<kTextureAddressClamp>(ty + 1, tv.height) * tv.pitch;
       const int columnsNeeded = onGrid ? 1 : 2;
+      // Pixels [first, last) read columns inside the picture.
       const int first = std::clamp(-tx0, 0, n);
       const int last = std::clamp(tv.width - columnsNeeded + 1 - tx0, first, n);
       auto edges = [&](int from, int to) {
@@ -315,26 +476,69 @@ void FusedSpanSse2(const PixelPipeline& p, const SpanMode& m, int y, int x0, int
           finish.Two(_mm_or_si128(texels, texelOr), out + i, count);
         }
       };
-      edges(0, first);
       const uint32_t* r0 = top + tx0;
       const uint32_t* r1 = bottom + tx0;
       if (onGrid) {
-        CopyRowTexels(r0, first, last, _mm_set1_epi32(static_cast<int>(tv.alphaOr)), texelOr, finish, out);
-      } else {
-        const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
-        const __m128i wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
-        auto down = [&](__m128i upper, __m128i lower) {
-          return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1)), 8);
-        };
-        auto across = [&](__m128i left, __m128i right) {
-          return _mm_or_si128(
-              _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8), texelOr);
-        };
-        // Pixel i reads texel columns i and i + 1; both stay below `last` + 1, inside the row.
-        BlendRowTexels(r0, r1, first, last, down, across, finish, out);
+        edges(0, first);
+        if (copies) CopyRowWithAlpha(r0, first, last, copyOr, out);
+        else CopyRowTexels(r0, first, last, _mm_set1_epi32(static_cast<int>(tv.alphaOr)), texelOr, finish, out);
+        edges(last, n);
+        continue;
       }
-      edges(last, n);
+      const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy)), wy1 = _mm_set1_epi16(static_cast<short>(fy));
+      const __m128i wx0 = _mm_set1_epi16(static_cast<short>(256 - fx)), wx1 = _mm_set1_epi16(static_cast<short>(fx));
+      auto down = [&](__m128i upper, __m128i lower) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, wy0), _mm_mullo_epi16(lower, wy1)), 8);
+      };
+      auto across = [&](__m128i left, __m128i right) {
+        return _mm_or_si128(
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8), texelOr);
+      };
+      // Columns c..c + 3 blended down, two to a register.
+      auto fourDown = [&](int c, __m128i* c01, __m128i* c23) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + c));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + c));
+        *c01 = down(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero));
+        *c23 = down(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero));
+      };
+      auto middle = [](__m128i c01, __m128i c23) {
+        return _mm_or_si128(_mm_srli_si128(c01, 8), _mm_slli_si128(c23, 8));
+      };
+      // A picture between pixels reads one column past its side at its first or last
+      // pixel, which then blends its side column with itself. Such an end takes a block of
+      // four of its own, the side column doubled, so that the blocks in between line up.
+      const bool leftBlock = tx0 == -1 && tv.width >= 4 && n >= 4;
+      const bool rightBlock = tx0 + n == tv.width && tv.width >= 4 && n >= (leftBlock ? 8 : 4);
+      int from = first, to = last;
+      if (leftBlock) {
+        // Pixels 0..3 read columns (0, 0), (0, 1), (1, 2), (2, 3).
+        __m128i c01, c23;
+        fourDown(0, &c01, &c23);
+        finish.Four(across(_mm_unpacklo_epi64(c01, c01), c01), across(middle(c01, c23), c23), out);
+        from = 4;
+      } else {
+        edges(0, first);
+      }
+      if (rightBlock) {
+        // The last four pixels read columns (w-4, w-3), (w-3, w-2), (w-2, w-1), (w-1, w-1).
+        __m128i c01, c23;
+        fourDown(tv.width - 4, &c01, &c23);
+        finish.Four(across(c01, middle(c01, c23)), across(c23, _mm_unpackhi_epi64(c23, c23)), out + n - 4);
+        to = n - 4;
+      }
+      // Pixel i reads texel columns i and i + 1; both stay below `last` + 1, inside the row.
+      BlendRowTexels(r0, r1, from, to, down, across, finish, out);
+      if (!rightBlock) edges(last, n);
       continue;
+    }
+    if (stepped && dv == 0) {
+      if constexpr (Linear) {
+        if (BlendStretchedRow(tv, finish, texelOr, u0, du, v0, n, out)) continue;
+      } else {
+        CopyStretchedRow(tv, finish, texelOr, u0, du, v0, n, out);
+        continue;
+      }
     }
 
     TexelCoordinates(p, m, a, static_cast<float>(cx - x0), n, u, v);
@@ -485,10 +689,18 @@ void DrawBoundRun(const BoundSpans& bound, int y, const TexelRun& run) {
     DrawUnitStepRun<Linear>(p, finish, run, out);
     return;
   }
-  // Scaled or turned: every pixel samples on its own.
   const TextureView& tv = p.texture;
   const __m128i texelOr = Widen(tv.alphaOr, tv.alphaOr);
   const int n = run.x1 - run.x0;
+  if (run.dv == 0) {
+    if constexpr (Linear) {
+      if (BlendStretchedRow(tv, finish, texelOr, run.u0, run.du, run.v0, n, out)) return;
+    } else {
+      CopyStretchedRow(tv, finish, texelOr, run.u0, run.du, run.v0, n, out);
+      return;
+    }
+  }
+  // Turned (or shrunk a lot): every pixel samples on its own.
   auto coordinate = [](int32_t start, int32_t step, int i) {
     return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step) * static_cast<uint32_t>(i));
   };

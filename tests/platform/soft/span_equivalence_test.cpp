@@ -23,10 +23,13 @@ struct Scenario {
   PixelLayout target;
   uint32_t srcBlend = kBlendSrcAlpha;
   uint32_t destBlend = kBlendInvSrcAlpha;
+  bool white = false;      // the vertex colour opaque white (modulating changes nothing)
+  uint32_t alphaRef = 1;  // the factor's alpha is 0xC0
 };
 
 // Span attributes for the texture-coordinate cases the fused spans tell apart.
-enum class Mapping { OnGrid, Translated, TranslatedPastEdges, Scaled, Rotated };
+// Stretched, Mirrored and Shrunk keep v fixed along the span, as upright pictures do.
+enum class Mapping { OnGrid, Translated, TranslatedPastEdges, Scaled, Stretched, Mirrored, Shrunk, Rotated };
 
 SpanAttributes MakeSpan(Mapping mapping, std::mt19937& rng, int width) {
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -37,6 +40,9 @@ SpanAttributes MakeSpan(Mapping mapping, std::mt19937& rng, int width) {
     case Mapping::Translated: a.s = 0.37f * texel + 2 * texel, a.ds = texel, a.t = 0.81f * texel + 7 * texel; break;
     case Mapping::TranslatedPastEdges: a.s = -0.4f * texel, a.ds = texel, a.t = 15.2f * texel; break;
     case Mapping::Scaled: a.s = unit(rng) * 0.2f, a.ds = texel * 0.77f, a.t = unit(rng); break;
+    case Mapping::Stretched: a.s = -0.3f * texel, a.ds = texel * 0.6f, a.t = -0.02f; break;
+    case Mapping::Mirrored: a.s = 1.1f, a.ds = texel * -0.9f, a.t = 0.5f + 0.3f * texel; break;
+    case Mapping::Shrunk: a.s = unit(rng) * 0.5f, a.ds = texel * 2.5f, a.t = 1.01f; break;
     case Mapping::Rotated: a.s = unit(rng), a.ds = texel * 0.6f, a.t = unit(rng), a.dt = texel * 0.45f; break;
   }
   for (int k = 0; k < 4; ++k) {
@@ -64,9 +70,15 @@ TEST(SpanEquivalence, FusedSpansWriteWhatTheGeneralPipelineWrites) {
       {"bilinear subtractive", true, true, false, false, true, true, PixelLayout::A8R8G8B8, kBlendZero,
        kBlendInvSrcColor},
       {"bilinear multiply", true, true, false, true, true, false, PixelLayout::A8R8G8B8, kBlendZero, kBlendSrcColor},
+      {"white opaque with factor alpha", true, true, false, true, false, true, PixelLayout::A8R8G8B8, kBlendOne,
+       kBlendZero, true},
+      {"white opaque, point, into X8R8G8B8", true, false, false, true, false, false, PixelLayout::X8R8G8B8, kBlendOne,
+       kBlendZero, true},
+      {"white opaque, factor alpha below the reference", true, true, false, true, false, true,
+       PixelLayout::A8R8G8B8, kBlendOne, kBlendZero, true, 0xC1},
   };
   const Mapping mappings[] = {Mapping::OnGrid, Mapping::Translated, Mapping::TranslatedPastEdges, Mapping::Scaled,
-                              Mapping::Rotated};
+                              Mapping::Stretched, Mapping::Mirrored, Mapping::Shrunk, Mapping::Rotated};
 
   std::mt19937 rng(99);
   std::uniform_int_distribution<uint32_t> any;
@@ -93,7 +105,7 @@ TEST(SpanEquivalence, FusedSpansWriteWhatTheGeneralPipelineWrites) {
         p.textureFactor = 0xC0FFFFFF;
         p.alphaTest = sc.alphaTest;
         p.alphaFunc = kCompareGreaterEqual;
-        p.alphaRef = 1;
+        p.alphaRef = sc.alphaRef;
         p.blend = sc.blend;
         p.srcBlend = sc.srcBlend;
         p.destBlend = sc.destBlend;
@@ -106,6 +118,7 @@ TEST(SpanEquivalence, FusedSpansWriteWhatTheGeneralPipelineWrites) {
 
         SpanAttributes a = MakeSpan(mapping, rng, spanLength);
         if (!sc.gouraud) std::fill(a.dcolor, a.dcolor + 4, 0.0f);
+        if (sc.white) std::fill(a.color, a.color + 4, 255.0f);
         std::vector<uint32_t> background(kWidth);
         for (auto& px : background) px = any(rng);
         std::vector<uint32_t> general = background, fused = background;
