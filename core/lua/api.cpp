@@ -211,6 +211,10 @@ int lua_lessthan(lua_State* L, int idx1, int idx2) {
 }
 
 lua_Number lua_tonumber(lua_State* L, int idx) {
+  if (idx > 0) {  // the common case: an argument that is a number
+    const Value* o = L->base + (idx - 1);
+    if (o < L->top && is_number(o)) return o->v.n;
+  }
   lua_Number n;
   return value_to_number(value_at(L, idx), &n) ? n : 0;
 }

@@ -199,8 +199,7 @@ void FunctionState::free_expr(const Expr& e) {
 // Constants
 
 int FunctionState::add_constant(const Value& v) {
-  Value blank;
-  set_nil(&blank);
+  const Value blank(LUA_TNIL);
   grow_cleared(L, proto->constants, num_constants_, proto->num_constants, MAXARG_BX, "constants",
                blank);
   proto->constants[num_constants_] = v;

@@ -1,6 +1,7 @@
 #include "core/lua/convert.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,7 +128,29 @@ bool wtext_to_number(const lua_WChar* s, size_t len, lua_Number* result) {
   return true;
 }
 
-int number_to_text(lua_Number n, char* out) { return std::snprintf(out, 32, "%.14g", n); }
+int number_to_text(lua_Number n, char* out) {
+  // Whole numbers of up to 14 digits print as plain digits under "%.14g": written here
+  // without the C library's general float formatting, which dominates building keys from
+  // counters. Zero goes the general way for its sign.
+  if (n > -1e14 && n < 1e14 && n != 0) {
+    int64_t whole = static_cast<int64_t>(n);
+    if (static_cast<lua_Number>(whole) == n) {
+      char digits[16];
+      int count = 0;
+      uint64_t u = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
+      do {
+        digits[count++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+      } while (u != 0);
+      int len = 0;
+      if (whole < 0) out[len++] = '-';
+      while (count > 0) out[len++] = digits[--count];
+      out[len] = '\0';
+      return len;
+    }
+  }
+  return std::snprintf(out, 32, "%.14g", n);
+}
 
 void chunk_id(char* out, const char* source, size_t size) {
   if (size == 0) return;

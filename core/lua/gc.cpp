@@ -185,8 +185,9 @@ void free_object(lua_State* L, GCObject* o) {
 
 void sweep(lua_State* L, bool everything) {
   GlobalState* g = G(L);
-  // Threads about to go close their upvalues while everything is still allocated.
-  for (GCObject* o = g->all_objects; o != nullptr; o = o->gc_next) {
+  // Threads about to go close their upvalues while everything is still allocated (a pass of
+  // its own, skipped when there are none).
+  for (GCObject* o = g->threads > 0 ? g->all_objects : nullptr; o != nullptr; o = o->gc_next) {
     if (o->tag == LUA_TTHREAD && (everything || !(o->marked & (MARK_REACHED | MARK_FIXED)))) {
       lua_State* th = static_cast<lua_State*>(o);
       close_upvals(th, th->stack);
@@ -274,8 +275,9 @@ void gc_full(lua_State* L) {
     for (Table* t : g->type_tables) mark_object(m, t);
     mark_object(m, g->default_metatable);
     propagate(L, m);
-    // Unreachable userdata with a finaliser stay alive until it has run.
-    for (GCObject* o = g->all_objects; o != nullptr; o = o->gc_next) {
+    // Unreachable userdata with a finaliser stay alive until it has run (a pass of its own,
+    // skipped when there are no userdata).
+    for (GCObject* o = g->userdata > 0 ? g->all_objects : nullptr; o != nullptr; o = o->gc_next) {
       if (o->tag != LUA_TUSERDATA || (o->marked & (MARK_REACHED | MARK_FINALIZED))) continue;
       Userdata* u = static_cast<Userdata*>(o);
       if (is_function(gc_metamethod(L, u))) {

@@ -129,6 +129,7 @@ lua_State* thread_new(lua_State* L) {
   lua_State* th = static_cast<lua_State*>(mem_realloc(L, nullptr, 0, sizeof(lua_State)));
   init_thread_fields(th, G(L));
   gc_link(L, th, LUA_TTHREAD);
+  G(L)->threads++;
   th->globals = L->globals;
   // A new thread inherits its creator's hook.
   th->hook = L->hook;
@@ -140,6 +141,7 @@ lua_State* thread_new(lua_State* L) {
 }
 
 void thread_free(lua_State* L, lua_State* th) {
+  G(L)->threads--;
   free_stack(L, th);
   mem_realloc(L, th, sizeof(lua_State), 0);
 }

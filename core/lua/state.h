@@ -57,6 +57,8 @@ struct GlobalState {
   // Collector (gc.cpp): every object except strings is on `all_objects`.
   GCObject* all_objects = nullptr;
   GCObject* to_finalize = nullptr;  // userdata whose __gc is pending, in call order
+  int threads = 0;                  // threads on `all_objects` (every one but the main thread)
+  int userdata = 0;                 // full userdata on `all_objects`
   size_t total_bytes = 0;
   size_t gc_threshold = 0;
   int gc_paused = 0;                // > 0: no automatic collection (compiling, finalising)

@@ -61,6 +61,19 @@ void append_printf(std::string& out, const Spec& spec, char conversion, T value)
   if (n > 0) out.append(buffer, static_cast<size_t>(n) < sizeof buffer ? n : sizeof buffer - 1);
 }
 
+// Appends `value` in decimal, as "%d" writes it.
+void append_decimal(std::string& out, int32_t value) {
+  char digits[12];
+  int count = 0;
+  uint32_t u = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (value < 0) out += '-';
+  while (count > 0) out += digits[--count];
+}
+
 void append_padded(std::string& out, const Spec& spec, std::string_view text) {
   if (spec.has_precision && text.size() > static_cast<size_t>(spec.precision))
     text = text.substr(0, spec.precision);
@@ -181,10 +194,18 @@ void format_values(std::string& out, std::string_view format, ArgumentSource& ar
     char conversion = i < format.size() ? format[i++] : '\0';
     switch (conversion) {
       case 'c':
-      case 'd':
-      case 'i':
         append_printf(out, spec, conversion, static_cast<int32_t>(low_32_bits(args.number(arg))));
         break;
+      case 'd':
+      case 'i': {
+        int32_t value = static_cast<int32_t>(low_32_bits(args.number(arg)));
+        if (spec.text.size() == 1) {
+          append_decimal(out, value);  // a plain %d, the common case, without the C library
+        } else {
+          append_printf(out, spec, conversion, value);
+        }
+        break;
+      }
       case 'o':
       case 'u':
       case 'x':

@@ -1,5 +1,6 @@
 #include "core/lua/table.h"
 
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -14,7 +15,7 @@ namespace lua {
 namespace {
 
 // The hash part of every table without one; it is never written.
-Node empty_node_storage = {{{nullptr}, LUA_TNIL}, {{nullptr}, LUA_TNIL}, nullptr};
+Node empty_node_storage = {Value(LUA_TNIL), Value(LUA_TNIL), nullptr};
 Node* const EMPTY_NODE = &empty_node_storage;
 
 constexpr int MAX_LOG_SIZE = 26;
@@ -59,15 +60,8 @@ Node* main_position(const Table* t, const Value* key) {
   return &t->node[h & mask_of(t)];
 }
 
-int ceil_log2(unsigned int x) {
-  int l = 0;
-  x--;
-  while (x >= 1 && l < 31) {
-    l++;
-    x >>= 1;
-  }
-  return l;
-}
+// The smallest l with 2^l >= x (0 for x <= 1).
+int ceil_log2(unsigned int x) { return x <= 1 ? 0 : std::bit_width(x - 1); }
 
 void set_node_vector(lua_State* L, Table* t, int nhash) {
   if (nhash <= 0) {
@@ -102,12 +96,41 @@ void free_nodes(lua_State* L, Node* node, int log_size) {
   if (node != EMPTY_NODE) mem_free_array(L, node, static_cast<size_t>(1) << log_size);
 }
 
+Value* new_key(lua_State* L, Table* t, const Value* key);
+
+// The slot for a key known to be absent, while a table is rebuilt: no lookup needed.
+Value* insert_absent(lua_State* L, Table* t, const Value* key) {
+  if (is_number(key)) {
+    Value* slot = table_array_slot(t, key->v.n);
+    if (slot != nullptr) return slot;
+  }
+  return new_key(L, t, key);
+}
+
 void resize(lua_State* L, Table* t, int new_array_size, int nhash) {
   Value* old_array = t->array;
   int old_array_size = t->array_size;
   Node* old_node = t->node;
   int old_log = t->log_size;
   int old_node_count = old_node == EMPTY_NODE ? 0 : t->node_count();
+
+  if (new_array_size >= old_array_size) {
+    // Growing: the array is resized in place where the allocator can (a large block is
+    // remapped rather than copied). Should the node vector then fail, the table is whole with
+    // its larger array.
+    if (new_array_size > old_array_size) {
+      mem_resize_array(L, t->array, old_array_size, new_array_size);
+      for (int i = old_array_size; i < new_array_size; i++) set_nil(&t->array[i]);
+      t->array_size = new_array_size;
+    }
+    set_node_vector(L, t, nhash);
+    for (int i = old_node_count - 1; i >= 0; i--) {
+      Node* n = &old_node[i];
+      if (!is_nil(&n->val)) *insert_absent(L, t, &n->key) = n->val;
+    }
+    free_nodes(L, old_node, old_log);
+    return;
+  }
 
   Value* array = nullptr;
   if (new_array_size > 0) {
@@ -126,11 +149,15 @@ void resize(lua_State* L, Table* t, int new_array_size, int nhash) {
   t->array_size = new_array_size;
   // Items of the old array beyond the new one move into the hash part.
   for (int i = new_array_size; i < old_array_size; i++) {
-    if (!is_nil(&old_array[i])) *table_set_int(L, t, i + 1) = old_array[i];
+    if (!is_nil(&old_array[i])) {
+      Value key;
+      set_number(&key, i + 1);
+      *new_key(L, t, &key) = old_array[i];
+    }
   }
   for (int i = old_node_count - 1; i >= 0; i--) {
     Node* n = &old_node[i];
-    if (!is_nil(&n->val)) *table_set(L, t, &n->key) = n->val;
+    if (!is_nil(&n->val)) *insert_absent(L, t, &n->key) = n->val;
   }
   if (old_array != nullptr) mem_free_array(L, old_array, static_cast<size_t>(old_array_size));
   free_nodes(L, old_node, old_log);
@@ -148,12 +175,19 @@ void rehash(lua_State* L, Table* t, const Value* extra_key) {
   int nums[MAX_LOG_SIZE + 1] = {};
   int int_keys = 0;
   int all_keys = 0;
-  for (int i = 0; i < t->array_size; i++) {
-    if (!is_nil(&t->array[i])) {
-      count_int_key(i + 1, nums, &int_keys);
-      all_keys++;
-    }
+  // The array part, slice by slice: slots (2^(s-1), 2^s] count in nums[s].
+  int first = 1;
+  for (int s = 0; first <= t->array_size && s <= MAX_LOG_SIZE; s++) {
+    int last = 1 << s;
+    if (last > t->array_size) last = t->array_size;
+    int in_use = 0;
+    for (int k = first; k <= last; k++) in_use += is_nil(&t->array[k - 1]) ? 0 : 1;
+    nums[s] += in_use;
+    int_keys += in_use;
+    first = last + 1;
   }
+  all_keys = int_keys;
+  for (int k = first; k <= t->array_size; k++) all_keys += is_nil(&t->array[k - 1]) ? 0 : 1;
   if (t->node != EMPTY_NODE) {
     for (int i = 0; i < t->node_count(); i++) {
       Node* n = &t->node[i];
@@ -245,18 +279,10 @@ void table_free(lua_State* L, Table* t) {
   mem_realloc(L, t, sizeof(Table), 0);
 }
 
-const Value* table_get_int(Table* t, int key) {
-  if (static_cast<unsigned>(key) - 1u < static_cast<unsigned>(t->array_size)) return &t->array[key - 1];
+const Value* table_get_int_node(Table* t, int key) {
   lua_Number n = key;
   for (Node* node = &t->node[static_cast<uint32_t>(key) & mask_of(t)]; node != nullptr; node = node->next) {
     if (node->key.tag == LUA_TNUMBER && node->key.v.n == n) return &node->val;
-  }
-  return &nil_value;
-}
-
-const Value* table_get_str(Table* t, String* key) {
-  for (Node* node = &t->node[key->hash & mask_of(t)]; node != nullptr; node = node->next) {
-    if (node->key.v.gc == key && node->key.tag == key->tag) return &node->val;
   }
   return &nil_value;
 }

@@ -23,6 +23,7 @@ Userdata* make(lua_State* L, size_t len) {
   u->metatable = type_table(L, LUA_TUSERDATA);
   u->len = len;
   gc_link(L, u, LUA_TUSERDATA);
+  G(L)->userdata++;
   return u;
 }
 
@@ -41,7 +42,10 @@ Userdata* pointer_box_new(lua_State* L, void* p) {
   return u;
 }
 
-void udata_free(lua_State* L, Userdata* u) { mem_realloc(L, u, udata_gc_size(u), 0); }
+void udata_free(lua_State* L, Userdata* u) {
+  G(L)->userdata--;
+  mem_realloc(L, u, udata_gc_size(u), 0);
+}
 
 size_t udata_gc_size(const Userdata* u) { return Userdata::HEADER + allocated_payload(u->len); }
 

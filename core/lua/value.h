@@ -36,6 +36,18 @@ struct Value {
     int b;
   } v;
   int tag;
+
+  Value() = default;
+  // A value of `type_tag` with a null payload (the shared nil).
+  constexpr explicit Value(int type_tag) : v{nullptr}, tag(type_tag) {}
+  // Copied field by field, like the setters below write them: a whole 16-byte load of a value
+  // just written as two smaller stores cannot be forwarded from those stores and stalls.
+  constexpr Value(const Value& o) : v(o.v), tag(o.tag) {}
+  constexpr Value& operator=(const Value& o) {
+    v = o.v;
+    tag = o.tag;
+    return *this;
+  }
 };
 
 inline bool is_nil(const Value* o) { return o->tag == LUA_TNIL; }

@@ -20,8 +20,11 @@ constexpr int MAX_TAG_LOOP = 100;
 // NEWTABLE's size operands are hints; hostile chunks must not turn them into huge blocks.
 constexpr int MAX_TABLE_HINT = 1 << 20;
 
+// The helpers of the slow paths stay out of line: inlined into the interpreter loop they would
+// crowd the registers its fast paths need.
+
 // Calls f(p1, p2) and stores its single result in *out.
-void call_tm_result(lua_State* L, const Value* f, const Value* p1, const Value* p2, Value* out) {
+[[gnu::noinline]] void call_tm_result(lua_State* L, const Value* f, const Value* p1, const Value* p2, Value* out) {
   Value fn = *f, a = *p1, b = *p2;
   stack_check(L, 3);
   L->top[0] = fn;
@@ -33,7 +36,7 @@ void call_tm_result(lua_State* L, const Value* f, const Value* p1, const Value* 
 }
 
 // Calls f(p1, p2, p3) for its effect.
-void call_tm(lua_State* L, const Value* f, const Value* p1, const Value* p2, const Value* p3) {
+[[gnu::noinline]] void call_tm(lua_State* L, const Value* f, const Value* p1, const Value* p2, const Value* p3) {
   Value fn = *f, a = *p1, b = *p2, c = *p3;
   stack_check(L, 4);
   L->top[0] = fn;
@@ -44,7 +47,7 @@ void call_tm(lua_State* L, const Value* f, const Value* p1, const Value* p2, con
   call(L, L->top - 4, 0);
 }
 
-bool call_bin_tm(lua_State* L, const Value* p1, const Value* p2, Value* out, Event e) {
+[[gnu::noinline]] bool call_bin_tm(lua_State* L, const Value* p1, const Value* p2, Value* out, Event e) {
   Value tm;
   if (!get_metamethod(L, p1, e, &tm)) get_metamethod(L, p2, e, &tm);
   if (!is_function(&tm)) return false;
@@ -53,7 +56,7 @@ bool call_bin_tm(lua_State* L, const Value* p1, const Value* p2, Value* out, Eve
 }
 
 // -1: no common order metamethod; else the truth of its result.
-int call_order_tm(lua_State* L, const Value* p1, const Value* p2, Event e) {
+[[gnu::noinline]] int call_order_tm(lua_State* L, const Value* p1, const Value* p2, Event e) {
   Value tm1, tm2;
   if (!get_metamethod(L, p1, e, &tm1)) return -1;
   get_metamethod(L, p2, e, &tm2);
@@ -79,7 +82,7 @@ int compare_strings(const String* a, const String* b) {
   return a->len < b->len ? -1 : (a->len > b->len ? 1 : 0);
 }
 
-void arith(lua_State* L, Value* out, const Value* rb, const Value* rc, Event op) {
+[[gnu::noinline]] void arith(lua_State* L, Value* out, const Value* rb, const Value* rc, Event op) {
   lua_Number b, c;
   if (value_to_number(rb, &b) && value_to_number(rc, &c)) {
     switch (op) {
@@ -105,7 +108,7 @@ void arith(lua_State* L, Value* out, const Value* rb, const Value* rc, Event op)
   if (!call_bin_tm(L, rb, rc, out, op)) arith_error(L, rb, rc);
 }
 
-void bit_op(lua_State* L, Value* out, const Value* rb, const Value* rc, OpCode op) {
+[[gnu::noinline]] void bit_op(lua_State* L, Value* out, const Value* rb, const Value* rc, OpCode op) {
   if (!is_number(rb) || !is_number(rc)) arith_error(L, rb, rc);
   uint32_t b = to_bits(rb->v.n);
   uint32_t c = to_bits(rc->v.n);
@@ -129,7 +132,15 @@ bool to_piece(lua_State* L, Value* v, bool wide) {
 // The common cases of indexing a table without calling anything: the key is present, or it is
 // absent and __index is missing or a table that has it. Answers null when the slow path must run.
 inline const Value* fast_index(lua_State* L, Table* h, const Value* key) {
-  const Value* v = is_string(key) ? table_get_str(h, str_of(key)) : table_get(h, key);
+  const Value* v;
+  if (is_string(key)) {
+    v = table_get_str(h, str_of(key));
+  } else if (is_number(key)) {
+    v = table_array_slot(h, key->v.n);
+    if (v == nullptr) v = table_get(h, key);
+  } else {
+    v = table_get(h, key);
+  }
   if (!is_nil(v)) return v;
   const Value* tm = fast_event(L, h->metatable, EV_INDEX);
   if (tm == nullptr) return v;
@@ -137,6 +148,11 @@ inline const Value* fast_index(lua_State* L, Table* h, const Value* key) {
   Table* next = table_of(tm);
   v = is_string(key) ? table_get_str(next, str_of(key)) : table_get(next, key);
   return is_nil(v) ? nullptr : v;
+}
+
+// Both operands are numbers: one test for the two tags, so the common case takes one branch.
+inline bool both_numbers(const Value* a, const Value* b) {
+  return ((a->tag ^ LUA_TNUMBER) | (b->tag ^ LUA_TNUMBER)) == 0;
 }
 
 }  // namespace
@@ -246,6 +262,64 @@ bool less_equal(lua_State* L, const Value* a, const Value* b) {
   order_error(L, a, b);
 }
 
+namespace {
+
+// A concatenation operand that needs no metamethod: a string of the run's kind or a number.
+inline bool is_piece(const Value* v, bool wide) { return is_number(v) || (wide ? is_wstring(v) : is_string(v)); }
+
+// Joins the `n` pieces below `top` into one string stored at top - n. Numbers are formatted
+// straight into the result (the first few; any more become strings in place), so no
+// intermediate string is interned for them.
+void join_pieces(lua_State* L, Value* top, int n, bool wide) {
+  constexpr int MAX_TEXTS = 8;
+  char texts[MAX_TEXTS][32];
+  size_t text_lengths[MAX_TEXTS];
+  int texts_used = 0;
+  size_t length = 0;
+  for (int i = n; i > 0; i--) {
+    Value* v = top - i;
+    if (is_number(v)) {
+      if (texts_used < MAX_TEXTS) {
+        text_lengths[texts_used] = static_cast<size_t>(number_to_text(v->v.n, texts[texts_used]));
+        length += text_lengths[texts_used++];
+        continue;
+      }
+      to_piece(L, v, wide);
+    }
+    length += str_of(v)->len;
+  }
+  if (length >= 4294967294u) run_error(L, "string size overflow");
+  size_t unit = wide ? 2 : 1;
+  char* buffer = scratch_reserve(L, &G(L)->concat_buffer, length * unit);
+  size_t pos = 0;
+  int text = 0;
+  for (int i = n; i > 0; i--) {
+    const Value* v = top - i;
+    if (is_number(v)) {
+      const char* digits = texts[text];
+      size_t len = text_lengths[text++];
+      if (wide) {
+        for (size_t j = 0; j < len; j++) {
+          lua_WChar u = static_cast<unsigned char>(digits[j]);
+          std::memcpy(buffer + (pos + j) * unit, &u, unit);
+        }
+      } else {
+        std::memcpy(buffer + pos, digits, len);
+      }
+      pos += len;
+    } else {
+      const String* s = str_of(v);
+      std::memcpy(buffer + pos * unit, s->data(), s->len * unit);
+      pos += s->len;
+    }
+  }
+  String* result = wide ? new_wstring(L, reinterpret_cast<const lua_WChar*>(buffer), length)
+                        : new_string(L, buffer, length);
+  set_string(top - n, result);
+}
+
+}  // namespace
+
 void concat(lua_State* L, int total, int last) {
   // The last operand that is a string of either kind decides the kind of the whole run.
   bool wide = false;
@@ -262,29 +336,18 @@ void concat(lua_State* L, int total, int last) {
   do {
     Value* top = L->base + last + 1;
     int n = 2;
-    if (!to_piece(L, top - 2, wide) || !to_piece(L, top - 1, wide)) {
+    if (!is_piece(top - 2, wide) || !is_piece(top - 1, wide)) {
+      // The metamethod sees the left operand already turned into a string when it is a number.
+      if (to_piece(L, top - 2, wide)) to_piece(L, top - 1, wide);
       Value res;
       if (!call_bin_tm(L, top - 2, top - 1, &res, EV_CONCAT)) concat_error(L, top - 2, top - 1, wide);
       top = L->base + last + 1;
       top[-2] = res;
-    } else if (str_of(top - 1)->len > 0) {
-      size_t length = str_of(top - 1)->len + str_of(top - 2)->len;
-      while (n < total && to_piece(L, top - n - 1, wide)) {
-        length += str_of(top - n - 1)->len;
-        n++;
-      }
-      if (length >= 4294967294u) run_error(L, "string size overflow");
-      size_t unit = wide ? 2 : 1;
-      char* buffer = scratch_reserve(L, &G(L)->concat_buffer, length * unit);
-      size_t pos = 0;
-      for (int i = n; i > 0; i--) {
-        const String* s = str_of(top - i);
-        std::memcpy(buffer + pos * unit, s->data(), s->len * unit);
-        pos += s->len;
-      }
-      String* result = wide ? new_wstring(L, reinterpret_cast<const lua_WChar*>(buffer), length)
-                            : new_string(L, buffer, length);
-      set_string(top - n, result);
+    } else if (!is_number(top - 1) && str_of(top - 1)->len == 0) {
+      to_piece(L, top - 2, wide);  // x .. "" is x as a string
+    } else {
+      while (n < total && is_piece(top - n - 1, wide)) n++;
+      join_pieces(L, top, n, wide);
     }
     total -= n - 1;
     last -= n - 1;
@@ -295,9 +358,8 @@ void concat(lua_State* L, int total, int last) {
 // which can move the stack and the array of call records.
 #define PROTECT(x)        \
   do {                    \
-    ci->savedpc = pc;     \
+    L->ci->savedpc = pc;     \
     x;                    \
-    ci = L->ci;           \
     base = L->base;       \
   } while (0)
 #define RA(i) (base + arg_a(i))
@@ -307,7 +369,7 @@ void concat(lua_State* L, int total, int last) {
 #define CHECK_GC()            \
   do {                        \
     if (G(L)->total_bytes >= G(L)->gc_threshold || G(L)->gc_stress) { \
-      L->top = ci->top;       \
+      L->top = L->ci->top;       \
       PROTECT(gc_check(L));   \
     }                         \
   } while (0)
@@ -316,7 +378,7 @@ void concat(lua_State* L, int total, int last) {
   {                                                                    \
     const Value* rb = RKB(i);                                          \
     const Value* rc = RKC(i);                                          \
-    if (is_number(rb) && is_number(rc)) {                              \
+    if (both_numbers(rb, rc)) {                              \
       set_number(ra, rb->v.n op rc->v.n);                              \
     } else {                                                           \
       Value result;                                                    \
@@ -340,9 +402,8 @@ void concat(lua_State* L, int total, int last) {
   do {                                                      \
     i = *pc++;                                              \
     if (L->hook_mask & (LUA_MASKLINE | LUA_MASKCOUNT)) {    \
-      ci->savedpc = pc;                                     \
+      L->ci->savedpc = pc;                                     \
       trace_execution(L, pc - 1);                           \
-      ci = L->ci;                                           \
       base = L->base;                                       \
     }                                                       \
     ra = RA(i);                                             \
@@ -386,11 +447,10 @@ void execute(lua_State* L) {
   };
 #endif
 reentry:
-  CallInfo* ci = L->ci;
-  LuaClosure* cl = lua_func_of(ci);
+  LuaClosure* cl = lua_func_of(L->ci);
   Value* k = cl->proto->constants;
   Value* base = L->base;
-  const Instruction* pc = ci->savedpc;
+  const Instruction* pc = L->ci->savedpc;
   Instruction i;
   Value* ra;
   VM_BEGIN
@@ -455,13 +515,22 @@ reentry:
         const Value* val = RKC(i);
         if (is_table(ra)) {
           Table* h = table_of(ra);
-          const Value* slot = table_get(h, key);
+          Value* slot = is_number(key) ? table_array_slot(h, key->v.n) : nullptr;
+          if (slot == nullptr) {
+            slot = const_cast<Value*>(is_string(key) ? table_get_str(h, str_of(key)) : table_get(h, key));
+          }
           if (!is_nil(slot)) {
-            *const_cast<Value*>(slot) = *val;
+            *slot = *val;
             VM_NEXT();
           }
+          // The key holds nil: __newindex, when there is one, takes the assignment.
           if (fast_event(L, h->metatable, EV_NEWINDEX) == nullptr) {
-            PROTECT(*table_set(L, h, key) = *val);
+            if (slot != &nil_value) {
+              h->absent_events = 0;  // the key may name a metamethod
+              *slot = *val;
+            } else {
+              PROTECT(*table_set(L, h, key) = *val);
+            }
             VM_NEXT();
           }
         }
@@ -502,7 +571,7 @@ reentry:
       VM_CASE(BAND) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) {
+        if (both_numbers(rb, rc)) {
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) & to_bits(rc->v.n)));
           VM_NEXT();
         }
@@ -511,7 +580,7 @@ reentry:
       VM_CASE(BOR) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) {
+        if (both_numbers(rb, rc)) {
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) | to_bits(rc->v.n)));
           VM_NEXT();
         }
@@ -520,7 +589,7 @@ reentry:
       VM_CASE(SHL) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) {
+        if (both_numbers(rb, rc)) {
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) << (to_bits(rc->v.n) & 31)));
           VM_NEXT();
         }
@@ -529,7 +598,7 @@ reentry:
       VM_CASE(SHR) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) {
+        if (both_numbers(rb, rc)) {
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) >> (to_bits(rc->v.n) & 31)));
           VM_NEXT();
         }
@@ -538,7 +607,7 @@ reentry:
       VM_CASE(POW) {
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) {
+        if (both_numbers(rb, rc)) {
           // On two numbers ^ is the bitwise exclusive or.
           set_number(ra, static_cast<lua_Number>(to_bits(rb->v.n) ^ to_bits(rc->v.n)));
         } else {
@@ -558,9 +627,8 @@ reentry:
         } else {
           Value result, none;
           set_nil(&none);
-          ci->savedpc = pc;
+          L->ci->savedpc = pc;
           if (!call_bin_tm(L, rb, &none, &result, EV_UNM)) arith_error(L, rb, &none);
-          ci = L->ci;
           base = L->base;
           *RA(i) = result;
         }
@@ -570,7 +638,7 @@ reentry:
       VM_CASE(CONCAT) {
         int b = arg_b(i);
         int c = arg_c(i);
-        L->top = ci->top;
+        L->top = L->ci->top;
         PROTECT(concat(L, c - b + 1, c));
         *RA(i) = base[b];
         CHECK_GC();
@@ -594,7 +662,7 @@ reentry:
         bool result;
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) result = rb->v.n < rc->v.n;
+        if (both_numbers(rb, rc)) result = rb->v.n < rc->v.n;
         else PROTECT(result = less_than(L, rb, rc));
         if (result != (arg_a(i) != 0)) pc++;
         else DO_JUMP(arg_sbx(*pc) + 1);
@@ -604,7 +672,7 @@ reentry:
         bool result;
         const Value* rb = RKB(i);
         const Value* rc = RKC(i);
-        if (is_number(rb) && is_number(rc)) result = rb->v.n <= rc->v.n;
+        if (both_numbers(rb, rc)) result = rb->v.n <= rc->v.n;
         else PROTECT(result = less_equal(L, rb, rc));
         if (result != (arg_a(i) != 0)) pc++;
         else DO_JUMP(arg_sbx(*pc) + 1);
@@ -625,12 +693,12 @@ reentry:
         int nresults = arg_c(i) - 1;
         if (b != 0) L->top = ra + b;  // else the previous instruction set the top
         else if (L->top <= ra) L->top = ra + 1;  // only damaged code leaves it below
-        ci->savedpc = pc;
+        L->ci->savedpc = pc;
         if (is_function(ra) && !closure_of(ra)->is_native && !(L->hook_mask & LUA_MASKCALL)) {
           // The common script-to-script call, set up here without leaving the loop.
           Proto* p = static_cast<LuaClosure*>(closure_of(ra))->proto;
-          if (!p->is_vararg && L->stack_last - L->top > p->max_stack + 1 && ci != L->end_ci &&
-              ci - L->base_ci + 1 < MAX_CALLS) {
+          if (!p->is_vararg && L->stack_last - L->top > p->max_stack + 1 && L->ci != L->end_ci &&
+              L->ci - L->base_ci + 1 < MAX_CALLS) {
             Value* nbase = ra + 1;
             if (L->top > nbase + p->num_params) L->top = nbase + p->num_params;
             CallInfo* nci = ++L->ci;
@@ -644,26 +712,45 @@ reentry:
             L->base = nbase;
             for (Value* v = L->top; v < nci->top; v++) set_nil(v);
             L->top = nci->top;
-            goto reentry;
+            // What reentry would load back from the new record, known here already.
+            cl = static_cast<LuaClosure*>(closure_of(ra));
+            k = p->constants;
+            base = nbase;
+            pc = p->code;
+            VM_NEXT();
           }
         }
-        if (precall(L, ra, nresults)) goto reentry;
+        if (is_function(ra) && closure_of(ra)->is_native &&
+            !(L->hook_mask & (LUA_MASKCALL | LUA_MASKRET)) && L->stack_last - L->top > LUA_MINSTACK &&
+            L->ci != L->end_ci) {
+          // A native function without hooks: its record is set up and it runs right here.
+          CallInfo* nci = ++L->ci;
+          nci->func = ra;
+          nci->base = L->base = ra + 1;
+          nci->top = L->top + LUA_MINSTACK;
+          nci->savedpc = nullptr;
+          nci->nresults = nresults;
+          nci->flags = 0;
+          nci->tailcalls = 0;
+          int n = static_cast<NativeClosure*>(closure_of(ra))->fn(L);
+          if (n >= 0) poscall(L, L->top - n);  // else it yielded: the record stays until resumed
+        } else if (precall(L, ra, nresults)) {
+          goto reentry;
+        }
         if (L->is_yielded) return;
-        ci = L->ci;
         base = L->base;
-        if (nresults >= 0) L->top = ci->top;
+        if (nresults >= 0) L->top = L->ci->top;
         VM_NEXT();
       }
       VM_CASE(TAILCALL) {
         int b = arg_b(i);
         if (b != 0) L->top = ra + b;
         else if (L->top <= ra) L->top = ra + 1;
-        ci->savedpc = pc;
-        if (L->open_upvals != nullptr) close_upvals(L, base);
+        L->ci->savedpc = pc;
+        if (L->open_upvals != nullptr && L->open_upvals->v >= base) close_upvals(L, base);
         if (!precall(L, ra, LUA_MULTRET)) {
           // A native function ran: its results are in place for the RETURN that follows.
           if (L->is_yielded) return;
-          ci = L->ci;
           base = L->base;
           VM_NEXT();
         }
@@ -686,23 +773,22 @@ reentry:
       VM_CASE(RETURN) {
         int b = arg_b(i);
         if (b != 0) L->top = ra + b - 1;
-        if (L->open_upvals != nullptr) close_upvals(L, base);
-        ci->savedpc = pc;
+        if (L->open_upvals != nullptr && L->open_upvals->v >= base) close_upvals(L, base);
+        L->ci->savedpc = pc;
         if (L->hook_mask & LUA_MASKRET) {
           call_hook(L, LUA_HOOKRET, -1);
-          ci = L->ci;
           base = L->base;
           ra = RA(i);
         }
-        bool fresh = (ci->flags & CALL_FRESH) != 0;
-        int wanted = ci->nresults;
+        bool fresh = (L->ci->flags & CALL_FRESH) != 0;
+        int wanted = L->ci->nresults;
         poscall(L, ra);
         if (fresh) return;
         if (wanted >= 0) L->top = L->ci->top;
         goto reentry;
       }
       VM_CASE(FORLOOP) {
-        if (is_number(ra) && is_number(ra + 1) && is_number(ra + 2)) {
+        if (((ra[0].tag ^ LUA_TNUMBER) | (ra[1].tag ^ LUA_TNUMBER) | (ra[2].tag ^ LUA_TNUMBER)) == 0) {
           lua_Number step = ra[2].v.n;
           lua_Number idx = ra[0].v.n + step;
           lua_Number limit = ra[1].v.n;
@@ -712,7 +798,7 @@ reentry:
           }
           VM_NEXT();
         }
-        ci->savedpc = pc;
+        L->ci->savedpc = pc;
         lua_Number n;
         if (!is_number(ra)) run_error(L, "`for' initial value must be a number");
         if (!value_to_number(ra + 1, &n)) run_error(L, "`for' limit must be a number");
@@ -730,7 +816,7 @@ reentry:
         L->top = cb + 3;
         int c = arg_c(i);
         PROTECT(call(L, cb, c + 1));
-        L->top = ci->top;
+        L->top = L->ci->top;
         ra = RA(i);
         for (int j = 0; j <= c; j++) ra[2 + j] = ra[3 + j];
         if (is_nil(ra + 2)) pc++;
@@ -756,12 +842,12 @@ reentry:
           n = (bx & (FIELDS_PER_FLUSH - 1)) + 1;
         } else {
           n = static_cast<int>(L->top - ra) - 1;
-          L->top = ci->top;
+          L->top = L->ci->top;
         }
         if (!is_table(ra)) VM_NEXT();  // only a damaged chunk gets here
         Table* h = table_of(ra);
         int first = bx & ~(FIELDS_PER_FLUSH - 1);
-        ci->savedpc = pc;
+        L->ci->savedpc = pc;
         for (; n > 0; n--) *table_set_int(L, h, first + n) = ra[n];
         VM_NEXT();
       }

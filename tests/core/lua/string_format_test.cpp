@@ -43,6 +43,9 @@ TEST(StringFormat, ClassicConversions) {
       {"%x", {-1.0}, "ffffffff"},           // 32-bit, as scripts have always seen it
       {"%u", {4294967296.0 + 5}, "5"},
       {"%d", {1e300}, "0"},                 // beyond every integer: defined, not undefined
+      {"%d|%i|%d", {0.0, -0.5, -7.0}, "0|0|-7"},
+      {"%d %d", {2147483647.0, -2147483648.0}, "2147483647 -2147483648"},
+      {"%d", {4294967295.0}, "-1"},         // the low 32 bits, signed
       {"%c%c", {72.0, 105.0}, "Hi"},
       {"%5.2f", {3.14159}, " 3.14"},
       {"%.3e", {12345.678}, "1.235e+04"},
