@@ -3,13 +3,15 @@
 #   make test   install what is missing, build with ASan+UBSan into build-test/, run every test
 #   make bench  release build with the benchmarks, run them and print their figures
 #   make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS (default 60)
+#   make soak   endless mode with random input for SOAK_SECONDS (default 600) on the sanitizers build
 #   make assets install the generators' packages, then render the art, sounds, music and font into assets/
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+SOAK_SECONDS ?= 600
 CMAKE_GEN := -G Ninja
 
-.PHONY: play test bench fuzz deps build clean assets
+.PHONY: play test bench fuzz soak deps build clean assets
 
 deps:
 	@bash tools/install-deps
@@ -38,6 +40,13 @@ fuzz: deps
 		-DFH_TESTS=OFF -DFH_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@bash tests/fuzz/run build-fuzz $(FUZZ_SECONDS)
+
+# A small quarantine keeps the sanitizer's own memory from passing for growth of the game's.
+soak: deps
+	@cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFH_SANITIZE=ON >/dev/null
+	@cmake --build build-test -j $(JOBS) --target game_soak
+	@cd build-test && SOAK_SECONDS=$(SOAK_SECONDS) ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=16 \
+		UBSAN_OPTIONS=print_stacktrace=1 bin/game_soak
 
 assets:
 	@bash tools/install-asset-deps

@@ -21,9 +21,14 @@ local function Confirm()
 end
 
 -- The first player's name is asked before any screen shows: the gym stands behind it.
+-- Without a player there is nothing to go back to, so that screen has no cancel button
+-- (one that did nothing would only take the typing away from the name field).
 local backdrop = "images/backgrounds/bgpopup01"
+local cancel = nil
 if GetNumUsers() == 0 then
   backdrop = "images/backgrounds/menu"
+else
+  cancel = MenuButton( "cancel", "entername_cancel", 290, 410, function() CloseWindow( "cancelled" ) end )
 end
 
 MakeDialog {
@@ -37,12 +42,8 @@ MakeDialog {
     Caption( "note", "", 150, 290, 500, 30, 18, Color( 255, 220, 120 ) ),
     -- Return confirms as the button does, while it shows.
     MenuButton( "enterok", "entername_ok", 290, 340, Confirm, true ),
-    MenuButton( "cancel", "entername_cancel", 290, 410, function()
-      -- A first player is needed to play: without one, this screen stays.
-      if GetNumUsers() > 0 then
-        CloseWindow( "cancelled" )
-      end
-    end ),
+    -- Last in the list: a first player's screen leaves it out.
+    cancel,
   },
 }
 

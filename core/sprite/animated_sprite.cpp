@@ -360,7 +360,8 @@ void TAnimatedSprite::Pause(bool pause, int depth) {
   if (script_) {
     if (pause)
       coroutine_->Stop();
-    else
+    else if (coroutine_->IsYielded())
+      // An animation that has ended has nothing to go on with: resuming it would fail.
       coroutine_->Schedule(1, true, true, false);
   }
   if (depth == 0) return;

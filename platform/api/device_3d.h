@@ -288,9 +288,11 @@ class Device3D {
   virtual DisplayResult DrawIndexedPrimitive(PrimitiveType type, uint32_t vertexFormat, const void* vertices,
                                              uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
                                              uint32_t flags = 0) = 0;
-  // Draws the sprites in order with exactly the pixels of one indexed triangle-list draw of
-  // their lit vertices (see SpriteQuad). The default does that draw, a few sprites at a
-  // time; a device that knows a shorter way for rectangles overrides it.
+  // Draws the sprites in order as one indexed triangle-list draw of their lit vertices
+  // (see SpriteQuad) would. The default does that draw, a few sprites at a time; a device
+  // that knows a shorter way for rectangles overrides it, covering the same pixels but free
+  // to step a sprite's texture coordinates over the whole rectangle, which can land them a
+  // rounding away from where the two triangles put them.
   virtual DisplayResult DrawSprites(const SpriteQuad* sprites, uint32_t count);
 };
 

@@ -516,35 +516,19 @@ void QuadRows::DrawRestAsPair(const RasterVertex& a, const RasterVertex& b, cons
   }
 }
 
-// Upright quads whose texture is upright too: u changes along the rows only, v down the
-// columns only, a-b along the top and c-d along the bottom (the particle renderer's
-// sprites): SpriteRaster draws them.
-bool DrawAsSprite(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                  const RasterVertex& d) {
-  if (!(a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x)) return false;
-  if (!(a.u == c.u && b.u == d.u && a.v == b.v && c.v == d.v)) return false;
-  if (a.rhw != b.rhw || a.rhw != c.rhw || a.rhw != d.rhw) return false;
-  if (!SameColours(a, b) || !SameColours(a, c) || !SameColours(a, d)) return false;
-  return SpriteRaster(ctx).Draw(ScreenSprite{a.x, a.y, d.x, d.y, a.u, a.v, d.u, d.v, PackFlatColour(a.color)});
-}
-
 }  // namespace
 
 SpriteRaster::SpriteRaster(const RasterContext& ctx)
     : ctx_(ctx), eligible_(!ctx.generalSpansOnly && ctx.pipeline->textured) {}
 
-// The planes of the first half as QuadRows::Half makes them, with its terms in b - a =
-// (width, 0) and c - a = (0, height); those of the second half come out the same (its
-// products are these up to the sign of exact zeros). So u follows x alone and v follows y
-// alone: dsY and dtX are zeros, whose signs change no texel coordinate.
+// The texture planes as QuadRows::Half makes them for the first half, with its terms in
+// b - a = (width, 0) and c - a = (0, height): u follows x alone and v follows y alone.
 bool SpriteRaster::Reshape(double width, double height, double du, double dv) {
   if (bound_ && width == shape_.width && height == shape_.height && du == shape_.du && dv == shape_.dv) return true;
   const double area = width * height - 0.0 * 0.0;
   shape_.width = width, shape_.height = height, shape_.du = du, shape_.dv = dv;
   shape_.dsX = (du * height - 0.0 * 0.0) / area;
   shape_.dtY = (dv * width - 0.0 * 0.0) / area;
-  // The diagonal b-c as Edge makes it.
-  shape_.slope = -width / height;
   const PixelPipeline& p = *ctx_.pipeline;
   const double texelsPerPixel =
       std::max(std::fabs(shape_.dsX) * p.texture.width, std::fabs(shape_.dtY) * p.texture.height);
@@ -568,7 +552,7 @@ bool SpriteRaster::Reshape(double width, double height, double du, double dv) {
 }
 
 bool SpriteRaster::Draw(const ScreenSprite& s) {
-  // Taller sprites go to QuadRows.
+  // Taller sprites go to the quad walk.
   constexpr int kMaxRows = 64;
   if (!eligible_) return false;
   if (!(s.top < s.bottom && s.left != s.right)) return false;
@@ -581,80 +565,54 @@ bool SpriteRaster::Draw(const ScreenSprite& s) {
   // y points down, so a positive area is a clockwise triangle on screen (height > 0).
   if (ctx_.cullMode == kCullClockwise && width > 0) return false;
   if (ctx_.cullMode == kCullCounterClockwise && width < 0) return false;
-  if (!Reshape(width, height, static_cast<double>(s.u1) - s.u0, static_cast<double>(s.v1) - s.v0)) return false;
-  spans_.SetColour(s.colour);
-
   const int yStart = CeilClamped(s.top, ctx_.clipTop, ctx_.clipBottom);
   const int yEnd = CeilClamped(s.bottom, ctx_.clipTop, ctx_.clipBottom);
   if (yEnd - yStart > kMaxRows) return false;
-  // The left and right sides are upright: every row meets them where their corners are.
-  const int xLeft = CeilClamped(s.left, ctx_.clipLeft, ctx_.clipRight);
-  const int xRight = CeilClamped(s.right, ctx_.clipLeft, ctx_.clipRight);
-  const double dsX = shape_.dsX, dtY = shape_.dtY, slope = shape_.slope;
-  const bool sActive = dsX != 0.0, tActive = dtY != 0.0;
-  const int32_t stepU = spans_.StepU(), stepV = spans_.StepV();
+  if (!Reshape(width, height, static_cast<double>(s.u1) - s.u0, static_cast<double>(s.v1) - s.v0)) return false;
 
-  // BoundSpans::Locate's arithmetic for runs that start a chunk (no offset into it), where
-  // its step * offset adds a zero, and for v over one pixel, where its end adds texelStep *
-  // 0: zeros that change a coordinate's sign at most, which its rounding to fixed point
-  // drops. Steps past the floats' range, where those products are not zeros, are left to
-  // the other walks.
+  // The pixels whose centres lie inside the rectangle, under the top-left rule on its four
+  // sides: the same pixels as its two triangles cover together, without the diagonal.
+  const int xs = CeilClamped(std::min(s.left, s.right), ctx_.clipLeft, ctx_.clipRight);
+  const int xe = CeilClamped(std::max(s.left, s.right), ctx_.clipLeft, ctx_.clipRight);
+  if (xs >= xe || yStart >= yEnd) return true;
+  spans_.SetColour(s.colour);
+
+  // u is affine in x over the whole rectangle: worked out once at the first column with
+  // BoundSpans::Locate's arithmetic, then stepped by the binding's step. The triangle pair
+  // starts its second half afresh at the diagonal, so a pixel right of it may read a
+  // coordinate a few 1/65536ths of a texel away (a filter weight one 1/256th off at most).
   const BoundSpans::Axis& axisU = spans_.u_;
   const BoundSpans::Axis& axisV = spans_.v_;
-  if (!std::isfinite(axisU.texelStep) || !std::isfinite(axisU.step) || !std::isfinite(axisV.step)) return false;
-  auto locateU = [&](double s0, double originX, int xs, int xe, int32_t* u) {
-    const float c = sActive ? static_cast<float>(s0 + dsX * (xs - originX)) : static_cast<float>(s0);
-    const float c0 = c * axisU.size - axisU.bias;
-    const float cEnd = c0 + axisU.texelStep * static_cast<float>(xe - xs - 1);
-    if (!(std::fabs(c0) < kFixedTexelLimit && std::fabs(cEnd) < kFixedTexelLimit)) return false;
-    *u = static_cast<int32_t>(std::lrint(c0 * 65536.0f));
-    return true;
-  };
-  // The first half's u depends on where its run starts only, which is mostly the left side:
-  // kept while the runs start there and end no later (a run that fits fixed point fits
-  // when shorter).
-  int firstStart = INT_MIN, firstEnd = INT_MIN;
-  int32_t firstU = 0;
-  // BoundSpans::Continues for the two halves of a row: the second run starts where the first
-  // ends, with the same v; sampling never reads the lowest byte of coordinates that step by
-  // whole 1/256ths.
-  const uint32_t kept = (stepU & 0xFF) == 0 && (stepV & 0xFF) == 0 ? ~0xFFu : ~0u;
+  if (!std::isfinite(axisU.texelStep) || !std::isfinite(axisV.step)) return false;
+  const float su = shape_.dsX != 0.0 ? static_cast<float>(s.u0 + shape_.dsX * (xs - static_cast<double>(s.left)))
+                                     : s.u0;
+  const float cu = su * axisU.size - axisU.bias;
+  const float cuEnd = cu + axisU.texelStep * static_cast<float>(xe - xs - 1);
+  if (!(std::fabs(cu) < kFixedTexelLimit && std::fabs(cuEnd) < kFixedTexelLimit)) return false;
+  const int32_t u = static_cast<int32_t>(std::lrint(cu * 65536.0f));
 
-  RowRun runs[2 * kMaxRows];
+  // v likewise: found at the first row as the triangles find it, then stepped a row at a
+  // time in 32.32 fixed point, which keeps each row within a 1/65536th of a texel of the
+  // value the triangles work out for it.
+  auto rowV = [&](int y) {
+    const float t = shape_.dtY != 0.0 ? static_cast<float>(s.v0 + shape_.dtY * (y - static_cast<double>(s.top))) : s.v0;
+    return t * axisV.size - axisV.bias;
+  };
+  const float cvFirst = rowV(yStart), cvLast = rowV(yEnd - 1);
+  if (!(std::fabs(cvFirst) < kFixedTexelLimit && std::fabs(cvLast) < kFixedTexelLimit)) return false;
+  // With both ends inside the fixed-point range, so is every row and the step between two.
+  constexpr double kFine = 4294967296.0;  // 2^32
+  const double rowStep = yEnd - yStart > 1 ? shape_.dtY * axisV.size * kFine : 0.0;
+  const uint64_t stepV = static_cast<uint64_t>(std::llrint(rowStep));
+  // The first row's 16.16 value, with the 16 finer bits at their middle so that dropping
+  // them rounds to nearest.
+  uint64_t v = (static_cast<uint64_t>(static_cast<int64_t>(std::lrint(cvFirst * 65536.0f))) << 16) + 0x8000;
+  RowRun runs[kMaxRows];
   int count = 0;
-  for (int y = yStart; y < yEnd; ++y) {
-    const int xDiagonal = CeilClamped(s.right + (y - static_cast<double>(s.top)) * slope, ctx_.clipLeft, ctx_.clipRight);
-    const int xs1 = std::min(xLeft, xDiagonal), xe1 = std::max(xLeft, xDiagonal);
-    const int xs2 = std::min(xDiagonal, xRight), xe2 = std::max(xDiagonal, xRight);
-    const bool hasFirst = xs1 < xe1, hasSecond = xs2 < xe2;
-    if (!hasFirst && !hasSecond) continue;
-    const float t = tActive ? static_cast<float>(s.v0 + dtY * (y - s.top)) : s.v0;
-    const float cv = t * axisV.size - axisV.bias;
-    if (!(std::fabs(cv) < kFixedTexelLimit)) return false;
-    const int32_t v0 = static_cast<int32_t>(std::lrint(cv * 65536.0f));
-    int32_t u1 = 0, u2 = 0;
-    if (hasFirst) {
-      if (xs1 != firstStart || xe1 > firstEnd) {
-        if (!locateU(s.u0, s.left, xs1, xe1, &firstU)) return false;
-        firstStart = xs1, firstEnd = xe1;
-      }
-      u1 = firstU;
-    }
-    if (hasSecond && !locateU(s.u1, s.right, xs2, xe2, &u2)) return false;
-    if (hasFirst && hasSecond) {
-      const uint32_t length = static_cast<uint32_t>(xe1 - xs1);
-      const uint32_t reachedU = static_cast<uint32_t>(u1) + static_cast<uint32_t>(stepU) * length;
-      const uint32_t reachedV = static_cast<uint32_t>(v0) + static_cast<uint32_t>(stepV) * length;
-      if (xs2 == xe1 && ((static_cast<uint32_t>(u2) ^ reachedU) & kept) == 0 &&
-          ((static_cast<uint32_t>(v0) ^ reachedV) & kept) == 0) {
-        runs[count++] = RowRun{y, xs1, xe2, u1, v0};
-        continue;
-      }
-    }
-    if (hasFirst) runs[count++] = RowRun{y, xs1, xe1, u1, v0};
-    if (hasSecond) runs[count++] = RowRun{y, xs2, xe2, u2, v0};
+  for (int y = yStart; y < yEnd; ++y, v += stepV) {
+    runs[count++] = RowRun{y, xs, xe, u, static_cast<int32_t>(static_cast<uint32_t>(v >> 16))};
   }
-  if (count > 0) spans_.DrawRuns(runs, count);
+  spans_.DrawRuns(runs, count);
   return true;
 }
 
@@ -687,7 +645,6 @@ void RasterTrianglePair(const RasterContext& ctx, const RasterVertex& a, const R
 
 bool RasterQuad(const RasterContext& ctx, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                 const RasterVertex& d) {
-  if (DrawAsSprite(ctx, a, b, c, d)) return true;
   QuadRows rows;
   if (!rows.Init(ctx, a, b, c, d)) return false;
   rows.Draw(a, b, c, d);

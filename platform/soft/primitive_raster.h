@@ -47,16 +47,21 @@ bool RasterRectangle(const RasterContext& ctx, const RasterVertex& a, const Rast
 // An upright sprite on the screen: the quad a = (left, top), b = (right, top),
 // c = (left, bottom), d = (right, bottom) with texture coordinates (u0, v0) at a and
 // (u1, v1) at d, u along the rows and v down the columns, one flat colour (packed as
-// PackFlatColour packs it) and one 1/w, drawn as the triangles a-b-c and b-d-c.
+// PackFlatColour packs it) and one 1/w.
 struct ScreenSprite {
   float left, top, right, bottom;
   float u0, v0, u1, v1;
   uint32_t colour;
 };
 
-// Draws sprites one after another under one context, each with exactly the pixels of
-// RasterQuad for its corners. What sprites of one size and texture span share (the texture
-// planes, the diagonal's slope, the bound spans) is worked out once for a run of them.
+// Draws sprites one after another under one context. A sprite covers the pixels its two
+// triangles a-b-c and b-d-c would (those whose centres lie inside it, by the top-left rule),
+// and each row is one run: texture coordinates are affine over the whole rectangle, so u is
+// found at the first column and v at the first row, then both step in fixed point, where the
+// triangle pair works out each row, and each half of a row, afresh. Texel coordinates can
+// then differ from the pair's by a few 1/65536ths of a texel: a bilinear weight 1/256th
+// apart, a nearest texel apart only where a pixel's centre lies on a texel boundary. What sprites of one size and texture span share (the
+// texture planes, the bound spans) is worked out once for a run of them.
 class SpriteRaster {
  public:
   explicit SpriteRaster(const RasterContext& ctx);
@@ -69,7 +74,7 @@ class SpriteRaster {
   // What follows from a sprite's size and texture span alone.
   struct Shape {
     double width = 0, height = 0, du = 0, dv = 0;  // the key
-    double dsX = 0, dtY = 0, slope = 0;
+    double dsX = 0, dtY = 0;
     bool linear = false;
   };
   bool Reshape(double width, double height, double du, double dv);

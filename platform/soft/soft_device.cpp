@@ -1,6 +1,7 @@
 #include "platform/soft/soft_device.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -294,6 +295,11 @@ DisplayResult SoftDevice::DrawSprites(const SpriteQuad* sprites, uint32_t count)
   const ScreenMapping screen(viewport_);
   const bool clipFar = GetRenderState(RenderState::Clipping) != 0;
   SpriteRaster raster(context_);
+  // What follows from a sprite's depth alone, kept for the next sprite at the same depth
+  // (a particle system draws all of its particles at one).
+  uint32_t lastDepth = 0;
+  float z = 0, w = 0, inv = 0;
+  bool inFront = false, known = false;
   for (uint32_t i = 0; i < count; ++i) {
     const SpriteQuad& s = sprites[i];
     // Transform's arithmetic for the four corners, each coordinate worked out once: with
@@ -301,13 +307,18 @@ DisplayResult SoftDevice::DrawSprites(const SpriteQuad* sprites, uint32_t count)
     // which the mapping's 1 + x / w drops).
     const bool finite = std::isfinite(s.x0) && std::isfinite(s.y0) && std::isfinite(s.x1) && std::isfinite(s.y1) &&
                         std::isfinite(s.z);
-    const float z = s.z * m.m[2][2] + m.m[3][2];
-    const float w = s.z * m.m[2][3] + m.m[3][3];
-    if (!finite || !(w - kMinW >= 0 && z >= 0 && (!clipFar || w - z >= 0) && w > 0.0f)) {
+    if (finite && (!known || std::bit_cast<uint32_t>(s.z) != lastDepth)) {
+      known = true;
+      lastDepth = std::bit_cast<uint32_t>(s.z);
+      z = s.z * m.m[2][2] + m.m[3][2];
+      w = s.z * m.m[2][3] + m.m[3][3];
+      inFront = w - kMinW >= 0 && z >= 0 && (!clipFar || w - z >= 0) && w > 0.0f;
+      inv = inFront ? 1.0f / w : 0.0f;
+    }
+    if (!finite || !inFront) {
       DrawSpriteAsTriangles(s);
       continue;
     }
-    const float inv = 1.0f / w;
     const float x0 = screen.X(s.x0 * m.m[0][0] + s.z * m.m[2][0] + m.m[3][0], inv);
     const float x1 = screen.X(s.x1 * m.m[0][0] + s.z * m.m[2][0] + m.m[3][0], inv);
     const float y0 = screen.Y(s.y0 * m.m[1][1] + s.z * m.m[2][1] + m.m[3][1], inv);

@@ -1,8 +1,10 @@
 // The software device fed arbitrary states and vertices (any float, NaN and infinity
 // included): it must never write outside its target or crash.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "platform/soft/soft_display.h"
@@ -90,6 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint16_t indices[64];
   for (size_t i = 0; i < count; ++i) indices[i] = static_cast<uint16_t>(data[16 + i] % count);
   d.DrawIndexedPrimitive(type, format, vertices, static_cast<uint32_t>(count), indices, static_cast<uint32_t>(count));
+  // The same bytes as sprites, which take the sprite raster where they map to upright
+  // rectangles.
+  SpriteQuad sprites[sizeof(vertices) / sizeof(SpriteQuad)];
+  const size_t spriteCount = std::min(count * stride / sizeof(SpriteQuad), std::size(sprites));
+  std::memcpy(sprites, vertices, spriteCount * sizeof(SpriteQuad));
+  d.DrawSprites(sprites, static_cast<uint32_t>(spriteCount));
   d.EndScene();
   return 0;
 }

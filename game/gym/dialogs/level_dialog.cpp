@@ -7,6 +7,7 @@
 #include "core/render/renderer.h"
 #include "core/script/lua_table.h"
 #include "core/sound/sound.h"
+#include "core/ui/message.h"
 #include "core/ui/text_window.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/dialogs/image_button.h"
@@ -137,6 +138,8 @@ void TLevelDialog::DetachAll() {
 }
 
 bool TLevelDialog::HandleMessage(TMessage* message) {
+  // The image buttons speak to the level; any other message goes on up as usual.
+  if (message->GetType() != kLevelButtonMessage) return false;
   if (TWindow* parent = GetParent()) parent->HandleMessage(message);
   return true;
 }
@@ -184,8 +187,9 @@ void TLevelDialog::SetupTexts(const str& background, const str& introText, const
   TGameProfile* profile = GetGameProfile();
   player_ = profile ? profile->GetCurrentUserIndex() : -1;
   hideExpertLine_ = hideExpertLine;
-  resultTitle_ = TextSprite(200, 50, 1, 30, Rgb(231, 250, 250));
-  resultSubtitle_ = TextSprite(400, 50, 1, 20, Rgb(168, 242, 225));
+  // Both lines span the card, so that their centred texts stand in its middle.
+  resultTitle_ = TextSprite(kResultLineWidth, 50, 1, 30, Rgb(231, 250, 250));
+  resultSubtitle_ = TextSprite(kResultLineWidth, 50, 1, 20, Rgb(168, 242, 225));
 }
 
 void TLevelDialog::ShowMode(int mode) {
@@ -332,7 +336,8 @@ void TLevelDialog::Layout() {
     if (introTitle_) introTitle_->SetPosition(0, iy + 112);
     if (workoutButton_) workoutButton_->SetPosition(335, iy + 380);
     if (introText_) introText_->SetPosition(240, iy + 105);
-    if (endlessText_) endlessText_->SetPosition(240, iy + 190);
+    // Under the intro text and clear of the button below.
+    if (endlessText_) endlessText_->SetPosition(240, iy + 150);
     if (goalLine_) goalLine_->SetPosition(-5, iy + 150);
     if (expertLine_) expertLine_->SetPosition(-5, iy + 180);
     Place(expertIcon_, 100, y + 205);
@@ -350,8 +355,8 @@ void TLevelDialog::Layout() {
   Place(scoreLabel_, 0, y - 35);
   Place(total_, 0, y + 60);
   Place(totalLabel_, 0, y + 35);
-  Place(resultTitle_, 400, y + 106);
-  Place(resultSubtitle_, 400, y + 150);
+  Place(resultTitle_, 400 - kResultLineWidth / 2, y + 106);
+  Place(resultSubtitle_, 400 - kResultLineWidth / 2, y + 150);
   const float figureX[2] = {140, -190};
   const float gaugeX[2] = {20, 34};
   for (int i = 0; i < 2; ++i) {

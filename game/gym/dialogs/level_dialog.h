@@ -30,6 +30,8 @@ class TLevelDialog : public TWindow {
   enum Mode : int { kIntro = 0, kWon = 1, kLost = 2 };
 
   static constexpr float kSlideStart = 1000.0f;
+  // The result card's title lines, centred on the screen.
+  static constexpr int kResultLineWidth = 600;
   static constexpr const char* kFont = "fonts/rounded_sans.mvec";
   static constexpr const char* kResultBackground = "assets/images/backgrounds/bgpopup01";
   static constexpr const char* kPopupFrame = "assets/images/ui/common/popup_intro";

@@ -106,7 +106,10 @@ bool TGame::IsButtonShown(const str& name) const {
 }
 
 bool TGame::HandleMessage(TMessage* message) {
-  if (!message || message->GetType() != kLevelButtonMessage) return true;
+  // Only the level's buttons speak to the level. Everything else goes on up to the screen
+  // and the window script: the notice that a screen closed, above all, which the screen
+  // flow waits for (the level has the focus when a restart closes the level before it).
+  if (!message || message->GetType() != kLevelButtonMessage) return false;
   const str& name = message->GetName();
   if (name == "lets_workout" || name == "continue") {
     if (dialog_->GetParent() == this) {

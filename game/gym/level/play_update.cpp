@@ -49,7 +49,8 @@ void TGame::PrepareIntro() {
     texts[0] = Text(str::Format("arcadeNoteText%d", venue_));
     texts[2] = Text(str::Format("arcadeLoseText%d", venue_));
   }
-  dialog_->SetupTexts(kPopupBackground, texts[0], texts[1], texts[2], texts[3], endless_, false);
+  // A level without an expert goal (endless play) shows no expert line: "0" would only puzzle.
+  dialog_->SetupTexts(kPopupBackground, texts[0], texts[1], texts[2], texts[3], endless_, expertGoal_ <= 0);
   dialog_->SetPosition(0, 0);
   if (!endless_) {
     dialog_->SetTitle(Text("current_level2") + str::Format(" %d.%d\n\n", venue_, level_));

@@ -342,6 +342,24 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"Move", msg::MouseMove, 0, kEventMouseMove, 0}),
     [](const ::testing::TestParamInfo<MouseCase>& info) { return info.param.name; });
 
+// A pointer that jumps and presses at once (a quick hand, or a tool) must reach the window
+// under its new place with both events: the move is not reported where the pointer was.
+TEST_F(EventPumpTest, AMoveIsReportedWhereThePointerWentSoAJumpAndPressMeetOneWindow) {
+  MakeRecord("", true);
+  display_.followsMoves = true;
+  display_.position = {200, 150};
+  ws_.InjectInput(window_, msg::MouseMove, 0, platform::MakeParam(600, 500));
+  ws_.InjectInput(window_, msg::LButtonDown, 0, platform::MakeParam(600, 500));
+  std::vector<TEvent> events;
+  for (const TEvent& event : Drain())
+    if (event.type == kEventMouseMove || event.type == kEventLeftDown) events.push_back(event);
+  ASSERT_EQ(events.size(), 2u);
+  for (const TEvent& event : events) {
+    EXPECT_EQ(event.x, 300) << "event " << event.type;
+    EXPECT_EQ(event.y, 250) << "event " << event.type;
+  }
+}
+
 TEST_F(EventPumpTest, CaptureGoingElsewhereIsALeaveButToTheWindowItselfNothing) {
   MakeRecord("", true);
   ws_.InjectInput(window_, msg::CaptureChanged, 0, static_cast<intptr_t>(window_));

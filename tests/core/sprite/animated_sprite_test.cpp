@@ -128,6 +128,21 @@ TEST_F(AnimatedSpriteTest, HaltPausesTheAnimatedSubtreeAndPauseResumesIt) {
   EXPECT_TRUE(parent->IsPlaying(-1));  // through the child
 }
 
+// A level pauses every sprite and resumes them all, those whose animation has ended too.
+TEST_F(AnimatedSpriteTest, ResumingAnEndedAnimationLeavesItEndedWithoutAnError) {
+  auto sprite = SpriteWith("once", "function DoAnim() frames{1,2} end");
+  sprite->Play("DoAnim");
+  FramesEvery(*sprite, 16, 4);
+  ASSERT_FALSE(sprite->IsPlaying(0));
+  const int frame = sprite->GetFrame();
+  sprite->Pause(true, -1);
+  sprite->Pause(false, -1);
+  FramesEvery(*sprite, 16, 4);
+  EXPECT_FALSE(sprite->IsPlaying(0));
+  EXPECT_EQ(frame, sprite->GetFrame());
+  EXPECT_FALSE(Logged("lua_resume")) << "an ended coroutine was resumed";
+}
+
 TEST_F(AnimatedSpriteTest, PauseWithoutAPlayDoesNotReachChildren) {
   auto parent = SpriteWith("idle", "");
   auto child = SpriteWith("busy", "function DoAnim() loop(100, {1,2}) end");

@@ -29,8 +29,9 @@ TEST_F(ScreenFlowTest, AFirstStartAsksForANameAndThenGreetsThePlayerOnTheMenu) {
   StartMainLoop();
   ASSERT_NE(Find("entername"), nullptr);
   EXPECT_FALSE(Find("enterok")->IsVisible());
+  EXPECT_EQ(Find("cancel"), nullptr) << "without a player there is nothing to cancel to";
 
-  ClickOn("nameedit");
+  // Typing goes to the name field at once.
   Type("   Ann");
   EXPECT_EQ(TextOf(Find("nameedit")), "Ann");
   EXPECT_TRUE(Find("enterok")->IsVisible());
@@ -191,10 +192,16 @@ TEST_F(ScreenFlowTest, OptionsSwitchSoundAndFullScreen) {
   MakeProfile().CreateNewUser("Ann");
   StartMainLoop();
   ClickOn("options");
+  // The toggles' captions say how they stand, since their faces hardly do.
+  const auto caption = [this](const char* name) { return TextOf(Find(name)->FindChild(str("label"), -1)); };
+  EXPECT_NE(caption("mutebox").find("options_sound_is_on"), std::string::npos) << caption("mutebox");
+  EXPECT_NE(caption("fullscreen").find("options_fullscreen_is_off"), std::string::npos) << caption("fullscreen");
   ClickOn("mutebox");
+  EXPECT_NE(caption("mutebox").find("options_sound_is_off"), std::string::npos) << caption("mutebox");
   EXPECT_EQ(GetGameProfile()->GetPlayerInt("soundoff", -1), 1);
   EXPECT_FLOAT_EQ(record_.sound.master, 0.0f);
   ClickOn("fullscreen");
+  EXPECT_NE(caption("fullscreen").find("options_fullscreen_is_on"), std::string::npos) << caption("fullscreen");
   EXPECT_TRUE(record_.fullScreen);
   EXPECT_EQ(GetGameProfile()->Prefs().GetInt("fullscreen", -1, -1), 1);
 }
@@ -215,6 +222,12 @@ TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
   ClickOn("nameedit");
   Type("Anna");
   ClickOn("enterok");
+  EXPECT_EQ(profile.GetUserName(0), str("Anna"));
+
+  // With players, the name screen can be left without a change.
+  ClickOn("rename");
+  ClickOn("cancel");
+  ASSERT_NE(Find("chooseplayer"), nullptr);
   EXPECT_EQ(profile.GetUserName(0), str("Anna"));
 
   ClickOn("button1");

@@ -10,6 +10,7 @@
 
 #include "platform/soft/primitive_raster.h"
 #include "platform/soft/span_pipeline.h"
+#include "tests/platform/soft/sprite_pixels.h"
 
 namespace {
 
@@ -282,6 +283,27 @@ struct SpriteShape {
   float widthNudge;  // added to the right edge: a width floats cannot hold exactly
 };
 
+// Marks the pixels of the sprite from (left, top) to (right, bottom), (u0, v0) to (u1, v1)
+// across its picture of `side` x `side` texels, whose centres lie on a boundary between
+// texels: point sampled, either texel is right there (see sprite_pixels.h).
+void MarkTexelBoundaries(float left, float top, float right, float bottom, float u0, float v0, float u1, float v1,
+                         int side, std::vector<bool>* marks) {
+  auto onBoundary = [side](double start, double end, double at, double from, double to) {
+    const double texel = (start + (at - from) * (end - start) / (to - from)) * side;
+    return std::fabs(texel - std::nearbyint(texel)) < 1e-3;
+  };
+  const int x0 = std::max(SpriteCanvas::kViewLeft, static_cast<int>(std::ceil(std::min(left, right))));
+  const int x1 = std::min(SpriteCanvas::kViewRight, static_cast<int>(std::ceil(std::max(left, right))));
+  const int y0 = std::max(SpriteCanvas::kViewTop, static_cast<int>(std::ceil(top)));
+  const int y1 = std::min(SpriteCanvas::kViewBottom, static_cast<int>(std::ceil(bottom)));
+  for (int y = y0; y < y1; ++y) {
+    const bool row = onBoundary(v0, v1, y, top, bottom);
+    for (int x = x0; x < x1; ++x) {
+      if (row || onBoundary(u0, u1, x, left, right)) (*marks)[static_cast<size_t>(y) * kWidth + x] = true;
+    }
+  }
+}
+
 TEST(QuadRows, SpritesDrawWhatTheGeneralPipelineDraws) {
   const SpriteState states[] = {
       {"additive bilinear, padded", 6, true, true, kBlendSrcAlpha, kBlendOne, false, 9},
@@ -336,6 +358,7 @@ TEST(QuadRows, SpritesDrawWhatTheGeneralPipelineDraws) {
       general.Context().generalSpansOnly = true;
       // One raster for every place, as the device keeps one for a draw's sprites.
       SpriteRaster raster(sprites.Context());
+      std::vector<bool> onTexelBoundary(kWidth * kHeight);
       const float colours[][4] = {{255, 255, 255, 255}, {30, 200, 90, 128}, {254.6f, 0.4f, 127.5f, 3}};
       int drawn = 0;
       for (const Place& place : places) {
@@ -358,12 +381,20 @@ TEST(QuadRows, SpritesDrawWhatTheGeneralPipelineDraws) {
             << place.x << ", " << place.y;
         RasterTriangle(general.Context(), q.a, q.b, q.c);
         RasterTriangle(general.Context(), q.b, q.d, q.c);
+        MarkTexelBoundaries(place.x, place.y, right, bottom, shape.u0, shape.v0, shape.u1, shape.v1, state.textureSide,
+                            &onTexelBoundary);
         ++drawn;
       }
       const int at = FirstDifference(fast.Pixels(), general.Pixels());
       EXPECT_EQ(at, -1) << "first at " << at % kWidth << ", " << at / kWidth;
-      const int spriteAt = FirstDifference(sprites.Pixels(), general.Pixels());
-      EXPECT_EQ(spriteAt, -1) << "sprite raster: first at " << spriteAt % kWidth << ", " << spriteAt / kWidth;
+      // The sprite raster: the same pixels, colours as near as sprite_pixels.h says (a
+      // one-texel picture leaves nothing to sample differently, so there exactly).
+      const bool oneTexel = state.textureSide == 1;
+      const soft_test::PixelDifference d = soft_test::ComparePixels(
+          sprites.Pixels(), general.Pixels(), state.linear || oneTexel ? nullptr : &onTexelBoundary);
+      EXPECT_LE(d.largest, state.linear && !oneTexel ? soft_test::kBilinearTolerance : 0)
+          << "sprite raster: " << d.differing << " pixels differ, the first at " << d.firstAt % kWidth << ", "
+          << d.firstAt / kWidth;
     }
   }
 }

@@ -1,7 +1,8 @@
-// Sprites handed to the device as rectangles (DrawSprites) must leave exactly the pixels of
-// the indexed triangle list of their lit vertices drawn through the general pipeline,
-// whichever way the device takes: the sprite raster under a 2-D transform, the triangles
-// for sprites it declines or the clipper cuts, the indexed draw under a turning transform.
+// Sprites handed to the device as rectangles (DrawSprites) must leave the pixels of the
+// indexed triangle list of their lit vertices drawn through the general pipeline, whichever
+// way the device takes: the sprite raster under a 2-D transform (the same pixels, colours
+// within sprite_pixels.h's tolerance), the triangles for sprites it declines or the clipper
+// cuts, the indexed draw under a turning transform (exactly those pixels).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +11,7 @@
 #include "platform/soft/pixel_convert.h"
 #include "platform/soft/soft_device.h"
 #include "tests/platform/soft/device_fixture.h"
+#include "tests/platform/soft/sprite_pixels.h"
 
 namespace {
 
@@ -171,13 +173,15 @@ TEST_F(SpriteQuadsTest, SpritesDrawWhatTheirTrianglesDraw) {
     const std::vector<SpriteQuad> sprites = MakeSprites(c, kSide);
     const FrameImage general = Draw(sprites, false);
     const FrameImage fast = Draw(sprites, true);
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < general.height; ++y) {
-      for (int x = 0; x < general.width; ++x) {
-        if (general.At(x, y) != fast.At(x, y) && differing++ == 0) firstX = x, firstY = y;
-      }
-    }
-    EXPECT_EQ(differing, 0) << "first at " << firstX << ", " << firstY;
+    const soft_test::PixelDifference d = soft_test::ComparePixels(fast.pixels, general.pixels);
+    // Bilinear sprites may differ by sprite_pixels.h's tolerance right of their diagonal.
+    // Nearest ones may not here: their pixel centres meet texel boundaries only where a
+    // sprite steps exactly one texel a pixel, where both walks find the same coordinates.
+    // Turned a quarter, the sprites are triangles again, drawn exactly as such.
+    const bool spriteRaster = c.transform != Transform::QuarterTurn;
+    const int allowed = c.filter == kLinear && spriteRaster ? soft_test::kBilinearTolerance : 0;
+    EXPECT_LE(d.largest, allowed) << d.differing << " pixels differ, the first at " << d.firstAt % general.width
+                                    << ", " << d.firstAt / general.width;
     // Something was drawn at all: the picture is not the background.
     const FrameImage background = (FillBackground(), Target());
     int changed = 0;

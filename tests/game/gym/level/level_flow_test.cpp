@@ -185,6 +185,33 @@ TEST_F(LevelFlowTest, TheRestartButtonOfTheLostScreenRestartsAnEndlessLevelFromI
   EXPECT_TRUE(Game()->IsEndless());
 }
 
+// The screen flow waits for the level screen to close. A restart (or going on to the next
+// level) closes it while the level has the focus: the notice must still reach the script.
+TEST_F(LevelFlowTest, TheScriptHearsThatARestartedLevelsScreenClosed) {
+  Run("local wait = WaitForMessage "
+      "WaitForMessage = function( timeout, fresh ) "
+      "  local m = wait( timeout, fresh ) "
+      "  if m and m.type == kModalClosed then gHeardClosed = m.name end "
+      "  return m "
+      "end");
+  Step();
+  TGame& game = StartLevel(1, 1, true);
+  StartPlay();
+  const std::string closed = manager_->GetTopModal()->GetIdString().c_str();
+  for (int i = 0; i < TGame::kEndlessLives; ++i) game.LoseEndlessLife();
+  StepFor(1100);
+  Step();
+  ASSERT_EQ(game.GetState(), kLevelLost);
+  SendButton("ui.dialog.restartlevel.title");
+  StepFor(200);
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_EQ(Global("gHeardClosed"), closed);
+
+  // A message that is not the level's own is not the level's to take.
+  TMessage notice(kModalClosed, str("elsewhere"), nullptr);
+  EXPECT_FALSE(Game()->HandleMessage(&notice));
+}
+
 TEST_F(LevelFlowTest, QuittingFromThePauseScreenClosesTheLevel) {
   StartLevel();
   StartPlay();
