@@ -1,5 +1,7 @@
 #include "game/screens/main_menu.h"
 
+#include <algorithm>
+
 #include "core/io/file_names.h"
 #include "core/script/game_state.h"
 #include "core/script/native_function.h"
@@ -127,6 +129,10 @@ void TMainMenu::PlayButton() {
   if (!profile) return;
   player_ = profile->GetCurrentUserIndex();
   level_ = profile->GetPlayerInt("lastLevel", 1);
+  // "Continue" on a won day stores the next day as the current one before it starts; a player
+  // who leaves that day for the menu comes back to it, not to the day already won. A replayed
+  // earlier day never sets the story back.
+  if (profile->GetPlayerInt("currentMap", 1) == 1) level_ = std::max(level_, profile->GetPlayerInt("currentLevel", 1));
   // Winning the last level records the one after it, which does not exist.
   if (level_ > kLastStoryLevel) level_ = kLastStoryLevel;
   if (level_ < 1) level_ = 1;

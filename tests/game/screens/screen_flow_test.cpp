@@ -331,18 +331,26 @@ TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAtThePlayersLastLevelAndEndlessAtLev
   struct Case {
     const char* button;
     int lastLevel;
+    int storedCurrentLevel;  // 0: none stored
     const char* script;
     int currentLevel;
   };
   const Case cases[] = {
-      {"story", 4, "assets/scripts/definitions/levels/level1.4.lua", 4},
-      {"story", 11, "assets/scripts/definitions/levels/level1.10.lua", 10},
-      {"endless", 4, "assets/scripts/definitions/levels/arcade1.lua", 1},
+      {"story", 4, 0, "assets/scripts/definitions/levels/level1.4.lua", 4},
+      {"story", 11, 0, "assets/scripts/definitions/levels/level1.10.lua", 10},
+      {"story", 11, 11, "assets/scripts/definitions/levels/level1.10.lua", 10},
+      // "Continue" after winning day 4 stored day 5 as current: the story resumes there.
+      {"story", 4, 5, "assets/scripts/definitions/levels/level1.5.lua", 5},
+      // Replaying an earlier day does not set the story back.
+      {"story", 4, 2, "assets/scripts/definitions/levels/level1.4.lua", 4},
+      {"endless", 4, 5, "assets/scripts/definitions/levels/arcade1.lua", 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
     MakeProfile().CreateNewUser("Ann");
     GetGameProfile()->SetPlayerInt("lastLevel", c.lastLevel);
     GetGameProfile()->SetPlayerInt("lastMap", 3);
+    if (c.storedCurrentLevel > 0) GetGameProfile()->SetPlayerInt("currentLevel", c.storedCurrentLevel);
     AddFile(c.script, "gStarted = true");
     StartMainLoop();
     auto* menu = dynamic_cast<TMainMenu*>(Find("menu"));
