@@ -453,7 +453,14 @@ void TLuaParticleSystem::Update(int milliseconds) {
     for (auto particle = live.begin(); particle != live.end();) {
       const auto first = particle;
       int count = 0;
-      for (; count < TParticleBlockProgram::kBlock && particle != live.end(); ++particle) blocks[count++] = *particle;
+      // The blocks are asked for as they are gathered: the program then finds them on
+      // their way in rather than missing them one after another.
+      for (; count < TParticleBlockProgram::kBlock && particle != live.end(); ++particle) {
+        float* block = *particle;
+        __builtin_prefetch(block);
+        __builtin_prefetch(block + std::max(floatCount, 1) - 1);
+        blocks[count++] = block;
+      }
       animProgram_.Run(blocks, count, milliseconds, alive);
       auto entry = first;
       for (int i = 0; i < count; ++i) entry = alive[i] ? std::next(entry) : collection_->Kill(entry);

@@ -136,8 +136,19 @@ void T2dParticleRenderer::Draw(const TVec3& position, float alpha, const TPartic
     if (count > 0) renderer->DrawSprites(shared.sprites, count);
   };
   int drawn = 0, batched = 0, sprites = 0;
+  // The live blocks lie all over the pool in no order: a second walk a few entries ahead
+  // asks for each block's members early, so their loads overlap with the work on the
+  // particles before it instead of stalling it one by one.
+  constexpr int kLookAhead = 8;
+  auto ahead = live.begin();
+  for (int k = 0; k < kLookAhead && ahead != live.end(); ++k) ++ahead;
   for (const float* p : live) {
     if (drawn >= capacity) break;  // never more particles than the buffers were grown for
+    if (ahead != live.end()) {
+      __builtin_prefetch(*ahead);
+      __builtin_prefetch(*ahead + kMemberFloats - 1);
+      ++ahead;
+    }
     const float px = p[kPosition], py = p[kPosition + 1];
     const float ux = p[kUp], uy = p[kUp + 1];
     const float sx = imageSize_.x * p[kScale], sy = imageSize_.y * p[kScale];

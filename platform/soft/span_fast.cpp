@@ -12,6 +12,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define FH_WIDE_RUNS 1  // a 256-bit path for additive particle rows, picked when the processor has it
+#endif
 
 namespace platform::soft {
 
@@ -804,6 +808,129 @@ template <bool AlphaFromFactor, FastBlend Blend, class Down, class Across>
   FinishFour(finish, tested, p45, p67, out + 4);
 }
 
+#if defined(FH_WIDE_RUNS)
+namespace {
+
+// Additive rows with 256-bit registers: four pixels a register, each channel in a 16-bit
+// lane, the very arithmetic of ShortBlendedRun with Sse2Finisher<false, FastBlend::Add>
+// lane for lane, so the pixels come out the same.
+#define FH_WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
+
+// Four texels widened to 16 bits a channel.
+FH_WIDE __m256i WideTexels(const uint32_t* texels) {
+  return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)));
+}
+
+// round(x * y / 255) per lane, as Mul255x8.
+FH_WIDE __m256i WideMul255(__m256i x, __m256i y) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128)),
+                            _mm256_set1_epi16(257));
+}
+
+// The target's pixels [0, count) for count 1..4, widened; the lanes past them are zero.
+FH_WIDE __m256i WideTarget(const uint32_t* out, int count) {
+  __m128i dst;
+  if (count >= 4) dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+  else if (count == 3)
+    dst = _mm_insert_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), static_cast<int>(out[2]), 2);
+  else if (count == 2) dst = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out));
+  else dst = _mm_cvtsi32_si128(static_cast<int>(out[0]));
+  return _mm256_cvtepu8_epi16(dst);
+}
+
+// Stores pixels [0, count) of `pixels` (four packed), count 1..4.
+FH_WIDE void StoreWide(__m128i pixels, uint32_t* out, int count) {
+  if (count >= 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+    return;
+  }
+  if (count == 1) {
+    out[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(pixels));
+    return;
+  }
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), pixels);
+  if (count == 3) out[2] = static_cast<uint32_t>(_mm_extract_epi32(pixels, 2));
+}
+
+struct WideWeights {
+  __m256i wy0, wy1, wx0, wx1;
+};
+
+// Pixels [0, count) (count 1..4) reading columns k and k + 1 of rows r0 and r1, shaded by
+// `colour` and added to the target by their alpha.
+FH_WIDE void WideAddFour(const uint32_t* r0, const uint32_t* r1, const WideWeights& w, __m256i colour,
+                         __m256i texelOr, __m128i storeOr, uint32_t* out, int count) {
+  const __m256i left = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(WideTexels(r0), w.wy0), _mm256_mullo_epi16(WideTexels(r1), w.wy1)), 8);
+  const __m256i right = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(WideTexels(r0 + 1), w.wy0), _mm256_mullo_epi16(WideTexels(r1 + 1), w.wy1)),
+      8);
+  const __m256i texels = _mm256_or_si256(
+      _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(left, w.wx0), _mm256_mullo_epi16(right, w.wx1)), 8),
+      texelOr);
+  const __m256i src = WideMul255(texels, colour);
+  const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, 0xFF), 0xFF);
+  const __m256i sum = _mm256_add_epi16(WideMul255(src, alpha), WideTarget(out, count));
+  // Packing works within each 128-bit half: pixels 0-1 land in the low quarter, 2-3 in the third.
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(sum, sum), 0x08);
+  StoreWide(_mm_or_si128(_mm256_castsi256_si128(packed), storeOr), out, count);
+}
+
+// The rows of DrawBoundRuns' usual particle (bilinear, one texel per pixel, no alpha test,
+// additive) from the first on while they are short and inside the edge padding, as its
+// SSE2 loop draws them; answers how many it drew.
+[[gnu::target("avx2")]] int DrawAddRunsWide(const PixelPipeline& p, uint32_t colour, const RowRun* runs, int count) {
+  const TextureView& tv = p.texture;
+  const TextureView& padded = p.edgePadded;
+  const __m256i colourLanes = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour)));
+  const __m256i texelOr = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(tv.alphaOr)));
+  const __m128i storeOr =
+      _mm_set1_epi32(p.targetLayout == PixelLayout::X8R8G8B8 ? static_cast<int>(0xFF000000u) : 0);
+  const __m256i none = _mm256_setzero_si256();
+  WideWeights w{none, none, none, none};
+  uint32_t lastFx = 0x100, lastFy = 0x100;
+  int i = 0;
+  for (; i < count; ++i) {
+    const RowRun& r = runs[i];
+    const int n = r.x1 - r.x0;
+    const int column = r.u0 >> 16;
+    if (n > 8 || column < -1 || column + 10 > padded.pitch) break;
+    const int ty = r.v0 >> 16;
+    const uint32_t* r0 = padded.texels + AddressTexel<kTextureAddressClamp>(ty, tv.height) * padded.pitch + column + 1;
+    const uint32_t* r1 =
+        padded.texels + AddressTexel<kTextureAddressClamp>(ty + 1, tv.height) * padded.pitch + column + 1;
+    uint32_t* out = reinterpret_cast<uint32_t*>(p.target + static_cast<size_t>(r.y) * p.targetPitch) + r.x0;
+    const uint32_t fx = (static_cast<uint32_t>(r.u0) >> 8) & 0xFF, fy = (static_cast<uint32_t>(r.v0) >> 8) & 0xFF;
+    if (fy != lastFy) {
+      lastFy = fy;
+      w.wy0 = _mm256_set1_epi16(static_cast<short>(256 - fy)), w.wy1 = _mm256_set1_epi16(static_cast<short>(fy));
+    }
+    if (fx != lastFx) {
+      lastFx = fx;
+      w.wx0 = _mm256_set1_epi16(static_cast<short>(256 - fx)), w.wx1 = _mm256_set1_epi16(static_cast<short>(fx));
+    }
+    if (n <= 0) continue;
+    WideAddFour(r0, r1, w, colourLanes, texelOr, storeOr, out, n);
+    if (n > 4) WideAddFour(r0 + 4, r1 + 4, w, colourLanes, texelOr, storeOr, out + 4, n - 4);
+  }
+  return i;
+}
+#undef FH_WIDE
+
+bool wideRunsAllowed = true;
+
+bool HasWideRuns() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && wideRunsAllowed;
+}
+
+}  // namespace
+
+void AllowWideRuns(bool allowed) { wideRunsAllowed = allowed; }
+#else
+void AllowWideRuns(bool) {}
+#endif
+
 // A sprite's rows. Runs of about one texel per pixel along a texture row (its picture
 // drawn unscaled, or off by a rounding) read each row's texels straight from the
 // edge-padded picture; anything else goes run by run through DrawBoundRun.
@@ -879,6 +1006,18 @@ void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count) {
         return _mm_or_si128(
             _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, wx0), _mm_mullo_epi16(right, wx1)), 8), texelOr);
       };
+#if defined(FH_WIDE_RUNS)
+      if constexpr (Blend == FastBlend::Add && !AlphaFromFactor) {
+        if (!tested && HasWideRuns()) {
+          // Rows the wide loop leaves go one at a time the usual way.
+          for (int i = 0; i < count; ++i) {
+            i += DrawAddRunsWide(p, bound.colour_, runs + i, count - i);
+            if (i < count) unitStep(runs[i].y, runs[i].x0, runs[i].x1, runs[i].u0, runs[i].v0);
+          }
+          return;
+        }
+      }
+#endif
       for (int i = 0; i < count; ++i) {
         const RowRun& r = runs[i];
         const int n = r.x1 - r.x0;

@@ -110,6 +110,9 @@ SpanFunction ChooseSpanFunction(const PixelPipeline& p, const SpanMode& m);
 void GeneralSpan(const PixelPipeline& p, const SpanMode& m, int y, int x0, int x1, const SpanAttributes& a);
 // The fused span function for `m` under `p`, or null when the state has none.
 SpanFunction FastSpanFunction(const PixelPipeline& p, const SpanMode& m);
+// Whether bound runs may use the processor's 256-bit registers where it has them (on by
+// default); tests turn them off to hold both paths against each other.
+void AllowWideRuns(bool allowed);
 
 // Shared by both: 16.16 fixed-point texel coordinates of `n` pixels starting `offset`
 // pixels into the span (bilinear coordinates are moved half a texel so that the integer

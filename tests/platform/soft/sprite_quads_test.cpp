@@ -10,6 +10,7 @@
 
 #include "platform/soft/pixel_convert.h"
 #include "platform/soft/soft_device.h"
+#include "platform/soft/span_pipeline.h"
 #include "tests/platform/soft/device_fixture.h"
 #include "tests/platform/soft/sprite_pixels.h"
 
@@ -189,6 +190,50 @@ TEST_F(SpriteQuadsTest, SpritesDrawWhatTheirTrianglesDraw) {
       for (int x = 0; x < general.width; ++x) changed += general.At(x, y) != background.At(x, y) ? 1 : 0;
     EXPECT_GT(changed, 100);
     ASSERT_EQ(device_->SetViewport(full), kDisplayOk);
+  }
+}
+
+// Additive bilinear particles drawn with the 256-bit rows (where the processor has them)
+// and with the 128-bit ones: the same pixels to the bit, whole or cut by the viewport.
+TEST_F(SpriteQuadsTest, WideRowsDrawTheSamePixelsAsNarrowOnes) {
+  const SpriteCase cases[] = {
+      {"additive linear", kBlendSrcAlpha, kBlendOne, kTextureFilterLinear, Shape::Unscaled, Transform::Pixels, false},
+      {"additive linear inexact", kBlendSrcAlpha, kBlendOne, kTextureFilterLinear, Shape::Inexact,
+       Transform::Pixels, false},
+      {"additive linear in a viewport", kBlendSrcAlpha, kBlendOne, kTextureFilterLinear, Shape::Inexact,
+       Transform::PixelsMoved, true},
+  };
+  for (int side : {6, 3, 8}) {
+    for (const SpriteCase& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", " << side << " texels a side");
+      auto texture = MakeTexture(side, side, [side](int x, int y) {
+        const uint32_t alpha = static_cast<uint32_t>((x + y * side) * 255 / (side * side - 1));
+        return alpha << 24 | static_cast<uint32_t>(x * 29 + 15) << 16 | static_cast<uint32_t>(y * 31 + 20) << 8 |
+               static_cast<uint32_t>((x ^ y) * 23 + 7);
+      });
+      ASSERT_NE(texture, nullptr);
+      device_->SetTexture(0, texture);
+      device_->SetRenderState(RenderState::AlphaBlendEnable, 1);
+      device_->SetRenderState(RenderState::SrcBlend, c.srcBlend);
+      device_->SetRenderState(RenderState::DestBlend, c.destBlend);
+      device_->SetRenderState(RenderState::AlphaTestEnable, 1);
+      device_->SetRenderState(RenderState::AlphaFunc, kCompareGreaterEqual);
+      device_->SetRenderState(RenderState::AlphaRef, 1);
+      device_->SetRenderState(RenderState::Lighting, 0);
+      SetFilter(c.filter);
+      UseTransform(c.transform);
+      const Viewport full{0, 0, kTargetWidth, kTargetHeight, 0, 1};
+      ASSERT_EQ(device_->SetViewport(c.viewport ? Viewport{5, 3, 51, 41, 0, 1} : full), kDisplayOk);
+      const std::vector<SpriteQuad> sprites = MakeSprites(c, side);
+      soft::AllowWideRuns(false);
+      const FrameImage narrow = Draw(sprites, true);
+      soft::AllowWideRuns(true);
+      const FrameImage wide = Draw(sprites, true);
+      const soft_test::PixelDifference d = soft_test::ComparePixels(wide.pixels, narrow.pixels);
+      EXPECT_EQ(d.largest, 0) << d.differing << " pixels differ, the first at " << d.firstAt % narrow.width << ", "
+                              << d.firstAt / narrow.width;
+      ASSERT_EQ(device_->SetViewport(full), kDisplayOk);
+    }
   }
 }
 
