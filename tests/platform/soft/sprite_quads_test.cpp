@@ -72,6 +72,20 @@ class SpriteQuadsTest : public DeviceFixture {
     device_->SetTransform(TransformKind::Projection, projection);
   }
 
+  // The case's blending, filter and transform; alpha test on (alpha >= 1), lighting off.
+  void UseCaseStates(const SpriteCase& c) {
+    const bool blend = !(c.srcBlend == kBlendOne && c.destBlend == kBlendZero);
+    device_->SetRenderState(RenderState::AlphaBlendEnable, blend ? 1 : 0);
+    device_->SetRenderState(RenderState::SrcBlend, c.srcBlend);
+    device_->SetRenderState(RenderState::DestBlend, c.destBlend);
+    device_->SetRenderState(RenderState::AlphaTestEnable, 1);
+    device_->SetRenderState(RenderState::AlphaFunc, kCompareGreaterEqual);
+    device_->SetRenderState(RenderState::AlphaRef, 1);
+    device_->SetRenderState(RenderState::Lighting, 0);
+    SetFilter(c.filter);
+    UseTransform(c.transform);
+  }
+
   static std::vector<SpriteQuad> MakeSprites(const SpriteCase& c, int textureSide) {
     std::mt19937 rng(31);
     std::uniform_real_distribution<float> across(-10.0f, kTargetWidth + 4.0f), down(-10.0f, kTargetHeight + 4.0f);
@@ -158,16 +172,7 @@ TEST_F(SpriteQuadsTest, SpritesDrawWhatTheirTrianglesDraw) {
     });
     ASSERT_NE(texture, nullptr);
     device_->SetTexture(0, texture);
-    const bool blend = !(c.srcBlend == kBlendOne && c.destBlend == kBlendZero);
-    device_->SetRenderState(RenderState::AlphaBlendEnable, blend ? 1 : 0);
-    device_->SetRenderState(RenderState::SrcBlend, c.srcBlend);
-    device_->SetRenderState(RenderState::DestBlend, c.destBlend);
-    device_->SetRenderState(RenderState::AlphaTestEnable, 1);
-    device_->SetRenderState(RenderState::AlphaFunc, kCompareGreaterEqual);
-    device_->SetRenderState(RenderState::AlphaRef, 1);
-    device_->SetRenderState(RenderState::Lighting, 0);
-    SetFilter(c.filter);
-    UseTransform(c.transform);
+    UseCaseStates(c);
     const Viewport full{0, 0, kTargetWidth, kTargetHeight, 0, 1};
     ASSERT_EQ(device_->SetViewport(c.viewport ? Viewport{5, 3, 51, 41, 0, 1} : full), kDisplayOk);
 
@@ -213,15 +218,7 @@ TEST_F(SpriteQuadsTest, WideRowsDrawTheSamePixelsAsNarrowOnes) {
       });
       ASSERT_NE(texture, nullptr);
       device_->SetTexture(0, texture);
-      device_->SetRenderState(RenderState::AlphaBlendEnable, 1);
-      device_->SetRenderState(RenderState::SrcBlend, c.srcBlend);
-      device_->SetRenderState(RenderState::DestBlend, c.destBlend);
-      device_->SetRenderState(RenderState::AlphaTestEnable, 1);
-      device_->SetRenderState(RenderState::AlphaFunc, kCompareGreaterEqual);
-      device_->SetRenderState(RenderState::AlphaRef, 1);
-      device_->SetRenderState(RenderState::Lighting, 0);
-      SetFilter(c.filter);
-      UseTransform(c.transform);
+      UseCaseStates(c);
       const Viewport full{0, 0, kTargetWidth, kTargetHeight, 0, 1};
       ASSERT_EQ(device_->SetViewport(c.viewport ? Viewport{5, 3, 51, 41, 0, 1} : full), kDisplayOk);
       const std::vector<SpriteQuad> sprites = MakeSprites(c, side);
