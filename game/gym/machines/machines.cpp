@@ -349,21 +349,14 @@ void TMachines::SetPendingTasks(int count) {
   if (count == 0) {
     taskBadge_->SetVisible(false);
     taskBadge_->RemoveAllChildren();
-    taskNumberSprite_.reset();
+    taskNumber_.text.reset();
     return;
   }
-  taskBadge_->SetVisible(true);
-  taskBadge_->Play(0, 1);
-  taskNumber_ = HeroineTaskCount(game_);
-  taskNumberText_ = str::Format("%d", taskNumber_);
-  taskNumberSprite_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+  taskNumber_.Show(*taskBadge_, game_);
 }
 
 void TMachines::AdvanceTaskNumber() {
-  if (taskNumber_ < 1 || !taskBadge_) return;
-  --taskNumber_;
-  taskNumberText_ = str::Format("%d", taskNumber_);
-  taskNumberSprite_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+  if (taskBadge_) taskNumber_.CountDown(*taskBadge_);
 }
 
 bool TMachines::ShowTrainingEffect(float factor) {

@@ -16,6 +16,7 @@
 #include "core/base/str.h"
 #include "game/gym/machines/color_match_counter.h"
 #include "game/gym/machines/machine_definition.h"
+#include "game/gym/machines/task_badge.h"
 #include "game/sprite/clickable_object.h"
 #include "game/sprite/state_anim.h"
 
@@ -117,7 +118,7 @@ class TMachines : public TBrellumStateAnim, public TClickableObject {
   int GetUpgradeLevel() const { return upgradeLevel_; }
   int GetColorCode() const { return colorCode_; }
   int GetMatchCount() const { return colorMatches_.GetCount(); }
-  int GetTaskNumber() const { return taskNumber_; }
+  int GetTaskNumber() const { return taskNumber_.number; }
   const TRect& GetObstacleRect() const { return obstacleRect_; }
   TUnderlayerAnimSprite* GetLocator() const { return locator_.get(); }
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
@@ -161,9 +162,7 @@ class TMachines : public TBrellumStateAnim, public TClickableObject {
   bool special_ = false;
   int upgradeLevel_ = -1;
   std::shared_ptr<TMovingParticle> messageText_;
-  int taskNumber_ = 0;
-  str taskNumberText_;
-  std::shared_ptr<TMovingParticle> taskNumberSprite_;
+  TTaskBadgeNumber taskNumber_;
   TCustomerPtr customer_;
   std::shared_ptr<TUnderlayerAnimSprite> locator_;
   std::array<DirtSpot, 3> dirtSpots_;

@@ -23,3 +23,17 @@ std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int
   text->SetFloatingText(str::Format("%d", number), x, 0, 0.08f, 20, 200, TColor{1, 1, 1, 1}, 1);
   return text;
 }
+
+void TTaskBadgeNumber::Show(TBrellumStateAnim& badge, TGame* game) {
+  badge.SetVisible(true);
+  badge.Play(0, 1);
+  number = HeroineTaskCount(game);
+  text = AttachBadgeNumber(badge, number);
+}
+
+bool TTaskBadgeNumber::CountDown(TBrellumStateAnim& badge) {
+  if (number < 1) return false;
+  --number;
+  text = AttachBadgeNumber(badge, number);
+  return true;
+}

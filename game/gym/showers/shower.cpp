@@ -247,19 +247,11 @@ void TShower::SetPendingTasks(int count) {
     if (alertIcon_) alertIcon_->ShowFrame(0, kAlertQueued);
     return;
   }
-  if (!taskBadge_) return;
-  taskBadge_->SetVisible(true);
-  taskBadge_->Play(0, 1);
-  taskNumber_ = HeroineTaskCount(game_);
-  taskNumberText_ = str::Format("%d", taskNumber_);
-  taskNumberSprite_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+  if (taskBadge_) taskNumber_.Show(*taskBadge_, game_);
 }
 
 void TShower::AdvanceTaskNumber() {
-  if (taskNumber_ < 1 || !taskBadge_) return;
-  --taskNumber_;
-  taskNumberText_ = str::Format("%d", taskNumber_);
-  taskNumberSprite_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+  if (taskBadge_) taskNumber_.CountDown(*taskBadge_);
 }
 
 bool TShower::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }

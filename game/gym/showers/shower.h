@@ -14,6 +14,7 @@
 #include "core/base/str.h"
 #include "game/gym/machines/color_match_counter.h"
 #include "game/gym/machines/machine_definition.h"
+#include "game/gym/machines/task_badge.h"
 #include "game/gym/showers/disaster.h"
 #include "game/sprite/clickable_object.h"
 #include "game/sprite/state_anim.h"
@@ -80,7 +81,7 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   int GetColorCode() const { return colorCode_; }
   int GetMatchCount() const { return colorMatches_.GetCount(); }
   int GetDisasterCountdown() const { return disasterCountdownMs_; }
-  int GetTaskNumber() const { return taskNumber_; }
+  int GetTaskNumber() const { return taskNumber_.number; }
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
   TBrellumStateAnim* GetAlertIcon() const { return alertIcon_.get(); }
   TUnderlayerAnimSprite* GetFrontLayer() const { return frontLayer_.get(); }
@@ -113,9 +114,7 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   int upgradeLevel_ = -1;
   TCustomerPtr customer_;
   int disasterCountdownMs_ = 0;
-  int taskNumber_ = 0;
-  str taskNumberText_;
-  std::shared_ptr<TMovingParticle> taskNumberSprite_;
+  TTaskBadgeNumber taskNumber_;
   std::shared_ptr<TSound> avertSound_;
   std::shared_ptr<TSound> disasterSound_;
 };

@@ -17,7 +17,7 @@ constexpr float kGlowScale = 2.0f;
 }  // namespace
 
 TRequestItem::TRequestItem(const str& animationPath, int kind, int layer)
-    : TBrellumStateAnim(layer), animationPath_(animationPath), badgeText_(animationPath) {
+    : TBrellumStateAnim(layer), animationPath_(animationPath) {
   AddState(animationPath);
   ShowFrame(0, kind == kItemToolbox ? kFrameWaiting : kFrameFresh);
   SetVisible(false);
@@ -104,18 +104,11 @@ void TRequestItem::SetPendingTasks(int count) {
     taskBadge_->SetVisible(false);
     return;
   }
-  taskBadge_->SetVisible(true);
-  taskBadge_->Play(0, 1);
-  taskNumber_ = HeroineTaskCount(game_);
-  badgeText_ = str::Format("%d", taskNumber_);
-  badgeNumber_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+  taskNumber_.Show(*taskBadge_, game_);
 }
 
 void TRequestItem::AdvanceTaskNumber() {
-  if (taskNumber_ < 1 || !taskBadge_) return;
-  --taskNumber_;
-  badgeText_ = str::Format("%d", taskNumber_);
-  badgeNumber_ = AttachBadgeNumber(*taskBadge_, taskNumber_);
+  if (taskBadge_) taskNumber_.CountDown(*taskBadge_);
 }
 
 bool TRequestItem::IsOnItem(const TGamePoint& point) {

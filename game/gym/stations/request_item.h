@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/base/str.h"
+#include "game/gym/machines/task_badge.h"
 #include "game/sprite/clickable_object.h"
 #include "game/sprite/state_anim.h"
 
@@ -66,7 +67,7 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject {
   void SetWorkoutBonus(int value) { workoutBonus_ = value; }
   const str& GetAnimationPath() const { return animationPath_; }
   bool IsPressed() const { return pressed_; }
-  int GetTaskNumber() const { return taskNumber_; }
+  int GetTaskNumber() const { return taskNumber_.number; }
   TBrellumSprite* GetGlow() const { return glow_.get(); }
   float GetGlowAlpha() const { return glowAlpha_; }
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
@@ -89,9 +90,7 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject {
   int workoutBonus_ = 0;
   str animationPath_;
   bool pressed_ = false;
-  str badgeText_;
-  int taskNumber_ = 0;
-  std::shared_ptr<TMovingParticle> badgeNumber_;
+  TTaskBadgeNumber taskNumber_;
   int glowDirection_ = -1;
   float glowAlpha_ = 1.0f;
 };

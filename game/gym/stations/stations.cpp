@@ -477,17 +477,13 @@ void TStations::ScoreRecycling(StationKind kind) {
 }
 
 void TStations::NumberBadge(TaskBadge& badge) {
-  badge.sprite->SetVisible(true);
-  badge.sprite->Play(0, 1);
-  badge.number = HeroineTaskCount(game_);
-  badge.text = str::Format("%d", badge.number);
-  badge.numberText = AttachBadgeNumber(*badge.sprite, badge.number);
+  badge.number.Show(*badge.sprite, game_);
 }
 
 void TStations::HideBadge(TaskBadge& badge) {
   badge.sprite->SetVisible(false);
   badge.sprite->RemoveAllChildren();
-  badge.numberText.reset();
+  badge.number.text.reset();
 }
 
 void TStations::SetPendingTasks(int count) {
@@ -499,11 +495,11 @@ void TStations::SetPendingTasks(int count) {
   if (count == 0) {
     first.sprite->SetVisible(false);
     second.sprite->SetVisible(false);
-    first.number = second.number = 0;
+    first.number.number = second.number.number = 0;
     return;
   }
-  if (first.number > 0) {
-    if (second.number > 0) return;
+  if (first.number.number > 0) {
+    if (second.number.number > 0) return;
     NumberBadge(second);
     return;
   }
@@ -512,14 +508,10 @@ void TStations::SetPendingTasks(int count) {
 }
 
 void TStations::AdvanceTaskNumber() {
-  for (TaskBadge& badge : badges_) {
-    if (!badge.sprite || badge.number <= 0) continue;
-    --badge.number;
-    badge.text = str::Format("%d", badge.number);
-    badge.numberText = AttachBadgeNumber(*badge.sprite, badge.number);
-  }
-  if (badges_[0].sprite && badges_[0].number < 1) HideBadge(badges_[0]);
-  if (badges_[1].sprite && badges_[1].number <= 0) HideBadge(badges_[1]);
+  for (TaskBadge& badge : badges_)
+    if (badge.sprite) badge.number.CountDown(*badge.sprite);
+  for (TaskBadge& badge : badges_)
+    if (badge.sprite && badge.number.number < 1) HideBadge(badge);
 }
 
 bool TStations::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }
@@ -546,7 +538,7 @@ TBrellumStateAnim* TStations::GetTaskBadge(int index) const {
 
 int TStations::GetTaskNumber(int index) const {
   if (index < 0 || index >= static_cast<int>(badges_.size())) return 0;
-  return badges_[static_cast<size_t>(index)].number;
+  return badges_[static_cast<size_t>(index)].number.number;
 }
 
 bool TStations::OnMouseDown(const TGamePoint& point) {

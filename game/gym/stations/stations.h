@@ -16,6 +16,7 @@
 
 #include "core/base/str.h"
 #include "game/gym/machines/machine_definition.h"
+#include "game/gym/machines/task_badge.h"
 #include "game/sprite/clickable_object.h"
 #include "game/sprite/state_anim.h"
 
@@ -113,9 +114,7 @@ class TStations : public TBrellumStateAnim, public TClickableObject {
  private:
   struct TaskBadge {
     std::shared_ptr<TBrellumStateAnim> sprite;
-    int number = 0;
-    str text;
-    std::shared_ptr<TMovingParticle> numberText;
+    TTaskBadgeNumber number;
   };
 
   void CreateItems();
