@@ -218,6 +218,8 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
   itemBonus_ = item->GetWorkoutBonus();
   if (kind != kItemWater && kind != kItemTowel) {
     ReceiveItem(kind);
+    // Drunk or eaten: nothing is left of it to put down.
+    if (game_) game_->RemoveRequestItem(item);
     return;
   }
   str caption;

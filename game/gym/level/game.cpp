@@ -259,6 +259,12 @@ void TGame::AddRequestItem(std::shared_ptr<TRequestItem> item) {
   if (item) requestItems_.push_back(std::move(item));
 }
 
+void TGame::RemoveRequestItem(const std::shared_ptr<TRequestItem>& item) {
+  if (!item) return;
+  std::erase(requestItems_, item);
+  std::erase(floorItems_, item);
+}
+
 void TGame::AddFloorItem(std::shared_ptr<TRequestItem> item) {
   if (item) floorItems_.push_back(std::move(item));
 }

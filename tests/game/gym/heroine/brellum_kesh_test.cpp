@@ -283,6 +283,44 @@ TEST_F(HeroineTest, RepairWithAToolboxLastsOneSecond) {
   EXPECT_EQ(kesh_->GetState(), 1) << "standing, one item";
 }
 
+// Cleaning or repairing is work done: what was queued behind it stays queued, badges and all.
+// Only a visit that achieves nothing drops the rest of her list.
+TEST_F(HeroineTest, CleaningOrRepairingKeepsHerQueue) {
+  struct Case {
+    const char* what;
+    int machineState;
+    bool toolbox;
+    bool kept;
+  } const cases[] = {
+      {"a dirty free machine", TMachines::kStateDirty, false, true},
+      {"a broken machine with the toolbox", TMachines::kStateBroken, true, true},
+      {"a broken machine without it", TMachines::kStateBroken, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesh_ = TBrellumKesh::Create("Kesh", 503);
+    kesh_->Init();
+    kesh_->SetSpeed(50);
+    kesh_->SetObstacles({});
+    if (c.toolbox) kesh_->SetFirstHandItem(MakeItem(TRequestItem::kItemToolbox, 0, 0, TRequestItem::kFrameFresh));
+    auto machine = MakeMachine(100, 400, c.machineState);
+    auto later = MakeItem(TRequestItem::kItemWater, 500, 500);
+    auto last = MakeItem(TRequestItem::kItemWater, 300, 500);
+    kesh_->AddTask(machine.get());
+    kesh_->AddTask(later.get());
+    kesh_->AddTask(last.get());
+    RunUntil([&] { return !kesh_->GetCurrentTask() || kesh_->GetCurrentTask()->machine != machine.get(); });
+    EXPECT_EQ(kesh_->IsBusy(), c.kept);
+    EXPECT_EQ(kesh_->GetTaskCount(), c.kept ? 2 : 0);
+    EXPECT_EQ(later->GetPendingTasks(), c.kept ? 1 : 0);
+    EXPECT_EQ(last->GetPendingTasks(), c.kept ? 1 : 0);
+    if (!c.kept) continue;
+    // The work done, she goes on with her list.
+    RunUntil([&] { return kesh_->GetTaskCount() == 0; });
+    EXPECT_EQ(kesh_->GetHandItemCount(), 2) << "the toolbox or the first bottle, and the next bottle";
+  }
+}
+
 TEST_F(HeroineTest, StandingSheFidgetsWithinFiveSeconds) {
   std::srand(3);
   kesh_->GoTo(620, 300);
