@@ -80,6 +80,14 @@ void TMainMenu::FinishInit(TWindowStyle& style) {
 }
 
 bool TMainMenu::OnAnimate() {
+  if (musicPausedForLevel_) {
+    TWindowManager* manager = GetInstalledWindowManager();
+    TModalRoot* modal = GetModalAncestor();
+    if (manager && modal && manager->GetTopModal() == dynamic_cast<TModalWindow*>(modal)) {
+      musicPausedForLevel_ = false;
+      if (musicInstance_) musicInstance_->Pause(false);
+    }
+  }
   Redraw();
   return true;
 }
@@ -151,5 +159,8 @@ void TMainMenu::PlayButton() {
     }
   }
   profile->StopComicMusic();
+  // The level plays its own songs over the menu; the menu's waits for the menu to be on top.
+  if (musicInstance_) musicInstance_->Pause(true);
+  musicPausedForLevel_ = true;
   if (TWindowManager* manager = GetInstalledWindowManager()) manager->PushDialog(startedScript_, "", "", "");
 }
