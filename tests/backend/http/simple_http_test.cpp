@@ -206,6 +206,22 @@ TEST_F(SimpleHttpTest, ARedirectBeyondLoopbackIsRefused) {
   EXPECT_NE(error.find("refused peer 0.0.0.0"), std::string::npos) << error;
 }
 
+// However slowly a peer answers, a request ends within its time limit, as a network error.
+TEST_F(SimpleHttpTest, ARequestPastItsTimeLimitIsANetworkError) {
+  LoopbackHttpServer server([](const LoopbackHttpRequest&) {
+    LoopbackHttpResponse response;
+    response.body = "too late";
+    response.delayMs = 20000;
+    return response;
+  });
+  TSimpleHttp client;
+  client.SetTimeLimit(std::chrono::milliseconds(200));
+  client.SetUrl(server.BaseUrl().c_str(), false, "");
+  client.Start(0);
+  EXPECT_EQ(WaitForEnd(client), THttpClient::kNetworkError);
+  EXPECT_EQ(client.GetResult(), nullptr);
+}
+
 TEST_F(SimpleHttpTest, StartingAgainLetsGoOfASlowRequestAndTakesTheNewAnswer) {
   LoopbackHttpServer server([](const LoopbackHttpRequest& request) {
     LoopbackHttpResponse response;
