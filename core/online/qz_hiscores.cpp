@@ -416,6 +416,11 @@ bool TQzHiscores::SubmitMedals(const char* medalRows, const char* accountName, c
   return true;
 }
 
+void TQzHiscores::CancelRequest() {
+  // A new, unstarted request lets go of the one under way.
+  impl_->BeginRequest();
+}
+
 int TQzHiscores::GetStatus(char* errorBuffer, int errorLength, int* listed) {
   TQzHiscoresImpl& d = *impl_;
   if (!d.localServer && !d.http) return kFailed;

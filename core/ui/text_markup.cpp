@@ -1,12 +1,15 @@
 #include "core/ui/text_markup.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr int kMaxTag = 128;
+constexpr int kMaxTabPixels = 1000000;
 
 // Tag names in the order they are tried: the first prefix that matches wins.
 const char* const kTagNames[] = {"br",     "/p",      "a",     "/a",    "b",      "/b",      "i",       "/i",
@@ -16,7 +19,9 @@ const char* const kTagNames[] = {"br",     "/p",      "a",     "/a",    "b",    
 bool ReadIntAttribute(const str& tag, const char* name, int& value) {
   str text;
   if (!GetTagAttribute(tag, name, text)) return false;
-  value = std::atoi(text.c_str());
+  // Out-of-range numbers stop at the ends of int rather than wrapping.
+  const long number = std::strtol(text.c_str(), nullptr, 10);
+  value = static_cast<int>(std::clamp<long>(number, INT_MIN, INT_MAX));
   return true;
 }
 
@@ -192,7 +197,8 @@ void ApplyTag(const str& tag, int which, TMarkupState& s, TTagEffect& effect) {
       break;
     case 21: {  // tab
       int pos = 0;
-      if (ReadIntAttribute(tag, "pos", pos)) effect.tabPosition = pos * 4;
+      // Positions are kept in quarter pixels; one far beyond any text box stops there.
+      if (ReadIntAttribute(tag, "pos", pos)) effect.tabPosition = std::clamp(pos, -kMaxTabPixels, kMaxTabPixels) * 4;
       break;
     }
     default: break;

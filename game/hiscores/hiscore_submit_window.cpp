@@ -43,6 +43,7 @@ void SetGlobal(lua_State* L, const char* name, int value) {
 
 THiscoreSubmit::THiscoreSubmit(THiscore* owner, TQzHiscores* client) : owner_(owner), client_(client) {
   globals_.Register("SubmitToServer", this, &THiscoreSubmit::SubmitToServer);
+  globals_.Register("CancelSubmit", this, &THiscoreSubmit::CancelSubmit);
   globals_.Register("GetBestScore", this, &THiscoreSubmit::GetBestScore);
 }
 
@@ -112,12 +113,20 @@ void THiscoreSubmit::SubmitToServer(const char* name, const char* accountName, c
   StartAnimTimer(20, true, true, false);
 }
 
+void THiscoreSubmit::CancelSubmit() {
+  if (!submitting_) return;
+  submitting_ = false;  // the timer stops at its next turn
+  if (client_) client_->CancelRequest();
+}
+
 void THiscoreSubmit::ShowError(const str& text) {
   if (TText* error = CastToText(FindChild(str("submiterror"), -1))) {
     error->SetText(text);
     ShowWindow(error, true);
   }
   ShowWindow(FindChild(str("submitconnect"), -1), false);
+  // The error's OK takes the place of "cancel": there is nothing left to cancel.
+  ShowWindow(FindChild(str("cancel"), -1), false);
   ShowWindow(FindChild(str("submiterrorok"), -1), true);
   Redraw();
 }

@@ -141,6 +141,22 @@ TEST_F(TextLayoutTest, TabMovesTheNextRun) {
   EXPECT_EQ(runs[1].startX, 150);
 }
 
+TEST_F(TextLayoutTest, ATabTooFarToScaleStopsAMillionPixelsOut) {
+  // Positions are kept in quarter pixels.
+  struct Case {
+    const char* pos;
+    int quarterPixels;
+  } const cases[] = {{"999999999", 4000000}, {"-999999999", -4000000}, {"99999999999999999999", 4000000}};
+  for (const Case& c : cases) {
+    const std::string text = std::string("a<tab pos='") + c.pos + "'>b";
+    auto block = Make(text.c_str(), 1000);
+    ASSERT_GE(block->GetLineCount(), 1) << c.pos;
+    const auto& runs = block->GetLine(0).runs;
+    ASSERT_FALSE(runs.empty()) << c.pos;
+    EXPECT_EQ(runs[0].tabPosition, c.quarterPixels) << c.pos;
+  }
+}
+
 TEST_F(TextLayoutTest, SettersLayOutAgainOnlyOnChange) {
   auto block = Make("abc", 100);
   const int count = block->GetLayoutCount();

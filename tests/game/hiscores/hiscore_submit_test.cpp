@@ -3,6 +3,9 @@
 // the result on the table, and failures shown in the form without closing it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "core/ui/message.h"
 #include "core/ui/text_edit.h"
 #include "tests/game/hiscores/hiscore_fixture.h"
@@ -284,6 +287,73 @@ TEST_F(HiscoreSubmitTest, ASecondSendWhileTheFirstIsUnderWayIsIgnored) {
   for (const auto& request : peer_.Requests()) submissions += request.Field("action") == "submit";
   EXPECT_EQ(submissions, 1u);
   EXPECT_EQ(window->GetSubmissionResult(), THiscore::kListed);
+}
+
+// While the form waits for the service, "cancel" and Escape close it and let go of the
+// request; the score stays unsent, ready for the next form.
+TEST_F(HiscoreSubmitTest, CancelOrEscapeWhileContactingLetsGoOfTheRequestAndKeepsTheScore) {
+  TGameProfile& profile = MakeOnlineProfile("Ann");
+  profile.LogHighScore(600, true, true);
+  peer_.SetFault(Fault::Slow);
+  peer_.SetSlowMs(20000);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  TQzHiscores* client = profile.Hiscores().Client();
+  ASSERT_NE(client, nullptr);
+  struct Case {
+    const char* way;
+    std::function<void()> cancel;
+  } const cases[] = {
+      {"the cancel button", [&] { ClickOn("cancel"); }},
+      {"Escape", [&] {
+         Send(kEventKeyDown, 0, 0, 27);
+         Send(kEventChar, 0, 0, 27);
+         Send(kEventKeyUp, 0, 0, 27);
+         Settle();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    const size_t asked = peer_.RequestCount();
+    ClickOn("submit");
+    ASSERT_NE(SubmitWindow(), nullptr);
+    ClickOn("submittoserver");
+    ASSERT_TRUE(TurnUntil([&] { return peer_.RequestCount() == asked + 1; }));
+    ASSERT_TRUE(Shown("submitconnect"));
+    EXPECT_TRUE(Shown("cancel"));
+    c.cancel();
+    EXPECT_EQ(SubmitWindow(), nullptr);
+    char error[512] = "";
+    int listed = -1;
+    EXPECT_EQ(client->GetStatus(error, sizeof error, &listed), TQzHiscores::kFailed) << "the request was let go of";
+    EXPECT_EQ(profile.Hiscores().GetEligibleScore(), 600) << "still unsent";
+    EXPECT_EQ(window->GetState(), THiscore::kLocalView);
+    EXPECT_EQ(window->GetSubmissionResult(), THiscore::kNoSubmission);
+  }
+}
+
+// A service that takes the connection and never answers ends in the client's time limit,
+// shown as any failed submission; Escape then closes the error.
+TEST_F(HiscoreSubmitTest, AServiceThatNeverAnswersEndsInTheFormsErrorAfterTheTimeLimit) {
+  SetHttpClientFactory([] {
+    auto client = std::make_unique<TSimpleHttp>();
+    client->SetTimeLimit(std::chrono::milliseconds(300));
+    return client;
+  });
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  peer_.SetFault(Fault::Slow);
+  peer_.SetSlowMs(20000);
+  ASSERT_NE(OpenForm(), nullptr);
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  ASSERT_NE(SubmitWindow(), nullptr);
+  EXPECT_EQ(TextOf("submiterror"), "Unable to connect to server. Please try again later.");
+  EXPECT_TRUE(Shown("submiterrorok"));
+  EXPECT_FALSE(Shown("cancel"));
+  EXPECT_FALSE(Shown("submitconnect"));
+  Send(kEventChar, 0, 0, 27);
+  Settle();
+  EXPECT_EQ(SubmitWindow(), nullptr);
 }
 
 TEST_F(HiscoreSubmitTest, ClosingTheTableUnderAnOpenFormLeavesTheFormHarmless) {
