@@ -40,8 +40,8 @@ MakeDialog {
     TextEdit { name = "nameedit", x = 250, y = 220, w = 300, h = 40, length = 16, enablewindow = "enterok",
                font = { kCaptionFont, 26, Color( 255, 240, 200 ) }, flags = kHAlignCenter + kVAlignCenter },
     -- Says how a name is confirmed: the OK button shows only once something is typed.
-    Caption( "hint", "entername_hint", 150, 268, 500, 26, 18 ),
-    Caption( "note", "", 150, 294, 500, 30, 18, Color( 255, 220, 120 ) ),
+    Caption( "hint", "entername_hint", 150, 276, 500, 26, 18 ),
+    Caption( "note", "", 150, 302, 500, 30, 18, Color( 255, 220, 120 ) ),
     -- Return confirms as the button does, while it shows.
     MenuButton( "enterok", "entername_ok", 290, 340, Confirm, true ),
     -- Last in the list: a first player's screen leaves it out.
