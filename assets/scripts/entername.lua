@@ -40,7 +40,9 @@ MakeDialog {
     -- Any language: the limit counts characters, and Backspace takes a whole one.
     TextEdit { name = "nameedit", x = 250, y = 220, w = 300, h = 40, length = 15, utf8 = true, enablewindow = "enterok",
                font = { kCaptionFont, 26, Color( 255, 240, 200 ) }, flags = kHAlignCenter + kVAlignCenter },
-    Caption( "note", "", 150, 290, 500, 30, 18, Color( 255, 220, 120 ) ),
+    -- Says how a name is confirmed: the OK button shows only once something is typed.
+    Caption( "hint", "entername_hint", 150, 276, 500, 26, 18 ),
+    Caption( "note", "", 150, 302, 500, 30, 18, Color( 255, 220, 120 ) ),
     -- Return confirms as the button does, while it shows.
     MenuButton( "enterok", "entername_ok", 290, 340, Confirm, true ),
     -- Last in the list: a first player's screen leaves it out.

@@ -60,6 +60,7 @@ TEST_F(HiscoreWindowTest, TheMenuOpensTheLocalTableWithThePlayersOwnScores) {
   EXPECT_FALSE(Shown("p1_1"));  // local rows are the players of this computer: no picture
   EXPECT_FALSE(Shown("name3"));
   EXPECT_TRUE(Shown("local"));
+  EXPECT_FALSE(Shown("emptylocal"));
   EXPECT_TRUE(Shown("info"));
   // Bo's score was never sent: the screen offers to send it.
   EXPECT_TRUE(Shown("eligible"));
@@ -124,6 +125,30 @@ TEST_F(HiscoreWindowTest, ViewAsksForCategoriesThenScoresAndShowsTheList) {
   EXPECT_EQ(window->GetState(), THiscore::kLocalView);
   EXPECT_FALSE(Shown("category"));
   EXPECT_FALSE(Shown("name1"));  // Ann has no local score
+}
+
+TEST_F(HiscoreWindowTest, ATableWithoutRowsSaysSoInsteadOfStayingBlank) {
+  MakeOnlineProfile("Ann");
+  peer_.SetCategories({{"daily", "Today"}});
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  // Nobody has played yet: the local table is empty.
+  EXPECT_FALSE(Shown("name1"));
+  EXPECT_TRUE(Shown("emptylocal"));
+  EXPECT_FALSE(Shown("emptyglobal"));
+  // The service has no scores for this mode either.
+  ViewGlobal(window);
+  EXPECT_FALSE(Shown("name1"));
+  EXPECT_TRUE(Shown("emptyglobal"));
+  EXPECT_FALSE(Shown("emptylocal"));
+  // Once a row is there, neither note shows.
+  FillPeer(kStory, 1);
+  ClickOn("categoryright");
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  EXPECT_TRUE(Shown("name1"));
+  EXPECT_FALSE(Shown("emptyglobal"));
+  ClickOn("viewlocal");
+  EXPECT_TRUE(Shown("emptylocal")) << "Ann has sent nothing and has no local score";
 }
 
 TEST_F(HiscoreWindowTest, WhileTheServiceIsSlowTheScreenSaysItIsContactingIt) {

@@ -98,7 +98,13 @@ TEST_F(ScreenFlowTest, TheNameLimitCountsCharactersAndBackspaceTakesAWholeOne) {
 
 TEST_F(ScreenFlowTest, MoreGamesListsTheCrossSellFilesGamesAndOpensTheirPages) {
   MakeProfile().CreateNewUser("Ann");
-  AddAsset("xsell/xsell.xml");
+  AddFile("xsell/xsell.xml",
+          "<xsell>"
+          "<gameinfo description=\"One\" linktext=\"Learn more\" link=\"https://games.example.com/sample-one\"/>"
+          "<gameinfo description=\"Two\" linktext=\"Learn more\" link=\"https://games.example.com/sample-two\"/>"
+          "<sitelink link=\"https://games.example.com/\"/>"
+          "<centertext text1=\"More games from the team\" text2=\"\"/>"
+          "</xsell>");
   StartMainLoop();
   ASSERT_TRUE(Find("moregames")->IsVisible());
   ClickOn("moregames");
@@ -116,6 +122,20 @@ TEST_F(ScreenFlowTest, MoreGamesListsTheCrossSellFilesGamesAndOpensTheirPages) {
   ClickOn("back");
   EXPECT_NE(Find("menu"), nullptr);
   EXPECT_EQ(Find("xsell"), nullptr);
+}
+
+TEST_F(ScreenFlowTest, TheShippedMoreGamesPageSaysThereIsNothingToShowAndOffersNoDeadLinks) {
+  MakeProfile().CreateNewUser("Ann");
+  AddAsset("xsell/xsell.xml");
+  StartMainLoop();
+  ClickOn("moregames");
+  ASSERT_NE(Find("xsell"), nullptr);
+  for (const char* name : {"descrip1", "xsellbutton1", "gamesite"})
+    EXPECT_FALSE(Find(name)->IsVisible()) << name;
+  EXPECT_EQ(TextOf(Find("centertext1")), "No other games yet");
+  EXPECT_NE(TextOf(Find("centertext2")), "");
+  ClickOn("back");
+  EXPECT_NE(Find("menu"), nullptr);
 }
 
 TEST_F(ScreenFlowTest, WithoutACrossSellFileTheMenuShowsNoMoreGames) {
