@@ -309,7 +309,10 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event) {
                                event.window.data2 + r.Height()});
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      ReportPlacement(window, {r.left, r.top, r.left + event.window.data1, r.top + event.window.data2});
+      // Whatever size the window manager gives the window (a tiling manager, a maximise),
+      // the layer's window keeps the picture's size: the picture is shown scaled into it
+      // and the pointer mapped back (ClientPointOf), as in full screen.
+      InvalidateWindow(window);
       break;
     case SDL_WINDOWEVENT_MINIMIZED: ReportMinimised(window); break;
     case SDL_WINDOWEVENT_RESTORED:

@@ -30,7 +30,8 @@ class SdlWindowSystem : public WindowSystemCore {
   SDL_Window* NativeWindow(WindowHandle window) const;
   // Full screen: the SDL window covers the desktop whatever size the layer gives the
   // window, and shows its picture scaled (ScaledPresentation). The layer keeps its own
-  // placement (the display mode's size) and pointer positions are mapped back to it.
+  // placement (the display mode's size) and pointer positions are mapped back to it. A
+  // window that the window manager gives another size is shown the same way.
   // Main thread only.
   void SetFullScreen(WindowHandle window, bool fullScreen);
   bool IsFullScreen(WindowHandle window) const { return fullScreen_.count(window) != 0; }

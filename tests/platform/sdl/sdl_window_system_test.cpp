@@ -172,6 +172,41 @@ TEST_F(SdlWindowTest, MouseEventsUseClientPositionsAndTheWheelItsNotches) {
   EXPECT_EQ(ws_->GetCursorPos(), ws_->ClientToScreen(window_, {10, 20}));
 }
 
+// A window manager may give the window any size (a tiling manager, a maximise). The
+// layer's window keeps the picture's size, the picture is shown scaled into the SDL window
+// with bars, and a press reaches the picture's pixel drawn under the pointer.
+TEST_F(SdlWindowTest, AWindowGivenAnotherSizeKeepsItsClientAndPressesLandOnThePictureDrawnThere) {
+  struct Case {
+    const char* what;
+    int width, height;
+    Point native;
+    Point client;
+  };
+  const Case cases[] = {
+      {"wider: bars left and right", 1000, 600, {560, 300}, {460, 300}},
+      {"square: bars above and below", 700, 700, {350, 350}, {400, 301}},
+      {"square: the picture's last row", 700, 700, {699, 611}, {799, 599}},
+      {"its own size again: unscaled", 800, 600, {560, 300}, {560, 300}},
+  };
+  for (const Case& c : cases) {
+    SDL_SetWindowSize(ws_->NativeWindow(window_), c.width, c.height);
+    Drain();
+    Rect client;
+    ASSERT_TRUE(ws_->GetClientRect(window_, client));
+    EXPECT_EQ(client, (Rect{0, 0, 800, 600})) << c.what;
+    received_.clear();
+    PushButton(true, SDL_BUTTON_LEFT, c.native.x, c.native.y);
+    PushButton(false, SDL_BUTTON_LEFT, c.native.x, c.native.y);
+    Drain();
+    const auto presses = ReceivedOf(msg::LButtonDown);
+    ASSERT_EQ(presses.size(), 1u) << c.what;
+    EXPECT_EQ(SignedLowWord(presses[0].lParam), c.client.x) << c.what;
+    EXPECT_EQ(SignedHighWord(presses[0].lParam), c.client.y) << c.what;
+    EXPECT_EQ(ws_->GetCursorPos(), ws_->ClientToScreen(window_, c.client)) << c.what;
+    EXPECT_TRUE(ReceivedOf(msg::Size).empty()) << c.what << ": the layer's window changed size";
+  }
+}
+
 TEST_F(SdlWindowTest, TheCloseButtonIsSentAsCloseAndLeavesTheWindow) {
   PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
   EXPECT_TRUE(Drain().empty());
