@@ -185,7 +185,7 @@ void TDXContext::LogAdapterIdentity() {
   if (DisplayFailed(DxCheck(display_.GetDriver()->GetAdapterIdentity(&id), kSource))) return;
   const str text = str::Format(
       "Device identifier:  \n  Driver: '%s'\n  Description: '%s'\n  Version: %x:%x\n  Vendor ID: %x (%d)\n  "
-      "Device ID: %x (%d)\n  SubSys:  : %x (%d)\n  Revision:  %x (%d)\n  GUID:      %x:%x:%x:%x\n",
+      "Device ID: %x (%d)\n  SubSys:  : %x (%d)\n  Revision:  %x (%d)\n  GUID:      %x:%x:%x:%x",
       id.driver.c_str(), id.description.c_str(), id.versionHigh, id.versionLow, id.vendorId, id.vendorId, id.deviceId,
       id.deviceId, id.subSysId, id.subSysId, id.revision, id.revision, id.guid.words[0], id.guid.words[1],
       id.guid.words[2], id.guid.words[3]);
