@@ -72,6 +72,9 @@ class SdlWindowSystem : public WindowSystemCore {
   // Whether the pointer at a client position lies over the window (it may be outside
   // while the mouse is captured).
   WindowHandle UnderPointer(WindowHandle window, Point client);
+  // Whether a position in the SDL window's pixels lies on the bars beside the scaled
+  // picture (and the mouse is not captured); entering and leaving them is handled here.
+  bool PointerOnBars(WindowHandle window, Point native);
   bool HeadlessDriver() const;
 
   bool ok_ = false;
@@ -82,6 +85,7 @@ class SdlWindowSystem : public WindowSystemCore {
   SDL_Cursor* arrow_ = nullptr;
   // The first press soon after the window gained the focus is the click that activated it.
   bool activationClickPending_ = false;
+  bool pointerOnBars_ = false;  // the system's arrow shows on the bars
   uint32_t focusGainedAt_ = 0;
 };
 

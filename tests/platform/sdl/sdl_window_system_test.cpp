@@ -207,6 +207,37 @@ TEST_F(SdlWindowTest, AWindowGivenAnotherSizeKeepsItsClientAndPressesLandOnThePi
   }
 }
 
+// On the bars beside a scaled picture lies nothing of the game: the pointer has left its
+// window there, the system's arrow shows, and a press reaches no window. Back over the
+// picture, the window's own pointer state returns.
+TEST_F(SdlWindowTest, OnTheBarsThePointerHasLeftTheWindowAndTheSystemArrowShows) {
+  SDL_SetWindowSize(ws_->NativeWindow(window_), 1000, 600);
+  ws_->SetCursor(0);  // the game draws its own pointer
+  PushMotion(500, 300);
+  Drain();
+  ASSERT_TRUE(ws_->TrackMouse(window_, track::Leave));
+  received_.clear();
+
+  PushMotion(50, 300);  // the left bar
+  PushButton(true, SDL_BUTTON_LEFT, 50, 300);
+  PushButton(false, SDL_BUTTON_LEFT, 50, 300);
+  Drain();
+  EXPECT_EQ(ReceivedOf(msg::MouseLeave).size(), 1u);
+  EXPECT_TRUE(ReceivedOf(msg::LButtonDown).empty());
+  EXPECT_TRUE(ReceivedOf(msg::MouseMove).empty());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+  PushMotion(120, 300);  // frame 20,300
+  Drain();
+  const auto moves = ReceivedOf(msg::MouseMove);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(SignedLowWord(moves[0].lParam), 20);
+  // This window's class asks for the arrow again; a window that draws its own asks for none.
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), ws_->GetCursor() != 0 ? SDL_ENABLE : SDL_DISABLE);
+  ws_->SetCursor(0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
 TEST_F(SdlWindowTest, TheCloseButtonIsSentAsCloseAndLeavesTheWindow) {
   PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
   EXPECT_TRUE(Drain().empty());
