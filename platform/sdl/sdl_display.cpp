@@ -41,6 +41,7 @@ Uint32 SdlFormatOf(PixelLayout layout) {
     default: return SDL_PIXELFORMAT_UNKNOWN;
   }
 }
+
 // A scaled picture is filtered, so text and lines stay smooth at any size. The filter
 // works on two surfaces of one 32-bit format; any other picture is converted first, and
 // where filtering is refused the picture is still shown, unfiltered.
