@@ -280,6 +280,52 @@ TEST_F(ScreenFlowTest, OptionsSwitchSoundAndFullScreen) {
   EXPECT_EQ(GetGameProfile()->Prefs().GetInt("fullscreen", -1, -1), 1);
 }
 
+// Alt+Enter switches the display without the options screen's doing; the screen follows.
+TEST_F(ScreenFlowTest, OptionsFollowAFullScreenSwitchMadeWhileTheyAreOpen) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("options");
+  const auto caption = [this] { return TextOf(Find("fullscreen")->FindChild(str("label"), -1)); };
+  const auto toggled = [this] { return CastToButton(Find("fullscreen"))->GetToggleState(); };
+  for (const bool fullScreen : {true, false, true}) {
+    record_.fullScreen = fullScreen;
+    Settle();
+    EXPECT_NE(caption().find(fullScreen ? "options_fullscreen_is_on" : "options_fullscreen_is_off"), std::string::npos)
+        << caption();
+    EXPECT_EQ(toggled(), fullScreen);
+  }
+  // The toggle now switches from the mode the display is in.
+  ClickOn("fullscreen");
+  EXPECT_FALSE(record_.fullScreen);
+  EXPECT_NE(caption().find("options_fullscreen_is_off"), std::string::npos) << caption();
+  EXPECT_FALSE(toggled());
+}
+
+TEST_F(ScreenFlowTest, AFullScreenSwitchTheDisplayRefusesLeavesTheToggleAsTheDisplayIs) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("options");
+  record_.refuseSwitch = true;
+  ClickOn("fullscreen");
+  EXPECT_FALSE(record_.fullScreen);
+  EXPECT_FALSE(CastToButton(Find("fullscreen"))->GetToggleState());
+  const std::string caption = TextOf(Find("fullscreen")->FindChild(str("label"), -1));
+  EXPECT_NE(caption.find("options_fullscreen_is_off"), std::string::npos) << caption;
+}
+
+TEST_F(ScreenFlowTest, WithoutASoundDeviceTheOptionsSaySoWhateverTheMuteSetting) {
+  MakeProfile().CreateNewUser("Ann");
+  record_.sound.started = false;
+  StartMainLoop();
+  ClickOn("options");
+  const auto caption = [this] { return TextOf(Find("mutebox")->FindChild(str("label"), -1)); };
+  EXPECT_NE(caption().find("options_no_sound_device"), std::string::npos) << caption();
+  // The setting is still kept for a later start with a device.
+  ClickOn("mutebox");
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("soundoff", -1), 1);
+  EXPECT_NE(caption().find("options_no_sound_device"), std::string::npos) << caption();
+}
+
 TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
   TGameProfile& profile = MakeProfile();
   profile.CreateNewUser("Ann");
