@@ -27,7 +27,7 @@ picture() { "$xvfb_python" "$here/window_picture.py" "$@"; }
 first_screen_seconds=60
 screen_seconds=20
 
-# The window's pixels of a rectangle of the 800 x 600 frame: x y width height.
+# The window's pixels of a rectangle of the 800 x 600 frame (x y width height), for clicks.
 frame_rect() {
   local geometry width height
   geometry=$(xdotool getwindowgeometry --shell "$xvfb_wid")
@@ -58,8 +58,8 @@ expect_screen() {
 # cells of 4 x 4 frame pixels (or records it).
 expect_part() {
   local name=$1 fx=$2 fy=$3 fw=$4 fh=$5 seconds=${6:-$screen_seconds}
-  local rect
-  rect=$(frame_rect "$fx" "$fy" "$fw" "$fh")
+  # window_picture.py places the frame in the window itself: the rectangle is in frame pixels.
+  local rect="$fx $fy $fw $fh"
   local status=0
   if [[ "${RECORD_REFERENCES:-}" == "1" ]]; then
     sleep 3
