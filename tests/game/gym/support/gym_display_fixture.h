@@ -45,7 +45,7 @@ class GymDisplayTest : public GymTest {
     services_ = std::make_unique<TRenderServices>(*platform_);
     platform_->AttachEngine(services_.get());
     TRenderer::GetInstance();
-    record_->onSetDisplay = [this](int width, int height, bool fullScreen) {
+    record_->onSetDisplay = [](int width, int height, bool fullScreen) {
       TDisplayHandler* handler = TDisplayHandler::GetInstance();
       handler->SetDisplay(width, height, fullScreen, false, false, false);
       handler->CalibrateTexelOffset();
