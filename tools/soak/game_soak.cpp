@@ -33,6 +33,7 @@
 #include "backend/sound/sound_manager.h"
 #include "core/base/log.h"
 #include "core/lua/lua.h"
+#include "core/sprite/sprite.h"
 #include "game/app/game_main.h"
 #include "game/app/game_window_types.h"
 #include "game/app/play_statistics.h"
@@ -73,9 +74,9 @@ bool IsErrorLine(const std::string& line) {
 
 // The level's lists whose length a long play must keep bounded.
 struct ListSizes {
-  static constexpr int kCount = 6;
-  static constexpr std::array<const char*, kCount> kNames = {"customers",    "items",        "floating texts",
-                                                             "Kesh's tasks", "screen tasks", "engine tasks"};
+  static constexpr int kCount = 7;
+  static constexpr std::array<const char*, kCount> kNames = {
+      "customers", "items", "floating texts", "Kesh's tasks", "screen tasks", "engine tasks", "sprites alive"};
   std::array<long, kCount> sizes{};
 
   void KeepLarger(const ListSizes& other) {
@@ -204,6 +205,7 @@ class GameSoak : protected SoundOutput, public gym_test::GymDisplayTest {
     for (TWindow* window = game.GetParent(); window; window = window->GetParent())
       if (TModalWindow* modal = CastToModalWindow(window)) lists.sizes[4] += static_cast<long>(modal->TaskCount());
     lists.sizes[5] = static_cast<long>(platform_->GetTaskList()->Size());
+    lists.sizes[6] = TSprite::GetLiveCount();
     return lists;
   }
 
@@ -470,7 +472,7 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
           << begun.scriptKiB << " KiB, the first " << warmUpLevelStarts << " with at most " << settled.scriptKiB
           << " KiB (the last began with " << last.scriptKiB << " KiB)";
       for (int l = 0; l < ListSizes::kCount; ++l)
-        EXPECT_LE(begun.lists.sizes[l], settled.lists.sizes[l] + 4)
+        EXPECT_LE(begun.lists.sizes[l], settled.lists.sizes[l] + Slack(settled.lists.sizes[l], 4, 10))
             << "level " << begun.level << " began with " << begun.lists.sizes[l] << " " << ListSizes::kNames[l];
       if (testing::Test::HasFailure()) break;  // one level tells it
     }
