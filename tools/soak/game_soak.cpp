@@ -77,6 +77,8 @@ struct ListSizes {
   static constexpr int kCount = 7;
   static constexpr std::array<const char*, kCount> kNames = {
       "customers", "items", "floating texts", "Kesh's tasks", "screen tasks", "engine tasks", "sprites alive"};
+  // The lists from here on are the engine's, which outlive a level.
+  static constexpr int kFirstEngineWide = 4;
   std::array<long, kCount> sizes{};
 
   void KeepLarger(const ListSizes& other) {
@@ -457,7 +459,7 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
   }
 
   // From level to level: every level begins with the script state as large as the levels
-  // that began before the memory was measured, and with lists as short.
+  // that began before the memory was measured, and with the engine's lists as short.
   if (warmUpLevelStarts > 0 && warmUpLevelStarts < levelStarts.size()) {
     LevelStart settled;
     for (size_t i = 0; i < warmUpLevelStarts; ++i) {
@@ -471,7 +473,9 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
           << "the script state grew from level to level: level " << begun.level << " began with "
           << begun.scriptKiB << " KiB, the first " << warmUpLevelStarts << " with at most " << settled.scriptKiB
           << " KiB (the last began with " << last.scriptKiB << " KiB)";
-      for (int l = 0; l < ListSizes::kCount; ++l)
+      // The level's own lists begin afresh with each level (what the hand did as play began
+      // shows in them); the engine's outlive levels.
+      for (int l = ListSizes::kFirstEngineWide; l < ListSizes::kCount; ++l)
         EXPECT_LE(begun.lists.sizes[l], settled.lists.sizes[l] + Slack(settled.lists.sizes[l], 4, 10))
             << "level " << begun.level << " began with " << begun.lists.sizes[l] << " " << ListSizes::kNames[l];
       if (testing::Test::HasFailure()) break;  // one level tells it
