@@ -252,6 +252,7 @@ void TGame::RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) {
   if (!customer) return;
   std::erase(customers_, customer);
   std::erase_if(objects_, [&](const std::shared_ptr<TBrellumStateAnim>& o) { return o == customer; });
+  std::erase_if(actors_, [&](const std::shared_ptr<TBrellumStateAnim>& a) { return a == customer; });
   root_->RemoveChild(customer);
 }
 

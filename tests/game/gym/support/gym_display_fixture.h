@@ -19,7 +19,10 @@ namespace gym_test {
 
 class GymDisplayTest : public GymTest {
  protected:
-  GymDisplayTest() {
+  GymDisplayTest() { AttachDisplay(); }
+  explicit GymDisplayTest(const OwnAssets& own) : GymTest(own) { AttachDisplay(); }
+
+  void AttachDisplay() {
     using namespace platform;
     previousWindows_ = Service<WindowSystem>::Install(&windows_);
     windows_.SetScreenSize(1920, 1080);
