@@ -192,6 +192,9 @@ void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
     return;
   }
   if (task.item && !queue_.empty() && queue_.back().item == task.item) return;
+  // A power-up keeps its waiting look in her hand and the toolbox answers clicks while a
+  // machine is broken; either, held, is nothing to fetch.
+  if (task.item && task.item->GetParent() == this) return;
   if (current_ && ((task.item && current_->item == task.item) || (task.machine && current_->machine == task.machine) ||
                    (task.shower && current_->shower == task.shower)))
     return;

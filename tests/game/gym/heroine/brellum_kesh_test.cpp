@@ -135,6 +135,26 @@ TEST_F(HeroineTest, RepeatedTargetsAreIgnoredExceptStations) {
   EXPECT_EQ(kesh_->GetTaskCount(), 4) << "a station may be queued twice";
 }
 
+// A power-up keeps its waiting look in her hand, and the toolbox reacts while a machine is
+// broken: a click on either while she holds it is no task, takes no place in her list and
+// shows no badge.
+TEST_F(HeroineTest, AClickOnAnItemInHerHandsIsNoTask) {
+  const int kinds[] = {TRequestItem::kItemPowerUp, TRequestItem::kItemToolbox};
+  for (int kind : kinds) {
+    SCOPED_TRACE(kind);
+    kesh_->ResetTasks();
+    kesh_->DropFirstHandItem();
+    auto held = MakeItem(kind, 0, 0);
+    kesh_->SetFirstHandItem(held);
+    auto elsewhere = MakeItem(TRequestItem::kItemWater, 100, 500);
+    kesh_->AddTask(elsewhere.get());
+    ASSERT_EQ(kesh_->GetTaskCount(), 1);
+    kesh_->AddTask(held.get());
+    EXPECT_EQ(kesh_->GetTaskCount(), 1);
+    EXPECT_EQ(held->GetPendingTasks(), 0);
+  }
+}
+
 TEST_F(HeroineTest, ResetTasksDropsEveryTaskAndWalksHome) {
   std::vector<std::shared_ptr<TRequestItem>> items;
   for (int i = 0; i < 4; ++i) items.push_back(MakeItem(TRequestItem::kItemWater, 100 * i + 50, 500));
