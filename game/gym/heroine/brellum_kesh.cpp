@@ -357,7 +357,9 @@ bool TBrellumKesh::WalkStep(int elapsedMs) {
     }
   }
   UpdateAnimation(elapsedMs, false);
-  const bool arrived = path_.empty() && current_.has_value();
+  // A timed action ends in its own tick: a target reached meanwhile (an empty path) waits,
+  // or its action would take the place of the running one and leave her busy for good.
+  const bool arrived = !busy_ && path_.empty() && current_.has_value();
   PositionHandItems();
   return arrived;
 }

@@ -280,6 +280,24 @@ TEST_F(HeroineTest, CleaningADirtyFreeMachineTakesOneSecondThenSheGoesHome) {
   EXPECT_EQ(kesh_->GetTargetPoint(), (TPathPoint{220, 470})) << "home is now beside the machine";
 }
 
+// While she cleans, the next task may already count as reached: an item walled in by
+// obstacles gives an empty path. Picking it up then would replace the cleaning with the
+// pick-up's fidget and leave her busy for good; she takes it once the cleaning is over.
+TEST_F(HeroineTest, ATaskReachedWhileSheCleansWaitsForTheCleaningToEnd) {
+  kesh_->SetObstacles({{440, 440, 560, 460}, {440, 540, 560, 560}, {440, 440, 460, 560}, {540, 440, 560, 560}});
+  auto machine = MakeMachine(100, 400, TMachines::kStateDirty);
+  auto walledIn = MakeItem(TRequestItem::kItemWater, 500, 500);
+  kesh_->AddTask(machine.get());
+  kesh_->AddTask(walledIn.get());
+  RunUntil([&] { return kesh_->IsBusy(); });
+  ASSERT_EQ(kesh_->GetState(), TBrellumKesh::kCleaning);
+  EXPECT_NEAR(RunUntil([&] { return !kesh_->IsBusy(); }, 5000), 1000, 40);
+  EXPECT_FALSE(machine->IsDirty());
+  RunUntil([&] { return kesh_->GetTaskCount() == 0; }, 5000);
+  EXPECT_EQ(kesh_->GetFirstHandItem(), walledIn) << "an unreachable item is taken from where she stands";
+  EXPECT_FALSE(kesh_->IsBusy());
+}
+
 TEST_F(HeroineTest, RepairWithoutAToolboxDoesNothingAndClearsTheQueue) {
   auto broken = MakeMachine(100, 400, TMachines::kStateBroken);
   auto later = MakeItem(TRequestItem::kItemWater, 500, 500);
