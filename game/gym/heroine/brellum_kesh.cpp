@@ -192,6 +192,9 @@ void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
     return;
   }
   if (task.item && !queue_.empty() && queue_.back().item == task.item) return;
+  // A power-up keeps its waiting look in her hand and the toolbox answers clicks while a
+  // machine is broken; either, held, is nothing to fetch.
+  if (task.item && task.item->GetParent() == this) return;
   if (current_ && ((task.item && current_->item == task.item) || (task.machine && current_->machine == task.machine) ||
                    (task.shower && current_->shower == task.shower)))
     return;
@@ -354,7 +357,9 @@ bool TBrellumKesh::WalkStep(int elapsedMs) {
     }
   }
   UpdateAnimation(elapsedMs, false);
-  const bool arrived = path_.empty() && current_.has_value();
+  // A timed action ends in its own tick: a target reached meanwhile (an empty path) waits,
+  // or its action would take the place of the running one and leave her busy for good.
+  const bool arrived = !busy_ && path_.empty() && current_.has_value();
   PositionHandItems();
   return arrived;
 }

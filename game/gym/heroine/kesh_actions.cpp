@@ -114,7 +114,12 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
   }
   const std::shared_ptr<TRequestItem> shared = SharedOf(item);
   // A power-up waiting on its station leaves the station's list as she takes it.
-  if (auto* station = dynamic_cast<TStations*>(item->GetParent())) station->TakeItem(*item);
+  if (auto* station = dynamic_cast<TStations*>(item->GetParent())) {
+    station->TakeItem(*item);
+    // The snack station takes no clicks of its own: this pick-up is her only visit to it. As
+    // when she finds it empty, she sets it making the next power-up.
+    if (station->GetKind() == kKindSnackStation && station->GetAvailableItems() <= 0) station->StartRunning();
+  }
   const bool toolbox = item->GetItemKind() == kToolbox;
   if (toolbox) PlayActionSound(0);
   if (!firstHand_)

@@ -112,5 +112,25 @@ TEST_F(KeshAtStationsTest, AClickedPowerUpIsFetchedOffItsStation) {
   EXPECT_NEAR(kesh_->GetPosition().y, 490 + 40, 10);
 }
 
+// The snack station takes no clicks itself, so the only visit it gets is hers to fetch a
+// power-up: taking its last one sets it making the next, which she can fetch in turn.
+TEST_F(KeshAtStationsTest, TakingTheLastPowerUpSetsTheSnackStationMakingAnother) {
+  auto snack = MakeStation("Snack1", 3);
+  snack->StartRunning();
+  const auto ready = [&] { return !snack->GetItems().empty() && snack->GetItems()[0]->IsVisible(); };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(TickUntil(ready, snack.get())) << "the station makes a power-up";
+    const std::shared_ptr<TRequestItem> powerUp = snack->GetItems()[0];
+    kesh_->DropFirstHandItem();
+    kesh_->DropSecondHandItem();
+    kesh_->AddTask(powerUp.get());
+    ASSERT_TRUE(TickUntil([&] { return kesh_->GetTaskCount() == 0; }, snack.get()));
+    ASSERT_EQ(kesh_->GetFirstHandItem(), powerUp);
+    EXPECT_EQ(snack->GetAvailableItems(), 0);
+    EXPECT_TRUE(snack->IsProducing()) << "an empty snack station starts on the next one";
+  }
+}
+
 }  // namespace
 }  // namespace gym_object_test
