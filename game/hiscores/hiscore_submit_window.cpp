@@ -5,8 +5,10 @@
 #include "core/script/lua_stack.h"
 #include "core/ui/message.h"
 #include "core/ui/script_widgets.h"
+#include "core/ui/text_markup.h"
 #include "core/ui/text_edit.h"
 #include "core/ui/window_manager.h"
+#include "game/hiscores/hiscore_name.h"
 #include "game/hiscores/hiscore_window.h"
 #include "game/hiscores/screen_script_call.h"
 #include "game/profile/game_profile.h"
@@ -56,7 +58,7 @@ void THiscoreSubmit::SetPreset() {
   if (!L) return;
   // Values, not script text: a name or password holding quotes stays a plain string.
   TGameProfile* profile = GetGameProfile();
-  SetGlobal(L, "gNameEdit", profile ? profile->GetCurrentUserName() : str());
+  SetGlobal(L, "gNameEdit", profile ? HiscoreSendableName(profile->GetCurrentUserName()) : str());
   str account;
   str password;
   const bool stored = client_ && client_->GetStoredAccount(account, password);
@@ -121,7 +123,7 @@ void THiscoreSubmit::CancelSubmit() {
 
 void THiscoreSubmit::ShowError(const str& text) {
   if (TText* error = CastToText(FindChild(str("submiterror"), -1))) {
-    error->SetText(text);
+    error->SetText(PlainText(text));  // the service's own words, never markup
     ShowWindow(error, true);
   }
   ShowWindow(FindChild(str("submitconnect"), -1), false);

@@ -8,6 +8,7 @@
 #include "core/ui/image_window.h"
 #include "core/ui/message.h"
 #include "core/ui/text_block.h"
+#include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "core/ui/window_manager.h"
 #include "core/ui/window_script.h"
@@ -266,7 +267,7 @@ void THiscore::UpdateText() {
     if (TText* category = TextChild("category")) {
       char name[kTextLength] = "";
       if (client_) client_->GetCategoryName(category_, name, sizeof name);
-      category->SetText(str(name));
+      category->SetText(PlainText(str(name)));
       ShowWindow(category, true);
     }
     ShowWindow(Child("yourrankglobalinfo"), true);
@@ -286,7 +287,7 @@ void THiscore::UpdateText() {
     }
   } else if (state_ == kFailed) {
     if (TText* error = TextChild("error")) {
-      error->SetText(error_);
+      error->SetText(PlainText(error_));
       ShowWindow(error, true);
     }
   } else {
@@ -325,7 +326,7 @@ void THiscore::FillRows(bool hiscoreLocal, bool hiscoreAnon) {
                            sizeof gameData))
       continue;
     if (TText* nameText = TextChild(RowName("name", row).c_str())) {
-      nameText->SetText(str(name));
+      nameText->SetText(PlainText(str(name)));
       ShowWindow(nameText, true);
       FitName(nameText);
     }

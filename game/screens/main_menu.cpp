@@ -8,6 +8,7 @@
 #include "core/sound/sound.h"
 #include "core/sound/sound_instance.h"
 #include "core/ui/modal_window.h"
+#include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "core/ui/window_manager.h"
 #include "game/assets/game_asset_maps.h"
@@ -89,7 +90,7 @@ void TMainMenu::SetWelcomeName() {
   TWindow* root = TreeRoot(this);
   if (profile && profile->GetNumUsers() > 0) {
     if (auto* welcome = dynamic_cast<TText*>(FindInTree(root, "welcome")))
-      welcome->SetText(profile->GetCurrentUserName());
+      welcome->SetText(PlainText(profile->GetCurrentUserName()));
     return;
   }
   for (const char* name : {"welcome", "changeplayer", "changeplayertx", "txplayername"})

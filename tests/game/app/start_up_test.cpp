@@ -28,6 +28,8 @@ TEST(GameIdentity, WritesTheNameHandleModesAndTheDefaultKey) {
   EXPECT_EQ(TPlatform::GetConfig("qzgamemodename1", ""), str("brellum-zint_webstory"));
   EXPECT_EQ(TPlatform::GetConfig("qzgamemodename6", ""), str("brellum-zint_endlessbrellumhard"));
   EXPECT_EQ(TPlatform::GetConfig("qzgamemodename7", ""), str(""));
+  // The window hands typed text over as Unicode characters, so names keep any letter.
+  EXPECT_TRUE(GetSettingBool("utf8mode"));
 }
 
 TEST(GameIdentity, AKeyGivenBeforeTheIdentityIsKept) {

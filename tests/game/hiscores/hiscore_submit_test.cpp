@@ -8,6 +8,10 @@
 
 #include "core/ui/message.h"
 #include "core/ui/text_edit.h"
+#include "core/ui/text_block.h"
+#include "core/ui/text_markup.h"
+#include "core/ui/text_window.h"
+#include "game/hiscores/hiscore_name.h"
 #include "tests/game/hiscores/hiscore_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -219,6 +223,52 @@ INSTANTIATE_TEST_SUITE_P(
                     SubmitFault{"dropped", Fault::Drop, "right-one",
                                 "Unable to connect to server. Please try again later."}),
     [](const testing::TestParamInfo<SubmitFault>& info) { return std::string(info.param.name); });
+
+TEST_F(HiscoreSubmitTest, AMessageFromTheServiceIsShownInTheFormAsItIs) {
+  // The reader of the service's reply spaces out '=' in element text; the link stays a link.
+  const std::string message = "<a id='cancel'>Closed</a> <b>now";
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  peer_.SetFault(Fault::Message, message);
+  ASSERT_NE(OpenForm(), nullptr);
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  ASSERT_NE(SubmitWindow(), nullptr);
+  const std::string shown = TextOf("submiterror");
+  EXPECT_EQ(shown.rfind("\\<a id", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\\<b>now"), std::string::npos) << shown;
+  TText* error = CastToText(Find("submiterror"));
+  ASSERT_NE(error, nullptr);
+  for (const TTextRun& run : error->GetBlock()->GetLine(0).runs) {
+    EXPECT_EQ(run.linkId.length(), 0);
+    EXPECT_FALSE(run.bold);
+  }
+  ClickOn("submiterror");
+  EXPECT_NE(SubmitWindow(), nullptr) << "the message's link pressed nothing";
+}
+
+// The service takes 8-bit names and refuses any byte from 0xC0 up: the form offers the name
+// as the service can carry it, and that is what goes out.
+TEST_F(HiscoreSubmitTest, ANameOutsideWhatTheServiceCarriesIsOfferedAndSentInItsPlainForm) {
+  struct Case {
+    const char* player;
+    const char* offered;
+  };
+  const Case cases[] = {
+      {"Zoë", "Zoe"}, {"Łukasz Żółć", "Lukasz Zolc"}, {"Straße", "Strasse"}, {"Ștefan", "Stefan"},
+      {"Юля", ""},    {"李雷", ""},                   {"Zoë 李", "Zoe "},    {"<b>Ann</b>", "<b>Ann</b>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(HiscoreSendableName(str(c.player)).c_str()), c.offered) << c.player;
+
+  MakeOnlineProfile("Zoë").LogHighScore(600, true, true);
+  ASSERT_NE(OpenForm(), nullptr);
+  EXPECT_EQ(TextOf("nameedit"), "Zoe");
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  EXPECT_EQ(SubmitWindow(), nullptr);
+  const auto requests = peer_.Requests();
+  ASSERT_GE(requests.size(), 1u);
+  EXPECT_NE(requests[0].payload.find("name=\"Zoe\""), std::string::npos) << requests[0].payload;
+}
 
 TEST_F(HiscoreSubmitTest, WithNothingToSendTheFormSaysSoAndAsksNoOne) {
   MakeOnlineProfile("Ann");

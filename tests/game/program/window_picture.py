@@ -1,11 +1,14 @@
 """A window's picture on the X server, and a loose comparison of pictures.
 
-  window_picture.py grab <window id> <file.png> [columns rows]
+  window_picture.py grab <window id> <file.png> [columns rows [x y width height]]
       Saves the window's picture, shrunk to columns x rows cells (default 80 x 60): each
-      cell is the mean colour of its part of the window.
-  window_picture.py wait <window id> <reference.png> <seconds> [tolerance]
-      Grabs the window until its shrunk picture matches the reference (exit 0), or prints
-      the largest cell difference and exits 1 when the time is up.
+      cell is the mean colour of its part of the window (or of the rectangle given, in
+      window pixels).
+  window_picture.py wait <window id> <reference.png> <seconds> [tolerance [x y width height]]
+      Grabs the window (or the rectangle) until its shrunk picture matches the reference
+      (exit 0), or prints the largest cell difference and exits 1 when the time is up.
+  window_picture.py same <a.png> <b.png> [tolerance]
+      Exit 0 when two saved pictures match, 1 when they do not.
 
 Pictures are compared cell by cell on their mean colours, so a moved pixel, a different
 font hinting or a pointer drawn over the screen does not matter; a missing or different
@@ -20,12 +23,15 @@ import zlib
 from Xlib import X, display
 
 
-def grab(window_id, columns, rows):
+def grab(window_id, columns, rows, region=None):
     dpy = display.Display()
     window = dpy.create_resource_object("window", window_id)
-    geometry = window.get_geometry()
-    width, height = geometry.width, geometry.height
-    image = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+    if region:
+        x, y, width, height = region
+    else:
+        geometry = window.get_geometry()
+        x, y, width, height = 0, 0, geometry.width, geometry.height
+    image = window.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
     data = image.data
     # 24-bit depth arrives as 4 bytes a pixel, blue first.
     stride = len(data) // height
@@ -111,15 +117,24 @@ def main(argv):
     if len(argv) >= 4 and argv[1] == "grab":
         columns = int(argv[4]) if len(argv) > 4 else 80
         rows = int(argv[5]) if len(argv) > 5 else 60
-        write_png(argv[3], grab(int(argv[2], 0), columns, rows), columns, rows)
+        region = [int(v) for v in argv[6:10]] if len(argv) >= 10 else None
+        write_png(argv[3], grab(int(argv[2], 0), columns, rows, region), columns, rows)
         return 0
+    if len(argv) >= 4 and argv[1] == "same":
+        _, _, a = read_png(argv[2])
+        _, _, b = read_png(argv[3])
+        worst, matches = difference(a, b, int(argv[4]) if len(argv) > 4 else 24)
+        if not matches:
+            print(f"{argv[2]} and {argv[3]} differ: a cell by {worst} of 255")
+        return 0 if matches and len(a) == len(b) else 1
     if len(argv) >= 5 and argv[1] == "wait":
         columns, rows, reference = read_png(argv[3])
         tolerance = int(argv[5]) if len(argv) > 5 else 24
+        region = [int(v) for v in argv[6:10]] if len(argv) >= 10 else None
         end = time.monotonic() + float(argv[4])
         worst = None
         while True:
-            worst, matches = difference(grab(int(argv[2], 0), columns, rows), reference, tolerance)
+            worst, matches = difference(grab(int(argv[2], 0), columns, rows, region), reference, tolerance)
             if matches:
                 return 0
             if time.monotonic() > end:
