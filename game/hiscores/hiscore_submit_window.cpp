@@ -1,6 +1,7 @@
 #include "game/hiscores/hiscore_submit_window.h"
 
 #include "core/base/log.h"
+#include "core/online/hiscore_safe_text.h"
 #include "core/online/qz_hiscores.h"
 #include "core/script/lua_stack.h"
 #include "core/ui/message.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr int kErrorLength = 512;
 constexpr const char* kNoClientText = "The hiscore service is not available.";
 constexpr const char* kNothingSentText = "There is no new score to send.";
+constexpr const char* kNameNotCarriedText =
+    "The hiscore service takes names in plain letters only (A to Z, digits and signs).";
 
 void SetGlobal(lua_State* L, const char* name, const str& value) {
   TLuaStackGuard guard(L);
@@ -96,19 +99,25 @@ void THiscoreSubmit::SubmitToServer(const char* name, const char* accountName, c
   // first answer would never be seen.
   if (submitting_) return;
   const int what = TQzHiscores::kSubmitScore | TQzHiscores::kSubmitMedals;
+  // Without an account the score goes in anonymously under the player's name, and the
+  // remembered account (if any) is forgotten.
+  const bool anonymous = accountName[0] == '\0';
+  const char* sentName = anonymous ? name : accountName;
   bool started = false;
   if (client_) {
-    // Without an account the score goes in anonymously under the player's name, and the
-    // remembered account (if any) is forgotten.
-    if (accountName[0] != '\0')
-      started = client_->Submit(accountName, password, remember, what);
-    else
+    if (anonymous)
       started = client_->Submit(name, "", false, what);
+    else
+      started = client_->Submit(accountName, password, remember, what);
   }
   CallScreenFunction("SwitchModes", true);
   if (!started) {
-    // Nothing went out, so there is nothing to wait for.
-    ShowError(str(client_ ? kNothingSentText : kNoClientText));
+    // Nothing went out, so there is nothing to wait for. A typed name the service cannot
+    // carry is the player's to change: say so rather than that there is no score.
+    if (!client_)
+      ShowError(str(kNoClientText));
+    else
+      ShowError(str(IsHiscoreSafeText(str(sentName)) ? kNothingSentText : kNameNotCarriedText));
     return;
   }
   submitting_ = true;

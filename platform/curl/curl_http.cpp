@@ -52,8 +52,38 @@ bool IsHttps(const std::string& url) {
 
 struct PeerState {
   const CurlHttp::PeerCheck* check;
-  std::string refused;  // the address of a refused peer, if any
+  CURL* easy;
+  std::string refused;  // the address or host of a refused peer, if any
 };
+
+// The host of a URL as the check sees it: lower case, an IPv6 address without brackets.
+std::string HostOf(const char* url) {
+  std::string host;
+  CURLU* parts = curl_url();
+  char* text = nullptr;
+  if (parts && curl_url_set(parts, CURLUPART_URL, url, 0) == CURLUE_OK &&
+      curl_url_get(parts, CURLUPART_HOST, &text, 0) == CURLUE_OK) {
+    host = text;
+    curl_free(text);
+  }
+  curl_url_cleanup(parts);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
+// Runs before each name look-up, the redirects' included (the address being fetched is by
+// then the redirect's target): a refused host is never looked up, so no query about it
+// leaves the machine either.
+int CheckHostBeforeLookUp(void* /*resolver*/, void* /*reserved*/, void* user) {
+  auto* state = static_cast<PeerState*>(user);
+  char* url = nullptr;
+  if (curl_easy_getinfo(state->easy, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url) url = const_cast<char*>("");
+  const std::string host = HostOf(url);
+  if ((*state->check)(host)) return 0;
+  state->refused = host.empty() ? "(no host)" : host;
+  return 1;  // anything but 0 stops the look-up, and the transfer with it
+}
 
 // Opens each connection's socket once the peer's address is known, unless the check
 // refuses that address.
@@ -109,8 +139,10 @@ HttpOutcome CurlHttp::Perform(const HttpRequest& request, const HttpSink& sink,
   curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request.url) ? "https" : "http,https");
-  PeerState peers{&peerCheck_, std::string()};
+  PeerState peers{&peerCheck_, e, std::string()};
   if (peerCheck_) {
+    curl_easy_setopt(e, CURLOPT_RESOLVER_START_FUNCTION, &CheckHostBeforeLookUp);
+    curl_easy_setopt(e, CURLOPT_RESOLVER_START_DATA, &peers);
     curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &OpenCheckedSocket);
     curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &peers);
   }

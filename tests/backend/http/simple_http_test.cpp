@@ -206,6 +206,37 @@ TEST_F(SimpleHttpTest, ARedirectBeyondLoopbackIsRefused) {
   EXPECT_NE(error.find("refused peer 0.0.0.0"), std::string::npos) << error;
 }
 
+// A redirect to a host name is refused before the name is looked up: no query about it goes
+// to a name server, and the error names the host rather than a failed look-up.
+TEST_F(SimpleHttpTest, ARedirectToAHostNameIsRefusedBeforeItIsLookedUp) {
+  const struct {
+    const char* location;
+    const char* refused;
+  } cases[] = {
+      {"http://hiscore-peer.invalid/there", "refused peer hiscore-peer.invalid"},
+      {"http://player@Far-Away.invalid:8080/there?x=1", "refused peer far-away.invalid"},
+      {"https://secure.invalid/there", "refused peer secure.invalid"},
+  };
+  for (const auto& c : cases) {
+    std::atomic<int> answered{0};
+    LoopbackHttpServer server([&](const LoopbackHttpRequest&) {
+      ++answered;
+      LoopbackHttpResponse response;
+      response.status = 302;
+      response.extraHeaders["Location"] = c.location;
+      return response;
+    });
+    platform::HttpRequest request;
+    request.url = server.BaseUrl() + "/away";
+    std::string error;
+    const auto outcome =
+        http_.Perform(request, [](const char*, size_t) { return true; }, [] { return true; }, &error);
+    EXPECT_EQ(outcome, platform::HttpOutcome::NetworkError) << c.location;
+    EXPECT_EQ(answered.load(), 1) << c.location;
+    EXPECT_NE(error.find(c.refused), std::string::npos) << c.location << ": " << error;
+  }
+}
+
 // However slowly a peer answers, a request ends within its time limit, as a network error.
 TEST_F(SimpleHttpTest, ARequestPastItsTimeLimitIsANetworkError) {
   LoopbackHttpServer server([](const LoopbackHttpRequest&) {

@@ -281,6 +281,31 @@ TEST_F(HiscoreSubmitTest, WithNothingToSendTheFormSaysSoAndAsksNoOne) {
   EXPECT_EQ(peer_.RequestCount(), 0u);
 }
 
+// A name typed into the form that the service cannot carry is refused before anything is
+// sent, and the form says what is wrong with it, not that there is no score.
+TEST_F(HiscoreSubmitTest, ATypedNameTheServiceCannotCarryIsRefusedWithItsOwnReason) {
+  MakeOnlineProfile("Zoë").LogHighScore(600, true, true);
+  ASSERT_NE(OpenForm(), nullptr);
+  const char* sends[] = {
+      "SubmitToServer( 'Zoë', '', '', false )",       // anonymous, under the typed name
+      "SubmitToServer( 'Zoe', 'Jürgen', 'pw', true )",  // under an account
+  };
+  for (const char* send : sends) {
+    ASSERT_EQ(Run(send), 0) << send;
+    EXPECT_TRUE(Shown("submiterror")) << send;
+    EXPECT_EQ(TextOf("submiterror"),
+              "The hiscore service takes names in plain letters only (A to Z, digits and signs).")
+        << send;
+  }
+  EXPECT_EQ(peer_.RequestCount(), 0u);
+  // The score is still there for a name the service carries.
+  ASSERT_EQ(Run("SubmitToServer( 'Zoe', '', '', false )"), 0);
+  ASSERT_TRUE(WaitForForm());
+  EXPECT_EQ(SubmitWindow(), nullptr);
+  ASSERT_GE(peer_.RequestCount(), 1u);
+  EXPECT_EQ(peer_.Requests()[0].Field("action"), "submit");
+}
+
 TEST_F(HiscoreSubmitTest, AfterTheListFailedTheFormStillOpensAndSends) {
   MakeOnlineProfile("Ann").LogHighScore(600, true, true);
   peer_.SetFault(Fault::Drop);
