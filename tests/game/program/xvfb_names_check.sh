@@ -107,7 +107,7 @@ mkdir -p "$HOME"
 xvfb_start "$program"
 xvfb_find_window "^Brellum Zint$"
 xvfb_focus
-# While the game is connected: the server forgets the map when its last client leaves.
+# The names' characters get keys of the virtual keyboard (the server keeps them: it never resets).
 "$xvfb_python" "$here/map_characters.py" "${names[*]}" || xvfb_fail "could not give the names' characters keys"
 expect_screen entername "$first_screen_seconds" || xvfb_fail "the name screen did not show"
 
