@@ -10,8 +10,6 @@
 #include "game/sprite/game_point.h"
 #include "game/sprite/sprite_anchor.h"
 
-class TGame;
-
 class TBrellumAnimSprite : public TAnimatedSprite {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TBrellumAnimSprite::ClassId); }
@@ -36,8 +34,6 @@ class TBrellumAnimSprite : public TAnimatedSprite {
 
   void SetDefaultAnchor(int anchor) { defaultAnchor_ = anchor; }
   int GetDefaultAnchor() const { return defaultAnchor_; }
-  void SetGame(TGame* game) { game_ = game; }
-  TGame* GetGame() const { return game_; }
 
  protected:
   // The frame measured: the sprite's own when the animation has it, else the animation's
@@ -46,5 +42,4 @@ class TBrellumAnimSprite : public TAnimatedSprite {
 
   TVec2 position_{0, 0};
   int defaultAnchor_ = kAnchorTopLeft;
-  TGame* game_ = nullptr;
 };

@@ -3,7 +3,7 @@
 // children (the loading box, text sprites, moving particles). It places itself by a point
 // and one of nine anchors (sprite_anchor.h), reads its position back in whole pixels,
 // measures itself in its parent's space and on the screen, and hit-tests a point against
-// its rectangle. It also carries a pointer to the level that owns it.
+// its rectangle.
 //
 // The position lives twice: in the stored top-left corner and in the draw spec's
 // translation. Placing sets the draw spec's origin flag with origin (0, 0), so the picture
@@ -14,8 +14,6 @@
 #include "core/sprite/sprite.h"
 #include "game/sprite/game_point.h"
 #include "game/sprite/sprite_anchor.h"
-
-class TGame;
 
 class TBrellumSprite : public TSprite {
  public:
@@ -47,12 +45,8 @@ class TBrellumSprite : public TSprite {
 
   void SetDefaultAnchor(int anchor) { defaultAnchor_ = anchor; }
   int GetDefaultAnchor() const { return defaultAnchor_; }
-  // The level that owns the sprite (not owned; set by the level after creating it).
-  void SetGame(TGame* game) { game_ = game; }
-  TGame* GetGame() const { return game_; }
 
  protected:
-  TGame* game_ = nullptr;
   TVec2 position_{0, 0};
   int defaultAnchor_ = kAnchorTopLeft;
 };

@@ -1,14 +1,18 @@
 #pragma once
-// TClickableObject: how the player's mouse reaches the objects on the gym floor. The level
+// TClickableObjectOf: how the player's mouse reaches the objects on the gym floor. The level
 // and the tutorial's click filter never hit-test gym objects themselves: they offer each
 // press, release and move to their object lists, and each object decides whether the point
 // concerns it. Every object that takes clicks has this as its second base, after its
 // sprite.
 //
-// Three groups of three: press, release, move. The first of each group also receives the
-// customer the player carries (empty when none), the second is spare (never called), the
-// third receives the point only. True means the object takes the press or release, or the
-// pointer is over it. Every default answers false and keeps no reference to the customer.
+// Three groups of three: press, release, move. The first of each group also receives what
+// the player carries (empty when nothing), the second is spare (never called), the third
+// receives the point only. True means the object takes the press or release, or the
+// pointer is over it. Every default answers false and keeps no reference to what is
+// carried: it is taken by value and dropped on return.
+//
+// What can be carried is the level's business, so it is a parameter here: the level names
+// its own instance (a customer, for the gym) and the sprites never see its type.
 //
 // Points are in the game window's space, the space of the objects' positions.
 
@@ -16,22 +20,25 @@
 
 #include "game/sprite/game_point.h"
 
-class TBrellumCustomer;
-using TCustomerPtr = std::shared_ptr<TBrellumCustomer>;
-
-class TClickableObject {
+template <class Carried>
+class TClickableObjectOf {
  public:
-  virtual ~TClickableObject() = default;
+  using CarriedPtr = std::shared_ptr<Carried>;
 
-  virtual bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried);
-  virtual bool OnMouseDownSpare(const TGamePoint& point, TCustomerPtr carried);
-  virtual bool OnMouseDown(const TGamePoint& point);
-  virtual bool OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried);
-  virtual bool OnMouseUpSpare(const TGamePoint& point, TCustomerPtr carried);
-  virtual bool OnMouseUp(const TGamePoint& point);
-  virtual bool OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried);
-  virtual bool OnMouseMoveSpare(const TGamePoint& point, TCustomerPtr carried);
-  virtual bool OnMouseMove(const TGamePoint& point);
+  virtual ~TClickableObjectOf() = default;
+
+  virtual bool OnMouseDownCarrying(const TGamePoint& point, CarriedPtr carried) { return Decline(point, carried); }
+  virtual bool OnMouseDownSpare(const TGamePoint& point, CarriedPtr carried) { return Decline(point, carried); }
+  virtual bool OnMouseDown(const TGamePoint& point) { return (void)point, false; }
+  virtual bool OnMouseUpCarrying(const TGamePoint& point, CarriedPtr carried) { return Decline(point, carried); }
+  virtual bool OnMouseUpSpare(const TGamePoint& point, CarriedPtr carried) { return Decline(point, carried); }
+  virtual bool OnMouseUp(const TGamePoint& point) { return (void)point, false; }
+  virtual bool OnMouseMoveCarrying(const TGamePoint& point, CarriedPtr carried) { return Decline(point, carried); }
+  virtual bool OnMouseMoveSpare(const TGamePoint& point, CarriedPtr carried) { return Decline(point, carried); }
+  virtual bool OnMouseMove(const TGamePoint& point) { return (void)point, false; }
+
+ private:
+  static bool Decline(const TGamePoint& point, CarriedPtr& carried) { return (void)point, carried.reset(), false; }
 };
 
 // Offers an event to a list in order until one object takes it; answers that object (its

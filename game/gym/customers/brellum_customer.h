@@ -17,7 +17,8 @@
 
 #include "core/base/str.h"
 #include "game/gym/customers/customer_definition.h"
-#include "game/sprite/clickable_object.h"
+#include "game/gym/customers/carried_customer.h"
+#include "game/gym/level/level_member.h"
 #include "game/sprite/state_anim.h"
 
 class TEnergyBar;
@@ -31,7 +32,7 @@ class TShower;
 class TSound;
 class TLuaTable;
 
-class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject {
+class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject, public TLevelMember {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TBrellumCustomer::ClassId); }
 

@@ -20,7 +20,8 @@
 #include "core/base/vector.h"
 #include "game/gym/heroine/kesh_pathfinding.h"
 #include "game/gym/heroine/kesh_task.h"
-#include "game/sprite/clickable_object.h"
+#include "game/gym/customers/carried_customer.h"
+#include "game/gym/level/level_member.h"
 #include "game/sprite/state_anim.h"
 
 class TBrellumCustomer;
@@ -30,7 +31,7 @@ class TShower;
 class TSound;
 class TStations;
 
-class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
+class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public TLevelMember {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TBrellumKesh::ClassId); }
 

@@ -54,7 +54,6 @@ TGame::TGame() : alive_(std::make_shared<int>(0)) {
 
   loadingBox_ = TLoadingBox::Create();
   loadingBox_->SetLayer(kLoadingBoxLayer);
-  loadingBox_->SetGame(this);
   loadingBox_->Build(GetScreenRect());
 
   dialogHolder_ = std::make_unique<TLevelDialog>(this);

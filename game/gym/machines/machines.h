@@ -17,14 +17,15 @@
 #include "game/gym/machines/color_match_counter.h"
 #include "game/gym/machines/machine_definition.h"
 #include "game/gym/machines/task_badge.h"
-#include "game/sprite/clickable_object.h"
+#include "game/gym/customers/carried_customer.h"
+#include "game/gym/level/level_member.h"
 #include "game/sprite/state_anim.h"
 
 class TMovingParticle;
 class TSound;
 class TTextSprite;
 
-class TMachines : public TBrellumStateAnim, public TClickableObject {
+class TMachines : public TBrellumStateAnim, public TClickableObject, public TLevelMember {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TMachines::ClassId); }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/base/str.h"
+#include "game/gym/level/level_member.h"
 #include "game/sprite/brellum_sprite.h"
 
 class TAnimatedSprite;
@@ -15,7 +16,7 @@ class TScoring;
 class TTextSprite;
 class TTexture;
 
-class TScoreBoard : public TBrellumSprite {
+class TScoreBoard : public TBrellumSprite, public TLevelMember {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TScoreBoard::ClassId); }
 

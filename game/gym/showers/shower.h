@@ -16,14 +16,15 @@
 #include "game/gym/machines/machine_definition.h"
 #include "game/gym/machines/task_badge.h"
 #include "game/gym/showers/disaster.h"
-#include "game/sprite/clickable_object.h"
+#include "game/gym/customers/carried_customer.h"
+#include "game/gym/level/level_member.h"
 #include "game/sprite/state_anim.h"
 
 class TMovingParticle;
 class TSound;
 class TTextSprite;
 
-class TShower : public TBrellumStateAnim, public TClickableObject, public TDisaster {
+class TShower : public TBrellumStateAnim, public TClickableObject, public TDisaster, public TLevelMember {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TShower::ClassId); }
 

@@ -13,13 +13,14 @@
 
 #include "core/base/str.h"
 #include "game/gym/machines/task_badge.h"
-#include "game/sprite/clickable_object.h"
+#include "game/gym/customers/carried_customer.h"
+#include "game/gym/level/level_member.h"
 #include "game/sprite/state_anim.h"
 
 class TBrellumSprite;
 class TMovingParticle;
 
-class TRequestItem : public TBrellumStateAnim, public TClickableObject {
+class TRequestItem : public TBrellumStateAnim, public TClickableObject, public TLevelMember {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TRequestItem::ClassId); }
 

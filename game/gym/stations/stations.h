@@ -17,7 +17,8 @@
 #include "core/base/str.h"
 #include "game/gym/machines/machine_definition.h"
 #include "game/gym/machines/task_badge.h"
-#include "game/sprite/clickable_object.h"
+#include "game/gym/customers/carried_customer.h"
+#include "game/gym/level/level_member.h"
 #include "game/sprite/state_anim.h"
 
 class TBrellumSprite;
@@ -25,7 +26,7 @@ class TMovingParticle;
 class TRequestItem;
 class TSound;
 
-class TStations : public TBrellumStateAnim, public TClickableObject {
+class TStations : public TBrellumStateAnim, public TClickableObject, public TLevelMember {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TStations::ClassId); }
 

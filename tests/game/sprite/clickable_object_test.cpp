@@ -1,6 +1,6 @@
 // The clickable-object interface: slots an object does not override take nothing and keep
-// no reference to the carried customer; lists are offered an event up to the first taker,
-// moves reach every object.
+// no reference to what is carried; lists are offered an event up to the first taker, moves
+// reach every object.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,10 +8,12 @@
 
 #include "game/sprite/clickable_object.h"
 
-// The carried customer's class belongs to the level; a stand-in gives the pointer a body.
-class TBrellumCustomer {};
-
 namespace {
+
+// What the player carries belongs to the level; a stand-in gives the pointer a body.
+struct CarriedFigure {};
+using TClickableObject = TClickableObjectOf<CarriedFigure>;
+using TCustomerPtr = TClickableObject::CarriedPtr;
 
 // Takes presses and moves inside its square, notes what it was offered.
 class SquareObject : public TClickableObject {
@@ -36,7 +38,7 @@ class SquareObject : public TClickableObject {
 
 TEST(ClickableObject, SlotsNotOverriddenTakeNothingAndKeepNoCustomer) {
   TClickableObject plain;
-  auto customer = std::make_shared<TBrellumCustomer>();
+  auto customer = std::make_shared<CarriedFigure>();
   const TGamePoint point{5, 5};
   EXPECT_FALSE(plain.OnMouseDownCarrying(point, customer));
   EXPECT_FALSE(plain.OnMouseDownSpare(point, customer));
@@ -64,7 +66,7 @@ TEST(ClickableObject, APressEndsAtTheFirstTakerAndMovesReachEveryObject) {
 
   log.clear();
   const TGamePoint nowhere{30, 30};
-  auto customer = std::make_shared<TBrellumCustomer>();
+  auto customer = std::make_shared<CarriedFigure>();
   EXPECT_EQ(OfferUntilTaken(machines, [&](const auto& m) { return m->OnMouseDownCarrying(nowhere, customer); }),
             nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"a down+", "b down+", "c down+"}));
