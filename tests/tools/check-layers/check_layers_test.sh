@@ -52,4 +52,19 @@ expect 1 "forward-declares TRunner" "platform header names a backend class"
 reset_tree; write core/ui/bad.cpp '#include <curl/curl.h>'
 expect 1 "belongs in platform/" "core includes a network header"
 
+# The game's sprites stand below the level: no include of it, no forward declaration of its
+# classes; the level may include the sprites.
+reset_tree; write game/gym/level/game.h '#pragma once
+#include "game/sprite/sprite_base.h"
+class TGame {};'
+write game/sprite/sprite_base.h '#pragma once
+class TSpriteBase {};'
+expect 0 "dependencies point down" "the level includes the sprites"
+
+write game/sprite/bad.cpp '#include "game/gym/level/game.h"'
+expect 1 "game/sprite/ never includes game/gym/" "a sprite includes the level"
+
+rm "$tree/game/sprite/bad.cpp"; write game/sprite/bad.h 'class TGame;'
+expect 1 "forward-declares TGame, a class of game/gym/" "a sprite names the level's class"
+
 exit $((failures > 0))
