@@ -77,6 +77,9 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
 
   // Keeps the rectangles and rebuilds the walking grid over the 800 x 600 floor.
   void SetObstacles(const std::vector<TRect>& obstacles);
+  // A part of the floor hidden under the screen's panels: she never walks there (its grid
+  // cells are blocked) and a spot inside it moves to just above it.
+  void KeepOutOf(const TRect& area);
   void Place(int x, int y);
   // The per-tick driver: timed actions, walking, arrival and the next task.
   void Update(int elapsedMs);
@@ -140,6 +143,7 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
   const std::optional<TKeshTask>& GetCurrentTask() const { return current_; }
   std::shared_ptr<TMachines> GetServicedMachine() const { return servicedMachine_; }
   const std::vector<TRect>& GetObstacles() const { return obstacles_; }
+  const TRect& GetKeptOutArea() const { return keptOut_; }
   TKeshPathfinding& GetPathfinding() { return *pathfinding_; }
   int GetIdleTime() const { return idleMs_; }
   bool IsGoHomePending() const { return goHomePending_; }
@@ -148,6 +152,8 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
   int GetRepairCountdown() const { return repairMs_; }
 
  private:
+  // The walking grid over the obstacles and the kept-out area.
+  void RebuildGrid();
   bool InUpgradeScreen() const;
   void SetAnimationState(int state, bool loop, int count);
   // The sprite stands on her exact position rounded to whole pixels.
@@ -224,6 +230,7 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
   int targetY_ = 0;
   TVec2 exactPosition_{0, 0};
   std::vector<TRect> obstacles_;
+  TRect keptOut_;  // empty: none
   std::unique_ptr<TKeshPathfinding> pathfinding_;
   TPointPath path_;
   int idleMs_ = 0;
