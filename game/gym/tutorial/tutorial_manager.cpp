@@ -29,11 +29,11 @@ KRTutorialManager::KRTutorialManager() : TSprite(kLayer) {
   SetVisible(false);
   text_ = TTextSprite::Create(100, 50, 1, str("fonts/rounded_sans.mvec"), 10, TColor(0, 0, 0, 1), 0);
   text_->SetVisible(false);
-  text_->SetBoxSize(240, 290);
+  text_->SetBoxSize(kTextWidth, kTextHeight);
   text_->SetFontSize(18);
   text_->SetAlignment(0);
-  text_->GetSpec().transform.Set(2, 0, -95.0f);
-  text_->GetSpec().transform.Set(2, 1, -45.0f);
+  text_->GetSpec().transform.Set(2, 0, static_cast<float>(kTextLeft));
+  text_->GetSpec().transform.Set(2, 1, static_cast<float>(kTextTop));
   leftArrow_ = MakeArrow("images/ui/arrows/arrows_left.xml");
   downArrow_ = MakeArrow("images/ui/arrows/arrows_down.xml");
   SetHintPosition(hintPosition_.x, hintPosition_.y);
