@@ -48,11 +48,11 @@ bool IsOn(const str& value) { return value.ToInt() > 0; }
 }  // namespace
 
 void TDisplayHandler::SetState(RenderState state, uint32_t value) {
-  if (data_->device) DxCheck(data_->device->SetRenderState(state, value), kSource);
+  if (data_->device) DxCheck(data_->device->SetRenderState(state, value), kSource, "the drawing setting is not changed; the next shapes may look different");
 }
 
 void TDisplayHandler::SetStage(TextureStageState state, uint32_t value) {
-  if (data_->device) DxCheck(data_->device->SetTextureStageState(0, state, value), kSource);
+  if (data_->device) DxCheck(data_->device->SetTextureStageState(0, state, value), kSource, "the texture setting is not changed; the next shapes may look different");
 }
 
 void TDisplayHandler::SetInitialDeviceState() {
@@ -211,7 +211,7 @@ void TDisplayHandler::SetTexture(const std::shared_ptr<TTexture>& texture) {
   boundTexture_ = texture;
   if (!IsReady()) return;
   TTextureSurface* surface = TextureSurfaceOf(texture);
-  DxCheck(data_->device->SetTexture(0, surface ? surface->GetSurface() : nullptr), kSource);
+  DxCheck(data_->device->SetTexture(0, surface ? surface->GetSurface() : nullptr), kSource, "the next shapes are drawn without their picture");
   SetTextureStages();
 }
 
@@ -255,19 +255,19 @@ void TDisplayHandler::SetShadeMode(int mode) { SetState(RenderState::ShadeMode, 
 void TDisplayHandler::SetAmbient(const TColor& color) { SetState(RenderState::Ambient, TColor32::FromColor(color).Get()); }
 
 void TDisplayHandler::SetMaterial(const Material& material) {
-  if (data_->device) DxCheck(data_->device->SetMaterial(material), kSource);
+  if (data_->device) DxCheck(data_->device->SetMaterial(material), kSource, "the material is not changed; the next shapes may look different");
 }
 
 void TDisplayHandler::SetWorld(const TMat4& matrix) {
-  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::World, ToDevice(matrix)), kSource);
+  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::World, ToDevice(matrix)), kSource, "the placement is not changed; the next shapes may be drawn in the wrong place");
 }
 
 void TDisplayHandler::SetView(const TMat4& matrix) {
-  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::View, ToDevice(matrix)), kSource);
+  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::View, ToDevice(matrix)), kSource, "the view is not changed; the next shapes may be drawn in the wrong place");
 }
 
 void TDisplayHandler::SetProjection(const TMat4& matrix) {
-  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::Projection, ToDevice(matrix)), kSource);
+  if (data_->device) DxCheck(data_->device->SetTransform(TransformKind::Projection, ToDevice(matrix)), kSource, "the projection is not changed; the next shapes may be drawn in the wrong place");
   data_->projection = matrix;
   data_->projectionDirty = true;
 }
@@ -306,7 +306,7 @@ void TDisplayHandler::SetPerspective(float nearPlane, float farPlane, float fiel
       static_cast<float>((r.right - d.viewport.right) + (r.left - d.viewport.left)) / d.viewport.Width(),
       static_cast<float>((r.bottom - d.viewport.bottom) + (r.top - d.viewport.top)) / d.viewport.Height());
   d.projection.SetPerspective(nearPlane, farPlane, fieldOfView, aspect, offset);
-  if (d.device) DxCheck(d.device->SetTransform(TransformKind::Projection, ToDevice(d.projection)), kSource);
+  if (d.device) DxCheck(d.device->SetTransform(TransformKind::Projection, ToDevice(d.projection)), kSource, "the projection is not changed; the next shapes may be drawn in the wrong place");
 }
 
 // Viewports and clipping -----------------------------------------------------------------
@@ -405,7 +405,7 @@ void TDisplayHandler::DrawVertices(int primitive, const TVertexSet& vertices) {
     DebugLog("DrawVertices out of video memory");
     OnOutOfVideoMemory();
   } else if (DisplayFailed(result)) {
-    ReportDxError(result, kSource);
+    ReportDxError(result, kSource, "these shapes are not drawn");
     MarkBroken();
   }
 }
@@ -418,7 +418,7 @@ void TDisplayHandler::DrawIndexedVertices(int primitive, const TVertexSet& verti
   DxCheck(data_->device->DrawIndexedPrimitive(static_cast<PrimitiveType>(primitive), format, vertices.vertices,
                                                static_cast<uint32_t>(vertices.count), indices,
                                                static_cast<uint32_t>(std::max(indexCount, 0))),
-           kSource);
+           kSource, "these shapes are not drawn");
 }
 
 void TDisplayHandler::DrawSprites(const TSpriteQuad* sprites, int count) {
@@ -434,7 +434,7 @@ void TDisplayHandler::DrawSprites(const TSpriteQuad* sprites, int count) {
       const TSpriteQuad& s = sprites[first + i];
       chunk[i] = SpriteQuad{s.x0, s.y0, s.x1, s.y1, s.z, s.diffuse, s.specular, s.u0, s.v0, s.u1, s.v1};
     }
-    if (DisplayFailed(DxCheck(data_->device->DrawSprites(chunk, static_cast<uint32_t>(n)), kSource))) return;
+    if (DisplayFailed(DxCheck(data_->device->DrawSprites(chunk, static_cast<uint32_t>(n)), kSource, "the rest of these sprites are not drawn"))) return;
   }
 }
 
@@ -476,7 +476,7 @@ void TDisplayHandler::SurfaceFill(const TRect& rect, const TColor& color, const 
   const uint32_t raw = channel(color.r, format.redMask) + channel(color.g, format.greenMask) +
                        channel(color.b, format.blueMask) + channel(color.a, format.alphaMask);
   const SurfaceRect to{area.left, area.top, area.right, area.bottom};
-  DxCheck(surface->Fill(&to, raw, 0), kSource);
+  DxCheck(surface->Fill(&to, raw, 0), kSource, "the rectangle is not filled");
 }
 
 // Inside a frame a fill is an untextured, alpha-blended quad in a 2-D block: opaque,

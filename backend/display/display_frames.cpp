@@ -26,7 +26,7 @@ bool TDisplayHandler::BeginDraw(bool copyFront) {
   const SurfacePtr& front = d.context->Display().GetFrontBuffer();
   const DisplayResult flip = front ? front->GetFlipStatus() : kDisplayOk;
   if (flip == kDisplayWasStillDrawing) return false;
-  if (DisplayFailed(flip)) ReportDxError(flip, kSource);
+  if (DisplayFailed(flip)) ReportDxError(flip, kSource, "the frame is drawn anyway");
 
   if (copyFront && !d.context->CopyFrontToBack()) {
     MarkBroken();

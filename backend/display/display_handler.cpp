@@ -473,7 +473,7 @@ void TDisplayHandler::OnOutOfVideoMemory() {
 void TDisplayHandler::RefreshDesktopMetrics() { data_->context->ReadDesktopMetrics(); }
 
 void TDisplayHandler::FlipToGdi() {
-  if (data_->directDraw) DxCheck(data_->directDraw->FlipToDesktopSurface(), kSource);
+  if (data_->directDraw) DxCheck(data_->directDraw->FlipToDesktopSurface(), kSource, "a message box may not show over the full screen");
 }
 
 void TDisplayHandler::SetVSync(bool on) { data_->context->SetVSync(on); }

@@ -45,7 +45,7 @@ bool TDisplayHandler::BeginRenderTarget(const std::shared_ptr<TTexture>& texture
 
   if (mode == 2 || mode == 3) {
     const SurfaceRect area{0, 0, std::min(width, d.targetRect.Width()), std::min(height, d.targetRect.Height())};
-    DxCheck(d.backBuffer->Blit(&area, target->GetSurface().get(), &area, kBlitWait), kSource);
+    DxCheck(d.backBuffer->Blit(&area, target->GetSurface().get(), &area, kBlitWait), kSource, "the off-screen picture starts empty instead of from the screen");
   } else if (mode == kTargetAlpha) {
     FillRect(TRect(0, 0, width, height), TColor(0, 0, 0, 0), nullptr);
   }
@@ -83,7 +83,7 @@ void TDisplayHandler::EndRenderTarget() {
         return;
       }
       const SurfaceRect rect{area.left, area.top, area.right, area.bottom};
-      copied = DisplaySucceeded(DxCheck(target->GetSurface()->Blit(&rect, d.backBuffer.get(), &rect, kBlitWait), kSource));
+      copied = DisplaySucceeded(DxCheck(target->GetSurface()->Blit(&rect, d.backBuffer.get(), &rect, kBlitWait), kSource, "the off-screen picture is copied pixel by pixel instead"));
     }
     if (!copied) CopyBackBufferToTexture(texture, area);
     if (mode != 1) MakeTextureOpaque(texture);
@@ -105,7 +105,7 @@ void TDisplayHandler::ForEachBackBufferPixel(TTextureSurface& target, const TRec
   if (bytes == 0) return;
 
   TSurfaceLock source(*back);
-  if (DisplayFailed(DxCheck(source.Result(), kSource))) return;
+  if (DisplayFailed(DxCheck(source.Result(), kSource, "the screen is not read and the off-screen picture is not copied"))) return;
   TTextureSurfaceLock destination(target);
   if (!destination.IsLocked()) return;
   const int right = std::min({area.right, target.GetWidth(), static_cast<int>(backDesc.width)});
@@ -153,7 +153,7 @@ bool TDisplayHandler::SwitchRenderTarget(const SurfacePtr& current, const Surfac
   TPlatformData& d = *data_;
   if (current == next) return true;
   if (!d.device || !next) return false;
-  if (DisplayFailed(DxCheck(d.device->SetRenderTarget(next), kSource))) return false;
+  if (DisplayFailed(DxCheck(d.device->SetRenderTarget(next), kSource, "drawing stays on the current target"))) return false;
   d.currentRenderSurface = next;
 
   const float scale = GetDisplayHost().ViewScale();
@@ -166,11 +166,11 @@ bool TDisplayHandler::SwitchRenderTarget(const SurfacePtr& current, const Surfac
   if (DisplaySucceeded(result)) return true;
 
   d.targetRect = old;
-  ReportDxError(result, kSource);
+  ReportDxError(result, kSource, "the previous drawing area is tried again");
   DebugLog("Bad viewport in switching render target!");
   result = ApplyDeviceViewport(d.targetRect);
   if (DisplaySucceeded(result)) return true;
-  ReportDxError(result, kSource);
+  ReportDxError(result, kSource, "drawing goes on with the drawing area as it was");
   if (result == kDisplayCurrentlyNotAvailable) {
     if (desc.format.bitCount == 16) {
       DebugLog("Failed to SetRenderTarget with bit depth 16");

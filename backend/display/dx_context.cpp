@@ -134,7 +134,7 @@ bool TDXContext::Create(WindowHandle window, bool fullScreen, int width, int hei
   const SurfacePtr& backBuffer = display_.GetBackBuffer();
   const PixelFormat backFormat = backBuffer->GetDesc().format;
   backBufferColorMask_ = backFormat.redMask | backFormat.greenMask | backFormat.blueMask;
-  DxCheck(backBuffer->AddAttachedSurface(depthBuffer_->surface), kSource);
+  DxCheck(backBuffer->AddAttachedSurface(depthBuffer_->surface), kSource, "the picture is drawn without a depth buffer");
 
   result = direct3d_->CreateDevice(chosenDevice_.id, backBuffer, &device_);
   if (DisplayFailed(result)) {
@@ -182,7 +182,7 @@ bool TDXContext::ChooseDevice(bool embedded) {
 
 void TDXContext::LogAdapterIdentity() {
   AdapterIdentity id;
-  if (DisplayFailed(DxCheck(display_.GetDriver()->GetAdapterIdentity(&id), kSource))) return;
+  if (DisplayFailed(DxCheck(display_.GetDriver()->GetAdapterIdentity(&id), kSource, "the graphics adapter's name is not logged"))) return;
   const str text = str::Format(
       "Device identifier:  \n  Driver: '%s'\n  Description: '%s'\n  Version: %x:%x\n  Vendor ID: %x (%d)\n  "
       "Device ID: %x (%d)\n  SubSys:  : %x (%d)\n  Revision:  %x (%d)\n  GUID:      %x:%x:%x:%x",
@@ -224,7 +224,7 @@ DisplayResult TDXContext::Present() {
 }
 
 void TDXContext::ClearDepth() {
-  if (device_) DxCheck(device_->Clear(kClearDepth, 0, 1.0f), kSource);
+  if (device_) DxCheck(device_->Clear(kClearDepth, 0, 1.0f), kSource, "the depth buffer keeps its old values for this frame");
 }
 
 bool TDXContext::CopyFrontToBack() {
@@ -233,7 +233,7 @@ bool TDXContext::CopyFrontToBack() {
   const SurfacePtr& front = display_.GetFrontBuffer();
   const SurfacePtr& back = display_.GetBackBuffer();
   if (!front || !back) return false;
-  if (!DisplaySucceeded(DxCheck(back->BlitFast(0, 0, front.get(), nullptr, kBlitWait), kSource))) return false;
+  if (!DisplaySucceeded(DxCheck(back->BlitFast(0, 0, front.get(), nullptr, kBlitWait), kSource, "the back buffer is not restored from the screen and is drawn anew"))) return false;
   // The copy brought the pointer along: the back buffer gets the background under it.
   softPointer_.AfterCopyFrontToBack(back);
   return true;

@@ -74,7 +74,7 @@ DisplayResult TDxTextureData::TryCreate(uint32_t caps, uint32_t w, uint32_t h, c
     request.format = *format;
   }
   SurfacePtr surface;
-  const DisplayResult result = DxCheck(handler->GetDriver()->CreateSurface(request, &surface), kSource);
+  const DisplayResult result = DxCheck(handler->GetDriver()->CreateSurface(request, &surface), kSource, "the texture is not made and its picture is not drawn");
   if (DisplaySucceeded(result)) surface_ = surface;
   return result;
 }
@@ -124,7 +124,7 @@ DisplayResult TDxTextureData::CreateLibrarySurface(uint32_t w, uint32_t h, const
   mipArgument_ = (flags & kTextureMipmap) ? kAllMipLevels : 0;
   SurfacePtr surface;
   const DisplayResult result =
-      DxCheck(CreateTextureSurface(*handler.GetDriver(), w, h, format, mipArgument_, false, &surface), kSource);
+      DxCheck(CreateTextureSurface(*handler.GetDriver(), w, h, format, mipArgument_, false, &surface), kSource, "the texture is not made and its picture is not drawn");
   if (DisplayFailed(result)) return result;
   surface_ = surface;
   const SurfaceDesc desc = surface_->GetDesc();
@@ -193,14 +193,14 @@ bool TDxTextureData::Upload(uint32_t pitch, uint32_t rows, const uint32_t* pixel
   if (!surface_ || !pixels) return false;
   if (librarySurface_) {
     const uint32_t w = std::min(pitch, surfaceWidth), h = std::min(rows, surfaceHeight);
-    return DisplaySucceeded(DxCheck(LoadTextureFromArgb(*surface_, pixels, w, h, pitch * 4), kSource));
+    return DisplaySucceeded(DxCheck(LoadTextureFromArgb(*surface_, pixels, w, h, pitch * 4), kSource, "the picture is not copied into its texture, which shows empty"));
   }
   return ConvertIntoSurface(pitch, pixels);
 }
 
 bool TDxTextureData::ConvertIntoSurface(uint32_t pitch, const uint32_t* pixels) {
   TSurfaceLock area(*surface_);
-  if (DisplayFailed(DxCheck(area.Result(), kSource))) return false;
+  if (DisplayFailed(DxCheck(area.Result(), kSource, "the picture is not copied into its texture, which shows empty"))) return false;
   const PixelFormat format = surface_->GetDesc().format;
   const int bytes = BytesPerPixelOf(format);
   const bool keepAlpha = (flags & kTextureAlpha) != 0;
@@ -213,7 +213,7 @@ bool TDxTextureData::ConvertIntoSurface(uint32_t pitch, const uint32_t* pixels) 
         WriteRaw(row + static_cast<size_t>(x) * bytes, bytes, PackPixel(format, source[x], keepAlpha && bytes != 3));
     }
   }
-  DxCheck(area.Unlock(), kSource);
+  DxCheck(area.Unlock(), kSource, "the texture keeps what was written; drawing goes on");
   return true;
 }
 
@@ -222,7 +222,7 @@ bool TDxTextureData::ReadBack(uint32_t* pixels, uint32_t pitch) {
   const int bytes = BytesPerPixelOf(format);
   if (bytes == 0) return false;
   TSurfaceLock area(*surface_);
-  if (DisplayFailed(DxCheck(area.Result(), kSource))) return false;
+  if (DisplayFailed(DxCheck(area.Result(), kSource, "the texture's pixels are not read back"))) return false;
   const bool keepAlpha = (flags & kTextureAlpha) != 0 && bytes != 3;
   const uint32_t w = std::min(width, surfaceWidth), h = std::min(height, surfaceHeight);
   for (uint32_t y = 0; y < h; ++y) {
@@ -240,7 +240,7 @@ bool TDxTextureData::Lock(uint32_t** pixels, int* pitch) {
   const SurfaceDesc desc = surface_->GetDesc();
   if (IsArgb32(desc.format)) {
     LockedArea area;
-    if (DisplayFailed(DxCheck(surface_->Lock(nullptr, &area, kBlitWait), kSource))) return false;
+    if (DisplayFailed(DxCheck(surface_->Lock(nullptr, &area, kBlitWait), kSource, "the texture is not opened for writing and keeps its picture"))) return false;
     lockedInPlace_ = true;
     if (pixels) *pixels = static_cast<uint32_t*>(area.bits);
     if (pitch) *pitch = area.pitch / 4;
@@ -268,7 +268,7 @@ void TDxTextureData::Unlock() {
     readBack_.clear();
   } else if (lockedInPlace_) {
     lockedInPlace_ = false;
-    DxCheck(surface_->Unlock(), kSource);
+    DxCheck(surface_->Unlock(), kSource, "the texture keeps what was written; drawing goes on");
   }
 }
 
@@ -279,7 +279,7 @@ void TDxTextureData::Clear() {
     surface_->Restore();
     result = surface_->Fill(nullptr, 0, kBlitWait);
   }
-  if (DisplayFailed(result)) ReportDxError(result, kSource);
+  if (DisplayFailed(result)) ReportDxError(result, kSource, "the texture is not cleared and keeps its old picture");
 }
 
 // Copies -----------------------------------------------------------------------------------
@@ -353,7 +353,7 @@ void TDxTextureData::BlitTo(int x, int y, const TRect* rect, TTexture* target) {
   bool& logged = stretched ? stretchFailureLogged : plainFailureLogged;
   if (!logged) {
     logged = true;
-    ReportDxError(result, kSource);
+    ReportDxError(result, kSource, "the picture is not copied onto the other texture");
   }
   // The picture still gets there, pixel by pixel.
   SurfaceRect clipped = from;
@@ -362,5 +362,5 @@ void TDxTextureData::BlitTo(int x, int y, const TRect* rect, TTexture* target) {
   clipped.bottom = std::min<int32_t>(clipped.bottom, own.height);
   if (!stretched) to.right = to.left + clipped.Width(), to.bottom = to.top + clipped.Height();
   const DisplayResult copied = CopyThroughLocks(*destination, to, *surface_, clipped);
-  if (DisplayFailed(copied)) ReportDxError(copied, kSource);
+  if (DisplayFailed(copied)) ReportDxError(copied, kSource, "the picture is not copied onto the other texture");
 }

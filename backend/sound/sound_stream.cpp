@@ -37,7 +37,7 @@ TSoundStream::~TSoundStream() {
   if (std::shared_ptr<TSoundInstance> instance = instance_.lock())
     if (instance->GetStream() == this) instance->SetStream(nullptr);
   if (buffer_) {
-    SoundCheck(buffer_->Stop(), kModule);
+    SoundCheck(buffer_->Stop(), kModule, "the sound may play on until its buffer ends");
     buffer_.reset();
   }
 }
@@ -95,7 +95,7 @@ void TSoundStream::Start(bool playOnce) {
   if (buffer_) {
     SetVolume(manager_.GetVolume(group_));
     if (manager_.IsApplicationActive()) {
-      SoundCheck(buffer_->Play(!playOnce_), kModule);
+      SoundCheck(buffer_->Play(!playOnce_), kModule, "this sound is not heard");
     } else {
       // The next activation starts it.
       pausedByUser_ = true;
@@ -110,9 +110,9 @@ void TSoundStream::SetVolume(float volume) {
   std::lock_guard hold(manager_.GetSoundLock());
   if (!buffer_) return;
   uint32_t status = 0;
-  SoundCheck(buffer_->GetStatus(&status), kModule);
-  if (status & platform::kBufferLost) SoundCheck(buffer_->Restore(), kModule);
-  SoundCheck(buffer_->SetVolume(Attenuation(volume)), kModule);
+  SoundCheck(buffer_->GetStatus(&status), kModule, "a lost buffer is not noticed; the sound may stay silent");
+  if (status & platform::kBufferLost) SoundCheck(buffer_->Restore(), kModule, "the lost buffer stays silent until the sound is started again");
+  SoundCheck(buffer_->SetVolume(Attenuation(volume)), kModule, "the sound keeps its previous volume");
 }
 
 void TSoundStream::Pause(bool paused) {
@@ -123,7 +123,7 @@ void TSoundStream::Pause(bool paused) {
       Start(playOnce_);
     } else {
       pausedByUser_ = true;
-      SoundCheck(buffer_->Stop(), kModule);
+      SoundCheck(buffer_->Stop(), kModule, "the sound may play on while the game is paused");
       pausedByFocus_ = false;
     }
   }
@@ -156,7 +156,7 @@ bool TSoundStream::Refill(bool firstFill) {
 bool TSoundStream::RefillBuffer(bool firstFill) {
   uint32_t play = 0;
   uint32_t write = 0;
-  SoundCheck(buffer_->GetCurrentPosition(&play, &write), kModule);
+  SoundCheck(buffer_->GetCurrentPosition(&play, &write), kModule, "the buffer is refilled from where it was last filled");
 
   const Half half = firstFill ? kFirstHalf : ChooseHalf(play, write, halfOffset_);
   if (half == kNoHalf) return true;
@@ -170,7 +170,7 @@ bool TSoundStream::RefillBuffer(bool firstFill) {
   if (dataFinished_) {
     remainingBytes_ -= static_cast<int32_t>(halfOffset_);
     if (remainingBytes_ <= 0 && !queuedSpooler_) {
-      SoundCheck(buffer_->Stop(), kModule);
+      SoundCheck(buffer_->Stop(), kModule, "the sound may play on until its buffer ends");
       spooler_.reset();
       return false;
     }
@@ -198,7 +198,7 @@ bool TSoundStream::RefillBuffer(bool firstFill) {
       dataFinished_ = !spooler_->Read(regionBytes - read, bytes + read, &more, loop_);
     }
   }
-  SoundCheck(buffer_->Unlock(region, regionBytes), kModule);
+  SoundCheck(buffer_->Unlock(region, regionBytes), kModule, "the buffer part may play old sound once");
   return true;
 }
 
@@ -247,7 +247,7 @@ bool TSoundStream::QueueNext(const std::shared_ptr<TSoundData>& data, TSpoolerPt
   // on and is refilled like any stream.
   if (playOnce_ && buffer_) {
     playOnce_ = false;
-    if (!pausedByUser_ && !pausedByFocus_) SoundCheck(buffer_->Play(true), kModule);
+    if (!pausedByUser_ && !pausedByFocus_) SoundCheck(buffer_->Play(true), kModule, "the sound stays silent until it is started again");
   }
   return true;
 }
@@ -258,7 +258,7 @@ void TSoundStream::Stop(bool retire) {
   stopped_ = true;
   // Leaving the manager may drop the last reference to this stream.
   std::shared_ptr<TSoundStream> self = shared_from_this();
-  if (buffer_) SoundCheck(buffer_->Stop(), kModule);
+  if (buffer_) SoundCheck(buffer_->Stop(), kModule, "the sound may play on until its buffer ends");
   queuedSpooler_.reset();
   queuedData_.reset();
   if (retire) {

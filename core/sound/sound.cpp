@@ -78,7 +78,7 @@ std::shared_ptr<TSoundInstance> TSound::Play(bool loop) {
   }
   TSoundBackEnd* backEnd = GetSoundBackEnd();
   if (!backEnd) {
-    DebugLog("No Sound Manager");
+    DebugLog("No Sound Manager: the sound is not played; the game runs without sound");
     return nullptr;
   }
   const auto soundLock = HoldSoundLock();

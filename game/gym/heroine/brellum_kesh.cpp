@@ -113,7 +113,18 @@ void TBrellumKesh::SetAnimationState(int state, bool loop, int count) {
 
 void TBrellumKesh::SetObstacles(const std::vector<TRect>& obstacles) {
   obstacles_ = obstacles;
-  pathfinding_->BuildGrid(0, 0, 800, 600, obstacles_, kCellSize);
+  RebuildGrid();
+}
+
+void TBrellumKesh::KeepOutOf(const TRect& area) {
+  keptOut_ = area;
+  RebuildGrid();
+}
+
+void TBrellumKesh::RebuildGrid() {
+  std::vector<TRect> blocked = obstacles_;
+  if (keptOut_.right > keptOut_.left && keptOut_.bottom > keptOut_.top) blocked.push_back(keptOut_);
+  pathfinding_->BuildGrid(0, 0, 800, 600, blocked, kCellSize);
 }
 
 void TBrellumKesh::Place(int x, int y) {
@@ -292,6 +303,9 @@ void TBrellumKesh::PlanPath() {
       ++i;
     }
   }
+  // Her feet stay above the panels: a spot under them moves up to their edge.
+  if (keptOut_.left <= targetX_ && targetX_ < keptOut_.right && keptOut_.top <= targetY_ && targetY_ < keptOut_.bottom)
+    targetY_ = keptOut_.top - 1;
   const TPathPoint at = WholePosition();
   path_ = pathfinding_->FindPath(at.x, at.y, targetX_, targetY_);
 }

@@ -78,6 +78,9 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
 
   // Keeps the rectangles and rebuilds the walking grid over the 800 x 600 floor.
   void SetObstacles(const std::vector<TRect>& obstacles);
+  // A part of the floor hidden under the screen's panels: she never walks there (its grid
+  // cells are blocked) and a spot inside it moves to just above it.
+  void KeepOutOf(const TRect& area);
   void Place(int x, int y);
   // The per-tick driver: timed actions, walking, arrival and the next task.
   void Update(int elapsedMs);
@@ -141,6 +144,7 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
   const std::optional<TKeshTask>& GetCurrentTask() const { return current_; }
   std::shared_ptr<TMachines> GetServicedMachine() const { return servicedMachine_; }
   const std::vector<TRect>& GetObstacles() const { return obstacles_; }
+  const TRect& GetKeptOutArea() const { return keptOut_; }
   TKeshPathfinding& GetPathfinding() { return *pathfinding_; }
   int GetIdleTime() const { return idleMs_; }
   bool IsGoHomePending() const { return goHomePending_; }
@@ -149,6 +153,8 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
   int GetRepairCountdown() const { return repairMs_; }
 
  private:
+  // The walking grid over the obstacles and the kept-out area.
+  void RebuildGrid();
   bool InUpgradeScreen() const;
   void SetAnimationState(int state, bool loop, int count);
   // The sprite stands on her exact position rounded to whole pixels.
@@ -225,6 +231,7 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
   int targetY_ = 0;
   TVec2 exactPosition_{0, 0};
   std::vector<TRect> obstacles_;
+  TRect keptOut_;  // empty: none
   std::unique_ptr<TKeshPathfinding> pathfinding_;
   TPointPath path_;
   int idleMs_ = 0;

@@ -195,9 +195,15 @@ void TGame::AddFloatingText(std::shared_ptr<TMovingParticle> text) {
 }
 
 void TGame::ShowFloatingText(str text, int x, int y) {
+  // A text rises kFloatingTextSpeed pixels an update for its whole time, centred on its
+  // point: one started near the top (a customer walking out of the queue) starts lower, so
+  // that all of it stays on the screen until it goes.
+  constexpr int kRise = static_cast<int>(kFloatingTextSpeed) * (kFloatingTextMs / kUpdatePeriodMs);
+  constexpr int kHalfHeight = (kFloatingTextSize + 5) * 3 / 2;  // three lines at most
+  y = std::max(y, kRise + kHalfHeight + 4);
   auto particle = TMovingParticle::Create(kObjectLayer);
-  particle->SetFloatingText(text, x, y - 400, 2.0f, 18, 800, TColor{1, 1, 1, 1}, 1);
-  particle->StartBounce(x, y, 1000);
+  particle->SetFloatingText(text, x, y - 400, kFloatingTextSpeed, kFloatingTextSize, 800, TColor{1, 1, 1, 1}, 1);
+  particle->StartBounce(x, y, kFloatingTextMs);
   particle->SetVisible(true);
   floatingTexts_.push_back(std::move(particle));
 }

@@ -86,6 +86,10 @@ class TGame : public TWindow {
   static constexpr int kCleanEffectLayer = 508;
   static constexpr int kLoadStepCount = 10;
   static constexpr int32_t kUpdatePeriodMs = 20;
+  // Floating texts (earnings, walk-outs): rise per update, lifetime and font size.
+  static constexpr float kFloatingTextSpeed = 2.0f;
+  static constexpr int32_t kFloatingTextMs = 1000;
+  static constexpr int kFloatingTextSize = 18;
   static constexpr uint32_t kMaxStepMs = 200;
   static constexpr int kEndlessLives = 5;
   static constexpr int32_t kWonInterludeMs = 6000;

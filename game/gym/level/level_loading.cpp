@@ -289,6 +289,7 @@ void TGame::LoadHeroine() {
     kesh->SetGame(this);
     kesh->Init();
     kesh->SetObstacles(obstacles_);
+    kesh->KeepOutOf(TScoreBoard::CoveredFloor());
     root_->AddChild(kesh);
     objects_.push_back(kesh);
     actors_.push_back(kesh);

@@ -66,6 +66,8 @@ TScoreBoard::TScoreBoard(int layer, int venue, int level) : TBrellumSprite(layer
 
 TScoreBoard::~TScoreBoard() = default;
 
+TRect TScoreBoard::CoveredFloor() { return TRect(0, kScreenHeight - kPanelHeight, kPanelWidth, kScreenHeight); }
+
 std::shared_ptr<TScoreBoard> TScoreBoard::Create(int layer, int venue, int level) {
   return std::make_shared<TScoreBoard>(layer, venue, level);
 }

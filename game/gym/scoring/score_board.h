@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "core/base/rect.h"
 #include "core/base/str.h"
 #include "game/gym/level/level_member.h"
 #include "game/sprite/brellum_sprite.h"
@@ -28,6 +29,12 @@ class TScoreBoard : public TBrellumSprite, public TLevelMember {
   ~TScoreBoard() override;
   // Along the bottom edge of the 800 x 600 screen, with the HUD picture.
   static std::shared_ptr<TScoreBoard> Create(int layer, int venue, int level);
+  // The HUD picture's panel covers its left part, 624 x 96 at the screen's bottom-left
+  // corner; the rest of its strip shows the floor.
+  static constexpr int kPanelWidth = 624;
+  static constexpr int kPanelHeight = 96;
+  // The part of the floor the panel hides, in screen pixels.
+  static TRect CoveredFloor();
 
   const char* GetClassName() const override { return "TScoreBoard"; }
   bool IsKindOf(TClassId id) const override { return id == ClassId() || TBrellumSprite::IsKindOf(id); }

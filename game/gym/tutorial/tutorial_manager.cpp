@@ -9,6 +9,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/level/game.h"
 #include "game/gym/level/level_support.h"
+#include "game/gym/stations/stations.h"
 #include "game/sprite/state_anim.h"
 
 namespace {
@@ -29,11 +30,11 @@ KRTutorialManager::KRTutorialManager() : TSprite(kLayer) {
   SetVisible(false);
   text_ = TTextSprite::Create(100, 50, 1, str("fonts/rounded_sans.mvec"), 10, TColor(0, 0, 0, 1), 0);
   text_->SetVisible(false);
-  text_->SetBoxSize(240, 290);
+  text_->SetBoxSize(kTextWidth, kTextHeight);
   text_->SetFontSize(18);
   text_->SetAlignment(0);
-  text_->GetSpec().transform.Set(2, 0, -95.0f);
-  text_->GetSpec().transform.Set(2, 1, -45.0f);
+  text_->GetSpec().transform.Set(2, 0, static_cast<float>(kTextLeft));
+  text_->GetSpec().transform.Set(2, 1, static_cast<float>(kTextTop));
   leftArrow_ = MakeArrow("images/ui/arrows/arrows_left.xml");
   downArrow_ = MakeArrow("images/ui/arrows/arrows_down.xml");
   SetHintPosition(hintPosition_.x, hintPosition_.y);
@@ -140,6 +141,17 @@ void KRTutorialManager::PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& le
     const int x = at.x - static_cast<int>(arrowWidth / 2) + static_cast<int>(targetWidth / 2);
     int y = at.y - downArrow_->GetHeight();
     if (downTarget->GetKind() == TBrellumStateAnim::kKindShower) y += 40;
+    // Stations stand stacked along the wall: an arrow above one that another's picture
+    // covers would lie on the other. It goes just below that one, onto its own target.
+    if (game_)
+      for (const auto& station : game_->GetStations()) {
+        if (station.get() == downTarget.get()) continue;
+        const TRect other = station->TBrellumAnimSprite::GetBounds(-1);
+        const int arrowRight = x + static_cast<int>(arrowWidth);
+        const bool across = other.left < arrowRight && x < other.right;
+        if (across && other.top < y + downArrow_->GetHeight() && y < other.bottom && other.bottom > at.y - 1)
+          y = other.bottom + 2;
+      }
     downArrow_->SetPosition(static_cast<float>(x), static_cast<float>(y));
     downArrow_->SetVisible(arrowsEnabled_);
   } else {

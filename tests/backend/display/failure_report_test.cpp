@@ -20,21 +20,21 @@ std::string ExpectedLine(const char* meaning, const char* code, const char* modu
 TEST(FailureReport, DisplayCheckLogsAFailureWithTheCallersLine) {
   test_support::LogCapture log;
   const unsigned line = __LINE__ + 1;
-  const platform::DisplayResult answer = DxCheck(platform::kDisplayNotLocked, "dxtest");
+  const platform::DisplayResult answer = DxCheck(platform::kDisplayNotLocked, "dxtest", "the texture keeps its picture");
   EXPECT_EQ(answer, platform::kDisplayNotLocked);
   ASSERT_EQ(log.Messages().size(), 1u);
   EXPECT_EQ(log.Messages()[0], ExpectedLine("the picture was unlocked without being locked", "0x88760a07", "dxtest",
-                                            line, "the program goes on without it"));
+                                            line, "the texture keeps its picture"));
 }
 
 TEST(FailureReport, SoundCheckLogsAFailureWithTheCallersLine) {
   test_support::LogCapture log;
   const unsigned line = __LINE__ + 1;
-  const platform::AudioResult answer = SoundCheck(platform::kAudioAlreadyLocked, "soundtest");
+  const platform::AudioResult answer = SoundCheck(platform::kAudioAlreadyLocked, "soundtest", "the sound skips a beat");
   EXPECT_EQ(answer, platform::kAudioAlreadyLocked);
   ASSERT_EQ(log.Messages().size(), 1u);
   EXPECT_EQ(log.Messages()[0], ExpectedLine("the sound's memory is already being written", "0x8878000a", "soundtest",
-                                            line, "the sound goes on as well as it can"));
+                                            line, "the sound skips a beat"));
 }
 
 TEST(FailureReport, ACallerSaysWhatTheProgramDoesAboutTheFailure) {
@@ -88,8 +88,8 @@ TEST(FailureReport, EveryResultCodeHasAMeaningInWords) {
 
 TEST(FailureReport, SuccessesPassThroughWithoutALogLine) {
   test_support::LogCapture log;
-  EXPECT_EQ(DxCheck(platform::kDisplayOk, "dxtest"), platform::kDisplayOk);
-  EXPECT_EQ(SoundCheck(platform::kAudioOk, "soundtest"), platform::kAudioOk);
+  EXPECT_EQ(DxCheck(platform::kDisplayOk, "dxtest", "never said"), platform::kDisplayOk);
+  EXPECT_EQ(SoundCheck(platform::kAudioOk, "soundtest", "never said"), platform::kAudioOk);
   EXPECT_TRUE(log.Messages().empty());
 }
 

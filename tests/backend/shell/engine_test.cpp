@@ -199,8 +199,8 @@ TEST_F(EngineTest, ASoundOutOfVideoMemoryReachesTheDisplayOnce) {
   auto* backEnd = dynamic_cast<test_support::RecordingBackEnd*>(TRenderer::GetInstance()->GetBackEnd());
   ASSERT_NE(backEnd, nullptr);
   backEnd->calls.clear();
-  ReportSoundError(platform::kAudioOutOfVideoMemory, "soundtest");
-  ReportSoundError(platform::kAudioBufferLost, "soundtest");  // other failures stay in the sound layer
+  ReportSoundError(platform::kAudioOutOfVideoMemory, "soundtest", "the sound is not played");
+  ReportSoundError(platform::kAudioBufferLost, "soundtest", "the sound is not played");  // other failures stay in the sound layer
   EXPECT_EQ(backEnd->calls, (Calls{"OnOutOfVideoMemory()"}));
 }
 

@@ -163,7 +163,8 @@ TEST_F(SoundAssetTest, PlayingWithoutASoundManagerIsRefused) {
   ASSERT_TRUE(sound);
   LogCapture log;
   EXPECT_FALSE(sound->Play(false));
-  EXPECT_EQ(log.Messages(), std::vector<std::string>{"No Sound Manager"});
+  EXPECT_EQ(log.Messages(),
+            std::vector<std::string>{"No Sound Manager: the sound is not played; the game runs without sound"});
   EXPECT_FALSE(sound->StopAll());
 }
 

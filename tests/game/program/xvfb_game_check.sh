@@ -20,49 +20,7 @@ source "$here/../../platform/sdl/xvfb_session.sh"
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 xvfb_enter "$0" "$@"
 
-references="$here/reference"
-picture() { "$xvfb_python" "$here/window_picture.py" "$@"; }
-# The game starts slowly under the sanitizers on a loaded machine: its first screen may
-# take long; later screens follow a click at once, but a loaded machine can lag.
-first_screen_seconds=60
-screen_seconds=20
-
-# Waits until the window shows the named screen (or records it).
-expect_screen() {
-  local name=$1 seconds=${2:-$screen_seconds}
-  if [[ "${RECORD_REFERENCES:-}" == "1" ]]; then
-    sleep 3
-    picture grab "$xvfb_wid" "$references/$name.png" 80 60 || xvfb_fail "could not grab the window"
-    return 0
-  fi
-  picture wait "$xvfb_wid" "$references/$name.png" "$seconds"
-}
-
-# The game draws an 800 x 600 frame scaled into its window (full screen on a first start):
-# a point of the frame is clicked where it shows.
-click_frame() {
-  local geometry width height
-  geometry=$(xdotool getwindowgeometry --shell "$xvfb_wid")
-  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
-  local x y
-  read -r x y < <(awk -v w="$width" -v h="$height" -v fx="$1" -v fy="$2" 'BEGIN {
-    s = w / 800; if (h / 600 < s) s = h / 600
-    printf "%d %d\n", (w - 800 * s) / 2 + fx * s, (h - 600 * s) / 2 + fy * s }')
-  xdotool mousemove --window "$xvfb_wid" "$x" "$y" click 1
-}
-
-# Moves the pointer to a point of the frame without clicking.
-point_frame() {
-  local geometry width height x y
-  geometry=$(xdotool getwindowgeometry --shell "$xvfb_wid")
-  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
-  read -r x y < <(awk -v w="$width" -v h="$height" -v fx="$1" -v fy="$2" 'BEGIN {
-    s = w / 800; if (h / 600 < s) s = h / 600
-    printf "%d %d\n", (w - 800 * s) / 2 + fx * s, (h - 600 * s) / 2 + fy * s }')
-  xdotool mousemove --window "$xvfb_wid" "$x" "$y"
-}
+source "$here/game_screens.sh"
 
 # Waits until the window has the given size.
 wait_for_size() {

@@ -22,60 +22,9 @@ source "$here/../../platform/sdl/xvfb_session.sh"
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 xvfb_enter "$0" "$@"
 
-references="$here/reference"
-picture() { "$xvfb_python" "$here/window_picture.py" "$@"; }
-first_screen_seconds=60
-screen_seconds=20
-
-# The window's pixels of a rectangle of the 800 x 600 frame (x y width height), for clicks.
-frame_rect() {
-  local geometry width height
-  geometry=$(xdotool getwindowgeometry --shell "$xvfb_wid")
-  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
-  awk -v w="$width" -v h="$height" -v fx="$1" -v fy="$2" -v fw="$3" -v fh="$4" 'BEGIN {
-    s = w / 800; if (h / 600 < s) s = h / 600
-    printf "%d %d %d %d\n", (w - 800 * s) / 2 + fx * s, (h - 600 * s) / 2 + fy * s, fw * s, fh * s }'
-}
-
-click_frame() {
-  local x y w h
-  read -r x y w h < <(frame_rect "$1" "$2" 0 0)
-  xdotool mousemove --window "$xvfb_wid" "$x" "$y" click 1
-}
-
-# Waits until the whole window looks like the named screen (or records it).
-expect_screen() {
-  local name=$1 seconds=${2:-$screen_seconds}
-  if [[ "${RECORD_REFERENCES:-}" == "1" ]]; then
-    sleep 3
-    return 0
-  fi
-  picture wait "$xvfb_wid" "$references/$name.png" "$seconds"
-}
-
-# Waits until a part of the frame (x y width height) looks like its reference picture, in
-# cells of 4 x 4 frame pixels (or records it).
-expect_part() {
-  local name=$1 fx=$2 fy=$3 fw=$4 fh=$5 seconds=${6:-$screen_seconds}
-  # window_picture.py places the frame in the window itself: the rectangle is in frame pixels.
-  local rect="$fx $fy $fw $fh"
-  local status=0
-  if [[ "${RECORD_REFERENCES:-}" == "1" ]]; then
-    sleep 3
-    # shellcheck disable=SC2086
-    picture grab "$xvfb_wid" "$references/$name.png" $((fw / 4)) $((fh / 4)) $rect || xvfb_fail "could not grab"
-  else
-    # shellcheck disable=SC2086
-    picture wait "$xvfb_wid" "$references/$name.png" "$seconds" 24 $rect || status=1
-  fi
-  if [[ -n "${SAVE_SCREENS:-}" ]]; then
-    mkdir -p "$SAVE_SCREENS"
-    # shellcheck disable=SC2086
-    picture grab "$xvfb_wid" "$SAVE_SCREENS/$name.png" $(awk -v r="$rect" 'BEGIN { split(r, a, " "); print a[3], a[4] }') $rect
-  fi
-  return $status
-}
+# The whole screens are recorded by the first screens check: this one only reads them.
+record_whole_screens=0
+source "$here/game_screens.sh"
 
 # The parts of the screens that show a name.
 name_field() { expect_part "$1" 240 210 320 60; }

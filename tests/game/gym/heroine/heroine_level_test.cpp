@@ -1,10 +1,13 @@
 // The heroine in a loaded fixture level: task badges counting down as she works, the water
 // station's give and take, the upgrade screen, and what her work scores.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/heroine/kesh_pathfinding.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/scoring/score_board.h"
@@ -173,6 +176,33 @@ TEST_F(HeroineLevelTest, TheUpgradeScreenIgnoresClicksAndHoldsHer) {
   kesh_->GoTo(100, 100);
   for (int i = 0; i < 50; ++i) kesh_->Update(20);
   EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{600, 300}));
+}
+
+// The HUD panel hides the floor's bottom strip: her grid has no walkable cell there, and a
+// bottle dropped under the panel is fetched from its edge, her feet never behind it.
+TEST_F(HeroineLevelTest, SheNeverWalksBehindTheHudPanel) {
+  const TRect panel = TScoreBoard::CoveredFloor();
+  EXPECT_EQ(kesh_->GetKeptOutArea(), panel);
+  ASSERT_LT(panel.top, 600);
+  ASSERT_GT(panel.right, 400);
+  TKeshPathfinding& grid = kesh_->GetPathfinding();
+  for (int c = 0; c < grid.GetColumnCount(); ++c)
+    for (int r = 0; r < grid.GetRowCount(c); ++r) {
+      const TGridCell& cell = grid.GetCell({c, r});
+      if (cell.x >= panel.left && cell.x < panel.right && cell.y >= panel.top) {
+        EXPECT_FALSE(cell.walkable) << "cell at " << cell.x << ", " << cell.y;
+      }
+    }
+
+  auto bottle = FloorBottle(410, 570);
+  kesh_->AddTask(bottle.get());
+  int lowest = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    const TGamePoint at = kesh_->GetPosition();
+    if (at.x < panel.right) lowest = std::max(lowest, at.y);
+    return kesh_->GetFirstHandItem() == bottle;
+  }));
+  EXPECT_LT(lowest, panel.top);
 }
 
 TEST_F(HeroineLevelTest, CleaningScoresAndShowsItsText) {

@@ -10,6 +10,7 @@
 #include "game/gym/machines/machines.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/stations/request_item.h"
+#include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -103,6 +104,25 @@ TEST_F(LevelDrawingTest, FloatingTextsAreDrawnInPlayAndTheInterludeOnly) {
   ASSERT_EQ(game.GetState(), kLevelWon);
   game.ShowFloatingText("+7", 100, 300);
   EXPECT_FALSE(Contains(DrawnSprites(), game.GetFloatingTexts().back().get()));
+}
+
+// A customer walking out of the queue stands near the top: the amount and "Bye!" start low
+// enough to stay whole on the screen for their whole rise. Texts started lower keep their place.
+TEST_F(LevelDrawingTest, AFloatingTextStaysOnTheScreenForItsWholeRise) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  for (int startY : {0, 60, 120, 300}) {
+    game.ShowFloatingText("<outline>-25<br>Bye!", 300, startY);
+    TMovingParticle& text = *game.GetFloatingTexts().back();
+    int highest = 600;
+    for (int elapsed = 0; elapsed < TGame::kFloatingTextMs && text.Step(TGame::kUpdatePeriodMs);
+         elapsed += TGame::kUpdatePeriodMs)
+      highest = std::min(highest, text.GetText()->GetScreenBounds(-1).top);
+    EXPECT_GE(highest, 0) << "started at " << startY;
+    if (startY == 300) {
+      EXPECT_GT(highest, 150) << "a text started low rises from where it was shown";
+    }
+  }
 }
 
 TEST_F(LevelDrawingTest, NothingOfTheGymIsDrawnWhileLoading) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/sprite/text_sprite.h"
+#include "core/ui/text_block.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
@@ -223,6 +224,29 @@ TEST_F(TutorialBubbleTest, TheBubbleStaysWholeOnTheLevelScreen) {
   fresh->ShowHint(1);
   EXPECT_EQ(fresh->GetHintPosition().x, 150);
   EXPECT_EQ(fresh->GetHintPosition().y, 100);
+}
+
+// The text stays inside the bubble's picture, clear of its border: each line, and a word
+// longer than a line, which breaks instead of running out on the right.
+TEST_F(TutorialBubbleTest, TheTextStaysInsideTheBubble) {
+  constexpr int kBubbleWidth = 300, kBubbleHeight = 140, kBorder = 16;
+  EXPECT_GE(KRTutorialManager::kTextLeft, -kBubbleWidth / 2 + kBorder);
+  EXPECT_LE(KRTutorialManager::kTextLeft + KRTutorialManager::kTextWidth, kBubbleWidth / 2 - kBorder);
+  EXPECT_LE(KRTutorialManager::kTextTop + KRTutorialManager::kTextHeight, kBubbleHeight / 2 - 4);
+
+  auto bubble = MakeBubble(nullptr);
+  TTextSprite& text = *bubble->GetTextSprite();
+  for (const char* words : {"Now click Hank and Kesh brings him water: it gives hearts back. Green numbers show "
+                            "the order of her jobs.",
+                            "Strengthandcardioandstretchingallinonewordthatneverends"}) {
+    text.SetText(str(words));
+    TTextBlock& block = *text.GetBlock();
+    TRect bounds;
+    block.GetBounds(bounds, 1.0f);
+    ASSERT_GT(block.GetLineCount(), 1) << words;
+    EXPECT_LE(bounds.right - bounds.left, KRTutorialManager::kTextWidth) << words;
+    EXPECT_LE(block.GetTotalHeight(), KRTutorialManager::kTextHeight) << words;
+  }
 }
 
 // What the heroine holds in her two hands: item kind and state, or none (kind 0).
