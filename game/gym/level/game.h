@@ -17,6 +17,7 @@
 
 #include "core/base/rect.h"
 #include "core/base/str.h"
+#include "core/script/script_binding.h"
 #include "core/ui/window.h"
 #include "game/gym/level/endless_settings.h"
 #include "game/gym/level/game_tuning.h"
@@ -371,4 +372,7 @@ class TGame : public TWindow {
   // tell when its level has gone.
   std::shared_ptr<void> alive_;
   std::function<void(const TSprite*)> drawObserver_;
+  // The level's script functions (level_script_bindings.cpp), registered once the window is
+  // made.
+  TScriptBinding<TGame> scriptFunctions_;
 };
