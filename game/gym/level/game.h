@@ -118,7 +118,7 @@ class TGame : public TWindow {
   bool OnMouseDown(const TWindowPoint& point) override;
   bool OnMouseUp(const TWindowPoint& point) override;
   bool OnMouseMove(const TWindowPoint& point) override;
-  bool OnMouseLeave() override { return false; }
+  bool OnMouseLeave() override;
   bool OnKeyDown(char key, int modifiers) override;
 
   // The load steps, one per frame update in the loading state.
@@ -266,10 +266,8 @@ class TGame : public TWindow {
   void Unpause();
   void StartTutorial();
   void PauseAnimations(bool pause);
-  // The main loop's hooks: pause when the application loses activation during play, and
-  // put a carried customer back after a release over another window.
+  // The main loop's hook: pause when the application loses activation during play.
   void PauseOnDeactivation();
-  void ReleaseCarried();
 
   // Drawing.
   void DrawScene();
@@ -299,6 +297,8 @@ class TGame : public TWindow {
   void ShowWonDialogAgain();
   // Gives this window the focus again.
   void TakeFocus();
+  // Puts the carried customer back where it was picked up, as a release on no object does.
+  void PutBackCarried();
   TWindow* FindScreenWindow(const str& name) const;
   void DrawSprite(TSprite* sprite);
 
