@@ -14,10 +14,6 @@ void TGameLevelHooks::PauseOnDeactivation(TWindow* focus) {
   if (TGame* game = AsGame(focus)) game->PauseOnDeactivation();
 }
 
-void TGameLevelHooks::ReleaseCarried(TWindow* gameWindow) {
-  if (TGame* game = AsGame(gameWindow)) game->ReleaseCarried();
-}
-
 TGameLevelHooks& GameLevelHooks() {
   static TGameLevelHooks hooks;
   return hooks;

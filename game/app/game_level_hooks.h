@@ -6,7 +6,6 @@
 class TGameLevelHooks : public TLevelHooks {
  public:
   void PauseOnDeactivation(TWindow* focus) override;
-  void ReleaseCarried(TWindow* gameWindow) override;
 };
 
 // The one instance the game installs with its window types.

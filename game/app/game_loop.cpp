@@ -24,9 +24,6 @@ bool TGameLoop::Turn(const TEvent& event) {
   if (event.type == kEventActivation && event.data == 0 && gHooks && windows_)
     gHooks->PauseOnDeactivation(windows_->GetFocusWindow());
   if (windows_) windows_->HandleEvent(event);
-  if (event.type == kEventLeftUp && gHooks && windows_)
-    if (TWindow* screen = windows_->GetScreen())
-      if (TWindow* game = screen->FindChild(str("GameWindow"), -1)) gHooks->ReleaseCarried(game);
   if (endAtMenu_ && windows_ && ReportFirstMenuFrame(*windows_)) return false;
   return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // TGameLoop: one turn of the game's event loop per platform event. It keeps the game
 // state's "mute" in step, runs the quit verification on a close request, stores full-screen
-// toggles, lets the level pause when the game loses activation, hands every event but the
-// quit to the window manager, and releases a carried customer after a left-button-up.
+// toggles, lets the level pause when the game loses activation, and hands every event but
+// the quit to the window manager, which delivers each press and release once: to the window
+// under the pointer, or to the windows holding the capture.
 
 #include "core/app/event.h"
 

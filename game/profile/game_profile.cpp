@@ -4,6 +4,7 @@
 
 #include "core/app/platform.h"
 #include "core/app/settings.h"
+#include "core/base/log.h"
 #include "core/io/prefs.h"
 #include "core/script/game_state.h"
 #include "core/sound/sound.h"
@@ -11,6 +12,7 @@
 #include "core/ui/modal_window.h"
 #include "core/ui/window_manager.h"
 #include "game/assets/game_asset_maps.h"
+#include "game/profile/profile_script_bindings.h"
 
 const char* const kGameModeKeys[kGameModeCount] = {
     "brellum-zint_webstory",           "brellum-zint_webendless",
@@ -34,7 +36,9 @@ float Level(int level) { return static_cast<float>(level) / 1000.0f; }
 TGameProfile::TGameProfile(std::unique_ptr<TProfileHost> host, std::unique_ptr<TProfileHiscores> hiscores)
     : host_(std::move(host)), hiscores_(std::move(hiscores)) {
   if (!hiscores_) hiscores_ = std::make_unique<TNoHiscores>();
-  RegisterScriptFunctions();
+  lua_State* L = host_->GetScriptState();
+  if (!L) DebugLog("TGameProfile: no window script; the profile's script functions are not registered");
+  scriptFunctions_ = BindProfileScriptFunctions(L, *this);
   comicMusic_ = GetGameSound(kComicMusic, true, kMusicGroup);
   prefs_ = std::make_unique<TPrefs>(true);
   gameMode_ = 0;
@@ -52,7 +56,7 @@ int TGameProfile::StoredCurrentUser() const {
 }
 
 TGameProfile::~TGameProfile() {
-  UnregisterScriptFunctions();
+  scriptFunctions_.Unbind(host_->GetScriptState());
   prefs_.reset();
   hiscores_.reset();
   comicMusic_.reset();

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/base/str.h"
+#include "core/script/script_binding.h"
 #include "game/profile/profile_hiscores.h"
 #include "game/profile/profile_host.h"
 
@@ -114,11 +115,11 @@ class TGameProfile {
  private:
   // The stored current player, or the last player when the stored index is past the list.
   int StoredCurrentUser() const;
-  void RegisterScriptFunctions();
-  void UnregisterScriptFunctions();
 
   int portalCode_ = 0;
   std::unique_ptr<TProfileHost> host_;
+  // The script functions (profile_script_bindings.cpp).
+  TScriptBinding<TGameProfile> scriptFunctions_;
   std::unique_ptr<TPrefs> prefs_;
   std::unique_ptr<TProfileHiscores> hiscores_;
   int gameMode_ = 0;

@@ -4,7 +4,6 @@
 
 #include "core/io/file_names.h"
 #include "core/script/game_state.h"
-#include "core/script/native_function.h"
 #include "core/sound/sound.h"
 #include "core/sound/sound_instance.h"
 #include "core/ui/modal_window.h"
@@ -13,19 +12,13 @@
 #include "core/ui/window_manager.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/profile/game_profile.h"
+#include "game/screens/menu_script_bindings.h"
 #include "game/screens/screen_helpers.h"
 
 namespace {
 
 constexpr const char* kMenuMusic = "audio/music/gym/song0.ogg";
 constexpr const char* kCrossSellFile = "xsell/xsell.xml";
-constexpr const char* kFunctions[] = {"SetWelcomeName", "GetCurrentVenue", "GetCurrentLevel",
-                                      "IsFirstTime",    "SetComicOff",     "GetUser",
-                                      "GetCurrentUser", "HideMainMenu",    "PlayButton"};
-
-// The menu that registered the script functions last; only it removes them.
-TMainMenu* gBoundMenu = nullptr;
-
 void SetStateInt(const char* key, int value) {
   if (TGameState* state = TGameState::GetGameState()) state->SetStateInt(key, value);
 }
@@ -37,20 +30,9 @@ std::unique_ptr<TWindow> TMainMenu::ClassId() { return std::make_unique<TMainMen
 TMainMenu::TMainMenu() {
   music_ = TSound::Get(kMenuMusic, false, kMusicGroup);
   if (music_) musicInstance_ = music_->Play(true);
-  if (lua_State* L = GetGameScriptState()) {
-    RegisterLuaMethod(L, "SetWelcomeName", this, &TMainMenu::SetWelcomeName);
-    RegisterLuaMethod(L, "GetCurrentVenue", this, &TMainMenu::GetCurrentVenue);
-    RegisterLuaMethod(L, "GetCurrentLevel", this, &TMainMenu::GetCurrentLevel);
-    RegisterLuaMethod(L, "IsFirstTime", this, &TMainMenu::IsFirstTime);
-    RegisterLuaMethod(L, "SetComicOff", this, &TMainMenu::SetComicOff);
-    RegisterLuaMethod(L, "GetUser", this, &TMainMenu::GetUser);
-    RegisterLuaMethod(L, "GetCurrentUser", this, &TMainMenu::GetCurrentUser);
-    RegisterLuaMethod(L, "HideMainMenu", this, &TMainMenu::HideMainMenu);
-    gBoundMenu = this;
-  }
+  scriptFunctions_ = BindMainMenuScriptFunctions(GetGameScriptState(), *this);
   SetStateInt("MainMenuScreenTime", 1);
   SetStateInt("StoryModeSessionTime", 0);
-  if (lua_State* L = GetGameScriptState()) RegisterLuaMethod(L, "PlayButton", this, &TMainMenu::PlayButton);
 }
 
 TMainMenu::~TMainMenu() {
@@ -58,11 +40,7 @@ TMainMenu::~TMainMenu() {
   if (musicInstance_) musicInstance_->Stop();
   musicInstance_.reset();
   music_.reset();
-  if (gBoundMenu == this) {
-    if (lua_State* L = GetGameScriptState())
-      for (const char* name : kFunctions) UnregisterLuaFunction(L, name);
-    gBoundMenu = nullptr;
-  }
+  scriptFunctions_.Unbind(GetGameScriptState());
 }
 
 void TMainMenu::Init(TWindowStyle&) {

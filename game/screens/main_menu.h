@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "core/script/script_binding.h"
 #include "core/ui/window.h"
 
 class TSound;
@@ -59,4 +60,5 @@ class TMainMenu : public TWindow {
   // top screen again.
   bool musicPausedForLevel_ = false;
   str startedScript_;
+  TScriptBinding<TMainMenu> scriptFunctions_;
 };

@@ -1,7 +1,6 @@
 #include "game/screens/options_window.h"
 
 #include "core/app/platform.h"
-#include "core/script/native_function.h"
 #include "core/sound/sound_manager_interface.h"
 #include "core/ui/button.h"
 #include "core/ui/message.h"
@@ -10,6 +9,7 @@
 #include "core/ui/window_script.h"
 #include "core/ui/window_script_host.h"
 #include "game/profile/game_profile.h"
+#include "game/screens/options_script_bindings.h"
 #include "game/screens/screen_helpers.h"
 
 namespace {
@@ -18,8 +18,6 @@ constexpr const char* kEffectsSlider = "sfxlevelslider";
 constexpr const char* kMusicSlider = "musiclevelslider";
 constexpr const char* kFullScreenToggle = "fullscreen";
 constexpr const char* kMuteToggle = "mutebox";
-
-TOptions* gBoundOptions = nullptr;
 
 TSoundManagerInterface* Sound() {
   TPlatform* platform = TPlatform::GetInstance();
@@ -45,18 +43,9 @@ void ShowToggle(TWindow* root, const char* name, bool on, const char* caption) {
 
 std::unique_ptr<TWindow> TOptions::ClassId() { return std::make_unique<TOptions>(); }
 
-TOptions::TOptions() {
-  if (lua_State* L = GetGameScriptState()) {
-    RegisterLuaMethod(L, "SaveVolumes", this, &TOptions::SaveVolumes);
-    gBoundOptions = this;
-  }
-}
+TOptions::TOptions() : scriptFunctions_(BindOptionsScriptFunctions(GetGameScriptState(), *this)) {}
 
-TOptions::~TOptions() {
-  if (gBoundOptions != this) return;
-  if (lua_State* L = GetGameScriptState()) UnregisterLuaFunction(L, "SaveVolumes");
-  gBoundOptions = nullptr;
-}
+TOptions::~TOptions() { scriptFunctions_.Unbind(GetGameScriptState()); }
 
 void TOptions::Init(TWindowStyle& style) {
   TWindow::Init(style);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/script/script_binding.h"
 #include "core/ui/window.h"
 
 class TOptions : public TWindow {
@@ -43,4 +44,5 @@ class TOptions : public TWindow {
   void ShowSettingStates();
 
   std::optional<ShownStates> shown_;
+  TScriptBinding<TOptions> scriptFunctions_;
 };

@@ -3,7 +3,6 @@
 #include "core/base/log.h"
 #include "core/lua/lua.h"
 #include "core/script/lua_stack.h"
-#include "core/script/native_function.h"
 #include "core/sound/sound.h"
 #include "core/ui/button.h"
 #include "core/ui/modal_root.h"
@@ -13,36 +12,21 @@
 #include "core/ui/window_script.h"
 #include "core/ui/window_style.h"
 #include "game/profile/game_profile.h"
+#include "game/screens/player_script_bindings.h"
 #include "game/screens/screen_helpers.h"
 
 namespace {
 
 constexpr const char* kTypingSound = "audio/sfx/sfx_typing_01.ogg";
-constexpr const char* kChoiceFunctions[] = {"SetPlayerChoices", "GetCurrentSelectedUser", "GetSelectedPlayerName"};
-
-TChoosePlayer* gBoundChooser = nullptr;
-
 }  // namespace
 
 // TChoosePlayer ----------------------------------------------------------------------------
 
 std::unique_ptr<TWindow> TChoosePlayer::ClassId() { return std::make_unique<TChoosePlayer>(); }
 
-TChoosePlayer::TChoosePlayer() {
-  lua_State* L = GetGameScriptState();
-  if (!L) return;
-  RegisterLuaMethod(L, "SetPlayerChoices", this, &TChoosePlayer::SetPlayerChoices);
-  RegisterLuaMethod(L, "GetCurrentSelectedUser", this, &TChoosePlayer::GetCurrentSelectedUser);
-  RegisterLuaMethod(L, "GetSelectedPlayerName", this, &TChoosePlayer::GetSelectedPlayerName);
-  gBoundChooser = this;
-}
+TChoosePlayer::TChoosePlayer() : scriptFunctions_(BindChoosePlayerScriptFunctions(GetGameScriptState(), *this)) {}
 
-TChoosePlayer::~TChoosePlayer() {
-  if (gBoundChooser != this) return;
-  if (lua_State* L = GetGameScriptState())
-    for (const char* name : kChoiceFunctions) UnregisterLuaFunction(L, name);
-  gBoundChooser = nullptr;
-}
+TChoosePlayer::~TChoosePlayer() { scriptFunctions_.Unbind(GetGameScriptState()); }
 
 void TChoosePlayer::FinishInit(TWindowStyle& style) {
   TWindow::FinishInit(style);

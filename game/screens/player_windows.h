@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/asset/asset_map.h"
+#include "core/script/script_binding.h"
 #include "core/ui/text_edit.h"
 #include "core/ui/window.h"
 
@@ -33,6 +34,9 @@ class TChoosePlayer : public TWindow {
   void SetPlayerChoices();
   int GetCurrentSelectedUser();
   str GetSelectedPlayerName();
+
+ private:
+  TScriptBinding<TChoosePlayer> scriptFunctions_;
 };
 
 // TEnterName ("EnterNameWindow"): keeps the name in "nameedit" free of leading blanks and

@@ -3,20 +3,16 @@
 #include <cstring>
 
 #include "core/base/log.h"
-#include "core/script/native_function.h"
 #include "core/ui/text_window.h"
 #include "core/ui/window_script.h"
 #include "core/ui/window_script_host.h"
 #include "game/screens/screen_helpers.h"
 #include "game/xsell/cross_sell_file.h"
+#include "game/xsell/xsell_script_bindings.h"
 
 namespace {
 
-constexpr const char* kFunctions[] = {"SetupXSell", "LaunchGameLink"};
 constexpr const char* kCentred[] = {"sitelogo", "mossgravelogo", "gamesite"};
-
-// The window the script functions were registered for last; only it removes them.
-TXSellWindow* gBoundWindow = nullptr;
 
 // Only web pages are opened: a link is handed to the system's opener, which would start
 // whatever program another scheme names.
@@ -29,20 +25,9 @@ bool IsWebLink(const str& link) {
 
 std::unique_ptr<TWindow> TXSellWindow::ClassId() { return std::make_unique<TXSellWindow>(); }
 
-TXSellWindow::TXSellWindow() {
-  if (lua_State* L = GetGameScriptState()) {
-    RegisterLuaMethod(L, "SetupXSell", this, &TXSellWindow::Setup);
-    RegisterLuaMethod(L, "LaunchGameLink", this, &TXSellWindow::LaunchGameLink);
-    gBoundWindow = this;
-  }
-}
+TXSellWindow::TXSellWindow() : scriptFunctions_(BindXSellScriptFunctions(GetGameScriptState(), *this)) {}
 
-TXSellWindow::~TXSellWindow() {
-  if (gBoundWindow != this) return;
-  if (lua_State* L = GetGameScriptState())
-    for (const char* name : kFunctions) UnregisterLuaFunction(L, name);
-  gBoundWindow = nullptr;
-}
+TXSellWindow::~TXSellWindow() { scriptFunctions_.Unbind(GetGameScriptState()); }
 
 void TXSellWindow::Setup() {
   const TCrossSellFile file = LoadCrossSellFile(kFileName);

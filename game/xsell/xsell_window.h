@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/base/str.h"
+#include "core/script/script_binding.h"
 #include "core/ui/window.h"
 
 class TXSellWindow : public TWindow {
@@ -25,8 +26,8 @@ class TXSellWindow : public TWindow {
 
   // Registers "SetupXSell" and "LaunchGameLink" in the window script, bound to this window.
   TXSellWindow();
-  // Removes the two functions when they are still this window's, so a later call cannot
-  // reach a window that is gone.
+  // Removes the two functions when they are still this window's; a call through one a
+  // script kept is a script error, never a reach into a window that is gone.
   ~TXSellWindow() override;
 
   const char* GetClassName() const override { return "TXSellWindow"; }
@@ -46,4 +47,5 @@ class TXSellWindow : public TWindow {
   str siteLink_;
   // The layout's places are centred once, however often the script sets the window up.
   bool centred_ = false;
+  TScriptBinding<TXSellWindow> scriptFunctions_;
 };

@@ -6,7 +6,6 @@
 #include "core/base/log.h"
 #include "core/render/texture.h"
 #include "core/script/game_state.h"
-#include "core/script/native_function.h"
 #include "core/sound/sound.h"
 #include "core/ui/modal_window.h"
 #include "core/ui/window_manager.h"
@@ -18,6 +17,7 @@
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/level_script_bindings.h"
 #include "game/gym/level/level_support.h"
 #include "game/gym/level/update_game_level_task.h"
 #include "game/gym/machines/machines.h"
@@ -32,13 +32,6 @@
 #include "game/widgets/loading_box.h"
 
 namespace {
-
-constexpr const char* kScriptFunctions[] = {"SendGameMessage", "ClearMusic",           "ChooseDecor",
-                                            "SkipTutorial",    "ButtonContinue",       "GetDecorUpgradePrice",
-                                            "GetDecorUpgradeLevel"};
-
-// The level whose script functions the window script calls now; only it removes them.
-TGame* gBoundGame = nullptr;
 
 using level_support::ScriptState;
 using level_support::SetStateInt;
@@ -92,25 +85,12 @@ TGame::~TGame() {
   dialog_ = nullptr;
   loadingBox_.reset();
   // The script functions must not reach a level that is gone.
-  if (gBoundGame == this) {
-    if (lua_State* L = ScriptState())
-      for (const char* name : kScriptFunctions) UnregisterLuaFunction(L, name);
-    gBoundGame = nullptr;
-  }
+  scriptFunctions_.Unbind(ScriptState());
 }
 
 void TGame::Init(TWindowStyle& style) {
   TWindow::Init(style);
-  if (lua_State* L = ScriptState()) {
-    RegisterLuaMethod(L, "SendGameMessage", this, &TGame::SendGameMessage);
-    RegisterLuaMethod(L, "ClearMusic", this, &TGame::ClearMusic);
-    RegisterLuaMethod(L, "ChooseDecor", this, &TGame::ChooseDecor);
-    RegisterLuaMethod(L, "SkipTutorial", this, &TGame::SkipTutorial);
-    RegisterLuaMethod(L, "ButtonContinue", this, &TGame::ButtonContinue);
-    RegisterLuaMethod(L, "GetDecorUpgradePrice", this, &TGame::GetDecorUpgradePrice);
-    RegisterLuaMethod(L, "GetDecorUpgradeLevel", this, &TGame::GetDecorUpgradeLevel);
-    gBoundGame = this;
-  }
+  scriptFunctions_ = BindLevelScriptFunctions(ScriptState(), *this);
   StartAnimTimer(kUpdatePeriodMs, true, true, false);
   if (TModalWindow* modal = CastToModalWindow(GetModalAncestor()))
     modal->SetFocusChild(this);

@@ -17,6 +17,7 @@
 
 #include "core/base/rect.h"
 #include "core/base/str.h"
+#include "core/script/script_binding.h"
 #include "core/ui/window.h"
 #include "game/gym/level/endless_settings.h"
 #include "game/gym/level/game_tuning.h"
@@ -121,7 +122,7 @@ class TGame : public TWindow {
   bool OnMouseDown(const TWindowPoint& point) override;
   bool OnMouseUp(const TWindowPoint& point) override;
   bool OnMouseMove(const TWindowPoint& point) override;
-  bool OnMouseLeave() override { return false; }
+  bool OnMouseLeave() override;
   bool OnKeyDown(char key, int modifiers) override;
 
   // The load steps, one per frame update in the loading state.
@@ -269,10 +270,8 @@ class TGame : public TWindow {
   void Unpause();
   void StartTutorial();
   void PauseAnimations(bool pause);
-  // The main loop's hooks: pause when the application loses activation during play, and
-  // put a carried customer back after a release over another window.
+  // The main loop's hook: pause when the application loses activation during play.
   void PauseOnDeactivation();
-  void ReleaseCarried();
 
   // Drawing.
   void DrawScene();
@@ -302,6 +301,8 @@ class TGame : public TWindow {
   void ShowWonDialogAgain();
   // Gives this window the focus again.
   void TakeFocus();
+  // Puts the carried customer back where it was picked up, as a release on no object does.
+  void PutBackCarried();
   TWindow* FindScreenWindow(const str& name) const;
   void DrawSprite(TSprite* sprite);
 
@@ -375,4 +376,7 @@ class TGame : public TWindow {
   // tell when its level has gone.
   std::shared_ptr<void> alive_;
   std::function<void(const TSprite*)> drawObserver_;
+  // The level's script functions (level_script_bindings.cpp), registered once the window is
+  // made.
+  TScriptBinding<TGame> scriptFunctions_;
 };

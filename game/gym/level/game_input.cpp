@@ -1,5 +1,6 @@
 // The player's input: presses, releases and moves offered to the gym's object lists, and
 // the keys (pause and the developer keys).
+#include "core/ui/window_manager.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/level/game.h"
@@ -39,12 +40,17 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
   FirstTaker(stations_, [&](TStations& s) { return s.OnMouseDown(p); });
   FirstTaker(showers_, [&](TShower& s) { return s.OnMouseDownCarrying(p, carried_); });
   FirstTaker(requestItems_, [&](TRequestItem& i) { return i.OnMouseDown(p); });
-  if (auto customer = FirstTaker(customers_, [&](TBrellumCustomer& c) { return c.OnMouseDown(p); }))
+  if (auto customer = FirstTaker(customers_, [&](TBrellumCustomer& c) { return c.OnMouseDown(p); })) {
     carried_ = customer;
+    // The release that ends the carry comes here wherever it happens: over a button of the
+    // level screen, or off the window.
+    SetMouseCapture(this, true);
+  }
   return true;
 }
 
 bool TGame::OnMouseUp(const TWindowPoint& point) {
+  SetMouseCapture(this, false);
   if (state_ == kLevelLoading || state_ == kLevelInterlude) return true;
   const bool blocking = tutorialRunning_ && !cleanupHint_ && tutorial_ && tutorial_->IsBlocking();
   if ((blocking || tutorialFilter_) && tutorial_) {
@@ -58,6 +64,15 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
     carried_.reset();
   if (FirstTaker(customers_, [&](TBrellumCustomer& c) { return c.OnMouseUp(p); })) carried_.reset();
   return true;
+}
+
+bool TGame::OnMouseLeave() {
+  // Still holding the pointer, the level only lost sight of it: the carry goes on. Having
+  // lost the hold means a window came over the level (a pause screen, a dialog); the
+  // release goes to that window, so the carried customer goes back now.
+  TWindowManager* manager = GetInstalledWindowManager();
+  if (carried_ && !(manager && manager->HoldsMouse(this))) PutBackCarried();
+  return false;
 }
 
 bool TGame::OnMouseMove(const TWindowPoint& point) {

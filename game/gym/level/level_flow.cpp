@@ -299,6 +299,6 @@ void TGame::PauseOnDeactivation() {
   if (state_ == kLevelPlay || state_ == kLevelUpgradeScreen || state_ == kLevelTutorialPlay) Pause();
 }
 
-void TGame::ReleaseCarried() {
+void TGame::PutBackCarried() {
   if (carried_) OnMouseUp(TWindowPoint{0, 0});
 }

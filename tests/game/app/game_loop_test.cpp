@@ -1,12 +1,15 @@
 // One turn of the game's event loop per event: quit, the close request's verification,
-// full-screen toggles, the mute key, and the level's hooks around input.
+// full-screen toggles, the mute key, the level's pause hook, and input passed on once.
 #include "game/app/game_loop.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/io/prefs.h"
 #include "core/script/game_state.h"
 #include "core/ui/modal_window.h"
+#include "core/ui/window_manager.h"
 #include "game/app/level_hooks.h"
 #include "tests/backend/shell/shell_fixture.h"
 #include "tests/game/support/game_fixture.h"
@@ -24,9 +27,7 @@ class Muter : public shell_test::ScopedGameState::Suspender {
 class RecordingHooks : public TLevelHooks {
  public:
   void PauseOnDeactivation(TWindow* focus) override { paused.push_back(focus); }
-  void ReleaseCarried(TWindow* gameWindow) override { released.push_back(gameWindow); }
   std::vector<TWindow*> paused;
-  std::vector<TWindow*> released;
 };
 
 class GameLoopTest : public GameTest {
@@ -113,19 +114,51 @@ TEST_F(GameLoopTest, OnlyLosingActivationAsksTheLevelToPause) {
   EXPECT_EQ(hooks_.paused.size(), 1u);
 }
 
-TEST_F(GameLoopTest, ALeftButtonUpAnywhereLetsTheLevelWindowReleaseWhatItCarries) {
-  Turn(kEventLeftUp, 0, 5, 5);
-  EXPECT_TRUE(hooks_.released.empty());  // no level window
+// A level window that holds the pointer from its press to its release, as the level does
+// while it carries a customer.
+class HoldingWindow : public ui_test::RecordingWindow {
+ public:
+  HoldingWindow(std::vector<std::string>* log, const char* name) : RecordingWindow(log, name) {}
+  bool OnMouseDown(const TWindowPoint& p) override {
+    SetMouseCapture(this, true);
+    return RecordingWindow::OnMouseDown(p);
+  }
+  bool OnMouseUp(const TWindowPoint& p) override {
+    SetMouseCapture(this, false);
+    return RecordingWindow::OnMouseUp(p);
+  }
+};
 
+TEST_F(GameLoopTest, EachReleaseReachesOneWindowOnceTheOneUnderItOrTheOneHoldingThePointer) {
+  // The level window fills the screen; a button lies over part of it.
+  std::vector<std::string> levelLog, buttonLog;
   auto modal = std::make_unique<TModalWindow>();
-  auto level = std::make_unique<ui_test::RecordingWindow>(nullptr, "GameWindow");
-  TWindow* levelWindow = level.get();
+  modal->SetSize(200, 200);
+  auto level = std::make_unique<HoldingWindow>(&levelLog, "GameWindow");
+  level->SetSize(200, 200);
+  level->handles = true;
+  auto button = std::make_unique<ui_test::RecordingWindow>(&buttonLog, "menu");
+  button->SetPosition(100, 100);
+  button->SetSize(50, 50);
+  button->handles = true;
   modal->AddChild(std::move(level), false);
+  modal->AddChild(std::move(button), false);
   manager_->PushModal(std::move(modal));
-  Turn(kEventLeftDown, 0, 5, 5);
-  EXPECT_TRUE(hooks_.released.empty());
-  Turn(kEventLeftUp, 0, 5, 5);
-  EXPECT_EQ(hooks_.released, std::vector<TWindow*>{levelWindow});
+
+  const auto ups = [](const std::vector<std::string>& log) {
+    return std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.find(".OnMouseUp(") != std::string::npos; });
+  };
+  // Pressed on the level, released over the button: the level holds the pointer and gets
+  // the release, once; the button gets nothing.
+  Turn(kEventLeftDown, 0, 20, 20);
+  Turn(kEventLeftUp, 0, 120, 120);
+  EXPECT_EQ(ups(levelLog), 1);
+  EXPECT_EQ(ups(buttonLog), 0);
+  // Pressed and released on the button: the level, no longer holding, hears nothing.
+  Turn(kEventLeftDown, 0, 120, 120);
+  Turn(kEventLeftUp, 0, 120, 120);
+  EXPECT_EQ(ups(levelLog), 1);
+  EXPECT_EQ(ups(buttonLog), 1);
 }
 
 }  // namespace

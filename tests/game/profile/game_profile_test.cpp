@@ -275,6 +275,18 @@ TEST_F(ProfileTest, ScriptsManagePlayersThroughTheProfilesFunctions) {
   EXPECT_EQ(Global("CreateNewUser"), "(nil)");
 }
 
+TEST_F(ProfileTest, AFunctionKeptPastTheProfileIsAScriptErrorNotACallIntoIt) {
+  MakeProfile();
+  ASSERT_EQ(Run("CreateNewUser( 'Ann' ) keptCount = GetNumUsers keptCreate = CreateNewUser"), 0);
+  DeleteGameProfile();
+  ASSERT_EQ(Run("okCount, whyCount = pcall( keptCount ) okCreate, whyCreate = pcall( keptCreate, 'Bo' )"), 0);
+  EXPECT_EQ(Global("okCount"), "false");
+  EXPECT_NE(Global("whyCount").find("GetNumUsers was called after its owner closed"), std::string::npos)
+      << Global("whyCount");
+  EXPECT_EQ(Global("okCreate"), "false");
+  EXPECT_NE(Global("whyCreate").find("CreateNewUser was called after its owner closed"), std::string::npos);
+}
+
 TEST_F(ProfileTest, QuitToMainMenuClosesEveryModalAboveTheScreen) {
   TGameProfile& profile = MakeProfile();
   const size_t screenDepth = manager_->ModalDepth();

@@ -125,6 +125,39 @@ TEST_F(ScreenWindowTest, TheMenuHidesMoreGamesWithoutTheCrossSellFileAndThePlaye
   EXPECT_FALSE(Find("changeplayer")->IsVisible());
 }
 
+// Each screen window's functions go with it: the globals are gone, and one a script kept is
+// a script error naming it, never a call into the deleted window.
+TEST_F(ScreenWindowTest, AScreenWindowsFunctionKeptPastTheWindowIsAScriptError) {
+  MakeProfile().CreateNewUser("Ann");
+  Open("MakeDialog { MainMenu { name = 'menu', x = 0, y = 0, w = 800, h = 600 },"
+       " OptionsWindow { name = 'opts', x = 0, y = 0, w = 800, h = 600 },"
+       " ChoosePlayerWindow { name = 'chooser', x = 0, y = 0, w = 800, h = 600 } }");
+  const struct {
+    const char* window;
+    const char* function;
+  } cases[] = {
+      {"menu", "GetCurrentVenue"},
+      {"menu", "PlayButton"},
+      {"opts", "SaveVolumes"},
+      {"chooser", "GetSelectedPlayerName"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(Find(c.window), nullptr) << c.window;
+    ASSERT_EQ(Run(std::string("kept") + c.function + " = " + c.function), 0);
+  }
+  for (const char* window : {"menu", "opts", "chooser"}) ASSERT_EQ(Run(std::string("CloseWindow( '") + window + "' )"), 0);
+  Settle();
+  for (const auto& c : cases) {
+    const std::string function = c.function;
+    ASSERT_EQ(Find(c.window), nullptr) << c.window;
+    EXPECT_EQ(Global(c.function), "(nil)") << function;
+    ASSERT_EQ(Run("ok, why = pcall( kept" + function + " )"), 0);
+    EXPECT_EQ(Global("ok"), "false") << function;
+    EXPECT_NE(Global("why").find(function + " was called after its owner closed"), std::string::npos)
+        << Global("why");
+  }
+}
+
 TEST_F(ScreenWindowTest, WithTheCrossSellFileMoreGamesStays) {
   MakeProfile().CreateNewUser("Ann");
   AddFile("xsell/xsell.xml", "<xsell/>");

@@ -170,6 +170,22 @@ TEST_F(XSellWindowTest, TheScriptFunctionsGoWithTheirWindow) {
   EXPECT_EQ(Global("after"), "nil,nil") << "a later call cannot reach a window that is gone";
 }
 
+TEST_F(XSellWindowTest, AFunctionKeptPastItsWindowIsAScriptErrorNotACallIntoIt) {
+  AddFile("xsell/xsell.xml", kThreeGames);
+  Open(Layout());
+  ASSERT_EQ(Run("keptLink = LaunchGameLink keptSetup = SetupXSell"), 0);
+  ASSERT_EQ(Run("CloseWindow( 'xsell' )"), 0);
+  Settle();
+  ASSERT_EQ(Find("xsell"), nullptr);
+  ASSERT_EQ(Run("okLink, whyLink = pcall( keptLink, 1 ) okSetup, whySetup = pcall( keptSetup )"), 0);
+  EXPECT_EQ(Global("okLink"), "false");
+  EXPECT_NE(Global("whyLink").find("LaunchGameLink was called after its owner closed"), std::string::npos)
+      << Global("whyLink");
+  EXPECT_EQ(Global("okSetup"), "false");
+  EXPECT_NE(Global("whySetup").find("SetupXSell was called after its owner closed"), std::string::npos);
+  EXPECT_TRUE(scriptHost_->urls.empty());
+}
+
 TEST_F(XSellWindowTest, MoreThanSevenGamesShowSevenAndSayWhy) {
   std::string file = "<xsell>";
   for (int i = 1; i <= 9; ++i)

@@ -42,16 +42,57 @@ TEST_F(InputRoutingTest, APressOnAWaitingCustomerPicksItUpAndAReleaseOnTheFloorP
   EXPECT_EQ(game.GetSelectedCustomer(), nullptr);
 }
 
+// A release away from the gym floor still ends the carry: the press that picked the
+// customer up holds the pointer, so the release comes back to the level whichever window lies
+// under it, and the customer goes back where it was picked up.
 TEST_F(InputRoutingTest, AReleaseOverAnotherWindowStillPutsTheCarriedCustomerBack) {
   TGame& game = PlayWithArt();
   ASSERT_FALSE(game.GetWaitingLine()->GetQueue().empty());
   auto customer = game.GetWaitingLine()->GetQueue().front();
+  const TGamePoint home = customer->GetPosition();
   const TWindowPoint at = Centre(customer->GetHitRect());
-  game.OnMouseDown(at);
+  TWindow* menu = game.GetParent()->FindChild(str("menu"), -1);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->IsVisible());
+  const TWindowPoint over = Centre(menu->GetScreenRect());
+
+  Send(kEventMouseMove, at.x, at.y);
+  Send(kEventLeftDown, at.x, at.y);
   ASSERT_EQ(game.GetSelectedCustomer(), customer);
-  // The main loop's hook after a release that ended elsewhere.
-  game.ReleaseCarried();
+  EXPECT_TRUE(manager_->HoldsMouse(&game));
+  Send(kEventMouseMove, over.x, over.y);
+  Send(kEventLeftUp, over.x, over.y);
   EXPECT_EQ(game.GetSelectedCustomer(), nullptr);
+  EXPECT_FALSE(customer->IsCarried());
+  EXPECT_EQ(customer->GetPosition().x, home.x);
+  EXPECT_EQ(customer->GetPosition().y, home.y);
+  EXPECT_FALSE(manager_->HoldsMouse(&game)) << "the release ends the hold";
+  EXPECT_EQ(game.GetState(), kLevelPlay) << "the menu button saw no click";
+}
+
+// A screen that comes over the level mid-carry takes the release; the level puts the
+// customer back as the screen arrives instead of leaving it in the air.
+TEST_F(InputRoutingTest, APauseScreenOverACarryPutsTheCustomerBackAndKeepsItsRelease) {
+  TGame& game = PlayWithArt();
+  ASSERT_FALSE(game.GetWaitingLine()->GetQueue().empty());
+  auto customer = game.GetWaitingLine()->GetQueue().front();
+  const TGamePoint home = customer->GetPosition();
+  const TWindowPoint at = Centre(customer->GetHitRect());
+  Send(kEventMouseMove, at.x, at.y);
+  Send(kEventLeftDown, at.x, at.y);
+  Send(kEventMouseMove, 400, 300);
+  ASSERT_EQ(game.GetSelectedCustomer(), customer);
+
+  Send(kEventKeyDown, 0, 0, 27);
+  ASSERT_EQ(game.GetState(), kLevelPaused);
+  EXPECT_EQ(game.GetSelectedCustomer(), nullptr);
+  EXPECT_FALSE(customer->IsCarried());
+  EXPECT_EQ(customer->GetPosition().x, home.x);
+  EXPECT_EQ(customer->GetPosition().y, home.y);
+  EXPECT_FALSE(manager_->HoldsMouse(&game));
+  Send(kEventLeftUp, 400, 300);
+  EXPECT_EQ(game.GetSelectedCustomer(), nullptr);
+  EXPECT_EQ(game.GetState(), kLevelPaused);
 }
 
 }  // namespace

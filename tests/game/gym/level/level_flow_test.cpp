@@ -244,6 +244,22 @@ TEST_F(LevelFlowTest, TheLevelsScriptFunctionsGoWithTheLevel) {
   EXPECT_EQ(Global("GetDecorUpgradePrice"), "(nil)");
 }
 
+TEST_F(LevelFlowTest, ALevelFunctionKeptPastTheLevelIsAScriptErrorNotACallIntoIt) {
+  StartLevel();
+  Run("keptMessage = SendGameMessage keptPrice = GetDecorUpgradePrice");
+  manager_->PopModal();
+  Step();
+  ASSERT_EQ(Game(), nullptr);
+  ASSERT_EQ(Run("okMessage, whyMessage = pcall( keptMessage, 'ui.game.pause' )"
+                " okPrice, whyPrice = pcall( keptPrice, 1 )"),
+            0);
+  EXPECT_EQ(Global("okMessage"), "false");
+  EXPECT_NE(Global("whyMessage").find("SendGameMessage was called after its owner closed"), std::string::npos)
+      << Global("whyMessage");
+  EXPECT_EQ(Global("okPrice"), "false");
+  EXPECT_NE(Global("whyPrice").find("GetDecorUpgradePrice was called after its owner closed"), std::string::npos);
+}
+
 TEST_F(LevelFlowTest, SkipTutorialReturnsToPlay) {
   TGame& game = StartLevel();
   StartPlay();

@@ -1,0 +1,10 @@
+#pragma once
+// The options screen's script function: SaveVolumes keeps the sliders' positions.
+
+#include "core/script/script_binding.h"
+
+class TOptions;
+
+// Registers the functions in `L` (nothing without a state); the window keeps the binding
+// and unbinds it when it goes.
+TScriptBinding<TOptions> BindOptionsScriptFunctions(lua_State* L, TOptions& window);
