@@ -84,7 +84,7 @@ TEST_F(GymObjectsLevelTest, AnItemOnTheFloorIsShownThenTheStationItGoesBackTo) {
   EXPECT_EQ(tutorial->GetDownArrowTarget(), bottle);
 
   // Once she carries it, the arrows show the water station.
-  game.GetKesh()->SetFirstHandItem(bottle);
+  game.GetKesh()->PutInHand(TKeshHands::kFirst, bottle);
   Step();
   ASSERT_EQ(game.CountStations(), 1);
   EXPECT_EQ(tutorial->GetLeftArrowTarget(), game.GetStations()[0]);
