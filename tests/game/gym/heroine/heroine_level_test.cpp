@@ -59,14 +59,6 @@ class HeroineLevelTest : public GymTest {
       if (station->GetKind() == TBrellumStateAnim::kKindWaterStation) return station;
     return nullptr;
   }
-  template <class Done>
-  bool StepUntil(Done done, int maxMs = 30000) {
-    for (int ms = 0; ms < maxMs; ms += TGame::kUpdatePeriodMs) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
 
   TGame* game_ = nullptr;
   std::shared_ptr<TBrellumKesh> kesh_;

@@ -16,22 +16,7 @@
 namespace gym_test {
 namespace {
 
-class GymObjectsLevelTest : public GymTest {
- protected:
-  TGame& PlayWithArt() {
-    StartLevel(1, 1);
-    MakeUpMissingArt();
-    manager_->PopModal();
-    Step();
-    TGame& game = StartLevel(1, 1);
-    StartPlay();
-    return game;
-  }
-  void EmptyTheGym(TGame& game) {
-    const TGame::CustomerList customers = game.GetCustomers();
-    for (const auto& customer : customers) game.RemoveCustomer(customer);
-  }
-};
+class GymObjectsLevelTest : public GymTest {};
 
 TEST_F(GymObjectsLevelTest, TheRowAboveTheHeroineIsDrawnBehindHerAndHerOwnRowInFront) {
   TGame& game = PlayWithArt();
