@@ -348,7 +348,7 @@ TEST_F(HeroineTest, CleaningOrRepairingKeepsHerQueue) {
     kesh_->AddTask(machine.get());
     kesh_->AddTask(later.get());
     kesh_->AddTask(last.get());
-    RunUntil([&] { return !kesh_->GetCurrentTask() || kesh_->GetCurrentTask()->Live<TMachines>().get() != machine.get(); });
+    RunUntil([&] { return !kesh_->GetCurrentTask() || kesh_->GetCurrentTask()->Live<TMachines>() != machine; });
     EXPECT_EQ(kesh_->IsBusy(), c.kept);
     EXPECT_EQ(kesh_->GetTaskCount(), c.kept ? 2 : 0);
     EXPECT_EQ(later->GetPendingTasks(), c.kept ? 1 : 0);
