@@ -53,6 +53,16 @@ bool IsStationKind(int kind) {
   return kind >= TBrellumStateAnim::kKindWaterStation && kind <= TBrellumStateAnim::kKindSnackStation;
 }
 
+// A task on the target as an object of class T; none when it is of another class.
+template <class T>
+std::optional<TKeshTask> VisitOf(TBrellumStateAnim* target) {
+  T* object = dynamic_cast<T*>(target);
+  if (!object) return std::nullopt;
+  // An object that is not (or no longer) shared by its owner gives a link that is gone from
+  // the start: the task is stale.
+  return TKeshTask::For(std::static_pointer_cast<T>(object->weak_from_this().lock()));
+}
+
 }  // namespace
 
 TBrellumKesh::TBrellumKesh(const str& definition, int layer)
@@ -97,7 +107,7 @@ void TBrellumKesh::SetState(int state, int count) { SetAnimationState(state, fal
 
 void TBrellumKesh::SetAnimationState(int state, bool loop, int count) {
   const bool action = state == kCleaning || state == kTraining || state == kRepairing;
-  const int offset = action ? 0 : GetHandItemCount();
+  const int offset = action ? 0 : hands_.Count();
   const auto mapped = animationMap_.find(state);
   const int animation = (mapped != animationMap_.end() ? mapped->second : state) + offset;
   if (animation != GetState() || HasNoScript(-1)) {
@@ -146,35 +156,28 @@ TPathPoint TBrellumKesh::WholePosition() const {
 
 // ---- Tasks --------------------------------------------------------------------------------
 
-TKeshTask TBrellumKesh::TaskFor(TBrellumStateAnim* target) {
-  TKeshTask task;
+std::optional<TKeshTask> TBrellumKesh::TaskFor(TBrellumStateAnim* target) {
   const int kind = target->GetKind();
-  if (kind == kKindMachine)
-    task.machine = dynamic_cast<TMachines*>(target);
-  else if (kind == kKindShower)
-    task.shower = dynamic_cast<TShower*>(target);
-  else if (IsStationKind(kind))
-    task.station = dynamic_cast<TStations*>(target);
-  else
-    task.item = dynamic_cast<TRequestItem*>(target);
-  if (task.item)
-    if (const std::shared_ptr<TSprite> owner = task.item->weak_from_this().lock())
-      task.itemLifetime = std::static_pointer_cast<TRequestItem>(owner);
-  return task;
+  if (kind == kKindMachine) return VisitOf<TMachines>(target);
+  if (kind == kKindShower) return VisitOf<TShower>(target);
+  if (IsStationKind(kind)) return VisitOf<TStations>(target);
+  return VisitOf<TRequestItem>(target);
 }
 
 void TBrellumKesh::ChangePendingTasks(const TKeshTask& task, int delta) {
-  if (TRequestItem* item = task.LiveItem()) item->SetPendingTasks(item->GetPendingTasks() + delta);
-  if (task.machine) task.machine->SetPendingTasks(task.machine->GetPendingTasks() + delta);
-  if (task.shower) task.shower->SetPendingTasks(task.shower->GetPendingTasks() + delta);
-  if (task.station) task.station->SetPendingTasks(task.station->GetPendingTasks() + delta);
+  std::visit(
+      [delta](const auto& visit) {
+        if (const auto object = visit.object.lock()) object->SetPendingTasks(object->GetPendingTasks() + delta);
+      },
+      task.target);
 }
 
 void TBrellumKesh::AdvanceTaskNumber(const TKeshTask& task) {
-  if (TRequestItem* item = task.LiveItem()) item->AdvanceTaskNumber();
-  if (task.machine) task.machine->AdvanceTaskNumber();
-  if (task.shower) task.shower->AdvanceTaskNumber();
-  if (task.station) task.station->AdvanceTaskNumber();
+  std::visit(
+      [](const auto& visit) {
+        if (const auto object = visit.object.lock()) object->AdvanceTaskNumber();
+      },
+      task.target);
 }
 
 bool TBrellumKesh::RefusesTrainingClick(TBrellumStateAnim* target) {
@@ -189,7 +192,7 @@ bool TBrellumKesh::RefusesTrainingClick(TBrellumStateAnim* target) {
   const int dy = mine.bottom - theirs.bottom;
   if (std::abs(dx) >= kTrainingReach || std::abs(dy) >= kTrainingReach) return false;
   if (!customer->IsSweating()) return true;
-  return !HoldsKind(kTowel);
+  return !hands_.HoldsKind(kTowel);
 }
 
 void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
@@ -197,18 +200,19 @@ void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
   if (RefusesTrainingClick(target)) return;
   if (GetState() == kTraining && busy_) EndTraining();
 
-  const TKeshTask task = TaskFor(target);
-  if (task.IsEmpty()) {
+  const std::optional<TKeshTask> made = TaskFor(target);
+  if (!made) {
     DebugLog("Kesh: a task target of kind %d is of no class she serves", target->GetKind());
     return;
   }
-  if (task.item && !queue_.empty() && queue_.back().item == task.item) return;
+  const TKeshTask& task = *made;
+  const bool pickUp = task.Is<TRequestItem>();
+  if (pickUp && !queue_.empty() && queue_.back() == task) return;
   // A power-up keeps its waiting look in her hand and the toolbox answers clicks while a
   // machine is broken; either, held, is nothing to fetch.
-  if (task.item && task.item->GetParent() == this) return;
-  if (current_ && ((task.item && current_->item == task.item) || (task.machine && current_->machine == task.machine) ||
-                   (task.shower && current_->shower == task.shower)))
-    return;
+  if (pickUp && target->GetParent() == this) return;
+  // Sent where she is going already (a station may be visited twice in a row).
+  if (current_ && *current_ == task && !task.Is<TStations>()) return;
   goHomeDisabled_ = false;
   if (static_cast<int>(queue_.size()) >= capacity_ - 1) {
     DebugLog("Kesh: her task queue is full (%d tasks); the click is refused", static_cast<int>(queue_.size()));
@@ -220,42 +224,58 @@ void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
 }
 
 void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
-  if (task.machine) {
-    TMachines& machine = *task.machine;
-    const TRect bounds = machine.GetBounds(-1);
-    const int width = machine.GetWidth();
-    const int height = machine.GetHeight();
-    const int state = machine.GetState();
-    if (state == TMachines::kStateDirty || (state == TMachines::kStateBroken && HoldsKind(kToolbox))) {
-      targetX_ = bounds.left + width / 2;
-      targetY_ = bounds.top + height;
-      homeX_ = bounds.left + width;
-      homeY_ = bounds.top + height;
-    } else {
-      targetX_ = homeX_ = bounds.left + width;
-      targetY_ = homeY_ = bounds.bottom;
-    }
-  } else if (task.shower) {
-    const TRect bounds = task.shower->GetBounds(-1);
-    targetX_ = bounds.left + task.shower->GetWidth() / 2;
-    targetY_ = bounds.top + 140;
-  } else if (task.station) {
-    const TRect bounds = task.station->GetBounds(-1);
-    targetX_ = homeX_ = bounds.left - task.station->GetWidth() / 4;
-    targetY_ = homeY_ = bounds.bottom;
-  } else if (TRequestItem* item = task.LiveItem()) {
-    const TRect bounds = item->GetGameBounds();
-    targetX_ = bounds.left + (bounds.right - bounds.left) / 2;
-    targetY_ = bounds.top + 5;
-  }
+  // A target that has left play leaves her spot as it was.
+  std::visit(TOverloaded{
+                 [this](const TKeshTask::MachineVisit& visit) {
+                   const std::shared_ptr<TMachines> machine = visit.object.lock();
+                   if (!machine) return;
+                   const TRect bounds = machine->GetBounds(-1);
+                   const int width = machine->GetWidth();
+                   const int height = machine->GetHeight();
+                   const int state = machine->GetState();
+                   if (state == TMachines::kStateDirty ||
+                       (state == TMachines::kStateBroken && hands_.HoldsKind(kToolbox))) {
+                     targetX_ = bounds.left + width / 2;
+                     targetY_ = bounds.top + height;
+                     homeX_ = bounds.left + width;
+                     homeY_ = bounds.top + height;
+                   } else {
+                     targetX_ = homeX_ = bounds.left + width;
+                     targetY_ = homeY_ = bounds.bottom;
+                   }
+                 },
+                 [this](const TKeshTask::ShowerVisit& visit) {
+                   const std::shared_ptr<TShower> shower = visit.object.lock();
+                   if (!shower) return;
+                   const TRect bounds = shower->GetBounds(-1);
+                   targetX_ = bounds.left + shower->GetWidth() / 2;
+                   targetY_ = bounds.top + 140;
+                 },
+                 [this](const TKeshTask::StationVisit& visit) {
+                   const std::shared_ptr<TStations> station = visit.object.lock();
+                   if (!station) return;
+                   const TRect bounds = station->GetBounds(-1);
+                   targetX_ = homeX_ = bounds.left - station->GetWidth() / 4;
+                   targetY_ = homeY_ = bounds.bottom;
+                 },
+                 [this](const TKeshTask::ItemPickup& visit) {
+                   const std::shared_ptr<TRequestItem> item = visit.object.lock();
+                   if (!item) return;
+                   const TRect bounds = item->GetGameBounds();
+                   targetX_ = bounds.left + (bounds.right - bounds.left) / 2;
+                   targetY_ = bounds.top + 5;
+                 },
+             },
+             task.target);
 }
 
 bool TBrellumKesh::IsStale(const TKeshTask& task) const {
-  if (!task.item) return false;
-  const TRequestItem* item = task.LiveItem();
-  // Gone, in her own hands, or put away in a station: nothing lies there to pick up. A
-  // station's item that waits to be picked up (a power-up) is still there for her.
-  if (!item || item->GetParent() == this) return true;
+  if (task.IsGone()) return true;
+  const std::shared_ptr<TRequestItem> item = task.Live<TRequestItem>();
+  if (!item) return false;
+  // In her own hands, or put away in a station: nothing lies there to pick up. A station's
+  // item that waits to be picked up (a power-up) is still there for her.
+  if (item->GetParent() == this) return true;
   return dynamic_cast<const TStations*>(item->GetParent()) && item->GetFrame() != TRequestItem::kFrameWaiting;
 }
 
@@ -455,32 +475,27 @@ void TBrellumKesh::Update(int elapsedMs) {
 }
 
 void TBrellumKesh::RunArrival(const TKeshTask& task) {
-  if (task.machine) {
-    ArriveMachine(task.machine, firstHand_, secondHand_);
-  } else if (task.shower) {
-    ArriveShower(task.shower);
-  } else if (task.station) {
-    ArriveStation(task.station);
-  } else {
-    goHomePending_ = false;
-    if (IsStale(task))
-      ChangePendingTasks(task, -1);
-    else if (TRequestItem* item = task.LiveItem())
-      ArriveItem(item);
-  }
+  // Each arrival holds its target for its length: the target cannot leave play under it.
+  std::visit(TOverloaded{
+                 [this](const TKeshTask::MachineVisit& visit) { ArriveMachine(visit.object.lock().get()); },
+                 [this](const TKeshTask::ShowerVisit& visit) { ArriveShower(visit.object.lock().get()); },
+                 [this](const TKeshTask::StationVisit& visit) { ArriveStation(visit.object.lock().get()); },
+                 [this, &task](const TKeshTask::ItemPickup& visit) {
+                   goHomePending_ = false;
+                   if (IsStale(task))
+                     ChangePendingTasks(task, -1);
+                   else if (const std::shared_ptr<TRequestItem> item = visit.object.lock())
+                     ArriveItem(item.get());
+                 },
+             },
+             task.target);
 }
 
 // ---- Hands --------------------------------------------------------------------------------
 
-int TBrellumKesh::GetHandItemCount() const { return (firstHand_ ? 1 : 0) + (secondHand_ ? 1 : 0); }
-
-bool TBrellumKesh::HoldsKind(int kind) const {
-  return (firstHand_ && firstHand_->GetItemKind() == kind) || (secondHand_ && secondHand_->GetItemKind() == kind);
-}
-
-void TBrellumKesh::SetHandItem(std::shared_ptr<TRequestItem>& hand, const std::shared_ptr<TRequestItem>& item) {
-  DropHandItem(hand);
-  hand = item;
+void TBrellumKesh::PutInHand(TKeshHands::Hand hand, std::shared_ptr<TRequestItem> item) {
+  EmptyHand(hand);
+  hands_.Put(hand, item);
   if (item) {
     item->SetPendingTasks(item->GetPendingTasks() - 1);
     if (game_) game_->RemoveFromRoot(item);
@@ -493,31 +508,27 @@ void TBrellumKesh::SetHandItem(std::shared_ptr<TRequestItem>& hand, const std::s
   SetState(kFidget, 1);
 }
 
-void TBrellumKesh::SetFirstHandItem(const std::shared_ptr<TRequestItem>& item) { SetHandItem(firstHand_, item); }
-
-void TBrellumKesh::SetSecondHandItem(const std::shared_ptr<TRequestItem>& item) { SetHandItem(secondHand_, item); }
-
-void TBrellumKesh::DropHandItem(std::shared_ptr<TRequestItem>& hand) {
-  if (!hand) return;
-  RemoveChild(hand);
-  hand.reset();
+void TBrellumKesh::TakeIntoFreeHand(const std::shared_ptr<TRequestItem>& item) {
+  PutInHand(hands_.First() ? TKeshHands::kSecond : TKeshHands::kFirst, item);
 }
 
-void TBrellumKesh::DropFirstHandItem() { DropHandItem(firstHand_); }
+void TBrellumKesh::EmptyHand(TKeshHands::Hand hand) {
+  if (!hands_[hand]) return;
+  RemoveChild(hands_[hand]);
+  hands_.Take(hand);
+}
 
-void TBrellumKesh::DropSecondHandItem() { DropHandItem(secondHand_); }
-
-void TBrellumKesh::DiscardHandItem(std::shared_ptr<TRequestItem>& hand) {
-  const std::shared_ptr<TRequestItem> item = hand;
-  DropHandItem(hand);
+void TBrellumKesh::DiscardHandItem(TKeshHands::Hand hand) {
+  const std::shared_ptr<TRequestItem> item = hands_[hand];
+  EmptyHand(hand);
   if (item && game_) game_->RemoveRequestItem(item);
 }
 
 void TBrellumKesh::NormalizeHands() {
-  if (firstHand_ || !secondHand_) return;
-  const std::shared_ptr<TRequestItem> item = secondHand_;
-  DropSecondHandItem();
-  SetFirstHandItem(item);
+  if (hands_.First() || !hands_.Second()) return;
+  const std::shared_ptr<TRequestItem> item = hands_.Second();
+  EmptyHand(TKeshHands::kSecond);
+  PutInHand(TKeshHands::kFirst, item);
 }
 
 void TBrellumKesh::PositionHandItems() {
@@ -526,28 +537,28 @@ void TBrellumKesh::PositionHandItems() {
   const auto place = [](const std::shared_ptr<TRequestItem>& item, TGamePoint at) {
     item->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
   };
-  if (firstHand_ && secondHand_) {
-    place(firstHand_, offsets.firstOfTwo);
-    place(secondHand_, offsets.secondOfTwo);
-  } else if (firstHand_) {
-    place(firstHand_, offsets.one);
+  if (hands_.IsFull()) {
+    place(hands_.First(), offsets.firstOfTwo);
+    place(hands_.Second(), offsets.secondOfTwo);
+  } else if (hands_.First()) {
+    place(hands_.First(), offsets.one);
   }
 }
 
 void TBrellumKesh::SetHandItemsVisible(bool visible) {
-  if (firstHand_) firstHand_->SetVisible(visible);
-  if (secondHand_) secondHand_->SetVisible(visible);
+  for (const std::shared_ptr<TRequestItem>& item : hands_.Items())
+    if (item) item->SetVisible(visible);
 }
 
 void TBrellumKesh::KeepJuiceGlasses(int n) {
   const auto isJuice = [](const std::shared_ptr<TRequestItem>& item) { return item && item->GetItemKind() == kJuice; };
-  int count = (isJuice(firstHand_) ? 1 : 0) + (isJuice(secondHand_) ? 1 : 0);
+  int count = hands_.CountKind(kJuice);
   if (n >= count) return;
-  if (isJuice(firstHand_)) {
-    DiscardHandItem(firstHand_);
+  if (isJuice(hands_.First())) {
+    DiscardHandItem(TKeshHands::kFirst);
     --count;
   }
-  if (n < count && isJuice(secondHand_)) DiscardHandItem(secondHand_);
+  if (n < count && isJuice(hands_.Second())) DiscardHandItem(TKeshHands::kSecond);
 }
 
 // ---- Mouse --------------------------------------------------------------------------------

@@ -3,8 +3,9 @@
 // shower, a station or a lying item hands that object to AddTask; she keeps a short queue
 // of such tasks, walks to the spot of the front task along a path from her walking grid,
 // and acts on arrival (kesh_actions.cpp): hands over or takes back items, cleans, repairs,
-// trains a customer, fixes a shower. She carries at most two items, one in each hand, as
-// child sprites. Every target shows a badge with its place in her list.
+// trains a customer, fixes a shower. She carries at most two items, one in each hand
+// (TKeshHands), shown as her child sprites. Every target shows a badge with its place in
+// her list.
 //
 // Tasks are kept by value, one record per task, so a queued task can never be overwritten
 // by a later one.
@@ -18,6 +19,7 @@
 #include "core/base/rect.h"
 #include "core/base/str.h"
 #include "core/base/vector.h"
+#include "game/gym/heroine/kesh_hands.h"
 #include "game/gym/heroine/kesh_pathfinding.h"
 #include "game/gym/heroine/kesh_task.h"
 #include "game/gym/customers/carried_customer.h"
@@ -93,21 +95,19 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
   void Halt();
   int GetTaskCount() const;
 
-  std::shared_ptr<TRequestItem> GetFirstHandItem() const { return firstHand_; }
-  std::shared_ptr<TRequestItem> GetSecondHandItem() const { return secondHand_; }
-  void SetFirstHandItem(const std::shared_ptr<TRequestItem>& item);
-  void SetSecondHandItem(const std::shared_ptr<TRequestItem>& item);
-  void DropFirstHandItem();
-  void DropSecondHandItem();
+  const TKeshHands& GetHands() const { return hands_; }
+  // Takes the item into the hand (whatever the hand held is let go): it leaves the floor
+  // for her hand, and one task on it is done. Taken by value: the item may be one she holds.
+  void PutInHand(TKeshHands::Hand hand, std::shared_ptr<TRequestItem> item);
+  // Lets go of what the hand holds; the item is put nowhere.
+  void EmptyHand(TKeshHands::Hand hand);
   void SetHandItemsVisible(bool visible);
   // Drops held juice glasses until she holds no more than n.
   void KeepJuiceGlasses(int n);
-  int GetHandItemCount() const;
 
   // Arrival actions (kesh_actions.cpp).
   void ArriveItem(TRequestItem* item);
-  void ArriveMachine(TMachines* machine, const std::shared_ptr<TRequestItem>& first,
-                     const std::shared_ptr<TRequestItem>& second);
+  void ArriveMachine(TMachines* machine);
   void ArriveShower(TShower* shower);
   void ArriveStation(TStations* station);
   // Timed actions, run while her animation state is 18, 19 or 20.
@@ -161,18 +161,18 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
   void PlaceSprite();
   // Her exact position truncated to whole pixels, the base of her walking.
   TPathPoint WholePosition() const;
-  static TKeshTask TaskFor(TBrellumStateAnim* target);
+  // The task of visiting the target; none for a target of a class she does not serve.
+  static std::optional<TKeshTask> TaskFor(TBrellumStateAnim* target);
   // A click on the machine where she trains: refused unless it brings a towel to a
   // sweating customer.
   bool RefusesTrainingClick(TBrellumStateAnim* target);
-  bool HoldsKind(int kind) const;
   void GoHomeTick(int elapsedMs);
   void NormalizeHands();
   void PositionHandItems();
-  void SetHandItem(std::shared_ptr<TRequestItem>& hand, const std::shared_ptr<TRequestItem>& item);
-  void DropHandItem(std::shared_ptr<TRequestItem>& hand);
+  // Takes the item into her first free hand.
+  void TakeIntoFreeHand(const std::shared_ptr<TRequestItem>& item);
   // Drops the item out of play: it is put nowhere, and the level forgets it.
-  void DiscardHandItem(std::shared_ptr<TRequestItem>& hand);
+  void DiscardHandItem(TKeshHands::Hand hand);
   // The spot she walks to for a task, and her home point afterwards.
   void ComputeSpot(const TKeshTask& task);
   // The target's badge and count: one task more or less, or one place further up.
@@ -181,7 +181,8 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
   // Every queued target moves up one place in her list (a target queued twice, once).
   void AdvanceQueuedTaskNumbers();
   void RunArrival(const TKeshTask& task);
-  // An item task whose item no longer lies where she was sent.
+  // A task whose target has left play, or an item task whose item no longer lies where she
+  // was sent.
   bool IsStale(const TKeshTask& task) const;
   // Drops the stale tasks at the front of her queue, lowering their items' badges.
   void DropStaleTasks();
@@ -192,13 +193,10 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
   bool ServeJuiceStation(TStations* station);
   bool ServeSnackStation(TStations* station);
   bool TakeFromStation(TStations* station);
-  void ReturnToStation(TStations* station, std::shared_ptr<TRequestItem>& hand);
-  void HandOverToCustomer(std::shared_ptr<TRequestItem>& hand, TBrellumCustomer& customer);
+  void ReturnToStation(TStations* station, TKeshHands::Hand hand);
+  void HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer);
   // Serves the customer on a machine with what she holds; true when an item changed hands.
-  bool ServeCustomer(TMachines& machine, TBrellumCustomer& customer, const std::shared_ptr<TRequestItem>& first,
-                     const std::shared_ptr<TRequestItem>& second);
-  // The hand holding the item (by identity), for handing it over.
-  std::shared_ptr<TRequestItem>* HandOf(const std::shared_ptr<TRequestItem>& item);
+  bool ServeCustomer(TMachines& machine, TBrellumCustomer& customer);
   // A floating text over her head: the outline prefix, "+points" when wanted, the label's
   // text and the chain text.
   void ShowScoreText(int points, bool showPoints, const char* label, const str& chainText);
@@ -211,8 +209,7 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
   float speedUpgrade2_ = 0;
   std::map<int, int> animationMap_;
   str definition_;
-  std::shared_ptr<TRequestItem> firstHand_;
-  std::shared_ptr<TRequestItem> secondHand_;
+  TKeshHands hands_;
   std::optional<TKeshTask> current_;
   int cleaningMs_ = kActionMs;
   int repairMs_ = kActionMs;

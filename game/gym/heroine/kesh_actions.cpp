@@ -74,24 +74,18 @@ void TBrellumKesh::ShowLabelText(const char* label) {
   if (game_) game_->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
 }
 
-std::shared_ptr<TRequestItem>* TBrellumKesh::HandOf(const std::shared_ptr<TRequestItem>& item) {
-  if (item && firstHand_ == item) return &firstHand_;
-  if (item && secondHand_ == item) return &secondHand_;
-  return nullptr;
-}
-
-void TBrellumKesh::HandOverToCustomer(std::shared_ptr<TRequestItem>& hand, TBrellumCustomer& customer) {
-  const std::shared_ptr<TRequestItem> item = hand;
+void TBrellumKesh::HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer) {
+  const std::shared_ptr<TRequestItem> item = hands_[hand];
   RemoveChild(item);
   customer.GiveItem(item, item->GetItemKind());
-  DropHandItem(hand);
+  EmptyHand(hand);
 }
 
-void TBrellumKesh::ReturnToStation(TStations* station, std::shared_ptr<TRequestItem>& hand) {
-  const std::shared_ptr<TRequestItem> item = hand;
+void TBrellumKesh::ReturnToStation(TStations* station, TKeshHands::Hand hand) {
+  const std::shared_ptr<TRequestItem> item = hands_[hand];
   RemoveChild(item);
   station->ReturnItem(item);
-  DropHandItem(hand);
+  EmptyHand(hand);
 }
 
 void TBrellumKesh::EndTraining() {
@@ -108,7 +102,7 @@ void TBrellumKesh::EndTraining() {
 
 void TBrellumKesh::ArriveItem(TRequestItem* item) {
   if (!item) return;
-  if (firstHand_ && secondHand_) {
+  if (hands_.IsFull()) {
     item->SetPendingTasks(item->GetPendingTasks() - 1);
     return;
   }
@@ -122,22 +116,21 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
   }
   const bool toolbox = item->GetItemKind() == kToolbox;
   if (toolbox) PlayActionSound(0);
-  if (!firstHand_)
-    SetFirstHandItem(shared);
-  else
-    SetSecondHandItem(shared);
+  TakeIntoFreeHand(shared);
   if (toolbox) {
     item->SetFrame(TRequestItem::kFrameFresh);
     if (game_) game_->SetToolboxTaken(true);
   }
 }
 
-bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer,
-                                 const std::shared_ptr<TRequestItem>& first,
-                                 const std::shared_ptr<TRequestItem>& second) {
+bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer) {
+  const std::shared_ptr<TRequestItem>& first = hands_.First();
+  const std::shared_ptr<TRequestItem>& second = hands_.Second();
   const int request = customer.GetRequest();
+  // `first` and `second` are her hands themselves: every path below hands over one item at
+  // most and answers at once, before it would read a hand that has changed.
   const auto handOver = [&](const std::shared_ptr<TRequestItem>& item) {
-    if (std::shared_ptr<TRequestItem>* hand = HandOf(item)) HandOverToCustomer(*hand, customer);
+    if (const std::optional<TKeshHands::Hand> hand = hands_.HandOf(item.get())) HandOverToCustomer(*hand, customer);
   };
 
   // What the customer asked for.
@@ -188,14 +181,13 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer,
   return false;
 }
 
-void TBrellumKesh::ArriveMachine(TMachines* machine, const std::shared_ptr<TRequestItem>& first,
-                                 const std::shared_ptr<TRequestItem>& second) {
+void TBrellumKesh::ArriveMachine(TMachines* machine) {
   if (!machine) return;
   const TCustomerPtr customer = machine->GetCustomer();
-  const bool toolbox = KindOf(first) == kToolbox || KindOf(second) == kToolbox;
+  const bool toolbox = hands_.HoldsKind(kToolbox);
   bool handed = false;
   if (customer) {
-    handed = ServeCustomer(*machine, *customer, first, second);
+    handed = ServeCustomer(*machine, *customer);
     customer->SetPendingTasks(customer->GetPendingTasks() - 1);
   }
   machine->SetPendingTasks(machine->GetPendingTasks() - 1);
@@ -266,13 +258,10 @@ void TBrellumKesh::ArriveStation(TStations* station) {
 
 bool TBrellumKesh::TakeFromStation(TStations* station) {
   // An item is only taken into a free hand, so none is taken and then held by nobody.
-  if (!station->HasItemReady() || (firstHand_ && secondHand_)) return false;
+  if (!station->HasItemReady() || hands_.IsFull()) return false;
   const std::shared_ptr<TRequestItem> item = station->TakeItem();
   if (!item) return false;
-  if (!firstHand_)
-    SetFirstHandItem(item);
-  else
-    SetSecondHandItem(item);
+  TakeIntoFreeHand(item);
   return true;
 }
 
@@ -293,22 +282,24 @@ bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
     return other && !usedOfKind(other);
   };
 
-  if (holds(firstHand_) && holds(secondHand_) && FrameOf(firstHand_) == TRequestItem::kFrameFresh &&
-      FrameOf(secondHand_) == TRequestItem::kFrameFresh) {
-    ReturnToStation(station, firstHand_);
-    ReturnToStation(station, secondHand_);
+  const std::shared_ptr<TRequestItem>& first = hands_.First();
+  const std::shared_ptr<TRequestItem>& second = hands_.Second();
+  if (holds(first) && holds(second) && FrameOf(first) == TRequestItem::kFrameFresh &&
+      FrameOf(second) == TRequestItem::kFrameFresh) {
+    ReturnToStation(station, TKeshHands::kFirst);
+    ReturnToStation(station, TKeshHands::kSecond);
     done = true;
   }
-  if (holds(firstHand_) && goesBack(firstHand_, secondHand_)) {
-    ReturnToStation(station, firstHand_);
+  if (holds(first) && goesBack(first, second)) {
+    ReturnToStation(station, TKeshHands::kFirst);
     done = true;
   }
-  if (holds(secondHand_) && goesBack(secondHand_, firstHand_)) {
-    ReturnToStation(station, secondHand_);
+  if (holds(second) && goesBack(second, first)) {
+    ReturnToStation(station, TKeshHands::kSecond);
     done = true;
   }
-  if (holds(firstHand_) && FrameOf(firstHand_) == TRequestItem::kFrameFresh && empty() && !done) {
-    ReturnToStation(station, firstHand_);
+  if (holds(first) && FrameOf(first) == TRequestItem::kFrameFresh && empty() && !done) {
+    ReturnToStation(station, TKeshHands::kFirst);
     done = true;
   }
   if (station->GetAvailableItems() > 0) {
@@ -321,12 +312,12 @@ bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
 
 bool TBrellumKesh::ServeJuiceStation(TStations* station) {
   const bool available = station->GetAvailableItems() > 0;
-  if (firstHand_ && secondHand_) {
+  if (hands_.IsFull()) {
     if (available) {
-      for (std::shared_ptr<TRequestItem>* hand : {&firstHand_, &secondHand_}) {
-        if (KindOf(*hand) != kJuice) continue;
+      for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
+        if (KindOf(hands_[hand]) != kJuice) continue;
         station->ReserveJuice();
-        DiscardHandItem(*hand);
+        DiscardHandItem(hand);
       }
     } else {
       station->StartProduction();
@@ -342,12 +333,12 @@ bool TBrellumKesh::ServeJuiceStation(TStations* station) {
 
 bool TBrellumKesh::ServeSnackStation(TStations* station) {
   const bool available = station->GetAvailableItems() > 0;
-  if (firstHand_ && secondHand_) {
+  if (hands_.IsFull()) {
     if (!available) {
       station->StartRunning();
     } else {
-      if (KindOf(firstHand_) == kPowerUp) DiscardHandItem(firstHand_);
-      if (KindOf(secondHand_) == kPowerUp) DiscardHandItem(secondHand_);
+      if (KindOf(hands_.First()) == kPowerUp) DiscardHandItem(TKeshHands::kFirst);
+      if (KindOf(hands_.Second()) == kPowerUp) DiscardHandItem(TKeshHands::kSecond);
     }
     return true;
   }

@@ -147,8 +147,8 @@ void TGame::UpdateCleanupGuidance() {
     FindDirtyMachine();
     return;
   }
-  std::shared_ptr<TRequestItem> first = heroine_ ? heroine_->GetFirstHandItem() : nullptr;
-  std::shared_ptr<TRequestItem> second = heroine_ ? heroine_->GetSecondHandItem() : nullptr;
+  std::shared_ptr<TRequestItem> first = heroine_ ? heroine_->GetHands().First() : nullptr;
+  std::shared_ptr<TRequestItem> second = heroine_ ? heroine_->GetHands().Second() : nullptr;
   const auto holds = [&](const std::shared_ptr<TRequestItem>& item) { return item && (item == first || item == second); };
   if (firstTick || !guideItem_) {
     ChooseGuideItem();
@@ -208,8 +208,8 @@ void TGame::FindDirtyMachine() {
 }
 
 void TGame::ChooseGuideItem() {
-  std::shared_ptr<TRequestItem> first = heroine_ ? heroine_->GetFirstHandItem() : nullptr;
-  std::shared_ptr<TRequestItem> second = heroine_ ? heroine_->GetSecondHandItem() : nullptr;
+  std::shared_ptr<TRequestItem> first = heroine_ ? heroine_->GetHands().First() : nullptr;
+  std::shared_ptr<TRequestItem> second = heroine_ ? heroine_->GetHands().Second() : nullptr;
   guideItem_.reset();
   for (const auto& item : floorItems_)
     if (item == first) guideItem_ = item;

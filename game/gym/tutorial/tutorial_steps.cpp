@@ -1,6 +1,7 @@
 #include "game/gym/tutorial/tutorial_steps.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/base/log.h"
 #include "core/sprite/text_sprite.h"
@@ -268,7 +269,7 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
       case kCmdPickFloorItem: {
         std::shared_ptr<TBrellumKesh> kesh = game.GetKesh();
         for (auto it = game.GetFloorItems().rbegin(); it != game.GetFloorItems().rend(); ++it) {
-          const bool held = kesh && (kesh->GetFirstHandItem() == *it || kesh->GetSecondHandItem() == *it);
+          const bool held = kesh && kesh->GetHands().Holds(it->get());
           if (!held && ItemMatches(**it, in.items)) {
             allowedItems_.push_back(*it);
             ShowStepHint(false);
@@ -478,7 +479,7 @@ FTutorialManager::THandsSummary FTutorialManager::GetHandsSummary() const {
   THandsSummary hands;
   std::shared_ptr<TBrellumKesh> kesh = game_ ? game_->GetKesh() : nullptr;
   if (!kesh) return hands;
-  const std::shared_ptr<TRequestItem> held[2] = {kesh->GetFirstHandItem(), kesh->GetSecondHandItem()};
+  const std::array<std::shared_ptr<TRequestItem>, 2>& held = kesh->GetHands().Items();
   hands.mask = (held[0] ? 2 : 0) | (held[1] ? 1 : 0);
   for (int i = 0; i < 2; ++i) {
     if (!held[i]) continue;

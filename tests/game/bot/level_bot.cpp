@@ -227,7 +227,7 @@ bool LevelBot::CleanUp() {
   int x = 0, y = 0;
   // A used bottle or towel in her hands goes back to its station.
   const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
-  for (const auto& item : {heroine->GetFirstHandItem(), heroine->GetSecondHandItem()}) {
+  for (const auto& item : heroine->GetHands().Items()) {
     if (!item || item->GetFrame() == TRequestItem::kFrameFresh) continue;
     const std::shared_ptr<TStations> station = StationOfItem(item->GetItemKind());
     if (station && PointOnStation(*station, x, y)) {
@@ -301,7 +301,7 @@ bool LevelBot::UsePowerUps() {
     return true;
   }
   const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
-  if (heroine->GetHandItemCount() >= 2) return false;
+  if (heroine->GetHands().Count() >= 2) return false;
   for (const auto& station : game_.GetStations()) {
     if (!station->IsVisible() || station->GetStationKind() != TStations::kStationSnack) continue;
     for (const auto& item : station->GetItems())
@@ -333,7 +333,7 @@ bool LevelBot::HeroineHolds(int itemKind) const {
   const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
   if (!heroine) return false;
   // A used bottle or towel picked off the floor serves nobody.
-  for (const auto& item : {heroine->GetFirstHandItem(), heroine->GetSecondHandItem()})
+  for (const auto& item : heroine->GetHands().Items())
     if (item && item->GetItemKind() == itemKind && item->GetFrame() == TRequestItem::kFrameFresh) return true;
   return false;
 }
@@ -341,7 +341,7 @@ bool LevelBot::HeroineHolds(int itemKind) const {
 bool LevelBot::HeroineHoldsPowerUp() const {
   const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
   if (!heroine) return false;
-  for (const auto& item : {heroine->GetFirstHandItem(), heroine->GetSecondHandItem()})
+  for (const auto& item : heroine->GetHands().Items())
     if (item && item->GetItemKind() == TRequestItem::kItemPowerUp) return true;
   return false;
 }

@@ -28,11 +28,8 @@ TEST(EventThresholds, EachNumberCountsOnlyWhenACommaFollowsIt) {
 }
 
 TEST_F(CustomerTest, TablesReadMissingKeysAsZeroAndTruncateWildNumbers) {
-  ASSERT_EQ(script_->DoLuaString("return { nID = 7.9, nMaxEnergy = -2.5, fGoalFillRate = 1.5, "
-                                 "fTimerDecayWaiting = 1e300, nPayment = 0/0 }",
-                                 -1, 1),
-            0);
-  TLuaTable type(script_->GetState());
+  const TLuaTable type =
+      Table("nID = 7.9, nMaxEnergy = -2.5, fGoalFillRate = 1.5, fTimerDecayWaiting = 1e300, nPayment = 0/0");
   const TCustomerDefinition d = ReadCustomerDefinition(type);
   EXPECT_EQ(d.id, 7);
   EXPECT_EQ(d.maxEnergy, -2);
@@ -42,11 +39,8 @@ TEST_F(CustomerTest, TablesReadMissingKeysAsZeroAndTruncateWildNumbers) {
   EXPECT_EQ(d.goals, (std::array<int, 3>{0, 0, 0}));
   EXPECT_EQ(d.sweaty, 0);
 
-  ASSERT_EQ(script_->DoLuaString("return { sName = 'Runner', nDelaySecond = 4, sTowelEvent = '3,9,', "
-                                 "sJuiceEvent = 12, nColorMatchColor = 3 }",
-                                 -1, 1),
-            0);
-  TLuaTable entryTable(script_->GetState());
+  const TLuaTable entryTable =
+      Table("sName = 'Runner', nDelaySecond = 4, sTowelEvent = '3,9,', sJuiceEvent = 12, nColorMatchColor = 3");
   const TCustomerEntry e = ReadCustomerEntry(entryTable);
   EXPECT_EQ(e.typeName, str("Runner"));
   EXPECT_EQ(e.arrivalDelaySeconds, 4);

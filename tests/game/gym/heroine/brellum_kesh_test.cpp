@@ -92,9 +92,9 @@ TEST_F(HeroineTest, ThirteenClicksQueueElevenAndRefuseTheLast) {
   for (int i = 0; i < 13; ++i) items.push_back(MakeItem(TRequestItem::kItemWater, 40 * i + 20, 500));
   for (auto& item : items) kesh_->AddTask(item.get());
   ASSERT_TRUE(kesh_->GetCurrentTask().has_value());
-  EXPECT_EQ(kesh_->GetCurrentTask()->item, items[0].get());
+  EXPECT_EQ(kesh_->GetCurrentTask()->Live<TRequestItem>().get(), items[0].get());
   EXPECT_EQ(kesh_->GetQueue().size(), 11u);
-  EXPECT_EQ(kesh_->GetQueue().back().item, items[11].get());
+  EXPECT_EQ(kesh_->GetQueue().back().Live<TRequestItem>().get(), items[11].get());
   EXPECT_EQ(kesh_->GetTaskCount(), 12);
   EXPECT_EQ(LogLinesWith("queue is full"), 1);
   EXPECT_FALSE(kesh_->IsGoHomeDisabled());
@@ -108,15 +108,15 @@ TEST_F(HeroineTest, TasksKeepTheirTargetsHoweverManyComeAndGo) {
   for (int i = 0; i < 11; ++i) kesh_->AddTask(items[i].get());
   for (int next = 11; next < 30; ++next) {
     // Each pick-up that fills no hand leaves the item lying: drop what she holds first.
-    kesh_->DropFirstHandItem();
-    kesh_->DropSecondHandItem();
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
     const int before = kesh_->GetTaskCount();
     RunUntil([&] { return kesh_->GetTaskCount() < before; });
     kesh_->AddTask(items[next].get());
     int expected = next - kesh_->GetTaskCount() + 1;
     ASSERT_TRUE(kesh_->GetCurrentTask().has_value());
-    EXPECT_EQ(kesh_->GetCurrentTask()->item, items[expected].get());
-    for (const TKeshTask& task : kesh_->GetQueue()) EXPECT_EQ(task.item, items[++expected].get());
+    EXPECT_EQ(kesh_->GetCurrentTask()->Live<TRequestItem>().get(), items[expected].get());
+    for (const TKeshTask& task : kesh_->GetQueue()) EXPECT_EQ(task.Live<TRequestItem>().get(), items[++expected].get());
   }
 }
 
@@ -143,9 +143,9 @@ TEST_F(HeroineTest, AClickOnAnItemInHerHandsIsNoTask) {
   for (int kind : kinds) {
     SCOPED_TRACE(kind);
     kesh_->ResetTasks();
-    kesh_->DropFirstHandItem();
+    kesh_->EmptyHand(TKeshHands::kFirst);
     auto held = MakeItem(kind, 0, 0);
-    kesh_->SetFirstHandItem(held);
+    kesh_->PutInHand(TKeshHands::kFirst, held);
     auto elsewhere = MakeItem(TRequestItem::kItemWater, 100, 500);
     kesh_->AddTask(elsewhere.get());
     ASSERT_EQ(kesh_->GetTaskCount(), 1);
@@ -165,7 +165,7 @@ TEST_F(HeroineTest, ResetTasksDropsEveryTaskAndWalksHome) {
   EXPECT_EQ(kesh_->GetTargetPoint(), (TPathPoint{600, 300}));
   RunUntil([&] { return kesh_->GetPath().empty(); });
   EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{600, 300}));
-  EXPECT_EQ(kesh_->GetFirstHandItem(), nullptr);
+  EXPECT_EQ(kesh_->GetHands().First(), nullptr);
 }
 
 TEST_F(HeroineTest, PicksUpItemsIntoFreeHandsAndLeavesAThird) {
@@ -174,8 +174,8 @@ TEST_F(HeroineTest, PicksUpItemsIntoFreeHandsAndLeavesAThird) {
   auto third = MakeItem(TRequestItem::kItemWater, 300, 300);
   for (auto* item : {first.get(), second.get(), third.get()}) kesh_->AddTask(item);
   RunUntil([&] { return kesh_->GetTaskCount() == 0; });
-  EXPECT_EQ(kesh_->GetFirstHandItem(), first);
-  EXPECT_EQ(kesh_->GetSecondHandItem(), second);
+  EXPECT_EQ(kesh_->GetHands().First(), first);
+  EXPECT_EQ(kesh_->GetHands().Second(), second);
   EXPECT_EQ(first->GetParent(), kesh_.get());
   EXPECT_EQ(second->GetParent(), kesh_.get());
   EXPECT_EQ(third->GetParent(), nullptr) << "both hands full: the third stays where it lies";
@@ -184,22 +184,22 @@ TEST_F(HeroineTest, PicksUpItemsIntoFreeHandsAndLeavesAThird) {
 
 TEST_F(HeroineTest, HandItemsHangByFacingAndCount) {
   auto bottle = MakeItem(TRequestItem::kItemWater, 0, 0);
-  kesh_->SetFirstHandItem(bottle);
+  kesh_->PutInHand(TKeshHands::kFirst, bottle);
   kesh_->GoTo(600, 400);  // south
   kesh_->Update(20);
   EXPECT_EQ(kesh_->GetFacing(), TBrellumKesh::kSouth);
   EXPECT_EQ(bottle->GetPosition(), (TGamePoint{9, -42}));
   auto towel = MakeItem(TRequestItem::kItemTowel, 0, 0);
-  kesh_->SetSecondHandItem(towel);
+  kesh_->PutInHand(TKeshHands::kSecond, towel);
   EXPECT_EQ(kesh_->GetFacing(), TBrellumKesh::kFront);
   EXPECT_EQ(bottle->GetPosition(), (TGamePoint{6, -45}));
   EXPECT_EQ(towel->GetPosition(), (TGamePoint{-28, -42}));
 
   // The second hand moves to the first when the first is emptied.
-  kesh_->DropFirstHandItem();
+  kesh_->EmptyHand(TKeshHands::kFirst);
   kesh_->SetState(TBrellumKesh::kStand, 1);
-  EXPECT_EQ(kesh_->GetFirstHandItem(), towel);
-  EXPECT_EQ(kesh_->GetSecondHandItem(), nullptr);
+  EXPECT_EQ(kesh_->GetHands().First(), towel);
+  EXPECT_EQ(kesh_->GetHands().Second(), nullptr);
 }
 
 TEST_F(HeroineTest, AnimationFollowsDirectionAndLoad) {
@@ -215,10 +215,10 @@ TEST_F(HeroineTest, AnimationFollowsDirectionAndLoad) {
       {1, {600, 200}, 10, TBrellumKesh::kNorth},
   };
   for (const Case& c : cases) {
-    kesh_->DropFirstHandItem();
-    kesh_->DropSecondHandItem();
-    if (c.items > 0) kesh_->SetFirstHandItem(MakeItem(TRequestItem::kItemWater, 0, 0));
-    if (c.items > 1) kesh_->SetSecondHandItem(MakeItem(TRequestItem::kItemTowel, 0, 0));
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
+    if (c.items > 0) kesh_->PutInHand(TKeshHands::kFirst, MakeItem(TRequestItem::kItemWater, 0, 0));
+    if (c.items > 1) kesh_->PutInHand(TKeshHands::kSecond, MakeItem(TRequestItem::kItemTowel, 0, 0));
     kesh_->Place(600, 300);
     kesh_->GoTo(c.to.x, c.to.y);
     kesh_->Update(20);
@@ -239,7 +239,7 @@ TEST_F(HeroineTest, HaltedSheStaysWhateverSheIsAsked) {
   kesh_->AddTask(other.get());
   Run(3000);
   EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{600, 300}));
-  EXPECT_EQ(kesh_->GetFirstHandItem(), nullptr);
+  EXPECT_EQ(kesh_->GetHands().First(), nullptr);
 }
 
 TEST_F(HeroineTest, KeepJuiceGlassesDropsSurplusGlasses) {
@@ -252,14 +252,14 @@ TEST_F(HeroineTest, KeepJuiceGlassesDropsSurplusGlasses) {
       {1, 4, 0, true, false}, {4, 1, 0, false, true},
   };
   for (const Case& c : cases) {
-    kesh_->DropFirstHandItem();
-    kesh_->DropSecondHandItem();
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
     auto a = MakeItem(c.first, 0, 0), b = MakeItem(c.second, 0, 0);
-    kesh_->SetFirstHandItem(a);
-    kesh_->SetSecondHandItem(b);
+    kesh_->PutInHand(TKeshHands::kFirst, a);
+    kesh_->PutInHand(TKeshHands::kSecond, b);
     kesh_->KeepJuiceGlasses(c.keep);
-    EXPECT_EQ(kesh_->GetFirstHandItem() == a, c.firstKept) << c.first << c.second << c.keep;
-    EXPECT_EQ(kesh_->GetSecondHandItem() == b, c.secondKept) << c.first << c.second << c.keep;
+    EXPECT_EQ(kesh_->GetHands().First() == a, c.firstKept) << c.first << c.second << c.keep;
+    EXPECT_EQ(kesh_->GetHands().Second() == b, c.secondKept) << c.first << c.second << c.keep;
   }
 }
 
@@ -294,7 +294,7 @@ TEST_F(HeroineTest, ATaskReachedWhileSheCleansWaitsForTheCleaningToEnd) {
   EXPECT_NEAR(RunUntil([&] { return !kesh_->IsBusy(); }, 5000), 1000, 40);
   EXPECT_FALSE(machine->IsDirty());
   RunUntil([&] { return kesh_->GetTaskCount() == 0; }, 5000);
-  EXPECT_EQ(kesh_->GetFirstHandItem(), walledIn) << "an unreachable item is taken from where she stands";
+  EXPECT_EQ(kesh_->GetHands().First(), walledIn) << "an unreachable item is taken from where she stands";
   EXPECT_FALSE(kesh_->IsBusy());
 }
 
@@ -305,12 +305,12 @@ TEST_F(HeroineTest, RepairWithoutAToolboxDoesNothingAndClearsTheQueue) {
   kesh_->AddTask(later.get());
   RunUntil([&] { return kesh_->GetTaskCount() == 0; }, 20000);
   EXPECT_FALSE(kesh_->IsBusy());
-  EXPECT_EQ(kesh_->GetFirstHandItem(), nullptr) << "the queued item was dropped with the queue";
+  EXPECT_EQ(kesh_->GetHands().First(), nullptr) << "the queued item was dropped with the queue";
 }
 
 TEST_F(HeroineTest, RepairWithAToolboxLastsOneSecond) {
   auto toolbox = MakeItem(TRequestItem::kItemToolbox, 0, 0, TRequestItem::kFrameFresh);
-  kesh_->SetFirstHandItem(toolbox);
+  kesh_->PutInHand(TKeshHands::kFirst, toolbox);
   auto broken = MakeMachine(100, 400, TMachines::kStateBroken);
   kesh_->AddTask(broken.get());
   RunUntil([&] { return kesh_->IsBusy(); });
@@ -340,14 +340,15 @@ TEST_F(HeroineTest, CleaningOrRepairingKeepsHerQueue) {
     kesh_->Init();
     kesh_->SetSpeed(50);
     kesh_->SetObstacles({});
-    if (c.toolbox) kesh_->SetFirstHandItem(MakeItem(TRequestItem::kItemToolbox, 0, 0, TRequestItem::kFrameFresh));
+    if (c.toolbox)
+      kesh_->PutInHand(TKeshHands::kFirst, MakeItem(TRequestItem::kItemToolbox, 0, 0, TRequestItem::kFrameFresh));
     auto machine = MakeMachine(100, 400, c.machineState);
     auto later = MakeItem(TRequestItem::kItemWater, 500, 500);
     auto last = MakeItem(TRequestItem::kItemWater, 300, 500);
     kesh_->AddTask(machine.get());
     kesh_->AddTask(later.get());
     kesh_->AddTask(last.get());
-    RunUntil([&] { return !kesh_->GetCurrentTask() || kesh_->GetCurrentTask()->machine != machine.get(); });
+    RunUntil([&] { return !kesh_->GetCurrentTask() || kesh_->GetCurrentTask()->Live<TMachines>() != machine; });
     EXPECT_EQ(kesh_->IsBusy(), c.kept);
     EXPECT_EQ(kesh_->GetTaskCount(), c.kept ? 2 : 0);
     EXPECT_EQ(later->GetPendingTasks(), c.kept ? 1 : 0);
@@ -355,7 +356,7 @@ TEST_F(HeroineTest, CleaningOrRepairingKeepsHerQueue) {
     if (!c.kept) continue;
     // The work done, she goes on with her list.
     RunUntil([&] { return kesh_->GetTaskCount() == 0; });
-    EXPECT_EQ(kesh_->GetHandItemCount(), 2) << "the toolbox or the first bottle, and the next bottle";
+    EXPECT_EQ(kesh_->GetHands().Count(), 2) << "the toolbox or the first bottle, and the next bottle";
   }
 }
 

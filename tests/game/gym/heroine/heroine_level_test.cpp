@@ -62,14 +62,6 @@ class HeroineLevelTest : public GymTest {
       if (station->GetKind() == TBrellumStateAnim::kKindWaterStation) return station;
     return nullptr;
   }
-  template <class Done>
-  bool StepUntil(Done done, int maxMs = 30000) {
-    for (int ms = 0; ms < maxMs; ms += TGame::kUpdatePeriodMs) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
 
   TGame* game_ = nullptr;
   std::shared_ptr<TBrellumKesh> kesh_;
@@ -83,7 +75,7 @@ TEST_F(HeroineLevelTest, BadgesShowEachTasksPlaceAndMoveUpAsSheWorks) {
   EXPECT_EQ(items[1]->GetTaskNumber(), 2);
   EXPECT_EQ(items[2]->GetTaskNumber(), 3);
   EXPECT_EQ(items[3]->GetTaskNumber(), 4);
-  ASSERT_TRUE(StepUntil([&] { return kesh_->GetFirstHandItem() == items[0]; }));
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHands().First() == items[0]; }));
   EXPECT_EQ(items[1]->GetTaskNumber(), 1);
   EXPECT_EQ(items[2]->GetTaskNumber(), 2);
   EXPECT_EQ(items[3]->GetTaskNumber(), 3);
@@ -106,7 +98,7 @@ TEST_F(HeroineLevelTest, BadgesOfATargetQueuedTwiceMoveUpOncePerFinishedTask) {
   EXPECT_EQ(station->GetTaskNumber(1), 4);
   EXPECT_EQ(bottle->GetTaskNumber(), 3);
 
-  ASSERT_TRUE(StepUntil([&] { return kesh_->GetFirstHandItem() == first; }));
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHands().First() == first; }));
   EXPECT_EQ(station->GetTaskNumber(0), 1);
   EXPECT_EQ(station->GetTaskNumber(1), 3);
   EXPECT_TRUE(station->GetTaskBadge(0)->IsVisible());
@@ -133,16 +125,16 @@ TEST_F(HeroineLevelTest, WaterStationGivesABottleAndTakesTwoFreshOnesBack) {
   ASSERT_GT(full, 1);
   for (int visit = 1; visit <= 2; ++visit) {
     kesh_->AddTask(station.get());
-    ASSERT_TRUE(StepUntil([&] { return kesh_->GetHandItemCount() == visit; })) << "visit " << visit;
+    ASSERT_TRUE(StepUntil([&] { return kesh_->GetHands().Count() == visit; })) << "visit " << visit;
     StepUntil([&] { return station->HasItemReady(); }, 3000);
   }
   EXPECT_EQ(station->GetAvailableItems(), full - 2);
-  EXPECT_EQ(kesh_->GetFirstHandItem()->GetItemKind(), TRequestItem::kItemWater);
+  EXPECT_EQ(kesh_->GetHands().First()->GetItemKind(), TRequestItem::kItemWater);
   kesh_->AddTask(station.get());
-  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHandItemCount() == 0; }));
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHands().Count() == 0; }));
   StepFor(200);
   EXPECT_EQ(station->GetAvailableItems(), full) << "both went back and she took none";
-  EXPECT_EQ(kesh_->GetHandItemCount(), 0);
+  EXPECT_EQ(kesh_->GetHands().Count(), 0);
 }
 
 TEST_F(HeroineLevelTest, AnEmptyWaterStationSaysSoAndClearsHerQueue) {
@@ -154,8 +146,8 @@ TEST_F(HeroineLevelTest, AnEmptyWaterStationSaysSoAndClearsHerQueue) {
     kesh_->AddTask(station.get());
     ASSERT_TRUE(StepUntil([&] { return station->GetAvailableItems() < before; }));
     StepUntil([&] { return kesh_->GetTaskCount() == 0; });
-    kesh_->DropFirstHandItem();
-    kesh_->DropSecondHandItem();
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
     StepUntil([&] { return station->HasItemReady() || station->GetAvailableItems() == 0; }, 3000);
   }
   const size_t texts = game_->GetFloatingTexts().size();
@@ -164,7 +156,7 @@ TEST_F(HeroineLevelTest, AnEmptyWaterStationSaysSoAndClearsHerQueue) {
   kesh_->AddTask(later.get());
   ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }));
   EXPECT_GT(game_->GetFloatingTexts().size(), texts) << "the station's empty text";
-  EXPECT_EQ(kesh_->GetHandItemCount(), 0) << "the queued bottle was dropped with her queue";
+  EXPECT_EQ(kesh_->GetHands().Count(), 0) << "the queued bottle was dropped with her queue";
   EXPECT_EQ(later->GetPendingTasks(), 0);
 }
 
@@ -278,8 +270,8 @@ TEST_F(HeroineLevelTest, SheHandsAFreshBottleToAWorkingCustomerAndKeepsHerQueue)
   auto station = WaterStation();
   ASSERT_NE(station, nullptr);
   kesh_->AddTask(station.get());
-  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHandItemCount() == 1; }));
-  auto bottle = kesh_->GetFirstHandItem();
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHands().Count() == 1; }));
+  auto bottle = kesh_->GetHands().First();
   ASSERT_EQ(bottle->GetFrame(), TRequestItem::kFrameFresh);
 
   auto customer = game_->GetCustomers().front();
@@ -295,12 +287,12 @@ TEST_F(HeroineLevelTest, SheHandsAFreshBottleToAWorkingCustomerAndKeepsHerQueue)
   auto later = FloorBottle(100, 500);
   kesh_->AddTask(machine.get());
   kesh_->AddTask(later.get());
-  ASSERT_TRUE(StepUntil([&] { return kesh_->GetFirstHandItem() != bottle; }));
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHands().First() != bottle; }));
   EXPECT_EQ(customer->GetWatersReceived(), 1);
   EXPECT_NE(bottle->GetParent(), kesh_.get());
   EXPECT_FALSE(kesh_->IsBusy()) << "a served customer is not trained as well";
   ASSERT_TRUE(kesh_->GetCurrentTask().has_value()) << "something was handed over: the queue goes on";
-  EXPECT_EQ(kesh_->GetCurrentTask()->item, later.get());
+  EXPECT_EQ(kesh_->GetCurrentTask()->Live<TRequestItem>().get(), later.get());
 }
 
 // A bottle clicked again while an earlier task still heads for it: by the time she reaches the
@@ -330,7 +322,7 @@ TEST_F(HeroineLevelTest, ABottleClickedTwiceIsNotPickedUpAgainOnceItWentBack) {
     second.reset();
     ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy(); }));
     StepFor(200);
-    EXPECT_EQ(kesh_->GetHandItemCount(), 0) << "nothing was taken from the station behind its back";
+    EXPECT_EQ(kesh_->GetHands().Count(), 0) << "nothing was taken from the station behind its back";
     EXPECT_EQ(station->GetAvailableItems(), full);
     EXPECT_EQ(!watched.expired(), c.keptByStation);
     if (auto kept = watched.lock()) {

@@ -71,15 +71,15 @@ TEST_F(KeshAtStationsTest, AtAnEmptyTowelStationSheKeepsAFreshTowelOnceAUsedOneR
     SCOPED_TRACE(c.what);
     auto station = MakeStation("Towel1");
     while (station->GetAvailableItems() > 0) ASSERT_NE(station->TakeItem(), nullptr);
-    kesh_->DropFirstHandItem();
-    kesh_->DropSecondHandItem();
-    if (c.first != kNone) kesh_->SetFirstHandItem(Towel(c.first));
-    if (c.second != kNone) kesh_->SetSecondHandItem(Towel(c.second));
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
+    if (c.first != kNone) kesh_->PutInHand(TKeshHands::kFirst, Towel(c.first));
+    if (c.second != kNone) kesh_->PutInHand(TKeshHands::kSecond, Towel(c.second));
     kesh_->ArriveStation(station.get());
     EXPECT_EQ(station->GetAvailableItems(), c.returned);
-    EXPECT_EQ(kesh_->GetHandItemCount(), c.kept);
-    if (c.kept > 0 && kesh_->GetFirstHandItem()) {
-      EXPECT_EQ(kesh_->GetFirstHandItem()->GetFrame(), kFresh);
+    EXPECT_EQ(kesh_->GetHands().Count(), c.kept);
+    if (c.kept > 0 && kesh_->GetHands().First()) {
+      EXPECT_EQ(kesh_->GetHands().First()->GetFrame(), kFresh);
     }
   }
 }
@@ -94,14 +94,14 @@ TEST_F(KeshAtStationsTest, AClickedPowerUpIsFetchedOffItsStation) {
   const std::shared_ptr<TRequestItem> powerUp = snack->GetItems()[0];
   ASSERT_EQ(powerUp->GetFrame(), TRequestItem::kFrameWaiting);
   auto towel = Towel(TRequestItem::kFrameFresh);
-  kesh_->SetFirstHandItem(towel);
+  kesh_->PutInHand(TKeshHands::kFirst, towel);
 
   kesh_->AddTask(powerUp.get());
   ASSERT_TRUE(kesh_->GetCurrentTask().has_value()) << "the task is kept, not dropped as stale";
   EXPECT_EQ(powerUp->GetPendingTasks(), 1);
   ASSERT_TRUE(TickUntil([&] { return kesh_->GetTaskCount() == 0; }, snack.get()));
-  EXPECT_EQ(kesh_->GetFirstHandItem(), towel);
-  EXPECT_EQ(kesh_->GetSecondHandItem(), powerUp);
+  EXPECT_EQ(kesh_->GetHands().First(), towel);
+  EXPECT_EQ(kesh_->GetHands().Second(), powerUp);
   EXPECT_EQ(powerUp->GetParent(), kesh_.get());
   EXPECT_EQ(powerUp->GetFrame(), TRequestItem::kFrameWaiting) << "a power-up keeps its look in her hand";
   EXPECT_EQ(powerUp->GetPendingTasks(), 0);
@@ -122,11 +122,11 @@ TEST_F(KeshAtStationsTest, TakingTheLastPowerUpSetsTheSnackStationMakingAnother)
     SCOPED_TRACE(round);
     ASSERT_TRUE(TickUntil(ready, snack.get())) << "the station makes a power-up";
     const std::shared_ptr<TRequestItem> powerUp = snack->GetItems()[0];
-    kesh_->DropFirstHandItem();
-    kesh_->DropSecondHandItem();
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
     kesh_->AddTask(powerUp.get());
     ASSERT_TRUE(TickUntil([&] { return kesh_->GetTaskCount() == 0; }, snack.get()));
-    ASSERT_EQ(kesh_->GetFirstHandItem(), powerUp);
+    ASSERT_EQ(kesh_->GetHands().First(), powerUp);
     EXPECT_EQ(snack->GetAvailableItems(), 0);
     EXPECT_TRUE(snack->IsProducing()) << "an empty snack station starts on the next one";
   }

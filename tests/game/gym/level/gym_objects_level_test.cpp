@@ -16,22 +16,7 @@
 namespace gym_test {
 namespace {
 
-class GymObjectsLevelTest : public GymTest {
- protected:
-  TGame& PlayWithArt() {
-    StartLevel(1, 1);
-    MakeUpMissingArt();
-    manager_->PopModal();
-    Step();
-    TGame& game = StartLevel(1, 1);
-    StartPlay();
-    return game;
-  }
-  void EmptyTheGym(TGame& game) {
-    const TGame::CustomerList customers = game.GetCustomers();
-    for (const auto& customer : customers) game.RemoveCustomer(customer);
-  }
-};
+class GymObjectsLevelTest : public GymTest {};
 
 TEST_F(GymObjectsLevelTest, TheRowAboveTheHeroineIsDrawnBehindHerAndHerOwnRowInFront) {
   TGame& game = PlayWithArt();
@@ -84,7 +69,7 @@ TEST_F(GymObjectsLevelTest, AnItemOnTheFloorIsShownThenTheStationItGoesBackTo) {
   EXPECT_EQ(tutorial->GetDownArrowTarget(), bottle);
 
   // Once she carries it, the arrows show the water station.
-  game.GetKesh()->SetFirstHandItem(bottle);
+  game.GetKesh()->PutInHand(TKeshHands::kFirst, bottle);
   Step();
   ASSERT_EQ(game.CountStations(), 1);
   EXPECT_EQ(tutorial->GetLeftArrowTarget(), game.GetStations()[0]);

@@ -14,13 +14,8 @@ namespace {
 class InputRoutingTest : public GymTest {
  protected:
   // Level 1.1 with made-up art for everything, in play, its first customer in the queue.
-  TGame& PlayWithArt() {
-    StartLevel(1, 1);
-    MakeUpMissingArt();
-    manager_->PopModal();
-    Step();
-    TGame& game = StartLevel(1, 1);
-    StartPlay();
+  TGame& PlayWithQueue() {
+    TGame& game = PlayWithArt();
     StepFor(500);
     return game;
   }
@@ -28,7 +23,7 @@ class InputRoutingTest : public GymTest {
 };
 
 TEST_F(InputRoutingTest, APressOnAWaitingCustomerPicksItUpAndAReleaseOnTheFloorPutsItBack) {
-  TGame& game = PlayWithArt();
+  TGame& game = PlayWithQueue();
   ASSERT_FALSE(game.GetWaitingLine()->GetQueue().empty());
   auto customer = game.GetWaitingLine()->GetQueue().front();
   const TWindowPoint at = Centre(customer->GetHitRect());
@@ -46,7 +41,7 @@ TEST_F(InputRoutingTest, APressOnAWaitingCustomerPicksItUpAndAReleaseOnTheFloorP
 // customer up holds the pointer, so the release comes back to the level whichever window lies
 // under it, and the customer goes back where it was picked up.
 TEST_F(InputRoutingTest, AReleaseOverAnotherWindowStillPutsTheCarriedCustomerBack) {
-  TGame& game = PlayWithArt();
+  TGame& game = PlayWithQueue();
   ASSERT_FALSE(game.GetWaitingLine()->GetQueue().empty());
   auto customer = game.GetWaitingLine()->GetQueue().front();
   const TGamePoint home = customer->GetPosition();

@@ -17,10 +17,6 @@ namespace {
 class LevelFlowTest : public GymTest {
  protected:
   void PressKey(int key, int modifiers = 0) { Send(kEventKeyDown, 0, 0, key, modifiers); }
-  void EmptyTheGym(TGame& game) {
-    const TGame::CustomerList customers = game.GetCustomers();
-    for (const auto& customer : customers) game.RemoveCustomer(customer);
-  }
   // Plays the fixture level 1.3 (goal 0, so emptying the gym wins it) to its won screen.
   TGame& WinLevel(int level) {
     AddFile(LevelFile(1, level), StoryLevel(0, 500, CustomerEntry("Jogger")));

@@ -20,13 +20,6 @@ namespace {
 
 class PlayUpdateTest : public GymTest {
  protected:
-  // Every customer leaves the gym at once.
-  void EmptyTheGym(TGame& game) {
-    const TGame::CustomerList customers = game.GetCustomers();
-    for (const auto& customer : customers) game.RemoveCustomer(customer);
-  }
-  int Pref(const char* key, int defaultValue = -1) { return GetGameProfile()->GetPlayerInt(key, defaultValue); }
-  void SetPref(const char* key, int value) { GetGameProfile()->SetPlayerInt(key, value); }
   std::vector<std::string> RecordFrom(const std::string& first) {
     std::vector<std::string> record;
     bool started = false;

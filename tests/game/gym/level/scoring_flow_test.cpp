@@ -20,11 +20,6 @@ class ScoringFlowTest : public GymTest {
     str chain;
     game.GetScoreBoard()->AddScore(points, -1, chain);
   }
-  void EmptyTheGym(TGame& game) {
-    const TGame::CustomerList customers = game.GetCustomers();
-    for (const auto& customer : customers) game.RemoveCustomer(customer);
-  }
-  int Pref(const char* key) { return GetGameProfile()->GetPlayerInt(key, -1); }
 };
 
 TEST_F(ScoringFlowTest, AScoreAtThePassGoalWinsAndIsKept) {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "core/script/lua_table.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "tests/game/gym/machines/gym_object_fixture.h"
 
@@ -37,20 +36,9 @@ class CustomerBenchTest : public GymObjectTest {
     GymObjectTest::TearDown();
   }
 
-  void AddCustomerArt(const std::string& type) {
-    for (const char* file : {"stand/idle1", "stand/angry1", "stand/panic1", "stand/idle0", "rollover/rollover1",
-                             "strech/stretch1", "stand/runaway1", "stand/runaway2", "trendmill/treadmill1",
-                             "trendmill/treadmill2", "trendmill/treadmill3", "bench/bench1", "bench/bench2",
-                             "bench/bench3", "rowing/rowing1", "rowing/rowing2", "rowing/rowing3"})
-      for (const char* layer : {"_l0", "_l1"})
-        AddArt("assets/images/characters/customers/" + type + "/" + file + layer, 4, 40, 80);
-  }
-
   // A customer of the type shown in the gym at (x, y), held until the test ends.
   std::shared_ptr<TBrellumCustomer> Customer(const std::string& type, int x = 100, int y = 100, int colour = 0) {
-    const std::string text = "return { sName = \"" + type + "\", nColorMatchColor = " + std::to_string(colour) + " }";
-    EXPECT_EQ(script_->DoLuaString(text.c_str(), -1, 1), 0);
-    TLuaTable entry(script_->GetState());
+    const TLuaTable entry = Table("sName = \"" + type + "\", nColorMatchColor = " + std::to_string(colour));
     auto customer = TBrellumCustomer::CreateFromEntry(entry, TBrellumCustomer::kEntryLayer);
     customer->SetGame(&Game());
     customer->SetPosition(static_cast<float>(x), static_cast<float>(y));

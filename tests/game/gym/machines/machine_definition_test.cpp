@@ -5,28 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "core/lua/lauxlib.h"
 #include "core/lua/lua.h"
-#include "core/lua/lualib.h"
 #include "game/gym/machines/machine_definition.h"
-#include "tests/support/log_capture.h"
+#include "tests/game/gym/support/lua_tables.h"
 
 namespace {
 
-class MachineTableTest : public testing::Test {
- protected:
-  MachineTableTest() : L_(lua_open()) { luaopen_base(L_); }
-  ~MachineTableTest() override { lua_close(L_); }
-
-  void Run(const std::string& text) {
-    ASSERT_EQ(luaL_loadbuffer(L_, text.data(), text.size(), "=test"), 0);
-    ASSERT_EQ(lua_pcall(L_, 0, 0, 0), 0);
-    lua_settop(L_, 0);
-  }
-
-  lua_State* L_;
-  test_support::LogCapture log_;
-};
+class MachineTableTest : public gym_test::LuaStateTest {};
 
 TEST(ObjectNames, TheLastCharacterIsTheUpgradeDigit) {
   struct Case {
@@ -58,7 +43,7 @@ TEST_F(MachineTableTest, ReadsEveryKeyOfAnEntry) {
   Run("Machines = { Juice1 = { sAssetPath = 'assets/juice1', nID = 30.7, nWorkOutType = 0, fModifierLvl = 2.5,"
       " nCost = 150, nTimeAction = 4.5, nGoalUnit = 3.5, nNumberUnit = 2.9 } }");
   TMachineDefinition definition;
-  ASSERT_TRUE(ReadMachineDefinition(L_, "Juice1", &definition));
+  ASSERT_TRUE(ReadMachineDefinition(L, "Juice1", &definition));
   EXPECT_EQ(definition.assetPath, str("assets/juice1"));
   EXPECT_EQ(definition.kindNumber, 30);
   EXPECT_EQ(definition.workOutType, 0);
@@ -67,54 +52,54 @@ TEST_F(MachineTableTest, ReadsEveryKeyOfAnEntry) {
   EXPECT_FLOAT_EQ(definition.actionTime, 4.5f);
   EXPECT_FLOAT_EQ(definition.goalUnit, 3.5f);
   EXPECT_EQ(definition.numberUnit, 2);
-  EXPECT_EQ(lua_gettop(L_), 0);  // the stack is left as found
+  EXPECT_EQ(lua_gettop(L), 0);  // the stack is left as found
 }
 
 TEST_F(MachineTableTest, MissingAndMistypedValuesReadZeroWithALogLine) {
   Run("Machines = { Odd1 = { sAssetPath = 12, nID = 'x', nCost = {} } }");
   TMachineDefinition definition;
-  EXPECT_TRUE(ReadMachineDefinition(L_, "Odd1", &definition));
+  EXPECT_TRUE(ReadMachineDefinition(L, "Odd1", &definition));
   EXPECT_EQ(definition.kindNumber, 0);
   EXPECT_EQ(definition.cost, 0);
   EXPECT_EQ(definition.actionTime, 0.0f);
   EXPECT_TRUE(log_.Contains("\"nID\" of \"Odd1\" is no number"));
   EXPECT_TRUE(log_.Contains("\"nCost\" of \"Odd1\" is no number"));
-  EXPECT_EQ(lua_gettop(L_), 0);
+  EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(MachineTableTest, AMissingEntryOrTableIsRefusedAndLogged) {
   TMachineDefinition definition;
   definition.cost = 5;
-  EXPECT_FALSE(ReadMachineDefinition(L_, "Treadmill1", &definition));
+  EXPECT_FALSE(ReadMachineDefinition(L, "Treadmill1", &definition));
   EXPECT_EQ(definition.cost, 0);
   EXPECT_TRUE(log_.Contains("the table is missing"));
 
   Run("Machines = { Treadmill1 = 3 }");
-  EXPECT_FALSE(ReadMachineDefinition(L_, "Treadmill1", &definition));
-  EXPECT_FALSE(ReadMachineDefinition(L_, "Bench1", &definition));
+  EXPECT_FALSE(ReadMachineDefinition(L, "Treadmill1", &definition));
+  EXPECT_FALSE(ReadMachineDefinition(L, "Bench1", &definition));
   EXPECT_TRUE(log_.Contains("no entry \"Bench1\""));
   EXPECT_FALSE(ReadMachineDefinition(nullptr, "Bench1", &definition));
-  EXPECT_EQ(lua_gettop(L_), 0);
+  EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(MachineTableTest, TheTableIsReadWithoutItsMetamethods) {
   // A data table whose look-ups would run code (or fail) still reads as plain data.
   Run("Machines = setmetatable({}, { __index = function() error('no') end })");
   TMachineDefinition definition;
-  EXPECT_FALSE(ReadMachineDefinition(L_, "Treadmill1", &definition));
+  EXPECT_FALSE(ReadMachineDefinition(L, "Treadmill1", &definition));
 }
 
 TEST_F(MachineTableTest, ReadsALevelsObjectEntry) {
   Run("Entry = { sName = 'Bench1', nColumn = 2.8, nRow = 3 }");
-  lua_getglobal(L_, "Entry");
+  lua_getglobal(L, "Entry");
   TGymObjectEntry entry;
-  ASSERT_TRUE(ReadGymObjectEntry(L_, -1, &entry));
+  ASSERT_TRUE(ReadGymObjectEntry(L, -1, &entry));
   EXPECT_EQ(entry.name, str("Bench1"));
   EXPECT_EQ(entry.column, 2);
   EXPECT_EQ(entry.row, 3);
-  EXPECT_EQ(lua_gettop(L_), 1);
-  lua_pushnumber(L_, 3);
-  EXPECT_FALSE(ReadGymObjectEntry(L_, -1, &entry));
+  EXPECT_EQ(lua_gettop(L), 1);
+  lua_pushnumber(L, 3);
+  EXPECT_FALSE(ReadGymObjectEntry(L, -1, &entry));
 }
 
 }  // namespace

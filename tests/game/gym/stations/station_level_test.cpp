@@ -191,7 +191,7 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
        [&] {
          Produce(juice);
          auto glass = juice.TakeItem();
-         heroine->SetFirstHandItem(glass);
+         heroine->PutInHand(TKeshHands::kFirst, glass);
          heroine->KeepJuiceGlasses(0);
          return glass;
        }},
@@ -215,7 +215,7 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
   // Whatever passed through, the level lists exactly the items still in play.
   size_t inPlay = 0;
   for (const auto& station : game.GetStations()) inPlay += station->GetItems().size();
-  for (const auto& item : {heroine->GetFirstHandItem(), heroine->GetSecondHandItem()}) inPlay += item ? 1 : 0;
+  for (const auto& item : heroine->GetHands().Items()) inPlay += item ? 1 : 0;
   EXPECT_EQ(game.GetRequestItems().size(), inPlay);
   for (int batch = 0; batch < 5; ++batch) Produce(juice);
   EXPECT_EQ(game.GetRequestItems().size(), inPlay + 5) << "five more glasses, each batch replacing the last";

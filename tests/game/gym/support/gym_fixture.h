@@ -280,6 +280,15 @@ class GymTest : public game_test::GameTest {
   void StepFor(int ms) {
     for (int done = 0; done < ms; done += TGame::kUpdatePeriodMs) Step();
   }
+  // Steps until `done` holds, for at most `maxMs`; answers whether it came to hold.
+  template <class Done>
+  bool StepUntil(Done done, int maxMs = 30000) {
+    for (int ms = 0; ms < maxMs; ms += TGame::kUpdatePeriodMs) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
 
   // The story level (or, for venue 0, the endless table 1) as the main menu starts it: the
   // player's venue and level are stored, the game data is run and the level script pushed;
@@ -325,6 +334,28 @@ class GymTest : public game_test::GameTest {
   void StartPlay() {
     SendButton("lets_workout");
     Step();
+  }
+
+  // Level 1.1 in play with made-up art for everything it shows: a first start learns what
+  // is missing, the second has it.
+  TGame& PlayWithArt() {
+    StartLevel(1, 1);
+    MakeUpMissingArt();
+    manager_->PopModal();
+    Step();
+    TGame& game = StartLevel(1, 1);
+    StartPlay();
+    return game;
+  }
+
+  // The player's number under the key in her profile (the default when there is none).
+  int Pref(const char* key, int defaultValue = -1) { return GetGameProfile()->GetPlayerInt(key, defaultValue); }
+  void SetPref(const char* key, int value) { GetGameProfile()->SetPlayerInt(key, value); }
+
+  // Every customer leaves the level at once.
+  void EmptyTheGym(TGame& game) {
+    const TGame::CustomerList customers = game.GetCustomers();
+    for (const auto& customer : customers) game.RemoveCustomer(customer);
   }
 
   // Draws the level window as the window manager does (its scene, then its overlay) inside

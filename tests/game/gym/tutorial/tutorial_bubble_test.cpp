@@ -275,8 +275,8 @@ TEST_P(PickInStationTest, TheHandsDecideTheTextAndTheStationsToVisit) {
     made->SetFrame(hand.state);
     return made;
   };
-  kesh->SetFirstHandItem(item(c.first));
-  kesh->SetSecondHandItem(item(c.second));
+  kesh->PutInHand(TKeshHands::kFirst, item(c.first));
+  kesh->PutInHand(TKeshHands::kSecond, item(c.second));
 
   TTutorialScript script;
   TTutorialStep step;

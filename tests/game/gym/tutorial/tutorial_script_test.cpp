@@ -6,39 +6,15 @@
 #include <sstream>
 #include <string>
 
-#include "core/lua/lauxlib.h"
 #include "core/lua/lua.h"
-#include "core/lua/lualib.h"
-#include "core/lua/standard_libs.h"
 #include "game/gym/tutorial/tutorial_script.h"
-#include "tests/support/log_capture.h"
+#include "tests/game/gym/support/lua_tables.h"
 
 namespace {
 
 using namespace tutorial_names;
 
-class TutorialScriptTest : public testing::Test {
- protected:
-  TutorialScriptTest() : L(lua_open()) {
-    luaopen_base(L);
-    luaopen_table(L);
-    lua_settop(L, 0);
-  }
-  ~TutorialScriptTest() override { lua_close(L); }
-
-  void Run(const std::string& source) {
-    ASSERT_EQ(luaL_loadbuffer(L, source.data(), source.size(), "=test"), 0) << lua_tostring(L, -1);
-    ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0) << lua_tostring(L, -1);
-  }
-  bool Logged(const std::string& fragment) const {
-    for (const std::string& line : log_.Messages())
-      if (line.find(fragment) != std::string::npos) return true;
-    return false;
-  }
-
-  lua_State* L;
-  test_support::LogCapture log_;
-};
+class TutorialScriptTest : public gym_test::LuaStateTest {};
 
 std::string GameDataScript() {
   std::ifstream in(std::string(FH_TEST_DATA_DIR) + "/../../../../assets/scripts/data.lua", std::ios::binary);
