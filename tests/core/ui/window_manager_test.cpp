@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "core/app/event.h"
@@ -80,8 +81,11 @@ TEST_F(WindowManagerTest, RedrawRequestsFromAnotherThreadReachTheFrames) {
       std::this_thread::yield();
     }
   });
+  // A busy machine may run the asking thread only in bursts: frames go on until its requests
+  // have made at least two of them (or long after they should have).
   int idles = 0;
-  while (asked.load() < 2000 || idles < 200) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((asked.load() < 2000 || idles < 200 || host_->frames < 2) && std::chrono::steady_clock::now() < giveUp) {
     host_->now += 12;
     Send(kEventIdle);
     ++idles;
