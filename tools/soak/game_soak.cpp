@@ -269,6 +269,9 @@ constexpr int kUpdatesPerLook = 250;
 // state's tables have settled by then), or half-way through the levels' part of a run too
 // short for them.
 constexpr int kWarmUpLevels = 20;
+// A run that has begun fewer levels than this by then (a slow or busy machine) has no
+// settled baseline: its checks against the warm-up wait until this many have begun.
+constexpr int kLeastWarmUpLevels = 3;
 // In the long level, the script state's live memory is measured every simulated minute.
 constexpr int kLooksPerLiveMeasure = 12;
 
@@ -403,7 +406,8 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
         if (longSamples.size() % kLooksPerLiveMeasure == 0) longLiveKiB.push_back(LiveScriptKiB());
       }
       const long residentKiB = ResidentKiB();
-      if (warmUpKiB == 0 && (figures_.levelsStarted >= kWarmUpLevels || elapsed() >= warmUpFallback)) {
+      if (warmUpKiB == 0 && (figures_.levelsStarted >= kWarmUpLevels ||
+                             (elapsed() >= warmUpFallback && figures_.levelsStarted >= kLeastWarmUpLevels))) {
         warmUpKiB = residentKiB;
         warmUpLevelStarts = levelStarts.size();
         std::printf("soak: resident memory after %d levels (%.0f s): %ld KiB\n", figures_.levelsStarted, elapsed(),
@@ -454,6 +458,9 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
 
   // Memory may settle after the warm-up, but not climb: a little slack for the allocator's
   // own caches and the sanitizers' quarantine.
+  if (warmUpKiB == 0)
+    std::printf("soak: only %d levels began, too few for a settled baseline: growth across levels not checked\n",
+                figures_.levelsStarted);
   if (warmUpKiB > 0) {
     EXPECT_LE(endKiB, warmUpKiB + Slack(warmUpKiB, 16 * 1024, 10)) << "resident memory grew after the warm-up";
   }
