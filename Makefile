@@ -23,12 +23,19 @@ build: deps
 play: build
 	@bash tools/play
 
+# The tests build with clang, whose libraries are also instrumented for the fuzzer: the same
+# objects serve the tests and the fuzz targets, so CI compiles the code once and then runs
+# every fuzz target from build-test for CI_FUZZ_SECONDS.
+CI_FUZZ_SECONDS ?= 30
+TEST_CMAKE_ARGS := -DCMAKE_BUILD_TYPE=Debug -DFH_SANITIZE=ON -DFH_FUZZ=ON \
+	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
 test: deps
-	@cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFH_SANITIZE=ON >/dev/null
+	@cmake -S . -B build-test $(CMAKE_GEN) $(TEST_CMAKE_ARGS) >/dev/null
 	@cmake --build build-test -j $(JOBS)
 	@cd build-test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
-	@if [ "$$CI" = "true" ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20; fi
+	@if [ "$$CI" = "true" ]; then bash tests/fuzz/run build-test $(CI_FUZZ_SECONDS); fi
 
 bench: deps
 	@cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFH_TESTS=OFF -DFH_BENCH=ON >/dev/null

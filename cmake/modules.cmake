@@ -8,6 +8,26 @@
 #   A GoogleTest executable from every .cpp in the calling folder, registered with ctest.
 #   Tests link tests/support (temporary folders; a main() that installs the headless platform
 #   and clears the settings store and the file-name map before each test).
+# With FH_PCH (on by default) every library and test program precompiles the standard headers
+# most files include (and GoogleTest for the tests): parsing them was most of each file's
+# compile time. Configure with -DFH_PCH=OFF to check that each file includes what it uses.
+
+option(FH_PCH "Precompile the common standard headers (and GoogleTest) per target" ON)
+
+set(FH_PCH_STD_HEADERS <algorithm> <cmath> <cstdint> <cstdlib> <cstring> <functional> <map> <memory>
+                       <string> <vector>)
+
+function(fh_precompile_headers name)
+  if(NOT FH_PCH)
+    return()
+  endif()
+  # C++ headers only: the script language's core is C.
+  set(headers)
+  foreach(header ${FH_PCH_STD_HEADERS} ${ARGN})
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
 
 function(fh_module name)
   cmake_parse_arguments(M "TREE" "" "DEPS;SYSTEM" ${ARGN})
@@ -20,6 +40,7 @@ function(fh_module name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_SYSTEM})
+    fh_precompile_headers(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -36,6 +57,7 @@ function(fh_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE FH_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  fh_precompile_headers(${name} <gtest/gtest.h> <gmock/gmock.h>)
   # Parameterised cases keep the names their generators give (or their index): a printed
   # parameter can hold object bytes that change from run to run and break the test list.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
