@@ -58,9 +58,30 @@ function(fh_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE FH_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   fh_precompile_headers(${name} <gtest/gtest.h> <gmock/gmock.h>)
-  # Parameterised cases keep the names their generators give (or their index): a printed
-  # parameter can hold object bytes that change from run to run and break the test list.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  if(FH_TEST_BATCHES)
+    fh_add_test_batches(${name})
+  else()
+    # Parameterised cases keep the names their generators give (or their index): a printed
+    # parameter can hold object bytes that change from run to run and break the test list.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# One ctest entry per test case costs a process start per case (under the sanitizers most of
+# the tests' time). With FH_TEST_BATCHES (CI sets it) each program runs as FH_TEST_SHARDS
+# processes instead, GoogleTest's sharding splitting its cases among them; every case still
+# runs, and the main() resets the shared state before each one. The entries are named
+# <program>.shard<i>; a failure's output names the failing cases.
+option(FH_TEST_BATCHES "Run each test program as a few shards instead of a process per case" OFF)
+set(FH_TEST_SHARDS 3 CACHE STRING "Shards per test program with FH_TEST_BATCHES")
+
+function(fh_add_test_batches name)
+  foreach(index RANGE 1 ${FH_TEST_SHARDS})
+    math(EXPR shard "${index} - 1")
+    add_test(NAME ${name}.shard${index} COMMAND ${name})
+    set_tests_properties(${name}.shard${index} PROPERTIES TIMEOUT 1200
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${FH_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # Adds every immediate subfolder that has a CMakeLists.txt, in name order, so a new module
