@@ -32,7 +32,11 @@ TEST_CMAKE_ARGS := -DCMAKE_BUILD_TYPE=Debug -DFH_SANITIZE=ON -DFH_FUZZ=ON \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	-DFH_TEST_BATCHES=$(if $(filter true,$(CI)),ON,OFF)
 
+# A build-test/ configured with another compiler starts afresh: CMake would otherwise drop the
+# other options while it switches compilers.
 test: deps
+	@if [ -f build-test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$$' build-test/CMakeCache.txt; then \
+		rm -rf build-test/CMakeCache.txt build-test/CMakeFiles; fi
 	@cmake -S . -B build-test $(CMAKE_GEN) $(TEST_CMAKE_ARGS) >/dev/null
 	@cmake --build build-test -j $(JOBS)
 	@cd build-test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
