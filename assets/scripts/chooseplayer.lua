@@ -1,6 +1,7 @@
 -- Choosing a player: one radio button per player (up to ten), and buttons to play as the
 -- chosen one, add a player, rename or delete the chosen one. The names come from the
--- player window as values (UpdatePlayerChoices), never as script text.
+-- player window as values (UpdatePlayerChoices), never as script text, and ready to show:
+-- their markup characters are escaped, so a name shows exactly as it was typed.
 ReadFile( "scripts/widgets.lua" )
 
 -- Shows the players' names on their buttons and selects the current one.

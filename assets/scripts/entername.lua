@@ -37,9 +37,12 @@ MakeDialog {
     Bitmap { name = "panel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
     Caption( "title", "entername_title", 120, 110, 560, 60, 34, Color( 250, 240, 220 ) ),
     Bitmap { name = "namefield", x = 240, y = 210, image = "images/ui/common/namefield" },
-    TextEdit { name = "nameedit", x = 250, y = 220, w = 300, h = 40, length = 16, enablewindow = "enterok",
+    -- Any language: the limit counts characters, and Backspace takes a whole one.
+    TextEdit { name = "nameedit", x = 250, y = 220, w = 300, h = 40, length = 15, utf8 = true, enablewindow = "enterok",
                font = { kCaptionFont, 26, Color( 255, 240, 200 ) }, flags = kHAlignCenter + kVAlignCenter },
-    Caption( "note", "", 150, 290, 500, 30, 18, Color( 255, 220, 120 ) ),
+    -- Says how a name is confirmed: the OK button shows only once something is typed.
+    Caption( "hint", "entername_hint", 150, 276, 500, 26, 18 ),
+    Caption( "note", "", 150, 302, 500, 30, 18, Color( 255, 220, 120 ) ),
     -- Return confirms as the button does, while it shows.
     MenuButton( "enterok", "entername_ok", 290, 340, Confirm, true ),
     -- Last in the list: a first player's screen leaves it out.

@@ -2,11 +2,12 @@
 -- sent, a "contacting" line until the service answers. The window presets the globals
 -- gNameEdit, gAccountEdit, gPassEdit, gRemember and gEligibleScore as plain values, and
 -- closes itself when the score went through; a failure shows its text and an OK button.
+-- "cancel" (and Escape) closes the form at any time, letting go of a submission under way.
 ReadFile( "scripts/widgets.lua" )
 
 local kFieldFont = { kCaptionFont, 22, Color( 255, 240, 200 ) }
 local kForm = { "formtitle", "bestscore", "namelabel", "nameedit", "accountlabel", "accountedit", "passlabel",
-                "passedit", "remember", "submittoserver", "cancel" }
+                "passedit", "remember", "submittoserver" }
 
 local function Field( name, x, y, password )
   return TextEdit { name = name, x = x, y = y, w = 260, h = 34, length = 24, password = password,
@@ -27,6 +28,7 @@ function SwitchModes( contacting )
     -- The send button shows only while there is a name or an account to send under.
     EnableWindow( "submittoserver", GetLabel( "nameedit" ) ~= "" or GetLabel( "accountedit" ) ~= "" )
   end
+  EnableWindow( "cancel", true )
   EnableWindow( "submitconnect", contacting )
   EnableWindow( "submiterror", false )
   EnableWindow( "submiterrorok", false )
@@ -45,10 +47,10 @@ MakeDialog {
   Field( "passedit", 380, 290, true ),
   ToggleButton( "remember", "submit_remember", 290, 340 ),
   MenuButton( "submittoserver", "submit_send", 170, 420, Send, true ),
-  MenuButton( "cancel", "submit_cancel", 410, 420, function() CloseWindow() end ),
+  MenuButton( "cancel", "submit_cancel", 410, 420, function() CancelSubmit() CloseWindow() end, false, true ),
   Caption( "submitconnect", "submit_connecting", 120, 250, 560, 40, 26 ),
   Caption( "submiterror", "", 140, 220, 520, 80, 20, Color( 255, 200, 160 ) ),
-  MenuButton( "submiterrorok", "submit_ok", 290, 420, function() CloseWindow() end ),
+  MenuButton( "submiterrorok", "submit_ok", 290, 420, function() CloseWindow() end, false, true ),
 }
 
 SetLabel( "nameedit", gNameEdit or "" )

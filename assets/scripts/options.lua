@@ -2,24 +2,6 @@
 -- heard at once; "done" keeps their positions for the player.
 ReadFile( "scripts/widgets.lua" )
 
--- A toggle's face barely changes when it is pressed in: its caption says how it stands.
--- A toggle flips after its command has run, so the one being pressed (`pressed`, its
--- name) is shown as it will stand.
-function ShowToggleStates( pressed )
-  local function StateText( name, whenOn, whenOff )
-    local on = GetButtonToggleState( name )
-    if name == pressed then
-      on = not on
-    end
-    if on then
-      return GetString( whenOn )
-    end
-    return GetString( whenOff )
-  end
-  SetLabel( "mutebox", StateText( "mutebox", "options_sound_is_off", "options_sound_is_on" ) )
-  SetLabel( "fullscreen", StateText( "fullscreen", "options_fullscreen_is_on", "options_fullscreen_is_off" ) )
-end
-
 MakeDialog {
   OptionsWindow { name = "options", x = 0, y = 0, w = 800, h = 600,
     Bitmap { name = "background", x = 0, y = 0, image = "images/backgrounds/options" },
@@ -32,19 +14,9 @@ MakeDialog {
     Slider { name = "musiclevelslider", x = 370, y = 235, w = 280, h = 20,
              railtop = "images/ui/common/slider_top", railmid = "images/ui/common/slider_mid",
              railbot = "images/ui/common/slider_bottom", sliderimage = "images/ui/buttons/sliderknob", scale = 0.4 },
-    ToggleButton( "mutebox", "options_mute", 170, 300, function()
-      ToggleSoundMute()
-      ShowToggleStates( "mutebox" )
-    end ),
-    ToggleButton( "fullscreen", "options_fullscreen", 410, 300, function()
-      if not ToggleFullScreen() then
-        SetButtonToggleState( "fullscreen", not GetButtonToggleState( "fullscreen" ) )
-      end
-      ShowToggleStates( "fullscreen" )
-    end ),
+    -- The window keeps both toggles and their captions to how the settings stand.
+    ToggleButton( "mutebox", "options_mute", 170, 300, function() ToggleSoundMute() end ),
+    ToggleButton( "fullscreen", "options_fullscreen", 410, 300, function() ToggleFullScreen() end ),
     MenuButton( "done", "options_done", 290, 460, function() SaveVolumes() CloseWindow( "done" ) end ),
   },
 }
-
--- The window has set the toggles from the player's settings by now.
-ShowToggleStates()

@@ -7,10 +7,10 @@ kButtonGraphics = { "images/ui/buttons/menubutton", "images/ui/buttons/menubutto
 kButtonMask = "images/ui/buttons/menubutton_mask"
 
 -- A 220 x 52 button with a centred caption (a string-table label) that runs `command`;
--- Return presses the screen's default button while it shows.
-function MenuButton( name, label, x, y, command, isDefault )
+-- Return presses the screen's default button while it shows, Escape its cancel button.
+function MenuButton( name, label, x, y, command, isDefault, isCancel )
   return Button { name = name, x = x, y = y, w = 220, h = 52, graphics = kButtonGraphics, mask = kButtonMask,
-                  command = command, default = isDefault,
+                  command = command, default = isDefault, cancel = isCancel,
                   Text { name = "label", x = 0, y = 0, w = 220, h = 52, label = label,
                          font = { kCaptionFont, 22, Color( 255, 255, 255 ) }, flags = kPushButtonAlignment } }
 end

@@ -11,6 +11,8 @@ namespace {
 constexpr const char* kSource = "ddutil";
 constexpr uint64_t kLowVideoMemory = 0x1000000;  // below this, full screen drops to 16 bits
 constexpr int kMaxPresentRetries = 1000;
+constexpr const char* kNextAdapter = "full screen is tried on the next display adapter";
+constexpr const char* kNoWindowDisplay = "the display in a window is not created";
 }  // namespace
 
 CDisplay::~CDisplay() { CDisplay::Release(); }
@@ -57,7 +59,7 @@ DisplayResult CDisplay::TryFullScreen(WindowHandle window, uint32_t width, uint3
   }
 
   if (DisplayFailed(DxCheck(driver_->SetCooperativeLevel(window, kCooperativeExclusive | kCooperativeFullScreen),
-                             kSource)))
+                             kSource, kNextAdapter)))
     return kDisplayFail;
 
   uint64_t total = 0, free = 0;
@@ -78,7 +80,7 @@ DisplayResult CDisplay::TryFullScreen(WindowHandle window, uint32_t width, uint3
 
   const DisplayResult modeResult = driver_->SetDisplayMode(width, height, chosen, 0);
   if (DisplayFailed(modeResult)) {
-    ReportDxError(modeResult, kSource);
+    ReportDxError(modeResult, kSource, kNextAdapter);
     DebugLog("Failed to create screen at %d bpp.", bits);
     return modeResult;
   }
@@ -92,10 +94,10 @@ DisplayResult CDisplay::TryFullScreen(WindowHandle window, uint32_t width, uint3
   if (DisplayFailed(result)) {
     DebugLog("FAILED to create front buffer with DDSCAPS2_ENABLEALPHACHANNEL");
     request.caps2 = 0;
-    result = DxCheck(driver_->CreateSurface(request, &front_), kSource);
+    result = DxCheck(driver_->CreateSurface(request, &front_), kSource, kNextAdapter);
     if (DisplayFailed(result)) return result;
   }
-  result = DxCheck(front_->GetAttachedSurface(kSurfaceBackBuffer, &back_), kSource);
+  result = DxCheck(front_->GetAttachedSurface(kSurfaceBackBuffer, &back_), kSource, kNextAdapter);
   if (DisplayFailed(result)) return result;
 
   *retry = false;
@@ -119,7 +121,7 @@ DisplayResult CDisplay::CreateWindowedDisplay(WindowHandle window, WindowHandle 
 
   SurfaceRequest primary;
   primary.caps = kSurfacePrimary;
-  result = DxCheck(driver_->CreateSurface(primary, &front_), kSource);
+  result = DxCheck(driver_->CreateSurface(primary, &front_), kSource, kNoWindowDisplay);
   if (DisplayFailed(result)) return result;
 
   SurfaceRequest backRequest;
@@ -127,10 +129,10 @@ DisplayResult CDisplay::CreateWindowedDisplay(WindowHandle window, WindowHandle 
   backRequest.caps2 = (flags & kAntialias) ? kSurfaceHintAntialiasing : 0;
   backRequest.width = width;
   backRequest.height = height;
-  result = DxCheck(driver_->CreateSurface(backRequest, &back_), kSource);
+  result = DxCheck(driver_->CreateSurface(backRequest, &back_), kSource, kNoWindowDisplay);
   if (DisplayFailed(result)) return result;
 
-  result = DxCheck(front_->SetClipperWindow(clipperWindow != 0 ? clipperWindow : window), kSource);
+  result = DxCheck(front_->SetClipperWindow(clipperWindow != 0 ? clipperWindow : window), kSource, kNoWindowDisplay);
   if (DisplayFailed(result)) return result;
 
   window_ = window;

@@ -47,12 +47,12 @@ bool TDisplayHandler::BeginDraw(bool copyFront) {
     }
     result = d.device->BeginScene();
     if (DisplayFailed(result)) {
-      ReportDxError(result, kSource);
+      ReportDxError(result, kSource, "the display is marked broken and restored when the window is active");
       MarkBroken();
       return false;
     }
   } else if (DisplayFailed(result)) {
-    ReportDxError(result, kSource);
+    ReportDxError(result, kSource, "the frame is skipped");
     d.frame.inScene = false;
     return false;
   }
@@ -76,14 +76,14 @@ void TDisplayHandler::EndDraw(bool present) {
     MarkBroken();
     return;
   }
-  if (DisplayFailed(result)) ReportDxError(result, kSource);
+  if (DisplayFailed(result)) ReportDxError(result, kSource, "the frame is not shown");
   if (present && !GetDisplayHost().IsMovieShowing() && DisplaySucceeded(result)) result = d.context->Present();
 
   if (result == kDisplaySurfaceLost) {
     DebugLog("TPlatform::EndDraw: DDERR_SURFACELOST on UpdateFrame or EndScene");
     Restore();
   } else if (DisplayFailed(result)) {
-    ReportDxError(result, kSource);
+    ReportDxError(result, kSource, "the display is restored");
     DebugLog("TPlatform::EndDraw: Unexpected error (see above) on UpdateFrame or EndScene");
     Restore();
   }
@@ -138,7 +138,7 @@ void TDisplayHandler::Restore() {
         result = d.directDraw->SetCooperativeLevel(host.MainWindow(), kCooperativeFullScreen | kCooperativeExclusive);
       if (attempt == kCooperativeAttempts) return;
       if (DisplayFailed(result)) continue;
-      if (result != kDisplayOk) ReportDxError(result, kSource);
+      if (result != kDisplayOk) ReportDxError(result, kSource, "the display is set up again");
       DebugLog("Restore: Test Cooperative level failed. Calling SetDisplay");
       setDisplay = true;
       break;
@@ -163,8 +163,8 @@ void TDisplayHandler::Restore() {
     if (result == kDisplayWrongMode) {
       DebugLog("Restore: RestoreAllSurfaces resulted in DDERR_WRONGMODE. Calling SetDisplay.");
     } else {
-      DebugLog("RestoreAllSurfaces failed!\n");
-      ReportDxError(result, kSource);
+      DebugLog("RestoreAllSurfaces failed!");
+      ReportDxError(result, kSource, "the display is set up again");
     }
     setDisplay = true;
   }

@@ -13,6 +13,9 @@ using namespace platform;
 
 namespace {
 constexpr const char* kSource = "directx";
+// What follows a failed display creation: the display handler tries other settings or says
+// that the game cannot run.
+constexpr const char* kNoDisplay = "the display is not created; other settings are tried";
 constexpr uint32_t kMinTextureSize = 1024;
 
 uint32_t RenderDepthFlag(uint32_t bits) {
@@ -91,16 +94,16 @@ bool TDXContext::Create(WindowHandle window, bool fullScreen, int width, int hei
                                                                 backBufferInVideoMemory_, flags);
     if (DisplayFailed(result)) {
       if (result == kDisplayOutOfVideoMemory) windowedOutOfVideoMemory_ = true;
-      ReportDxError(result, kSource);
+      ReportDxError(result, kSource, kNoDisplay);
       return false;
     }
   } else {
     if (DisplayFailed(DxCheck(display_.CreateFullScreenDisplay(window, width, height, bitsPerPixel, flags & 0xFFFF),
-                               kSource)))
+                               kSource, kNoDisplay)))
       return false;
   }
 
-  if (DisplayFailed(DxCheck(display_.GetDriver()->GetDisplayMode(&displayMode_), kSource))) return false;
+  if (DisplayFailed(DxCheck(display_.GetDriver()->GetDisplayMode(&displayMode_), kSource, kNoDisplay))) return false;
   direct3d_ = display_.GetDriver();
 
   if (!ChooseDevice(embedded)) {
@@ -125,7 +128,7 @@ bool TDXContext::Create(WindowHandle window, bool fullScreen, int width, int hei
   DisplayResult result = display_.CreateSurface(&depthBuffer_, surfaceWidth, surfaceHeight, &depthFormat_, &depthCaps);
   if (DisplayFailed(result)) {
     if (result == kDisplayOutOfVideoMemory && !fullScreen) windowedOutOfVideoMemory_ = true;
-    ReportDxError(result, kSource);
+    ReportDxError(result, kSource, kNoDisplay);
     return false;
   }
   const SurfacePtr& backBuffer = display_.GetBackBuffer();
@@ -141,7 +144,7 @@ bool TDXContext::Create(WindowHandle window, bool fullScreen, int width, int hei
     } else if (result == kDisplayNoPaletteAttached) {
       colorCount_ = 32;
     } else {
-      ReportDxError(result, kSource);
+      ReportDxError(result, kSource, kNoDisplay);
     }
     return false;
   }
@@ -182,7 +185,7 @@ void TDXContext::LogAdapterIdentity() {
   if (DisplayFailed(DxCheck(display_.GetDriver()->GetAdapterIdentity(&id), kSource))) return;
   const str text = str::Format(
       "Device identifier:  \n  Driver: '%s'\n  Description: '%s'\n  Version: %x:%x\n  Vendor ID: %x (%d)\n  "
-      "Device ID: %x (%d)\n  SubSys:  : %x (%d)\n  Revision:  %x (%d)\n  GUID:      %x:%x:%x:%x\n",
+      "Device ID: %x (%d)\n  SubSys:  : %x (%d)\n  Revision:  %x (%d)\n  GUID:      %x:%x:%x:%x",
       id.driver.c_str(), id.description.c_str(), id.versionHigh, id.versionLow, id.vendorId, id.vendorId, id.deviceId,
       id.deviceId, id.subSysId, id.subSysId, id.revision, id.revision, id.guid.words[0], id.guid.words[1],
       id.guid.words[2], id.guid.words[3]);

@@ -1,6 +1,7 @@
 #include "backend/http/simple_http.h"
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <system_error>
 
@@ -17,6 +18,7 @@ struct HttpRequestRecord {
   std::string body;
   int flags = 0;
   bool post = false;
+  std::chrono::steady_clock::time_point deadline;
   std::atomic<int> status{THttpClient::kRunning};
   std::atomic<bool> release{false};
   std::string answer;
@@ -64,8 +66,13 @@ void RunRequest(HttpRequestRecord& record) {
     return true;
   };
   std::string error;
-  const platform::HttpOutcome outcome =
-      http->Perform(request, sink, [&record] { return !record.release.load(); }, &error);
+  bool timedOut = false;
+  auto keepGoing = [&record, &timedOut] {
+    if (record.release.load()) return false;
+    timedOut = std::chrono::steady_clock::now() >= record.deadline;
+    return !timedOut;
+  };
+  const platform::HttpOutcome outcome = http->Perform(request, sink, keepGoing, &error);
   file.Close();
   if (outcome == platform::HttpOutcome::Done) {
     record.status = THttpClient::kDone;
@@ -76,7 +83,8 @@ void RunRequest(HttpRequestRecord& record) {
     record.status = THttpClient::kNetworkError;  // nobody reads it any more
   } else {
     // The reason names the host at most, never the query, which can carry account data.
-    DebugLog("Error creating connection (%s)", tooLarge ? "answer too large" : error.c_str());
+    DebugLog("Error creating connection (%s)",
+             tooLarge ? "answer too large" : timedOut ? "no whole answer in time" : error.c_str());
     record.status = THttpClient::kNetworkError;
   }
 }
@@ -147,6 +155,7 @@ void TSimpleHttp::Start(int flags) {
   record->body = body_.c_str();
   record->flags = flags;
   record->post = post_;
+  record->deadline = std::chrono::steady_clock::now() + timeLimit_;
   request_ = record;
   try {
     worker_ = std::thread([record] { RunRequest(*record); });

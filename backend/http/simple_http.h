@@ -4,8 +4,10 @@
 // fills a request record shared with the owner: the status and the release flag are
 // atomic, and the answer is read only once the status says it is complete. Letting go of a
 // request sets its release flag and joins its worker, which notices within a few
-// milliseconds, so no thread outlives its client.
+// milliseconds, so no thread outlives its client. A request that has not ended within its
+// time limit (30 s unless set) fails as a network error, however slowly its peer trickles.
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -19,6 +21,8 @@ class TSimpleHttp : public THttpClient {
   static constexpr const char* kUserAgent = "qzlib";
   // An answer larger than this is refused as a network error.
   static constexpr size_t kMaxAnswerBytes = size_t(16) << 20;
+  // The longest a request may take, from Start to its last byte.
+  static constexpr std::chrono::milliseconds kTimeLimit{30000};
 
   TSimpleHttp();
   ~TSimpleHttp() override;
@@ -31,6 +35,9 @@ class TSimpleHttp : public THttpClient {
   void Start(int flags) override;
   int GetStatus() override;
   const char* GetResult() override;
+
+  // The time limit of requests started from now on.
+  void SetTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
 
   // The address with its GET parameters, and the POST body, as built so far.
   const str& GetAddress() const { return address_; }
@@ -51,6 +58,7 @@ class TSimpleHttp : public THttpClient {
   str outputFile_;
   bool firstParam_ = true;
   bool post_ = false;
+  std::chrono::milliseconds timeLimit_ = kTimeLimit;
   std::shared_ptr<HttpRequestRecord> request_;
   std::thread worker_;
 };

@@ -164,7 +164,8 @@ void TPlatformImpl::KeepInFront() {
   }
   if (!(ws.GetExStyle(window_.Handle()) & platform::ex_style::Topmost)) DebugLog("Window does NOT have topmost style");
   if (ws.GetForegroundWindow() != window_.Handle() && !ws.SetForegroundWindow(window_.Handle()))
-    DebugLog("Error using BringWindowToTop: %x", 0u);
+    DebugLog("Error using BringWindowToTop: the window system did not make the game's window the foreground window; "
+             "it is asked again on the next idle turn");
   ws.SetActiveWindow(window_.Handle());
   platform::Rect placed;
   if (ws.GetWindowRect(window_.Handle(), placed) && (placed.left != 0 || placed.top != 0))
@@ -172,6 +173,7 @@ void TPlatformImpl::KeepInFront() {
   const WindowHandle top = ws.GetTopWindow();
   if (top != 0 && top != window_.Handle() && ws.IsVisible(top)) {
     if (!ws.SetWindowPos(window_.Handle(), platform::z_order::Topmost, 0, 0, displayWidth_, displayHeight_, 0))
-      DebugLog("Error using BringWindowToTop: %x", 0u);
+      DebugLog("Error using BringWindowToTop: the window system did not place the game's window above the others; "
+               "it is asked again on the next idle turn");
   }
 }

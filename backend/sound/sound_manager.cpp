@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kModule = "soundmanager";
+constexpr const char* kWithoutSound = "the game goes on without sound";
 
 }  // namespace
 
@@ -56,17 +57,19 @@ bool TSoundManager::Start() {
   std::unique_ptr<platform::AudioDevice> device;
   const platform::AudioResult created = system ? system->CreateDevice(&device) : platform::kAudioNoDriver;
   if (platform::AudioFailed(created) || !device) {
-    ReportSoundError(platform::AudioFailed(created) ? created : platform::kAudioFail, kModule);
+    ReportSoundError(platform::AudioFailed(created) ? created : platform::kAudioFail, kModule, kWithoutSound);
     if (!soundOffLogged_) {
       soundOffLogged_ = true;
       DebugLog("No sound device: sound is off.");
     }
     return false;
   }
-  if (platform::AudioFailed(SoundCheck(device->SetCooperativeLevel(mainWindow_, platform::kCooperativePriority), kModule)))
+  if (platform::AudioFailed(
+          SoundCheck(device->SetCooperativeLevel(mainWindow_, platform::kCooperativePriority), kModule, kWithoutSound)))
     return false;
   std::unique_ptr<platform::AudioBuffer> primary;
-  if (platform::AudioFailed(SoundCheck(device->CreatePrimaryBuffer(&primary), kModule)) || !primary) return false;
+  if (platform::AudioFailed(SoundCheck(device->CreatePrimaryBuffer(&primary), kModule, kWithoutSound)) || !primary)
+    return false;
   // The output format is a wish; the device may keep its own.
   primary->SetFormat(platform::MakePcmFormat(44100, 2, 16));
 

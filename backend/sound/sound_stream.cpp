@@ -73,7 +73,8 @@ bool TSoundStream::CreateBuffer(int rate, int channels, int bitsPerSample, doubl
   const uint32_t flags = platform::kBufferControlVolume | platform::kBufferPositionNotify |
                          platform::kBufferPrecisePosition | platform::kBufferGlobalFocus;
   std::unique_ptr<platform::AudioBuffer> buffer;
-  if (platform::AudioFailed(SoundCheck(device->CreateBuffer(format, size, flags, &buffer), kModule)) || !buffer)
+  if (platform::AudioFailed(SoundCheck(device->CreateBuffer(format, size, flags, &buffer), kModule,
+                                       "this sound plays silently")) || !buffer)
     return false;
 
   // Refills are paced by the manager's passes, so no position notifications are needed.
@@ -178,7 +179,8 @@ bool TSoundStream::RefillBuffer(bool firstFill) {
   void* region = nullptr;
   uint32_t regionBytes = 0;
   const uint32_t offset = half == kFirstHalf ? 0 : halfOffset_;
-  if (platform::AudioFailed(SoundCheck(buffer_->Lock(offset, halfOffset_, &region, &regionBytes), kModule))) {
+  if (platform::AudioFailed(SoundCheck(buffer_->Lock(offset, halfOffset_, &region, &regionBytes), kModule,
+                                       "this sound stops"))) {
     // The stream ends; the buffer must not go on looping what it holds until it is released.
     buffer_->Stop();
     return false;

@@ -69,6 +69,11 @@ void DebugLog(const char* format, ...) {
   std::lock_guard<std::mutex> lock(log.mutex);
   if (log.path.length() == 0) return;
 
+  // Each message is one line however it ends: a caller's own final newlines would leave
+  // empty lines in the log.
+  int length = message.length();
+  while (length > 0 && (message.c_str()[length - 1] == '\n' || message.c_str()[length - 1] == '\r')) --length;
+  if (length != message.length()) message = message.Substr(0, length);
   str line = str(platform::os().CtimeText().c_str()) + ": " + message + '\n';
 
   FILE* file = std::fopen(log.path.c_str(), "r+");

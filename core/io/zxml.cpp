@@ -87,7 +87,7 @@ bool ZxmlInflate(const void* bytes, size_t length, std::string& text, const char
     DebugLog("ZXML %s: text is %s than the %u bytes announced", name, status == Z_STREAM_END ? "shorter" : "longer",
              textLength);
   } else {
-    DebugLog("ZXML %s: damaged packed data (zlib %d); read %u of %u text bytes", name, status,
+    DebugLog("ZXML %s: damaged packed data (%s); read %u of %u text bytes", name, zError(status),
              static_cast<unsigned>(text.size()), textLength);
   }
   return false;

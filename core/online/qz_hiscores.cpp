@@ -47,9 +47,13 @@ std::vector<std::string> NumberedSettings(const char* prefix) {
   }
 }
 
+// Copies as much of the text as fits, ending before a character that would be cut: the
+// service's names and messages are UTF-8, and half a character shows as a stray letter.
 void CopyOut(const std::string& text, char* buffer, int length) {
   if (!buffer || length <= 0) return;
-  const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
+  size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
+  if (n < text.size())
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
 }
@@ -414,6 +418,11 @@ bool TQzHiscores::SubmitMedals(const char* medalRows, const char* accountName, c
   d.SendOverHttp(kSubmission);
   d.RememberAccount(remember, accountName, password);
   return true;
+}
+
+void TQzHiscores::CancelRequest() {
+  // A new, unstarted request lets go of the one under way.
+  impl_->BeginRequest();
 }
 
 int TQzHiscores::GetStatus(char* errorBuffer, int errorLength, int* listed) {

@@ -55,6 +55,8 @@ class TQzHiscores {
   bool Submit(const char* accountName, const char* password, bool remember, int what);
   bool SubmitScore(const char* accountName, const char* password, bool remember, bool withMedals);
   bool SubmitMedals(const char* medalRows, const char* accountName, const char* password, bool remember);
+  // Lets go of the request under way: its answer is never read, and GetStatus fails.
+  void CancelRequest();
   // kBusy, kFinished (the reply is taken in), or kFailed with the error text in the buffer.
   // `listed` is written for a finished submission: 1 when the score made the service's table.
   int GetStatus(char* errorBuffer, int errorLength, int* listed);

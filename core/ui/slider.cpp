@@ -150,7 +150,8 @@ bool TSlider::InKnob(const TWindowPoint& point) const {
 }
 
 bool TSlider::OnMouseDown(const TWindowPoint& point) {
-  if (!knob_ || !knob_->GetTexture()) return false;
+  // A knob without a picture is still a knob: clicks on the rail page by its place.
+  if (!knob_) return false;
   if (InKnob(point)) {
     dragging_ = true;
     SetMouseCapture(this, true);

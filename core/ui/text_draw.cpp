@@ -10,6 +10,7 @@
 #include "core/render/texture.h"
 #include "core/render/vector_font.h"
 #include "core/ui/text_block.h"
+#include "core/ui/text_placeholder.h"
 
 namespace {
 
@@ -162,15 +163,26 @@ void TTextBlock::DrawWith(TQzMiniVecDraw& draw, const TTextTarget& target, const
       }
       const float startX = penX, startY = penY;
       float advances = 0.0f;
+      std::vector<uint8_t> placeholder;  // made for the run's first character no font has
       for (int c = run.first; c <= run.last && c < length; ++c) {
         if (text[c] == '\\' && c + 1 < length) ++c;
         const uint32_t code = Utf8DecodeAt(text, length, c);
         const int glyph = font->FindGlyph(code);
-        if (glyph < 0) continue;
+        float advance = 0.0f;
         draw.scaleX = e * run.scale;
-        draw.scaleY = font->GetGlyphScale(glyph) * draw.scaleX;
-        draw.DrawGlyph(font->GetGlyphOutline(glyph), Nearest(penX), static_cast<int>(penY));
-        const float advance = font->GetGlyphAdvance(glyph);
+        if (glyph >= 0) {
+          draw.scaleY = font->GetGlyphScale(glyph) * draw.scaleX;
+          draw.DrawGlyph(font->GetGlyphOutline(glyph), Nearest(penX), static_cast<int>(penY));
+          advance = font->GetGlyphAdvance(glyph);
+        } else if (DrawsAsPlaceholder(code)) {
+          // The layout found the character in neither font and gave it the box's room.
+          if (placeholder.empty()) placeholder = PlaceholderOutline(*font);
+          draw.scaleY = draw.scaleX;
+          draw.DrawGlyph(placeholder.data(), Nearest(penX), static_cast<int>(penY));
+          advance = PlaceholderMetrics(*font).advance;
+        } else {
+          continue;
+        }
         penX += advance * run.scale * e * cosine_;
         penY += advance * run.scale * e * sine_;
         advances += advance;

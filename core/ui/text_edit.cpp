@@ -33,17 +33,6 @@ int CharLengthAt(const std::string& text, int index) {
   return std::min(Utf8CharLength(text.c_str() + index), left);
 }
 
-// Typed text drawn as it is: the markup's own escape before '<' and '\'.
-std::string EscapeMarkup(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char ch : text) {
-    if (ch == '<' || ch == '\\') escaped += '\\';
-    escaped += ch;
-  }
-  return escaped;
-}
-
 bool FontHasGlyph(const str& fontName, uint32_t code) {
   TVecFont* font = GetFont(fontName);
   return font && font->FindGlyph(code) >= 0;
@@ -160,7 +149,7 @@ bool TTextEdit::HasFocus() const {
 void TTextEdit::Refresh() {
   const std::string text(editText_.c_str(), static_cast<size_t>(editText_.length()));
   const auto show = [this](const std::string& part) {
-    return password_ ? std::string(part.size(), '*') : EscapeMarkup(part);
+    return password_ ? std::string(part.size(), '*') : std::string(PlainText(str(part.c_str())).c_str());
   };
   bool cursorShown = false;
   std::string shown;

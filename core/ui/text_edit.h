@@ -62,6 +62,7 @@ class TTextEdit : public TText {
 
   void SetPassword(bool on);
   void SetUtf8(bool on) { utf8_ = on; }
+  bool IsUtf8() const { return utf8_; }
   void SetIgnore(const str& characters) { ignore_ = characters; }
   void SetMaxLength(int length);
   int GetMaxLength() const { return maxLength_; }

@@ -2,7 +2,8 @@
 // The process-wide cache of vector fonts by name. Fonts are never removed before the
 // shutdown, so text blocks keep plain pointers to them. The name "__DEFAULT" stands for the
 // font image built into the program; a file that cannot be opened falls back to
-// "fonts/default.mvec" and then to the built-in image.
+// "fonts/default.mvec" and then to the built-in image. Only the game's own fonts
+// ("fonts/<name>.mvec") are ever opened: any other name gets the default font.
 
 #include <cstddef>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "core/base/log.h"
 #include "core/render/vector_font.h"
 #include "core/ui/text_font_cache.h"
+#include "core/ui/text_placeholder.h"
 
 namespace {
 
@@ -229,7 +230,14 @@ class LineBreaker {
       state.run.last = start - 1;
       return Step::kRunEnds;
     }
-    if (choice.glyph >= 0) AdvancePen(state.run, choice.glyph);
+    if (choice.glyph >= 0) {
+      const TVecFont& font = *state.run.font;
+      AdvancePen(state.run, font.GetGlyphAdvance(choice.glyph), font.GetGlyphLeft(choice.glyph),
+                 font.GetGlyphRight(choice.glyph));
+    } else if (state.run.font && DrawsAsPlaceholder(code)) {
+      const TPlaceholderMetrics box = PlaceholderMetrics(*state.run.font);
+      AdvancePen(state.run, box.advance, box.left, box.right);
+    }
     pos_ = next;
     state.shift = 0.0f;
 
@@ -246,7 +254,8 @@ class LineBreaker {
 
   // A run drawing from the fallback font gives a character back to the font the markup asked
   // for as soon as that font has it; a run in its own font hands a character it lacks to
-  // the fallback font when that one has it. A character in neither font takes no room.
+  // the fallback font when that one has it. A character in neither font stays in the run
+  // and is drawn as the placeholder box (controls take no room).
   GlyphChoice ChooseGlyph(const TTextRun& run, uint32_t code) {
     GlyphChoice choice;
     if (!run.font) {
@@ -266,14 +275,11 @@ class LineBreaker {
     return choice;
   }
 
-  // Moves the pen past the glyph. A glyph whose ink reaches past its advance moves the pen to
-  // the ink's end and owes the difference to the next glyph: the overflow test sees the ink,
-  // and the next glyph still sits at the advance.
-  void AdvancePen(const TTextRun& run, int glyph) {
-    const TVecFont& font = *run.font;
+  // Moves the pen past a glyph of these metrics (font units). A glyph whose ink reaches past
+  // its advance moves the pen to the ink's end and owes the difference to the next glyph: the
+  // overflow test sees the ink, and the next glyph still sits at the advance.
+  void AdvancePen(const TTextRun& run, float advance, float left, float right) {
     line_.pen += line_.carry;
-    const float advance = font.GetGlyphAdvance(glyph);
-    const float right = font.GetGlyphRight(glyph);
     if (advance < right) {
       line_.pen += right * run.scale;
       line_.carry = (advance - right) * run.scale;
@@ -282,7 +288,7 @@ class LineBreaker {
       line_.carry = 0.0f;
     }
     if (line_.firstGlyph) {
-      line_.firstOffset = 4.0f - font.GetGlyphLeft(glyph) * run.scale;
+      line_.firstOffset = 4.0f - left * run.scale;
       line_.pen += line_.firstOffset;
       line_.firstOutline = run.outlineSize;
       line_.firstGlyph = false;

@@ -1,12 +1,16 @@
 #include "core/ui/text_markup.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr int kMaxTag = 128;
+constexpr int kMaxTabPixels = 1000000;
 
 // Tag names in the order they are tried: the first prefix that matches wins.
 const char* const kTagNames[] = {"br",     "/p",      "a",     "/a",    "b",      "/b",      "i",       "/i",
@@ -16,11 +20,59 @@ const char* const kTagNames[] = {"br",     "/p",      "a",     "/a",    "b",    
 bool ReadIntAttribute(const str& tag, const char* name, int& value) {
   str text;
   if (!GetTagAttribute(tag, name, text)) return false;
-  value = std::atoi(text.c_str());
+  // Out-of-range numbers stop at the ends of int rather than wrapping.
+  const long number = std::strtol(text.c_str(), nullptr, 10);
+  value = static_cast<int>(std::clamp<long>(number, INT_MIN, INT_MAX));
   return true;
 }
 
+// The length of the well-formed UTF-8 character at text[0] (no overlong forms, surrogates or
+// code points past U+10FFFF), or 0.
+int WholeUtf8Length(const unsigned char* text, size_t left) {
+  const unsigned char lead = text[0];
+  if (lead < 0x80) return 1;
+  int length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (left < static_cast<size_t>(length) || text[1] < low || text[1] > high) return 0;
+  for (int i = 2; i < length; ++i)
+    if ((text[i] & 0xC0) != 0x80) return 0;
+  return length;
+}
+
 }  // namespace
+
+str PlainText(const str& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
+  const size_t size = static_cast<size_t>(text.length());
+  std::string shown;
+  shown.reserve(size + size / 8);
+  for (size_t i = 0; i < size;) {
+    const int length = WholeUtf8Length(bytes + i, size - i);
+    if (length == 0) {
+      char latin1[4];
+      shown.append(latin1, static_cast<size_t>(Utf8Encode(bytes[i], latin1)));
+      ++i;
+      continue;
+    }
+    if (bytes[i] == '<' || bytes[i] == '\\') shown += '\\';
+    shown.append(reinterpret_cast<const char*>(bytes + i), static_cast<size_t>(length));
+    i += static_cast<size_t>(length);
+  }
+  return str(shown.c_str());
+}
 
 uint32_t Utf8DecodeAt(const char* text, int length, int& index) {
   const auto byte = [&](int i) { return static_cast<uint8_t>(text[i]); };
@@ -192,7 +244,8 @@ void ApplyTag(const str& tag, int which, TMarkupState& s, TTagEffect& effect) {
       break;
     case 21: {  // tab
       int pos = 0;
-      if (ReadIntAttribute(tag, "pos", pos)) effect.tabPosition = pos * 4;
+      // Positions are kept in quarter pixels; one far beyond any text box stops there.
+      if (ReadIntAttribute(tag, "pos", pos)) effect.tabPosition = std::clamp(pos, -kMaxTabPixels, kMaxTabPixels) * 4;
       break;
     }
     default: break;

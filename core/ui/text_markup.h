@@ -49,6 +49,13 @@ struct TTagEffect {
   int tabPosition = 0;  // quarter pixels
 };
 
+// Text that did not come from the game's own data (a typed name, a name or a message from a
+// hiscore service, a file name) made ready to be shown exactly as it is: '<' and '\\' get the
+// markup's escape, so no tag is ever read from it. A byte that does not start a whole UTF-8
+// character stands for the Latin-1 character of its value; a broken sequence could otherwise
+// swallow the escape that follows it.
+str PlainText(const str& text);
+
 // Decodes the UTF-8 character at `index`, leaving the index on its last byte. A sequence
 // cut short by the end of the text is read as its lead byte alone.
 uint32_t Utf8DecodeAt(const char* text, int length, int& index);

@@ -36,15 +36,17 @@ str LookUpLabel(const str& label) {
   return table ? table->GetString(label) : label;
 }
 
-// A position code resolved against one side of the window, for a point (no size): the
-// align bits of a sized window do not move a point.
-int ResolvePointCode(int64_t code, int64_t extent) {
+// A position code resolved against one side of the window, for a point (no size). Align
+// bits for the axis work as a window's "align" key does: a negative code is then a plain
+// offset before the near edge instead of counting back from the far edge. Centre and far
+// edge bits have no size to move a point by, so the other codes resolve as without them.
+int ResolvePointCode(int64_t code, int64_t extent, bool aligned) {
   int64_t value = code;
   if (code >= kLayoutFarMin)
     value = code - kLayoutFar + extent;
   else if (code > kLayoutNearMax)
     value = extent / 2 + (code - kLayoutCentre);
-  else if (code < 0)
+  else if (code < 0 && !aligned)
     value = extent + code;
   return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -106,7 +108,7 @@ void TText::Init(TWindowStyle& style) {
   const double rotation = style.GetNumber("rotation", 0);
   const int originX = style.GetInt("rotationOriginX", 0);
   const int originY = style.GetInt("rotationOriginY", 0);
-  (void)style.GetInt("rotationAlign", 0);  // a point has no size for align bits to move
+  const int originAlign = style.GetInt("rotationAlign", 0);
   TWindow::Init(style);
 
   if (GetWidth() <= 0 || GetHeight() <= 0) {
@@ -117,8 +119,9 @@ void TText::Init(TWindowStyle& style) {
   lineGap_ = padding;
   Setup(label, GetWidth(), GetHeight(), flags, face, size, color);
   if (rotation != 0 && std::isfinite(rotation)) {
-    SetRotation(static_cast<float>(rotation), ResolvePointCode(originX, GetWidth()),
-                ResolvePointCode(originY, GetHeight()));
+    SetRotation(static_cast<float>(rotation),
+                ResolvePointCode(originX, GetWidth(), (originAlign & (kAlignCentreX | kAlignRight)) != 0),
+                ResolvePointCode(originY, GetHeight(), (originAlign & (kAlignCentreY | kAlignBottom)) != 0));
   }
 }
 

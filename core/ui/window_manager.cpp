@@ -254,7 +254,9 @@ void TWindowManager::FrameStep() {
   host_->RunPlatformFramePass();
   if (TModalWindow* top = GetTopModal()) top->RunTasks(kFramePass);
   if (!host_->BeginDraw()) return;  // the request stays for the next frame
-  redraw_ = false;
+  // Taken only once the frame has begun: a request made from here on, by this thread or
+  // the pointer thread, is kept for the next frame.
+  redraw_.exchange(false);
   DrawModalStack();
   host_->EndDraw();
 }

@@ -91,7 +91,7 @@ class TWindowManager : public TWindowServices {
   // script the movie that shows ends.
   void StopMovieAndResume();
   void SetTopModalOnly(bool on) { topModalOnly_ = on; }
-  bool IsRedrawRequested() const { return redraw_; }
+  bool IsRedrawRequested() const { return redraw_.load(); }
 
   // The window script's seam; null until one is installed (not owned).
   void SetScriptSink(TWindowScriptSink* sink);
@@ -116,7 +116,8 @@ class TWindowManager : public TWindowServices {
   TDialog* PushDialog(const str& script, const str& body, const str& title, const str& name);
 
   // TWindowServices.
-  void Invalidate() override { redraw_ = true; }
+  // Any thread may ask for a redraw: the pointer thread does when it moves the pointer.
+  void Invalidate() override { redraw_.store(true); }
   TWindow* GetFocusWindow() override { return focus_; }
   void SetFocusWindow(TWindow* window) override;
   void PostMessage(std::unique_ptr<TMessage> message) override;
@@ -143,7 +144,7 @@ class TWindowManager : public TWindowServices {
   std::atomic<bool> movieShowing_{false};  // the pointer thread reads it
   std::atomic<bool> inputBlocked_{false};
   bool topModalOnly_ = false;
-  bool redraw_ = true;
+  std::atomic<bool> redraw_{true};  // set by any thread, taken by the frame
   std::list<TWindow*> capture_;
   TWindow* focus_ = nullptr;
   TWindowScriptSink* script_ = nullptr;

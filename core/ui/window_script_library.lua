@@ -202,27 +202,55 @@ function DistributeY( n )
   return t
 end
 
+-- The ids of the modal windows a wait is under way for (a count each: the same window may
+-- be waited for by nested waits), and those of them that closed while the coroutine was
+-- busy waiting for another one. Only awaited ids are noted: a screen nobody waits for
+-- (a level, the pause screen) closes without a trace, so the table stays as small as the
+-- waits under way.
+gAwaitedWindows = {}
 gClosedWindows = {}
 
+local function _Await( id, step )
+  local count = ( gAwaitedWindows[id] or 0 ) + step
+  if count > 0 then
+    gAwaitedWindows[id] = count
+  else
+    gAwaitedWindows[id] = nil
+    gClosedWindows[id] = nil
+  end
+end
+
+function _NoteClosed( id )
+  if gAwaitedWindows[id] then
+    gClosedWindows[id] = true
+  end
+end
+
 -- Waits until the modal window with that id string has closed, also when it closed while
--- the coroutine was busy waiting for another one.
+-- the coroutine was busy waiting for another one, or before the wait began.
 function WaitForCloseMessage( id )
+  _Await( id, 1 )
+  if not _IsModalOpen( id ) then
+    gClosedWindows[id] = true
+  end
   while true do
     local m = WaitForMessage()
     if m ~= nil then
       gLastMessage = m
       if m.type == kModalClosed then
         if m.name == id then
-          return
+          break
         end
-        gClosedWindows[m.name] = true
+        _NoteClosed( m.name )
       end
     end
     if gClosedWindows[id] then
-      gClosedWindows[id] = nil
-      return
+      break
     end
   end
+  -- A nested wait for the same window ends with this one.
+  gClosedWindows[id] = true
+  _Await( id, -1 )
 end
 
 -- Runs a file's chunk protected (_RunScreen logs an error and takes out what the chunk had
@@ -313,7 +341,7 @@ function DisplaySplash( movie, image, duration )
         if m.name == id then
           break
         end
-        gClosedWindows[m.name] = true
+        _NoteClosed( m.name )
       end
       if not disableAbort and m.type == kPressAnyKey then
         break

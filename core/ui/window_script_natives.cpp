@@ -330,6 +330,16 @@ struct WindowScriptNatives {
     return 0;
   }
 
+  // True while the modal window with that id string is on the stack.
+  static int IsModalOpen(lua_State* L) {
+    const str id = StringArg(L, 1);
+    bool open = false;
+    for (TWindow* w = TopModal(); w && !open; w = w->GetParent())
+      open = CastToModalWindow(w) && w->GetIdString() == id;
+    lua_pushboolean(L, open);
+    return 1;
+  }
+
   static int ClearModalChildren(lua_State*) {
     TModalWindow* top = TopModal();
     TWindowServices* services = GetWindowServices();
@@ -512,6 +522,7 @@ void TWindowScript::RegisterNatives() {
       {"ClearModalChildren", &N::ClearModalChildren},
       {"GetWindowDepth", &N::GetWindowDepth},
       {"DoPopModal", &N::DoPopModal},
+      {"_IsModalOpen", &N::IsModalOpen},
       {"HandleGetMessage", &N::HandleGetMessage},
       {"GenericCreate", &N::GenericCreate},
       {"CreateNamedMessage", &N::CreateNamedMessage},

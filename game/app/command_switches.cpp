@@ -13,14 +13,9 @@ int ParsePortalSwitches(const str& commandLine) {
 
 int ParseHiscoreSwitch(const str& commandLine) {
   const std::string line = commandLine.c_str();
-  size_t first = std::string::npos;
-  int mode = -1;
-  for (int candidate : {1, 2, 0}) {
-    const size_t at = line.find("-anon " + std::to_string(candidate));
-    if (at < first) {
-      first = at;
-      mode = candidate;
-    }
-  }
-  return mode;
+  // The modes are looked for in this order, wherever on the line they stand: an anonymous
+  // request beats a local-only one, and either beats the plain mode.
+  for (int mode : {1, 2, 0})
+    if (line.find("-anon " + std::to_string(mode)) != std::string::npos) return mode;
+  return -1;
 }

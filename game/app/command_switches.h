@@ -6,5 +6,6 @@
 
 // 2 for "-aol" anywhere, else 1 for "-msn", else 0.
 int ParsePortalSwitches(const str& commandLine);
-// The hiscore mode the first "-anon" switch names, or -1 without one.
+// The hiscore mode of the "-anon" switches: 1 when "-anon 1" is on the line, else 2 for
+// "-anon 2", else 0 for "-anon 0"; -1 without any.
 int ParseHiscoreSwitch(const str& commandLine);

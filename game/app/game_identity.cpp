@@ -9,6 +9,8 @@ void SetGameIdentity() {
   if (TPlatform::GetConfig(setting::kEncryptionKey, "").length() == 0)
     TPlatform::SetConfig(setting::kEncryptionKey, kDefaultEncryptionKey);
   TPlatform::SetConfig(setting::kGameHandle, "brellum-zint");
+  // Typed text arrives as Unicode characters, so a name keeps letters of any language.
+  TPlatform::SetConfig(setting::kUtf8Mode, "1");
   for (int mode = 0; mode < kGameModeCount; ++mode) {
     str key;
     key.Printf("%s%d", setting::kGameModeName, mode + 1);

@@ -1,12 +1,15 @@
 #include "game/hiscores/hiscore_submit_window.h"
 
 #include "core/base/log.h"
+#include "core/online/hiscore_safe_text.h"
 #include "core/online/qz_hiscores.h"
 #include "core/script/lua_stack.h"
 #include "core/ui/message.h"
 #include "core/ui/script_widgets.h"
+#include "core/ui/text_markup.h"
 #include "core/ui/text_edit.h"
 #include "core/ui/window_manager.h"
+#include "game/hiscores/hiscore_name.h"
 #include "game/hiscores/hiscore_window.h"
 #include "game/hiscores/screen_script_call.h"
 #include "game/profile/game_profile.h"
@@ -17,6 +20,8 @@ namespace {
 constexpr int kErrorLength = 512;
 constexpr const char* kNoClientText = "The hiscore service is not available.";
 constexpr const char* kNothingSentText = "There is no new score to send.";
+constexpr const char* kNameNotCarriedText =
+    "The hiscore service takes names in plain letters only (A to Z, digits and signs).";
 
 void SetGlobal(lua_State* L, const char* name, const str& value) {
   TLuaStackGuard guard(L);
@@ -43,6 +48,7 @@ void SetGlobal(lua_State* L, const char* name, int value) {
 
 THiscoreSubmit::THiscoreSubmit(THiscore* owner, TQzHiscores* client) : owner_(owner), client_(client) {
   globals_.Register("SubmitToServer", this, &THiscoreSubmit::SubmitToServer);
+  globals_.Register("CancelSubmit", this, &THiscoreSubmit::CancelSubmit);
   globals_.Register("GetBestScore", this, &THiscoreSubmit::GetBestScore);
 }
 
@@ -55,7 +61,7 @@ void THiscoreSubmit::SetPreset() {
   if (!L) return;
   // Values, not script text: a name or password holding quotes stays a plain string.
   TGameProfile* profile = GetGameProfile();
-  SetGlobal(L, "gNameEdit", profile ? profile->GetCurrentUserName() : str());
+  SetGlobal(L, "gNameEdit", profile ? HiscoreSendableName(profile->GetCurrentUserName()) : str());
   str account;
   str password;
   const bool stored = client_ && client_->GetStoredAccount(account, password);
@@ -93,31 +99,45 @@ void THiscoreSubmit::SubmitToServer(const char* name, const char* accountName, c
   // first answer would never be seen.
   if (submitting_) return;
   const int what = TQzHiscores::kSubmitScore | TQzHiscores::kSubmitMedals;
+  // Without an account the score goes in anonymously under the player's name, and the
+  // remembered account (if any) is forgotten.
+  const bool anonymous = accountName[0] == '\0';
+  const char* sentName = anonymous ? name : accountName;
   bool started = false;
   if (client_) {
-    // Without an account the score goes in anonymously under the player's name, and the
-    // remembered account (if any) is forgotten.
-    if (accountName[0] != '\0')
-      started = client_->Submit(accountName, password, remember, what);
-    else
+    if (anonymous)
       started = client_->Submit(name, "", false, what);
+    else
+      started = client_->Submit(accountName, password, remember, what);
   }
   CallScreenFunction("SwitchModes", true);
   if (!started) {
-    // Nothing went out, so there is nothing to wait for.
-    ShowError(str(client_ ? kNothingSentText : kNoClientText));
+    // Nothing went out, so there is nothing to wait for. A typed name the service cannot
+    // carry is the player's to change: say so rather than that there is no score.
+    if (!client_)
+      ShowError(str(kNoClientText));
+    else
+      ShowError(str(IsHiscoreSafeText(str(sentName)) ? kNothingSentText : kNameNotCarriedText));
     return;
   }
   submitting_ = true;
   StartAnimTimer(20, true, true, false);
 }
 
+void THiscoreSubmit::CancelSubmit() {
+  if (!submitting_) return;
+  submitting_ = false;  // the timer stops at its next turn
+  if (client_) client_->CancelRequest();
+}
+
 void THiscoreSubmit::ShowError(const str& text) {
   if (TText* error = CastToText(FindChild(str("submiterror"), -1))) {
-    error->SetText(text);
+    error->SetText(PlainText(text));  // the service's own words, never markup
     ShowWindow(error, true);
   }
   ShowWindow(FindChild(str("submitconnect"), -1), false);
+  // The error's OK takes the place of "cancel": there is nothing left to cancel.
+  ShowWindow(FindChild(str("cancel"), -1), false);
   ShowWindow(FindChild(str("submiterrorok"), -1), true);
   Redraw();
 }

@@ -7,8 +7,11 @@
 // are cleared once the form's script has read them, so a remembered password does not
 // stay readable by every later screen script.
 //
-// While it lives the script finds "SubmitToServer" and "GetBestScore"; it polls the client
-// every 20 ms once a submission is under way and closes itself when the service answered.
+// While it lives the script finds "SubmitToServer", "CancelSubmit" and "GetBestScore"; it
+// polls the client every 20 ms once a submission is under way and closes itself when the
+// service answered. The form's "cancel" stays usable while contacting (Escape presses it):
+// it lets go of the request. A service that never answers ends in the client's time limit,
+// which fails like any lost connection.
 
 #include <memory>
 
@@ -36,6 +39,8 @@ class THiscoreSubmit : public TModalWindow {
   void SetPreset();
   void ClearPreset();
   void SubmitToServer(const char* name, const char* accountName, const char* password, bool remember);
+  // Lets go of the submission under way, if any; the score stays unsent.
+  void CancelSubmit();
   str GetBestScore();
   bool IsSubmitting() const { return submitting_; }
   // The table window went first: a finished submission then only closes this window.

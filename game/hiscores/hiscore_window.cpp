@@ -8,6 +8,7 @@
 #include "core/ui/image_window.h"
 #include "core/ui/message.h"
 #include "core/ui/text_block.h"
+#include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "core/ui/window_manager.h"
 #include "core/ui/window_script.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* kStatusChildren[] = {
     "eligible", "eligibleasterisk", "server", "error", "info", "category", "local", "global", "topplayers",
     "congratulations", "dnq", "yourrank", "yourrankglobalinfo", "rankvalue", "scrollup", "scrolldown", "scrollbar",
+    "emptylocal", "emptyglobal",
 };
 // The string-table label of each game mode's title; there is no "gamemode3".
 constexpr const char* kGameModeLabels[kGameModeCount] = {"gamemode0", "gamemode1", "gamemode2",
@@ -254,7 +256,10 @@ void THiscore::UpdateText() {
     title->SetText(mode >= 0 && mode < kGameModeCount ? LookUp(kGameModeLabels[mode]) : str());
   }
 
-  if (state_ == kLocalView || state_ == kGlobalView) FillRows(hiscoreLocal, hiscoreAnon);
+  if (state_ == kLocalView || state_ == kGlobalView) {
+    // A table without rows says so, rather than showing a blank panel.
+    if (FillRows(hiscoreLocal, hiscoreAnon) == 0) ShowWindow(Child(state_ == kLocalView ? "emptylocal" : "emptyglobal"), true);
+  }
 
   if (state_ == kLocalView) {
     if (ScoreAvailable()) {
@@ -266,7 +271,7 @@ void THiscore::UpdateText() {
     if (TText* category = TextChild("category")) {
       char name[kTextLength] = "";
       if (client_) client_->GetCategoryName(category_, name, sizeof name);
-      category->SetText(str(name));
+      category->SetText(PlainText(str(name)));
       ShowWindow(category, true);
     }
     ShowWindow(Child("yourrankglobalinfo"), true);
@@ -286,7 +291,7 @@ void THiscore::UpdateText() {
     }
   } else if (state_ == kFailed) {
     if (TText* error = TextChild("error")) {
-      error->SetText(error_);
+      error->SetText(PlainText(error_));
       ShowWindow(error, true);
     }
   } else {
@@ -297,7 +302,7 @@ void THiscore::UpdateText() {
     for (const char* name : {"info", "eligible", "eligibleasterisk"}) ShowWindow(Child(name), false);
 }
 
-void THiscore::FillRows(bool hiscoreLocal, bool hiscoreAnon) {
+int THiscore::FillRows(bool hiscoreLocal, bool hiscoreAnon) {
   const bool global = state_ == kGlobalView;
   const int count = client_ ? client_->GetScoreCount(!global) : 0;
   if (global) {
@@ -325,7 +330,7 @@ void THiscore::FillRows(bool hiscoreLocal, bool hiscoreAnon) {
                            sizeof gameData))
       continue;
     if (TText* nameText = TextChild(RowName("name", row).c_str())) {
-      nameText->SetText(str(name));
+      nameText->SetText(PlainText(str(name)));
       ShowWindow(nameText, true);
       FitName(nameText);
     }
@@ -339,6 +344,7 @@ void THiscore::FillRows(bool hiscoreLocal, bool hiscoreAnon) {
     }
     if (flag == 0 && !hiscoreLocal && !hiscoreAnon) ShowWindow(Child(RowName("p1_", row).c_str()), true);
   }
+  return count;
 }
 
 void THiscore::FitName(TText* name) {

@@ -68,7 +68,8 @@ class THiscore : public TWindow {
   void StepGameMode(int step);
   void StepCategory(int step);
   void OpenSubmitWindow();
-  void FillRows(bool hiscoreLocal, bool hiscoreAnon);
+  // Returns the number of rows the table has.
+  int FillRows(bool hiscoreLocal, bool hiscoreAnon);
   // Logs, once per window, each child the layout must provide but lacks.
   void CheckLayout();
   // Shrinks the name's font from 20 until the name fits its window.

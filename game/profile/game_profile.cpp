@@ -117,6 +117,11 @@ void TGameProfile::ToggleSoundMute() {
   if (TSoundManagerInterface* sound = host_->GetSoundManager()) sound->SetMasterVolume(off == 0 ? 1.0f : 0.0f);
 }
 
+bool TGameProfile::HasSoundDevice() {
+  TSoundManagerInterface* sound = host_->GetSoundManager();
+  return sound != nullptr && sound->IsStarted();
+}
+
 void TGameProfile::StartComicMusic() {
   if (comicMusic_) comicMusic_->Play(true);
 }

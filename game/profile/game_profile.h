@@ -70,6 +70,8 @@ class TGameProfile {
   bool IsFullScreen();
   bool ToggleFullScreen();
   void ToggleSoundMute();
+  // Whether sound can be heard at all: false when no sound device could be opened.
+  bool HasSoundDevice();
   void StartComicMusic();
   void StopComicMusic();
 

@@ -8,6 +8,7 @@
 #include "core/sound/sound.h"
 #include "core/sound/sound_instance.h"
 #include "core/ui/modal_window.h"
+#include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "core/ui/window_manager.h"
 #include "game/assets/game_asset_maps.h"
@@ -80,6 +81,14 @@ void TMainMenu::FinishInit(TWindowStyle& style) {
 }
 
 bool TMainMenu::OnAnimate() {
+  if (musicPausedForLevel_) {
+    TWindowManager* manager = GetInstalledWindowManager();
+    TModalRoot* modal = GetModalAncestor();
+    if (manager && modal && manager->GetTopModal() == dynamic_cast<TModalWindow*>(modal)) {
+      musicPausedForLevel_ = false;
+      if (musicInstance_) musicInstance_->Pause(false);
+    }
+  }
   Redraw();
   return true;
 }
@@ -89,7 +98,7 @@ void TMainMenu::SetWelcomeName() {
   TWindow* root = TreeRoot(this);
   if (profile && profile->GetNumUsers() > 0) {
     if (auto* welcome = dynamic_cast<TText*>(FindInTree(root, "welcome")))
-      welcome->SetText(profile->GetCurrentUserName());
+      welcome->SetText(PlainText(profile->GetCurrentUserName()));
     return;
   }
   for (const char* name : {"welcome", "changeplayer", "changeplayertx", "txplayername"})
@@ -151,5 +160,8 @@ void TMainMenu::PlayButton() {
     }
   }
   profile->StopComicMusic();
+  // The level plays its own songs over the menu; the menu's waits for the menu to be on top.
+  if (musicInstance_) musicInstance_->Pause(true);
+  musicPausedForLevel_ = true;
   if (TWindowManager* manager = GetInstalledWindowManager()) manager->PushDialog(startedScript_, "", "", "");
 }

@@ -1,8 +1,9 @@
 #pragma once
 // TMainMenu ("MainMenu"): the menu screen's window. The menu script draws the buttons; this
-// window plays the menu music while it exists, greets the current player, hides the
-// more-games button without a cross-sell file and gives the script its functions, among
-// them PlayButton, which starts the player's level.
+// window plays the menu music while it exists (paused while a level it started plays over
+// it, so the level's own songs play alone), greets the current player, hides the more-games
+// button without a cross-sell file and gives the script its functions, among them
+// PlayButton, which starts the player's level.
 
 #include <memory>
 
@@ -41,6 +42,8 @@ class TMainMenu : public TWindow {
 
   // The level script PlayButton pushed last (for tests and the log).
   const str& GetStartedScript() const { return startedScript_; }
+  // The playing menu song (for tests).
+  const std::shared_ptr<TSoundInstance>& GetMusicInstance() const { return musicInstance_; }
 
   // Story levels end here: a player who finished the last one plays it again.
   static constexpr int kLastStoryLevel = 10;
@@ -52,5 +55,8 @@ class TMainMenu : public TWindow {
   int venue_ = 1;
   int level_ = 1;
   bool endless_ = false;
+  // Set while a level started from here plays: the menu song waits until the menu is the
+  // top screen again.
+  bool musicPausedForLevel_ = false;
   str startedScript_;
 };

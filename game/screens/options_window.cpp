@@ -7,6 +7,8 @@
 #include "core/ui/message.h"
 #include "core/ui/modal_window.h"
 #include "core/ui/slider.h"
+#include "core/ui/window_script.h"
+#include "core/ui/window_script_host.h"
 #include "game/profile/game_profile.h"
 #include "game/screens/screen_helpers.h"
 
@@ -14,12 +16,29 @@ namespace {
 
 constexpr const char* kEffectsSlider = "sfxlevelslider";
 constexpr const char* kMusicSlider = "musiclevelslider";
+constexpr const char* kFullScreenToggle = "fullscreen";
+constexpr const char* kMuteToggle = "mutebox";
 
 TOptions* gBoundOptions = nullptr;
 
 TSoundManagerInterface* Sound() {
   TPlatform* platform = TPlatform::GetInstance();
   return platform ? platform->GetSoundManager() : nullptr;
+}
+
+str LookUp(const char* label) {
+  TWindowScript* script = GetGameScript();
+  if (!script) return str(label);
+  const str arguments[5];
+  return script->GetHost().LookUpString(str(label), arguments);
+}
+
+// A toggle's face barely changes when it is pressed in: its caption says how it stands.
+void ShowToggle(TWindow* root, const char* name, bool on, const char* caption) {
+  auto* button = FindInTreeAs<TButton>(root, name);
+  if (!button) return;
+  button->SetToggleState(on);
+  button->SetLabel(LookUp(caption));
 }
 
 }  // namespace
@@ -50,13 +69,40 @@ void TOptions::FinishInit(TWindowStyle& style) {
   TGameProfile* profile = GetGameProfile();
   if (!profile) return;
   TWindow* root = TreeRoot(this);
-  if (auto* button = FindInTreeAs<TButton>(root, "fullscreen")) button->SetToggleState(profile->IsFullScreen());
-  if (auto* button = FindInTreeAs<TButton>(root, "mutebox"))
-    button->SetToggleState(profile->GetPlayerInt(prefs_key::kSoundOff, 0) == 1);
+  ShowSettingStates();
   if (auto* slider = FindInTreeAs<TSlider>(root, kEffectsSlider))
     slider->SetValue(profile->GetPlayerInt(prefs_key::kSoundLevel, kDefaultLevel) / 1000.0f, true);
   if (auto* slider = FindInTreeAs<TSlider>(root, kMusicSlider))
     slider->SetValue(profile->GetPlayerInt(prefs_key::kMusicLevel, kDefaultLevel) / 1000.0f, true);
+}
+
+bool TOptions::OnAnimate() {
+  ShowSettingStates();
+  return true;
+}
+
+void TOptions::ShowSettingStates() {
+  TGameProfile* profile = GetGameProfile();
+  if (!profile) return;
+  ShownStates now;
+  now.fullScreen = profile->IsFullScreen();
+  now.soundOff = profile->GetPlayerInt(prefs_key::kSoundOff, 0) == 1;
+  now.soundDevice = profile->HasSoundDevice();
+  // A pressed toggle flips itself after its command ran; the next look puts it right.
+  TWindow* root = TreeRoot(this);
+  auto* fullScreen = FindInTreeAs<TButton>(root, kFullScreenToggle);
+  auto* mute = FindInTreeAs<TButton>(root, kMuteToggle);
+  const bool buttonsAgree = (!fullScreen || fullScreen->GetToggleState() == now.fullScreen) &&
+                            (!mute || mute->GetToggleState() == now.soundOff);
+  if (shown_ == now && buttonsAgree) return;
+  shown_ = now;
+  ShowToggle(root, kFullScreenToggle, now.fullScreen,
+             now.fullScreen ? "options_fullscreen_is_on" : "options_fullscreen_is_off");
+  // The mute setting is kept for when a device is there; without one, the caption says so.
+  const char* soundCaption = !now.soundDevice ? "options_no_sound_device"
+                             : now.soundOff   ? "options_sound_is_off"
+                                              : "options_sound_is_on";
+  ShowToggle(root, kMuteToggle, now.soundOff, soundCaption);
 }
 
 bool TOptions::HandleMessage(TMessage* message) {

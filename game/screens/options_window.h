@@ -1,9 +1,12 @@
 #pragma once
 // TOptions ("OptionsWindow"): the options screen's window. It shows the player's stored
 // settings on the screen's toggles and sliders, lets slider moves be heard at once, and
-// gives the script SaveVolumes to keep the slider positions.
+// gives the script SaveVolumes to keep the slider positions. The toggles' captions say how
+// each setting stands now, read from the setting itself: Alt+Enter switches the display
+// while the screen is open, and without a sound device there is no sound to switch.
 
 #include <memory>
+#include <optional>
 
 #include "core/ui/window.h"
 
@@ -22,7 +25,22 @@ class TOptions : public TWindow {
   void FinishInit(TWindowStyle& style) override;
   bool HandleMessage(TMessage* message) override;
   bool OnKeyDown(char, int) override { return false; }
+  // Follows the settings as they change behind the screen's back.
+  bool OnAnimate() override;
 
   // Stores both sliders' positions (0 to 1000) for the current player.
   void SaveVolumes();
+
+ private:
+  // What the toggles show: the display's mode, the player's mute and whether sound exists.
+  struct ShownStates {
+    bool fullScreen = false;
+    bool soundOff = false;
+    bool soundDevice = false;
+    bool operator==(const ShownStates&) const = default;
+  };
+  // Sets the toggles and their captions to the settings, when these changed since shown.
+  void ShowSettingStates();
+
+  std::optional<ShownStates> shown_;
 };

@@ -8,6 +8,8 @@
 #include "core/ui/button.h"
 #include "core/ui/modal_root.h"
 #include "core/ui/message.h"
+#include "core/ui/text_markup.h"
+#include "core/ui/text_placeholder.h"
 #include "core/ui/window_script.h"
 #include "core/ui/window_style.h"
 #include "game/profile/game_profile.h"
@@ -63,7 +65,7 @@ void TChoosePlayer::SetPlayerChoices() {
   lua_pushnumber(L, count);
   lua_newtable(L);
   for (int i = 0; i < count && i < kMaxShownPlayers; ++i) {
-    PushLuaString(L, profile->GetUserName(i));
+    PushLuaString(L, PlainText(profile->GetUserName(i)));
     lua_rawseti(L, -2, i + 1);
   }
   script->RunFunction(3, 0);
@@ -147,6 +149,12 @@ bool TCustomTextEdit::AllowEdit(int kind, uint32_t character) {
     UpdateEnableWindow(-1);
   }
   return true;
+}
+
+bool TCustomTextEdit::AllowChar(int kind, uint32_t codePoint) {
+  if (kind == kEditInsert && IsUtf8() && Utf8Length(GetText()) < GetMaxLength() && DrawsAsPlaceholder(codePoint))
+    return AllowEdit(kind, codePoint < 128 ? codePoint : ' ');
+  return TTextEdit::AllowChar(kind, codePoint);
 }
 
 void TCustomTextEdit::ClearInitialText() {

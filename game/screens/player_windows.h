@@ -13,7 +13,8 @@ class TSound;
 // TChoosePlayer ("ChoosePlayerWindow"): hands the players to the screen script's
 // UpdatePlayerChoices(current, count, names) and reports which player button is selected.
 // The names go to the script as string values, never as script text, so a name holds any
-// bytes.
+// bytes; they come ready to show, their markup characters escaped, so a name typed as a
+// tag shows as typed.
 class TChoosePlayer : public TWindow {
  public:
   static std::unique_ptr<TWindow> ClassId();
@@ -50,7 +51,8 @@ class TEnterName : public TWindow {
 
 // TCustomTextEdit ("TextEdit", in place of the engine's): a text edit that clicks as it is
 // typed in, may clear its first text on first use ("clearinitial"), and shows the window
-// named by "enablewindow" only while it holds text.
+// named by "enablewindow" only while it holds text. In UTF-8 mode it takes any printable
+// character, one that no font has too: the text draws it as a box, and the name keeps it.
 class TCustomTextEdit : public TTextEdit {
  public:
   static std::unique_ptr<TWindow> ClassId();
@@ -62,6 +64,7 @@ class TCustomTextEdit : public TTextEdit {
   void Init(TWindowStyle& style) override;
   bool OnMouseUp(const TWindowPoint& point) override;
   bool AllowEdit(int kind, uint32_t character) override;
+  bool AllowChar(int kind, uint32_t codePoint) override;
 
  private:
   void ClearInitialText();

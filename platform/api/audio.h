@@ -29,6 +29,9 @@ constexpr AudioResult kAudioBufferLost = 0x88780096;    // the buffer's memory m
 constexpr AudioResult kAudioAlreadyLocked = 0x8878000A;
 
 inline bool AudioFailed(AudioResult r) { return (r & 0x80000000u) != 0; }
+// What the code means, in words a person reads in the log, e.g. "no sound device could be
+// opened".
+const char* AudioResultMeaning(AudioResult r);
 
 // Linear PCM, signed 16 bits or unsigned 8 bits per sample, channels interleaved.
 struct PcmFormat {

@@ -47,5 +47,8 @@ inline bool DisplayFailed(DisplayResult r) { return (r & 0x80000000u) != 0; }
 
 // A short name for a log line, e.g. "SURFACELOST"; "UNKNOWN" for other values.
 const char* DisplayResultName(DisplayResult r);
+// What the code means, in words a person reads in the log, e.g. "the display's memory was
+// lost (the display was changed or taken by another program)".
+const char* DisplayResultMeaning(DisplayResult r);
 
 }  // namespace platform

@@ -6,11 +6,12 @@
 // peer is silent), so an owner that lets go of a request is never kept waiting long.
 //
 // Answers with an HTTP error status (4xx, 5xx) still deliver their body and count as done;
-// redirects are followed. HTTPS verifies the peer's certificate against the system's store
+// redirects are followed (an HTTPS request's only to HTTPS addresses). HTTPS verifies the peer's certificate against the system's store
 // and checks the host name unless the request says otherwise.
 //
 // Implementations: platform/curl (libcurl) for the program; platform/headless wraps it for
-// tests so that only loopback addresses can be reached, and records every request.
+// tests so that only loopback addresses can be reached, redirects included, and records
+// every request.
 #pragma once
 
 #include <cstddef>

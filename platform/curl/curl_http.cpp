@@ -1,9 +1,15 @@
 #include "platform/curl/curl_http.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <cctype>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -35,6 +41,68 @@ size_t WriteToSink(char* bytes, size_t size, size_t count, void* user) {
   return n;
 }
 
+// An HTTPS request may be redirected only to HTTPS: a plain answer would pass for a secure one.
+bool IsHttps(const std::string& url) {
+  static const char kScheme[] = "https:";
+  if (url.size() < sizeof kScheme - 1) return false;
+  for (size_t i = 0; i < sizeof kScheme - 1; ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  return true;
+}
+
+struct PeerState {
+  const CurlHttp::PeerCheck* check;
+  CURL* easy;
+  std::string refused;  // the address or host of a refused peer, if any
+};
+
+// The host of a URL as the check sees it: lower case, an IPv6 address without brackets.
+std::string HostOf(const char* url) {
+  std::string host;
+  CURLU* parts = curl_url();
+  char* text = nullptr;
+  if (parts && curl_url_set(parts, CURLUPART_URL, url, 0) == CURLUE_OK &&
+      curl_url_get(parts, CURLUPART_HOST, &text, 0) == CURLUE_OK) {
+    host = text;
+    curl_free(text);
+  }
+  curl_url_cleanup(parts);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
+// Runs before each name look-up, the redirects' included (the address being fetched is by
+// then the redirect's target): a refused host is never looked up, so no query about it
+// leaves the machine either.
+int CheckHostBeforeLookUp(void* /*resolver*/, void* /*reserved*/, void* user) {
+  auto* state = static_cast<PeerState*>(user);
+  char* url = nullptr;
+  if (curl_easy_getinfo(state->easy, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url) url = const_cast<char*>("");
+  const std::string host = HostOf(url);
+  if ((*state->check)(host)) return 0;
+  state->refused = host.empty() ? "(no host)" : host;
+  return 1;  // anything but 0 stops the look-up, and the transfer with it
+}
+
+// Opens each connection's socket once the peer's address is known, unless the check
+// refuses that address.
+curl_socket_t OpenCheckedSocket(void* user, curlsocktype purpose, curl_sockaddr* address) {
+  auto* state = static_cast<PeerState*>(user);
+  if (purpose == CURLSOCKTYPE_IPCXN) {
+    char text[INET6_ADDRSTRLEN] = "";
+    if (address->family == AF_INET)
+      inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&address->addr)->sin_addr, text, sizeof text);
+    else if (address->family == AF_INET6)
+      inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_addr, text, sizeof text);
+    if (!(*state->check)(text)) {
+      state->refused = text[0] ? text : "(not an internet address)";
+      return CURL_SOCKET_BAD;
+    }
+  }
+  return ::socket(address->family, address->socktype, address->protocol);
+}
+
 struct EasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -48,6 +116,8 @@ struct ListDeleter {
 }  // namespace
 
 CurlHttp::CurlHttp() { InitializeOnce(); }
+
+CurlHttp::CurlHttp(PeerCheck peerCheck) : peerCheck_(std::move(peerCheck)) { InitializeOnce(); }
 
 HttpOutcome CurlHttp::Perform(const HttpRequest& request, const HttpSink& sink,
                               const std::function<bool()>& keepGoing, std::string* error) {
@@ -68,7 +138,14 @@ HttpOutcome CurlHttp::Perform(const HttpRequest& request, const HttpSink& sink,
   // the look-up: the owner joins this worker, and a slow name server would freeze it.
   curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request.url) ? "https" : "http,https");
+  PeerState peers{&peerCheck_, e, std::string()};
+  if (peerCheck_) {
+    curl_easy_setopt(e, CURLOPT_RESOLVER_START_FUNCTION, &CheckHostBeforeLookUp);
+    curl_easy_setopt(e, CURLOPT_RESOLVER_START_DATA, &peers);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &OpenCheckedSocket);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &peers);
+  }
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
@@ -113,7 +190,9 @@ HttpOutcome CurlHttp::Perform(const HttpRequest& request, const HttpSink& sink,
 
   if (released || state.stopped) return HttpOutcome::Stopped;
   if (running > 0 || result != CURLE_OK) {
-    if (error) *error = reason[0] ? reason : curl_easy_strerror(result);
+    if (error) *error = !peers.refused.empty() ? "refused peer " + peers.refused
+                        : reason[0]              ? reason
+                                                 : curl_easy_strerror(result);
     return HttpOutcome::NetworkError;
   }
   return HttpOutcome::Done;

@@ -1,6 +1,9 @@
 // HTTP for tests: the real libcurl transfer, but only to loopback addresses (127.0.0.0/8,
-// "localhost", [::1]); any other host fails as a network error without a packet sent. Every
-// request is recorded, and the network can be switched off.
+// "localhost", [::1]); any other host fails as a network error without a packet sent. The
+// request's host is checked first, then the host of every redirect before its name is looked
+// up and the address of every connection the transfer opens, so a redirect cannot lead beyond
+// loopback either, not even by a query to a name server. Every request is recorded, and the
+// network can be switched off.
 #pragma once
 
 #include <mutex>
@@ -27,7 +30,7 @@ class HeadlessHttp : public Http {
   static bool IsLoopbackHost(const std::string& host);
 
  private:
-  CurlHttp curl_;
+  CurlHttp curl_{[](const std::string& address) { return IsLoopbackHost(address); }};
   mutable std::mutex lock_;
   std::vector<std::string> requested_;
   bool networkDown_ = false;

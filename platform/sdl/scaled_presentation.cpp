@@ -46,4 +46,18 @@ Point ScaledPresentation::WindowToFrame(Point window) const {
                ToFrame(window.y, placed_.top, placed_.Height(), frameHeight_)};
 }
 
+Rect ScaledPresentation::FrameToWindow(const Rect& frameArea) const {
+  if (frameWidth_ == 0 || frameHeight_ == 0) return placed_;
+  // The first window pixel whose centre lies at or past the frame edge: the window pixels
+  // between two edges are exactly those that WindowToFrame sends to the frame pixel.
+  const auto across = [](int frame, int placedStart, int placedSize, int frameSize) {
+    const int64_t twice = 2 * int64_t{frame} * placedSize - frameSize;
+    return placedStart + (twice <= 0 ? 0 : static_cast<int>((twice + 2 * int64_t{frameSize} - 1) / (2 * frameSize)));
+  };
+  return Rect{across(frameArea.left, placed_.left, placed_.Width(), frameWidth_),
+              across(frameArea.top, placed_.top, placed_.Height(), frameHeight_),
+              across(frameArea.right, placed_.left, placed_.Width(), frameWidth_),
+              across(frameArea.bottom, placed_.top, placed_.Height(), frameHeight_)};
+}
+
 }  // namespace platform

@@ -18,6 +18,8 @@ class ScaledPresentation {
   // The frame pixel under a window pixel. Points on the bars or outside the window go to
   // the nearest edge of the frame, so a drag that leaves the picture keeps a sane position.
   Point WindowToFrame(Point window) const;
+  // Where a part of the frame is drawn, in window pixels (the placement for the whole frame).
+  Rect FrameToWindow(const Rect& frameArea) const;
 
  private:
   int frameWidth_;

@@ -1,6 +1,7 @@
 // The software display on SDL: the screen lives in memory as on every back end, and each
 // frame that reaches it is shown in the program's window: the window's area of the screen
-// when windowed, the whole screen scaled to the window in full screen.
+// when windowed, the whole screen in full screen, scaled smoothly to the window's size
+// with the frame's shape kept and black bars beside it.
 #pragma once
 
 #include "platform/sdl/sdl_window_system.h"
@@ -16,7 +17,8 @@ class SdlDisplay : public soft::SoftDisplaySystem {
 
   // Shows the screen's picture in `window`: its part of the screen (where frames are copied
   // and the pointer is drawn), or the whole screen in full screen, where the window covers
-  // the desktop and the screen is scaled into it with its shape kept. Main thread only.
+  // the desktop. A picture of another size than the window is scaled into it with its
+  // shape kept. Main thread only.
   void ShowInWindow(WindowHandle window, bool fullScreen);
 
  private:

@@ -200,6 +200,31 @@ Point SdlWindowSystem::ClientPointOf(WindowHandle window, Point native) {
   return ScaledPresentation(client.Width(), client.Height(), width, height).WindowToFrame(native);
 }
 
+// The bars beside a scaled picture belong to no window of the layer: there the pointer has
+// left the window, and the system's arrow shows where the game draws no pointer. A drag
+// (the mouse captured) goes on over them, held at the picture's edge.
+bool SdlWindowSystem::PointerOnBars(WindowHandle window, Point native) {
+  SDL_Window* sdl = NativeWindow(window);
+  Rect client;
+  bool onBars = false;
+  if (sdl && GetCapture() == 0 && GetClientRect(window, client)) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    const ScaledPresentation presentation(client.Width(), client.Height(), width, height);
+    onBars = !presentation.Unscaled() && !presentation.Placed().Contains(native);
+  }
+  if (onBars && !pointerOnBars_) {
+    pointerOnBars_ = true;
+    DeliverPointerLeft(window);
+    SDL_SetCursor(arrow_);
+    SDL_ShowCursor(SDL_ENABLE);
+  } else if (!onBars && pointerOnBars_) {
+    pointerOnBars_ = false;
+    BackendShowCursor(GetCursor());
+  }
+  return onBars;
+}
+
 // Cursors -----------------------------------------------------------------------------------
 
 void SdlWindowSystem::BackendShowCursor(CursorHandle cursor) {
@@ -261,7 +286,7 @@ void SdlWindowSystem::Translate(const SDL_Event& event) {
     case SDL_TEXTINPUT: DeliverText(DecodeUtf8(event.text.text)); break;
     case SDL_MOUSEMOTION: {
       const WindowHandle window = HandleOf(event.motion.windowID);
-      if (!window) break;
+      if (!window || PointerOnBars(window, Point{event.motion.x, event.motion.y})) break;
       const Point client = ClientPointOf(window, Point{event.motion.x, event.motion.y});
       DeliverMouseMove(UnderPointer(window, client), ClientToScreen(window, client));
       break;
@@ -272,6 +297,9 @@ void SdlWindowSystem::Translate(const SDL_Event& event) {
       const auto button = ButtonOf(event.button.button);
       if (!window || !button) break;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      // Nothing of the picture lies under the bars: a button there reaches no window of the
+      // layer, unless a drag holds the mouse.
+      if (PointerOnBars(window, Point{event.button.x, event.button.y})) break;
       const bool activating = down && activationClickPending_ && Now() - focusGainedAt_ <= kActivationClickMs;
       if (down) activationClickPending_ = false;
       const Point client = ClientPointOf(window, Point{event.button.x, event.button.y});
@@ -309,7 +337,10 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event) {
                                event.window.data2 + r.Height()});
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      ReportPlacement(window, {r.left, r.top, r.left + event.window.data1, r.top + event.window.data2});
+      // Whatever size the window manager gives the window (a tiling manager, a maximise),
+      // the layer's window keeps the picture's size: the picture is shown scaled into it
+      // and the pointer mapped back (ClientPointOf), as in full screen.
+      InvalidateWindow(window);
       break;
     case SDL_WINDOWEVENT_MINIMIZED: ReportMinimised(window); break;
     case SDL_WINDOWEVENT_RESTORED:

@@ -30,7 +30,8 @@ class SdlWindowSystem : public WindowSystemCore {
   SDL_Window* NativeWindow(WindowHandle window) const;
   // Full screen: the SDL window covers the desktop whatever size the layer gives the
   // window, and shows its picture scaled (ScaledPresentation). The layer keeps its own
-  // placement (the display mode's size) and pointer positions are mapped back to it.
+  // placement (the display mode's size) and pointer positions are mapped back to it. A
+  // window that the window manager gives another size is shown the same way.
   // Main thread only.
   void SetFullScreen(WindowHandle window, bool fullScreen);
   bool IsFullScreen(WindowHandle window) const { return fullScreen_.count(window) != 0; }
@@ -71,6 +72,9 @@ class SdlWindowSystem : public WindowSystemCore {
   // Whether the pointer at a client position lies over the window (it may be outside
   // while the mouse is captured).
   WindowHandle UnderPointer(WindowHandle window, Point client);
+  // Whether a position in the SDL window's pixels lies on the bars beside the scaled
+  // picture (and the mouse is not captured); entering and leaving them is handled here.
+  bool PointerOnBars(WindowHandle window, Point native);
   bool HeadlessDriver() const;
 
   bool ok_ = false;
@@ -81,6 +85,7 @@ class SdlWindowSystem : public WindowSystemCore {
   SDL_Cursor* arrow_ = nullptr;
   // The first press soon after the window gained the focus is the click that activated it.
   bool activationClickPending_ = false;
+  bool pointerOnBars_ = false;  // the system's arrow shows on the bars
   uint32_t focusGainedAt_ = 0;
 };
 

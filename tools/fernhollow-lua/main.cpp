@@ -164,14 +164,21 @@ void run_interactive(lua_State* L) {
     if (!read_line(&line)) break;
     std::string chunk = !line.empty() && line[0] == '=' ? "return " + line.substr(1) : line;
     int status;
+    bool input_ended = false;
     for (;;) {
       status = luaL_loadbuffer(L, chunk.data(), chunk.size(), "=stdin");
       if (!is_incomplete(L, status)) break;
       lua_pop(L, 1);
       print_prompt(L, false);
-      if (!read_line(&line)) break;
+      if (!read_line(&line)) {
+        input_ended = true;
+        break;
+      }
       chunk += "\n" + line;
     }
+    // The input ended inside an unfinished statement: the session ends as at any other end
+    // of input, with nothing to report.
+    if (input_ended) break;
     if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
     if (status == 0 && lua_gettop(L) > 0) {
       lua_getglobal(L, "print");

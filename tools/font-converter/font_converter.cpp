@@ -128,7 +128,9 @@ std::vector<uint32_t> DefaultCharacterSet() {
     for (uint32_t c = first; c <= last; ++c) codes.push_back(c);
   };
   range(0x20, 0x7E);
-  range(0xA0, 0x17F);
+  range(0xA0, 0x24F);  // Latin-1, Latin Extended-A and -B: the accents of Europe's Latin alphabets
+  range(0x370, 0x3FF);  // Greek
+  range(0x400, 0x4FF);  // Cyrillic
   range(0x2010, 0x2027);
   range(0x2030, 0x205E);
   codes.push_back(0x20AC);

@@ -9,8 +9,9 @@
 
 namespace font_converter {
 
-// The characters the game's texts use: Latin-1, Latin Extended-A, general punctuation
-// and the euro sign.
+// The characters the game's texts and its players' names use: Latin-1, Latin Extended-A
+// and -B, Greek, Cyrillic, general punctuation and the euro sign. A face that lacks some
+// of them converts without them.
 std::vector<uint32_t> DefaultCharacterSet();
 
 // The image bytes, or an empty vector with the reason in error.

@@ -218,6 +218,8 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
   itemBonus_ = item->GetWorkoutBonus();
   if (kind != kItemWater && kind != kItemTowel) {
     ReceiveItem(kind);
+    // Drunk or eaten: nothing is left of it to put down.
+    if (game_) game_->RemoveRequestItem(item);
     return;
   }
   str caption;
@@ -230,11 +232,14 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
         CountStatistic("++TowelRequestChain");
         text += caption;
       }
-    } else if (GetState() == kStatePanic) {
-      const int points = AddScoreFor(&TGameTuning::scoringSweating, kScoreTowel, caption);
-      text = ScoreText(points, "scoreTowel") + caption;
+    } else {
+      // A towel nobody asked for is for sweat: it scores only for a customer in a panic.
+      if (GetState() == kStatePanic) {
+        const int points = AddScoreFor(&TGameTuning::scoringSweating, kScoreTowel, caption);
+        text = ScoreText(points, "scoreTowel") + caption;
+      }
+      CountStatistic("++SweatingSolve");
     }
-    CountStatistic("++SweatingSolve");
   } else if (energy_ < maxEnergy_) {
     const int points = AddScoreFor(&TGameTuning::scoringWater, kScoreWater, caption);
     text = ScoreText(points, "scoreWater") + caption;

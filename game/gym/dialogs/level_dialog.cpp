@@ -62,6 +62,16 @@ void Place(const std::shared_ptr<KRTTextSprite>& sprite, float x, float y) {
   if (sprite) sprite->SetPosition(x, y);
 }
 
+// A text sprite placed by the middle of its box.
+void PlaceCentred(const std::shared_ptr<KRTTextSprite>& sprite, float x, float y) {
+  if (!sprite) return;
+  const TRect box = sprite->GetTextRect();
+  sprite->SetPosition(x - static_cast<float>(box.Width()) / 2, y - static_cast<float>(box.Height()) / 2);
+}
+
+// From a square's middle to the middle of the label beside it.
+constexpr float kLabelOffset = 62;
+
 void Place(const std::shared_ptr<KRAnimSprite>& sprite, float x, float y) {
   if (sprite) sprite->SetPosition(x, y);
 }
@@ -348,13 +358,17 @@ void TLevelDialog::Layout() {
   Place(mainText_, 160, y + 190);
   Place(servedFigure_, 140, y - 30);
   Place(lostFigure_, -190, y - 30);
+  // The pictures here are drawn around their points, the text sprites from their top-left
+  // corners: each text is centred on its point so that it lands on its picture. The score
+  // and total sit on the two plaques down the middle of the card, above the buttons.
   Place(prizes_[0], 400, y + 360);
   Place(prizes_[1], 400, y + 290);
-  Place(expertReached_, 400, y + 400);
-  Place(score_, 0, y - 10);
-  Place(scoreLabel_, 0, y - 35);
-  Place(total_, 0, y + 60);
-  Place(totalLabel_, 0, y + 35);
+  PlaceCentred(scoreLabel_, 0, y - 35);
+  PlaceCentred(score_, 0, y - 10);
+  PlaceCentred(totalLabel_, 0, y + 35);
+  PlaceCentred(total_, 0, y + 60);
+  // Under the continue button, clear of both squares.
+  PlaceCentred(expertReached_, 400, y + 445);
   Place(resultTitle_, 400 - kResultLineWidth / 2, y + 106);
   Place(resultSubtitle_, 400 - kResultLineWidth / 2, y + 150);
   const float figureX[2] = {140, -190};
@@ -362,10 +376,14 @@ void TLevelDialog::Layout() {
   for (int i = 0; i < 2; ++i) {
     Place(gauges_[i], figureX[i] + gaugeX[i], y - 30 + 47);
     Place(squares_[i], figureX[i] + 25, y - 30 + 115);
-    Place(labels_[i], figureX[i] + 23, y - 30 + 138);
   }
-  Place(servedCount_, figureX[0] + 25, y - 30 + 115);
-  Place(lostCount_, figureX[1] + 25, y - 30 + 115);
+  // Each count inside its square; each label on the square's outer side, away from the
+  // score column and the buttons: "Lost [x 2]" on the left, "[x 5] Happy" on the right.
+  const float squareY = y - 30 + 115;
+  PlaceCentred(servedCount_, figureX[0] + 25, squareY);
+  PlaceCentred(lostCount_, figureX[1] + 25, squareY);
+  PlaceCentred(labels_[0], figureX[0] + 25 + kLabelOffset, squareY);
+  PlaceCentred(labels_[1], figureX[1] + 25 - kLabelOffset, squareY);
   if (restartButton_) restartButton_->SetPosition(430, iy + 422);
   if (continueButton_) continueButton_->SetPosition(335, iy + 380);
 }

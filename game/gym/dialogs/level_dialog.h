@@ -79,6 +79,9 @@ class TLevelDialog : public TWindow {
   KRTTextSprite* GetResultTitle() const { return resultTitle_.get(); }
   KRTTextSprite* GetResultSubtitle() const { return resultSubtitle_.get(); }
   KRTTextSprite* GetMainText() const { return mainText_.get(); }
+  // The result cards' squares and their labels: 0 the served customers, 1 the lost ones.
+  TSprite* GetSquare(int i) const { return squares_[i & 1].get(); }
+  KRTTextSprite* GetCountLabel(int i) const { return labels_[i & 1].get(); }
   TSprite* GetBackdrop() const { return backdrop_.get(); }
   TSprite* GetPopupFrame() const { return popupFrame_.get(); }
   bool HasOverview() const { return overview_ != nullptr; }

@@ -125,13 +125,19 @@ void ReadRotationSpeed(const EntryReader& entry, TSpecialEffect& piece, const Ef
   piece.rotationSpeed_ = speed;
 }
 
-void ReadVelocity(const EntryReader& entry, TSpecialEffect& piece, const EffectLaunchSpec* launch) {
+// Which pieces take the launch record's lifetime: pictures and particles do; a text keeps
+// its own.
+enum class LaunchLifetime { kTaken, kIgnored };
+
+void ReadVelocity(const EntryReader& entry, TSpecialEffect& piece, const EffectLaunchSpec* launch,
+                  LaunchLifetime lifetime) {
   piece.SetVelocity(NumberOrGame(entry, "velocity", 0.0f, launch, &EffectLaunchSpec::velocity));
-  if (launch && launch->duration > 0) piece.SetDuration(launch->duration);
+  if (lifetime == LaunchLifetime::kTaken && launch && launch->duration > 0) piece.SetDuration(launch->duration);
 }
 
 // Scale, rotation, lifetime and motion, shared by image and text pieces in this order.
-void ReadMotion(const EntryReader& entry, TSpecialEffect& piece, const EffectLaunchSpec* launch) {
+void ReadMotion(const EntryReader& entry, TSpecialEffect& piece, const EffectLaunchSpec* launch,
+                LaunchLifetime lifetime) {
   ReadPosition(entry, piece, launch);
   piece.startScale_ = NumberOrGame(entry, "start_scale", 1.0f, launch, &EffectLaunchSpec::startScale);
   piece.endScale_ = NumberOrGame(entry, "end_scale", 1.0f, launch, &EffectLaunchSpec::endScale);
@@ -144,7 +150,7 @@ void ReadMotion(const EntryReader& entry, TSpecialEffect& piece, const EffectLau
   if (entry.IsNumber("duration")) piece.SetDuration(entry.Number("duration", -1.0f));
   piece.fadeOutPoint_ = entry.Number("fadeout_point", piece.fadeOutPoint_);
   ReadRotationSpeed(entry, piece, launch);
-  ReadVelocity(entry, piece, launch);
+  ReadVelocity(entry, piece, launch, lifetime);
   piece.useOffset_ = entry.Bool("use_position_offset", piece.useOffset_);
   piece.pulseInterval_ = entry.Number("pulse_interval", piece.pulseInterval_);
 }
@@ -158,7 +164,7 @@ std::unique_ptr<TSpecialEffect> MakeSprite(const EntryReader& entry, const Effec
       piece->texture_ = GetGameTexture(launch->textureName);
     piece->alpha_ = launch->alpha;
   }
-  ReadMotion(entry, *piece, launch);
+  ReadMotion(entry, *piece, launch, LaunchLifetime::kTaken);
   const str texture = entry.String("texture_name");
   if (texture.length() > 0) piece->texture_ = GetGameTexture(texture);
   return piece;
@@ -186,7 +192,7 @@ std::unique_ptr<TSpecialEffect> MakeText(const EntryReader& entry, const EffectL
     }
   }
   if (launch && launch->text.length() > 0) piece->text_ = launch->text;
-  ReadMotion(entry, *piece, launch);
+  ReadMotion(entry, *piece, launch, LaunchLifetime::kIgnored);
   piece->color_ = TColor(1, 1, 1, 1);
   entry.Color("color", piece->color_);
   const str label = entry.String("text");
@@ -206,7 +212,7 @@ std::unique_ptr<TSpecialEffect> MakeParticles(const EntryReader& entry, const Ef
   }
   ReadPosition(entry, *piece, launch);
   ReadOffset(entry, *piece);
-  ReadVelocity(entry, *piece, launch);
+  ReadVelocity(entry, *piece, launch, LaunchLifetime::kTaken);
   piece->fadeOutPoint_ = entry.Number("fadeout_point", piece->fadeOutPoint_);
   piece->useOffset_ = entry.Bool("use_position_offset", piece->useOffset_);
   piece->pulseInterval_ = entry.Number("pulse_interval", piece->pulseInterval_);

@@ -1,5 +1,6 @@
 #include "game/gym/heroine/brellum_kesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -191,6 +192,9 @@ void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
     return;
   }
   if (task.item && !queue_.empty() && queue_.back().item == task.item) return;
+  // A power-up keeps its waiting look in her hand and the toolbox answers clicks while a
+  // machine is broken; either, held, is nothing to fetch.
+  if (task.item && task.item->GetParent() == this) return;
   if (current_ && ((task.item && current_->item == task.item) || (task.machine && current_->machine == task.machine) ||
                    (task.shower && current_->shower == task.shower)))
     return;
@@ -229,7 +233,7 @@ void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
     targetX_ = homeX_ = bounds.left - task.station->GetWidth() / 4;
     targetY_ = homeY_ = bounds.bottom;
   } else if (TRequestItem* item = task.LiveItem()) {
-    const TRect bounds = NeutralBounds(*item, -1);
+    const TRect bounds = item->GetGameBounds();
     targetX_ = bounds.left + (bounds.right - bounds.left) / 2;
     targetY_ = bounds.top + 5;
   }
@@ -238,19 +242,25 @@ void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
 bool TBrellumKesh::IsStale(const TKeshTask& task) const {
   if (!task.item) return false;
   const TRequestItem* item = task.LiveItem();
-  // Gone, in her own hands, or kept by a station: nothing lies there to pick up.
-  return !item || item->GetParent() == this || dynamic_cast<const TStations*>(item->GetParent()) != nullptr;
+  // Gone, in her own hands, or put away in a station: nothing lies there to pick up. A
+  // station's item that waits to be picked up (a power-up) is still there for her.
+  if (!item || item->GetParent() == this) return true;
+  return dynamic_cast<const TStations*>(item->GetParent()) && item->GetFrame() != TRequestItem::kFrameWaiting;
 }
 
 void TBrellumKesh::DropStaleTasks() {
-  bool dropped = false;
   while (!queue_.empty() && IsStale(queue_.front())) {
     ChangePendingTasks(queue_.front(), -1);
     queue_.pop_front();
-    dropped = true;
+    AdvanceQueuedTaskNumbers();
   }
-  if (dropped)
-    for (const TKeshTask& queued : queue_) AdvanceTaskNumber(queued);
+}
+
+void TBrellumKesh::AdvanceQueuedTaskNumbers() {
+  // A target queued more than once moves up one place, not one per entry: each of its
+  // badges already counts down by itself.
+  for (auto it = queue_.begin(); it != queue_.end(); ++it)
+    if (std::find(queue_.begin(), it, *it) == it) AdvanceTaskNumber(*it);
 }
 
 void TBrellumKesh::StartNextTask() {
@@ -347,7 +357,9 @@ bool TBrellumKesh::WalkStep(int elapsedMs) {
     }
   }
   UpdateAnimation(elapsedMs, false);
-  const bool arrived = path_.empty() && current_.has_value();
+  // A timed action ends in its own tick: a target reached meanwhile (an empty path) waits,
+  // or its action would take the place of the running one and leave her busy for good.
+  const bool arrived = !busy_ && path_.empty() && current_.has_value();
   PositionHandItems();
   return arrived;
 }
@@ -424,7 +436,7 @@ void TBrellumKesh::Update(int elapsedMs) {
 
   const TKeshTask task = *current_;
   RunArrival(task);
-  for (const TKeshTask& queued : queue_) AdvanceTaskNumber(queued);
+  AdvanceQueuedTaskNumbers();
   StartNextTask();
 }
 
@@ -481,6 +493,12 @@ void TBrellumKesh::DropFirstHandItem() { DropHandItem(firstHand_); }
 
 void TBrellumKesh::DropSecondHandItem() { DropHandItem(secondHand_); }
 
+void TBrellumKesh::DiscardHandItem(std::shared_ptr<TRequestItem>& hand) {
+  const std::shared_ptr<TRequestItem> item = hand;
+  DropHandItem(hand);
+  if (item && game_) game_->RemoveRequestItem(item);
+}
+
 void TBrellumKesh::NormalizeHands() {
   if (firstHand_ || !secondHand_) return;
   const std::shared_ptr<TRequestItem> item = secondHand_;
@@ -512,10 +530,10 @@ void TBrellumKesh::KeepJuiceGlasses(int n) {
   int count = (isJuice(firstHand_) ? 1 : 0) + (isJuice(secondHand_) ? 1 : 0);
   if (n >= count) return;
   if (isJuice(firstHand_)) {
-    DropFirstHandItem();
+    DiscardHandItem(firstHand_);
     --count;
   }
-  if (n < count && isJuice(secondHand_)) DropSecondHandItem();
+  if (n < count && isJuice(secondHand_)) DiscardHandItem(secondHand_);
 }
 
 // ---- Mouse --------------------------------------------------------------------------------

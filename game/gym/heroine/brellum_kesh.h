@@ -164,11 +164,15 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
   void PositionHandItems();
   void SetHandItem(std::shared_ptr<TRequestItem>& hand, const std::shared_ptr<TRequestItem>& item);
   void DropHandItem(std::shared_ptr<TRequestItem>& hand);
+  // Drops the item out of play: it is put nowhere, and the level forgets it.
+  void DiscardHandItem(std::shared_ptr<TRequestItem>& hand);
   // The spot she walks to for a task, and her home point afterwards.
   void ComputeSpot(const TKeshTask& task);
   // The target's badge and count: one task more or less, or one place further up.
   static void ChangePendingTasks(const TKeshTask& task, int delta);
   static void AdvanceTaskNumber(const TKeshTask& task);
+  // Every queued target moves up one place in her list (a target queued twice, once).
+  void AdvanceQueuedTaskNumbers();
   void RunArrival(const TKeshTask& task);
   // An item task whose item no longer lies where she was sent.
   bool IsStale(const TKeshTask& task) const;

@@ -113,6 +113,13 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
     return;
   }
   const std::shared_ptr<TRequestItem> shared = SharedOf(item);
+  // A power-up waiting on its station leaves the station's list as she takes it.
+  if (auto* station = dynamic_cast<TStations*>(item->GetParent())) {
+    station->TakeItem(*item);
+    // The snack station takes no clicks of its own: this pick-up is her only visit to it. As
+    // when she finds it empty, she sets it making the next power-up.
+    if (station->GetKind() == kKindSnackStation && station->GetAvailableItems() <= 0) station->StartRunning();
+  }
   const bool toolbox = item->GetItemKind() == kToolbox;
   if (toolbox) PlayActionSound(0);
   if (!firstHand_)
@@ -194,6 +201,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine, const std::shared_ptr<TRequ
   machine->SetPendingTasks(machine->GetPendingTasks() - 1);
 
   str chain;
+  bool worked = handed;
   if (machine->GetState() == TMachines::kStateDirty && !customer && !handed) {
     SetHandItemsVisible(false);
     servicedMachine_ = SharedOf(machine);
@@ -202,6 +210,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine, const std::shared_ptr<TRequ
     PlayActionSound(2);
     const int points = AddScore(game_ ? game_->GetTuning().scoringCleanMachine : 0, kScoreCleaning, chain);
     ShowScoreText(points, true, "scoreCleaning", chain);
+    worked = true;
   } else if (machine->GetState() == TMachines::kStateBroken && toolbox && !handed) {
     SetHandItemsVisible(false);
     servicedMachine_ = SharedOf(machine);
@@ -211,6 +220,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine, const std::shared_ptr<TRequ
     PlayActionSound(3);
     const int points = AddScore(game_ ? game_->GetTuning().scoringRepairMachine : 0, kScoreRepair, chain);
     ShowScoreText(points, true, "scoreFixing", chain);
+    worked = true;
   } else if (!handed && customer && customer->GetState() >= kCustomerFirstTrainable &&
              !(game_ && game_->GetSelectedCustomer() == customer) && !busy_) {
     servicedMachine_ = SharedOf(machine);
@@ -223,7 +233,9 @@ void TBrellumKesh::ArriveMachine(TMachines* machine, const std::shared_ptr<TRequ
     const int points = AddScore(game_ ? game_->GetTuning().scoringPersonalTraining : 0, kScoreTraining, chain);
     ShowScoreText(points, false, "scorePersonalTraining", chain);
   }
-  if (!handed) ClearQueue();
+  // Cleaning and repairing keep what she was asked to do next; training, like a visit that
+  // achieved nothing, lets the rest of her list go.
+  if (!worked) ClearQueue();
 }
 
 void TBrellumKesh::ArriveShower(TShower* shower) {
@@ -266,7 +278,8 @@ bool TBrellumKesh::TakeFromStation(TStations* station) {
 
 bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
   bool done = false;
-  const bool empty = station->GetAvailableItems() <= 0;
+  // Read at each step: an item returned by an earlier step refills the station.
+  const auto empty = [station] { return station->GetAvailableItems() <= 0; };
   const auto holds = [kind](const std::shared_ptr<TRequestItem>& item) { return KindOf(item) == kind; };
   const auto usedOfKind = [kind](const std::shared_ptr<TRequestItem>& item) {
     return KindOf(item) == kind && FrameOf(item) == TRequestItem::kFrameUsed;
@@ -276,7 +289,7 @@ bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
     const int frame = FrameOf(hand);
     if (frame == TRequestItem::kFrameUsed) return true;
     if (frame != TRequestItem::kFrameFresh) return false;
-    if (kind == kTowel && empty) return true;
+    if (kind == kTowel && empty()) return true;
     return other && !usedOfKind(other);
   };
 
@@ -294,7 +307,7 @@ bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
     ReturnToStation(station, secondHand_);
     done = true;
   }
-  if (holds(firstHand_) && FrameOf(firstHand_) == TRequestItem::kFrameFresh && empty && !done) {
+  if (holds(firstHand_) && FrameOf(firstHand_) == TRequestItem::kFrameFresh && empty() && !done) {
     ReturnToStation(station, firstHand_);
     done = true;
   }
@@ -313,7 +326,7 @@ bool TBrellumKesh::ServeJuiceStation(TStations* station) {
       for (std::shared_ptr<TRequestItem>* hand : {&firstHand_, &secondHand_}) {
         if (KindOf(*hand) != kJuice) continue;
         station->ReserveJuice();
-        DropHandItem(*hand);
+        DiscardHandItem(*hand);
       }
     } else {
       station->StartProduction();
@@ -333,8 +346,8 @@ bool TBrellumKesh::ServeSnackStation(TStations* station) {
     if (!available) {
       station->StartRunning();
     } else {
-      if (KindOf(firstHand_) == kPowerUp) DropFirstHandItem();
-      if (KindOf(secondHand_) == kPowerUp) DropSecondHandItem();
+      if (KindOf(firstHand_) == kPowerUp) DiscardHandItem(firstHand_);
+      if (KindOf(secondHand_) == kPowerUp) DiscardHandItem(secondHand_);
     }
     return true;
   }

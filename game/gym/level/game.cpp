@@ -252,11 +252,18 @@ void TGame::RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) {
   if (!customer) return;
   std::erase(customers_, customer);
   std::erase_if(objects_, [&](const std::shared_ptr<TBrellumStateAnim>& o) { return o == customer; });
+  std::erase_if(actors_, [&](const std::shared_ptr<TBrellumStateAnim>& a) { return a == customer; });
   root_->RemoveChild(customer);
 }
 
 void TGame::AddRequestItem(std::shared_ptr<TRequestItem> item) {
   if (item) requestItems_.push_back(std::move(item));
+}
+
+void TGame::RemoveRequestItem(const std::shared_ptr<TRequestItem>& item) {
+  if (!item) return;
+  std::erase(requestItems_, item);
+  std::erase(floorItems_, item);
 }
 
 void TGame::AddFloorItem(std::shared_ptr<TRequestItem> item) {

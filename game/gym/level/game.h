@@ -170,6 +170,9 @@ class TGame : public TWindow {
   void SendEventToNeighbourMachines(int column, int row, int code);
   void RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer);
   void AddRequestItem(std::shared_ptr<TRequestItem> item);
+  // An item leaves play (drunk, eaten, dropped, replaced by a new batch, turned away by a
+  // full station): it is no longer offered presses nor listed on the floor.
+  void RemoveRequestItem(const std::shared_ptr<TRequestItem>& item);
   void AddFloorItem(std::shared_ptr<TRequestItem> item);
   void RemoveFloorItem(std::shared_ptr<TRequestItem> item);
   // 2 play, 7 upgrade screen, 13 tutorial play; other values are ignored.

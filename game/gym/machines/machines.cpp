@@ -378,8 +378,9 @@ void TMachines::ShowMessage(const str& label, bool outlined) {
   const str body = strings ? strings->GetString(label) : label;
   const str text = outlined ? str(kOutlineOpen) + body + "</outline>" : body;
 
+  // The countdown is left as it is: only a refusal restarts it (and Update, when it runs
+  // out), so a message shown meanwhile goes with the time left.
   if (messageText_) RemoveChild(messageText_);
-  messageCountdownMs_ = kMessageTimeMs;
   messageText_ = TMovingParticle::Create(GetLayer() + kLayerMessage);
   AddChild(messageText_);
   messageText_->SetVisible(true);
@@ -451,6 +452,7 @@ bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried)
     if (game_) game_->SetCursor(0);
     carried->ResetWaitTimer();
     carried->SetState(0);
+    messageCountdownMs_ = kMessageTimeMs;
     ShowMessage(broken ? "brokenMachine" : "dirtyMachine", true);
     PlaySound(refusalSound_);
     return true;

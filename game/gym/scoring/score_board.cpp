@@ -87,10 +87,15 @@ std::shared_ptr<TSprite> TScoreBoard::MakePicture(const char* texture, float x, 
   return sprite;
 }
 
+str TScoreBoard::LevelNumberText(bool endless, int venue, int level) {
+  // Endless play has no days: its number counts the goals reached, from round 1.
+  return endless ? str::Format("%d", level) : str::Format("%d.%d", venue, level);
+}
+
 void TScoreBoard::MakeLevelNumber() {
   if (levelNumber_) RemoveChild(levelNumber_);
-  levelNumber_ = MakeText(str::Format("%d.%d", venue_, level_), levelNumberPosition_.x, levelNumberPosition_.y, 100,
-                          30, 30, kCyan[0], kCyan[1], kCyan[2]);
+  levelNumber_ = MakeText(LevelNumberText(endless_, venue_, level_), levelNumberPosition_.x, levelNumberPosition_.y,
+                          100, 30, 30, kCyan[0], kCyan[1], kCyan[2]);
 }
 
 void TScoreBoard::Init(int layer) {
@@ -109,8 +114,13 @@ void TScoreBoard::Init(int layer) {
     counterShadow_ = MakePicture("assets/images/ui/ingame/compteurshadow01", 198, 65);
     counterShadow_->SetSpec(TDrawSpec(TVec2(198, 65), 1.0f, 0.7f, 0));
   }
-  levelHeader_ = MakeText(Text("current_level_header"), 97, 30, 50, 50, 12, kLight[0], kLight[1], kLight[2]);
+  levelHeader_ = MakeText(Text(endless_ ? "hud.label.round" : "current_level_header"), 97, 30, 90, 50, 12, kLight[0],
+                          kLight[1], kLight[2]);
   MakeLevelNumber();
+  // The middle cell's picture says nothing by itself: customers still to come in a story
+  // level, walk-outs the gym can still take in endless play.
+  counterLabel_ = MakeText(Text(endless_ ? "hud.label.lives" : "hud.label.customers"), 198, 30, 96, 50, 12, kLight[0],
+                           kLight[1], kLight[2]);
   goalLabel_ = MakeText(str(), 300, 39, 100, 30, 12, kCyan[0], kCyan[1], kCyan[2]);
   goalValue_ = MakeText(str::Format("$%d", goal_), 302, 65, 100, 20, 16, kLight[0], kLight[1], kLight[2]);
 

@@ -63,6 +63,9 @@ class TScoreBoard : public TBrellumSprite {
   // The gauge frame for `customers` in all, `waiting` still in the line and a gauge of
   // `frames` frames; frame 0 when the level has no customers.
   static int GaugeFrame(int customers, int waiting, int frames);
+  // The big number of the first cell: "venue.level" for a day of the story, the goal round
+  // for endless play.
+  static str LevelNumberText(bool endless, int venue, int level);
 
   TTextSprite* GetGoalLabel() const { return goalLabel_.get(); }
   TTextSprite* GetGoalValue() const { return goalValue_.get(); }
@@ -70,6 +73,7 @@ class TScoreBoard : public TBrellumSprite {
   TTextSprite* GetLevelNumber() const { return levelNumber_.get(); }
   TTextSprite* GetEndlessCounter() const { return endlessCounter_.get(); }
   TTextSprite* GetLevelHeader() const { return levelHeader_.get(); }
+  TTextSprite* GetCounterLabel() const { return counterLabel_.get(); }
   TSprite* GetCashBlock() const { return cashBlock_.get(); }
   TAnimatedSprite* GetGauge() const { return gauge_.get(); }
 
@@ -88,6 +92,7 @@ class TScoreBoard : public TBrellumSprite {
   std::shared_ptr<TTextSprite> levelNumber_;
   std::shared_ptr<TTextSprite> endlessCounter_;
   std::shared_ptr<TTextSprite> levelHeader_;
+  std::shared_ptr<TTextSprite> counterLabel_;
   std::shared_ptr<TSprite> gaugeFrame_;
   std::shared_ptr<TSprite> counterShadow_;
   std::shared_ptr<TSprite> glow_;

@@ -111,14 +111,16 @@ void TRequestItem::AdvanceTaskNumber() {
   if (taskBadge_) taskNumber_.CountDown(*taskBadge_);
 }
 
-bool TRequestItem::IsOnItem(const TGamePoint& point) {
-  // An item out of the scene (taken away, replaced by a new batch) or hidden takes no
-  // press. Its rectangle is measured in the game's space: an item lying on the floor is
-  // placed in it, one on a station (or in the heroine's hand) relative to its holder.
+TRect TRequestItem::GetGameBounds() {
   TSprite* parent = GetParent();
-  if (!IsVisible() || !parent) return false;
-  const bool onFloor = game_ && parent == game_->GetRootSprite();
-  const TRect bounds = onFloor ? GetBounds(-1) : GetScreenBounds(-1);
+  const bool placedInGame = !parent || (game_ && parent == game_->GetRootSprite());
+  return placedInGame ? GetBounds(-1) : GetScreenBounds(-1);
+}
+
+bool TRequestItem::IsOnItem(const TGamePoint& point) {
+  // An item out of the scene (taken away, replaced by a new batch) or hidden takes no press.
+  if (!IsVisible() || !GetParent()) return false;
+  const TRect bounds = GetGameBounds();
   return bounds.left - kHitMargin <= point.x && point.x < bounds.right + kHitMargin &&
          bounds.top - kHitMargin <= point.y && point.y < bounds.bottom + kHitMargin;
 }

@@ -71,8 +71,12 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject {
   TBrellumSprite* GetGlow() const { return glow_.get(); }
   float GetGlowAlpha() const { return glowAlpha_; }
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
-  // Whether the point lies in the item's bounds (in the game's space) grown by 10 pixels
-  // on every side; a hidden item, or one in no scene, is never hit.
+  // The item's rectangle in the game's space, its children included: an item lying on the
+  // floor is placed in that space, one on a station (or in the heroine's hand) relative to
+  // its holder.
+  TRect GetGameBounds();
+  // Whether the point lies in the item's game-space bounds grown by 10 pixels on every side;
+  // a hidden item, or one in no scene, is never hit.
   bool IsOnItem(const TGamePoint& point);
 
   bool OnMouseDown(const TGamePoint& point) override;

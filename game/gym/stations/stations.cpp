@@ -228,7 +228,11 @@ void TStations::CreateItems() {
   if (kind == kStationJuice) itemPosition_ = TGamePoint{10, 57};
   if (kind == kStationSnack) itemPosition_ = TGamePoint{30, 40};
 
-  for (const auto& item : items_) RemoveChild(item);
+  for (const auto& item : items_) {
+    RemoveChild(item);
+    // The new batch replaces these items in play too.
+    if (itemsRegistered_ && game_) game_->RemoveRequestItem(item);
+  }
   items_.clear();
 
   for (int i = 0; i < availableItems_; ++i) {
@@ -401,8 +405,18 @@ bool TStations::HasItemReady() const {
 
 std::shared_ptr<TRequestItem> TStations::TakeItem() {
   if (items_.empty()) return nullptr;
-  std::shared_ptr<TRequestItem> item = items_.front();
-  items_.erase(items_.begin());
+  return TakeItemAt(items_.begin());
+}
+
+std::shared_ptr<TRequestItem> TStations::TakeItem(const TRequestItem& which) {
+  const auto found =
+      std::find_if(items_.begin(), items_.end(), [&](const auto& item) { return item.get() == &which; });
+  return found == items_.end() ? nullptr : TakeItemAt(found);
+}
+
+std::shared_ptr<TRequestItem> TStations::TakeItemAt(std::vector<std::shared_ptr<TRequestItem>>::iterator at) {
+  std::shared_ptr<TRequestItem> item = *at;
+  items_.erase(at);
   RemoveChild(item);
   if (availableItems_ > 0) {
     --availableItems_;
@@ -440,10 +454,11 @@ void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
     item->SetPosition(static_cast<float>(itemPosition_.x), static_cast<float>(itemPosition_.y), kAnchorTopLeft);
     item->SetVisible(false);
     ++availableItems_;
-  } else if (used && game_) {
-    // A used item no station can take is gone for good: its clean-up must not hold the
-    // level's end forever.
-    game_->AddCleanupCount(-1);
+  } else if (game_) {
+    // An item no station can take is gone for good: a used one's clean-up must not hold the
+    // level's end forever, and the level no longer lists it.
+    if (used) game_->AddCleanupCount(-1);
+    game_->RemoveRequestItem(item);
   }
 
   if (game_) game_->RemoveFloorItem(item);

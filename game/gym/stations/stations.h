@@ -69,6 +69,9 @@ class TStations : public TBrellumStateAnim, public TClickableObject {
   bool HasItemReady() const;
   // The heroine takes the first item (empty when the station holds none).
   std::shared_ptr<TRequestItem> TakeItem();
+  // The heroine picks this item off the station (a power-up waiting there); empty when the
+  // station does not hold it.
+  std::shared_ptr<TRequestItem> TakeItem(const TRequestItem& which);
   // The heroine brings a used (or unused) bottle or towel back.
   void ReturnItem(const std::shared_ptr<TRequestItem>& item);
 
@@ -118,6 +121,7 @@ class TStations : public TBrellumStateAnim, public TClickableObject {
   };
 
   void CreateItems();
+  std::shared_ptr<TRequestItem> TakeItemAt(std::vector<std::shared_ptr<TRequestItem>>::iterator at);
   void PlaceItems();
   void PlaceItem(TRequestItem& item, int index);
   void NumberBadge(TaskBadge& badge);

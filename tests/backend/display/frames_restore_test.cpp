@@ -260,7 +260,7 @@ TEST_F(FramesTest, FailedPresentRestoresTheDisplay) {
     EXPECT_EQ(Display().PresentCount(), presents);
     EXPECT_TRUE(Logged(c.logLine));
     if (c.code != kDisplaySurfaceLost) {
-      EXPECT_TRUE(Logged("DX Error:  (0x80004005), File dxdisplayhandler, Line "));
+      EXPECT_TRUE(Logged("DX Error: the display call failed for a reason it did not give (0x80004005), File dxdisplayhandler, Line "));
     }
     EXPECT_EQ(asset->released, 1);
     EXPECT_EQ(asset->restored, 1);
@@ -432,7 +432,7 @@ TEST_F(FramesTest, FailingDeviceCallIsReportedWithItsCodeAndSource) {
   TDisplayHandler& handler = StartDisplay(true);
   Display().Faults().Inject(soft::FaultSite::BeginScene, kDisplayFail, 1);
   EXPECT_FALSE(Renderer().BeginDraw(false));
-  EXPECT_TRUE(Logged("DX Error:  (0x80004005), File dxdisplayhandler, Line "));
+  EXPECT_TRUE(Logged("DX Error: the display call failed for a reason it did not give (0x80004005), File dxdisplayhandler, Line "));
   EXPECT_FALSE(handler.Data().frame.inScene);
   EXPECT_TRUE(Renderer().BeginDraw(false)) << "the next frame goes on";
   Renderer().EndDraw(true);

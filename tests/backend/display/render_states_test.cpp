@@ -352,7 +352,7 @@ TEST_F(RenderStatesTest, FailingBatchIsReportedAndAPlainOneMarksTheDisplayBroken
     ASSERT_TRUE(Renderer().Begin2d());
     Display().Faults().Inject(soft::FaultSite::DrawPrimitive, kDisplayFail, 1);
     draw();
-    EXPECT_TRUE(Logged("DX Error:  (0x80004005), File dxdisplayhandler, Line "));
+    EXPECT_TRUE(Logged("DX Error: the display call failed for a reason it did not give (0x80004005), File dxdisplayhandler, Line "));
     EXPECT_EQ(handler.Data().IsBroken(), c.broken);
     // A broken display sends nothing more to the device.
     Display().Faults().Inject(soft::FaultSite::DrawPrimitive, kDisplayFail, 1);

@@ -17,7 +17,7 @@ if [[ "${2:-}" != "--inside" ]]; then
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
   done
   "$python" -c "import Xlib" 2>/dev/null || { echo "SKIP: python3-xlib is not installed"; exit 77; }
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$program" --inside
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$program" --inside
 fi
 
 out=$(mktemp)

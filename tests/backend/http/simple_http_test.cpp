@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -173,6 +174,83 @@ TEST_F(SimpleHttpTest, RedirectsAreFollowed) {
   client.Start(0);
   ASSERT_EQ(WaitForEnd(client), THttpClient::kDone);
   EXPECT_STREQ(client.GetResult(), "moved here");
+}
+
+// The test driver checks every connection a transfer opens, not only the first address: a
+// redirect to another host (0.0.0.0 reaches this machine, but not through loopback) fails
+// before any byte goes there.
+TEST_F(SimpleHttpTest, ARedirectBeyondLoopbackIsRefused) {
+  std::atomic<int> answered{0};
+  std::atomic<int> port{0};
+  LoopbackHttpServer server([&](const LoopbackHttpRequest& request) {
+    ++answered;
+    LoopbackHttpResponse response;
+    if (request.path == "/away") {
+      response.status = 302;
+      response.extraHeaders["Location"] = "http://0.0.0.0:" + std::to_string(port.load()) + "/there";
+    } else {
+      response.body = "beyond loopback";
+    }
+    return response;
+  });
+  port = server.Port();
+  platform::HttpRequest request;
+  request.url = server.BaseUrl() + "/away";
+  std::string body;
+  std::string error;
+  const auto outcome = http_.Perform(
+      request, [&](const char* bytes, size_t n) { return body.append(bytes, n), true; }, [] { return true; }, &error);
+  EXPECT_EQ(outcome, platform::HttpOutcome::NetworkError);
+  EXPECT_EQ(body, "");
+  EXPECT_EQ(answered.load(), 1) << "only the first hop was answered";
+  EXPECT_NE(error.find("refused peer 0.0.0.0"), std::string::npos) << error;
+}
+
+// A redirect to a host name is refused before the name is looked up: no query about it goes
+// to a name server, and the error names the host rather than a failed look-up.
+TEST_F(SimpleHttpTest, ARedirectToAHostNameIsRefusedBeforeItIsLookedUp) {
+  const struct {
+    const char* location;
+    const char* refused;
+  } cases[] = {
+      {"http://hiscore-peer.invalid/there", "refused peer hiscore-peer.invalid"},
+      {"http://player@Far-Away.invalid:8080/there?x=1", "refused peer far-away.invalid"},
+      {"https://secure.invalid/there", "refused peer secure.invalid"},
+  };
+  for (const auto& c : cases) {
+    std::atomic<int> answered{0};
+    LoopbackHttpServer server([&](const LoopbackHttpRequest&) {
+      ++answered;
+      LoopbackHttpResponse response;
+      response.status = 302;
+      response.extraHeaders["Location"] = c.location;
+      return response;
+    });
+    platform::HttpRequest request;
+    request.url = server.BaseUrl() + "/away";
+    std::string error;
+    const auto outcome =
+        http_.Perform(request, [](const char*, size_t) { return true; }, [] { return true; }, &error);
+    EXPECT_EQ(outcome, platform::HttpOutcome::NetworkError) << c.location;
+    EXPECT_EQ(answered.load(), 1) << c.location;
+    EXPECT_NE(error.find(c.refused), std::string::npos) << c.location << ": " << error;
+  }
+}
+
+// However slowly a peer answers, a request ends within its time limit, as a network error.
+TEST_F(SimpleHttpTest, ARequestPastItsTimeLimitIsANetworkError) {
+  LoopbackHttpServer server([](const LoopbackHttpRequest&) {
+    LoopbackHttpResponse response;
+    response.body = "too late";
+    response.delayMs = 20000;
+    return response;
+  });
+  TSimpleHttp client;
+  client.SetTimeLimit(std::chrono::milliseconds(200));
+  client.SetUrl(server.BaseUrl().c_str(), false, "");
+  client.Start(0);
+  EXPECT_EQ(WaitForEnd(client), THttpClient::kNetworkError);
+  EXPECT_EQ(client.GetResult(), nullptr);
 }
 
 TEST_F(SimpleHttpTest, StartingAgainLetsGoOfASlowRequestAndTakesTheNewAnswer) {

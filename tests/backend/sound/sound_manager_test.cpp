@@ -236,7 +236,8 @@ TEST_F(SoundManagerTest, WithoutADeviceSoundsAreTimedByTheirClocks) {
   {
     test_support::LogCapture log;
     EXPECT_FALSE(StartManager());
-    EXPECT_TRUE(log.Contains("DX Error:  (0x88780078), File soundmanager, Line"));
+    EXPECT_TRUE(log.Contains("DX Error: no sound device could be opened (0x88780078), File soundmanager, Line"));
+    EXPECT_TRUE(log.Contains(": the game goes on without sound"));
   }
   std::shared_ptr<TSound> music = Load("quiet.ogg", 8000, 1, 3.0, false);
   std::shared_ptr<TSound> loop = Load("loop.ogg", 8000, 1, 0.5, true);

@@ -181,7 +181,9 @@ TEST_F(SoundStreamTest, AFailedBufferLockEndsTheStream) {
   Pass(501);
   EXPECT_EQ(manager_->FinishedCount(), 1u);
   EXPECT_EQ(audio_.PlayingCount(), 0u);
-  EXPECT_TRUE(log.Contains("DX Error:  (0x80004005), File soundstream, Line"));
+  EXPECT_TRUE(log.Contains(
+      "DX Error: the sound call failed for a reason it did not give (0x80004005), File soundstream, Line"));
+  EXPECT_TRUE(log.Contains(": this sound stops"));
 }
 
 TEST_F(SoundStreamTest, VolumesReachTheBuffers) {

@@ -207,6 +207,17 @@ TEST_F(LogTest, ConcurrentWritersAcrossTheWrap) {
 
 namespace {
 
+TEST(LogCaptureTest, AMessageEndingInNewlinesLeavesNoEmptyLine) {
+  test_support::LogCapture capture;
+  DebugLog("RestoreAllSurfaces failed!\n");
+  DebugLog("a script error\r\n\n");
+  DebugLog("last");
+  const std::string text = capture.Text();
+  EXPECT_EQ(text.find("\n\n"), std::string::npos) << text;
+  const std::vector<std::string> expected = {"RestoreAllSurfaces failed!", "a script error", "last"};
+  EXPECT_EQ(capture.Messages(), expected);
+}
+
 TEST(LogCaptureTest, ReadsBackMessagesWithoutStamps) {
   test_support::LogCapture capture;
   EXPECT_TRUE(capture.Messages().empty());

@@ -353,6 +353,28 @@ TEST_F(HiscoreClientTest, APasswordAndNamesWithAccentsCrossToTheServiceAndBackIn
   EXPECT_STREQ(name, "Zo\xc3\xab");
 }
 
+// A name or message longer than the caller's buffer is cut before the character that does
+// not fit whole, never inside it.
+TEST_F(HiscoreClientTest, LongTextsFromTheServiceAreCutBetweenCharacters) {
+  std::string accents;
+  for (int i = 0; i < 40; ++i) accents += "\xc3\xa9";  // 80 bytes of two-byte letters
+  peer_.AddScore(kMode, accents, 900);
+  auto client = MakeClient();
+  client->RequestScores(0);
+  std::string error;
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFinished) << error;
+  char name[64] = "";
+  ASSERT_TRUE(client->GetScore(false, 0, nullptr, name, sizeof name, nullptr, nullptr, nullptr, 0));
+  EXPECT_EQ(std::string(name), accents.substr(0, 62));
+
+  std::string euros;
+  for (int i = 0; i < 300; ++i) euros += "\xe2\x82\xac";  // 900 bytes of three-byte signs
+  peer_.SetFault(Fault::Message, euros);
+  client->RequestCategoryInformation();
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+  EXPECT_EQ(error, euros.substr(0, 510));  // 170 whole signs of the 511 bytes that fit
+}
+
 TEST_F(HiscoreClientTest, OnlyTheServiceVerdictOnCredentialsForgetsTheAccount) {
   peer_.SetAccount("ann_online", "right");
   auto client = MakeClient();

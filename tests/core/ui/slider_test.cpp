@@ -104,8 +104,25 @@ TEST_F(SliderTest, ClicksOnTheRailPageWithoutMovingTheKnob) {
 TEST_F(SliderTest, ASliderWithoutParentOrKnobSendsNothing) {
   TSlider loose;
   loose.SetValue(0.5f, false);
+  EXPECT_TRUE(loose.OnMouseDown(TWindowPoint{1, 1})) << "a knob without a picture takes the click";
   EXPECT_EQ(TakeMessages(), Log{});
-  EXPECT_FALSE(loose.OnMouseDown(TWindowPoint{1, 1})) << "no knob picture";
+  loose.RemoveChild(loose.GetKnob());
+  EXPECT_EQ(loose.GetKnob(), nullptr);
+  EXPECT_FALSE(loose.OnMouseDown(TWindowPoint{1, 1})) << "no knob at all";
+}
+
+TEST_F(SliderTest, ARailWithoutAKnobPicturePagesByTheKnobsPlace) {
+  // Only rails: the knob has no picture, so no size, and sits at its place along the rail.
+  auto* slider = Make<TSlider>("{ name = 'volume', x = 100, y = 100, w = 200, h = 20, railtop = '" +
+                               Art("top", 8, 4, 0xFF808080u) + "' }");
+  ASSERT_NE(slider->GetKnob(), nullptr);
+  EXPECT_EQ(slider->GetKnob()->GetTexture(), nullptr);
+  slider->SetValue(0.5f, true);
+  TakeMessages();
+  Click(100 + 150, 102);
+  Click(100 + 20, 102);
+  EXPECT_FLOAT_EQ(slider->GetValue(), 0.5f);
+  EXPECT_EQ(TakeMessages(), (Log{"12:volume", "4:mouse:up", "11:volume", "4:mouse:up"}));
 }
 
 }  // namespace

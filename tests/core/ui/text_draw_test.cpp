@@ -235,3 +235,30 @@ TEST_F(TextDrawTest, BoundsOfTheVisibleLines) {
 
 }  // namespace
 }  // namespace text_test
+
+namespace text_test {
+namespace {
+
+// A character no font has draws as a hollow box in the text's colour: lit edges around an
+// unlit middle, standing on the baseline like the letters beside it.
+TEST_F(TextDrawTest, ACharacterNoFontHasDrawsAHollowBox) {
+  auto letter = Make("a", 100, 100, 0, kWhite);
+  auto boxed = Make("李", 100, 100, 0, kWhite);
+  auto control = Make("\t", 100, 100, 0, kWhite);
+  Canvas a(40, 32), b(40, 32), c(40, 32);
+  Draw(*letter, a, 32);
+  Draw(*boxed, b, 32);
+  Draw(*control, c, 32);
+  EXPECT_FALSE(c.AnyLit()) << "a control character draws nothing";
+  const TRect box = b.LitBox();
+  ASSERT_GE(box.right, 0) << "the box is drawn";
+  EXPECT_GE(box.right - box.left, 6);
+  EXPECT_GE(box.bottom - box.top, 8);
+  EXPECT_FALSE(b.Lit((box.left + box.right) / 2, (box.top + box.bottom) / 2)) << "hollow";
+  EXPECT_TRUE(b.Lit(box.left, (box.top + box.bottom) / 2));
+  EXPECT_TRUE(b.Lit((box.left + box.right) / 2, box.top));
+  EXPECT_NEAR(box.bottom, a.LitBox().bottom, 1) << "on the baseline";
+}
+
+}  // namespace
+}  // namespace text_test

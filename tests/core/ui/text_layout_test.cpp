@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "core/app/platform.h"
+#include "core/render/vector_font.h"
+#include "core/ui/text_font_cache.h"
 
 #include "tests/core/ui/text_fixture.h"
 
@@ -141,6 +143,22 @@ TEST_F(TextLayoutTest, TabMovesTheNextRun) {
   EXPECT_EQ(runs[1].startX, 150);
 }
 
+TEST_F(TextLayoutTest, ATabTooFarToScaleStopsAMillionPixelsOut) {
+  // Positions are kept in quarter pixels.
+  struct Case {
+    const char* pos;
+    int quarterPixels;
+  } const cases[] = {{"999999999", 4000000}, {"-999999999", -4000000}, {"99999999999999999999", 4000000}};
+  for (const Case& c : cases) {
+    const std::string text = std::string("a<tab pos='") + c.pos + "'>b";
+    auto block = Make(text.c_str(), 1000);
+    ASSERT_GE(block->GetLineCount(), 1) << c.pos;
+    const auto& runs = block->GetLine(0).runs;
+    ASSERT_FALSE(runs.empty()) << c.pos;
+    EXPECT_EQ(runs[0].tabPosition, c.quarterPixels) << c.pos;
+  }
+}
+
 TEST_F(TextLayoutTest, SettersLayOutAgainOnlyOnChange) {
   auto block = Make("abc", 100);
   const int count = block->GetLayoutCount();
@@ -210,6 +228,56 @@ TEST_F(TextLayoutTest, BrokenFontIsLoggedAndItsCharactersTakeNoWidth) {
   EXPECT_NE(log.find("ERROR: FONT missing in text when attempting to render string ab."), std::string::npos);
   ASSERT_EQ(block->GetLineCount(), 1);
   EXPECT_EQ(block->GetLine(0).runs[0].endX, 0);
+}
+
+}  // namespace
+}  // namespace text_test
+
+namespace text_test {
+namespace {
+
+// 李 is in neither the square font nor the fallback font; a tab is a control character.
+TEST_F(TextLayoutTest, ACharacterNoFontHasTakesTheRoomOfABoxAndAControlTakesNone) {
+  const int plain = Make("ab", 1000)->GetLine(0).runs.back().endX;
+  const int letter = Make("abb", 1000)->GetLine(0).runs.back().endX - plain;
+  auto boxed = Make("a李b", 1000);
+  ASSERT_EQ(boxed->GetLineCount(), 1);
+  ASSERT_EQ(boxed->GetLine(0).runs.size(), 1u) << "the box is drawn in the run's own font";
+  const int box = boxed->GetLine(0).runs[0].endX - plain;
+  EXPECT_GT(box, letter) << "a box is about as wide as a capital";
+  EXPECT_LT(box, 4 * letter);
+  EXPECT_NEAR(Make("a李李b", 1000)->GetLine(0).runs[0].endX - plain, 2 * box, 1);
+  EXPECT_EQ(Make("a\tb", 1000)->GetLine(0).runs[0].endX, plain);
+  EXPECT_EQ(Make("a\xE2\x80\x8B" "b", 1000)->GetLine(0).runs[0].endX, plain) << "a zero-width space stays invisible";
+  // Boxes wrap like letters.
+  EXPECT_GT(Make("李李李李李李", 30)->GetLineCount(), 1);
+}
+
+// Markup names fonts by file name: only the game's "fonts/<name>.mvec" is ever opened. The
+// square font written elsewhere would give 'a' an advance of 20 units if it were read.
+TEST_F(TextLayoutTest, OnlyTheGamesOwnFontsAreOpened) {
+  const std::string square = SquareFontImage();
+  work_.WriteFile("other/square.mvec", square);
+  work_.WriteFile("fonts/sub/square.mvec", square);
+  work_.WriteFile("fonts/square.ttf", square);
+  work_.WriteFile("fonts/huge.mvec", square + std::string(9 * 1024 * 1024, '\0'));
+  const auto advanceOfA = [](const std::string& name) {
+    TVecFont* font = GetFont(str(name.c_str()));
+    return font ? font->GetGlyphAdvance(font->FindGlyph('a')) : -1.0f;
+  };
+  EXPECT_EQ(advanceOfA("::fonts/square.mvec"), 20.0f);
+  const std::string refused[] = {work_.Join("fonts/square.mvec"), "::other/square.mvec", "::fonts/../other/square.mvec",
+                                 "::fonts/sub/square.mvec", "::fonts/square.ttf", "::fonts/.mvec"};
+  for (const std::string& name : refused) {
+    EXPECT_NE(advanceOfA(name), 20.0f) << name;
+    EXPECT_NE(log_.Text().find("Font '" + name + "' is not one of the game's fonts"), std::string::npos) << name;
+  }
+  EXPECT_NE(advanceOfA("::fonts/huge.mvec"), 20.0f);
+  EXPECT_NE(log_.Text().find("::fonts/huge.mvec holds"), std::string::npos) << log_.Text();
+  // In markup too: the tag's face is refused and the text still draws in the default font.
+  auto block = Make(("<font face='" + work_.Join("fonts/square.mvec") + "'>a").c_str(), 1000);
+  ASSERT_EQ(block->GetLineCount(), 1);
+  EXPECT_NE(block->GetLine(0).runs.back().font, GetFont(str(kFont)));
 }
 
 }  // namespace

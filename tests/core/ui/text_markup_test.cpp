@@ -166,3 +166,52 @@ TEST_F(TextMarkupTest, DeepNestingIsCountedButNotStored) {
 
 }  // namespace
 }  // namespace text_test
+
+namespace text_test {
+namespace {
+
+TEST(PlainTextTest, MarkupCharactersAreEscapedAndBytesOutsideWholeCharactersBecomeLatin1) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"tags", "<b>Ann</b>", "\\<b>Ann\\</b>"},
+      {"backslash", "a\\b\\", "a\\\\b\\\\"},
+      {"any language stays", "Zoë Ωμέγα Юля 李雷 \xF0\x9F\x98\x80", "Zoë Ωμέγα Юля 李雷 \xF0\x9F\x98\x80"},
+      // A lead byte would take the escape as its continuation and leave the '<' bare.
+      {"stray lead before markup", "\xE9X<b>", "\xC3\xA9X\\<b>"},
+      {"cut at the end", "Zo\xC3", "Zo\xC3\x83"},
+      {"overlong '<'", "\xC0\xBC", "\xC3\x80\xC2\xBC"},
+      {"lone continuation", "\x80x", "\xC2\x80x"},
+      {"surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(PlainText(str(c.text.c_str())).c_str()), c.shown) << c.name;
+}
+
+// Whatever outside text holds, made plain it lays out as its own characters: no tag is read,
+// so nothing turns bold, becomes a link, breaks the line, moves the pen or names a font.
+TEST_F(TextMarkupTest, PlainTextLaysOutAsItsCharactersWithNoTagTakingEffect) {
+  const std::string hostile[] = {
+      "<b>ann</b>", "<a id='submit'>x</a>", "<font face='/dev/zero'>x", "<br>x<center>y</p>", "<cursor><tab pos='99'>",
+      "<i><u><outline>z", "\xE9x<b>y", "\\<i>z", "<<a id='done'>>",
+  };
+  for (const std::string& text : hostile) {
+    const str plain = PlainText(str(text.c_str()));
+    auto block = Make(plain.c_str(), 100000);
+    ASSERT_EQ(block->GetLineCount(), 1) << text;
+    EXPECT_EQ(Shown(*block), plain.c_str()) << "every character laid out: " << text;
+    for (const TTextRun& run : block->GetLine(0).runs) {
+      EXPECT_FALSE(run.bold || run.italic || run.underline || run.cursor) << text;
+      EXPECT_EQ(run.linkId.length(), 0) << text;
+      EXPECT_EQ(run.tabPosition, 0) << text;
+      EXPECT_EQ(run.outlineSize, 0.0f) << text;
+    }
+  }
+  EXPECT_EQ(log_.Text().find("/dev/zero"), std::string::npos) << "no font was asked for";
+}
+
+}  // namespace
+}  // namespace text_test

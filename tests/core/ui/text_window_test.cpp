@@ -84,7 +84,14 @@ TEST_F(TextWindowTest, TheRotationOriginIsALayoutCodeAgainstTheWindowsSides) {
       {"rotationOriginX = 80000, rotationOriginY = 80010", 100, 60},  // centre, and 10 below it
       {"rotationOriginX = 160000, rotationOriginY = 159990", 200, 90},  // far edges
       {"rotationOriginX = -20, rotationOriginY = -1", 180, 99},         // back from the far edge
-      {"rotationOriginX = 80000, rotationAlign = 5", 100, 0},           // align bits move no point
+      {"rotationOriginX = 80000, rotationAlign = 5", 100, 0},           // a point has no size to shift
+      {"rotationOriginX = 160000, rotationOriginY = 20, rotationAlign = 10", 200, 20},
+      // Align bits make a negative code a plain offset before the near edge, axis by axis.
+      {"rotationOriginX = -20, rotationOriginY = -10, rotationAlign = 1", -20, 90},
+      {"rotationOriginX = -20, rotationOriginY = -10, rotationAlign = 2", -20, 90},
+      {"rotationOriginX = -20, rotationOriginY = -10, rotationAlign = 4", 180, -10},
+      {"rotationOriginX = -20, rotationOriginY = -10, rotationAlign = 8", 180, -10},
+      {"rotationOriginX = -20, rotationOriginY = -10, rotationAlign = 15", -20, -10},
   };
   for (const Case& c : cases) {
     TText* text = MakeText(std::string(kSquare) + ", label = 'x', rotation = 90, " + c.keys);

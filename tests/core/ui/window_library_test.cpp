@@ -57,6 +57,41 @@ TEST_F(WindowScriptTest, WaitForCloseMessageRemembersWindowsThatClosedWhileItWai
   EXPECT_EQ(Global("step"), "earlier closed");
 }
 
+// Levels and pause screens open and close under the menu's wait without anyone waiting
+// for them: what the library notes about closed windows must not grow with them.
+TEST_F(WindowScriptTest, WindowsNobodyWaitsForCloseWithoutATraceWhileAWaitIsUnderWay) {
+  ASSERT_EQ(Run(R"(
+    function Count( t )
+      local n = 0
+      for _ in pairs( t ) do n = n + 1 end
+      return n
+    end
+    return function()
+      local menu = PushModal( "menu" )
+      WaitForCloseMessage( menu )
+      step = "menu closed"
+    end
+  )"),
+            0);
+  const auto countOf = [this](const char* table) {
+    Run(std::string("counted = Count( ") + table + " )");
+    return Global("counted");
+  };
+  for (int i = 0; i < 50; ++i) {
+    manager_->PushModal(std::make_unique<TModalWindow>());
+    manager_->PopModal();
+    Step();
+  }
+  EXPECT_EQ(Global("step"), "(nil)");
+  EXPECT_EQ(countOf("gClosedWindows"), "0");
+  EXPECT_EQ(countOf("gAwaitedWindows"), "1");
+  manager_->PopModalsTo(str("menu"));
+  Step();
+  EXPECT_EQ(Global("step"), "menu closed");
+  EXPECT_EQ(countOf("gClosedWindows"), "0");
+  EXPECT_EQ(countOf("gAwaitedWindows"), "0");
+}
+
 TEST_F(WindowScriptTest, PauseEndsAtAnUnhandledClickOnlyWhenAskedAndOtherwiseKeepsTheMessages) {
   Push("modal", 0, 0, 800, 600);
   ASSERT_EQ(Run(R"(

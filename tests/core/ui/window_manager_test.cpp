@@ -2,6 +2,9 @@
 // and focus, message delivery and deleting windows while events are being handled.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/app/event.h"
 #include "tests/core/ui/window_manager_fixture.h"
 
@@ -63,6 +66,63 @@ TEST_F(WindowManagerTest, AFailedBeginDrawKeepsTheRequestForTheNextFrame) {
   Send(kEventIdle);
   EXPECT_EQ(host_->frames, 1);
   EXPECT_FALSE(manager_->IsRedrawRequested());
+}
+
+// The pointer thread asks for frames while the main thread draws them: no request is lost
+// and none is torn (run under ThreadSanitizer to see the flag's accesses are atomic).
+TEST_F(WindowManagerTest, RedrawRequestsFromAnotherThreadReachTheFrames) {
+  std::atomic<bool> asking{true};
+  std::atomic<int> asked{0};
+  std::thread pointer([&] {
+    while (asking.load()) {
+      manager_->Invalidate();
+      asked.fetch_add(1);
+      std::this_thread::yield();
+    }
+  });
+  int idles = 0;
+  while (asked.load() < 2000 || idles < 200) {
+    host_->now += 12;
+    Send(kEventIdle);
+    ++idles;
+  }
+  asking.store(false);
+  pointer.join();
+  EXPECT_GT(host_->frames, 1);
+  // Whatever the last frame took, one more request makes exactly one more frame.
+  host_->now += 12;
+  Send(kEventIdle);
+  const int settled = host_->frames;
+  EXPECT_FALSE(manager_->IsRedrawRequested());
+  manager_->Invalidate();
+  host_->now += 12;
+  Send(kEventIdle);
+  EXPECT_EQ(host_->frames, settled + 1);
+}
+
+// A window that asks for another frame while it is being drawn, as an animation does.
+class ReaskingModal : public TModalWindow {
+ public:
+  void Draw() override {
+    ++draws;
+    if (draws == 1) RequestRedraw();
+  }
+  int draws = 0;
+};
+
+TEST_F(WindowManagerTest, ARequestMadeWhileAFrameIsDrawnIsKeptForTheNextFrame) {
+  auto* modal = new ReaskingModal;
+  Place(*modal, 0, 0, 100, 100);
+  manager_->PushModal(Own(modal));
+  Send(kEventIdle);
+  ASSERT_EQ(modal->draws, 1);
+  EXPECT_TRUE(manager_->IsRedrawRequested()) << "taken when the frame began, asked again while drawing";
+  host_->now += 12;
+  Send(kEventIdle);
+  EXPECT_EQ(modal->draws, 2);
+  host_->now += 12;
+  Send(kEventIdle);
+  EXPECT_EQ(modal->draws, 2) << "nothing asked during the second frame";
 }
 
 // Drawing the modal stack -------------------------------------------------------------------

@@ -25,7 +25,7 @@ class StyleFixture : public testing::Test {
     lua_close(L_);
   }
 
-  void Setup(const std::string& source, const char* specExpression = "spec") {
+  void LoadStyle(const std::string& source, const char* specExpression = "spec") {
     const std::string text = source + "\n_spec = " + specExpression;
     ASSERT_EQ(luaL_loadbuffer(L_, text.data(), text.size(), "setup"), 0);
     ASSERT_EQ(lua_pcall(L_, 0, 0, 0), 0) << lua_tostring(L_, -1);
@@ -40,7 +40,7 @@ class StyleFixture : public testing::Test {
 };
 
 TEST_F(StyleFixture, KeysAreFoundInTheSpecThenTheDefaultStyleThenItsParents) {
-  Setup(R"(
+  LoadStyle(R"(
     grand = { font = "grand", size = 3, deep = "deep" }
     mid = { parent = grand, size = 2 }
     gCurrentDefaultStyle = { parent = mid, colour = "default" }
@@ -62,7 +62,7 @@ TEST_F(StyleFixture, KeysAreFoundInTheSpecThenTheDefaultStyleThenItsParents) {
 }
 
 TEST_F(StyleFixture, AFalseValueIsFoundAndNotReplacedByTheDefault) {
-  Setup(R"(gCurrentDefaultStyle = { on = true }
+  LoadStyle(R"(gCurrentDefaultStyle = { on = true }
            spec = { on = false, one = 1, zero = 0 })");
   EXPECT_FALSE(style_->GetBool("on", true));
   EXPECT_TRUE(style_->GetBool("one", false));
@@ -71,7 +71,7 @@ TEST_F(StyleFixture, AFalseValueIsFoundAndNotReplacedByTheDefault) {
 }
 
 TEST_F(StyleFixture, GetBoolLogsStringsAndOtherTypesAndAnswersFalse) {
-  Setup(R"(spec = { s = "yes", t = {} })");
+  LoadStyle(R"(spec = { s = "yes", t = {} })");
   LogCapture log;
   EXPECT_FALSE(style_->GetBool("s", true));
   EXPECT_FALSE(style_->GetBool("t", true));
@@ -82,7 +82,7 @@ TEST_F(StyleFixture, GetBoolLogsStringsAndOtherTypesAndAnswersFalse) {
 }
 
 TEST_F(StyleFixture, NumbersConvertAndIntegersTruncateTowardZero) {
-  Setup(R"(spec = { a = 2.9, b = -2.9, c = "12", d = "many", e = 1e300, f = -1e300 })");
+  LoadStyle(R"(spec = { a = 2.9, b = -2.9, c = "12", d = "many", e = 1e300, f = -1e300 })");
   EXPECT_EQ(style_->GetInt("a", 7), 2);
   EXPECT_EQ(style_->GetInt("b", 7), -2);
   EXPECT_EQ(style_->GetInt("c", 7), 12);
@@ -95,7 +95,7 @@ TEST_F(StyleFixture, NumbersConvertAndIntegersTruncateTowardZero) {
 }
 
 TEST_F(StyleFixture, ColoursReadFourElementsWithMissingOnesZero) {
-  Setup(R"(spec = { full = {0.1, 0.2, 0.3, 0.4}, short = {1, 0.5}, text = "red" })");
+  LoadStyle(R"(spec = { full = {0.1, 0.2, 0.3, 0.4}, short = {1, 0.5}, text = "red" })");
   const TColor fallback(1, 1, 1, 1);
   const TColor full = style_->GetColor("full", fallback);
   EXPECT_FLOAT_EQ(full.r, 0.1f);
@@ -109,7 +109,7 @@ TEST_F(StyleFixture, ColoursReadFourElementsWithMissingOnesZero) {
 }
 
 TEST_F(StyleFixture, TablesAndFunctionsComeAsNewHandlesOrNullWhenAbsent) {
-  Setup(R"(gCurrentDefaultStyle = { graphics = { "a.png", "b.png" } }
+  LoadStyle(R"(gCurrentDefaultStyle = { graphics = { "a.png", "b.png" } }
            spec = { command = function() return 42 end })");
   std::unique_ptr<TLuaTable> graphics(style_->GetTable("graphics"));
   ASSERT_NE(graphics, nullptr);
@@ -126,7 +126,7 @@ TEST_F(StyleFixture, TablesAndFunctionsComeAsNewHandlesOrNullWhenAbsent) {
 }
 
 TEST_F(StyleFixture, ASpecThatIsNotATableReadsGlobals) {
-  Setup(R"(name = "global name"
+  LoadStyle(R"(name = "global name"
            gCurrentDefaultStyle = { size = 4 })",
         "17");
   EXPECT_EQ(style_->GetString("name", str("")), str("global name"));
@@ -134,17 +134,17 @@ TEST_F(StyleFixture, ASpecThatIsNotATableReadsGlobals) {
 }
 
 TEST_F(StyleFixture, NoDefaultStyleOrABrokenChainGivesTheDefault) {
-  Setup(R"(gCurrentDefaultStyle = nil
+  LoadStyle(R"(gCurrentDefaultStyle = nil
            spec = { })");
   EXPECT_EQ(style_->GetInt("x", 5), 5);
-  Setup(R"(gCurrentDefaultStyle = { parent = "not a table" }
+  LoadStyle(R"(gCurrentDefaultStyle = { parent = "not a table" }
            spec = { })");
   EXPECT_EQ(style_->GetInt("x", 6), 6);
 }
 
 TEST_F(StyleFixture, AnUnreadableKeyIsLoggedOnceHoweverOftenItIsRead) {
   // A window type and the base class it builds on both read "w" from the same style.
-  Setup(R"(spec = { w = "wide", name = {} })");
+  LoadStyle(R"(spec = { w = "wide", name = {} })");
   LogCapture log;
   EXPECT_EQ(style_->GetInt("w", 5), 0);
   EXPECT_EQ(style_->GetNumber("w", 5), 0);
@@ -156,7 +156,7 @@ TEST_F(StyleFixture, AnUnreadableKeyIsLoggedOnceHoweverOftenItIsRead) {
 }
 
 TEST_F(StyleFixture, AParentLoopIsLoggedAndGivesTheDefault) {
-  Setup(R"(loop = { } ; loop.parent = loop
+  LoadStyle(R"(loop = { } ; loop.parent = loop
            gCurrentDefaultStyle = loop
            spec = { })");
   LogCapture log;
@@ -167,7 +167,7 @@ TEST_F(StyleFixture, AParentLoopIsLoggedAndGivesTheDefault) {
 }
 
 TEST_F(StyleFixture, AFailingIndexMetamethodIsLoggedAndGivesTheDefault) {
-  Setup(R"(spec = setmetatable({}, { __index = function() error("broken style") end }))");
+  LoadStyle(R"(spec = setmetatable({}, { __index = function() error("broken style") end }))");
   LogCapture log;
   const int height = lua_gettop(L_);
   EXPECT_EQ(style_->GetString("name", str("fallback")), str("fallback"));

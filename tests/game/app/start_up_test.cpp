@@ -28,6 +28,8 @@ TEST(GameIdentity, WritesTheNameHandleModesAndTheDefaultKey) {
   EXPECT_EQ(TPlatform::GetConfig("qzgamemodename1", ""), str("brellum-zint_webstory"));
   EXPECT_EQ(TPlatform::GetConfig("qzgamemodename6", ""), str("brellum-zint_endlessbrellumhard"));
   EXPECT_EQ(TPlatform::GetConfig("qzgamemodename7", ""), str(""));
+  // The window hands typed text over as Unicode characters, so names keep any letter.
+  EXPECT_TRUE(GetSettingBool("utf8mode"));
 }
 
 TEST(GameIdentity, AKeyGivenBeforeTheIdentityIsKept) {
@@ -46,8 +48,11 @@ TEST(CommandSwitches, PortalAndHiscoreSwitches) {
       {"", 0, -1},
       {"-msn", 1, -1},
       {"-MSN -Aol", 2, -1},  // the portal switches ignore case; -aol wins
+      // "-anon 1" is looked for first, then "-anon 2", then "-anon 0", wherever they stand.
       {"-anon 1 -anon 2", 0, 1},
-      {"-anon 2 -anon 1", 0, 2},
+      {"-anon 2 -anon 1", 0, 1},
+      {"-anon 0 -anon 2", 0, 2},
+      {"-anon 0 -anon 1", 0, 1},
       {"-anon 0", 0, 0},
       {"-ANON 1", 0, -1},  // the hiscore switches are exact
       {"-anon 3", 0, -1},
@@ -106,12 +111,13 @@ TEST_F(StartUpTest, PlayStatisticsAreDefinedInOrder) {
 
 TEST_F(StartUpTest, TheCommandLineSetsPortalHiscoreModeAndTheStoredLine) {
   MakeProfile();
-  ApplyCommandLine("-aol -msn -anon 1 -anon 2");
+  // "-anon 1" wins over an earlier "-anon 2": only the anonymous setting is stored.
+  ApplyCommandLine("-aol -msn -anon 2 -anon 1");
   EXPECT_EQ(GetGameProfile()->GetPortalCode(), 2);
   EXPECT_EQ(GetGameProfile()->GetHighScoreMode(), 1);
   EXPECT_EQ(TPlatform::GetConfig("hiscoreanon", ""), str("1"));
   EXPECT_EQ(TPlatform::GetConfig("hiscorelocal", ""), str(""));
-  EXPECT_EQ(TGameState::GetGameState()->GetState("cmdline"), str("-aol -msn -anon 1 -anon 2"));
+  EXPECT_EQ(TGameState::GetGameState()->GetState("cmdline"), str("-aol -msn -anon 2 -anon 1"));
 }
 
 TEST_F(StartUpTest, ScriptFunctionsAnswerTheSplashFlagAndThePortal) {

@@ -31,6 +31,7 @@ struct LevelResult {
   bool ended = false;       // the level reached its won or lost state
   int simulatedMs = 0;      // play time until the end (or the limit)
   int endlessGoalRaises = 0;
+  int powerUps = 0;  // power-ups handed to customers
   // The level's tutorial: steps it had, steps finished, and its outcome (-1 still running or
   // none, 0 followed to its end, 1 skipped).
   int tutorialSteps = 0;
@@ -85,6 +86,8 @@ class BotBench : public gym_test::GymTest {
       result.expertGoal = game->GetExpertGoal();
       result.served = game->GetCustomerTally(0);
       result.lost = game->GetCustomerTally(1);
+      if (TGameState* statistics = TGameState::GetGameState())
+        result.powerUps = statistics->GetState("SnackGiven").ToInt();
       if (state == kLevelPlay || state == kLevelTutorialPlay) result.simulatedMs += TGame::kUpdatePeriodMs;
       if (result.simulatedMs >= limit) break;
       // The tutorial is made while the level loads; count its steps once it has them.
@@ -130,12 +133,12 @@ class BotBench : public gym_test::GymTest {
  public:
   // The table's lines (the level table prints them after the last level).
   static void PrintHeader() {
-    std::printf("%-10s %7s %6s %7s %7s %5s %-5s %8s %7s\n", "level", "score", "pass", "expert", "served", "lost",
-                "result", "time s", "raises");
+    std::printf("%-10s %7s %6s %7s %7s %5s %-5s %8s %7s %9s\n", "level", "score", "pass", "expert", "served", "lost",
+                "result", "time s", "raises", "power-ups");
   }
   static void PrintRow(const LevelResult& r) {
-    std::printf("%-10s %7d %6d %7d %7d %5d %-6s %8d %7d%s\n", r.name.c_str(), r.score, r.passGoal, r.expertGoal,
-                r.served, r.lost, r.won ? "won" : "lost", r.simulatedMs / 1000, r.endlessGoalRaises,
+    std::printf("%-10s %7d %6d %7d %7d %5d %-6s %8d %7d %9d%s\n", r.name.c_str(), r.score, r.passGoal, r.expertGoal,
+                r.served, r.lost, r.won ? "won" : "lost", r.simulatedMs / 1000, r.endlessGoalRaises, r.powerUps,
                 r.ended ? "" : " (stopped)");
   }
 

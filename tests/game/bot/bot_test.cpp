@@ -71,6 +71,10 @@ TEST_F(BotTest, PassesMostStoryLevelsOfTheFirstGym) {
     PrintRow(result);
     EXPECT_TRUE(result.ended) << result.name;
     EXPECT_GT(result.served, 0) << result.name;
+    // From the day the snack bar opens, its power-ups are used.
+    if (level >= 8) {
+      EXPECT_GE(result.powerUps, 1) << result.name;
+    }
     if (result.won) ++wins;
     // The next level starts on a fresh screen.
     while (manager_->ModalDepth() > 1) manager_->PopModal();

@@ -1,5 +1,6 @@
 #include "tests/game/bot/level_bot.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -48,6 +49,17 @@ bool IsWaitingForSeat(const TBrellumCustomer& customer) {
          (customer.IsPickable() || customer.IsStretching()) && customer.GetRequest() <= TBrellumCustomer::kRequestNone;
 }
 
+// How much of its goals a customer still has to fill, in goal steps.
+float GoalLeft(const TBrellumCustomer& customer) {
+  float left = 0;
+  for (int i = 0; i < kGoalSlots; ++i)
+    if (customer.GetGoal(i) != kNoGoal) left += std::max(0.0f, TBrellumCustomer::kGoalComplete - customer.GetProgress(i));
+  return left;
+}
+
+// A power-up is worth a trip when it saves at least one whole goal.
+constexpr float kPowerUpWorth = TBrellumCustomer::kGoalComplete;
+
 bool IsReadyForShower(const TBrellumCustomer& customer) {
   return customer.IsVisible() && !customer.IsGone() && !customer.IsCarried() && !customer.HasShowered() &&
          (customer.IsPickable() || customer.IsStretching()) &&
@@ -69,7 +81,10 @@ void LevelBot::Tick() {
   if (ServeRequests()) return;
   if (SeatCustomers()) return;
   if (CleanUp()) return;
-  GiveWater();
+  if (GiveWater()) return;
+  // A power-up saves a customer minutes of workout, but the trip for it waits until nothing
+  // more pressing is left to do.
+  UsePowerUps();
 }
 
 // ---- Dialogs and the screen's buttons ----------------------------------------------------
@@ -259,6 +274,45 @@ bool LevelBot::GiveWater() {
   return false;
 }
 
+bool LevelBot::UsePowerUps() {
+  if (HeroineIsBusy()) return false;
+  // The customer it helps most: on a machine, asking for nothing (a power-up is handed
+  // only then), with at least a whole goal still to fill; the more it has left and the more
+  // tired it is (a tired customer may walk out before it is done), the better.
+  std::shared_ptr<TBrellumCustomer> best;
+  float bestWorth = 0;
+  for (const auto& customer : game_.GetCustomers()) {
+    if (customer->IsGone() || !customer->IsVisible() || !customer->GetMachine() || !customer->IsWorkingOut()) continue;
+    if (customer->GetRequest() != TBrellumCustomer::kRequestNone) continue;
+    const float left = GoalLeft(*customer);
+    if (left < kPowerUpWorth) continue;
+    const int maxEnergy = std::max(customer->GetMaxEnergy(), 1);
+    const float worth = left * (2.0f - static_cast<float>(customer->GetEnergy()) / static_cast<float>(maxEnergy));
+    if (worth > bestWorth) {
+      bestWorth = worth;
+      best = customer;
+    }
+  }
+  if (!best) return false;
+  int x = 0, y = 0;
+  if (HeroineHoldsPowerUp()) {
+    if (!PointOnMachine(*best->GetMachine(), x, y)) return false;
+    ClickAt(x, y);
+    return true;
+  }
+  const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
+  if (heroine->GetHandItemCount() >= 2) return false;
+  for (const auto& station : game_.GetStations()) {
+    if (!station->IsVisible() || station->GetStationKind() != TStations::kStationSnack) continue;
+    for (const auto& item : station->GetItems())
+      if (item->IsVisible() && item->GetFrame() == TRequestItem::kFrameWaiting && PointOnItem(*item, x, y)) {
+        ClickAt(x, y);
+        return true;
+      }
+  }
+  return false;
+}
+
 // ---- What the bot reads ----------------------------------------------------------------------
 
 std::shared_ptr<TStations> LevelBot::StationFor(int request) const {
@@ -284,6 +338,14 @@ bool LevelBot::HeroineHolds(int itemKind) const {
   return false;
 }
 
+bool LevelBot::HeroineHoldsPowerUp() const {
+  const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
+  if (!heroine) return false;
+  for (const auto& item : {heroine->GetFirstHandItem(), heroine->GetSecondHandItem()})
+    if (item && item->GetItemKind() == TRequestItem::kItemPowerUp) return true;
+  return false;
+}
+
 bool LevelBot::HeroineIsBusy() const {
   const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
   return !heroine || heroine->GetTaskCount() > 0;
@@ -305,7 +367,13 @@ bool LevelBot::PointOnShower(const TShower& shower, int& x, int& y) const {
 }
 
 bool LevelBot::PointOnItem(TRequestItem& item, int& x, int& y) const {
-  const TGamePoint at = item.GetPosition();
+  // An item lying on the floor is placed in the game's space; one on a station is placed on
+  // the station, so it is searched from where the screen shows it.
+  TGamePoint at = item.GetPosition();
+  if (dynamic_cast<TStations*>(item.GetParent())) {
+    const TRect bounds = item.GetGameBounds();
+    at = TGamePoint{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+  }
   return FindPoint(at.x, at.y, [&](const TGamePoint& p) { return item.IsOnItem(p); }, x, y);
 }
 

@@ -6,8 +6,9 @@
 // drags waiting customers to free machines that serve their goals (a machine of their own
 // colour first) and finished ones to a free shower, sends the heroine to fetch what a
 // customer asks for and then to that customer, to pick used bottles and towels off the
-// floor and take them back, to dirty machines and broken showers, and brings water to
-// tired customers.
+// floor and take them back, to dirty machines and broken showers, brings water to tired
+// customers, and fetches a power-up off the snack bar for the customer with the most of a
+// workout still to do.
 //
 // The bot is told nothing the screen does not show; it decides once every few updates.
 #pragma once
@@ -60,6 +61,7 @@ class LevelBot {
   bool CleanUp();
   bool SeatCustomers();
   bool GiveWater();
+  bool UsePowerUps();
 
   // A press and release on the point (a click), or a drag from one point to another in a
   // few moves, as a hand does.
@@ -77,6 +79,7 @@ class LevelBot {
   std::shared_ptr<TStations> StationFor(int request) const;
   std::shared_ptr<TStations> StationOfItem(int itemKind) const;
   bool HeroineHolds(int itemKind) const;
+  bool HeroineHoldsPowerUp() const;
   bool HeroineIsBusy() const;
 
   TGame& game_;

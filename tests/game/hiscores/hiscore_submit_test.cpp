@@ -3,8 +3,15 @@
 // the result on the table, and failures shown in the form without closing it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "core/ui/message.h"
 #include "core/ui/text_edit.h"
+#include "core/ui/text_block.h"
+#include "core/ui/text_markup.h"
+#include "core/ui/text_window.h"
+#include "game/hiscores/hiscore_name.h"
 #include "tests/game/hiscores/hiscore_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -217,6 +224,52 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Unable to connect to server. Please try again later."}),
     [](const testing::TestParamInfo<SubmitFault>& info) { return std::string(info.param.name); });
 
+TEST_F(HiscoreSubmitTest, AMessageFromTheServiceIsShownInTheFormAsItIs) {
+  // The reader of the service's reply spaces out '=' in element text; the link stays a link.
+  const std::string message = "<a id='cancel'>Closed</a> <b>now";
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  peer_.SetFault(Fault::Message, message);
+  ASSERT_NE(OpenForm(), nullptr);
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  ASSERT_NE(SubmitWindow(), nullptr);
+  const std::string shown = TextOf("submiterror");
+  EXPECT_EQ(shown.rfind("\\<a id", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\\<b>now"), std::string::npos) << shown;
+  TText* error = CastToText(Find("submiterror"));
+  ASSERT_NE(error, nullptr);
+  for (const TTextRun& run : error->GetBlock()->GetLine(0).runs) {
+    EXPECT_EQ(run.linkId.length(), 0);
+    EXPECT_FALSE(run.bold);
+  }
+  ClickOn("submiterror");
+  EXPECT_NE(SubmitWindow(), nullptr) << "the message's link pressed nothing";
+}
+
+// The service takes 8-bit names and refuses any byte from 0xC0 up: the form offers the name
+// as the service can carry it, and that is what goes out.
+TEST_F(HiscoreSubmitTest, ANameOutsideWhatTheServiceCarriesIsOfferedAndSentInItsPlainForm) {
+  struct Case {
+    const char* player;
+    const char* offered;
+  };
+  const Case cases[] = {
+      {"Zoë", "Zoe"}, {"Łukasz Żółć", "Lukasz Zolc"}, {"Straße", "Strasse"}, {"Ștefan", "Stefan"},
+      {"Юля", ""},    {"李雷", ""},                   {"Zoë 李", "Zoe "},    {"<b>Ann</b>", "<b>Ann</b>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(HiscoreSendableName(str(c.player)).c_str()), c.offered) << c.player;
+
+  MakeOnlineProfile("Zoë").LogHighScore(600, true, true);
+  ASSERT_NE(OpenForm(), nullptr);
+  EXPECT_EQ(TextOf("nameedit"), "Zoe");
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  EXPECT_EQ(SubmitWindow(), nullptr);
+  const auto requests = peer_.Requests();
+  ASSERT_GE(requests.size(), 1u);
+  EXPECT_NE(requests[0].payload.find("name=\"Zoe\""), std::string::npos) << requests[0].payload;
+}
+
 TEST_F(HiscoreSubmitTest, WithNothingToSendTheFormSaysSoAndAsksNoOne) {
   MakeOnlineProfile("Ann");
   ASSERT_NE(OpenForm(), nullptr);
@@ -226,6 +279,31 @@ TEST_F(HiscoreSubmitTest, WithNothingToSendTheFormSaysSoAndAsksNoOne) {
   EXPECT_TRUE(Shown("submiterror"));
   EXPECT_EQ(TextOf("submiterror"), "There is no new score to send.");
   EXPECT_EQ(peer_.RequestCount(), 0u);
+}
+
+// A name typed into the form that the service cannot carry is refused before anything is
+// sent, and the form says what is wrong with it, not that there is no score.
+TEST_F(HiscoreSubmitTest, ATypedNameTheServiceCannotCarryIsRefusedWithItsOwnReason) {
+  MakeOnlineProfile("Zoë").LogHighScore(600, true, true);
+  ASSERT_NE(OpenForm(), nullptr);
+  const char* sends[] = {
+      "SubmitToServer( 'Zoë', '', '', false )",       // anonymous, under the typed name
+      "SubmitToServer( 'Zoe', 'Jürgen', 'pw', true )",  // under an account
+  };
+  for (const char* send : sends) {
+    ASSERT_EQ(Run(send), 0) << send;
+    EXPECT_TRUE(Shown("submiterror")) << send;
+    EXPECT_EQ(TextOf("submiterror"),
+              "The hiscore service takes names in plain letters only (A to Z, digits and signs).")
+        << send;
+  }
+  EXPECT_EQ(peer_.RequestCount(), 0u);
+  // The score is still there for a name the service carries.
+  ASSERT_EQ(Run("SubmitToServer( 'Zoe', '', '', false )"), 0);
+  ASSERT_TRUE(WaitForForm());
+  EXPECT_EQ(SubmitWindow(), nullptr);
+  ASSERT_GE(peer_.RequestCount(), 1u);
+  EXPECT_EQ(peer_.Requests()[0].Field("action"), "submit");
 }
 
 TEST_F(HiscoreSubmitTest, AfterTheListFailedTheFormStillOpensAndSends) {
@@ -284,6 +362,73 @@ TEST_F(HiscoreSubmitTest, ASecondSendWhileTheFirstIsUnderWayIsIgnored) {
   for (const auto& request : peer_.Requests()) submissions += request.Field("action") == "submit";
   EXPECT_EQ(submissions, 1u);
   EXPECT_EQ(window->GetSubmissionResult(), THiscore::kListed);
+}
+
+// While the form waits for the service, "cancel" and Escape close it and let go of the
+// request; the score stays unsent, ready for the next form.
+TEST_F(HiscoreSubmitTest, CancelOrEscapeWhileContactingLetsGoOfTheRequestAndKeepsTheScore) {
+  TGameProfile& profile = MakeOnlineProfile("Ann");
+  profile.LogHighScore(600, true, true);
+  peer_.SetFault(Fault::Slow);
+  peer_.SetSlowMs(20000);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  TQzHiscores* client = profile.Hiscores().Client();
+  ASSERT_NE(client, nullptr);
+  struct Case {
+    const char* way;
+    std::function<void()> cancel;
+  } const cases[] = {
+      {"the cancel button", [&] { ClickOn("cancel"); }},
+      {"Escape", [&] {
+         Send(kEventKeyDown, 0, 0, 27);
+         Send(kEventChar, 0, 0, 27);
+         Send(kEventKeyUp, 0, 0, 27);
+         Settle();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    const size_t asked = peer_.RequestCount();
+    ClickOn("submit");
+    ASSERT_NE(SubmitWindow(), nullptr);
+    ClickOn("submittoserver");
+    ASSERT_TRUE(TurnUntil([&] { return peer_.RequestCount() == asked + 1; }));
+    ASSERT_TRUE(Shown("submitconnect"));
+    EXPECT_TRUE(Shown("cancel"));
+    c.cancel();
+    EXPECT_EQ(SubmitWindow(), nullptr);
+    char error[512] = "";
+    int listed = -1;
+    EXPECT_EQ(client->GetStatus(error, sizeof error, &listed), TQzHiscores::kFailed) << "the request was let go of";
+    EXPECT_EQ(profile.Hiscores().GetEligibleScore(), 600) << "still unsent";
+    EXPECT_EQ(window->GetState(), THiscore::kLocalView);
+    EXPECT_EQ(window->GetSubmissionResult(), THiscore::kNoSubmission);
+  }
+}
+
+// A service that takes the connection and never answers ends in the client's time limit,
+// shown as any failed submission; Escape then closes the error.
+TEST_F(HiscoreSubmitTest, AServiceThatNeverAnswersEndsInTheFormsErrorAfterTheTimeLimit) {
+  SetHttpClientFactory([] {
+    auto client = std::make_unique<TSimpleHttp>();
+    client->SetTimeLimit(std::chrono::milliseconds(300));
+    return client;
+  });
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  peer_.SetFault(Fault::Slow);
+  peer_.SetSlowMs(20000);
+  ASSERT_NE(OpenForm(), nullptr);
+  ClickOn("submittoserver");
+  ASSERT_TRUE(WaitForForm());
+  ASSERT_NE(SubmitWindow(), nullptr);
+  EXPECT_EQ(TextOf("submiterror"), "Unable to connect to server. Please try again later.");
+  EXPECT_TRUE(Shown("submiterrorok"));
+  EXPECT_FALSE(Shown("cancel"));
+  EXPECT_FALSE(Shown("submitconnect"));
+  Send(kEventChar, 0, 0, 27);
+  Settle();
+  EXPECT_EQ(SubmitWindow(), nullptr);
 }
 
 TEST_F(HiscoreSubmitTest, ClosingTheTableUnderAnOpenFormLeavesTheFormHarmless) {

@@ -9,6 +9,7 @@
 #include "core/app/platform.h"
 #include "core/ui/message.h"
 #include "core/ui/text_block.h"
+#include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "tests/support/log_capture.h"
 
@@ -23,6 +24,16 @@ constexpr const char* kEndless = "brellum-zint_webendless";
 
 class HiscoreWindowTest : public HiscoreScreenTest {
  protected:
+  // Whether the named text window lays its text out without a link or a bold run.
+  bool NoLinkOrStyle(const char* name) {
+    TText* text = CastToText(Find(name));
+    if (!text || !text->GetBlock()) return false;
+    for (int i = 0; i < text->GetBlock()->GetLineCount(); ++i)
+      for (const TTextRun& run : text->GetBlock()->GetLine(i).runs)
+        if (run.linkId.length() > 0 || run.bold) return false;
+    return true;
+  }
+
   // Clicks "view" and waits for the service's list.
   void ViewGlobal(THiscore* window) {
     ClickOn("view");
@@ -49,6 +60,7 @@ TEST_F(HiscoreWindowTest, TheMenuOpensTheLocalTableWithThePlayersOwnScores) {
   EXPECT_FALSE(Shown("p1_1"));  // local rows are the players of this computer: no picture
   EXPECT_FALSE(Shown("name3"));
   EXPECT_TRUE(Shown("local"));
+  EXPECT_FALSE(Shown("emptylocal"));
   EXPECT_TRUE(Shown("info"));
   // Bo's score was never sent: the screen offers to send it.
   EXPECT_TRUE(Shown("eligible"));
@@ -113,6 +125,30 @@ TEST_F(HiscoreWindowTest, ViewAsksForCategoriesThenScoresAndShowsTheList) {
   EXPECT_EQ(window->GetState(), THiscore::kLocalView);
   EXPECT_FALSE(Shown("category"));
   EXPECT_FALSE(Shown("name1"));  // Ann has no local score
+}
+
+TEST_F(HiscoreWindowTest, ATableWithoutRowsSaysSoInsteadOfStayingBlank) {
+  MakeOnlineProfile("Ann");
+  peer_.SetCategories({{"daily", "Today"}});
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  // Nobody has played yet: the local table is empty.
+  EXPECT_FALSE(Shown("name1"));
+  EXPECT_TRUE(Shown("emptylocal"));
+  EXPECT_FALSE(Shown("emptyglobal"));
+  // The service has no scores for this mode either.
+  ViewGlobal(window);
+  EXPECT_FALSE(Shown("name1"));
+  EXPECT_TRUE(Shown("emptyglobal"));
+  EXPECT_FALSE(Shown("emptylocal"));
+  // Once a row is there, neither note shows.
+  FillPeer(kStory, 1);
+  ClickOn("categoryright");
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  EXPECT_TRUE(Shown("name1"));
+  EXPECT_FALSE(Shown("emptyglobal"));
+  ClickOn("viewlocal");
+  EXPECT_TRUE(Shown("emptylocal")) << "Ann has sent nothing and has no local score";
 }
 
 TEST_F(HiscoreWindowTest, WhileTheServiceIsSlowTheScreenSaysItIsContactingIt) {
@@ -346,6 +382,55 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"protocol_error", Fault::ProtocolError, "Bad request", kUnable},
                     FaultCase{"dropped", Fault::Drop, "", kUnable}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// A service's names, categories and messages are its own words, never markup: a name made
+// into a link that presses "submit" or "done", or a face naming a file of this computer, is
+// shown as the characters it is, presses nothing and opens nothing.
+TEST_F(HiscoreWindowTest, NamesAndCategoriesFromTheServiceAreShownAsTheyAreAndPressNothing) {
+  const std::string submitLink = "<a id='submit'>Ann</a>";
+  const std::string doneLink = "<b><a id='done'>Bo</a>";
+  const std::string category = "<font face='/dev/zero'>Today";
+  MakeOnlineProfile("Ann").LogHighScore(500, true, true);
+  peer_.SetCategories({{"daily", category}});
+  peer_.AddScore(kStory, submitLink, 900);
+  peer_.AddScore(kStory, doneLink, 800);
+  peer_.AddScore(kStory, "Zoë", 700);  // the service's reference to U+00EB reads as that Latin-1 byte
+  test_support::LogCapture log;
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ViewGlobal(window);
+  const struct {
+    const char* window;
+    const std::string& text;
+  } shown[] = {{"name1", submitLink}, {"name2", doneLink}, {"category", category}};
+  for (const auto& c : shown) {
+    TText* text = CastToText(Find(c.window));
+    ASSERT_NE(text, nullptr) << c.window;
+    EXPECT_EQ(TextOf(c.window), PlainText(str(c.text.c_str())).c_str()) << c.window;
+    EXPECT_TRUE(NoLinkOrStyle(c.window)) << c.window;
+    ClickOn(c.window);
+  }
+  EXPECT_EQ(TextOf("name3"), "Zoë");
+  EXPECT_EQ(SubmitWindow(), nullptr) << "no link pressed submit";
+  EXPECT_EQ(Find("hiscores"), window) << "no link pressed done";
+  EXPECT_EQ(window->GetState(), THiscore::kGlobalView);
+  EXPECT_EQ(log.Text().find("/dev/zero"), std::string::npos) << "no font was asked for";
+}
+
+TEST_F(HiscoreWindowTest, AMessageFromTheServiceIsShownAsItIs) {
+  MakeOnlineProfile();
+  peer_.SetFault(Fault::Message, "<a id='viewlocal'>Closed</a> <b>\\today");
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ClickOn("view");
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kFailed; }));
+  const str message = window->GetErrorText();
+  ASSERT_EQ(std::string(message.c_str()).rfind("<a id", 0), 0u) << message.c_str();
+  EXPECT_EQ(TextOf("error"), PlainText(message).c_str());
+  EXPECT_TRUE(NoLinkOrStyle("error"));
+  ClickOn("error");
+  EXPECT_EQ(window->GetState(), THiscore::kFailed) << "the message's link pressed nothing";
+}
 
 TEST_F(HiscoreWindowTest, ARefusedConnectionShowsTheUnableText) {
   // Port 1 on the loopback has no listener: the connection is refused at once.

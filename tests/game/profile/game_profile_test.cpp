@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "core/app/settings.h"
 #include "core/io/prefs.h"
@@ -171,12 +172,13 @@ TEST_F(ProfileTest, RenamingAndNameChecksCompareBytes) {
 
 TEST_F(ProfileTest, NamesOfAnyBytesAreStoredAndReadBackAfterARestart) {
   const std::string names[] = {"it's \"quoted\"", "]] [[ }{ \\", "two\nlines\r\n", std::string(2048, 'x'),
-                               "'..os.exit()..'"};
+                               "'..os.exit()..'", "Zoë", "Ωμέγα", "Юля", "<b>Ann</b>", "李雷 \xF0\x9F\x98\x80"};
+  const int count = static_cast<int>(std::size(names));
   TGameProfile& profile = MakeProfile();
   for (const std::string& name : names) profile.CreateNewUser(str(name.c_str()));
   TGameProfile& again = MakeProfile();
-  ASSERT_EQ(again.GetNumUsers(), 5);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(std::string(again.GetUserName(i).c_str()), names[i]);
+  ASSERT_EQ(again.GetNumUsers(), count);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(std::string(again.GetUserName(i).c_str()), names[i]);
 }
 
 TEST_F(ProfileTest, ADamagedPrefsFileKeepsThePlayersThatCanBeRead) {

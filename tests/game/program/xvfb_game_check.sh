@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Plays the first minute of the game on a virtual X server, as a new player would: with an
 # empty home folder the game asks for a name; the check types one and presses Return, sees
-# the menu drawn, opens the options, presses the window's close button and answers the quit
-# question. Every step waits for the screen it leads to, compared loosely with a reference
+# the menu drawn, opens the options, switches to a window with Alt+Enter (the options' full
+# screen toggle must follow), gives the window other sizes as a window manager does (the
+# frame keeps its shape between black bars, and buttons are pressed where they show),
+# presses the window's close button and answers the quit question. Every step waits for the screen it leads to, compared loosely with a reference
 # picture (mean colours of 80 x 60 cells), rather than for a fixed time. The program must
 # end with status 0, and a second start must go straight to the menu: the player was kept.
 #
@@ -50,6 +52,44 @@ click_frame() {
   xdotool mousemove --window "$xvfb_wid" "$x" "$y" click 1
 }
 
+# Moves the pointer to a point of the frame without clicking.
+point_frame() {
+  local geometry width height x y
+  geometry=$(xdotool getwindowgeometry --shell "$xvfb_wid")
+  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  read -r x y < <(awk -v w="$width" -v h="$height" -v fx="$1" -v fy="$2" 'BEGIN {
+    s = w / 800; if (h / 600 < s) s = h / 600
+    printf "%d %d\n", (w - 800 * s) / 2 + fx * s, (h - 600 * s) / 2 + fy * s }')
+  xdotool mousemove --window "$xvfb_wid" "$x" "$y"
+}
+
+# Waits until the window has the given size.
+wait_for_size() {
+  local geometry
+  for _ in $(seq 100); do
+    geometry=$(xdotool getwindowgeometry --shell "$xvfb_wid")
+    grep -qx "WIDTH=$1" <<<"$geometry" && grep -qx "HEIGHT=$2" <<<"$geometry" && return 0
+    sleep 0.1
+  done
+  xvfb_fail "the window did not become $1x$2: $geometry"
+}
+
+# The window manager's part: the window goes to the screen's corner (where all of it can be
+# read) and takes the given size.
+resize_window() {
+  xdotool windowmove "$xvfb_wid" 0 0
+  xdotool windowsize "$xvfb_wid" "$1" "$2"
+  wait_for_size "$1" "$2"
+}
+
+# The full screen toggle of the options (220 x 52 at 410, 300), with the pointer away from it.
+cut_full_screen_toggle() {
+  point_frame 20 590
+  sleep 1.5
+  picture cut "$xvfb_wid" 410 300 220 52 "$1" || xvfb_fail "could not cut the full screen toggle"
+}
+
 # Clicks a point of the frame until the named screen shows, the previous one gone: the
 # first click after the window gains the focus may be taken by the activation.
 click_until() {
@@ -81,6 +121,31 @@ expect_screen menu || xvfb_fail "the menu did not show after the name and Return
 click_frame 20 20
 # The menu's options button (220 x 52 at 290, 354).
 click_until 400 380 options menu
+
+if [[ "${RECORD_REFERENCES:-}" != "1" ]]; then
+  # Alt+Enter with the options open: the game leaves full screen for a window, and the
+  # toggle shows it as the options show it when opened in a window.
+  xdotool key alt+Return
+  wait_for_size 800 600
+  expect_screen options || xvfb_fail "the options did not show in a window after Alt+Enter"
+  cut_full_screen_toggle "$xvfb_data/after_alt_enter.png"
+  click_until 400 486 menu options
+  click_until 400 380 options menu
+  cut_full_screen_toggle "$xvfb_data/opened_in_window.png"
+  picture same "$xvfb_data/after_alt_enter.png" "$xvfb_data/opened_in_window.png" ||
+    xvfb_fail "after Alt+Enter the options' full screen toggle does not show the window it switched to"
+
+  # A window manager gives the window other sizes: the frame keeps its shape between bars
+  # and the buttons drawn under the pointer are pressed.
+  resize_window 1000 600
+  expect_screen options || xvfb_fail "the options do not show whole in a 1000x600 window"
+  picture bars "$xvfb_wid" || xvfb_fail "no black bars beside the frame in a 1000x600 window"
+  click_until 400 486 menu options
+  resize_window 700 700
+  expect_screen menu || xvfb_fail "the menu does not show whole in a 700x700 window"
+  picture bars "$xvfb_wid" || xvfb_fail "no black bars beside the frame in a 700x700 window"
+  click_until 400 380 options menu
+fi
 
 # The close button asks first; its "Quit" (220 x 52 at 160, 330) ends the game.
 # The question shows over the screen the game was on: $1 names that picture.
@@ -116,4 +181,4 @@ quit_through_close_button quit_over_menu
 
 [[ "${RECORD_REFERENCES:-}" == "1" ]] && echo "references recorded in $references"
 [[ -n "${SHOW_OUTPUT:-}" ]] && cat "$xvfb_log"
-echo "brellum-zint: asked a name, drew the menu, opened the options, quit through its close button and kept the player"
+echo "brellum-zint: asked a name, drew the menu, opened the options, followed Alt+Enter there, kept its frame's shape in 1000x600 and 700x700 windows, quit through its close button and kept the player"

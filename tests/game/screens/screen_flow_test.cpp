@@ -7,6 +7,7 @@
 #include "core/io/string_table.h"
 #include "core/ui/button.h"
 #include "core/ui/slider.h"
+#include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "game/app/game_loop.h"
 #include "game/app/game_main.h"
@@ -42,9 +43,68 @@ TEST_F(ScreenFlowTest, AFirstStartAsksForANameAndThenGreetsThePlayerOnTheMenu) {
   EXPECT_EQ(TextOf(Find("welcome")), "Ann");
 }
 
+// Names typed in any language, and one typed as markup, are kept whole and shown as typed:
+// in the field, on the menu's greeting and in the player list. 李 and 雷 are in none of the
+// game's fonts; the text draws them as boxes, and the name keeps them.
+TEST_F(ScreenFlowTest, NamesInAnyLanguageAreKeptWholeAndShownAsTyped) {
+  const std::string names[] = {"Zoë", "Ωμέγα", "Юля", "<b>Ann</b>", "李雷"};
+  TGameProfile& profile = MakeProfile();
+  StartMainLoop();
+  for (const std::string& name : names) {
+    if (Find("entername") == nullptr) {
+      ClickOn("changeplayer");
+      ClickOn("new");
+    }
+    ASSERT_NE(Find("entername"), nullptr) << name;
+    TypeUnicode(name);
+    auto* edit = dynamic_cast<TTextEdit*>(Find("nameedit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(std::string(edit->GetText().c_str()), name);
+    ClickOn("enterok");
+    if (Find("chooseplayer")) ClickOn("choose");
+    ASSERT_NE(Find("menu"), nullptr) << name;
+    EXPECT_EQ(std::string(profile.GetCurrentUserName().c_str()), name);
+    TText* welcome = CastToText(Find("welcome"));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(TextOf(welcome), std::string(PlainText(str(name.c_str())).c_str())) << name;
+    for (const TTextRun& run : welcome->GetBlock()->GetLine(0).runs) EXPECT_FALSE(run.bold) << name;
+  }
+  ClickOn("changeplayer");
+  for (int i = 0; i < 5; ++i) {
+    TText* label = CastToText(Find(("button" + std::to_string(i)).c_str())->FindChild(str("label"), -1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(TextOf(label), std::string(PlainText(str(names[i].c_str())).c_str()));
+    for (const TTextRun& run : label->GetBlock()->GetLine(0).runs) EXPECT_FALSE(run.bold) << names[i];
+  }
+}
+
+TEST_F(ScreenFlowTest, TheNameLimitCountsCharactersAndBackspaceTakesAWholeOne) {
+  MakeProfile();
+  StartMainLoop();
+  ASSERT_NE(Find("entername"), nullptr);
+  auto* edit = dynamic_cast<TTextEdit*>(Find("nameedit"));
+  ASSERT_NE(edit, nullptr);
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += "ж";
+  TypeUnicode(twenty);
+  EXPECT_EQ(Utf8Length(edit->GetText()), 15) << "fifteen characters of two bytes each";
+  TypeUnicode("\b\b");
+  EXPECT_EQ(Utf8Length(edit->GetText()), 13);
+  EXPECT_EQ(edit->GetText().length(), 26) << "no half character is left behind";
+  for (int i = 0; i < 13; ++i) TypeUnicode("\b");
+  TypeUnicode("Zoë李\b");
+  EXPECT_EQ(std::string(edit->GetText().c_str()), "Zoë");
+}
+
 TEST_F(ScreenFlowTest, MoreGamesListsTheCrossSellFilesGamesAndOpensTheirPages) {
   MakeProfile().CreateNewUser("Ann");
-  AddAsset("xsell/xsell.xml");
+  AddFile("xsell/xsell.xml",
+          "<xsell>"
+          "<gameinfo description=\"One\" linktext=\"Learn more\" link=\"https://games.example.com/sample-one\"/>"
+          "<gameinfo description=\"Two\" linktext=\"Learn more\" link=\"https://games.example.com/sample-two\"/>"
+          "<sitelink link=\"https://games.example.com/\"/>"
+          "<centertext text1=\"More games from the team\" text2=\"\"/>"
+          "</xsell>");
   StartMainLoop();
   ASSERT_TRUE(Find("moregames")->IsVisible());
   ClickOn("moregames");
@@ -62,6 +122,20 @@ TEST_F(ScreenFlowTest, MoreGamesListsTheCrossSellFilesGamesAndOpensTheirPages) {
   ClickOn("back");
   EXPECT_NE(Find("menu"), nullptr);
   EXPECT_EQ(Find("xsell"), nullptr);
+}
+
+TEST_F(ScreenFlowTest, TheShippedMoreGamesPageSaysThereIsNothingToShowAndOffersNoDeadLinks) {
+  MakeProfile().CreateNewUser("Ann");
+  AddAsset("xsell/xsell.xml");
+  StartMainLoop();
+  ClickOn("moregames");
+  ASSERT_NE(Find("xsell"), nullptr);
+  for (const char* name : {"descrip1", "xsellbutton1", "gamesite"})
+    EXPECT_FALSE(Find(name)->IsVisible()) << name;
+  EXPECT_EQ(TextOf(Find("centertext1")), "No other games yet");
+  EXPECT_NE(TextOf(Find("centertext2")), "");
+  ClickOn("back");
+  EXPECT_NE(Find("menu"), nullptr);
 }
 
 TEST_F(ScreenFlowTest, WithoutACrossSellFileTheMenuShowsNoMoreGames) {
@@ -206,6 +280,52 @@ TEST_F(ScreenFlowTest, OptionsSwitchSoundAndFullScreen) {
   EXPECT_EQ(GetGameProfile()->Prefs().GetInt("fullscreen", -1, -1), 1);
 }
 
+// Alt+Enter switches the display without the options screen's doing; the screen follows.
+TEST_F(ScreenFlowTest, OptionsFollowAFullScreenSwitchMadeWhileTheyAreOpen) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("options");
+  const auto caption = [this] { return TextOf(Find("fullscreen")->FindChild(str("label"), -1)); };
+  const auto toggled = [this] { return CastToButton(Find("fullscreen"))->GetToggleState(); };
+  for (const bool fullScreen : {true, false, true}) {
+    record_.fullScreen = fullScreen;
+    Settle();
+    EXPECT_NE(caption().find(fullScreen ? "options_fullscreen_is_on" : "options_fullscreen_is_off"), std::string::npos)
+        << caption();
+    EXPECT_EQ(toggled(), fullScreen);
+  }
+  // The toggle now switches from the mode the display is in.
+  ClickOn("fullscreen");
+  EXPECT_FALSE(record_.fullScreen);
+  EXPECT_NE(caption().find("options_fullscreen_is_off"), std::string::npos) << caption();
+  EXPECT_FALSE(toggled());
+}
+
+TEST_F(ScreenFlowTest, AFullScreenSwitchTheDisplayRefusesLeavesTheToggleAsTheDisplayIs) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("options");
+  record_.refuseSwitch = true;
+  ClickOn("fullscreen");
+  EXPECT_FALSE(record_.fullScreen);
+  EXPECT_FALSE(CastToButton(Find("fullscreen"))->GetToggleState());
+  const std::string caption = TextOf(Find("fullscreen")->FindChild(str("label"), -1));
+  EXPECT_NE(caption.find("options_fullscreen_is_off"), std::string::npos) << caption;
+}
+
+TEST_F(ScreenFlowTest, WithoutASoundDeviceTheOptionsSaySoWhateverTheMuteSetting) {
+  MakeProfile().CreateNewUser("Ann");
+  record_.sound.started = false;
+  StartMainLoop();
+  ClickOn("options");
+  const auto caption = [this] { return TextOf(Find("mutebox")->FindChild(str("label"), -1)); };
+  EXPECT_NE(caption().find("options_no_sound_device"), std::string::npos) << caption();
+  // The setting is still kept for a later start with a device.
+  ClickOn("mutebox");
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("soundoff", -1), 1);
+  EXPECT_NE(caption().find("options_no_sound_device"), std::string::npos) << caption();
+}
+
 TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
   TGameProfile& profile = MakeProfile();
   profile.CreateNewUser("Ann");
@@ -297,8 +417,9 @@ TEST_F(ScreenFlowTest, NamesOfAnyBytesAreShownOnTheMenuAndThePlayerList) {
   StartMainLoop();
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    // What the profile keeps of each name is what every screen shows.
-    const std::string kept = profile.GetUserName(i).c_str();
+    // What the profile keeps of each name is what every screen shows, as plain text: a byte
+    // outside a whole UTF-8 character shows as its Latin-1 letter.
+    const std::string kept = PlainText(profile.GetUserName(i)).c_str();
     ClickOn("changeplayer");
     ASSERT_NE(Find("chooseplayer"), nullptr);
     const std::string button = "button" + std::to_string(i);

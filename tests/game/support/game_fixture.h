@@ -20,8 +20,8 @@ namespace game_test {
 
 class RecordingSound : public TSoundManagerInterface {
  public:
-  bool Start() override { return true; }
-  bool IsStarted() const override { return true; }
+  bool Start() override { return started; }
+  bool IsStarted() const override { return started; }
   void SetActive(bool) override {}
   void Feed() override {}
   float GetMasterVolume() override { return master; }
@@ -29,6 +29,7 @@ class RecordingSound : public TSoundManagerInterface {
   float GetVolume(int group) override { return groups.count(group) ? groups[group] : 1.0f; }
   void SetGroupVolume(int group, float volume) override { groups[group] = volume; }
 
+  bool started = true;  // false: no sound device could be opened
   float master = 1.0f;
   std::map<int, float> groups;
 };

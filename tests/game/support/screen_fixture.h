@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/ui/text_edit.h"
+#include "core/ui/text_markup.h"
 #include "core/ui/widget_types.h"
 #include "game/app/game_window_types.h"
 #include "tests/game/support/game_fixture.h"
@@ -68,6 +69,14 @@ class ScreenTest : public GameTest {
 
   void Type(const std::string& text) {
     for (char c : text) Send(kEventChar, 0, 0, static_cast<unsigned char>(c));
+    Settle();
+  }
+
+  // Types UTF-8 text as the window layer hands it over in UTF-8 mode: one Unicode character
+  // event per character (Backspace is character 8).
+  void TypeUnicode(const std::string& utf8) {
+    const int length = static_cast<int>(utf8.size());
+    for (int i = 0; i < length; ++i) Send(kEventUnicodeChar, 0, 0, static_cast<int>(Utf8DecodeAt(utf8.c_str(), length, i)));
     Settle();
   }
 };

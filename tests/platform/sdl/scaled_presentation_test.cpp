@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 namespace {
 
 using namespace platform;
@@ -18,6 +21,8 @@ TEST(ScaledPresentationTest, PlacesTheFrameAsLargeAsFitsCentredWithItsShapeKept)
       {"same shape, smaller", 800, 600, 480, 360, {0, 0, 480, 360}},
       {"wider window: bars left and right", 800, 600, 1920, 1080, {240, 0, 1680, 1080}},
       {"taller window: bars above and below", 800, 600, 800, 800, {0, 100, 800, 700}},
+      {"a window made wider by its manager", 800, 600, 1000, 600, {100, 0, 900, 600}},
+      {"a square window made by its manager", 800, 600, 700, 700, {0, 87, 700, 612}},
       {"odd remainder rounds the size", 640, 480, 1000, 1000, {0, 125, 1000, 875}},
       {"no frame fills the window", 0, 0, 300, 200, {0, 0, 300, 200}},
       {"no window places nothing", 800, 600, 0, 0, {0, 0, 0, 0}},
@@ -71,6 +76,45 @@ TEST(ScaledPresentationTest, EnlargedMappingReachesEveryFramePixelInOrder) {
     previous = frameX;
   }
   EXPECT_EQ(previous, 799);
+}
+
+TEST(ScaledPresentationTest, PlacesPartsOfTheFrameWhereTheWholeFramePutsThem) {
+  struct Case {
+    const char* what;
+    int windowWidth, windowHeight;
+    Rect frameArea;
+    Rect window;
+  };
+  const Case cases[] = {
+      {"unscaled: unchanged", 800, 600, {10, 20, 110, 220}, {10, 20, 110, 220}},
+      {"the whole frame: its placement", 1000, 600, {0, 0, 800, 600}, {100, 0, 900, 600}},
+      {"a window partly off the screen keeps its visible part in place", 1000, 600, {0, 0, 400, 600},
+       {100, 0, 500, 600}},
+      {"enlarged", 1024, 768, {400, 300, 800, 600}, {512, 384, 1024, 768}},
+      {"shrunk with bars above and below", 700, 700, {0, 0, 800, 300}, {0, 87, 700, 349}},
+  };
+  for (const Case& c : cases) {
+    const ScaledPresentation presentation(800, 600, c.windowWidth, c.windowHeight);
+    EXPECT_EQ(presentation.FrameToWindow(c.frameArea), c.window) << c.what;
+  }
+}
+
+// What is drawn and what is clicked go through one placement: the middle of the window
+// pixels that show a frame pixel maps back to that frame pixel, for every window shape (a
+// shrunk frame shows some pixels only blended with a neighbour: those may go to it).
+TEST(ScaledPresentationTest, AClickOnAFramePixelLandsOnThatPixel) {
+  const std::pair<int, int> windows[] = {{1000, 600}, {700, 700}, {1024, 768}, {480, 360}, {1920, 1080}, {801, 599}};
+  for (const auto& [width, height] : windows) {
+    const ScaledPresentation presentation(800, 600, width, height);
+    const int slack = presentation.Placed().Width() < 800 ? 1 : 0;
+    for (int frame = 0; frame < 600; frame += 7) {
+      const Rect drawn = presentation.FrameToWindow(Rect{frame, frame, frame + 1, frame + 1});
+      const Point middle{(drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2};
+      const Point back = presentation.WindowToFrame(middle);
+      ASSERT_LE(std::abs(back.x - frame), slack) << width << "x" << height << " at " << frame;
+      ASSERT_LE(std::abs(back.y - frame), slack) << width << "x" << height << " at " << frame;
+    }
+  }
 }
 
 }  // namespace

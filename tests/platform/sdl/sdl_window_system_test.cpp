@@ -172,6 +172,72 @@ TEST_F(SdlWindowTest, MouseEventsUseClientPositionsAndTheWheelItsNotches) {
   EXPECT_EQ(ws_->GetCursorPos(), ws_->ClientToScreen(window_, {10, 20}));
 }
 
+// A window manager may give the window any size (a tiling manager, a maximise). The
+// layer's window keeps the picture's size, the picture is shown scaled into the SDL window
+// with bars, and a press reaches the picture's pixel drawn under the pointer.
+TEST_F(SdlWindowTest, AWindowGivenAnotherSizeKeepsItsClientAndPressesLandOnThePictureDrawnThere) {
+  struct Case {
+    const char* what;
+    int width, height;
+    Point native;
+    Point client;
+  };
+  const Case cases[] = {
+      {"wider: bars left and right", 1000, 600, {560, 300}, {460, 300}},
+      {"square: bars above and below", 700, 700, {350, 350}, {400, 301}},
+      {"square: the picture's last row", 700, 700, {699, 611}, {799, 599}},
+      {"its own size again: unscaled", 800, 600, {560, 300}, {560, 300}},
+  };
+  for (const Case& c : cases) {
+    SDL_SetWindowSize(ws_->NativeWindow(window_), c.width, c.height);
+    Drain();
+    Rect client;
+    ASSERT_TRUE(ws_->GetClientRect(window_, client));
+    EXPECT_EQ(client, (Rect{0, 0, 800, 600})) << c.what;
+    received_.clear();
+    PushButton(true, SDL_BUTTON_LEFT, c.native.x, c.native.y);
+    PushButton(false, SDL_BUTTON_LEFT, c.native.x, c.native.y);
+    Drain();
+    const auto presses = ReceivedOf(msg::LButtonDown);
+    ASSERT_EQ(presses.size(), 1u) << c.what;
+    EXPECT_EQ(SignedLowWord(presses[0].lParam), c.client.x) << c.what;
+    EXPECT_EQ(SignedHighWord(presses[0].lParam), c.client.y) << c.what;
+    EXPECT_EQ(ws_->GetCursorPos(), ws_->ClientToScreen(window_, c.client)) << c.what;
+    EXPECT_TRUE(ReceivedOf(msg::Size).empty()) << c.what << ": the layer's window changed size";
+  }
+}
+
+// On the bars beside a scaled picture lies nothing of the game: the pointer has left its
+// window there, the system's arrow shows, and a press reaches no window. Back over the
+// picture, the window's own pointer state returns.
+TEST_F(SdlWindowTest, OnTheBarsThePointerHasLeftTheWindowAndTheSystemArrowShows) {
+  SDL_SetWindowSize(ws_->NativeWindow(window_), 1000, 600);
+  ws_->SetCursor(0);  // the game draws its own pointer
+  PushMotion(500, 300);
+  Drain();
+  ASSERT_TRUE(ws_->TrackMouse(window_, track::Leave));
+  received_.clear();
+
+  PushMotion(50, 300);  // the left bar
+  PushButton(true, SDL_BUTTON_LEFT, 50, 300);
+  PushButton(false, SDL_BUTTON_LEFT, 50, 300);
+  Drain();
+  EXPECT_EQ(ReceivedOf(msg::MouseLeave).size(), 1u);
+  EXPECT_TRUE(ReceivedOf(msg::LButtonDown).empty());
+  EXPECT_TRUE(ReceivedOf(msg::MouseMove).empty());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+  PushMotion(120, 300);  // frame 20,300
+  Drain();
+  const auto moves = ReceivedOf(msg::MouseMove);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(SignedLowWord(moves[0].lParam), 20);
+  // This window's class asks for the arrow again; a window that draws its own asks for none.
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), ws_->GetCursor() != 0 ? SDL_ENABLE : SDL_DISABLE);
+  ws_->SetCursor(0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
 TEST_F(SdlWindowTest, TheCloseButtonIsSentAsCloseAndLeavesTheWindow) {
   PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
   EXPECT_TRUE(Drain().empty());

@@ -25,7 +25,9 @@ xvfb_enter() {
       command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
     done
     "$xvfb_python" -c "import Xlib" 2>/dev/null || { echo "SKIP: python3-xlib is not installed"; exit 77; }
-    XVFB_SESSION_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$script" "$@"
+    # -noreset: without it the server resets when its last client leaves, and a program started
+    # again right after another ended (a restart check) can find no display to open.
+    XVFB_SESSION_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$script" "$@"
   fi
   xvfb_log=$(mktemp)
   xvfb_data=$(mktemp -d)

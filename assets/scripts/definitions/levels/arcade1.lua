@@ -11,10 +11,10 @@ Level = {
   -- Shares of the arrivals by type (1.0 = every time its turn comes).
   CustomerAlloc = { Objects = { Jogger = 0.5, HungryManC = 0.35, HungryManS = 0.15 } },
   WOMachines = { Objects = {
-    Place( "trendmill1", 0, 1 ),
+    Place( "stretchingmat1", 0, 1 ),
     Place( "bench1", 1, 1 ),
     Place( "rowing1", 2, 1 ),
-    Place( "stretchingmat1", 0, 2 ),
+    Place( "trendmill1", 0, 2 ),
     Place( "trendmill1", 1, 2 ),
     Place( "bench1", 2, 2 ),
     Place( "waterstation1", 4, 0 ),

@@ -5,10 +5,10 @@ ReadFile( "scripts/leveltools.lua" )
 Level = {
   LevelScore = { nScorePass = 2300, nScoreExpert = 3200 },
   WOMachines = { Objects = {
-    Place( "trendmill1", 0, 1 ),
+    Place( "stretchingmat1", 0, 1 ),
     Place( "bench1", 1, 1 ),
     Place( "rowing1", 2, 1 ),
-    Place( "stretchingmat1", 0, 2 ),
+    Place( "trendmill1", 0, 2 ),
     Place( "trendmill1", 1, 2 ),
     Place( "bench1", 2, 2 ),
     Place( "waterstation1", 4, 0 ),

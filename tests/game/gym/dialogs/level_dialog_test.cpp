@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "core/ui/text_window.h"
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/level/game.h"
@@ -78,6 +82,70 @@ TEST_F(LevelDialogTest, ScoresAndCountsAreWrittenInTheirMarkup) {
   EXPECT_EQ(dialog->GetLostCount()->GetString(), "x 1");
   const std::string title = dialog->GetResultTitle()->GetString().c_str();
   EXPECT_EQ(title.rfind("<outline color=\"1C718E\" size=\"2\">", 0), 0u);
+}
+
+// Where a text of the result card lands on the screen: the score column, the counts and
+// their labels hang from the screen's centre, the expert line from its corner.
+TRect OnScreen(KRTTextSprite* text, bool fromCentre) {
+  TRect r = text->GetTextRect();
+  const int dx = fromCentre ? 400 : 0;
+  const int dy = fromCentre ? 300 : 0;
+  return TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The middle of a text's box; its text is centred both ways in it.
+std::pair<int, int> Middle(const TRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+TEST_F(LevelDialogTest, OnBothResultCardsNoTextCoversAButtonAndEachCountSitsInItsSquare) {
+  TGame& game = StartLevel();
+  for (const int mode : {TLevelDialog::kWon, TLevelDialog::kLost}) {
+    auto dialog = MakeDialog(game, mode);
+    dialog->SetScores(900, 500, 800, false);
+    dialog->SetCounts(4, 2);
+    dialog->Animate(2000);
+    ASSERT_TRUE(dialog->HasArrived());
+    const TRect button = (mode == TLevelDialog::kWon ? static_cast<TWindow*>(dialog->GetContinueButton())
+                                                     : static_cast<TWindow*>(dialog->GetRestartButton()))
+                             ->GetRect();
+    struct Named {
+      const char* name;
+      TRect rect;
+    };
+    const std::vector<Named> texts = {
+        {"score label", OnScreen(dialog->GetScoreLabel(), true)},
+        {"score", OnScreen(dialog->GetScoreText(), true)},
+        {"total label", OnScreen(dialog->GetTotalLabel(), true)},
+        {"total", OnScreen(dialog->GetTotalText(), true)},
+        {"served count", OnScreen(dialog->GetServedCount(), true)},
+        {"lost count", OnScreen(dialog->GetLostCount(), true)},
+        {"served label", OnScreen(dialog->GetCountLabel(0), true)},
+        {"lost label", OnScreen(dialog->GetCountLabel(1), true)},
+        {"expert line", OnScreen(dialog->GetExpertReachedText(), false)},
+    };
+    for (const Named& text : texts) {
+      // The boxes are wider than their words: a box's middle band is where the text is.
+      const auto [x, y] = Middle(text.rect);
+      const TRect core{x - 20, y - 8, x + 20, y + 8};
+      EXPECT_FALSE(Overlap(core, button)) << text.name << " covers the button in mode " << mode;
+    }
+    // The score column reads top to bottom without two texts on one line.
+    for (size_t i = 0; i + 1 < 4; ++i)
+      EXPECT_LT(Middle(texts[i].rect).second, Middle(texts[i + 1].rect).second) << texts[i].name;
+    for (int i = 0; i < 2; ++i) {
+      const TDrawSpec& square = dialog->GetSquare(i)->GetSpec();
+      const auto [x, y] = Middle(texts[4 + i].rect);
+      EXPECT_EQ(x, 400 + static_cast<int>(square.transform.At(2, 0))) << texts[4 + i].name;
+      EXPECT_EQ(y, 300 + static_cast<int>(square.transform.At(2, 1))) << texts[4 + i].name;
+      // The label stands beside its square, on the same line, away from the middle.
+      const auto [lx, ly] = Middle(texts[6 + i].rect);
+      EXPECT_EQ(ly, y);
+      EXPECT_GT(std::abs(lx - 400), std::abs(x - 400)) << texts[6 + i].name;
+    }
+  }
 }
 
 TEST_F(LevelDialogTest, TheLostScreenOfAnEndlessLevelShowsTheBestEndlessScore) {

@@ -139,6 +139,37 @@ TEST_F(SpecialEffectTest, VelocityTowardTheRecordsTargetSetsTheLifetime) {
   EXPECT_FALSE(std::isnan(still->LinearScale(1.0f)));
 }
 
+// A launch record's lifetime is for the pictures and particles it places; a text keeps the
+// lifetime its entry gives, or none.
+TEST_F(SpecialEffectTest, TheRecordsDurationReplacesThatOfSpritesAndParticlesOnly) {
+  const std::string script = Script("lives.lua",
+                                    "sfx_list = { {type='sprite', duration=4}, {type='text', duration=4},"
+                                    " {type='particles'}, {type='text'} }");
+  EffectLaunchSpec launch;
+  launch.duration = 1.5f;
+  ASSERT_EQ(effects_.PlayScript(script.c_str(), &launch), 100);
+  struct Case {
+    int32_t id;
+    const char* what;
+    bool hasDuration;
+    float duration;
+  } const cases[] = {
+      {100, "sprite", true, 1.5f},
+      {101, "text with its own duration", true, 4.0f},
+      {102, "particles", true, 1.5f},
+      {103, "text without a duration", false, -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSpecialEffect* piece = effects_.Find(c.id);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->HasDuration(), c.hasDuration);
+    if (c.hasDuration) {
+      EXPECT_FLOAT_EQ(piece->duration_, c.duration);
+    }
+  }
+}
+
 TEST_F(SpecialEffectTest, FromGameValuesComeFromTheRecordAndFollowItsPoint) {
   const std::string script = Script("game.lua",
                                     "sfx_list = { {type='sprite', position='fromgame', start_scale='fromgame', "

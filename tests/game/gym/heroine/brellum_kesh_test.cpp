@@ -135,6 +135,26 @@ TEST_F(HeroineTest, RepeatedTargetsAreIgnoredExceptStations) {
   EXPECT_EQ(kesh_->GetTaskCount(), 4) << "a station may be queued twice";
 }
 
+// A power-up keeps its waiting look in her hand, and the toolbox reacts while a machine is
+// broken: a click on either while she holds it is no task, takes no place in her list and
+// shows no badge.
+TEST_F(HeroineTest, AClickOnAnItemInHerHandsIsNoTask) {
+  const int kinds[] = {TRequestItem::kItemPowerUp, TRequestItem::kItemToolbox};
+  for (int kind : kinds) {
+    SCOPED_TRACE(kind);
+    kesh_->ResetTasks();
+    kesh_->DropFirstHandItem();
+    auto held = MakeItem(kind, 0, 0);
+    kesh_->SetFirstHandItem(held);
+    auto elsewhere = MakeItem(TRequestItem::kItemWater, 100, 500);
+    kesh_->AddTask(elsewhere.get());
+    ASSERT_EQ(kesh_->GetTaskCount(), 1);
+    kesh_->AddTask(held.get());
+    EXPECT_EQ(kesh_->GetTaskCount(), 1);
+    EXPECT_EQ(held->GetPendingTasks(), 0);
+  }
+}
+
 TEST_F(HeroineTest, ResetTasksDropsEveryTaskAndWalksHome) {
   std::vector<std::shared_ptr<TRequestItem>> items;
   for (int i = 0; i < 4; ++i) items.push_back(MakeItem(TRequestItem::kItemWater, 100 * i + 50, 500));
@@ -260,6 +280,24 @@ TEST_F(HeroineTest, CleaningADirtyFreeMachineTakesOneSecondThenSheGoesHome) {
   EXPECT_EQ(kesh_->GetTargetPoint(), (TPathPoint{220, 470})) << "home is now beside the machine";
 }
 
+// While she cleans, the next task may already count as reached: an item walled in by
+// obstacles gives an empty path. Picking it up then would replace the cleaning with the
+// pick-up's fidget and leave her busy for good; she takes it once the cleaning is over.
+TEST_F(HeroineTest, ATaskReachedWhileSheCleansWaitsForTheCleaningToEnd) {
+  kesh_->SetObstacles({{440, 440, 560, 460}, {440, 540, 560, 560}, {440, 440, 460, 560}, {540, 440, 560, 560}});
+  auto machine = MakeMachine(100, 400, TMachines::kStateDirty);
+  auto walledIn = MakeItem(TRequestItem::kItemWater, 500, 500);
+  kesh_->AddTask(machine.get());
+  kesh_->AddTask(walledIn.get());
+  RunUntil([&] { return kesh_->IsBusy(); });
+  ASSERT_EQ(kesh_->GetState(), TBrellumKesh::kCleaning);
+  EXPECT_NEAR(RunUntil([&] { return !kesh_->IsBusy(); }, 5000), 1000, 40);
+  EXPECT_FALSE(machine->IsDirty());
+  RunUntil([&] { return kesh_->GetTaskCount() == 0; }, 5000);
+  EXPECT_EQ(kesh_->GetFirstHandItem(), walledIn) << "an unreachable item is taken from where she stands";
+  EXPECT_FALSE(kesh_->IsBusy());
+}
+
 TEST_F(HeroineTest, RepairWithoutAToolboxDoesNothingAndClearsTheQueue) {
   auto broken = MakeMachine(100, 400, TMachines::kStateBroken);
   auto later = MakeItem(TRequestItem::kItemWater, 500, 500);
@@ -281,6 +319,44 @@ TEST_F(HeroineTest, RepairWithAToolboxLastsOneSecond) {
   EXPECT_NEAR(RunUntil([&] { return !kesh_->IsBusy(); }), 1000, 20);
   EXPECT_TRUE(toolbox->IsVisible());
   EXPECT_EQ(kesh_->GetState(), 1) << "standing, one item";
+}
+
+// Cleaning or repairing is work done: what was queued behind it stays queued, badges and all.
+// Only a visit that achieves nothing drops the rest of her list.
+TEST_F(HeroineTest, CleaningOrRepairingKeepsHerQueue) {
+  struct Case {
+    const char* what;
+    int machineState;
+    bool toolbox;
+    bool kept;
+  } const cases[] = {
+      {"a dirty free machine", TMachines::kStateDirty, false, true},
+      {"a broken machine with the toolbox", TMachines::kStateBroken, true, true},
+      {"a broken machine without it", TMachines::kStateBroken, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesh_ = TBrellumKesh::Create("Kesh", 503);
+    kesh_->Init();
+    kesh_->SetSpeed(50);
+    kesh_->SetObstacles({});
+    if (c.toolbox) kesh_->SetFirstHandItem(MakeItem(TRequestItem::kItemToolbox, 0, 0, TRequestItem::kFrameFresh));
+    auto machine = MakeMachine(100, 400, c.machineState);
+    auto later = MakeItem(TRequestItem::kItemWater, 500, 500);
+    auto last = MakeItem(TRequestItem::kItemWater, 300, 500);
+    kesh_->AddTask(machine.get());
+    kesh_->AddTask(later.get());
+    kesh_->AddTask(last.get());
+    RunUntil([&] { return !kesh_->GetCurrentTask() || kesh_->GetCurrentTask()->machine != machine.get(); });
+    EXPECT_EQ(kesh_->IsBusy(), c.kept);
+    EXPECT_EQ(kesh_->GetTaskCount(), c.kept ? 2 : 0);
+    EXPECT_EQ(later->GetPendingTasks(), c.kept ? 1 : 0);
+    EXPECT_EQ(last->GetPendingTasks(), c.kept ? 1 : 0);
+    if (!c.kept) continue;
+    // The work done, she goes on with her list.
+    RunUntil([&] { return kesh_->GetTaskCount() == 0; });
+    EXPECT_EQ(kesh_->GetHandItemCount(), 2) << "the toolbox or the first bottle, and the next bottle";
+  }
 }
 
 TEST_F(HeroineTest, StandingSheFidgetsWithinFiveSeconds) {

@@ -87,6 +87,30 @@ TEST_F(HeroineLevelTest, BadgesShowEachTasksPlaceAndMoveUpAsSheWorks) {
   EXPECT_EQ(items[0]->GetPendingTasks(), 0);
 }
 
+// Each badge shows its task's place in her list: a station she was sent to twice moves up
+// one place per finished task, both of its numbers alike.
+TEST_F(HeroineLevelTest, BadgesOfATargetQueuedTwiceMoveUpOncePerFinishedTask) {
+  auto station = WaterStation();
+  ASSERT_NE(station, nullptr);
+  auto first = FloorBottle(560, 320);
+  auto bottle = FloorBottle(500, 320);
+  kesh_->AddTask(first.get());
+  kesh_->AddTask(station.get());
+  kesh_->AddTask(bottle.get());
+  kesh_->AddTask(station.get());
+  ASSERT_EQ(kesh_->GetTaskCount(), 4);
+  EXPECT_EQ(station->GetTaskNumber(0), 2);
+  EXPECT_EQ(station->GetTaskNumber(1), 4);
+  EXPECT_EQ(bottle->GetTaskNumber(), 3);
+
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetFirstHandItem() == first; }));
+  EXPECT_EQ(station->GetTaskNumber(0), 1);
+  EXPECT_EQ(station->GetTaskNumber(1), 3);
+  EXPECT_TRUE(station->GetTaskBadge(0)->IsVisible());
+  EXPECT_TRUE(station->GetTaskBadge(1)->IsVisible());
+  EXPECT_EQ(bottle->GetTaskNumber(), 2);
+}
+
 TEST_F(HeroineLevelTest, ResetTasksHidesEveryBadge) {
   std::vector<std::shared_ptr<TRequestItem>> items;
   for (int i = 0; i < 4; ++i) items.push_back(FloorBottle(100 + 100 * i, 500));

@@ -135,6 +135,23 @@ TEST_F(PlayUpdateTest, EndlessCustomersArriveEachIntervalAndNeverWhileNoTypeCanC
   EXPECT_EQ(game.GetCustomers().size(), 2u);
 }
 
+// A customer who walked out is let go by every list of the level: an endless level that
+// kept them would grow for as long as it is played.
+TEST_F(PlayUpdateTest, ACustomerWhoFledIsHeldByNoListOfTheLevel) {
+  std::srand(7);
+  TGame& game = StartLevel(1, 1, true);
+  StartPlay();
+  ASSERT_EQ(game.GetCustomers().size(), 1u);
+  std::weak_ptr<TBrellumCustomer> fleeing = game.GetCustomers().front();
+  const auto& queue = game.GetWaitingLine()->GetQueue();
+  for (int i = 0; i < 50 && std::find(queue.begin(), queue.end(), fleeing.lock()) == queue.end(); ++i) Step();
+  ASSERT_NE(std::find(queue.begin(), queue.end(), fleeing.lock()), queue.end()) << "never queued";
+  fleeing.lock()->SetEnergy(0);
+  fleeing.lock()->SetState(TBrellumCustomer::kStatePanic);
+  for (int ms = 0; ms < 30000 && !fleeing.expired(); ms += TGame::kUpdatePeriodMs) Step();
+  EXPECT_TRUE(fleeing.expired()) << "the customer who left is still held";
+}
+
 TEST_F(PlayUpdateTest, EndlessSettingsThatCouldHangOrDivideByZeroAreSurvived) {
   const std::string level =
       "Level = { LevelScore = { nScorePass = 0 }, Kesh = { Objects = { Kesh = 'Kesh' } },"

@@ -107,6 +107,45 @@ TEST_F(MachineDropsTest, ARefusalMessageNamesWhatIsWrong) {
   EXPECT_GE(LogLinesWith("dirtyMachine"), 1);
 }
 
+// The message's two seconds restart on a refusal and when they run out; a "full of water"
+// message shown meanwhile goes with the time left.
+TEST_F(MachineDropsTest, OnlyARefusalRestartsTheMessagesTwoSeconds) {
+  const auto visibleAfter = [](TMachines& machine, int ms) {
+    for (int spent = 0; spent < ms; spent += 20) machine.Update(20);
+    return machine.GetMessageText() && machine.GetMessageText()->IsVisible();
+  };
+  struct Case {
+    const char* what;
+    bool refusalFirst;   // the first message is a refusal (else "full of water")
+    bool refusalSecond;  // likewise the message shown 1.5 s later
+    bool visibleLater;   // visible 1 s after the second message
+  } const cases[] = {
+      {"full of water twice", false, false, false},
+      {"a refusal, then full of water", true, false, false},
+      {"full of water, then a refusal", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto machine = Machine("Treadmill1");
+    machine->SetDirty(true);
+    const auto show = [&](bool refusal) {
+      if (refusal)
+        ASSERT_TRUE(machine->OnMouseUpCarrying(kOnMachine, Carried("Runner")));
+      else
+        machine->ShowFullOfWater();
+    };
+    show(c.refusalFirst);
+    EXPECT_TRUE(visibleAfter(*machine, 1500));
+    show(c.refusalSecond);
+    EXPECT_EQ(visibleAfter(*machine, 1000), c.visibleLater);
+    // Once run out, the next message has its whole two seconds again.
+    EXPECT_FALSE(visibleAfter(*machine, 2000));
+    machine->ShowFullOfWater();
+    EXPECT_TRUE(visibleAfter(*machine, 1980));
+    EXPECT_FALSE(visibleAfter(*machine, 20));
+  }
+}
+
 TEST_F(MachineDropsTest, HoveringShowsTheCustomerOnAMachineItWants) {
   auto machine = Machine("Treadmill1");
   auto runner = Carried("Runner");

@@ -7,6 +7,7 @@
 #include "core/sprite/text_sprite.h"
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/level/game.h"
+#include "game/gym/level/level_support.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/scoring/scoring.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -57,6 +58,10 @@ TEST_F(ScoreBoardLevelTest, EndlessLevelsPlayNoGoalEffectsAndCountLives) {
   board->AddScore(board->GetExpertGoal() + 1000, -1, chain);
   EXPECT_EQ(TSpecialEffectMap::GetIdCounter(), before);
   EXPECT_TRUE(board->HasPlayedExpertEffect()) << "the flag is set all the same";
+  // Endless play has no days: the first cell counts goal rounds, the middle one walk-outs.
+  EXPECT_EQ(board->GetLevelHeader()->GetText(), level_support::Text(str("hud.label.round")));
+  EXPECT_EQ(board->GetLevelNumber()->GetText(), str::Format("%d", board->GetLevel()));
+  EXPECT_EQ(board->GetCounterLabel()->GetText(), level_support::Text(str("hud.label.lives")));
   Step();
   EXPECT_EQ(board->GetEndlessCounter()->GetText(), str::Format("%d", game.GetEndlessLives()));
 }

@@ -2,6 +2,9 @@
 // made during play that the level learns of as they are made.
 #include "game/gym/stations/stations.h"
 
+#include <functional>
+
+#include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/stations/request_item.h"
@@ -13,18 +16,22 @@ namespace {
 
 class StationLevelTest : public GymTest {
  protected:
-  // Level 1.2 becomes a level of a water station and a snack station; its one customer
-  // comes late, so the level stays in play.
-  void UseStationLevel() {
+  // Level 1.2 becomes a level of a water station and a snack station (and a juice station
+  // after them, when asked); its one customer comes late, so the level stays in play.
+  void UseStationLevel(bool withJuice = false) {
     AddFile("scripts/gymdata.lua",
             ReadWholeFile(SupportFolder() + "/level_data/gymdata.lua") +
                 "\nMachines.water1 = { sAssetPath = 'images/stations/water1', nID = 24, nNumberUnit = 3 }"
                 "\nMachines.snack1 = { sAssetPath = 'images/stations/snack1', nID = 33, nNumberUnit = 0,"
-                " nTimeAction = 1 }\n");
+                " nTimeAction = 1 }"
+                "\nMachines.juice1 = { sAssetPath = 'images/stations/juice1', nID = 30, nNumberUnit = 0,"
+                " nTimeAction = 1, fModifierLvl = 2 }\n");
     AddFile("scripts/definitions/levels/level1.2.lua",
             "Level = { LevelScore = { nScorePass = 100, nScoreExpert = 300 },\n"
             "  WOMachines = { Objects = { { sName = 'water1', nColumn = 4, nRow = 0 },\n"
-            "                             { sName = 'snack1', nColumn = 4, nRow = 2 } } },\n"
+            "                             { sName = 'snack1', nColumn = 4, nRow = 2 }" +
+                std::string(withJuice ? ",\n { sName = 'juice1', nColumn = 4, nRow = 1 }" : "") +
+                " } },\n"
             "  Disasters = { Objects = { Shower = '' } }, Kesh = { Objects = { Kesh = 'Kesh' } },\n"
             "  CustomerEntry = { Objects = { { sName = 'Jogger', nDelaySecond = 600, sTowelEvent = '',\n"
             "    sBrokenEvent = '', sSweatEvent = '', sTvEvent = '', sJuiceEvent = '', nColorMatchColor = 0 } } } }\n"
@@ -32,9 +39,25 @@ class StationLevelTest : public GymTest {
     for (const char* look : {"normal", "running", "popup"}) {
       AddAnimation(std::string("images/stations/water1/") + look + ".xml", 2, 125, 90);
       AddAnimation(std::string("images/stations/snack1/") + look + ".xml", 2, 100, 90);
+      AddAnimation(std::string("images/stations/juice1/") + look + ".xml", 2, 100, 90);
     }
     AddAnimation("assets/images/accessories/bottle/normal.xml", 3, 10, 20);
     AddAnimation("assets/images/accessories/powerup/normal.xml", 3, 16, 16);
+    AddAnimation("assets/images/accessories/juiceglace/normal.xml", 3, 12, 16);
+  }
+  static bool Lists(const TGame& game, const std::shared_ptr<TRequestItem>& item) {
+    const auto& known = game.GetRequestItems();
+    return std::find(known.begin(), known.end(), item) != known.end();
+  }
+  // Makes one more item at a juice or snack station; answers the station's first item.
+  std::shared_ptr<TRequestItem> Produce(TStations& station) {
+    if (station.GetStationKind() == TStations::kStationJuice)
+      station.StartProduction();
+    else
+      station.StartRunning();
+    StepFor(1200);
+    EXPECT_FALSE(station.GetItems().empty());
+    return station.GetItems().empty() ? nullptr : station.GetItems().front();
   }
 };
 
@@ -123,6 +146,79 @@ TEST_F(StationLevelTest, AfterABottleIsTakenTheStationRunsItsPopUpAndStandsIdle)
   StepFor(300);  // ...then the pop-up, and the station stands idle with its bottles shown
   EXPECT_EQ(water.GetState(), TStations::kStateIdle);
   for (const auto& bottle : water.GetItems()) EXPECT_TRUE(bottle->IsVisible());
+}
+
+// The level offers presses to the items it lists; an item that has left play (drunk, eaten,
+// dropped, replaced by a new batch, or turned away by a full station) is no longer listed,
+// so the list stays as long as the items in play however long the level lasts.
+TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
+  UseStationLevel(true);
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  ASSERT_EQ(game.GetStations().size(), 3u);
+  TStations& water = *game.GetStations()[0];
+  TStations& snack = *game.GetStations()[1];
+  TStations& juice = *game.GetStations()[2];
+  ASSERT_EQ(juice.GetStationKind(), TStations::kStationJuice);
+  const std::shared_ptr<TBrellumCustomer> customer = game.GetCustomers().front();
+  const std::shared_ptr<TBrellumKesh> heroine = game.GetKesh();
+
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<TRequestItem>()> leavePlay;  // answers the item that left
+  } const cases[] = {
+      {"a glass replaced by the next batch",
+       [&] {
+         auto first = Produce(juice);
+         Produce(juice);
+         return first;
+       }},
+      {"a glass drunk",
+       [&] {
+         Produce(juice);
+         auto glass = juice.TakeItem();
+         customer->GiveItem(glass, TRequestItem::kItemJuice);
+         return glass;
+       }},
+      {"a power-up eaten",
+       [&] {
+         Produce(snack);
+         auto powerUp = snack.TakeItem();
+         customer->GiveItem(powerUp, TRequestItem::kItemPowerUp);
+         return powerUp;
+       }},
+      {"a glass she let go of",
+       [&] {
+         Produce(juice);
+         auto glass = juice.TakeItem();
+         heroine->SetFirstHandItem(glass);
+         heroine->KeepJuiceGlasses(0);
+         return glass;
+       }},
+      {"a bottle a full station turned away",
+       [&] {
+         auto bottle = water.TakeItem();
+         auto spare = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", TRequestItem::kItemWater, 504);
+         spare->SetGame(&game);
+         game.AddRequestItem(spare);
+         water.ReturnItem(spare);  // the station is full again
+         water.ReturnItem(bottle);
+         return bottle;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::shared_ptr<TRequestItem> gone = c.leavePlay();
+    ASSERT_NE(gone, nullptr);
+    EXPECT_FALSE(Lists(game, gone));
+  }
+  // Whatever passed through, the level lists exactly the items still in play.
+  size_t inPlay = 0;
+  for (const auto& station : game.GetStations()) inPlay += station->GetItems().size();
+  for (const auto& item : {heroine->GetFirstHandItem(), heroine->GetSecondHandItem()}) inPlay += item ? 1 : 0;
+  EXPECT_EQ(game.GetRequestItems().size(), inPlay);
+  for (int batch = 0; batch < 5; ++batch) Produce(juice);
+  EXPECT_EQ(game.GetRequestItems().size(), inPlay + 5) << "five more glasses, each batch replacing the last";
 }
 
 }  // namespace

@@ -19,7 +19,10 @@ namespace gym_test {
 
 class GymDisplayTest : public GymTest {
  protected:
-  GymDisplayTest() {
+  GymDisplayTest() { AttachDisplay(); }
+  explicit GymDisplayTest(const OwnAssets& own) : GymTest(own) { AttachDisplay(); }
+
+  void AttachDisplay() {
     using namespace platform;
     previousWindows_ = Service<WindowSystem>::Install(&windows_);
     windows_.SetScreenSize(1920, 1080);
@@ -45,7 +48,7 @@ class GymDisplayTest : public GymTest {
     services_ = std::make_unique<TRenderServices>(*platform_);
     platform_->AttachEngine(services_.get());
     TRenderer::GetInstance();
-    record_->onSetDisplay = [this](int width, int height, bool fullScreen) {
+    record_->onSetDisplay = [](int width, int height, bool fullScreen) {
       TDisplayHandler* handler = TDisplayHandler::GetInstance();
       handler->SetDisplay(width, height, fullScreen, false, false, false);
       handler->CalibrateTexelOffset();

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -36,6 +37,7 @@
 #include "core/script/game_state.h"
 #include "core/script/game_state_handler.h"
 #include "core/script/game_state_host.h"
+#include "core/sound/sound.h"
 #include "core/ui/dialog.h"
 #include "core/ui/message.h"
 #include "core/ui/widget_types.h"
@@ -62,13 +64,15 @@ inline std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
-// A platform record on a clock the test moves; it counts the pointer images it is given.
+// A platform record on a clock the test moves; it records the pointer images it is given
+// (a long run only counts them: one a mouse move would pile up for hours).
 class GymClockRecord : public TPlatformRecord {
  public:
   uint32_t Timer() override { return time; }
   void Sleep(int milliseconds) override { time += static_cast<uint32_t>(milliseconds); }
   void SetCursorTexture(const std::shared_ptr<TTexture>& texture, int hotX, int hotY, int flag) override {
-    cursorCalls.push_back({texture, hotX, hotY, flag});
+    ++cursorCallCount;
+    if (keepCursorCalls) cursorCalls.push_back({texture, hotX, hotY, flag});
   }
 
   void SetDisplay(int width, int height, bool fullScreen) override {
@@ -81,18 +85,23 @@ class GymClockRecord : public TPlatformRecord {
   };
   uint32_t time = 10000;
   std::vector<CursorCall> cursorCalls;
+  bool keepCursorCalls = true;
+  long cursorCallCount = 0;
   // Where the display setting goes (the software display's bench sets it).
   std::function<void(int, int, bool)> onSetDisplay;
 };
 
-// Every game-state change in order, as "key=value".
+// Every game-state change in order, as "key=value" (a long run only counts them).
 class RecordingStateHandler : public TGameStateHandler {
  public:
   bool OnStateChange(const char* key, const char* value) override {
-    changes.push_back(std::string(key) + "=" + value);
+    ++changeCount;
+    if (keepChanges) changes.push_back(std::string(key) + "=" + value);
     return false;
   }
   std::vector<std::string> changes;
+  bool keepChanges = true;
+  long changeCount = 0;
 };
 
 class SizedSurfaceBackEnd : public test_support::RecordingBackEnd {
@@ -102,12 +111,30 @@ class SizedSurfaceBackEnd : public test_support::RecordingBackEnd {
   }
 };
 
+// The level bench on the game's own data in `projectFolder` (a soak, a benchmark), started
+// in the program's order: the sound loader is registered, the platform indexes the assets
+// folder and reads the game's texts, `beforeProfile` runs (the game's own start-up steps),
+// and only then is the profile made (its playlist finds the music). No fixture data is
+// served. The folder stays the working folder until the bench has closed its screens.
+struct OwnAssets {
+  std::string projectFolder;
+  std::function<void()> beforeProfile;
+};
+
 class GymTest : public game_test::GameTest {
  protected:
-  GymTest() {
-    // The program's own assets folder is out of reach: a level sees only what the bench
-    // serves, wherever the test runs from.
+  GymTest() : GymTest(nullptr) {}
+  explicit GymTest(const OwnAssets& own) : GymTest(&own) {}
+
+ private:
+  explicit GymTest(const OwnAssets* own) {
+    // Otherwise the program's own assets folder is out of reach: a level sees only what
+    // the bench serves, wherever the test runs from.
     work_.WriteFile("assets/readme.txt", "the level bench's assets folder");
+    if (own) {
+      inProject_.emplace(own->projectFolder);
+      RegisterSoundLoader();
+    }
     // Pictures keep their sizes: hit tests and layouts depend on them.
     TRenderer::Destroy();
     previousFactory_ = SetDisplayBackEndFactory([] { return std::make_unique<SizedSurfaceBackEnd>(); });
@@ -129,11 +156,12 @@ class GymTest : public game_test::GameTest {
 
     assetMaps_ = std::make_unique<GameAssetMapsScope>();
     previousSource_ = SetGameAssetSource(TGameAssetSource{&GetGameTexture, &GetGameAnimation, &GetGameSound});
+    if (own && own->beforeProfile) own->beforeProfile();
     MakeProfile();
     // The engine's widgets (the pause screen is made of them) and the level window.
     RegisterWidgetTypes(*script_);
     manager_->RegisterWindowType(str("GameWindow"), &TGame::ClassId);
-    AddFixtureData();
+    if (!own) AddFixtureData();
     // As in the game, the window script's coroutine waits for messages (the main loop's
     // place): the screens' button commands run through it.
     Run("return function() while true do WaitForMessage() end end");
@@ -141,6 +169,7 @@ class GymTest : public game_test::GameTest {
     host_->beginOk = false;
   }
 
+ protected:
   ~GymTest() override {
     if (testing::Test::HasFailure())
       for (const std::string& line : ErrorLines()) std::printf("log: %s\n", line.c_str());
@@ -330,6 +359,7 @@ class GymTest : public game_test::GameTest {
 
   test_support::TempFolder work_;
   test_support::ScopedWorkingFolder inWork_{work_.Path()};
+  std::optional<test_support::ScopedWorkingFolder> inProject_;  // on the game's own data
   TDisplayBackEndFactory previousFactory_;
   GymClockRecord* record_ = nullptr;
   std::unique_ptr<TPlatform> platform_;

@@ -1,0 +1,136 @@
+// The heroine with real stations: what she gives back to a towel station and keeps, and the
+// power-up she fetches off the snack station.
+#include <gtest/gtest.h>
+
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "tests/game/gym/stations/station_art.h"
+
+namespace gym_object_test {
+namespace {
+
+class KeshAtStationsTest : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    for (const char* file : {"stand/s_idle1", "stand/s_idle2", "stand/s_idle3", "walk/west1", "walk/west2",
+                             "walk/west3", "walk/south1", "walk/south2", "walk/south3", "walk/north1", "walk/north2",
+                             "walk/north3", "walk/east1", "walk/east2", "walk/east3", "clean/clean", "advice/s_talk1",
+                             "fixing/fixing"})
+      AddArt(std::string("assets/images/characters/kesh/") + file, 4, 30, 60, 15, 60);
+    Data("Kesh = { Kesh = { nSpeed = 200 } }");
+    kesh_ = TBrellumKesh::Create("Kesh", TGame::kObjectLayer);
+    kesh_->SetGame(&Game());
+    kesh_->Init();
+    kesh_->SetObstacles({});
+  }
+  void TearDown() override {
+    kesh_.reset();
+    StationTest::TearDown();
+  }
+
+  std::shared_ptr<TRequestItem> Towel(int frame) {
+    auto towel = TRequestItem::Create("assets/images/accessories/towel/normal.xml", TRequestItem::kItemTowel,
+                                      TGame::kObjectLayer);
+    towel->SetFrame(frame);
+    return towel;
+  }
+  // One 20-ms level update of the station and the heroine, with the clock moving on.
+  void Tick(TStations* station = nullptr) {
+    Advance(20);
+    if (station) station->Update(20);
+    kesh_->Update(20);
+  }
+  template <class Done>
+  bool TickUntil(Done done, TStations* station = nullptr, int maxMs = 20000) {
+    for (int ms = 0; ms < maxMs && !done(); ms += 20) Tick(station);
+    return done();
+  }
+
+  std::shared_ptr<TBrellumKesh> kesh_;
+};
+
+// At an empty towel station she gives back what is used, and a fresh towel only while the
+// station is still empty at that step: one she has just refilled takes no fresh towel back.
+TEST_F(KeshAtStationsTest, AtAnEmptyTowelStationSheKeepsAFreshTowelOnceAUsedOneRefilledIt) {
+  constexpr int kNone = -1;
+  constexpr int kFresh = TRequestItem::kFrameFresh;
+  constexpr int kUsed = TRequestItem::kFrameUsed;
+  struct Case {
+    const char* what;
+    int first, second;  // frames of the towels in her hands, kNone for an empty hand
+    int returned;       // towels the station holds afterwards
+    int kept;           // towels still in her hands
+  } const cases[] = {
+      {"used, then fresh", kUsed, kFresh, 1, 1},
+      {"fresh, then used", kFresh, kUsed, 2, 0},
+      {"fresh alone", kFresh, kNone, 1, 0},
+      {"used alone", kUsed, kNone, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto station = MakeStation("Towel1");
+    while (station->GetAvailableItems() > 0) ASSERT_NE(station->TakeItem(), nullptr);
+    kesh_->DropFirstHandItem();
+    kesh_->DropSecondHandItem();
+    if (c.first != kNone) kesh_->SetFirstHandItem(Towel(c.first));
+    if (c.second != kNone) kesh_->SetSecondHandItem(Towel(c.second));
+    kesh_->ArriveStation(station.get());
+    EXPECT_EQ(station->GetAvailableItems(), c.returned);
+    EXPECT_EQ(kesh_->GetHandItemCount(), c.kept);
+    if (c.kept > 0 && kesh_->GetFirstHandItem()) {
+      EXPECT_EQ(kesh_->GetFirstHandItem()->GetFrame(), kFresh);
+    }
+  }
+}
+
+// A power-up waits on its station to be picked up: clicked, she walks to it, takes it into a
+// free hand and the station no longer holds it.
+TEST_F(KeshAtStationsTest, AClickedPowerUpIsFetchedOffItsStation) {
+  auto snack = MakeStation("Snack1", 3);
+  snack->StartRunning();
+  ASSERT_TRUE(TickUntil([&] { return !snack->GetItems().empty() && snack->GetItems()[0]->IsVisible(); },
+                        snack.get()));
+  const std::shared_ptr<TRequestItem> powerUp = snack->GetItems()[0];
+  ASSERT_EQ(powerUp->GetFrame(), TRequestItem::kFrameWaiting);
+  auto towel = Towel(TRequestItem::kFrameFresh);
+  kesh_->SetFirstHandItem(towel);
+
+  kesh_->AddTask(powerUp.get());
+  ASSERT_TRUE(kesh_->GetCurrentTask().has_value()) << "the task is kept, not dropped as stale";
+  EXPECT_EQ(powerUp->GetPendingTasks(), 1);
+  ASSERT_TRUE(TickUntil([&] { return kesh_->GetTaskCount() == 0; }, snack.get()));
+  EXPECT_EQ(kesh_->GetFirstHandItem(), towel);
+  EXPECT_EQ(kesh_->GetSecondHandItem(), powerUp);
+  EXPECT_EQ(powerUp->GetParent(), kesh_.get());
+  EXPECT_EQ(powerUp->GetFrame(), TRequestItem::kFrameWaiting) << "a power-up keeps its look in her hand";
+  EXPECT_EQ(powerUp->GetPendingTasks(), 0);
+  EXPECT_TRUE(snack->GetItems().empty());
+  EXPECT_EQ(snack->GetAvailableItems(), 0);
+  // She walked to it: it stands at (30, 40) on the station at (700, 490).
+  EXPECT_NEAR(kesh_->GetPosition().x, 700 + 30 + 8, 10);
+  EXPECT_NEAR(kesh_->GetPosition().y, 490 + 40, 10);
+}
+
+// The snack station takes no clicks itself, so the only visit it gets is hers to fetch a
+// power-up: taking its last one sets it making the next, which she can fetch in turn.
+TEST_F(KeshAtStationsTest, TakingTheLastPowerUpSetsTheSnackStationMakingAnother) {
+  auto snack = MakeStation("Snack1", 3);
+  snack->StartRunning();
+  const auto ready = [&] { return !snack->GetItems().empty() && snack->GetItems()[0]->IsVisible(); };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(TickUntil(ready, snack.get())) << "the station makes a power-up";
+    const std::shared_ptr<TRequestItem> powerUp = snack->GetItems()[0];
+    kesh_->DropFirstHandItem();
+    kesh_->DropSecondHandItem();
+    kesh_->AddTask(powerUp.get());
+    ASSERT_TRUE(TickUntil([&] { return kesh_->GetTaskCount() == 0; }, snack.get()));
+    ASSERT_EQ(kesh_->GetFirstHandItem(), powerUp);
+    EXPECT_EQ(snack->GetAvailableItems(), 0);
+    EXPECT_TRUE(snack->IsProducing()) << "an empty snack station starts on the next one";
+  }
+}
+
+}  // namespace
+}  // namespace gym_object_test

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Names in any language, typed on a virtual X server as a player types them: "Zoë", "Ωμέγα",
+# "Юля", "<b>Ann</b>" and "李雷" go through the window layer's text input onto the name
+# screen one player after another. Each must show whole in the name field and in the menu's
+# greeting (李 and 雷 are in none of the game's fonts: they show as boxes), and the markup
+# must show as typed. After a restart the menu greets the last player as before and the
+# player list shows all five names: the profile kept them.
+#
+# The name field, the greeting and the player list are compared with reference pictures of
+# those parts of the screen, shrunk to cells of about 4 x 4 pixels (window_picture.py).
+#
+#   xvfb_names_check.sh <path to brellum-zint>
+# Exit 0: all seen; 1: something missing (the program's output is printed); 77: the tools
+# are missing. With RECORD_REFERENCES=1 the pictures are saved as the new references; with
+# SAVE_SCREENS=<folder> each part seen is also saved there at full size, to be looked at.
+set -u
+
+program=${1:?usage: xvfb_names_check.sh <brellum-zint>}
+xvfb_name="brellum-zint"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../platform/sdl/xvfb_session.sh"
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+xvfb_enter "$0" "$@"
+
+references="$here/reference"
+picture() { "$xvfb_python" "$here/window_picture.py" "$@"; }
+first_screen_seconds=60
+screen_seconds=20
+
+# The window's pixels of a rectangle of the 800 x 600 frame (x y width height), for clicks.
+frame_rect() {
+  local geometry width height
+  geometry=$(xdotool getwindowgeometry --shell "$xvfb_wid")
+  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  awk -v w="$width" -v h="$height" -v fx="$1" -v fy="$2" -v fw="$3" -v fh="$4" 'BEGIN {
+    s = w / 800; if (h / 600 < s) s = h / 600
+    printf "%d %d %d %d\n", (w - 800 * s) / 2 + fx * s, (h - 600 * s) / 2 + fy * s, fw * s, fh * s }'
+}
+
+click_frame() {
+  local x y w h
+  read -r x y w h < <(frame_rect "$1" "$2" 0 0)
+  xdotool mousemove --window "$xvfb_wid" "$x" "$y" click 1
+}
+
+# Waits until the whole window looks like the named screen (or records it).
+expect_screen() {
+  local name=$1 seconds=${2:-$screen_seconds}
+  if [[ "${RECORD_REFERENCES:-}" == "1" ]]; then
+    sleep 3
+    return 0
+  fi
+  picture wait "$xvfb_wid" "$references/$name.png" "$seconds"
+}
+
+# Waits until a part of the frame (x y width height) looks like its reference picture, in
+# cells of 4 x 4 frame pixels (or records it).
+expect_part() {
+  local name=$1 fx=$2 fy=$3 fw=$4 fh=$5 seconds=${6:-$screen_seconds}
+  # window_picture.py places the frame in the window itself: the rectangle is in frame pixels.
+  local rect="$fx $fy $fw $fh"
+  local status=0
+  if [[ "${RECORD_REFERENCES:-}" == "1" ]]; then
+    sleep 3
+    # shellcheck disable=SC2086
+    picture grab "$xvfb_wid" "$references/$name.png" $((fw / 4)) $((fh / 4)) $rect || xvfb_fail "could not grab"
+  else
+    # shellcheck disable=SC2086
+    picture wait "$xvfb_wid" "$references/$name.png" "$seconds" 24 $rect || status=1
+  fi
+  if [[ -n "${SAVE_SCREENS:-}" ]]; then
+    mkdir -p "$SAVE_SCREENS"
+    # shellcheck disable=SC2086
+    picture grab "$xvfb_wid" "$SAVE_SCREENS/$name.png" $(awk -v r="$rect" 'BEGIN { split(r, a, " "); print a[3], a[4] }') $rect
+  fi
+  return $status
+}
+
+# The parts of the screens that show a name.
+name_field() { expect_part "$1" 240 210 320 60; }
+greeting() { expect_part "$1" 250 150 300 36; }
+player_list() { expect_part "$1" 150 120 480 170; }
+
+quit_through_close_button() {
+  local asked=0
+  for _ in 1 2 3; do
+    "$xvfb_python" "$xvfb_here/close_window.py" "$xvfb_wid" || xvfb_fail "could not press the close button"
+    sleep 2
+    click_frame 270 356
+    for _ in $(seq 50); do
+      kill -0 "$xvfb_pid" 2>/dev/null || { asked=1; break 2; }
+      sleep 0.1
+    done
+  done
+  [[ $asked -eq 1 ]] || xvfb_fail "brellum-zint did not end after Quit"
+  local status=0
+  wait "$xvfb_pid" || status=$?
+  xvfb_pid=""
+  [[ $status -eq 0 ]] || xvfb_fail "brellum-zint ended with status $status"
+}
+
+names=("Zoë" "Ωμέγα" "Юля" "<b>Ann</b>" "李雷")
+
+export HOME="$xvfb_data/home"
+mkdir -p "$HOME"
+xvfb_start "$program"
+xvfb_find_window "^Brellum Zint$"
+xvfb_focus
+# The names' characters get keys of the virtual keyboard (the server keeps them: it never resets).
+"$xvfb_python" "$here/map_characters.py" "${names[*]}" || xvfb_fail "could not give the names' characters keys"
+expect_screen entername "$first_screen_seconds" || xvfb_fail "the name screen did not show"
+
+for i in "${!names[@]}"; do
+  name=${names[$i]}
+  if [[ $i -gt 0 ]]; then
+    # Another player: the menu's "Players", the list's "New" (first clicks may only activate).
+    for _ in 1 2 3; do
+      click_frame 400 324
+      sleep 1
+      click_frame 140 506
+      expect_part "names_field_empty" 240 210 320 60 5 && break
+    done
+  fi
+  xdotool type --delay 60 "$name"
+  name_field "names_field_$i" || xvfb_fail "the name field does not show \"$name\" whole"
+  xdotool key Return
+  if [[ $i -gt 0 ]]; then
+    sleep 1
+    click_frame 660 506  # the list's "Play as"
+  fi
+  greeting "names_greeting_$i" || xvfb_fail "the menu does not greet \"$name\" whole"
+done
+quit_through_close_button
+
+# The players were kept: the last one is greeted again, and the list holds all five.
+xvfb_start "$program"
+xvfb_find_window "^Brellum Zint$"
+xvfb_focus
+greeting "names_greeting_4" "$first_screen_seconds" || xvfb_fail "a restart did not greet the last player"
+click_frame 20 20
+for _ in 1 2 3; do
+  click_frame 400 324
+  player_list "names_players" 5 && break
+done
+player_list "names_players" || xvfb_fail "the player list does not show the five names whole"
+click_frame 660 506
+sleep 1
+quit_through_close_button
+
+[[ "${RECORD_REFERENCES:-}" == "1" ]] && echo "references recorded in $references"
+[[ -n "${SHOW_OUTPUT:-}" ]] && cat "$xvfb_log"
+echo "brellum-zint: five names in five scripts typed, shown whole, greeted and kept"
