@@ -8,6 +8,70 @@
 #   A GoogleTest executable from every .cpp in the calling folder, registered with ctest.
 #   Tests link tests/support (temporary folders; a main() that installs the headless platform
 #   and clears the settings store and the file-name map before each test).
+# With FH_PCH (on by default) the libraries share one precompiled header of the standard headers
+# most files include, and the test programs another that adds GoogleTest: parsing those was
+# most of each file's compile time. A target with compile options of its own (which the
+# compiler checks against the header's) precompiles its own copy. Configure with -DFH_PCH=OFF
+# to check that each file includes what it uses.
+
+option(FH_PCH "Precompile the common standard headers (and GoogleTest for the tests)" ON)
+
+set(FH_PCH_STD_HEADERS <algorithm> <cmath> <cstdint> <cstdlib> <cstring> <functional> <map> <memory>
+                       <string> <vector>)
+set(FH_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+
+function(fh_pch_header_list out kind)
+  set(headers ${FH_PCH_STD_HEADERS})
+  if(kind STREQUAL "test")
+    list(APPEND headers ${FH_PCH_TEST_HEADERS})
+  endif()
+  # C++ headers only: the script language's core is C.
+  set(list)
+  foreach(header ${headers})
+    list(APPEND list "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  set(${out} ${list} PARENT_SCOPE)
+endfunction()
+
+# The shared headers are made by two small targets compiled like their users: a position-
+# independent object library for the libraries, an executable (position-independent
+# executable code) for the test programs.
+function(fh_pch_producer kind)
+  if(TARGET fh_pch_${kind})
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/fh_pch/${kind}.cpp CONTENT "int main() { return 0; }\n")
+  if(kind STREQUAL "test")
+    add_executable(fh_pch_test ${CMAKE_BINARY_DIR}/fh_pch/${kind}.cpp)
+    target_link_libraries(fh_pch_test PRIVATE GTest::gtest GTest::gmock)
+  else()
+    add_library(fh_pch_lib OBJECT ${CMAKE_BINARY_DIR}/fh_pch/${kind}.cpp)
+  endif()
+  target_include_directories(fh_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR})
+  fh_pch_header_list(headers ${kind})
+  target_precompile_headers(fh_pch_${kind} PRIVATE ${headers})
+endfunction()
+
+# Decided when the calling folder is done, after it has added any options of its own.
+function(fh_precompile_headers name kind)
+  if(FH_PCH)
+    # A deferred call reads its arguments when it runs: pass the values, not the names.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL fh_precompile_headers_now [[${name}]] [[${kind}]])")
+  endif()
+endfunction()
+
+function(fh_precompile_headers_now name kind)
+  # A target starts with its folder's options (warnings, sanitizers); any beyond those are its own.
+  get_target_property(options ${name} COMPILE_OPTIONS)
+  get_directory_property(folder_options COMPILE_OPTIONS)
+  if(NOT "${options}" STREQUAL "${folder_options}")
+    fh_pch_header_list(headers ${kind})
+    target_precompile_headers(${name} PRIVATE ${headers})
+  else()
+    fh_pch_producer(${kind})
+    target_precompile_headers(${name} REUSE_FROM fh_pch_${kind})
+  endif()
+endfunction()
 
 function(fh_module name)
   cmake_parse_arguments(M "TREE" "" "DEPS;SYSTEM" ${ARGN})
@@ -20,6 +84,7 @@ function(fh_module name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_SYSTEM})
+    fh_precompile_headers(${name} lib)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -36,9 +101,31 @@ function(fh_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE FH_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  # Parameterised cases keep the names their generators give (or their index): a printed
-  # parameter can hold object bytes that change from run to run and break the test list.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  fh_precompile_headers(${name} test)
+  if(FH_TEST_BATCHES)
+    fh_add_test_batches(${name})
+  else()
+    # Parameterised cases keep the names their generators give (or their index): a printed
+    # parameter can hold object bytes that change from run to run and break the test list.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# One ctest entry per test case costs a process start per case (under the sanitizers most of
+# the tests' time). With FH_TEST_BATCHES (CI sets it) each program runs as FH_TEST_SHARDS
+# processes instead, GoogleTest's sharding splitting its cases among them; every case still
+# runs, and the main() resets the shared state before each one. The entries are named
+# <program>.shard<i>; a failure's output names the failing cases.
+option(FH_TEST_BATCHES "Run each test program as a few shards instead of a process per case" OFF)
+set(FH_TEST_SHARDS 3 CACHE STRING "Shards per test program with FH_TEST_BATCHES")
+
+function(fh_add_test_batches name)
+  foreach(index RANGE 1 ${FH_TEST_SHARDS})
+    math(EXPR shard "${index} - 1")
+    add_test(NAME ${name}.shard${index} COMMAND ${name})
+    set_tests_properties(${name}.shard${index} PROPERTIES TIMEOUT 1200
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${FH_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # Adds every immediate subfolder that has a CMakeLists.txt, in name order, so a new module

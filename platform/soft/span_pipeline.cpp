@@ -363,7 +363,9 @@ void GeneralSpan(const PixelPipeline& p, const SpanMode& m, int y, int x0, int x
                                 : nullptr;
     if (depthRow) {
       for (int i = 0; i < n; ++i) {
-        double z = std::clamp(static_cast<double>(a.z + a.dz * (offset + static_cast<float>(i))), 0.0, 1.0);
+        double z = static_cast<double>(a.z + a.dz * (offset + static_cast<float>(i)));
+        // Into 0..1; a NaN (from a degenerate triangle) counts as nearest, as it cannot be converted.
+        z = z > 0.0 ? std::min(z, 1.0) : 0.0;
         depthValues[i] = static_cast<uint32_t>(z * p.depthScale + 0.5);
       }
       if (p.depthTest) {

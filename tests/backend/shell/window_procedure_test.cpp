@@ -191,7 +191,21 @@ TEST_F(WindowProcedureTest, WithoutAGamePointerTheBuiltInPictureIsLoadedOnceAsAS
   EXPECT_EQ(display_.pointerImages[1], display_.pointerImages[0]);
 }
 
+// Takes the picture loader away, whatever an engine started earlier in this process registered.
+class ScopedNoPngLoader {
+ public:
+  ScopedNoPngLoader() {
+    if (const TAssetLoader* loader = FindAssetLoader(str("png"))) previous_ = *loader;
+    RegisterAssetLoader("png", nullptr);
+  }
+  ~ScopedNoPngLoader() { RegisterAssetLoader("png", previous_); }
+
+ private:
+  TAssetLoader previous_;
+};
+
 TEST_F(WindowProcedureTest, WhenTheBuiltInPictureCannotBeLoadedTheSystemKeepsItsPointer) {
+  ScopedNoPngLoader noLoader;
   test_support::LogCapture log;
   record_->SetCursorTexture(nullptr, 0, 0, 0);
   EXPECT_TRUE(log.Contains("Error: could not load the built-in pointer __systemcursor__.png"));
