@@ -192,7 +192,7 @@ TEST_F(HeroineLevelTest, SheNeverWalksBehindTheHudPanel) {
   ASSERT_TRUE(StepUntil([&] {
     const TGamePoint at = kesh_->GetPosition();
     if (at.x < panel.right) lowest = std::max(lowest, at.y);
-    return kesh_->GetFirstHandItem() == bottle;
+    return kesh_->GetHands().First() == bottle;
   }));
   EXPECT_LT(lowest, panel.top);
 }
