@@ -17,6 +17,7 @@
 
 #include "core/base/str.h"
 #include "game/gym/customers/customer_definition.h"
+#include "game/gym/model/item_kind.h"
 #include "game/sprite/clickable_object.h"
 #include "game/sprite/state_anim.h"
 
@@ -61,15 +62,6 @@ class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject {
     kRequestTowel = 2,
     kRequestRepair = 3,
     kRequestJuice = 4,
-  };
-  // Item kinds handed over by the heroine.
-  enum ItemKind : int {
-    kItemNone = 0,
-    kItemWater = 1,
-    kItemTowel = 2,
-    kItemToolbox = 3,
-    kItemJuice = 4,
-    kItemPowerUp = 6,
   };
   // One sound handle per event, in this order.
   enum Sound : int {

@@ -178,7 +178,7 @@ bool TBrellumKesh::RefusesTrainingClick(TBrellumStateAnim* target) {
   const int dy = mine.bottom - theirs.bottom;
   if (std::abs(dx) >= kTrainingReach || std::abs(dy) >= kTrainingReach) return false;
   if (!customer->IsSweating()) return true;
-  return !HoldsKind(kTowel);
+  return !HoldsKind(kItemTowel);
 }
 
 void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
@@ -215,7 +215,7 @@ void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
     const int width = machine.GetWidth();
     const int height = machine.GetHeight();
     const int state = machine.GetState();
-    if (state == TMachines::kStateDirty || (state == TMachines::kStateBroken && HoldsKind(kToolbox))) {
+    if (state == TMachines::kStateDirty || (state == TMachines::kStateBroken && HoldsKind(kItemToolbox))) {
       targetX_ = bounds.left + width / 2;
       targetY_ = bounds.top + height;
       homeX_ = bounds.left + width;
@@ -472,7 +472,7 @@ void TBrellumKesh::SetHandItem(std::shared_ptr<TRequestItem>& hand, const std::s
     if (game_) game_->RemoveFromRoot(item);
     AddChild(item);
     // A used item picked up from the floor shows its in-hand look.
-    if (item->GetFrame() == TRequestItem::kFrameWaiting && item->GetItemKind() != kPowerUp)
+    if (item->GetFrame() == TRequestItem::kFrameWaiting && item->GetItemKind() != kItemPowerUp)
       item->SetFrame(TRequestItem::kFrameUsed);
   }
   facing_ = kFront;
@@ -526,7 +526,7 @@ void TBrellumKesh::SetHandItemsVisible(bool visible) {
 }
 
 void TBrellumKesh::KeepJuiceGlasses(int n) {
-  const auto isJuice = [](const std::shared_ptr<TRequestItem>& item) { return item && item->GetItemKind() == kJuice; };
+  const auto isJuice = [](const std::shared_ptr<TRequestItem>& item) { return item && item->GetItemKind() == kItemJuice; };
   int count = (isJuice(firstHand_) ? 1 : 0) + (isJuice(secondHand_) ? 1 : 0);
   if (n >= count) return;
   if (isJuice(firstHand_)) {

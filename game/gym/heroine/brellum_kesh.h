@@ -20,6 +20,7 @@
 #include "core/base/vector.h"
 #include "game/gym/heroine/kesh_pathfinding.h"
 #include "game/gym/heroine/kesh_task.h"
+#include "game/gym/model/item_kind.h"
 #include "game/sprite/clickable_object.h"
 #include "game/sprite/state_anim.h"
 
@@ -47,8 +48,6 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
     kRepairing = 20,
   };
   enum Facing : int { kFacingNone = -1, kWest = 0, kSouth = 1, kNorth = 2, kEast = 3, kFront = 4 };
-  // Item kinds she handles.
-  enum ItemKind : int { kWater = 1, kTowel = 2, kToolbox = 3, kJuice = 4, kPowerUp = 6 };
 
   static constexpr int kQueueCapacity = 12;
   static constexpr int kHomeX = 600;

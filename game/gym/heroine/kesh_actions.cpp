@@ -120,7 +120,7 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
     // when she finds it empty, she sets it making the next power-up.
     if (station->GetKind() == kKindSnackStation && station->GetAvailableItems() <= 0) station->StartRunning();
   }
-  const bool toolbox = item->GetItemKind() == kToolbox;
+  const bool toolbox = item->GetItemKind() == kItemToolbox;
   if (toolbox) PlayActionSound(0);
   if (!firstHand_)
     SetFirstHandItem(shared);
@@ -142,12 +142,12 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer,
 
   // What the customer asked for.
   if (first && KindOf(first) == request) {
-    if (Usable(first) && KindOf(first) != kToolbox) {
+    if (Usable(first) && KindOf(first) != kItemToolbox) {
       handOver(first);
       return true;
     }
   } else if (second && KindOf(second) == request) {
-    if (Usable(second) && KindOf(second) != kToolbox) {
+    if (Usable(second) && KindOf(second) != kItemToolbox) {
       handOver(second);
       return true;
     }
@@ -156,28 +156,28 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer,
   // A towel for a sweating customer who works out.
   if (KindOf(first) != request && KindOf(second) != request) {
     const bool sweatingWorkout = customer.IsSweating() && customer.IsWorkingOut();
-    if (KindOf(first) == kTowel && sweatingWorkout) {
+    if (KindOf(first) == kItemTowel && sweatingWorkout) {
       if (Usable(first)) {
         handOver(first);
         return true;
       }
-    } else if (KindOf(second) == kTowel && sweatingWorkout && Usable(second)) {
+    } else if (KindOf(second) == kItemTowel && sweatingWorkout && Usable(second)) {
       handOver(second);
       return true;
     }
   }
 
   // A power-up for a customer on a machine who asks for nothing.
-  const std::shared_ptr<TRequestItem>& powerUp = KindOf(first) == kPowerUp ? first : second;
-  if (KindOf(powerUp) == kPowerUp && Usable(powerUp) && !customer.IsStretching() &&
+  const std::shared_ptr<TRequestItem>& powerUp = KindOf(first) == kItemPowerUp ? first : second;
+  if (KindOf(powerUp) == kItemPowerUp && Usable(powerUp) && !customer.IsStretching() &&
       request == TBrellumCustomer::kRequestNone) {
     handOver(powerUp);
     return true;
   }
 
   // Water, unless the customer is full of energy, on the way out, panicking or has had enough.
-  const std::shared_ptr<TRequestItem>& water = KindOf(first) == kWater ? first : second;
-  if (KindOf(water) == kWater) {
+  const std::shared_ptr<TRequestItem>& water = KindOf(first) == kItemWater ? first : second;
+  if (KindOf(water) == kItemWater) {
     if (Usable(water) && customer.GetEnergy() != kFullEnergy && !customer.IsLeaving() && !customer.IsPanicking() &&
         !customer.HasHadEnoughWater()) {
       handOver(water);
@@ -192,7 +192,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine, const std::shared_ptr<TRequ
                                  const std::shared_ptr<TRequestItem>& second) {
   if (!machine) return;
   const TCustomerPtr customer = machine->GetCustomer();
-  const bool toolbox = KindOf(first) == kToolbox || KindOf(second) == kToolbox;
+  const bool toolbox = KindOf(first) == kItemToolbox || KindOf(second) == kItemToolbox;
   bool handed = false;
   if (customer) {
     handed = ServeCustomer(*machine, *customer, first, second);
@@ -254,8 +254,8 @@ void TBrellumKesh::ArriveStation(TStations* station) {
   if (!station) return;
   bool done = false;
   switch (station->GetKind()) {
-    case kKindWaterStation: done = ServeWaterOrTowelStation(station, kWater); break;
-    case kKindTowelStation: done = ServeWaterOrTowelStation(station, kTowel); break;
+    case kKindWaterStation: done = ServeWaterOrTowelStation(station, kItemWater); break;
+    case kKindTowelStation: done = ServeWaterOrTowelStation(station, kItemTowel); break;
     case kKindJuiceStation: done = ServeJuiceStation(station); break;
     case kKindSnackStation: done = ServeSnackStation(station); break;
     default: break;
@@ -289,7 +289,7 @@ bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
     const int frame = FrameOf(hand);
     if (frame == TRequestItem::kFrameUsed) return true;
     if (frame != TRequestItem::kFrameFresh) return false;
-    if (kind == kTowel && empty()) return true;
+    if (kind == kItemTowel && empty()) return true;
     return other && !usedOfKind(other);
   };
 
@@ -314,7 +314,7 @@ bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
   if (station->GetAvailableItems() > 0) {
     if (!done) done = TakeFromStation(station);
   } else {
-    ShowLabelText(kind == kWater ? "noWater" : "noTowel");
+    ShowLabelText(kind == kItemWater ? "noWater" : "noTowel");
   }
   return done;
 }
@@ -324,7 +324,7 @@ bool TBrellumKesh::ServeJuiceStation(TStations* station) {
   if (firstHand_ && secondHand_) {
     if (available) {
       for (std::shared_ptr<TRequestItem>* hand : {&firstHand_, &secondHand_}) {
-        if (KindOf(*hand) != kJuice) continue;
+        if (KindOf(*hand) != kItemJuice) continue;
         station->ReserveJuice();
         DiscardHandItem(*hand);
       }
@@ -346,8 +346,8 @@ bool TBrellumKesh::ServeSnackStation(TStations* station) {
     if (!available) {
       station->StartRunning();
     } else {
-      if (KindOf(firstHand_) == kPowerUp) DiscardHandItem(firstHand_);
-      if (KindOf(secondHand_) == kPowerUp) DiscardHandItem(secondHand_);
+      if (KindOf(firstHand_) == kItemPowerUp) DiscardHandItem(firstHand_);
+      if (KindOf(secondHand_) == kItemPowerUp) DiscardHandItem(secondHand_);
     }
     return true;
   }

@@ -18,7 +18,7 @@
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
-#include "game/gym/level/level_support.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/level/update_game_level_task.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/scoring/score_board.h"

@@ -19,7 +19,7 @@
 #include "core/base/str.h"
 #include "core/ui/window.h"
 #include "game/gym/level/endless_settings.h"
-#include "game/gym/level/game_tuning.h"
+#include "game/gym/model/game_tuning.h"
 
 class KRTutorialManager;
 class TDisasterObject;

@@ -13,6 +13,7 @@
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/machines/task_badge.h"
 #include "game/sprite/moving_particle.h"
 
@@ -67,11 +68,8 @@ std::shared_ptr<TMachines> TMachines::Cast(const std::shared_ptr<TSprite>& sprit
 }
 
 int TMachines::MachineGroupOfKind(int kindNumber) {
-  if (kindNumber >= 0 && kindNumber <= 2) return 0;
-  if (kindNumber >= 9 && kindNumber <= 11) return 3;
-  if (kindNumber >= 15 && kindNumber <= 17) return 5;
-  if (kindNumber >= 21 && kindNumber <= 23) return 7;
-  return -1;
+  const TMachineKindInfo* info = MachineKindOfNumber(kindNumber);
+  return info ? info->colourGroup : -1;
 }
 
 int TMachines::ColumnX(int column) { return GridValue(kColumnX, column, "column"); }

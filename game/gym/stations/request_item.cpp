@@ -3,6 +3,7 @@
 #include "game/asset_source/game_asset_source.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/machines/task_badge.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"
@@ -19,11 +20,12 @@ constexpr float kGlowScale = 2.0f;
 TRequestItem::TRequestItem(const str& animationPath, int kind, int layer)
     : TBrellumStateAnim(layer), animationPath_(animationPath) {
   AddState(animationPath);
-  ShowFrame(0, kind == kItemToolbox ? kFrameWaiting : kFrameFresh);
+  const TItemKindInfo* info = ItemKindInfo(kind);
+  ShowFrame(0, info && info->arrivesWaiting ? kFrameWaiting : kFrameFresh);
   SetVisible(false);
   SetKind(kind);
   MakeTaskBadge();
-  if (kind == kItemToolbox || kind == kItemJuice || kind == kItemPowerUp) MakeGlow();
+  if (info && info->glows) MakeGlow();
 }
 
 TRequestItem::~TRequestItem() = default;
@@ -51,16 +53,16 @@ void TRequestItem::MakeTaskBadge() {
 }
 
 void TRequestItem::MakeGlow() {
-  const int kind = GetKind();
+  const TItemKindInfo* info = ItemKindInfo(GetKind());
   glow_ = TBrellumSprite::Create(kLayerGlow);
   glow_->SetTexture(LoadGameTexture(kGlowTexture));
   AddChild(glow_);
   glow_->SetPosition(0, 0);
-  if (kind == kItemPowerUp || kind == kItemToolbox) {
+  if (info && info->bigGlow) {
     glow_->GetSpec().transform.Set(0, 0, kGlowScale);
     glow_->GetSpec().transform.Set(1, 1, kGlowScale);
   }
-  glow_->SetVisible(kind == kItemPowerUp);
+  glow_->SetVisible(info && info->glowLit);
   // Centred on the item, with integer halves of both sizes.
   const TRect item = GetBounds(-1);
   const TRect glow = glow_->GetBounds(-1);

@@ -34,30 +34,6 @@ constexpr const char* kSnackEffect = "fx/fx_snack.lua";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
 constexpr int kSoundGroup = 1000;
 
-struct KindInfo {
-  const char* animation;
-  int requestType;
-  int objectKind;
-};
-
-KindInfo InfoOf(TStations::StationKind kind) {
-  switch (kind) {
-    case TStations::kStationWater:
-      return {"assets/images/accessories/bottle/normal.xml", TRequestItem::kItemWater,
-              TBrellumStateAnim::kKindWaterStation};
-    case TStations::kStationTowel:
-      return {"assets/images/accessories/towel/normal.xml", TRequestItem::kItemTowel,
-              TBrellumStateAnim::kKindTowelStation};
-    case TStations::kStationJuice:
-      return {"assets/images/accessories/juiceglace/normal.xml", TRequestItem::kItemJuice,
-              TBrellumStateAnim::kKindJuiceStation};
-    case TStations::kStationSnack:
-      return {"assets/images/accessories/powerup/normal.xml", TRequestItem::kItemPowerUp,
-              TBrellumStateAnim::kKindSnackStation};
-    default:
-      return {nullptr, 0, TBrellumStateAnim::kKindNone};
-  }
-}
 
 template <size_t N>
 int TableValue(const int (&table)[N], int index, const char* what) {
@@ -104,11 +80,8 @@ std::shared_ptr<TStations> TStations::Cast(const std::shared_ptr<TSprite>& sprit
 }
 
 TStations::StationKind TStations::StationKindOf(int kindNumber) {
-  if (kindNumber >= 24 && kindNumber <= 26) return kStationWater;
-  if (kindNumber >= 27 && kindNumber <= 29) return kStationTowel;
-  if (kindNumber >= 30 && kindNumber <= 32) return kStationJuice;
-  if (kindNumber >= 33 && kindNumber <= 35) return kStationSnack;
-  return kStationNone;
+  const TStationKindInfo* info = StationKindOfNumber(kindNumber);
+  return info ? info->kind : kStationNone;
 }
 
 int TStations::ColumnX(int column) { return TableValue(kColumnX, column, "column"); }
@@ -168,7 +141,8 @@ void TStations::Setup(int layer) {
   if (!doneSound_ && kind != kStationNone) {
     doneSound_ = LoadStationSound();
     takeSound_ = LoadStationSound();
-    if (kind == kStationWater || kind == kStationTowel)
+    const TStationKindInfo* info = StationKindInfo(kind);
+    if (info && !info->makesItems)
       returnSound_ = LoadStationSound();
     else
       startSound_ = LoadStationSound();
@@ -191,24 +165,25 @@ void TStations::LoadDefinition(const str& name) {
   cost_ = definition.cost;
   actionTime_ = definition.actionTime;
 
-  // The layouts have places for six bottles and eight towels; more could never be shown.
+  // A layout with places for its items can never show more than those.
   int units = std::max(definition.numberUnit, 0);
   const StationKind kind = GetStationKind();
-  const int places = kind == kStationWater ? kMaxBottles : kind == kStationTowel ? kMaxTowels : units;
+  const TStationKindInfo* info = StationKindInfo(kind);
+  const int places = info && info->places > 0 ? info->places : units;
   if (units > places) {
     DebugLog("TStations: \"%s\" holds %d items; its layout has %d places", name.c_str(), units, places);
     units = places;
   }
   availableItems_ = maxItems_ = units;
 
-  const int x = ColumnX(column_) + (kindNumber_ >= 30 && kindNumber_ <= 35 ? 20 : 0);
+  const int x = ColumnX(column_) + (info ? info->offsetX : 0);
   SetPosition(static_cast<float>(x), static_cast<float>(RowY(row_)), kAnchorTopLeft);
 
   ClearStates();
   if (digit != 0) {
     AddState(assetPath + "/normal.xml");
     AddState(assetPath + "/running.xml");
-    AddState(assetPath + (kind == kStationJuice ? "/normal.xml" : "/popup.xml"));
+    AddState(assetPath + (info && info->popupIsIdle ? "/normal.xml" : "/popup.xml"));
     AddState(assetPath + "/normal.xml");
     PlayLoop(kStateIdle);
   } else {
@@ -220,10 +195,11 @@ void TStations::LoadDefinition(const str& name) {
 
 void TStations::CreateItems() {
   const StationKind kind = GetStationKind();
-  const KindInfo info = InfoOf(kind);
-  if (!info.animation) return;
-  SetKind(info.objectKind);
-  itemRequestType_ = info.requestType;
+  const TStationKindInfo* info = StationKindInfo(kind);
+  const TItemKindInfo* item = info ? ItemKindInfo(info->item) : nullptr;
+  if (!item || !item->art) return;
+  SetKind(info->objectTag);
+  itemRequestType_ = item->kind;
   if (kind == kStationTowel) itemPosition_.x = kTowelX;
   if (kind == kStationJuice) itemPosition_ = TGamePoint{10, 57};
   if (kind == kStationSnack) itemPosition_ = TGamePoint{30, 40};
@@ -236,7 +212,7 @@ void TStations::CreateItems() {
   items_.clear();
 
   for (int i = 0; i < availableItems_; ++i) {
-    auto item = TRequestItem::Create(info.animation, itemRequestType_, GetLayer() + 1);
+    auto item = TRequestItem::Create(ItemKindInfo(itemRequestType_)->art, itemRequestType_, GetLayer() + 1);
     item->SetEnergyValue(TruncateToInt(modifier_));
     if (kind == kStationJuice) {
       item->SetEnergyValue(JuiceValue(modifier_, productionCountdownMs_, actionTime_));
@@ -462,7 +438,8 @@ void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
   }
 
   if (game_) game_->RemoveFloorItem(item);
-  if (recycled && (kind == kStationWater || kind == kStationTowel)) ScoreRecycling(kind);
+  const TStationKindInfo* info = StationKindInfo(kind);
+  if (recycled && info && info->recyclePoints) ScoreRecycling(kind);
 
   if (returnSound_) {
     returnSound_->StopAll();
@@ -475,13 +452,13 @@ void TStations::ScoreRecycling(StationKind kind) {
   if (!game_) return;
   const std::shared_ptr<TScoreBoard> board = game_->GetScoreBoard();
   if (!board) return;
-  const bool water = kind == kStationWater;
+  const TStationKindInfo* info = StationKindInfo(kind);
+  if (!info || !info->recyclePoints) return;
   const TGameTuning& tuning = game_->GetTuning();
   str chain;
-  const int points = board->AddScore(TruncateToInt(water ? tuning.scoringRecycleBottle : tuning.scoringRecycleTowel),
-                                     water ? 5 : 3, chain);
+  const int points = board->AddScore(TruncateToInt(tuning.*info->recyclePoints), info->recycleChain, chain);
   str text = str(kOutlineOpen) + str::Format("+%d<br>", points);
-  const str label = LabelText(water ? "scoreRecyBottle" : "scoreRecyTowel");
+  const str label = LabelText(info->recycleLabel);
   if (label.length() > 0) text += label;
   if (points <= 0) return;
   scoreTextOffset_.x += 30;
@@ -534,15 +511,10 @@ bool TStations::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }
 bool TStations::IsOnStation(const TGamePoint& point) const {
   if (!IsVisible()) return false;
   const TGamePoint at = GetPosition();
-  TRect rect;
-  if (kindNumber_ >= 24 && kindNumber_ <= 26)
-    rect = TRect(at.x, at.y, at.x + 125, at.y + 90);
-  else if (kindNumber_ >= 27 && kindNumber_ <= 29)
-    rect = TRect(at.x, at.y + 10, at.x + 110, at.y + 105);
-  else if (kindNumber_ >= 30 && kindNumber_ <= 32)
-    rect = TRect(at.x, at.y + 30, at.x + 80, at.y + 95);
-  else
-    return false;
+  const TStationKindInfo* info = StationKindOfNumber(kindNumber_);
+  if (!info || info->hitArea.right <= info->hitArea.left) return false;
+  const TRect rect(at.x + info->hitArea.left, at.y + info->hitArea.top, at.x + info->hitArea.right,
+                   at.y + info->hitArea.bottom);
   return rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom;
 }
 

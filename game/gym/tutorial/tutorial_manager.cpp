@@ -8,7 +8,7 @@
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/level/game.h"
-#include "game/gym/level/level_support.h"
+#include "game/gym/model/level_support.h"
 #include "game/sprite/state_anim.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
-#include "game/gym/level/level_support.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/showers/disaster_object.h"
 #include "game/gym/showers/shower.h"
