@@ -4,8 +4,8 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
 
@@ -159,9 +159,9 @@ void TBrellumCustomer::LeavePreviousMachine(const std::shared_ptr<TMachines>& ma
 }
 
 void TBrellumCustomer::NotifyNeighbours(int code) {
-  if (!machine_ || !game_) return;
+  if (!machine_ || !LevelOf(*this)) return;
   const TGamePoint cell = machine_->GetGridPosition();
-  game_->SendEventToNeighbourMachines(cell.x, cell.y, code);
+  LevelOf(*this)->SendEventToNeighbourMachines(cell.x, cell.y, code);
 }
 
 void TBrellumCustomer::AlignToMachine() {

@@ -9,8 +9,8 @@
 #include "core/sound/sound.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/kesh_definition.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
@@ -64,7 +64,7 @@ std::shared_ptr<TBrellumKesh> TBrellumKesh::Create(const str& definition, int la
   return std::make_shared<TBrellumKesh>(definition, layer);
 }
 
-bool TBrellumKesh::InUpgradeScreen() const { return game_ && game_->GetState() == kUpgradeScreenState; }
+bool TBrellumKesh::InUpgradeScreen() const { return LevelOf(*this) && LevelOf(*this)->GetState() == kUpgradeScreenState; }
 
 void TBrellumKesh::Init() {
   TKeshDefinition definition;
@@ -469,7 +469,7 @@ void TBrellumKesh::SetHandItem(std::shared_ptr<TRequestItem>& hand, const std::s
   hand = item;
   if (item) {
     item->SetPendingTasks(item->GetPendingTasks() - 1);
-    if (game_) game_->RemoveFromRoot(item);
+    if (LevelOf(*this)) LevelOf(*this)->RemoveFromRoot(item);
     AddChild(item);
     // A used item picked up from the floor shows its in-hand look.
     if (item->GetFrame() == TRequestItem::kFrameWaiting && item->GetItemKind() != kItemPowerUp)
@@ -496,7 +496,7 @@ void TBrellumKesh::DropSecondHandItem() { DropHandItem(secondHand_); }
 void TBrellumKesh::DiscardHandItem(std::shared_ptr<TRequestItem>& hand) {
   const std::shared_ptr<TRequestItem> item = hand;
   DropHandItem(hand);
-  if (item && game_) game_->RemoveRequestItem(item);
+  if (item && LevelOf(*this)) LevelOf(*this)->RemoveRequestItem(item);
 }
 
 void TBrellumKesh::NormalizeHands() {

@@ -20,6 +20,7 @@
 #include "core/base/vector.h"
 #include "game/gym/heroine/kesh_pathfinding.h"
 #include "game/gym/heroine/kesh_task.h"
+#include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/item_kind.h"
 #include "game/sprite/clickable_object.h"
 #include "game/sprite/state_anim.h"
@@ -31,7 +32,7 @@ class TShower;
 class TSound;
 class TStations;
 
-class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
+class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public THeroineTaskQueue {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TBrellumKesh::ClassId); }
 
@@ -80,13 +81,13 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
   // The per-tick driver: timed actions, walking, arrival and the next task.
   void Update(int elapsedMs);
   // A clicked object sends her; ignored when queued already, full, or on the upgrade screen.
-  void AddTask(TBrellumStateAnim* target);
+  void AddTask(TBrellumStateAnim* target) override;
   // Walks to a point without a task (the current task is dropped).
   void GoTo(int x, int y);
   void ResetTasks();
   void ClearQueue();
   void Halt();
-  int GetTaskCount() const;
+  int GetTaskCount() const override;
 
   std::shared_ptr<TRequestItem> GetFirstHandItem() const { return firstHand_; }
   std::shared_ptr<TRequestItem> GetSecondHandItem() const { return secondHand_; }
@@ -96,7 +97,7 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject {
   void DropSecondHandItem();
   void SetHandItemsVisible(bool visible);
   // Drops held juice glasses until she holds no more than n.
-  void KeepJuiceGlasses(int n);
+  void KeepJuiceGlasses(int n) override;
   int GetHandItemCount() const;
 
   // Arrival actions (kesh_actions.cpp).

@@ -7,8 +7,8 @@
 #include "core/sound/sound.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
@@ -56,7 +56,7 @@ void TBrellumKesh::PlayActionSound(int which) {
 
 int TBrellumKesh::AddScore(float tuningValue, int type, str& chainText) {
   const int points = static_cast<int>(tuningValue);
-  const std::shared_ptr<TScoreBoard> board = game_ ? game_->GetScoreBoard() : nullptr;
+  const std::shared_ptr<TScoreBoard> board = LevelOf(*this) ? LevelOf(*this)->GetScoreBoard() : nullptr;
   return board ? board->AddScore(points, type, chainText) : points;
 }
 
@@ -66,12 +66,12 @@ void TBrellumKesh::ShowScoreText(int points, bool showPoints, const char* label,
   text += StringTableText(label);
   if (chainText.length() > 0) text += chainText;
   const TGamePoint at = GetPosition();
-  if (game_) game_->ShowFloatingText(text, at.x + kTextOffsetX, at.y + kTextOffsetY);
+  if (LevelOf(*this)) LevelOf(*this)->ShowFloatingText(text, at.x + kTextOffsetX, at.y + kTextOffsetY);
 }
 
 void TBrellumKesh::ShowLabelText(const char* label) {
   const TGamePoint at = GetPosition();
-  if (game_) game_->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
+  if (LevelOf(*this)) LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
 }
 
 std::shared_ptr<TRequestItem>* TBrellumKesh::HandOf(const std::shared_ptr<TRequestItem>& item) {
@@ -128,7 +128,7 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
     SetSecondHandItem(shared);
   if (toolbox) {
     item->SetFrame(TRequestItem::kFrameFresh);
-    if (game_) game_->SetToolboxTaken(true);
+    if (LevelOf(*this)) LevelOf(*this)->SetToolboxTaken(true);
   }
 }
 
@@ -208,7 +208,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine, const std::shared_ptr<TRequ
     busy_ = true;
     SetState(kCleaning);
     PlayActionSound(2);
-    const int points = AddScore(game_ ? game_->GetTuning().scoringCleanMachine : 0, kScoreCleaning, chain);
+    const int points = AddScore(LevelOf(*this) ? LevelOf(*this)->GetTuning().scoringCleanMachine : 0, kScoreCleaning, chain);
     ShowScoreText(points, true, "scoreCleaning", chain);
     worked = true;
   } else if (machine->GetState() == TMachines::kStateBroken && toolbox && !handed) {
@@ -218,11 +218,11 @@ void TBrellumKesh::ArriveMachine(TMachines* machine, const std::shared_ptr<TRequ
     repairMs_ = kActionMs;
     busy_ = true;
     PlayActionSound(3);
-    const int points = AddScore(game_ ? game_->GetTuning().scoringRepairMachine : 0, kScoreRepair, chain);
+    const int points = AddScore(LevelOf(*this) ? LevelOf(*this)->GetTuning().scoringRepairMachine : 0, kScoreRepair, chain);
     ShowScoreText(points, true, "scoreFixing", chain);
     worked = true;
   } else if (!handed && customer && customer->GetState() >= kCustomerFirstTrainable &&
-             !(game_ && game_->GetSelectedCustomer() == customer) && !busy_) {
+             !(LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer) && !busy_) {
     servicedMachine_ = SharedOf(machine);
     customer->FastAnimation();
     busy_ = true;
@@ -230,7 +230,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine, const std::shared_ptr<TRequ
     SetState(kTraining);
     PlayActionSound(1);
     if (TGameState* state = TGameState::GetGameState()) state->SetState("++PersonnalTraining", "1");
-    const int points = AddScore(game_ ? game_->GetTuning().scoringPersonalTraining : 0, kScoreTraining, chain);
+    const int points = AddScore(LevelOf(*this) ? LevelOf(*this)->GetTuning().scoringPersonalTraining : 0, kScoreTraining, chain);
     ShowScoreText(points, false, "scorePersonalTraining", chain);
   }
   // Cleaning and repairing keep what she was asked to do next; training, like a visit that
@@ -372,8 +372,8 @@ void TBrellumKesh::TickCleaning(int elapsedMs) {
 }
 
 void TBrellumKesh::TickTraining(int) {
-  if (servicedMachine_ && game_)
-    servicedMachine_->ShowTrainingEffect(game_->GetTuning().keshPersonalTrainingModifier);
+  if (servicedMachine_ && LevelOf(*this))
+    servicedMachine_->ShowTrainingEffect(LevelOf(*this)->GetTuning().keshPersonalTrainingModifier);
   if (servicedMachine_ && servicedMachine_->GetState() == kMachineRunning) return;
   EndTraining();
 }

@@ -1,10 +1,10 @@
 #include "game/gym/stations/request_item.h"
 
 #include "game/asset_source/game_asset_source.h"
-#include "game/gym/heroine/brellum_kesh.h"
-#include "game/gym/level/game.h"
-#include "game/gym/model/object_kinds.h"
 #include "game/gym/machines/task_badge.h"
+#include "game/gym/model/heroine_task_queue.h"
+#include "game/gym/model/level_model.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"
 
@@ -106,7 +106,7 @@ void TRequestItem::SetPendingTasks(int count) {
     taskBadge_->SetVisible(false);
     return;
   }
-  taskNumber_.Show(*taskBadge_, game_);
+  taskNumber_.Show(*taskBadge_, LevelOf(*this));
 }
 
 void TRequestItem::AdvanceTaskNumber() {
@@ -115,7 +115,7 @@ void TRequestItem::AdvanceTaskNumber() {
 
 TRect TRequestItem::GetGameBounds() {
   TSprite* parent = GetParent();
-  const bool placedInGame = !parent || (game_ && parent == game_->GetRootSprite());
+  const bool placedInGame = !parent || (LevelOf(*this) && parent == LevelOf(*this)->GetRootSprite());
   return placedInGame ? GetBounds(-1) : GetScreenBounds(-1);
 }
 
@@ -129,12 +129,12 @@ bool TRequestItem::IsOnItem(const TGamePoint& point) {
 
 bool TRequestItem::OnMouseDown(const TGamePoint& point) {
   if (!IsOnItem(point)) return false;
-  if (game_ && game_->GetState() == kLevelUpgradeScreen) return false;
+  if (LevelOf(*this) && LevelOf(*this)->GetState() == kLevelUpgradeScreen) return false;
   pressed_ = true;
-  const bool ready = IsToolbox() ? (game_ && game_->CountBrokenMachines() > 0) : GetFrame() == kFrameWaiting;
+  const bool ready = IsToolbox() ? (LevelOf(*this) && LevelOf(*this)->CountBrokenMachines() > 0) : GetFrame() == kFrameWaiting;
   if (!ready) return false;
-  if (game_) {
-    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->AddTask(this);
+  if (LevelOf(*this)) {
+    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
   }
   return true;
 }

@@ -9,9 +9,9 @@
 #include "game/asset_source/game_asset_source.h"
 #include "game/gym/effects/effect_launch_spec.h"
 #include "game/gym/effects/special_effect_map.h"
-#include "game/gym/heroine/brellum_kesh.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/task_badge.h"
+#include "game/gym/model/heroine_task_queue.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/stations/request_item.h"
 #include "game/sprite/brellum_sprite.h"
@@ -207,7 +207,7 @@ void TStations::CreateItems() {
   for (const auto& item : items_) {
     RemoveChild(item);
     // The new batch replaces these items in play too.
-    if (itemsRegistered_ && game_) game_->RemoveRequestItem(item);
+    if (itemsRegistered_ && LevelOf(*this)) LevelOf(*this)->RemoveRequestItem(item);
   }
   items_.clear();
 
@@ -255,13 +255,13 @@ void TStations::PlaceItems() {
     PlaceItem(*item, index);
     if (made) {
       PlaySound(doneSound_);
-      if (game_) {
+      if (LevelOf(*this)) {
         const TGamePoint at = GetPosition();
         const TGamePoint itemAt = item->GetPosition();
         EffectLaunchSpec launch;
         launch.position = TVec2{static_cast<float>(at.x + itemAt.x + item->GetWidth() / 2),
                                 static_cast<float>(at.y + itemAt.y + item->GetHeight())};
-        game_->GetSpecialEffects().PlayScript(kSnackEffect, &launch);
+        LevelOf(*this)->GetSpecialEffects().PlayScript(kSnackEffect, &launch);
       }
     }
     ++index;
@@ -274,8 +274,8 @@ void TStations::AddItemsToParent() {
 }
 
 void TStations::RegisterItem(const std::shared_ptr<TRequestItem>& item) {
-  item->SetGame(game_);
-  if (game_) game_->AddRequestItem(item);
+  item->SetGame(GetGame());
+  if (LevelOf(*this)) LevelOf(*this)->AddRequestItem(item);
 }
 
 void TStations::Update(int elapsedMs) {
@@ -370,8 +370,8 @@ void TStations::RemoveJuiceRequest() {
     for (const auto& item : items_)
       if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(false);
   }
-  if (game_)
-    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->KeepJuiceGlasses(pendingJuiceRequests_);
+  if (LevelOf(*this))
+    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->KeepJuiceGlasses(pendingJuiceRequests_);
 }
 
 bool TStations::HasItemReady() const {
@@ -423,21 +423,21 @@ void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
     items_.push_back(item);
     AddChild(item);
     if (used) {
-      if (game_) game_->AddCleanupCount(-1);
+      if (LevelOf(*this)) LevelOf(*this)->AddCleanupCount(-1);
       recycled = true;
     }
     item->ShowFrame(0, 0);
     item->SetPosition(static_cast<float>(itemPosition_.x), static_cast<float>(itemPosition_.y), kAnchorTopLeft);
     item->SetVisible(false);
     ++availableItems_;
-  } else if (game_) {
+  } else if (LevelOf(*this)) {
     // An item no station can take is gone for good: a used one's clean-up must not hold the
     // level's end forever, and the level no longer lists it.
-    if (used) game_->AddCleanupCount(-1);
-    game_->RemoveRequestItem(item);
+    if (used) LevelOf(*this)->AddCleanupCount(-1);
+    LevelOf(*this)->RemoveRequestItem(item);
   }
 
-  if (game_) game_->RemoveFloorItem(item);
+  if (LevelOf(*this)) LevelOf(*this)->RemoveFloorItem(item);
   const TStationKindInfo* info = StationKindInfo(kind);
   if (recycled && info && info->recyclePoints) ScoreRecycling(kind);
 
@@ -449,12 +449,12 @@ void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
 }
 
 void TStations::ScoreRecycling(StationKind kind) {
-  if (!game_) return;
-  const std::shared_ptr<TScoreBoard> board = game_->GetScoreBoard();
+  if (!LevelOf(*this)) return;
+  const std::shared_ptr<TScoreBoard> board = LevelOf(*this)->GetScoreBoard();
   if (!board) return;
   const TStationKindInfo* info = StationKindInfo(kind);
   if (!info || !info->recyclePoints) return;
-  const TGameTuning& tuning = game_->GetTuning();
+  const TGameTuning& tuning = LevelOf(*this)->GetTuning();
   str chain;
   const int points = board->AddScore(TruncateToInt(tuning.*info->recyclePoints), info->recycleChain, chain);
   str text = str(kOutlineOpen) + str::Format("+%d<br>", points);
@@ -465,11 +465,11 @@ void TStations::ScoreRecycling(StationKind kind) {
   scoreTextOffset_.y += 40;
   if (scoreTextOffset_.y > 59) scoreTextOffset_ = TGamePoint{-30, 0};
   const TGamePoint at = GetPosition();
-  game_->ShowFloatingText(text, at.x + scoreTextOffset_.x, at.y + scoreTextOffset_.y);
+  LevelOf(*this)->ShowFloatingText(text, at.x + scoreTextOffset_.x, at.y + scoreTextOffset_.y);
 }
 
 void TStations::NumberBadge(TaskBadge& badge) {
-  badge.number.Show(*badge.sprite, game_);
+  badge.number.Show(*badge.sprite, LevelOf(*this));
 }
 
 void TStations::HideBadge(TaskBadge& badge) {
@@ -530,8 +530,8 @@ int TStations::GetTaskNumber(int index) const {
 
 bool TStations::OnMouseDown(const TGamePoint& point) {
   if (!IsOnStation(point)) return false;
-  if (game_)
-    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->AddTask(this);
+  if (LevelOf(*this))
+    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
   pressed_ = true;
   return true;
 }
@@ -544,7 +544,7 @@ bool TStations::OnMouseUp(const TGamePoint& point) {
 
 bool TStations::OnMouseMove(const TGamePoint& point) {
   if (IsOnStation(point)) return true;
-  if (game_ && game_->GetState() == kLevelUpgradeScreen) OnPointerHook();
+  if (LevelOf(*this) && LevelOf(*this)->GetState() == kLevelUpgradeScreen) OnPointerHook();
   return false;
 }
 

@@ -1,0 +1,15 @@
+// The level window's side of the level model: the objects it keeps, as the model's narrow
+// interfaces, and the way from a gym sprite to its level.
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/sprite/brellum_anim_sprite.h"
+#include "game/sprite/brellum_sprite.h"
+
+THeroineTaskQueue* TGame::GetTaskQueue() const { return heroine_.get(); }
+
+TCustomerQueue* TGame::GetCustomerQueue() const { return waitingLine_.get(); }
+
+TLevelModel* LevelOf(const TBrellumSprite& sprite) { return sprite.GetGame(); }
+
+TLevelModel* LevelOf(const TBrellumAnimSprite& sprite) { return sprite.GetGame(); }
