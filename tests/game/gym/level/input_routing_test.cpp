@@ -68,7 +68,7 @@ TEST_F(InputRoutingTest, AReleaseOverAnotherWindowStillPutsTheCarriedCustomerBac
 // A screen that comes over the level mid-carry takes the release; the level puts the
 // customer back as the screen arrives instead of leaving it in the air.
 TEST_F(InputRoutingTest, APauseScreenOverACarryPutsTheCustomerBackAndKeepsItsRelease) {
-  TGame& game = PlayWithArt();
+  TGame& game = PlayWithQueue();
   ASSERT_FALSE(game.GetWaitingLine()->GetQueue().empty());
   auto customer = game.GetWaitingLine()->GetQueue().front();
   const TGamePoint home = customer->GetPosition();
