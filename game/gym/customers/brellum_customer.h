@@ -17,8 +17,10 @@
 
 #include "core/base/str.h"
 #include "game/gym/customers/customer_definition.h"
-#include "game/gym/customers/carried_customer.h"
-#include "game/gym/level/level_member.h"
+#include "game/gym/model/carried_customer.h"
+#include "game/gym/model/item_kind.h"
+#include "game/gym/model/level_member.h"
+#include "game/gym/model/place_user.h"
 #include "game/sprite/state_anim.h"
 
 class TEnergyBar;
@@ -32,7 +34,10 @@ class TShower;
 class TSound;
 class TLuaTable;
 
-class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject, public TLevelMember {
+class TBrellumCustomer : public TBrellumStateAnim,
+                         public TClickableObject,
+                         public TLevelMember,
+                         public TPlaceUser {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TBrellumCustomer::ClassId); }
 
@@ -62,15 +67,6 @@ class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject, publ
     kRequestTowel = 2,
     kRequestRepair = 3,
     kRequestJuice = 4,
-  };
-  // Item kinds handed over by the heroine.
-  enum ItemKind : int {
-    kItemNone = 0,
-    kItemWater = 1,
-    kItemTowel = 2,
-    kItemToolbox = 3,
-    kItemJuice = 4,
-    kItemPowerUp = 6,
   };
   // One sound handle per event, in this order.
   enum Sound : int {
@@ -140,7 +136,10 @@ class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject, publ
   int GetArrivalDelay() const { return arrivalDelaySeconds_; }
   int GetColour() const { return colour_; }
   int GetPayment() const { return payment_; }
-  int GetEnergy() const { return energy_; }
+  // As the user of a place (TPlaceUser): the customer's own sprite.
+  TBrellumStateAnim& Sprite() override { return *this; }
+  int FirstWorkoutPose(int machineNumber) const override { return FirstWorkoutState(machineNumber); }
+  int GetEnergy() const override { return energy_; }
   int GetMaxEnergy() const { return maxEnergy_; }
   int GetWaitDecay() const { return waitDecayMs_; }
   int GetWaitCountdown() const { return waitCountdownMs_; }
@@ -168,8 +167,8 @@ class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject, publ
   const TThresholds& GetJuiceThresholds() const { return juiceAt_; }
   // Where the customer goes back when a drop finds no target.
   TGamePoint GetHome() const { return {homeX_, homeY_}; }
-  void SetHome(int x, int y) { homeX_ = x; homeY_ = y; }
-  std::shared_ptr<TMachines> GetMachine() const { return machine_; }
+  void SetHome(int x, int y) override { homeX_ = x; homeY_ = y; }
+  std::shared_ptr<TMachines> GetMachine() const override { return machine_; }
   std::shared_ptr<TShower> GetShower() const { return shower_; }
   TEnergyBar* GetEnergyBar() const { return energyBar_.get(); }
   TNeedsBar* GetNeedsBar(int index) const { return needsBars_[static_cast<size_t>(index)].get(); }
@@ -177,42 +176,42 @@ class TBrellumCustomer : public TBrellumStateAnim, public TClickableObject, publ
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
   TUnderlayerAnimSprite* GetUnderLayer() const { return underLayer_.get(); }
   // Sets the energy (clamped to 0..max) and shows it on the energy bar.
-  void SetEnergy(int energy);
+  void SetEnergy(int energy) override;
   // Cuts the links to the machine and the shower (the level is being cleared).
   void ClearLinks();
 
   // --- State queries and changes (the under-layer follows every change) ---
   bool IsWorkingOut() const;   // 10 to 18
-  bool IsLeaving() const;      // 7 or 8
+  bool IsLeaving() const override;      // 7 or 8
   bool IsPickable() const;     // 0, 1, 3, 4 or 5
   bool IsStretching() const;   // 6
   bool IsPanicking() const;    // 2
   // Loops state s; the under-layer shows s from frame 0.
-  void SetState(int state);
+  void SetState(int state) override;
   // Plays state s `count` times; the under-layer likewise.
   void PlayOnce(int state, int count);
   // Freezes on frame f of state s; the under-layer on frame f of the current state.
-  void ShowStateFrame(int state, int frame);
+  void ShowStateFrame(int state, int frame) override;
 
   // --- Per-tick update (customer_update.cpp) ---
   void Update(int elapsedMs);
-  void ResetWaitTimer();
+  void ResetWaitTimer() override;
 
   // --- Machines, mat and shower (customer_workout.cpp, customer_service.cpp) ---
-  bool AcceptsWorkout(int kind) const;
-  bool AreGoalsOfKindDone(int kind) const;
+  bool AcceptsWorkout(int kind) const override;
+  bool AreGoalsOfKindDone(int kind) const override;
   bool AreAllGoalsDone() const;
   static int FirstWorkoutState(int machineNumber);
-  void SeatOnMachine(int kind, float modifier, int machineNumber, const std::shared_ptr<TMachines>& machine);
-  void SetTrainingFactor(float factor) { trainingFactor_ = factor; }
+  void SeatOnMachine(int kind, float modifier, int machineNumber, const std::shared_ptr<TMachines>& machine) override;
+  void SetTrainingFactor(float factor) override { trainingFactor_ = factor; }
   float GetTrainingFactor() const { return trainingFactor_; }
-  void OnSweatPenalty(int x, int y);
+  void OnSweatPenalty(int x, int y) override;
   // Event kEventFromBodyBuilder or kEventFromSportsWoman from the machine at (x, y).
-  void OnRelationshipBonus(int x, int y, int code);
+  void OnRelationshipBonus(int x, int y, int code) override;
   // Unless done or showered: the angry state plays three times. Answers goalsDone.
-  bool ComplainUnlessDone();
-  void UseShower(bool enter, const std::shared_ptr<TShower>& shower);
-  void OnDisaster(int kind, int x, int y);
+  bool ComplainUnlessDone() override;
+  void UseShower(bool enter, const std::shared_ptr<TShower>& shower) override;
+  void OnDisaster(int kind, int x, int y) override;
 
   // --- The heroine (customer_service.cpp) ---
   void GiveItem(const std::shared_ptr<TRequestItem>& item, int kind);

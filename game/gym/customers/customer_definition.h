@@ -9,6 +9,7 @@
 #include <array>
 
 #include "core/base/str.h"
+#include "game/gym/model/object_kinds.h"
 
 class TLuaTable;
 
@@ -16,12 +17,6 @@ constexpr int kNoThreshold = -1;
 constexpr int kThresholdSlots = 3;
 using TThresholds = std::array<int, kThresholdSlots>;
 
-// Workout kinds of a goal (and of a machine: 3 rowing counts for both, 4 the mat).
-constexpr int kNoGoal = -1;
-constexpr int kGoalCardio = 1;
-constexpr int kGoalStrength = 2;
-constexpr int kWorkoutBoth = 3;
-constexpr int kWorkoutMat = 4;
 constexpr int kGoalSlots = 3;
 
 // One customer type, as read from "Customers"[type name]. A missing key reads as 0.

@@ -9,7 +9,7 @@
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/effects/effect_launch_spec.h"
 #include "game/gym/effects/special_effect_map.h"
-#include "game/gym/level/game.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/stations/req_bubble.h"
 
@@ -32,12 +32,12 @@ void TBrellumCustomer::ShowBubble(int icon) {
 }
 
 int TBrellumCustomer::TuningInt(float TGameTuning::*value) const {
-  return game_ ? static_cast<int>(game_->GetTuning().*value) : 0;
+  return LevelOf(*this) ? static_cast<int>(LevelOf(*this)->GetTuning().*value) : 0;
 }
 
 int TBrellumCustomer::AddScore(int points, int type, str& caption) {
-  if (!game_) return 0;
-  const std::shared_ptr<TScoreBoard> board = game_->GetScoreBoard();
+  if (!LevelOf(*this)) return 0;
+  const std::shared_ptr<TScoreBoard> board = LevelOf(*this)->GetScoreBoard();
   return board ? board->AddScore(points, type, caption) : 0;
 }
 
@@ -56,7 +56,7 @@ str TBrellumCustomer::ScoreText(int points, const char* label) {
 }
 
 void TBrellumCustomer::ShowText(const str& text, int x, int y) {
-  if (game_ && text.length() > 0) game_->ShowFloatingText(text, x, y);
+  if (LevelOf(*this) && text.length() > 0) LevelOf(*this)->ShowFloatingText(text, x, y);
 }
 
 void TBrellumCustomer::PlaySound(int sound) {
@@ -65,12 +65,14 @@ void TBrellumCustomer::PlaySound(int sound) {
 }
 
 void TBrellumCustomer::PlayEffect(const char* script, int x, int y) {
-  if (!game_) return;
+  if (!LevelOf(*this)) return;
   EffectLaunchSpec launch;
   launch.position = TVec2{static_cast<float>(x), static_cast<float>(y)};
-  game_->GetSpecialEffects().PlayScript(script, &launch);
+  LevelOf(*this)->GetSpecialEffects().PlayScript(script, &launch);
 }
 
 void TBrellumCustomer::CountStatistic(const char* key) {
   if (TGameState* state = TGameState::GetGameState()) state->SetState(key, "1");
 }
+
+TPlaceUser* PlaceUserOf(const std::shared_ptr<TBrellumCustomer>& customer) { return customer.get(); }

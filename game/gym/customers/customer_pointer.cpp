@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "game/gym/customers/brellum_customer.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_model.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ bool TBrellumCustomer::IsInHitRect(const TGamePoint& point) {
 }
 
 void TBrellumCustomer::SetGameCursor(int kind) {
-  if (game_) game_->SetCursor(kind);
+  if (LevelOf(*this)) LevelOf(*this)->SetCursor(kind);
 }
 
-int TBrellumCustomer::GameCursor() const { return game_ ? game_->GetCursorKind() : kCursorNormal; }
+int TBrellumCustomer::GameCursor() const { return LevelOf(*this) ? LevelOf(*this)->GetCursorKind() : kCursorNormal; }
 
 bool TBrellumCustomer::OnMouseDown(const TGamePoint& point) {
   if (!IsVisible() || request_ > kRequestShower) return false;
@@ -76,7 +76,7 @@ bool TBrellumCustomer::OnMouseMove(const TGamePoint& point) {
     if (showered_) return false;
     hovered_ = true;
     if (GameCursor() == kCursorNormal && !IsWorkingOut()) SetGameCursor(kCursorOver);
-    const bool nobodyCarried = !game_ || !game_->GetSelectedCustomer();
+    const bool nobodyCarried = !LevelOf(*this) || !LevelOf(*this)->GetSelectedCustomer();
     if (state <= kStateIdleOnce && nobodyCarried && !machine_) {
       if (state != kStateHovered) SetState(kStateHovered);
       return true;

@@ -8,8 +8,8 @@
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/effects/effect_launch_spec.h"
 #include "game/gym/effects/special_effect_map.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
@@ -79,8 +79,8 @@ void TBrellumCustomer::RaiseRequest(int request, const char* statistic) {
   SetState(kStateWaiting);
   if (request == kRequestRepair) {
     if (machine_) machine_->SetBroken(true);
-    if (game_)
-      if (std::shared_ptr<TRequestItem> toolbox = game_->GetToolbox()) toolbox->ShowWithGlow();
+    if (LevelOf(*this))
+      if (std::shared_ptr<TRequestItem> toolbox = LevelOf(*this)->GetToolbox()) toolbox->ShowWithGlow();
     return;
   }
   if (request == kRequestJuice)
@@ -89,7 +89,7 @@ void TBrellumCustomer::RaiseRequest(int request, const char* statistic) {
 }
 
 std::shared_ptr<TStations> TBrellumCustomer::JuiceStation() const {
-  return game_ ? game_->FindStation(kKindJuiceStation) : nullptr;
+  return LevelOf(*this) ? LevelOf(*this)->FindStation(kKindJuiceStation) : nullptr;
 }
 
 void TBrellumCustomer::UpdateSweating() {
@@ -154,9 +154,9 @@ void TBrellumCustomer::LaunchIcon(const char* picture, float scale, int targetX,
   const TGamePoint at = GetPosition();
   icon->SetPositionInt(at.x, at.y);
   icon->SetImage(picture, targetX, targetY, kIconSpeed);
-  if (game_) {
-    game_->AddToRoot(icon);
-    game_->AddFloatingText(icon);
+  if (LevelOf(*this)) {
+    LevelOf(*this)->AddToRoot(icon);
+    LevelOf(*this)->AddFloatingText(icon);
   }
 }
 
@@ -219,7 +219,7 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
   if (kind != kItemWater && kind != kItemTowel) {
     ReceiveItem(kind);
     // Drunk or eaten: nothing is left of it to put down.
-    if (game_) game_->RemoveRequestItem(item);
+    if (LevelOf(*this)) LevelOf(*this)->RemoveRequestItem(item);
     return;
   }
   str caption;
@@ -247,16 +247,16 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
   ReceiveItem(kind);
   const TGamePoint at = GetPosition();
   ShowText(text, at.x + kItemTextX, at.y + kItemTextY);
-  if (game_) game_->AddCleanupCount(1);
+  if (LevelOf(*this)) LevelOf(*this)->AddCleanupCount(1);
 
   // The used item is put down beside the machine, the next one lower, in three rows.
   item->ShowFrame(0, TRequestItem::kFrameWaiting);
   const TRect machineBounds = machine_ ? machine_->GetBounds(0) : TBrellumStateAnim::GetBounds(0);
   item->SetPosition(static_cast<float>(machineBounds.right + kUsedItemGap),
                     static_cast<float>(machineBounds.top + dropOffset_), 0);
-  if (game_) {
-    game_->AddToRoot(item);
-    game_->AddFloorItem(item);
+  if (LevelOf(*this)) {
+    LevelOf(*this)->AddToRoot(item);
+    LevelOf(*this)->AddFloorItem(item);
   }
   dropOffset_ += kUsedItemGap;
   if (dropOffset_ > kLastDropOffset) dropOffset_ = kFirstDropOffset;
@@ -378,7 +378,7 @@ int TBrellumCustomer::Pay() {
   } else {
     CountStatistic(machine_ ? "++TotalCustomersLostOnMachine" : "++TotalCustomersLostInQueue");
     points = AddScore(PaymentDue(), kScorePayment, caption);
-    if (game_) game_->LoseEndlessLife();
+    if (LevelOf(*this)) LevelOf(*this)->LoseEndlessLife();
     if (request_ == kRequestJuice)
       if (std::shared_ptr<TStations> station = JuiceStation()) station->RemoveJuiceRequest();
   }

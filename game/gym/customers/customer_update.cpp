@@ -6,8 +6,8 @@
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/stations/req_bubble.h"
 
 namespace {
@@ -80,7 +80,7 @@ void TBrellumCustomer::UpdateWaiting(int elapsedMs) {
   if (showered_) {
     waitCountdownMs_ = waitDecayMs_;
     PlayOnce(kStateLeaving, 1);
-    if (game_) game_->CountCustomer(0);
+    if (LevelOf(*this)) LevelOf(*this)->CountCustomer(0);
     return;
   }
   if (request_ == kRequestNone) {
@@ -144,7 +144,7 @@ void TBrellumCustomer::UpdatePanic(int elapsedMs) {
   for (int i = 0; i < kGoalSlots; ++i)
     if (needsBars_[static_cast<size_t>(i)]) RemoveChild(needsBars_[static_cast<size_t>(i)]);
   PlayOnce(kStateFleeing, 1);
-  if (game_) game_->CountCustomer(1);
+  if (LevelOf(*this)) LevelOf(*this)->CountCustomer(1);
 }
 
 void TBrellumCustomer::UpdateIdle(int elapsedMs) {
@@ -163,8 +163,8 @@ void TBrellumCustomer::UpdateStretching(int elapsedMs) {
 void TBrellumCustomer::UpdateInShower(int elapsedMs) {
   showerCountdownMs_ -= elapsedMs;
   if (showerCountdownMs_ >= 1) return;
-  if (game_)
-    if (std::shared_ptr<TWaitingLine> line = game_->GetWaitingLine()) {
+  if (LevelOf(*this))
+    if (std::shared_ptr<TWaitingLine> line = LevelOf(*this)->GetWaitingLine()) {
       line->AddToSecondLine(GetSelf());
       line->LayoutSecondLine();
     }
@@ -195,17 +195,17 @@ void TBrellumCustomer::UpdateLeaving(int elapsedMs) {
   (void)elapsedMs;
   if (!showered_ && GetFrame() == kFlightSoundFrame) PlaySound(kSoundFlight);
   if (IsPlaying(0) || gone_) return;
-  if (game_ && game_->GetHoveredCustomer().get() == this && game_->GetCursorKind() != 0) game_->SetCursor(0);
+  if (LevelOf(*this) && LevelOf(*this)->GetHoveredCustomer().get() == this && LevelOf(*this)->GetCursorKind() != 0) LevelOf(*this)->SetCursor(0);
   const TGamePoint lastPosition = GetPosition();
   const std::shared_ptr<TBrellumCustomer> self = GetSelf();
-  if (game_) {
-    if (std::shared_ptr<TWaitingLine> line = game_->GetWaitingLine()) {
+  if (LevelOf(*this)) {
+    if (std::shared_ptr<TWaitingLine> line = LevelOf(*this)->GetWaitingLine()) {
       line->RemoveFromSecondLine(self);
       line->LayoutSecondLine();
       line->RemoveFromQueue(self);
       line->LayoutQueue();
     }
-    game_->RemoveCustomer(self);
+    LevelOf(*this)->RemoveCustomer(self);
   }
   SetVisible(false);
   SetPosition(kGoneX, kGoneY);

@@ -4,38 +4,38 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
 
 namespace {
 
-// The machine numbers of each kind of machine and the customer's poses on them.
-struct TMachineRange {
-  int first, last;
-  int workoutKind;  // kNoGoal: the seat leaves the customer's kind as it is
+// The customer's poses on each kind of machine, by the goal the machine works.
+struct TMachinePoses {
+  int goal;
   int normal, tired, sweating;
 };
-constexpr TMachineRange kMachineRanges[] = {
-    {0, 2, kGoalCardio, TBrellumCustomer::kStateCardio, TBrellumCustomer::kStateCardio + 1,
+constexpr TMachinePoses kMachinePoses[] = {
+    {kGoalCardio, TBrellumCustomer::kStateCardio, TBrellumCustomer::kStateCardio + 1,
      TBrellumCustomer::kStateCardio + 2},
-    {9, 11, kGoalStrength, TBrellumCustomer::kStateStrength, TBrellumCustomer::kStateStrength + 1,
+    {kGoalStrength, TBrellumCustomer::kStateStrength, TBrellumCustomer::kStateStrength + 1,
      TBrellumCustomer::kStateStrength + 2},
-    {15, 17, kWorkoutBoth, TBrellumCustomer::kStateRowing, TBrellumCustomer::kStateRowing + 1,
+    {kWorkoutBoth, TBrellumCustomer::kStateRowing, TBrellumCustomer::kStateRowing + 1,
      TBrellumCustomer::kStateRowing + 2},
 };
-constexpr int kFirstMatNumber = 21;
-constexpr int kLastMatNumber = 23;
 constexpr int kSeatTextX = 85;
 constexpr int kSeatTextY = 50;
 constexpr int kMatchTextX = 65;
 // A seated customer's bottom edge stays this far above its machine's.
 constexpr int kSeatLift = 15;
 
-const TMachineRange* RangeOf(int machineNumber) {
-  for (const TMachineRange& range : kMachineRanges)
-    if (machineNumber >= range.first && machineNumber <= range.last) return &range;
+// The poses on the machine of this definition number; null for the mat and for non-machines.
+const TMachinePoses* PosesOf(int machineNumber) {
+  const TMachineKindInfo* machine = MachineKindOfNumber(machineNumber);
+  if (!machine) return nullptr;
+  for (const TMachinePoses& poses : kMachinePoses)
+    if (poses.goal == machine->goal) return &poses;
   return nullptr;
 }
 
@@ -65,18 +65,19 @@ bool TBrellumCustomer::AreAllGoalsDone() const {
 }
 
 int TBrellumCustomer::FirstWorkoutState(int machineNumber) {
-  if (const TMachineRange* range = RangeOf(machineNumber)) return range->normal;
-  if (machineNumber >= kFirstMatNumber && machineNumber <= kLastMatNumber) return kStateStretching;
+  if (const TMachinePoses* poses = PosesOf(machineNumber)) return poses->normal;
+  const TMachineKindInfo* machine = MachineKindOfNumber(machineNumber);
+  if (machine && machine->goal == kWorkoutMat) return kStateStretching;
   return kStateWaiting;
 }
 
 void TBrellumCustomer::SetWorkoutStates(int machineNumber) {
-  const TMachineRange* range = RangeOf(machineNumber);
-  if (!range) return;
-  workoutKind_ = range->workoutKind;
-  workoutState_ = range->normal;
-  tiredState_ = range->tired;
-  sweatState_ = range->sweating;
+  const TMachinePoses* poses = PosesOf(machineNumber);
+  if (!poses) return;
+  workoutKind_ = poses->goal;
+  workoutState_ = poses->normal;
+  tiredState_ = poses->tired;
+  sweatState_ = poses->sweating;
 }
 
 void TBrellumCustomer::SeatOnMachine(int kind, float modifier, int machineNumber,
@@ -158,9 +159,9 @@ void TBrellumCustomer::LeavePreviousMachine(const std::shared_ptr<TMachines>& ma
 }
 
 void TBrellumCustomer::NotifyNeighbours(int code) {
-  if (!machine_ || !game_) return;
+  if (!machine_ || !LevelOf(*this)) return;
   const TGamePoint cell = machine_->GetGridPosition();
-  game_->SendEventToNeighbourMachines(cell.x, cell.y, code);
+  LevelOf(*this)->SendEventToNeighbourMachines(cell.x, cell.y, code);
 }
 
 void TBrellumCustomer::AlignToMachine() {

@@ -9,7 +9,7 @@
 #include "core/sound/sound.h"
 #include "game/asset_source/game_asset_source.h"
 #include "game/gym/customers/brellum_customer.h"
-#include "game/gym/level/game.h"
+#include "game/gym/model/level_model.h"
 #include "game/profile/game_profile.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"

@@ -10,19 +10,18 @@
 #include <list>
 #include <memory>
 
+#include "game/gym/model/customer_queue.h"
 #include "game/sprite/game_point.h"
 
 class TBrellumCustomer;
 class TBrellumSprite;
-class TGame;
+class TLevelModel;
 class TMovingParticle;
 class TSound;
 class TSprite;
 
-class TWaitingLine {
+class TWaitingLine : public TCustomerQueue {
  public:
-  using CustomerPtr = std::shared_ptr<TBrellumCustomer>;
-  using CustomerList = std::list<CustomerPtr>;
 
   static constexpr int kUpdatePeriodMs = 200;
   static constexpr size_t kQueueCapacity = 6;
@@ -38,8 +37,8 @@ class TWaitingLine {
   TWaitingLine& operator=(const TWaitingLine&) = delete;
   static std::shared_ptr<TWaitingLine> Create(const std::shared_ptr<TSprite>& root);
 
-  void SetGame(TGame* game) { game_ = game; }
-  TGame* GetGame() const { return game_; }
+  void SetGame(TLevelModel* game) { game_ = game; }
+  TLevelModel* GetGame() const { return game_; }
 
   // Appends to the schedule; the scheduled count becomes the schedule's size.
   void Schedule(const CustomerPtr& customer);
@@ -48,19 +47,19 @@ class TWaitingLine {
   void AddToSecondLine(const CustomerPtr& customer);
   // Each removes every entry holding the customer, keeping the others' order.
   void RemoveFromSchedule(const CustomerPtr& customer);
-  void RemoveFromQueue(const CustomerPtr& customer);
+  void RemoveFromQueue(const CustomerPtr& customer) override;
   void RemoveFromSecondLine(const CustomerPtr& customer);
   // Puts the first five of the queue (except the carried customer) on their spots, shown.
-  void LayoutQueue();
+  void LayoutQueue() override;
   // Puts the first three of the second line on their spots.
   void LayoutSecondLine();
 
   // One tick of play: `elapsedMs` since the last tick, `playTimeMs` since the level began.
   void Update(int elapsedMs, uint32_t playTimeMs);
 
-  const CustomerList& GetQueue() const { return queue_; }
-  const CustomerList& GetSchedule() const { return schedule_; }
-  const CustomerList& GetSecondLine() const { return secondLine_; }
+  const CustomerList& GetQueue() const override { return queue_; }
+  const CustomerList& GetSchedule() const override { return schedule_; }
+  const CustomerList& GetSecondLine() const override { return secondLine_; }
   int GetScheduledCount() const { return scheduledCount_; }
   TBrellumSprite* GetSign() const { return sign_.get(); }
 
@@ -75,7 +74,7 @@ class TWaitingLine {
   CustomerList queue_;
   CustomerList secondLine_;
   int countdownMs_ = kUpdatePeriodMs;
-  TGame* game_ = nullptr;
+  TLevelModel* game_ = nullptr;
   std::shared_ptr<TBrellumSprite> sign_;
   std::shared_ptr<TMovingParticle> signText_;
   std::shared_ptr<TSound> arrivalSound_;

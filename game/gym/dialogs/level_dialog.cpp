@@ -11,9 +11,9 @@
 #include "core/ui/text_window.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/dialogs/image_button.h"
-#include "game/gym/level/game.h"
-#include "game/gym/level/level_support.h"
-#include "game/gym/level/script_tables.h"
+#include "game/gym/model/level_model.h"
+#include "game/gym/model/level_support.h"
+#include "game/gym/model/script_tables.h"
 #include "game/profile/game_profile.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/game_text_sprite.h"
@@ -87,7 +87,7 @@ int PlayerInt(const str& key, int defaultValue) {
 
 }  // namespace
 
-TLevelDialog::TLevelDialog(TGame* game) : game_(game) {
+TLevelDialog::TLevelDialog(TLevelModel* game) : game_(game) {
   SetPosition(0, 0);
   SetSize(800, 600);
   backdrop_ = TSprite::Create(0);

@@ -19,7 +19,7 @@
 class KRAnimSprite;
 class KRTTextSprite;
 class TBrellumSprite;
-class TGame;
+class TLevelModel;
 class TImageButton;
 class TSound;
 class TSprite;
@@ -36,7 +36,7 @@ class TLevelDialog : public TWindow {
   static constexpr const char* kResultBackground = "assets/images/backgrounds/bgpopup01";
   static constexpr const char* kPopupFrame = "assets/images/ui/common/popup_intro";
 
-  explicit TLevelDialog(TGame* game);
+  explicit TLevelDialog(TLevelModel* game);
   ~TLevelDialog() override;
 
   const char* GetClassName() const override { return "TLevelDialog"; }
@@ -101,7 +101,7 @@ class TLevelDialog : public TWindow {
   // Places every element for the slide offset.
   void Layout();
 
-  TGame* game_;
+  TLevelModel* game_;
   bool endless_ = false;
   std::shared_ptr<TSprite> backdrop_;
   std::shared_ptr<TSprite> popupFrame_;

@@ -9,8 +9,8 @@
 #include "core/sound/sound.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/kesh_definition.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
@@ -74,7 +74,7 @@ std::shared_ptr<TBrellumKesh> TBrellumKesh::Create(const str& definition, int la
   return std::make_shared<TBrellumKesh>(definition, layer);
 }
 
-bool TBrellumKesh::InUpgradeScreen() const { return game_ && game_->GetState() == kUpgradeScreenState; }
+bool TBrellumKesh::InUpgradeScreen() const { return LevelOf(*this) && LevelOf(*this)->GetState() == kUpgradeScreenState; }
 
 void TBrellumKesh::Init() {
   TKeshDefinition definition;
@@ -192,7 +192,7 @@ bool TBrellumKesh::RefusesTrainingClick(TBrellumStateAnim* target) {
   const int dy = mine.bottom - theirs.bottom;
   if (std::abs(dx) >= kTrainingReach || std::abs(dy) >= kTrainingReach) return false;
   if (!customer->IsSweating()) return true;
-  return !hands_.HoldsKind(kTowel);
+  return !hands_.HoldsKind(kItemTowel);
 }
 
 void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
@@ -234,7 +234,7 @@ void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
                    const int height = machine->GetHeight();
                    const int state = machine->GetState();
                    if (state == TMachines::kStateDirty ||
-                       (state == TMachines::kStateBroken && hands_.HoldsKind(kToolbox))) {
+                       (state == TMachines::kStateBroken && hands_.HoldsKind(kItemToolbox))) {
                      targetX_ = bounds.left + width / 2;
                      targetY_ = bounds.top + height;
                      homeX_ = bounds.left + width;
@@ -498,10 +498,10 @@ void TBrellumKesh::PutInHand(TKeshHands::Hand hand, std::shared_ptr<TRequestItem
   hands_.Put(hand, item);
   if (item) {
     item->SetPendingTasks(item->GetPendingTasks() - 1);
-    if (game_) game_->RemoveFromRoot(item);
+    if (LevelOf(*this)) LevelOf(*this)->RemoveFromRoot(item);
     AddChild(item);
     // A used item picked up from the floor shows its in-hand look.
-    if (item->GetFrame() == TRequestItem::kFrameWaiting && item->GetItemKind() != kPowerUp)
+    if (item->GetFrame() == TRequestItem::kFrameWaiting && item->GetItemKind() != kItemPowerUp)
       item->SetFrame(TRequestItem::kFrameUsed);
   }
   facing_ = kFront;
@@ -521,7 +521,7 @@ void TBrellumKesh::EmptyHand(TKeshHands::Hand hand) {
 void TBrellumKesh::DiscardHandItem(TKeshHands::Hand hand) {
   const std::shared_ptr<TRequestItem> item = hands_[hand];
   EmptyHand(hand);
-  if (item && game_) game_->RemoveRequestItem(item);
+  if (item && LevelOf(*this)) LevelOf(*this)->RemoveRequestItem(item);
 }
 
 void TBrellumKesh::NormalizeHands() {
@@ -551,8 +551,8 @@ void TBrellumKesh::SetHandItemsVisible(bool visible) {
 }
 
 void TBrellumKesh::KeepJuiceGlasses(int n) {
-  const auto isJuice = [](const std::shared_ptr<TRequestItem>& item) { return item && item->GetItemKind() == kJuice; };
-  int count = hands_.CountKind(kJuice);
+  const auto isJuice = [](const std::shared_ptr<TRequestItem>& item) { return item && item->GetItemKind() == kItemJuice; };
+  int count = hands_.CountKind(kItemJuice);
   if (n >= count) return;
   if (isJuice(hands_.First())) {
     DiscardHandItem(TKeshHands::kFirst);

@@ -22,8 +22,10 @@
 #include "game/gym/heroine/kesh_hands.h"
 #include "game/gym/heroine/kesh_pathfinding.h"
 #include "game/gym/heroine/kesh_task.h"
-#include "game/gym/customers/carried_customer.h"
-#include "game/gym/level/level_member.h"
+#include "game/gym/model/carried_customer.h"
+#include "game/gym/model/heroine_task_queue.h"
+#include "game/gym/model/item_kind.h"
+#include "game/gym/model/level_member.h"
 #include "game/sprite/state_anim.h"
 
 class TBrellumCustomer;
@@ -33,7 +35,10 @@ class TShower;
 class TSound;
 class TStations;
 
-class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public TLevelMember {
+class TBrellumKesh : public TBrellumStateAnim,
+                     public TClickableObject,
+                     public TLevelMember,
+                     public THeroineTaskQueue {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TBrellumKesh::ClassId); }
 
@@ -50,8 +55,6 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
     kRepairing = 20,
   };
   enum Facing : int { kFacingNone = -1, kWest = 0, kSouth = 1, kNorth = 2, kEast = 3, kFront = 4 };
-  // Item kinds she handles.
-  enum ItemKind : int { kWater = 1, kTowel = 2, kToolbox = 3, kJuice = 4, kPowerUp = 6 };
 
   static constexpr int kQueueCapacity = 12;
   static constexpr int kHomeX = 600;
@@ -87,13 +90,13 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
   // The per-tick driver: timed actions, walking, arrival and the next task.
   void Update(int elapsedMs);
   // A clicked object sends her; ignored when queued already, full, or on the upgrade screen.
-  void AddTask(TBrellumStateAnim* target);
+  void AddTask(TBrellumStateAnim* target) override;
   // Walks to a point without a task (the current task is dropped).
   void GoTo(int x, int y);
   void ResetTasks();
   void ClearQueue();
   void Halt();
-  int GetTaskCount() const;
+  int GetTaskCount() const override;
 
   const TKeshHands& GetHands() const { return hands_; }
   // Takes the item into the hand (whatever the hand held is let go): it leaves the floor
@@ -103,7 +106,7 @@ class TBrellumKesh : public TBrellumStateAnim, public TClickableObject, public T
   void EmptyHand(TKeshHands::Hand hand);
   void SetHandItemsVisible(bool visible);
   // Drops held juice glasses until she holds no more than n.
-  void KeepJuiceGlasses(int n);
+  void KeepJuiceGlasses(int n) override;
 
   // Arrival actions (kesh_actions.cpp).
   void ArriveItem(TRequestItem* item);

@@ -7,8 +7,8 @@
 #include "core/sound/sound.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
@@ -56,7 +56,7 @@ void TBrellumKesh::PlayActionSound(int which) {
 
 int TBrellumKesh::AddScore(float tuningValue, int type, str& chainText) {
   const int points = static_cast<int>(tuningValue);
-  const std::shared_ptr<TScoreBoard> board = game_ ? game_->GetScoreBoard() : nullptr;
+  const std::shared_ptr<TScoreBoard> board = LevelOf(*this) ? LevelOf(*this)->GetScoreBoard() : nullptr;
   return board ? board->AddScore(points, type, chainText) : points;
 }
 
@@ -66,12 +66,12 @@ void TBrellumKesh::ShowScoreText(int points, bool showPoints, const char* label,
   text += StringTableText(label);
   if (chainText.length() > 0) text += chainText;
   const TGamePoint at = GetPosition();
-  if (game_) game_->ShowFloatingText(text, at.x + kTextOffsetX, at.y + kTextOffsetY);
+  if (LevelOf(*this)) LevelOf(*this)->ShowFloatingText(text, at.x + kTextOffsetX, at.y + kTextOffsetY);
 }
 
 void TBrellumKesh::ShowLabelText(const char* label) {
   const TGamePoint at = GetPosition();
-  if (game_) game_->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
+  if (LevelOf(*this)) LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
 }
 
 void TBrellumKesh::HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer) {
@@ -114,12 +114,12 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
     // when she finds it empty, she sets it making the next power-up.
     if (station->GetKind() == kKindSnackStation && station->GetAvailableItems() <= 0) station->StartRunning();
   }
-  const bool toolbox = item->GetItemKind() == kToolbox;
+  const bool toolbox = item->GetItemKind() == kItemToolbox;
   if (toolbox) PlayActionSound(0);
   TakeIntoFreeHand(shared);
   if (toolbox) {
     item->SetFrame(TRequestItem::kFrameFresh);
-    if (game_) game_->SetToolboxTaken(true);
+    if (LevelOf(*this)) LevelOf(*this)->SetToolboxTaken(true);
   }
 }
 
@@ -135,12 +135,12 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
 
   // What the customer asked for.
   if (first && KindOf(first) == request) {
-    if (Usable(first) && KindOf(first) != kToolbox) {
+    if (Usable(first) && KindOf(first) != kItemToolbox) {
       handOver(first);
       return true;
     }
   } else if (second && KindOf(second) == request) {
-    if (Usable(second) && KindOf(second) != kToolbox) {
+    if (Usable(second) && KindOf(second) != kItemToolbox) {
       handOver(second);
       return true;
     }
@@ -149,28 +149,28 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
   // A towel for a sweating customer who works out.
   if (KindOf(first) != request && KindOf(second) != request) {
     const bool sweatingWorkout = customer.IsSweating() && customer.IsWorkingOut();
-    if (KindOf(first) == kTowel && sweatingWorkout) {
+    if (KindOf(first) == kItemTowel && sweatingWorkout) {
       if (Usable(first)) {
         handOver(first);
         return true;
       }
-    } else if (KindOf(second) == kTowel && sweatingWorkout && Usable(second)) {
+    } else if (KindOf(second) == kItemTowel && sweatingWorkout && Usable(second)) {
       handOver(second);
       return true;
     }
   }
 
   // A power-up for a customer on a machine who asks for nothing.
-  const std::shared_ptr<TRequestItem>& powerUp = KindOf(first) == kPowerUp ? first : second;
-  if (KindOf(powerUp) == kPowerUp && Usable(powerUp) && !customer.IsStretching() &&
+  const std::shared_ptr<TRequestItem>& powerUp = KindOf(first) == kItemPowerUp ? first : second;
+  if (KindOf(powerUp) == kItemPowerUp && Usable(powerUp) && !customer.IsStretching() &&
       request == TBrellumCustomer::kRequestNone) {
     handOver(powerUp);
     return true;
   }
 
   // Water, unless the customer is full of energy, on the way out, panicking or has had enough.
-  const std::shared_ptr<TRequestItem>& water = KindOf(first) == kWater ? first : second;
-  if (KindOf(water) == kWater) {
+  const std::shared_ptr<TRequestItem>& water = KindOf(first) == kItemWater ? first : second;
+  if (KindOf(water) == kItemWater) {
     if (Usable(water) && customer.GetEnergy() != kFullEnergy && !customer.IsLeaving() && !customer.IsPanicking() &&
         !customer.HasHadEnoughWater()) {
       handOver(water);
@@ -184,7 +184,7 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
 void TBrellumKesh::ArriveMachine(TMachines* machine) {
   if (!machine) return;
   const TCustomerPtr customer = machine->GetCustomer();
-  const bool toolbox = hands_.HoldsKind(kToolbox);
+  const bool toolbox = hands_.HoldsKind(kItemToolbox);
   bool handed = false;
   if (customer) {
     handed = ServeCustomer(*machine, *customer);
@@ -200,7 +200,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine) {
     busy_ = true;
     SetState(kCleaning);
     PlayActionSound(2);
-    const int points = AddScore(game_ ? game_->GetTuning().scoringCleanMachine : 0, kScoreCleaning, chain);
+    const int points = AddScore(LevelOf(*this) ? LevelOf(*this)->GetTuning().scoringCleanMachine : 0, kScoreCleaning, chain);
     ShowScoreText(points, true, "scoreCleaning", chain);
     worked = true;
   } else if (machine->GetState() == TMachines::kStateBroken && toolbox && !handed) {
@@ -210,11 +210,11 @@ void TBrellumKesh::ArriveMachine(TMachines* machine) {
     repairMs_ = kActionMs;
     busy_ = true;
     PlayActionSound(3);
-    const int points = AddScore(game_ ? game_->GetTuning().scoringRepairMachine : 0, kScoreRepair, chain);
+    const int points = AddScore(LevelOf(*this) ? LevelOf(*this)->GetTuning().scoringRepairMachine : 0, kScoreRepair, chain);
     ShowScoreText(points, true, "scoreFixing", chain);
     worked = true;
   } else if (!handed && customer && customer->GetState() >= kCustomerFirstTrainable &&
-             !(game_ && game_->GetSelectedCustomer() == customer) && !busy_) {
+             !(LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer) && !busy_) {
     servicedMachine_ = SharedOf(machine);
     customer->FastAnimation();
     busy_ = true;
@@ -222,7 +222,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine) {
     SetState(kTraining);
     PlayActionSound(1);
     if (TGameState* state = TGameState::GetGameState()) state->SetState("++PersonnalTraining", "1");
-    const int points = AddScore(game_ ? game_->GetTuning().scoringPersonalTraining : 0, kScoreTraining, chain);
+    const int points = AddScore(LevelOf(*this) ? LevelOf(*this)->GetTuning().scoringPersonalTraining : 0, kScoreTraining, chain);
     ShowScoreText(points, false, "scorePersonalTraining", chain);
   }
   // Cleaning and repairing keep what she was asked to do next; training, like a visit that
@@ -246,8 +246,8 @@ void TBrellumKesh::ArriveStation(TStations* station) {
   if (!station) return;
   bool done = false;
   switch (station->GetKind()) {
-    case kKindWaterStation: done = ServeWaterOrTowelStation(station, kWater); break;
-    case kKindTowelStation: done = ServeWaterOrTowelStation(station, kTowel); break;
+    case kKindWaterStation: done = ServeWaterOrTowelStation(station, kItemWater); break;
+    case kKindTowelStation: done = ServeWaterOrTowelStation(station, kItemTowel); break;
     case kKindJuiceStation: done = ServeJuiceStation(station); break;
     case kKindSnackStation: done = ServeSnackStation(station); break;
     default: break;
@@ -278,7 +278,7 @@ bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
     const int frame = FrameOf(hand);
     if (frame == TRequestItem::kFrameUsed) return true;
     if (frame != TRequestItem::kFrameFresh) return false;
-    if (kind == kTowel && empty()) return true;
+    if (kind == kItemTowel && empty()) return true;
     return other && !usedOfKind(other);
   };
 
@@ -305,7 +305,7 @@ bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
   if (station->GetAvailableItems() > 0) {
     if (!done) done = TakeFromStation(station);
   } else {
-    ShowLabelText(kind == kWater ? "noWater" : "noTowel");
+    ShowLabelText(kind == kItemWater ? "noWater" : "noTowel");
   }
   return done;
 }
@@ -315,7 +315,7 @@ bool TBrellumKesh::ServeJuiceStation(TStations* station) {
   if (hands_.IsFull()) {
     if (available) {
       for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
-        if (KindOf(hands_[hand]) != kJuice) continue;
+        if (KindOf(hands_[hand]) != kItemJuice) continue;
         station->ReserveJuice();
         DiscardHandItem(hand);
       }
@@ -337,8 +337,8 @@ bool TBrellumKesh::ServeSnackStation(TStations* station) {
     if (!available) {
       station->StartRunning();
     } else {
-      if (KindOf(hands_.First()) == kPowerUp) DiscardHandItem(TKeshHands::kFirst);
-      if (KindOf(hands_.Second()) == kPowerUp) DiscardHandItem(TKeshHands::kSecond);
+      if (KindOf(hands_.First()) == kItemPowerUp) DiscardHandItem(TKeshHands::kFirst);
+      if (KindOf(hands_.Second()) == kItemPowerUp) DiscardHandItem(TKeshHands::kSecond);
     }
     return true;
   }
@@ -363,8 +363,8 @@ void TBrellumKesh::TickCleaning(int elapsedMs) {
 }
 
 void TBrellumKesh::TickTraining(int) {
-  if (servicedMachine_ && game_)
-    servicedMachine_->ShowTrainingEffect(game_->GetTuning().keshPersonalTrainingModifier);
+  if (servicedMachine_ && LevelOf(*this))
+    servicedMachine_->ShowTrainingEffect(LevelOf(*this)->GetTuning().keshPersonalTrainingModifier);
   if (servicedMachine_ && servicedMachine_->GetState() == kMachineRunning) return;
   EndTraining();
 }

@@ -18,9 +18,9 @@
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/level_script_bindings.h"
-#include "game/gym/level/level_support.h"
 #include "game/gym/level/update_game_level_task.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/scoring/scoring.h"
 #include "game/gym/showers/shower.h"
@@ -204,8 +204,6 @@ int TGame::CountCustomer(int index) {
   if (index == 0 || index == 1) ++customerTally_[index];
   return index;
 }
-
-int TGame::GetCustomerTally(int index) const { return index == 0 || index == 1 ? customerTally_[index] : 0; }
 
 void TGame::SendEventToNeighbourMachines(int column, int row, int code) {
   std::vector<TGamePoint> cells;

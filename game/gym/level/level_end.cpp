@@ -6,7 +6,7 @@
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
-#include "game/gym/level/level_support.h"
+#include "game/gym/model/level_support.h"
 #include "game/music/music_playlist.h"
 #include "game/profile/game_profile.h"
 

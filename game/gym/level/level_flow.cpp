@@ -14,7 +14,7 @@
 #include "game/gym/heroine/brellum_kesh.h"
 
 #include "game/gym/level/game.h"
-#include "game/gym/level/level_support.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"

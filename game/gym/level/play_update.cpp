@@ -13,8 +13,8 @@
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
-#include "game/gym/level/level_support.h"
-#include "game/gym/level/script_tables.h"
+#include "game/gym/model/level_support.h"
+#include "game/gym/model/script_tables.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/scoring/scoring.h"
@@ -226,8 +226,8 @@ void TGame::ChooseGuideItem() {
     tutorial_->PlaceArrows(nullptr, guideItem_);
     return;
   }
-  const char* stationName = guideItem_->GetItemKind() == TRequestItem::kItemTowel   ? "towelstation"
-                            : guideItem_->GetItemKind() == TRequestItem::kItemWater ? "waterstation"
+  const char* stationName = guideItem_->GetItemKind() == kItemTowel   ? "towelstation"
+                            : guideItem_->GetItemKind() == kItemWater ? "waterstation"
                                                                                       : nullptr;
   std::shared_ptr<TStations> target;
   if (stationName)

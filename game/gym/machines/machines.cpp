@@ -9,11 +9,12 @@
 #include "core/sound/sound.h"
 #include "core/sprite/text_sprite.h"
 #include "game/asset_source/game_asset_source.h"
-#include "game/gym/customers/brellum_customer.h"
-#include "game/gym/customers/waiting_line.h"
-#include "game/gym/heroine/brellum_kesh.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/task_badge.h"
+#include "game/gym/model/customer_queue.h"
+#include "game/gym/model/heroine_task_queue.h"
+#include "game/gym/model/level_model.h"
+#include "game/gym/model/object_kinds.h"
+#include "game/gym/model/place_user.h"
 #include "game/sprite/moving_particle.h"
 
 namespace {
@@ -67,11 +68,8 @@ std::shared_ptr<TMachines> TMachines::Cast(const std::shared_ptr<TSprite>& sprit
 }
 
 int TMachines::MachineGroupOfKind(int kindNumber) {
-  if (kindNumber >= 0 && kindNumber <= 2) return 0;
-  if (kindNumber >= 9 && kindNumber <= 11) return 3;
-  if (kindNumber >= 15 && kindNumber <= 17) return 5;
-  if (kindNumber >= 21 && kindNumber <= 23) return 7;
-  return -1;
+  const TMachineKindInfo* info = MachineKindOfNumber(kindNumber);
+  return info ? info->colourGroup : -1;
 }
 
 int TMachines::ColumnX(int column) { return GridValue(kColumnX, column, "column"); }
@@ -238,8 +236,8 @@ void TMachines::Update(int elapsedMs) {
     }
   }
 
-  if (game_) {
-    const std::shared_ptr<TBrellumStateAnim> clean = game_->GetCleanEffect();
+  if (LevelOf(*this)) {
+    const std::shared_ptr<TBrellumStateAnim> clean = LevelOf(*this)->GetCleanEffect();
     if (clean && clean->IsVisible() && !clean->IsPlaying(-1)) {
       clean->SetVisible(false);
       clean->SetPosition(0, 0);
@@ -284,7 +282,7 @@ void TMachines::SetDirty(bool dirty) {
     // Dirt is counted once: a second call on a dirty machine would leave a count that no
     // cleaning takes back, and the level could never end.
     if (GetState() == kStateDirty) return;
-    if (game_) game_->AddCleanupCount(1);
+    if (LevelOf(*this)) LevelOf(*this)->AddCleanupCount(1);
     PlayLoop(kStateDirty);
     GetSpec().color = TColor{0.5f, 0.5f, 0.5f, 1.0f};
     for (DirtSpot& spot : dirtSpots_)
@@ -293,11 +291,11 @@ void TMachines::SetDirty(bool dirty) {
   }
   const bool wasDirty = GetState() == kStateDirty;
   dirtPending_ = false;
-  if (game_ && wasDirty) game_->AddCleanupCount(-1);
+  if (LevelOf(*this) && wasDirty) LevelOf(*this)->AddCleanupCount(-1);
   PlayLoop(kStateNormal);
   GetSpec().color = TColor{1, 1, 1, 1};
-  if (game_) {
-    if (const std::shared_ptr<TBrellumStateAnim> clean = game_->GetCleanEffect()) {
+  if (LevelOf(*this)) {
+    if (const std::shared_ptr<TBrellumStateAnim> clean = LevelOf(*this)->GetCleanEffect()) {
       const TGamePoint at = GetPosition();
       clean->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y), kAnchorDefault);
       clean->SetVisible(true);
@@ -309,25 +307,27 @@ void TMachines::SetDirty(bool dirty) {
 }
 
 void TMachines::FinishRepair() {
-  if (customer_ && game_)
-    customer_->SetEnergy(customer_->GetEnergy() + TruncateToInt(game_->GetTuning().energyBonusRepair));
+  if (customer_ && LevelOf(*this)) {
+    TPlaceUser* user = PlaceUserOf(customer_);
+    user->SetEnergy(user->GetEnergy() + TruncateToInt(LevelOf(*this)->GetTuning().energyBonusRepair));
+  }
   if (dirtPending_ && GetState() != kStateDirty) SetDirty(true);
   if (customer_) ResumeWorkout();
 }
 
 void TMachines::ResumeWorkout() {
-  if (!customer_ || customer_->IsLeaving()) return;
+  if (!customer_ || PlaceUserOf(customer_)->IsLeaving()) return;
   const TCustomerPtr customer = customer_;
-  customer->SeatOnMachine(workOutType_, modifier_, kindNumber_, std::static_pointer_cast<TMachines>(shared_from_this()));
+  PlaceUserOf(customer)->SeatOnMachine(workOutType_, modifier_, kindNumber_, std::static_pointer_cast<TMachines>(shared_from_this()));
 }
 
 void TMachines::OnCustomerEvent(int code, int x, int y) {
   if (!customer_) return;
   const TCustomerPtr customer = customer_;
   if (code == kEventSweat)
-    customer->OnSweatPenalty(x, y);
+    PlaceUserOf(customer)->OnSweatPenalty(x, y);
   else if (code == kEventRelationship1 || code == kEventRelationship2)
-    customer->OnRelationshipBonus(x, y, code);
+    PlaceUserOf(customer)->OnRelationshipBonus(x, y, code);
 }
 
 void TMachines::SetMatchColor(int code) {
@@ -352,7 +352,7 @@ void TMachines::SetPendingTasks(int count) {
     taskNumber_.text.reset();
     return;
   }
-  taskNumber_.Show(*taskBadge_, game_);
+  taskNumber_.Show(*taskBadge_, LevelOf(*this));
 }
 
 void TMachines::AdvanceTaskNumber() {
@@ -361,7 +361,7 @@ void TMachines::AdvanceTaskNumber() {
 
 bool TMachines::ShowTrainingEffect(float factor) {
   if (!customer_) return false;
-  customer_->SetTrainingFactor(factor);
+  PlaceUserOf(customer_)->SetTrainingFactor(factor);
   trainingEffectRequested_ = true;
   if (trainingEffect_ && !trainingEffect_->IsVisible()) {
     trainingEffect_->SetVisible(true);
@@ -424,19 +424,19 @@ bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried)
   if (!IsOnMachine(point)) return false;
   const bool dirty = GetState() == kStateDirty;
   const bool broken = GetState() == kStateBroken;
-  const bool wanted = carried && !customer_ && carried->AcceptsWorkout(workOutType_) &&
-                      !carried->AreGoalsOfKindDone(workOutType_);
+  TPlaceUser* user = PlaceUserOf(carried);
+  const bool wanted = user && !customer_ && user->AcceptsWorkout(workOutType_) &&
+                      !user->AreGoalsOfKindDone(workOutType_);
 
   if (wanted && !dirty && !broken) {
-    if (game_) game_->SetCursor(0);
+    if (LevelOf(*this)) LevelOf(*this)->SetCursor(0);
     customer_ = carried;
     const TGamePoint at = GetPosition();
-    carried->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
-    carried->SetHome(at.x, at.y);
-    carried->SeatOnMachine(workOutType_, modifier_, kindNumber_,
-                           std::static_pointer_cast<TMachines>(shared_from_this()));
-    if (game_) {
-      if (const std::shared_ptr<TWaitingLine> line = game_->GetWaitingLine()) {
+    user->Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+    user->SetHome(at.x, at.y);
+    user->SeatOnMachine(workOutType_, modifier_, kindNumber_, std::static_pointer_cast<TMachines>(shared_from_this()));
+    if (LevelOf(*this)) {
+      if (TCustomerQueue* line = LevelOf(*this)->GetCustomerQueue()) {
         line->RemoveFromQueue(carried);
         line->LayoutQueue();
       }
@@ -449,9 +449,9 @@ bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried)
   }
 
   if (wanted) {
-    if (game_) game_->SetCursor(0);
-    carried->ResetWaitTimer();
-    carried->SetState(0);
+    if (LevelOf(*this)) LevelOf(*this)->SetCursor(0);
+    user->ResetWaitTimer();
+    user->SetState(0);
     messageCountdownMs_ = kMessageTimeMs;
     ShowMessage(broken ? "brokenMachine" : "dirtyMachine", true);
     PlaySound(refusalSound_);
@@ -460,8 +460,8 @@ bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried)
 
   const bool needsWork = !customer_ && (dirty || broken);
   const bool canTrain = customer_ && !dirty;
-  if ((needsWork || canTrain) && game_) {
-    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->AddTask(this);
+  if ((needsWork || canTrain) && LevelOf(*this)) {
+    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
   }
   return true;
 }
@@ -472,24 +472,25 @@ bool TMachines::OnMouseUp(const TGamePoint& point) {
 }
 
 bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) {
-  const int workoutPose = TBrellumCustomer::FirstWorkoutState(kindNumber_);
+  TPlaceUser* user = PlaceUserOf(carried);
+  const int workoutPose = user ? user->FirstWorkoutPose(kindNumber_) : 0;
   if (IsOnMachine(point)) {
     hovered_ = true;
-    if (carried && !carried->AreGoalsOfKindDone(workOutType_) && (!customer_ || customer_ == carried)) {
+    if (user && !user->AreGoalsOfKindDone(workOutType_) && (!customer_ || customer_ == carried)) {
       const TGamePoint at = GetPosition();
-      carried->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y), kAnchorDefault);
-      if (carried->GetState() != workoutPose) carried->ShowStateFrame(workoutPose, 0);
+      user->Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y), kAnchorDefault);
+      if (user->Sprite().GetState() != workoutPose) user->ShowStateFrame(workoutPose, 0);
     }
     if (locator_ && !(locator_->GetState() == 0 && locator_->GetFrame() == 0)) locator_->ShowFrame(0, 0);
     return true;
   }
-  if (game_ && game_->GetState() == kLevelUpgradeScreen) {
+  if (LevelOf(*this) && LevelOf(*this)->GetState() == kLevelUpgradeScreen) {
     OnPointerHook();
     return false;
   }
-  if (hovered_ && carried && carried->GetState() == workoutPose) {
+  if (hovered_ && user && user->Sprite().GetState() == workoutPose) {
     hovered_ = false;
-    carried->SetState(5);
+    user->SetState(5);
   }
   if (locator_ && !(locator_->GetState() == 0 && locator_->GetFrame() == 1)) locator_->ShowFrame(0, 1);
   return false;

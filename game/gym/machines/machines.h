@@ -17,8 +17,8 @@
 #include "game/gym/machines/color_match_counter.h"
 #include "game/gym/machines/machine_definition.h"
 #include "game/gym/machines/task_badge.h"
-#include "game/gym/customers/carried_customer.h"
-#include "game/gym/level/level_member.h"
+#include "game/gym/model/carried_customer.h"
+#include "game/gym/model/level_member.h"
 #include "game/sprite/state_anim.h"
 
 class TMovingParticle;

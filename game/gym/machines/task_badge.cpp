@@ -2,15 +2,15 @@
 
 #include "core/app/color.h"
 #include "core/base/str.h"
-#include "game/gym/heroine/brellum_kesh.h"
-#include "game/gym/level/game.h"
+#include "game/gym/model/heroine_task_queue.h"
+#include "game/gym/model/level_model.h"
 #include "game/sprite/moving_particle.h"
 #include "game/sprite/state_anim.h"
 
-int HeroineTaskCount(TGame* game) {
+int HeroineTaskCount(TLevelModel* game) {
   if (!game) return 0;
-  const std::shared_ptr<TBrellumKesh> heroine = game->GetKesh();
-  return heroine ? heroine->GetTaskCount() : 0;
+  const THeroineTaskQueue* tasks = game->GetTaskQueue();
+  return tasks ? tasks->GetTaskCount() : 0;
 }
 
 std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int number) {
@@ -24,7 +24,7 @@ std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int
   return text;
 }
 
-void TTaskBadgeNumber::Show(TBrellumStateAnim& badge, TGame* game) {
+void TTaskBadgeNumber::Show(TBrellumStateAnim& badge, TLevelModel* game) {
   badge.SetVisible(true);
   badge.Play(0, 1);
   number = HeroineTaskCount(game);

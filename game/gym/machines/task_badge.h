@@ -6,11 +6,11 @@
 #include <memory>
 
 class TBrellumStateAnim;
-class TGame;
+class TLevelModel;
 class TMovingParticle;
 
 // The heroine's current task count, or 0 without a level or a heroine.
-int HeroineTaskCount(TGame* game);
+int HeroineTaskCount(TLevelModel* game);
 
 // Clears the badge's children and hangs a new number text on it, visible, at
 // (badge width + 20, 0), on the badge's layer + 2. Answers the text.
@@ -22,7 +22,7 @@ struct TTaskBadgeNumber {
   std::shared_ptr<TMovingParticle> text;
 
   // Shows and plays the badge, numbered with the heroine's current task count.
-  void Show(TBrellumStateAnim& badge, TGame* game);
+  void Show(TBrellumStateAnim& badge, TLevelModel* game);
   // One task ahead of this one is done: the number counts down. Answers false (and changes
   // nothing) when it is already below 1.
   bool CountDown(TBrellumStateAnim& badge);

@@ -7,9 +7,9 @@
 #include "core/sprite/animated_sprite.h"
 #include "core/sprite/text_sprite.h"
 #include "game/assets/game_asset_maps.h"
-#include "game/gym/customers/waiting_line.h"
 #include "game/gym/effects/special_effect_map.h"
-#include "game/gym/level/game.h"
+#include "game/gym/model/customer_queue.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/scoring/scoring.h"
 #include "game/sprite/moving_particle.h"
 
@@ -101,7 +101,7 @@ void TScoreBoard::MakeLevelNumber() {
 }
 
 void TScoreBoard::Init(int layer) {
-  endless_ = game_ && game_->IsEndless();
+  endless_ = LevelOf(*this) && LevelOf(*this)->IsEndless();
   goalCell_ = MakePicture("assets/images/ui/ingame/goalcell", 300, 39);
   cashTexture_ = GetGameTexture("assets/images/ui/ingame/cashblock");
   cashBlock_ = TSprite::Create(0, cashTexture_);
@@ -126,7 +126,7 @@ void TScoreBoard::Init(int layer) {
   goalLabel_ = MakeText(str(), 300, 39, 100, 30, 12, kCyan[0], kCyan[1], kCyan[2]);
   goalValue_ = MakeText(str::Format("$%d", goal_), 302, 65, 100, 20, 16, kLight[0], kLight[1], kLight[2]);
 
-  scoring_ = TScoring::Create(game_, layer + 2, static_cast<int>(scorePosition_.x), static_cast<int>(scorePosition_.y));
+  scoring_ = TScoring::Create(LevelOf(*this), layer + 2, static_cast<int>(scorePosition_.x), static_cast<int>(scorePosition_.y));
   const TColor light(kLight[0] / 255.0f, kLight[1] / 255.0f, kLight[2] / 255.0f, 1.0f);
   scoring_->SetColors(light, light);
   scoring_->SetGoal(goal_);
@@ -153,7 +153,7 @@ void TScoreBoard::SetScore(int score) {
 }
 
 void TScoreBoard::PlayEffect(const char* script) {
-  if (game_) game_->GetSpecialEffects().PlayScript(script, nullptr);
+  if (LevelOf(*this)) LevelOf(*this)->GetSpecialEffects().PlayScript(script, nullptr);
 }
 
 int TScoreBoard::AddScore(int points, int type, str& chainText) {
@@ -225,11 +225,11 @@ void TScoreBoard::Update(int dt) {
   if (!IsVisible()) return;
   if (scoring_) scoring_->UpdateText(dt);
   if (endless_) {
-    if (endlessCounter_ && game_) endlessCounter_->SetText(str::Format("%d", game_->GetEndlessLives()));
+    if (endlessCounter_ && LevelOf(*this)) endlessCounter_->SetText(str::Format("%d", LevelOf(*this)->GetEndlessLives()));
     return;
   }
   if (!gauge_) return;
-  const auto line = game_ ? game_->GetWaitingLine() : nullptr;
+  const TCustomerQueue* line = LevelOf(*this) ? LevelOf(*this)->GetCustomerQueue() : nullptr;
   const int waiting = line ? static_cast<int>(line->GetSchedule().size()) : 0;
   gauge_->SetFrame(GaugeFrame(customerCount_, waiting, gauge_->GetFrameCount() - 1));
 }

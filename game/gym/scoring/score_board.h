@@ -9,7 +9,7 @@
 
 #include "core/base/rect.h"
 #include "core/base/str.h"
-#include "game/gym/level/level_member.h"
+#include "game/gym/model/level_member.h"
 #include "game/sprite/brellum_sprite.h"
 
 class TAnimatedSprite;

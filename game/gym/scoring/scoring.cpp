@@ -3,7 +3,7 @@
 #include "core/script/game_state.h"
 #include "core/sound/sound.h"
 #include "game/assets/game_asset_maps.h"
-#include "game/gym/level/game.h"
+#include "game/gym/model/level_model.h"
 #include "game/sprite/moving_particle.h"
 
 namespace {
@@ -37,7 +37,7 @@ const char* ChainStatistic(int type) {
 
 }  // namespace
 
-std::shared_ptr<TScoring> TScoring::Create(TGame* game, int layer, int x, int y) {
+std::shared_ptr<TScoring> TScoring::Create(TLevelModel* game, int layer, int x, int y) {
   auto scoring = std::make_shared<TScoring>(game, x, y);
   scoring->text_ = TMovingParticle::Create(layer);
   if (game) game->AddToRoot(scoring->text_);
@@ -48,7 +48,7 @@ std::shared_ptr<TScoring> TScoring::Create(TGame* game, int layer, int x, int y)
   return scoring;
 }
 
-TScoring::TScoring(TGame* game, int x, int y) : textX_(x), textY_(y), game_(game) {
+TScoring::TScoring(TLevelModel* game, int x, int y) : textX_(x), textY_(y), game_(game) {
   if (game_) chainingBonus_ = game_->GetTuning().scoringChainingBonus;
 }
 

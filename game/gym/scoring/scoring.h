@@ -10,7 +10,7 @@
 #include "core/app/color.h"
 #include "core/base/str.h"
 
-class TGame;
+class TLevelModel;
 class TMovingParticle;
 class TSound;
 
@@ -25,8 +25,8 @@ class TScoring {
   static constexpr int kTextBoxWidth = 300;
 
   // Makes the score text at (x, y) in the game's root sprite and shows the first total.
-  static std::shared_ptr<TScoring> Create(TGame* game, int layer, int x, int y);
-  TScoring(TGame* game, int x, int y);
+  static std::shared_ptr<TScoring> Create(TLevelModel* game, int layer, int x, int y);
+  TScoring(TLevelModel* game, int x, int y);
   virtual ~TScoring();
   TScoring(const TScoring&) = delete;
   TScoring& operator=(const TScoring&) = delete;
@@ -71,6 +71,6 @@ class TScoring {
   TColor colorNotAboveZero_{0.87f, 0.05f, 0.28f, 1.0f};
   TColor colorAboveZero_{0.94f, 0.84f, 0.34f, 1.0f};
   std::shared_ptr<TSound> chainSound_;
-  TGame* game_ = nullptr;
+  TLevelModel* game_ = nullptr;
   float chainingBonus_ = 0;
 };

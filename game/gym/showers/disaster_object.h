@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "game/gym/customers/carried_customer.h"
+#include "game/gym/model/carried_customer.h"
 #include "game/sprite/state_anim.h"
 
 class TDisasterObject : public TBrellumStateAnim, public TClickableObject {

@@ -8,12 +8,12 @@
 #include "core/sound/sound.h"
 #include "core/sprite/text_sprite.h"
 #include "game/asset_source/game_asset_source.h"
-#include "game/gym/customers/brellum_customer.h"
-#include "game/gym/customers/waiting_line.h"
-#include "game/gym/heroine/brellum_kesh.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/machines/task_badge.h"
+#include "game/gym/model/customer_queue.h"
+#include "game/gym/model/heroine_task_queue.h"
+#include "game/gym/model/level_model.h"
+#include "game/gym/model/place_user.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/sprite/moving_particle.h"
 
@@ -137,16 +137,16 @@ void TShower::LoadDefinition(const str& name) {
 }
 
 void TShower::DisasterUpdate(int elapsedMs) {
-  if (!game_) return;
-  const bool upgradeScreen = game_->GetState() == kLevelUpgradeScreen;
-  bool customersAround = game_->IsEndless();
+  if (!LevelOf(*this)) return;
+  const bool upgradeScreen = LevelOf(*this)->GetState() == kLevelUpgradeScreen;
+  bool customersAround = LevelOf(*this)->IsEndless();
   if (!customersAround)
-    if (const std::shared_ptr<TWaitingLine> line = game_->GetWaitingLine())
+    if (TCustomerQueue* line = LevelOf(*this)->GetCustomerQueue())
       customersAround = !line->GetQueue().empty() || !line->GetSecondLine().empty();
   if (GetState() == kStateFree && !upgradeScreen && customersAround) TDisaster::Update(elapsedMs);
 
-  if (CheckTrigger() && IsVisible() && !game_->IsCleanupHintOn()) {
-    const auto& showers = game_->GetShowers();
+  if (CheckTrigger() && IsVisible() && !LevelOf(*this)->IsCleanupHintOn()) {
+    const auto& showers = LevelOf(*this)->GetShowers();
     const bool anotherActive =
         std::any_of(showers.begin(), showers.end(), [](const auto& shower) { return shower && shower->IsActive(); });
     if (anotherActive) {
@@ -158,10 +158,10 @@ void TShower::DisasterUpdate(int elapsedMs) {
   }
 
   if (GetState() == kStateDisaster && alertIcon_ && alertIcon_->IsVisible() &&
-      game_->GetState() != kLevelTutorialPlay) {
+      LevelOf(*this)->GetState() != kLevelTutorialPlay) {
     disasterCountdownMs_ -= elapsedMs;
     if (disasterCountdownMs_ <= 0) {
-      int interval = TruncateToInt(game_->GetTuning().showerDisasterTimerAfter5Sec);
+      int interval = TruncateToInt(LevelOf(*this)->GetTuning().showerDisasterTimerAfter5Sec);
       if (interval < 1) {
         DebugLog("TShower: no disaster notice interval in the tuning; using %d ms", kFallbackNoticeIntervalMs);
         interval = kFallbackNoticeIntervalMs;
@@ -171,15 +171,15 @@ void TShower::DisasterUpdate(int elapsedMs) {
       const int x = at.x + GetWidth() / 2;
       const int y = at.y + GetHeight() / 2;
       // A copy: a notice may send a customer away, which changes the level's list.
-      const TGame::CustomerList customers = game_->GetCustomers();
+      const TLevelModel::CustomerList customers = LevelOf(*this)->GetCustomers();
       for (const auto& customer : customers)
-        if (customer) customer->OnDisaster(kDisasterNoticeKind, x, y);
+        if (customer) PlaceUserOf(customer)->OnDisaster(kDisasterNoticeKind, x, y);
     }
   }
 }
 
 void TShower::StartDisaster() {
-  disasterCountdownMs_ = game_ ? TruncateToInt(game_->GetTuning().showerDisasterTimerInitial) : 0;
+  disasterCountdownMs_ = LevelOf(*this) ? TruncateToInt(LevelOf(*this)->GetTuning().showerDisasterTimerInitial) : 0;
   PlayState(kStateDisaster);
   if (alertIcon_) alertIcon_->SetVisible(true);
   Rearm();
@@ -198,17 +198,17 @@ void TShower::AvertDisaster() {
   PlaySound(avertSound_);
   active_ = false;
 
-  if (game_) {
+  if (LevelOf(*this)) {
     int points = 0;
-    if (const std::shared_ptr<TScoreBoard> board = game_->GetScoreBoard()) {
+    if (const std::shared_ptr<TScoreBoard> board = LevelOf(*this)->GetScoreBoard()) {
       str chain;
-      points = board->AddScore(TruncateToInt(game_->GetTuning().scoringDisaster), -1, chain);
+      points = board->AddScore(TruncateToInt(LevelOf(*this)->GetTuning().scoringDisaster), -1, chain);
     }
     str text = str(kOutlineOpen) + str::Format("+%d<br>", points);
     const str label = LabelText("scoreDisasterAverted");
     if (label.length() > 0) text += label;
     const TGamePoint at = GetPosition();
-    game_->ShowFloatingText(text, at.x + 7, at.y + 80);
+    LevelOf(*this)->ShowFloatingText(text, at.x + 7, at.y + 80);
   }
   if (taskBadge_) taskBadge_->SetVisible(false);
 }
@@ -247,7 +247,7 @@ void TShower::SetPendingTasks(int count) {
     if (alertIcon_) alertIcon_->ShowFrame(0, kAlertQueued);
     return;
   }
-  if (taskBadge_) taskNumber_.Show(*taskBadge_, game_);
+  if (taskBadge_) taskNumber_.Show(*taskBadge_, LevelOf(*this));
 }
 
 void TShower::AdvanceTaskNumber() {
@@ -265,8 +265,8 @@ bool TShower::IsOnShower(const TGamePoint& point) const {
 bool TShower::OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) {
   (void)carried;
   if (!IsOnShower(point)) return false;
-  if (!customer_ && game_)
-    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->AddTask(this);
+  if (!customer_ && LevelOf(*this))
+    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
   return true;
 }
 
@@ -277,24 +277,25 @@ bool TShower::OnMouseDown(const TGamePoint& point) {
 
 bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   if (!IsOnShower(point)) return false;
-  if (carried && !customer_ && GetState() != kStateDisaster) {
-    if (!carried->ComplainUnlessDone()) {
-      if (const std::shared_ptr<TMachines> machine = carried->GetMachine()) machine->ResumeWorkout();
+  TPlaceUser* user = PlaceUserOf(carried);
+  if (user && !customer_ && GetState() != kStateDisaster) {
+    if (!user->ComplainUnlessDone()) {
+      if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
       return true;
     }
     customer_ = carried;
     const TGamePoint at = GetPosition();
-    carried->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y + kCustomerDropY));
-    carried->SetHome(at.x, at.y + kCustomerDropY);
-    if (carried->ComplainUnlessDone()) {
-      carried->UseShower(true, std::static_pointer_cast<TShower>(TBrellumStateAnim::shared_from_this()));
+    user->Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y + kCustomerDropY));
+    user->SetHome(at.x, at.y + kCustomerDropY);
+    if (user->ComplainUnlessDone()) {
+      user->UseShower(true, std::static_pointer_cast<TShower>(TBrellumStateAnim::shared_from_this()));
       PlayState(kStateRunning);
-      if (game_) game_->SetCursor(0);
+      if (LevelOf(*this)) LevelOf(*this)->SetCursor(0);
     }
     return true;
   }
-  if (carried && customer_)
-    if (const std::shared_ptr<TMachines> machine = carried->GetMachine()) machine->ResumeWorkout();
+  if (user && customer_)
+    if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
   return true;
 }
 
@@ -306,10 +307,11 @@ bool TShower::OnMouseUp(const TGamePoint& point) {
 bool TShower::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) {
   const bool disaster = GetState() == kStateDisaster;
   if (IsOnShower(point)) {
-    if (carried && carried->GetState() != 9) {
+    if (TPlaceUser* user = PlaceUserOf(carried); user && user->Sprite().GetState() != 9) {
       const TGamePoint at = GetPosition();
-      carried->SetPosition(static_cast<float>(at.x + GetWidth() / 2 - carried->GetWidth() / 2),
-                           static_cast<float>(at.y + kCustomerDropY));
+      TBrellumStateAnim& sprite = user->Sprite();
+      sprite.SetPosition(static_cast<float>(at.x + GetWidth() / 2 - sprite.GetWidth() / 2),
+                         static_cast<float>(at.y + kCustomerDropY));
     }
     if (disaster && alertIcon_ && alertIcon_->GetFrame() == kAlertShown) alertIcon_->ShowFrame(0, kAlertHovered);
     return true;

@@ -1,9 +1,10 @@
 #include "game/gym/stations/request_item.h"
 
 #include "game/asset_source/game_asset_source.h"
-#include "game/gym/heroine/brellum_kesh.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/task_badge.h"
+#include "game/gym/model/heroine_task_queue.h"
+#include "game/gym/model/level_model.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"
 
@@ -19,11 +20,12 @@ constexpr float kGlowScale = 2.0f;
 TRequestItem::TRequestItem(const str& animationPath, int kind, int layer)
     : TBrellumStateAnim(layer), animationPath_(animationPath) {
   AddState(animationPath);
-  ShowFrame(0, kind == kItemToolbox ? kFrameWaiting : kFrameFresh);
+  const TItemKindInfo* info = ItemKindInfo(kind);
+  ShowFrame(0, info && info->arrivesWaiting ? kFrameWaiting : kFrameFresh);
   SetVisible(false);
   SetKind(kind);
   MakeTaskBadge();
-  if (kind == kItemToolbox || kind == kItemJuice || kind == kItemPowerUp) MakeGlow();
+  if (info && info->glows) MakeGlow();
 }
 
 TRequestItem::~TRequestItem() = default;
@@ -51,16 +53,16 @@ void TRequestItem::MakeTaskBadge() {
 }
 
 void TRequestItem::MakeGlow() {
-  const int kind = GetKind();
+  const TItemKindInfo* info = ItemKindInfo(GetKind());
   glow_ = TBrellumSprite::Create(kLayerGlow);
   glow_->SetTexture(LoadGameTexture(kGlowTexture));
   AddChild(glow_);
   glow_->SetPosition(0, 0);
-  if (kind == kItemPowerUp || kind == kItemToolbox) {
+  if (info && info->bigGlow) {
     glow_->GetSpec().transform.Set(0, 0, kGlowScale);
     glow_->GetSpec().transform.Set(1, 1, kGlowScale);
   }
-  glow_->SetVisible(kind == kItemPowerUp);
+  glow_->SetVisible(info && info->glowLit);
   // Centred on the item, with integer halves of both sizes.
   const TRect item = GetBounds(-1);
   const TRect glow = glow_->GetBounds(-1);
@@ -104,7 +106,7 @@ void TRequestItem::SetPendingTasks(int count) {
     taskBadge_->SetVisible(false);
     return;
   }
-  taskNumber_.Show(*taskBadge_, game_);
+  taskNumber_.Show(*taskBadge_, LevelOf(*this));
 }
 
 void TRequestItem::AdvanceTaskNumber() {
@@ -113,7 +115,7 @@ void TRequestItem::AdvanceTaskNumber() {
 
 TRect TRequestItem::GetGameBounds() {
   TSprite* parent = GetParent();
-  const bool placedInGame = !parent || (game_ && parent == game_->GetRootSprite());
+  const bool placedInGame = !parent || (LevelOf(*this) && parent == LevelOf(*this)->GetRootSprite());
   return placedInGame ? GetBounds(-1) : GetScreenBounds(-1);
 }
 
@@ -127,12 +129,12 @@ bool TRequestItem::IsOnItem(const TGamePoint& point) {
 
 bool TRequestItem::OnMouseDown(const TGamePoint& point) {
   if (!IsOnItem(point)) return false;
-  if (game_ && game_->GetState() == kLevelUpgradeScreen) return false;
+  if (LevelOf(*this) && LevelOf(*this)->GetState() == kLevelUpgradeScreen) return false;
   pressed_ = true;
-  const bool ready = IsToolbox() ? (game_ && game_->CountBrokenMachines() > 0) : GetFrame() == kFrameWaiting;
+  const bool ready = IsToolbox() ? (LevelOf(*this) && LevelOf(*this)->CountBrokenMachines() > 0) : GetFrame() == kFrameWaiting;
   if (!ready) return false;
-  if (game_) {
-    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->AddTask(this);
+  if (LevelOf(*this)) {
+    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
   }
   return true;
 }

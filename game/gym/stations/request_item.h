@@ -13,8 +13,9 @@
 
 #include "core/base/str.h"
 #include "game/gym/machines/task_badge.h"
-#include "game/gym/customers/carried_customer.h"
-#include "game/gym/level/level_member.h"
+#include "game/gym/model/carried_customer.h"
+#include "game/gym/model/item_kind.h"
+#include "game/gym/model/level_member.h"
 #include "game/sprite/state_anim.h"
 
 class TBrellumSprite;
@@ -24,14 +25,6 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject, public T
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TRequestItem::ClassId); }
 
-  enum ItemKind : int {
-    kItemNone = 0,
-    kItemWater = 1,
-    kItemTowel = 2,
-    kItemToolbox = 3,
-    kItemJuice = 4,
-    kItemPowerUp = 6,
-  };
   enum Frame : int { kFrameFresh = 0, kFrameUsed = 1, kFrameWaiting = 2 };
   // The energy value a waiting item gets: a power-up that finishes every goal.
   static constexpr int kWaitingEnergyValue = 668;

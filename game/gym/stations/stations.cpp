@@ -9,9 +9,9 @@
 #include "game/asset_source/game_asset_source.h"
 #include "game/gym/effects/effect_launch_spec.h"
 #include "game/gym/effects/special_effect_map.h"
-#include "game/gym/heroine/brellum_kesh.h"
-#include "game/gym/level/game.h"
 #include "game/gym/machines/task_badge.h"
+#include "game/gym/model/heroine_task_queue.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/stations/request_item.h"
 #include "game/sprite/brellum_sprite.h"
@@ -34,30 +34,6 @@ constexpr const char* kSnackEffect = "fx/fx_snack.lua";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
 constexpr int kSoundGroup = 1000;
 
-struct KindInfo {
-  const char* animation;
-  int requestType;
-  int objectKind;
-};
-
-KindInfo InfoOf(TStations::StationKind kind) {
-  switch (kind) {
-    case TStations::kStationWater:
-      return {"assets/images/accessories/bottle/normal.xml", TRequestItem::kItemWater,
-              TBrellumStateAnim::kKindWaterStation};
-    case TStations::kStationTowel:
-      return {"assets/images/accessories/towel/normal.xml", TRequestItem::kItemTowel,
-              TBrellumStateAnim::kKindTowelStation};
-    case TStations::kStationJuice:
-      return {"assets/images/accessories/juiceglace/normal.xml", TRequestItem::kItemJuice,
-              TBrellumStateAnim::kKindJuiceStation};
-    case TStations::kStationSnack:
-      return {"assets/images/accessories/powerup/normal.xml", TRequestItem::kItemPowerUp,
-              TBrellumStateAnim::kKindSnackStation};
-    default:
-      return {nullptr, 0, TBrellumStateAnim::kKindNone};
-  }
-}
 
 template <size_t N>
 int TableValue(const int (&table)[N], int index, const char* what) {
@@ -104,11 +80,8 @@ std::shared_ptr<TStations> TStations::Cast(const std::shared_ptr<TSprite>& sprit
 }
 
 TStations::StationKind TStations::StationKindOf(int kindNumber) {
-  if (kindNumber >= 24 && kindNumber <= 26) return kStationWater;
-  if (kindNumber >= 27 && kindNumber <= 29) return kStationTowel;
-  if (kindNumber >= 30 && kindNumber <= 32) return kStationJuice;
-  if (kindNumber >= 33 && kindNumber <= 35) return kStationSnack;
-  return kStationNone;
+  const TStationKindInfo* info = StationKindOfNumber(kindNumber);
+  return info ? info->kind : kStationNone;
 }
 
 int TStations::ColumnX(int column) { return TableValue(kColumnX, column, "column"); }
@@ -168,7 +141,8 @@ void TStations::Setup(int layer) {
   if (!doneSound_ && kind != kStationNone) {
     doneSound_ = LoadStationSound();
     takeSound_ = LoadStationSound();
-    if (kind == kStationWater || kind == kStationTowel)
+    const TStationKindInfo* info = StationKindInfo(kind);
+    if (info && !info->makesItems)
       returnSound_ = LoadStationSound();
     else
       startSound_ = LoadStationSound();
@@ -191,24 +165,25 @@ void TStations::LoadDefinition(const str& name) {
   cost_ = definition.cost;
   actionTime_ = definition.actionTime;
 
-  // The layouts have places for six bottles and eight towels; more could never be shown.
+  // A layout with places for its items can never show more than those.
   int units = std::max(definition.numberUnit, 0);
   const StationKind kind = GetStationKind();
-  const int places = kind == kStationWater ? kMaxBottles : kind == kStationTowel ? kMaxTowels : units;
+  const TStationKindInfo* info = StationKindInfo(kind);
+  const int places = info && info->places > 0 ? info->places : units;
   if (units > places) {
     DebugLog("TStations: \"%s\" holds %d items; its layout has %d places", name.c_str(), units, places);
     units = places;
   }
   availableItems_ = maxItems_ = units;
 
-  const int x = ColumnX(column_) + (kindNumber_ >= 30 && kindNumber_ <= 35 ? 20 : 0);
+  const int x = ColumnX(column_) + (info ? info->offsetX : 0);
   SetPosition(static_cast<float>(x), static_cast<float>(RowY(row_)), kAnchorTopLeft);
 
   ClearStates();
   if (digit != 0) {
     AddState(assetPath + "/normal.xml");
     AddState(assetPath + "/running.xml");
-    AddState(assetPath + (kind == kStationJuice ? "/normal.xml" : "/popup.xml"));
+    AddState(assetPath + (info && info->popupIsIdle ? "/normal.xml" : "/popup.xml"));
     AddState(assetPath + "/normal.xml");
     PlayLoop(kStateIdle);
   } else {
@@ -220,10 +195,11 @@ void TStations::LoadDefinition(const str& name) {
 
 void TStations::CreateItems() {
   const StationKind kind = GetStationKind();
-  const KindInfo info = InfoOf(kind);
-  if (!info.animation) return;
-  SetKind(info.objectKind);
-  itemRequestType_ = info.requestType;
+  const TStationKindInfo* info = StationKindInfo(kind);
+  const TItemKindInfo* item = info ? ItemKindInfo(info->item) : nullptr;
+  if (!item || !item->art) return;
+  SetKind(info->objectTag);
+  itemRequestType_ = item->kind;
   if (kind == kStationTowel) itemPosition_.x = kTowelX;
   if (kind == kStationJuice) itemPosition_ = TGamePoint{10, 57};
   if (kind == kStationSnack) itemPosition_ = TGamePoint{30, 40};
@@ -231,12 +207,12 @@ void TStations::CreateItems() {
   for (const auto& item : items_) {
     RemoveChild(item);
     // The new batch replaces these items in play too.
-    if (itemsRegistered_ && game_) game_->RemoveRequestItem(item);
+    if (itemsRegistered_ && LevelOf(*this)) LevelOf(*this)->RemoveRequestItem(item);
   }
   items_.clear();
 
   for (int i = 0; i < availableItems_; ++i) {
-    auto item = TRequestItem::Create(info.animation, itemRequestType_, GetLayer() + 1);
+    auto item = TRequestItem::Create(ItemKindInfo(itemRequestType_)->art, itemRequestType_, GetLayer() + 1);
     item->SetEnergyValue(TruncateToInt(modifier_));
     if (kind == kStationJuice) {
       item->SetEnergyValue(JuiceValue(modifier_, productionCountdownMs_, actionTime_));
@@ -279,13 +255,13 @@ void TStations::PlaceItems() {
     PlaceItem(*item, index);
     if (made) {
       PlaySound(doneSound_);
-      if (game_) {
+      if (LevelOf(*this)) {
         const TGamePoint at = GetPosition();
         const TGamePoint itemAt = item->GetPosition();
         EffectLaunchSpec launch;
         launch.position = TVec2{static_cast<float>(at.x + itemAt.x + item->GetWidth() / 2),
                                 static_cast<float>(at.y + itemAt.y + item->GetHeight())};
-        game_->GetSpecialEffects().PlayScript(kSnackEffect, &launch);
+        LevelOf(*this)->GetSpecialEffects().PlayScript(kSnackEffect, &launch);
       }
     }
     ++index;
@@ -298,8 +274,8 @@ void TStations::AddItemsToParent() {
 }
 
 void TStations::RegisterItem(const std::shared_ptr<TRequestItem>& item) {
-  item->SetGame(game_);
-  if (game_) game_->AddRequestItem(item);
+  item->SetGame(GetGame());
+  if (LevelOf(*this)) LevelOf(*this)->AddRequestItem(item);
 }
 
 void TStations::Update(int elapsedMs) {
@@ -394,8 +370,8 @@ void TStations::RemoveJuiceRequest() {
     for (const auto& item : items_)
       if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(false);
   }
-  if (game_)
-    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->KeepJuiceGlasses(pendingJuiceRequests_);
+  if (LevelOf(*this))
+    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->KeepJuiceGlasses(pendingJuiceRequests_);
 }
 
 bool TStations::HasItemReady() const {
@@ -447,22 +423,23 @@ void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
     items_.push_back(item);
     AddChild(item);
     if (used) {
-      if (game_) game_->AddCleanupCount(-1);
+      if (LevelOf(*this)) LevelOf(*this)->AddCleanupCount(-1);
       recycled = true;
     }
     item->ShowFrame(0, 0);
     item->SetPosition(static_cast<float>(itemPosition_.x), static_cast<float>(itemPosition_.y), kAnchorTopLeft);
     item->SetVisible(false);
     ++availableItems_;
-  } else if (game_) {
+  } else if (LevelOf(*this)) {
     // An item no station can take is gone for good: a used one's clean-up must not hold the
     // level's end forever, and the level no longer lists it.
-    if (used) game_->AddCleanupCount(-1);
-    game_->RemoveRequestItem(item);
+    if (used) LevelOf(*this)->AddCleanupCount(-1);
+    LevelOf(*this)->RemoveRequestItem(item);
   }
 
-  if (game_) game_->RemoveFloorItem(item);
-  if (recycled && (kind == kStationWater || kind == kStationTowel)) ScoreRecycling(kind);
+  if (LevelOf(*this)) LevelOf(*this)->RemoveFloorItem(item);
+  const TStationKindInfo* info = StationKindInfo(kind);
+  if (recycled && info && info->recyclePoints) ScoreRecycling(kind);
 
   if (returnSound_) {
     returnSound_->StopAll();
@@ -472,27 +449,27 @@ void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
 }
 
 void TStations::ScoreRecycling(StationKind kind) {
-  if (!game_) return;
-  const std::shared_ptr<TScoreBoard> board = game_->GetScoreBoard();
+  if (!LevelOf(*this)) return;
+  const std::shared_ptr<TScoreBoard> board = LevelOf(*this)->GetScoreBoard();
   if (!board) return;
-  const bool water = kind == kStationWater;
-  const TGameTuning& tuning = game_->GetTuning();
+  const TStationKindInfo* info = StationKindInfo(kind);
+  if (!info || !info->recyclePoints) return;
+  const TGameTuning& tuning = LevelOf(*this)->GetTuning();
   str chain;
-  const int points = board->AddScore(TruncateToInt(water ? tuning.scoringRecycleBottle : tuning.scoringRecycleTowel),
-                                     water ? 5 : 3, chain);
+  const int points = board->AddScore(TruncateToInt(tuning.*info->recyclePoints), info->recycleChain, chain);
   str text = str(kOutlineOpen) + str::Format("+%d<br>", points);
-  const str label = LabelText(water ? "scoreRecyBottle" : "scoreRecyTowel");
+  const str label = LabelText(info->recycleLabel);
   if (label.length() > 0) text += label;
   if (points <= 0) return;
   scoreTextOffset_.x += 30;
   scoreTextOffset_.y += 40;
   if (scoreTextOffset_.y > 59) scoreTextOffset_ = TGamePoint{-30, 0};
   const TGamePoint at = GetPosition();
-  game_->ShowFloatingText(text, at.x + scoreTextOffset_.x, at.y + scoreTextOffset_.y);
+  LevelOf(*this)->ShowFloatingText(text, at.x + scoreTextOffset_.x, at.y + scoreTextOffset_.y);
 }
 
 void TStations::NumberBadge(TaskBadge& badge) {
-  badge.number.Show(*badge.sprite, game_);
+  badge.number.Show(*badge.sprite, LevelOf(*this));
 }
 
 void TStations::HideBadge(TaskBadge& badge) {
@@ -534,15 +511,10 @@ bool TStations::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }
 bool TStations::IsOnStation(const TGamePoint& point) const {
   if (!IsVisible()) return false;
   const TGamePoint at = GetPosition();
-  TRect rect;
-  if (kindNumber_ >= 24 && kindNumber_ <= 26)
-    rect = TRect(at.x, at.y, at.x + 125, at.y + 90);
-  else if (kindNumber_ >= 27 && kindNumber_ <= 29)
-    rect = TRect(at.x, at.y + 10, at.x + 110, at.y + 105);
-  else if (kindNumber_ >= 30 && kindNumber_ <= 32)
-    rect = TRect(at.x, at.y + 30, at.x + 80, at.y + 95);
-  else
-    return false;
+  const TStationKindInfo* info = StationKindOfNumber(kindNumber_);
+  if (!info || info->hitArea.right <= info->hitArea.left) return false;
+  const TRect rect(at.x + info->hitArea.left, at.y + info->hitArea.top, at.x + info->hitArea.right,
+                   at.y + info->hitArea.bottom);
   return rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom;
 }
 
@@ -558,8 +530,8 @@ int TStations::GetTaskNumber(int index) const {
 
 bool TStations::OnMouseDown(const TGamePoint& point) {
   if (!IsOnStation(point)) return false;
-  if (game_)
-    if (const std::shared_ptr<TBrellumKesh> heroine = game_->GetKesh()) heroine->AddTask(this);
+  if (LevelOf(*this))
+    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
   pressed_ = true;
   return true;
 }
@@ -572,7 +544,7 @@ bool TStations::OnMouseUp(const TGamePoint& point) {
 
 bool TStations::OnMouseMove(const TGamePoint& point) {
   if (IsOnStation(point)) return true;
-  if (game_ && game_->GetState() == kLevelUpgradeScreen) OnPointerHook();
+  if (LevelOf(*this) && LevelOf(*this)->GetState() == kLevelUpgradeScreen) OnPointerHook();
   return false;
 }
 

@@ -17,8 +17,9 @@
 #include "core/base/str.h"
 #include "game/gym/machines/machine_definition.h"
 #include "game/gym/machines/task_badge.h"
-#include "game/gym/customers/carried_customer.h"
-#include "game/gym/level/level_member.h"
+#include "game/gym/model/carried_customer.h"
+#include "game/gym/model/level_member.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/sprite/state_anim.h"
 
 class TBrellumSprite;
@@ -30,12 +31,12 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TStations::ClassId); }
 
-  enum StationKind : int { kStationNone, kStationWater, kStationTowel, kStationJuice, kStationSnack };
+  using StationKind = ::StationKind;
   enum State : int { kStateIdle = 0, kStateRunning = 1, kStatePopup = 2, kStateSpare = 3 };
   static constexpr int kMaxUnitsShown = 5;
   static constexpr int kUnitTimeMs = 1000;
-  static constexpr int kMaxBottles = 6;
-  static constexpr int kMaxTowels = 8;
+  static constexpr int kMaxBottles = kWaterStationPlaces;
+  static constexpr int kMaxTowels = kTowelStationPlaces;
 
   explicit TStations(int layer = 0);
   ~TStations() override;

@@ -7,8 +7,8 @@
 #include "core/sprite/text_sprite.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/customers/brellum_customer.h"
-#include "game/gym/level/game.h"
-#include "game/gym/level/level_support.h"
+#include "game/gym/model/level_model.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/state_anim.h"
 
@@ -55,7 +55,7 @@ void KRTutorialManager::SetHintPosition(float x, float y) {
   if (game_ && background) {
     const float halfWidth = static_cast<float>(background->GetWidth()) / 2;
     const float halfHeight = static_cast<float>(background->GetHeight()) / 2;
-    const float width = static_cast<float>(game_->GetWidth()), height = static_cast<float>(game_->GetHeight());
+    const float width = static_cast<float>(game_->GetViewWidth()), height = static_cast<float>(game_->GetViewHeight());
     if (width >= 2 * halfWidth) x = std::clamp(x, halfWidth, width - halfWidth);
     if (height >= 2 * halfHeight) y = std::clamp(y, halfHeight, height - halfHeight);
   }

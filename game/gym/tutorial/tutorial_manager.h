@@ -13,7 +13,7 @@
 
 class TBrellumCustomer;
 class TBrellumStateAnim;
-class TGame;
+class TLevelModel;
 class TTextSprite;
 
 class KRTutorialManager : public TSprite {
@@ -46,8 +46,8 @@ class KRTutorialManager : public TSprite {
   int GetUnrestrictedCount() const { return unrestrictedCount_; }
   int GetCurrentStepIndex() const { return currentStep_; }
 
-  void SetGame(TGame* game) { game_ = game; }
-  TGame* GetGame() const { return game_; }
+  void SetGame(TLevelModel* game) { game_ = game; }
+  TLevelModel* GetGame() const { return game_; }
   // True while the tutorial takes every click of the level (the level's "userRestriction").
   bool IsFilterOn() const { return filter_; }
   void SetFilter(bool on) { filter_ = on; }
@@ -100,7 +100,7 @@ class KRTutorialManager : public TSprite {
   void DrawArrows();
 
  protected:
-  TGame* game_ = nullptr;
+  TLevelModel* game_ = nullptr;
   TVec2 hintPosition_{100, 100};
   bool showing_ = false;
   std::shared_ptr<TTextSprite> text_;

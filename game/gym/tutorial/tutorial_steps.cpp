@@ -9,9 +9,9 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
-#include "game/gym/level/game.h"
-#include "game/gym/level/level_support.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_model.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/showers/disaster_object.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
@@ -155,7 +155,7 @@ void FTutorialManager::ResumeRule() {
 
 void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
   if (!game_) return;
-  TGame& game = *game_;
+  TLevelModel& game = *game_;
   const auto& customers = game.GetCustomers();
   const auto& machines = game.GetMachines();
   const auto& stations = game.GetStations();

@@ -171,7 +171,7 @@ bool LevelBot::ServeRequests() {
     int x = 0, y = 0;
     // A repair needs nothing fetched; towels and juice come from their station first.
     if (request == TBrellumCustomer::kRequestTowel || request == TBrellumCustomer::kRequestJuice) {
-      const int item = request == TBrellumCustomer::kRequestTowel ? TRequestItem::kItemTowel : TRequestItem::kItemJuice;
+      const int item = request == TBrellumCustomer::kRequestTowel ? kItemTowel : kItemJuice;
       if (!HeroineHolds(item)) {
         const std::shared_ptr<TStations> station = StationFor(request);
         if (!station || !PointOnStation(*station, x, y)) continue;
@@ -261,8 +261,8 @@ bool LevelBot::GiveWater() {
     const std::shared_ptr<TMachines> machine = customer->GetMachine();
     if (!machine || !customer->IsWorkingOut() || customer->GetRequest() > TBrellumCustomer::kRequestShower) continue;
     if (customer->GetEnergy() * 2 > customer->GetMaxEnergy() || customer->HasHadEnoughWater()) continue;
-    if (!HeroineHolds(TRequestItem::kItemWater)) {
-      const std::shared_ptr<TStations> station = StationOfItem(TRequestItem::kItemWater);
+    if (!HeroineHolds(kItemWater)) {
+      const std::shared_ptr<TStations> station = StationOfItem(kItemWater);
       if (!station || station->GetAvailableItems() == 0 || !PointOnStation(*station, x, y)) return false;
       ClickAt(x, y);
       return true;
@@ -303,7 +303,7 @@ bool LevelBot::UsePowerUps() {
   const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
   if (heroine->GetHands().Count() >= 2) return false;
   for (const auto& station : game_.GetStations()) {
-    if (!station->IsVisible() || station->GetStationKind() != TStations::kStationSnack) continue;
+    if (!station->IsVisible() || station->GetStationKind() != kStationSnack) continue;
     for (const auto& item : station->GetItems())
       if (item->IsVisible() && item->GetFrame() == TRequestItem::kFrameWaiting && PointOnItem(*item, x, y)) {
         ClickAt(x, y);
@@ -316,14 +316,14 @@ bool LevelBot::UsePowerUps() {
 // ---- What the bot reads ----------------------------------------------------------------------
 
 std::shared_ptr<TStations> LevelBot::StationFor(int request) const {
-  return StationOfItem(request == TBrellumCustomer::kRequestTowel ? TRequestItem::kItemTowel : TRequestItem::kItemJuice);
+  return StationOfItem(request == TBrellumCustomer::kRequestTowel ? kItemTowel : kItemJuice);
 }
 
 std::shared_ptr<TStations> LevelBot::StationOfItem(int itemKind) const {
-  const int kind = itemKind == TRequestItem::kItemWater   ? TStations::kStationWater
-                   : itemKind == TRequestItem::kItemTowel ? TStations::kStationTowel
-                   : itemKind == TRequestItem::kItemJuice ? TStations::kStationJuice
-                                                          : TStations::kStationNone;
+  const int kind = itemKind == kItemWater   ? kStationWater
+                   : itemKind == kItemTowel ? kStationTowel
+                   : itemKind == kItemJuice ? kStationJuice
+                                                          : kStationNone;
   for (const auto& station : game_.GetStations())
     if (station->IsVisible() && station->GetStationKind() == kind) return station;
   return nullptr;
@@ -342,7 +342,7 @@ bool LevelBot::HeroineHoldsPowerUp() const {
   const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
   if (!heroine) return false;
   for (const auto& item : heroine->GetHands().Items())
-    if (item && item->GetItemKind() == TRequestItem::kItemPowerUp) return true;
+    if (item && item->GetItemKind() == kItemPowerUp) return true;
   return false;
 }
 

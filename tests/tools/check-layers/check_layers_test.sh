@@ -21,6 +21,10 @@ class TRunner {};'
   write platform/sdl/window.cpp '#include <SDL2/SDL.h>
 #include "platform/api/os.h"'
   write game/program/main.cpp '#include "platform/sdl/window.h"'
+  write game/gym/model/level_model.h '#pragma once'
+  write game/gym/machines/machines.cpp '#include "game/gym/model/level_model.h"'
+  write game/gym/customers/customer.cpp '#include "game/gym/machines/machines.h"'
+  write game/gym/level/game.cpp '#include "game/gym/customers/customer.h"'
 }
 
 failures=0
@@ -66,5 +70,14 @@ expect 1 "game/sprite/ never includes game/gym/" "a sprite includes the level"
 
 rm "$tree/game/sprite/bad.cpp"; write game/sprite/bad.h 'class TGame;'
 expect 1 "forward-declares TGame, a class of game/gym/" "a sprite names the level's class"
+
+reset_tree; write game/gym/machines/bad.cpp '#include "game/gym/customers/customer.h"'
+expect 1 "game/gym/machines includes game/gym/customers, which is not below it" "gym folder includes a higher one"
+
+reset_tree; write game/gym/showers/bad.cpp '#include "game/gym/stations/stations.h"'
+expect 1 "game/gym/showers includes game/gym/stations, which is not below it" "gym folders of one rank"
+
+reset_tree; write game/gym/extras/bad.cpp '#include "game/gym/model/level_model.h"'
+expect 1 "game/gym/extras has no gym rank" "gym folder without a rank"
 
 exit $((failures > 0))

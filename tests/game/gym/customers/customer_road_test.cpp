@@ -99,9 +99,9 @@ TEST_F(CustomerRoadTest, ACustomerWalksTheWholeRoad) {
   StepFor(2000);
   EXPECT_FLOAT_EQ(jogger->GetProgress(0), asked);  // no workout while it waits
   // The heroine brings a towel: the workout goes on.
-  auto item = TRequestItem::Create("images/accessories/towel/normal.xml", TRequestItem::kItemTowel, 503);
+  auto item = TRequestItem::Create("images/accessories/towel/normal.xml", kItemTowel, 503);
   item->SetEnergyValue(1);
-  jogger->GiveItem(item, TRequestItem::kItemTowel);
+  jogger->GiveItem(item, kItemTowel);
   EXPECT_EQ(jogger->GetRequest(), C::kRequestNone);
   EXPECT_TRUE(jogger->IsWorkingOut());
   EXPECT_EQ(game.GetFloorItems().back(), item);

@@ -55,9 +55,9 @@ TEST_F(CustomerStatisticsTest, OnlyAnUnrequestedTowelCountsAsASweatFix) {
       customer->CheckRequests();
       ASSERT_EQ(customer->GetRequest(), C::kRequestTowel);
     }
-    auto towel = TRequestItem::Create("assets/images/accessories/towel/normal.xml", TRequestItem::kItemTowel, 503);
+    auto towel = TRequestItem::Create("assets/images/accessories/towel/normal.xml", kItemTowel, 503);
     const int before = Count("SweatingSolve");
-    customer->GiveItem(towel, TRequestItem::kItemTowel);
+    customer->GiveItem(towel, kItemTowel);
     EXPECT_EQ(Count("SweatingSolve") - before, c.sweatFixes);
     bike->ClearCustomer();
     manager_->PopModalsTo(str(TGame::kLevelScreenName));

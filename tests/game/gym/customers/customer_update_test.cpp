@@ -151,8 +151,8 @@ TEST_F(CustomerTest, ASweatyCustomerStartsSweatingAtItsThresholdUntilATowelComes
   EXPECT_TRUE(customer->IsSweating());
   EXPECT_EQ(customer->GetState(), C::kStateCardio + 2);
   EXPECT_EQ(customer->GetSweatThresholds()[0], kNoThreshold);
-  auto towel = TRequestItem::Create("assets/images/accessories/towel/normal.xml", C::kItemTowel, C::kEntryLayer);
-  customer->GiveItem(towel, C::kItemTowel);
+  auto towel = TRequestItem::Create("assets/images/accessories/towel/normal.xml", kItemTowel, C::kEntryLayer);
+  customer->GiveItem(towel, kItemTowel);
   EXPECT_FALSE(customer->IsSweating());
   EXPECT_EQ(customer->GetRequest(), C::kRequestNone);
 }

@@ -74,7 +74,7 @@ TEST_F(WorkoutTest, AJuiceBonusIsAddedOnEveryTickAndItsExcessCarriesToTheNextGoa
   auto customer = ShownCustomer("Double");  // two cardio goals
   customer->SeatOnMachine(kGoalCardio, 1.0f, kCardioMachine, BareMachine());
   Fill(*customer, 15);
-  customer->GiveItem(Item(C::kItemJuice, 0, 5), C::kItemJuice);
+  customer->GiveItem(Item(kItemJuice, 0, 5), kItemJuice);
   // 15 + 1 + 5 = 21: goal 0 completes, 4 goes on to goal 1, and the bonus is spent.
   EXPECT_FLOAT_EQ(customer->GetProgress(0), 17.0f);
   EXPECT_FLOAT_EQ(customer->GetProgress(1), 4.0f);
@@ -86,7 +86,7 @@ TEST_F(WorkoutTest, AJuiceBonusIsAddedOnEveryTickAndItsExcessCarriesToTheNextGoa
   auto other = ShownCustomer("Runner");
   other->SeatOnMachine(kGoalCardio, 1.0f, kCardioMachine, BareMachine());
   Fill(*other, 5);
-  other->GiveItem(Item(C::kItemJuice, 0, 2), C::kItemJuice);
+  other->GiveItem(Item(kItemJuice, 0, 2), kItemJuice);
   std::vector<float> seen{other->GetProgress(0)};
   for (int i = 0; i < 3; ++i) {
     other->FillGoals();
@@ -156,7 +156,7 @@ TEST_F(WorkoutTest, ThresholdsFireOnceInTowelBrokenJuiceOrder) {
   EXPECT_TRUE(customer->GetBubble()->IsVisible());
   EXPECT_EQ(customer->GetTowelThresholds()[0], kNoThreshold);
   // The towel arrives: the request clears; the same threshold does not fire again.
-  customer->GiveItem(Item(C::kItemTowel, 1, 0), C::kItemTowel);
+  customer->GiveItem(Item(kItemTowel, 1, 0), kItemTowel);
   EXPECT_EQ(customer->GetRequest(), C::kRequestNone);
   EXPECT_TRUE(customer->GetNeedsBar(0)->IsVisible());
   customer->CheckRequests();
@@ -173,12 +173,12 @@ TEST_F(WorkoutTest, ThresholdsFireOnceInTowelBrokenJuiceOrder) {
 TEST_F(WorkoutTest, PowerUpsFillEnergyOrFinishEveryGoal) {
   auto customer = ShownCustomer("Pair");
   customer->SetEnergy(3);
-  customer->GiveItem(Item(C::kItemPowerUp, C::kEnergyToFull, 0), C::kItemPowerUp);
+  customer->GiveItem(Item(kItemPowerUp, C::kEnergyToFull, 0), kItemPowerUp);
   EXPECT_EQ(customer->GetEnergy(), 10);
   EXPECT_FALSE(customer->AreAllGoalsDone());
 
   customer->SetEnergy(3);
-  customer->GiveItem(Item(C::kItemPowerUp, C::kEnergyFinishGoals, 0), C::kItemPowerUp);
+  customer->GiveItem(Item(kItemPowerUp, C::kEnergyFinishGoals, 0), kItemPowerUp);
   EXPECT_TRUE(customer->AreAllGoalsDone());
   EXPECT_TRUE(customer->AreGoalsDoneFlag());
   EXPECT_EQ(customer->GetRequest(), C::kRequestShower);
@@ -190,10 +190,10 @@ TEST_F(WorkoutTest, PowerUpsFillEnergyOrFinishEveryGoal) {
 TEST_F(WorkoutTest, TheSixthWaterBottleIsEnough) {
   auto customer = ShownCustomer("Runner");
   customer->SetEnergy(1);
-  for (int i = 0; i < 5; ++i) customer->GiveItem(Item(C::kItemWater, 1, 0), C::kItemWater);
+  for (int i = 0; i < 5; ++i) customer->GiveItem(Item(kItemWater, 1, 0), kItemWater);
   EXPECT_FALSE(customer->HasHadEnoughWater());
   EXPECT_EQ(customer->GetEnergy(), 6);
-  customer->GiveItem(Item(C::kItemWater, 10, 0), C::kItemWater);
+  customer->GiveItem(Item(kItemWater, 10, 0), kItemWater);
   EXPECT_TRUE(customer->HasHadEnoughWater());
   EXPECT_EQ(customer->GetEnergy(), 10);  // never above the maximum
 }
@@ -202,8 +202,8 @@ TEST_F(WorkoutTest, UsedItemsArePutDownInThreeRowsBesideTheSeat) {
   auto customer = ShownCustomer("Runner");
   std::vector<int> rows;
   for (int i = 0; i < 4; ++i) {
-    auto item = Item(C::kItemWater, 1, 0);
-    customer->GiveItem(item, C::kItemWater);
+    auto item = Item(kItemWater, 1, 0);
+    customer->GiveItem(item, kItemWater);
     rows.push_back(item->GetPosition().y);
   }
   // Without a machine, beside the customer's own frame (top 100).

@@ -89,7 +89,7 @@ TEST_F(HeroineTest, TargetsInsideObstaclesMoveBelowThem) {
 
 TEST_F(HeroineTest, ThirteenClicksQueueElevenAndRefuseTheLast) {
   std::vector<std::shared_ptr<TRequestItem>> items;
-  for (int i = 0; i < 13; ++i) items.push_back(MakeItem(TRequestItem::kItemWater, 40 * i + 20, 500));
+  for (int i = 0; i < 13; ++i) items.push_back(MakeItem(kItemWater, 40 * i + 20, 500));
   for (auto& item : items) kesh_->AddTask(item.get());
   ASSERT_TRUE(kesh_->GetCurrentTask().has_value());
   EXPECT_EQ(kesh_->GetCurrentTask()->Live<TRequestItem>().get(), items[0].get());
@@ -104,7 +104,7 @@ TEST_F(HeroineTest, TasksKeepTheirTargetsHoweverManyComeAndGo) {
   // More tasks pass through her list than a fixed ring of records would hold; every queued
   // task still points at the object it was given for, in order.
   std::vector<std::shared_ptr<TRequestItem>> items;
-  for (int i = 0; i < 30; ++i) items.push_back(MakeItem(TRequestItem::kItemWater, 20 + 25 * i, 560));
+  for (int i = 0; i < 30; ++i) items.push_back(MakeItem(kItemWater, 20 + 25 * i, 560));
   for (int i = 0; i < 11; ++i) kesh_->AddTask(items[i].get());
   for (int next = 11; next < 30; ++next) {
     // Each pick-up that fills no hand leaves the item lying: drop what she holds first.
@@ -123,7 +123,7 @@ TEST_F(HeroineTest, TasksKeepTheirTargetsHoweverManyComeAndGo) {
 TEST_F(HeroineTest, RepeatedTargetsAreIgnoredExceptStations) {
   auto machine = MakeMachine(100, 400);
   auto station = MakeStation(TBrellumStateAnim::kKindWaterStation, 680, 210);
-  auto item = MakeItem(TRequestItem::kItemTowel, 300, 500);
+  auto item = MakeItem(kItemTowel, 300, 500);
   kesh_->AddTask(machine.get());
   kesh_->AddTask(machine.get());
   EXPECT_EQ(kesh_->GetTaskCount(), 1) << "the machine she walks to";
@@ -139,14 +139,14 @@ TEST_F(HeroineTest, RepeatedTargetsAreIgnoredExceptStations) {
 // broken: a click on either while she holds it is no task, takes no place in her list and
 // shows no badge.
 TEST_F(HeroineTest, AClickOnAnItemInHerHandsIsNoTask) {
-  const int kinds[] = {TRequestItem::kItemPowerUp, TRequestItem::kItemToolbox};
+  const int kinds[] = {kItemPowerUp, kItemToolbox};
   for (int kind : kinds) {
     SCOPED_TRACE(kind);
     kesh_->ResetTasks();
     kesh_->EmptyHand(TKeshHands::kFirst);
     auto held = MakeItem(kind, 0, 0);
     kesh_->PutInHand(TKeshHands::kFirst, held);
-    auto elsewhere = MakeItem(TRequestItem::kItemWater, 100, 500);
+    auto elsewhere = MakeItem(kItemWater, 100, 500);
     kesh_->AddTask(elsewhere.get());
     ASSERT_EQ(kesh_->GetTaskCount(), 1);
     kesh_->AddTask(held.get());
@@ -157,7 +157,7 @@ TEST_F(HeroineTest, AClickOnAnItemInHerHandsIsNoTask) {
 
 TEST_F(HeroineTest, ResetTasksDropsEveryTaskAndWalksHome) {
   std::vector<std::shared_ptr<TRequestItem>> items;
-  for (int i = 0; i < 4; ++i) items.push_back(MakeItem(TRequestItem::kItemWater, 100 * i + 50, 500));
+  for (int i = 0; i < 4; ++i) items.push_back(MakeItem(kItemWater, 100 * i + 50, 500));
   for (auto& item : items) kesh_->AddTask(item.get());
   Run(200);
   kesh_->ResetTasks();
@@ -169,9 +169,9 @@ TEST_F(HeroineTest, ResetTasksDropsEveryTaskAndWalksHome) {
 }
 
 TEST_F(HeroineTest, PicksUpItemsIntoFreeHandsAndLeavesAThird) {
-  auto first = MakeItem(TRequestItem::kItemWater, 500, 300);
-  auto second = MakeItem(TRequestItem::kItemTowel, 400, 300);
-  auto third = MakeItem(TRequestItem::kItemWater, 300, 300);
+  auto first = MakeItem(kItemWater, 500, 300);
+  auto second = MakeItem(kItemTowel, 400, 300);
+  auto third = MakeItem(kItemWater, 300, 300);
   for (auto* item : {first.get(), second.get(), third.get()}) kesh_->AddTask(item);
   RunUntil([&] { return kesh_->GetTaskCount() == 0; });
   EXPECT_EQ(kesh_->GetHands().First(), first);
@@ -183,13 +183,13 @@ TEST_F(HeroineTest, PicksUpItemsIntoFreeHandsAndLeavesAThird) {
 }
 
 TEST_F(HeroineTest, HandItemsHangByFacingAndCount) {
-  auto bottle = MakeItem(TRequestItem::kItemWater, 0, 0);
+  auto bottle = MakeItem(kItemWater, 0, 0);
   kesh_->PutInHand(TKeshHands::kFirst, bottle);
   kesh_->GoTo(600, 400);  // south
   kesh_->Update(20);
   EXPECT_EQ(kesh_->GetFacing(), TBrellumKesh::kSouth);
   EXPECT_EQ(bottle->GetPosition(), (TGamePoint{9, -42}));
-  auto towel = MakeItem(TRequestItem::kItemTowel, 0, 0);
+  auto towel = MakeItem(kItemTowel, 0, 0);
   kesh_->PutInHand(TKeshHands::kSecond, towel);
   EXPECT_EQ(kesh_->GetFacing(), TBrellumKesh::kFront);
   EXPECT_EQ(bottle->GetPosition(), (TGamePoint{6, -45}));
@@ -217,8 +217,8 @@ TEST_F(HeroineTest, AnimationFollowsDirectionAndLoad) {
   for (const Case& c : cases) {
     kesh_->EmptyHand(TKeshHands::kFirst);
     kesh_->EmptyHand(TKeshHands::kSecond);
-    if (c.items > 0) kesh_->PutInHand(TKeshHands::kFirst, MakeItem(TRequestItem::kItemWater, 0, 0));
-    if (c.items > 1) kesh_->PutInHand(TKeshHands::kSecond, MakeItem(TRequestItem::kItemTowel, 0, 0));
+    if (c.items > 0) kesh_->PutInHand(TKeshHands::kFirst, MakeItem(kItemWater, 0, 0));
+    if (c.items > 1) kesh_->PutInHand(TKeshHands::kSecond, MakeItem(kItemTowel, 0, 0));
     kesh_->Place(600, 300);
     kesh_->GoTo(c.to.x, c.to.y);
     kesh_->Update(20);
@@ -232,10 +232,10 @@ TEST_F(HeroineTest, AnimationFollowsDirectionAndLoad) {
 }
 
 TEST_F(HeroineTest, HaltedSheStaysWhateverSheIsAsked) {
-  auto item = MakeItem(TRequestItem::kItemWater, 100, 300);
+  auto item = MakeItem(kItemWater, 100, 300);
   kesh_->AddTask(item.get());
   kesh_->Halt();
-  auto other = MakeItem(TRequestItem::kItemWater, 100, 500);
+  auto other = MakeItem(kItemWater, 100, 500);
   kesh_->AddTask(other.get());
   Run(3000);
   EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{600, 300}));
@@ -286,7 +286,7 @@ TEST_F(HeroineTest, CleaningADirtyFreeMachineTakesOneSecondThenSheGoesHome) {
 TEST_F(HeroineTest, ATaskReachedWhileSheCleansWaitsForTheCleaningToEnd) {
   kesh_->SetObstacles({{440, 440, 560, 460}, {440, 540, 560, 560}, {440, 440, 460, 560}, {540, 440, 560, 560}});
   auto machine = MakeMachine(100, 400, TMachines::kStateDirty);
-  auto walledIn = MakeItem(TRequestItem::kItemWater, 500, 500);
+  auto walledIn = MakeItem(kItemWater, 500, 500);
   kesh_->AddTask(machine.get());
   kesh_->AddTask(walledIn.get());
   RunUntil([&] { return kesh_->IsBusy(); });
@@ -300,7 +300,7 @@ TEST_F(HeroineTest, ATaskReachedWhileSheCleansWaitsForTheCleaningToEnd) {
 
 TEST_F(HeroineTest, RepairWithoutAToolboxDoesNothingAndClearsTheQueue) {
   auto broken = MakeMachine(100, 400, TMachines::kStateBroken);
-  auto later = MakeItem(TRequestItem::kItemWater, 500, 500);
+  auto later = MakeItem(kItemWater, 500, 500);
   kesh_->AddTask(broken.get());
   kesh_->AddTask(later.get());
   RunUntil([&] { return kesh_->GetTaskCount() == 0; }, 20000);
@@ -309,7 +309,7 @@ TEST_F(HeroineTest, RepairWithoutAToolboxDoesNothingAndClearsTheQueue) {
 }
 
 TEST_F(HeroineTest, RepairWithAToolboxLastsOneSecond) {
-  auto toolbox = MakeItem(TRequestItem::kItemToolbox, 0, 0, TRequestItem::kFrameFresh);
+  auto toolbox = MakeItem(kItemToolbox, 0, 0, TRequestItem::kFrameFresh);
   kesh_->PutInHand(TKeshHands::kFirst, toolbox);
   auto broken = MakeMachine(100, 400, TMachines::kStateBroken);
   kesh_->AddTask(broken.get());
@@ -341,10 +341,10 @@ TEST_F(HeroineTest, CleaningOrRepairingKeepsHerQueue) {
     kesh_->SetSpeed(50);
     kesh_->SetObstacles({});
     if (c.toolbox)
-      kesh_->PutInHand(TKeshHands::kFirst, MakeItem(TRequestItem::kItemToolbox, 0, 0, TRequestItem::kFrameFresh));
+      kesh_->PutInHand(TKeshHands::kFirst, MakeItem(kItemToolbox, 0, 0, TRequestItem::kFrameFresh));
     auto machine = MakeMachine(100, 400, c.machineState);
-    auto later = MakeItem(TRequestItem::kItemWater, 500, 500);
-    auto last = MakeItem(TRequestItem::kItemWater, 300, 500);
+    auto later = MakeItem(kItemWater, 500, 500);
+    auto last = MakeItem(kItemWater, 300, 500);
     kesh_->AddTask(machine.get());
     kesh_->AddTask(later.get());
     kesh_->AddTask(last.get());

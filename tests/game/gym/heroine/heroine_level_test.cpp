@@ -49,7 +49,7 @@ class HeroineLevelTest : public GymTest {
   }
   // A used bottle lying on the floor at (x, y), waiting to be picked up.
   std::shared_ptr<TRequestItem> FloorBottle(int x, int y) {
-    auto item = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", TRequestItem::kItemWater, 503);
+    auto item = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 503);
     item->SetGame(game_);
     item->SetFrame(TRequestItem::kFrameWaiting);
     item->SetVisible(true);
@@ -129,7 +129,7 @@ TEST_F(HeroineLevelTest, WaterStationGivesABottleAndTakesTwoFreshOnesBack) {
     StepUntil([&] { return station->HasItemReady(); }, 3000);
   }
   EXPECT_EQ(station->GetAvailableItems(), full - 2);
-  EXPECT_EQ(kesh_->GetHands().First()->GetItemKind(), TRequestItem::kItemWater);
+  EXPECT_EQ(kesh_->GetHands().First()->GetItemKind(), kItemWater);
   kesh_->AddTask(station.get());
   ASSERT_TRUE(StepUntil([&] { return kesh_->GetHands().Count() == 0; }));
   StepFor(200);

@@ -30,7 +30,7 @@ class KeshAtStationsTest : public StationTest {
   }
 
   std::shared_ptr<TRequestItem> Towel(int frame) {
-    auto towel = TRequestItem::Create("assets/images/accessories/towel/normal.xml", TRequestItem::kItemTowel,
+    auto towel = TRequestItem::Create("assets/images/accessories/towel/normal.xml", kItemTowel,
                                       TGame::kObjectLayer);
     towel->SetFrame(frame);
     return towel;

@@ -13,8 +13,8 @@ namespace {
 TEST_F(HeroineTest, ATaskIsOneKindOfVisitAndEqualsOnlyTheSameVisit) {
   auto machine = MakeMachine(100, 400);
   auto station = MakeStation(TBrellumStateAnim::kKindWaterStation, 680, 210);
-  auto item = MakeItem(TRequestItem::kItemTowel, 300, 500);
-  auto other = MakeItem(TRequestItem::kItemTowel, 300, 500);
+  auto item = MakeItem(kItemTowel, 300, 500);
+  auto other = MakeItem(kItemTowel, 300, 500);
 
   const TKeshTask onMachine = TKeshTask::For(machine);
   EXPECT_TRUE(onMachine.Is<TMachines>());
@@ -28,8 +28,8 @@ TEST_F(HeroineTest, ATaskIsOneKindOfVisitAndEqualsOnlyTheSameVisit) {
 }
 
 TEST_F(HeroineTest, AGoneTargetStillEqualsItselfButIsNoLongerLive) {
-  auto item = MakeItem(TRequestItem::kItemWater, 300, 500);
-  auto other = MakeItem(TRequestItem::kItemWater, 300, 500);
+  auto item = MakeItem(kItemWater, 300, 500);
+  auto other = MakeItem(kItemWater, 300, 500);
   const TKeshTask task = TKeshTask::For(item);
   const TKeshTask copy = task;
   item.reset();
@@ -51,9 +51,9 @@ TEST_F(HeroineTest, TasksOnTargetsThatLeftPlayAreDroppedNotFollowed) {
       std::shared_ptr<TBrellumStateAnim> target;
       if (kind == kMachine) target = MakeMachine(100, 400);
       if (kind == kStation) target = MakeStation(TBrellumStateAnim::kKindWaterStation, 100, 200);
-      if (kind == kItem) target = MakeItem(TRequestItem::kItemTowel, 100, 500);
-      auto later = MakeItem(TRequestItem::kItemWater, 500, 500);
-      auto first = MakeItem(TRequestItem::kItemWater, 580, 300);
+      if (kind == kItem) target = MakeItem(kItemTowel, 100, 500);
+      auto later = MakeItem(kItemWater, 500, 500);
+      auto first = MakeItem(kItemWater, 580, 300);
       if (!current) kesh_->AddTask(first.get());
       kesh_->AddTask(target.get());
       kesh_->AddTask(later.get());
@@ -69,9 +69,9 @@ TEST_F(HeroineTest, TasksOnTargetsThatLeftPlayAreDroppedNotFollowed) {
 }
 
 TEST(KeshHands, FillFirstHandFirstAndKnowItemsByIdentity) {
-  auto water = TRequestItem::Create("", TRequestItem::kItemWater, 0);
-  auto otherWater = TRequestItem::Create("", TRequestItem::kItemWater, 0);
-  auto towel = TRequestItem::Create("", TRequestItem::kItemTowel, 0);
+  auto water = TRequestItem::Create("", kItemWater, 0);
+  auto otherWater = TRequestItem::Create("", kItemWater, 0);
+  auto towel = TRequestItem::Create("", kItemTowel, 0);
   TKeshHands hands;
   EXPECT_EQ(hands.FreeHand(), TKeshHands::kFirst);
   EXPECT_EQ(hands.Count(), 0);
@@ -85,11 +85,11 @@ TEST(KeshHands, FillFirstHandFirstAndKnowItemsByIdentity) {
   EXPECT_EQ(hands.HandOf(water.get()), TKeshHands::kSecond);
   EXPECT_EQ(hands.HandOf(otherWater.get()), std::nullopt) << "another bottle of the same kind is not held";
   EXPECT_EQ(hands.HandOf(nullptr), std::nullopt);
-  EXPECT_TRUE(hands.HoldsKind(TRequestItem::kItemWater));
-  EXPECT_FALSE(hands.HoldsKind(TRequestItem::kItemJuice));
+  EXPECT_TRUE(hands.HoldsKind(kItemWater));
+  EXPECT_FALSE(hands.HoldsKind(kItemJuice));
 
   EXPECT_EQ(hands.Put(TKeshHands::kSecond, otherWater), water) << "the item let go is answered";
-  EXPECT_EQ(hands.CountKind(TRequestItem::kItemWater), 1);
+  EXPECT_EQ(hands.CountKind(kItemWater), 1);
   EXPECT_EQ(hands.Take(TKeshHands::kFirst), towel);
   EXPECT_EQ(hands.First(), nullptr);
   EXPECT_EQ(hands.Count(), 1);

@@ -58,7 +58,7 @@ TEST_F(GymObjectsLevelTest, TheCleanUpGuidancePointsAtTheDirtyMachineUntilItIsCl
 
 TEST_F(GymObjectsLevelTest, AnItemOnTheFloorIsShownThenTheStationItGoesBackTo) {
   TGame& game = PlayWithArt();
-  auto bottle = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", TRequestItem::kItemWater, 503);
+  auto bottle = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 503);
   game.AddToRoot(bottle);
   game.AddFloorItem(bottle);
   game.AddCleanupCount(1);

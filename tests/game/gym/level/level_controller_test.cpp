@@ -104,7 +104,7 @@ TEST_F(LevelControllerTest, LookUpsOfAbsentObjectsAnswerNothing) {
   const int waterKind = game.GetStations()[0]->GetKind();
   EXPECT_EQ(game.FindStation(waterKind), game.GetStations()[0]);
 
-  auto item = TRequestItem::Create("images/items/none.xml", TRequestItem::kItemWater, 503);
+  auto item = TRequestItem::Create("images/items/none.xml", kItemWater, 503);
   const size_t floor = game.GetFloorItems().size();
   game.RemoveFloorItem(item);
   EXPECT_EQ(game.GetFloorItems().size(), floor);

@@ -69,8 +69,8 @@ TEST_F(LevelDrawingTest, FloorItemsLieAroundTheHeroineButNotOnTheUpgradeScreen) 
   StartPlay();
   auto heroine = game.GetKesh();
   heroine->SetPosition(300, 300);
-  auto behind = TRequestItem::Create("images/items/none.xml", TRequestItem::kItemWater, 503);
-  auto before = TRequestItem::Create("images/items/none.xml", TRequestItem::kItemTowel, 503);
+  auto behind = TRequestItem::Create("images/items/none.xml", kItemWater, 503);
+  auto before = TRequestItem::Create("images/items/none.xml", kItemTowel, 503);
   behind->SetPosition(100, 200, kAnchorTopLeft);
   before->SetPosition(100, 300, kAnchorTopLeft);
   game.AddFloorItem(before);

@@ -35,8 +35,8 @@ TEST_F(LevelFrameTest, TheSceneIsDrawnInDepthOrderAroundTheHeroine) {
   // colour hanging from their corners.
   AddAnimation("images/items/red.xml", 3, 32, 32, 0, 0, 0xFFE02020);
   AddAnimation("images/items/blue.xml", 3, 32, 32, 0, 0, 0xFF2020E0);
-  auto behind = TRequestItem::Create("assets/images/items/red.xml", TRequestItem::kItemWater, 503);
-  auto before = TRequestItem::Create("assets/images/items/blue.xml", TRequestItem::kItemTowel, 503);
+  auto behind = TRequestItem::Create("assets/images/items/red.xml", kItemWater, 503);
+  auto before = TRequestItem::Create("assets/images/items/blue.xml", kItemTowel, 503);
   for (const auto& item : {behind, before}) {
     if (item->GetStateCount() == 0) item->AddState(item->GetAnimationPath());
     item->ShowFrame(0, 2);

@@ -45,7 +45,7 @@ TEST_F(MachineLevelTest, AToolboxAnswersOnlyWhileAMachineIsBroken) {
   AddAnimation("images/items/toolbox.xml", 3, 20, 20);
   TGame& game = StartLevel(1, 1);
   StartPlay();
-  auto toolbox = TRequestItem::Create("images/items/toolbox.xml", TRequestItem::kItemToolbox, TGame::kObjectLayer);
+  auto toolbox = TRequestItem::Create("images/items/toolbox.xml", kItemToolbox, TGame::kObjectLayer);
   toolbox->SetGame(&game);
   game.AddToRoot(toolbox);
   toolbox->SetPosition(300, 300);

@@ -7,7 +7,7 @@
 #include "core/sprite/text_sprite.h"
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/level/game.h"
-#include "game/gym/level/level_support.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/scoring/scoring.h"
 #include "tests/game/gym/support/gym_fixture.h"

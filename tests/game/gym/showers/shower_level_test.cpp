@@ -118,9 +118,9 @@ TEST_F(ShowerLevelTest, CustomersGoIntoAShowerOnlyWhenDoneAndItIsFree) {
   EXPECT_EQ(shower.GetState(), TShower::kStateFree);
 
   // A power-up that finishes every goal.
-  auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", TRequestItem::kItemPowerUp, 504);
+  auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
   powerUp->SetFrame(TRequestItem::kFrameWaiting);
-  jogger->GiveItem(powerUp, TRequestItem::kItemPowerUp);
+  jogger->GiveItem(powerUp, kItemPowerUp);
   ASSERT_TRUE(jogger->AreAllGoalsDone());
 
   shower.PlayState(TShower::kStateDisaster);  // a failing shower takes nobody
@@ -162,9 +162,9 @@ TEST_F(ShowerLevelTest, ACustomerDroppedOnAnOccupiedShowerGoesBackToItsMachine) 
   ASSERT_EQ(bike.GetCustomer(), rider);
   const int workout = rider->GetState();
 
-  auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", TRequestItem::kItemPowerUp, 504);
+  auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
   powerUp->SetFrame(TRequestItem::kFrameWaiting);
-  bather->GiveItem(powerUp, TRequestItem::kItemPowerUp);
+  bather->GiveItem(powerUp, kItemPowerUp);
   ASSERT_TRUE(bather->AreAllGoalsDone());
   bather->SetState(5);
   ASSERT_TRUE(shower.OnMouseUpCarrying(inShower, bather));

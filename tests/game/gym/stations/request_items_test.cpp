@@ -48,11 +48,11 @@ TEST_F(RequestItemsTest, EachKindStartsWithItsFrameAndGlow) {
     bool glowShown;
     float glowScale;
   } const cases[] = {
-      {TRequestItem::kItemWater, "bottle", 0, false, false, 0},
-      {TRequestItem::kItemTowel, "towel", 0, false, false, 0},
-      {TRequestItem::kItemToolbox, "bottle", 2, true, false, 2.0f},
-      {TRequestItem::kItemJuice, "juiceglace", 0, true, false, 1.0f},
-      {TRequestItem::kItemPowerUp, "powerup", 0, true, true, 2.0f},
+      {kItemWater, "bottle", 0, false, false, 0},
+      {kItemTowel, "towel", 0, false, false, 0},
+      {kItemToolbox, "bottle", 2, true, false, 2.0f},
+      {kItemJuice, "juiceglace", 0, true, false, 1.0f},
+      {kItemPowerUp, "powerup", 0, true, true, 2.0f},
   };
   for (const Case& c : cases) {
     auto item = Item(c.kind, c.folder);
@@ -68,14 +68,14 @@ TEST_F(RequestItemsTest, EachKindStartsWithItsFrameAndGlow) {
 }
 
 TEST_F(RequestItemsTest, TheGlowIsCentredOnTheItem) {
-  auto juice = Item(TRequestItem::kItemJuice, "juiceglace");  // 12 x 16 item, 20 x 20 glow
+  auto juice = Item(kItemJuice, "juiceglace");  // 12 x 16 item, 20 x 20 glow
   EXPECT_EQ(juice->GetGlow()->GetPosition(), (TGamePoint{6 - 10, 8 - 10}));
-  auto powerUp = Item(TRequestItem::kItemPowerUp, "powerup");  // 16 x 16 item, glow 40 x 40
+  auto powerUp = Item(kItemPowerUp, "powerup");  // 16 x 16 item, glow 40 x 40
   EXPECT_EQ(powerUp->GetGlow()->GetPosition(), (TGamePoint{8 - 20, 8 - 20}));
 }
 
 TEST_F(RequestItemsTest, TheBadgeHangsAtTheFramesCornerAndHidesWithoutTasks) {
-  auto towel = Item(TRequestItem::kItemTowel, "towel");
+  auto towel = Item(kItemTowel, "towel");
   ASSERT_NE(towel->GetTaskBadge(), nullptr);
   EXPECT_EQ(towel->GetTaskBadge()->GetPosition(), (TGamePoint{30, 6}));
   EXPECT_FALSE(towel->GetTaskBadge()->IsVisible());
@@ -89,7 +89,7 @@ TEST_F(RequestItemsTest, TheBadgeHangsAtTheFramesCornerAndHidesWithoutTasks) {
 }
 
 TEST_F(RequestItemsTest, AWaitingItemCarriesTheFinishingEnergy) {
-  auto bottle = Item(TRequestItem::kItemWater, "bottle");
+  auto bottle = Item(kItemWater, "bottle");
   bottle->SetFrame(TRequestItem::kFrameUsed);
   EXPECT_EQ(bottle->GetFrame(), 1);
   EXPECT_EQ(bottle->GetEnergyValue(), 0);
@@ -99,7 +99,7 @@ TEST_F(RequestItemsTest, AWaitingItemCarriesTheFinishingEnergy) {
 }
 
 TEST_F(RequestItemsTest, APressReachesTenPixelsAroundTheItem) {
-  auto bottle = Lying(TRequestItem::kItemWater, "bottle");  // 10 x 20 at (110, 220) in the game
+  auto bottle = Lying(kItemWater, "bottle");  // 10 x 20 at (110, 220) in the game
   bottle->SetFrame(TRequestItem::kFrameWaiting);
   struct Case {
     TGamePoint point;
@@ -114,27 +114,27 @@ TEST_F(RequestItemsTest, APressReachesTenPixelsAroundTheItem) {
 }
 
 TEST_F(RequestItemsTest, OnlyWaitingItemsSendTheHeroine) {
-  auto fresh = Lying(TRequestItem::kItemTowel, "towel");
+  auto fresh = Lying(kItemTowel, "towel");
   EXPECT_FALSE(fresh->OnMouseDown({115, 222}));
   EXPECT_TRUE(fresh->IsPressed());  // the press is still its own
   fresh->SetFrame(TRequestItem::kFrameWaiting);
   EXPECT_TRUE(fresh->OnMouseDown({115, 222}));
 
-  auto toolbox = Lying(TRequestItem::kItemToolbox, "bottle");
+  auto toolbox = Lying(kItemToolbox, "bottle");
   EXPECT_FALSE(toolbox->OnMouseDown({115, 222}));  // no machine is broken
 
-  auto hidden = Lying(TRequestItem::kItemWater, "bottle");
+  auto hidden = Lying(kItemWater, "bottle");
   hidden->SetFrame(TRequestItem::kFrameWaiting);
   hidden->SetVisible(false);
   EXPECT_FALSE(hidden->OnMouseDown({115, 222}));
-  auto away = Item(TRequestItem::kItemWater, "bottle");  // in no scene
+  auto away = Item(kItemWater, "bottle");  // in no scene
   away->SetVisible(true);
   away->SetFrame(TRequestItem::kFrameWaiting);
   EXPECT_FALSE(away->OnMouseDown({5, 5}));
 }
 
 TEST_F(RequestItemsTest, TheGlowFadesOutAndInOverTwentyDrawnFramesEach) {
-  auto powerUp = Lying(TRequestItem::kItemPowerUp, "powerup");
+  auto powerUp = Lying(kItemPowerUp, "powerup");
   TBrellumSprite* glow = powerUp->GetGlow();
   const TDrawSpec spec;
   int frames = 0;
@@ -145,7 +145,7 @@ TEST_F(RequestItemsTest, TheGlowFadesOutAndInOverTwentyDrawnFramesEach) {
   while (powerUp->GetGlowAlpha() < 1.0f && frames < 100) powerUp->Draw(spec), ++frames;
   EXPECT_EQ(frames, 20);
 
-  auto juice = Lying(TRequestItem::kItemJuice, "juiceglace");  // its glow is hidden: no pulse
+  auto juice = Lying(kItemJuice, "juiceglace");  // its glow is hidden: no pulse
   juice->Draw(spec);
   EXPECT_FLOAT_EQ(juice->GetGlowAlpha(), 1.0f);
   juice->ShowWithGlow();

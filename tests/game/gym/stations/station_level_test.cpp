@@ -51,7 +51,7 @@ class StationLevelTest : public GymTest {
   }
   // Makes one more item at a juice or snack station; answers the station's first item.
   std::shared_ptr<TRequestItem> Produce(TStations& station) {
-    if (station.GetStationKind() == TStations::kStationJuice)
+    if (station.GetStationKind() == kStationJuice)
       station.StartProduction();
     else
       station.StartRunning();
@@ -67,7 +67,7 @@ TEST_F(StationLevelTest, RecyclingTextsClimbInStepsAndStartAgain) {
   StartPlay();
   ASSERT_EQ(game.GetStations().size(), 2u);
   TStations& water = *game.GetStations()[0];
-  ASSERT_EQ(water.GetStationKind(), TStations::kStationWater);
+  ASSERT_EQ(water.GetStationKind(), kStationWater);
   const TGamePoint at = water.GetPosition();
 
   std::vector<TGamePoint> offsets;
@@ -93,7 +93,7 @@ TEST_F(StationLevelTest, ASnackMadeDuringPlayCanBeClickedOnItsStation) {
   TGame& game = StartLevel(1, 2);
   StartPlay();
   TStations& snack = *game.GetStations()[1];
-  ASSERT_EQ(snack.GetStationKind(), TStations::kStationSnack);
+  ASSERT_EQ(snack.GetStationKind(), kStationSnack);
   snack.StartRunning();
   StepFor(1200);
   ASSERT_EQ(snack.GetItems().size(), 1u);
@@ -159,7 +159,7 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
   TStations& water = *game.GetStations()[0];
   TStations& snack = *game.GetStations()[1];
   TStations& juice = *game.GetStations()[2];
-  ASSERT_EQ(juice.GetStationKind(), TStations::kStationJuice);
+  ASSERT_EQ(juice.GetStationKind(), kStationJuice);
   const std::shared_ptr<TBrellumCustomer> customer = game.GetCustomers().front();
   const std::shared_ptr<TBrellumKesh> heroine = game.GetKesh();
 
@@ -177,14 +177,14 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
        [&] {
          Produce(juice);
          auto glass = juice.TakeItem();
-         customer->GiveItem(glass, TRequestItem::kItemJuice);
+         customer->GiveItem(glass, kItemJuice);
          return glass;
        }},
       {"a power-up eaten",
        [&] {
          Produce(snack);
          auto powerUp = snack.TakeItem();
-         customer->GiveItem(powerUp, TRequestItem::kItemPowerUp);
+         customer->GiveItem(powerUp, kItemPowerUp);
          return powerUp;
        }},
       {"a glass she let go of",
@@ -198,7 +198,7 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
       {"a bottle a full station turned away",
        [&] {
          auto bottle = water.TakeItem();
-         auto spare = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", TRequestItem::kItemWater, 504);
+         auto spare = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 504);
          spare->SetGame(&game);
          game.AddRequestItem(spare);
          water.ReturnItem(spare);  // the station is full again

@@ -21,10 +21,10 @@ TEST_F(StationsTest, KindNumbersMakeTheFourStations) {
   struct Case {
     int kind;
     TStations::StationKind station;
-  } const cases[] = {{23, TStations::kStationNone},  {24, TStations::kStationWater}, {26, TStations::kStationWater},
-                     {27, TStations::kStationTowel}, {29, TStations::kStationTowel}, {30, TStations::kStationJuice},
-                     {32, TStations::kStationJuice}, {33, TStations::kStationSnack}, {35, TStations::kStationSnack},
-                     {36, TStations::kStationNone}};
+  } const cases[] = {{23, kStationNone},  {24, kStationWater}, {26, kStationWater},
+                     {27, kStationTowel}, {29, kStationTowel}, {30, kStationJuice},
+                     {32, kStationJuice}, {33, kStationSnack}, {35, kStationSnack},
+                     {36, kStationNone}};
   for (const Case& c : cases) EXPECT_EQ(TStations::StationKindOf(c.kind), c.station) << c.kind;
 }
 
@@ -32,7 +32,7 @@ TEST_F(StationsTest, StationsStandInTheRightColumnAndTakeTheirObjectKind) {
   auto water = MakeStation("Water1", 1);
   EXPECT_EQ(water->GetPosition(), (TGamePoint{680, 295}));
   EXPECT_EQ(water->GetKind(), TBrellumStateAnim::kKindWaterStation);
-  EXPECT_EQ(water->GetItemRequestType(), TRequestItem::kItemWater);
+  EXPECT_EQ(water->GetItemRequestType(), kItemWater);
   EXPECT_EQ(water->GetStateCount(), 4);
   auto juice = MakeStation("Juice1", 3);
   EXPECT_EQ(juice->GetPosition(), (TGamePoint{700, 490}));
@@ -54,7 +54,7 @@ TEST_F(StationsTest, BottlesAndTowelsFollowTheirLayouts) {
             (std::vector<TGamePoint>{{60, 56}, {60, 52}, {60, 48}, {60, 44}, {60, 40}, {60, 36}, {60, 32}, {60, 28}}));
   for (const auto& item : towels->GetItems()) {
     EXPECT_TRUE(item->IsVisible());
-    EXPECT_EQ(item->GetItemKind(), TRequestItem::kItemTowel);
+    EXPECT_EQ(item->GetItemKind(), kItemTowel);
     EXPECT_EQ(item->GetEnergyValue(), 4);
     EXPECT_EQ(item->GetParent(), towels.get());
   }
@@ -146,7 +146,7 @@ TEST_F(StationsTest, AReturnedUsedBottleIsRecycledAndCountsAsCleanedUp) {
 
 TEST_F(StationsTest, AUsedItemAFullStationCannotTakeStillEndsItsCleanUp) {
   auto water = MakeStation("Water1");
-  auto stray = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", TRequestItem::kItemWater, 504);
+  auto stray = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 504);
   stray->ShowFrame(0, TRequestItem::kFrameUsed);
   Game().AddCleanupCount(1);
   water->ReturnItem(stray);
@@ -241,7 +241,7 @@ TEST_F(StationsTest, SnacksAreMadeOnlyWhenTheStationIsEmpty) {
   EXPECT_FALSE(snack->IsProducing());
   ASSERT_EQ(snack->GetItems().size(), 1u);
   const auto& powerUp = snack->GetItems()[0];
-  EXPECT_EQ(powerUp->GetItemKind(), TRequestItem::kItemPowerUp);
+  EXPECT_EQ(powerUp->GetItemKind(), kItemPowerUp);
   EXPECT_EQ(powerUp->GetFrame(), TRequestItem::kFrameWaiting);
   EXPECT_EQ(powerUp->GetEnergyValue(), TRequestItem::kWaitingEnergyValue);
   snack->StartRunning();  // one is there: nothing starts

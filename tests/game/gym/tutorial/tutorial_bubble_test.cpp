@@ -10,7 +10,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
-#include "game/gym/level/level_support.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/tutorial/tutorial_steps.h"
 #include "tests/game/gym/support/gym_fixture.h"

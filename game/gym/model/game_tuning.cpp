@@ -1,10 +1,10 @@
-#include "game/gym/level/game_tuning.h"
+#include "game/gym/model/game_tuning.h"
 
 #include <memory>
 
 #include "core/lua/lua.h"
 #include "core/script/lua_table.h"
-#include "game/gym/level/script_tables.h"
+#include "game/gym/model/script_tables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/gym/level/level_support.h"
+#include "game/gym/model/level_support.h"
 
 #include "core/app/platform.h"
 #include "core/io/string_table.h"

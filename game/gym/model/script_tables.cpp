@@ -1,4 +1,4 @@
-#include "game/gym/level/script_tables.h"
+#include "game/gym/model/script_tables.h"
 
 #include "core/lua/lauxlib.h"
 #include "core/lua/lua.h"

@@ -1,7 +1,7 @@
 #pragma once
 // TGameTuning: the level's tuning numbers from the script table
 // "KRBrellum_Setting"."Scoring_Define", read once when the level window is made. The gym
-// objects read them through their level (TGame::GetTuning) by name.
+// objects read them through their level (the level model's GetTuning) by name.
 
 #include <cstddef>
 

@@ -1,0 +1,7 @@
+#include "game/gym/model/level_model.h"
+
+TLevelModel::~TLevelModel() = default;
+
+int TLevelModel::GetCustomerTally(int index) const {
+  return index == 0 || index == 1 ? customerTally_[index] : 0;
+}
