@@ -1,6 +1,7 @@
 #include "core/ui/text_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "core/base/log.h"
@@ -10,8 +11,13 @@
 
 namespace {
 
-int Nearest(float v) { return static_cast<int>(v >= 0 ? v + 0.5f : v - 0.5f); }
-int QuarterToPixels(float quarters) { return static_cast<int>(quarters) / 4; }
+// Pens of absurd texts (huge sizes, endless lines) run past int: they stop at its ends.
+int ClampToInt(float v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp<double>(v, INT32_MIN, INT32_MAX));
+}
+int Nearest(float v) { return ClampToInt(v >= 0 ? v + 0.5f : v - 0.5f); }
+int QuarterToPixels(float quarters) { return ClampToInt(quarters) / 4; }
 
 // Sizes come from markup and from callers: beyond this a glyph is larger than any screen,
 // and the pixel arithmetic below stays inside int.
