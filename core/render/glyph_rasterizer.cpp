@@ -124,8 +124,10 @@ bool TQzMiniVecDraw::Begin(float x, float y, TGlyphTarget* target) {
 
 void TQzMiniVecDraw::DrawGlyph(const uint8_t* outline, int quarterX, int quarterY) {
   if (!outline) return;
-  const int qx = quarterX + beginQuarterX_;
-  const int qy = quarterY + beginQuarterY_;
+  // A pen far off any target lands at the same far edge Begin clamps to, without overflowing.
+  constexpr int kQuarterLimit = static_cast<int>(4 * kCoordinateLimit);
+  const int qx = std::clamp(quarterX, -kQuarterLimit, kQuarterLimit) + beginQuarterX_;
+  const int qy = std::clamp(quarterY, -kQuarterLimit, kQuarterLimit) + beginQuarterY_;
   fracX_ = qx & 3;
   fracY_ = qy & 3;
   baseX_ = posX_ + (qx >> 2);

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/render/glyph_rasterizer.h"
 #include "core/app/platform.h"
 #include "core/app/platform_record.h"
+#include "core/base/int_clamp.h"
+#include "core/render/glyph_rasterizer.h"
 #include "core/render/renderer.h"
 #include "core/render/texture.h"
 #include "core/render/vector_font.h"
@@ -14,11 +15,13 @@
 
 namespace {
 
-int Nearest(float v) { return static_cast<int>(v >= 0 ? v + 0.5f : v - 0.5f); }
+// Pens and bounds of absurd texts (huge sizes, endless lines, NaN scales) stop at int's ends.
+int Nearest(float v) { return RoundToInt(v); }
+int Truncated(float v) { return ClampToInt(v); }
 
 // A bound in pixels; a text measured taller than int can hold (or NaN) stays representable.
 int ClampedPixel(float v) {
-  if (!(v == v)) return 0;
+  if (std::isnan(v)) return 0;
   return static_cast<int>(std::clamp(v, -2.0e9f, 2.0e9f));
 }
 
@@ -144,8 +147,8 @@ void TTextBlock::DrawWith(TQzMiniVecDraw& draw, const TTextTarget& target, const
         y = static_cast<float>(rotationY_) + dx * sine_ + dy * cosine_;
       }
       if (scaled) {
-        x = static_cast<float>(static_cast<int>(v * origin.x + 0.5f)) + x * v;
-        y = static_cast<float>(static_cast<int>(v * origin.y + 0.5f)) + y * v;
+        x = static_cast<float>(Truncated(v * origin.x + 0.5f)) + x * v;
+        y = static_cast<float>(Truncated(v * origin.y + 0.5f)) + y * v;
       } else {
         x += origin.x;
         y += origin.y;
@@ -172,13 +175,13 @@ void TTextBlock::DrawWith(TQzMiniVecDraw& draw, const TTextTarget& target, const
         draw.scaleX = e * run.scale;
         if (glyph >= 0) {
           draw.scaleY = font->GetGlyphScale(glyph) * draw.scaleX;
-          draw.DrawGlyph(font->GetGlyphOutline(glyph), Nearest(penX), static_cast<int>(penY));
+          draw.DrawGlyph(font->GetGlyphOutline(glyph), Nearest(penX), Truncated(penY));
           advance = font->GetGlyphAdvance(glyph);
         } else if (DrawsAsPlaceholder(code)) {
           // The layout found the character in neither font and gave it the box's room.
           if (placeholder.empty()) placeholder = PlaceholderOutline(*font);
           draw.scaleY = draw.scaleX;
-          draw.DrawGlyph(placeholder.data(), Nearest(penX), static_cast<int>(penY));
+          draw.DrawGlyph(placeholder.data(), Nearest(penX), Truncated(penY));
           advance = PlaceholderMetrics(*font).advance;
         } else {
           continue;
@@ -195,14 +198,14 @@ void TTextBlock::DrawWith(TQzMiniVecDraw& draw, const TTextTarget& target, const
         draw.scaleX = 1.0f;
         draw.scaleY = run.scale * e;
         DrawOutlineRect(draw, 0, Nearest(-font->GetTop()), 3, Nearest(font->GetBottom()), Nearest(penX),
-                        static_cast<int>(penY));
+                        Truncated(penY));
       }
       if (run.underline) {
         draw.slant = false;
         draw.strokeWidths = {0.0f, 0.0f};
         draw.scaleX = run.scale * e * advances;
         draw.scaleY = 1.0f;
-        DrawOutlineRect(draw, 0, 8, 1, 11, Nearest(startX), static_cast<int>(startY));
+        DrawOutlineRect(draw, 0, 8, 1, 11, Nearest(startX), Truncated(startY));
       }
     }
     lineY += (static_cast<float>(line.height) + static_cast<float>(gap));
@@ -216,8 +219,8 @@ str TTextBlock::LinkAt(const TVec2& point, int gap) const {
     const TTextLine& line = *lines_[static_cast<size_t>(i)];
     if (y - static_cast<float>(gap) <= point.y && point.y < y + static_cast<float>(line.height)) {
       for (const TTextRun& run : line.runs) {
-        const float left = static_cast<float>(line.originX + run.startX) + line.fractionX;
-        const float right = static_cast<float>(line.originX + run.endX) + line.fractionX;
+        const float left = static_cast<float>(line.originX) + static_cast<float>(run.startX) + line.fractionX;
+        const float right = static_cast<float>(line.originX) + static_cast<float>(run.endX) + line.fractionX;
         if (left <= point.x && point.x < right) return run.linkId;
       }
     }
@@ -249,7 +252,6 @@ void TTextBlock::GetBounds(TRect& rect, float scale) const {
   }
   rect.left = ClampedPixel(left);
   rect.right = ClampedPixel(right);
-  rect.top = static_cast<int>(
-      std::clamp<int64_t>(int64_t{topAnchor_} + ClampedPixel(scale * verticalOffset_), INT32_MIN, INT32_MAX));
+  rect.top = AddClamped(topAnchor_, ClampedPixel(scale * verticalOffset_));
   rect.bottom = ClampedPixel(scale * static_cast<float>(totalHeight_) + static_cast<float>(rect.top));
 }

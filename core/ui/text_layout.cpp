@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/base/int_clamp.h"
 #include "core/base/log.h"
 #include "core/render/vector_font.h"
 #include "core/ui/text_font_cache.h"
@@ -12,22 +13,12 @@
 namespace {
 
 // Pens of absurd texts (huge sizes, endless lines) run past int: they stop at its ends.
-int ClampToInt(float v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp<double>(v, INT32_MIN, INT32_MAX));
-}
-int Nearest(float v) { return ClampToInt(v >= 0 ? v + 0.5f : v - 0.5f); }
+int Nearest(float v) { return RoundToInt(v); }
 int QuarterToPixels(float quarters) { return ClampToInt(quarters) / 4; }
 
 // Sizes come from markup and from callers: beyond this a glyph is larger than any screen,
 // and the pixel arithmetic below stays inside int.
 constexpr int kLargestFontSize = 10000;
-
-// Line heights and pads add up without wrapping: a hostile text of many tall lines measures
-// as very tall, never as negative.
-int AddClamped(int a, int b) {
-  return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
 
 // The line being built. The pen and every x here are in quarter pixels.
 struct LineState {
@@ -108,7 +99,7 @@ class LineBreaker {
       line.originX = boxWidth_ / 2;
       line.fractionX = -static_cast<float>(width) * 0.5f;
     } else if (alignment == kLineRight) {
-      line.originX = boxWidth_ - Nearest(line_.lastOutline) - 1;
+      line.originX = ClampToInt(static_cast<double>(boxWidth_) - Nearest(line_.lastOutline) - 1);
       line.fractionX = -static_cast<float>(width);
     } else {
       line.originX = Nearest(line_.firstOutline);

@@ -204,6 +204,22 @@ TEST_F(TextDrawTest, LinkHitAreas) {
     EXPECT_EQ(std::string(block->LinkAt(TVec2(c.x, c.y), c.gap).c_str()), c.link) << c.x << "," << c.y;
 }
 
+// A tab stop or size from hostile markup puts runs at int's far end: hit tests, drawing and
+// bounds stay defined (the sanitizer build checks) and find nothing out there.
+TEST_F(TextDrawTest, RunsAtTheFarEndOfIntStayDefined) {
+  for (const char* text : {"<tab pos='2147483647'>ab <a id='go'>cd</a>",
+                           "<outline size='3112233444'>W</outline> <a id='go'>x</a>",
+                           "<right><outline size='-3112233444'>W</outline> <a id='go'>x</a></right>"}) {
+    auto block = Make(text, 80);
+    EXPECT_EQ(std::string(block->LinkAt(TVec2(15, 5), 0).c_str()), "") << text;
+    Canvas canvas(64, 32);
+    Draw(*block, canvas, 30);
+    TRect bounds;
+    block->GetBounds(bounds, 1.0f);
+    EXPECT_LE(bounds.left, bounds.right) << text;
+  }
+}
+
 TEST_F(TextDrawTest, HoverPointReportsOnlyChanges) {
   auto block = Make("ab <a id='go'>cd</a>", 1000);
   EXPECT_FALSE(block->SetHoverPoint(std::nullopt, 0)) << "no link was set";
