@@ -22,17 +22,7 @@ sleep 2.0
 
 # The pixels of the 10 x 10 box whose top-left corner is the given window point (the
 # pointer's hot spot is its top-left part) that differ from the scene's background.
-background="38 89 165"
-marked() {
-  local x0=$1 y0=$2 points=() x y
-  for ((y = y0; y < y0 + 10; ++y)); do
-    for ((x = x0; x < x0 + 10; ++x)); do points+=("$x,$y"); done
-  done
-  "$xvfb_python" "$here/window_pixels.py" "$xvfb_wid" "${points[@]}" | awk -v bg="$background" '
-    BEGIN { split(bg, b, " ") }
-    { d = 0; for (i = 2; i <= 4; ++i) { v = $i - b[i - 1]; if (v < -2 || v > 2) d = 1 } n += d }
-    END { print n + 0 }'
-}
+marked() { "$xvfb_python" "$here/window_pixels.py" "$xvfb_wid" --box-off "$1,$2" 10 38,89,165 2; }
 
 # A and B lie on the plain background, away from the panel and the picture.
 ax=600 ay=100 bx=680 by=480

@@ -34,16 +34,7 @@ expect_colour() {
 
 # The pixels of the 10 x 10 box at a window point that differ from the scene's background
 # (the pointer's hot spot is its top-left part).
-pointer_pixels() {
-  local x0=$1 y0=$2 points=() x y
-  for ((y = y0; y < y0 + 10; ++y)); do
-    for ((x = x0; x < x0 + 10; ++x)); do points+=("$x,$y"); done
-  done
-  "$xvfb_python" "$here/window_pixels.py" "$xvfb_wid" "${points[@]}" | awk -v bg="$blue" '
-    BEGIN { split(bg, b, " ") }
-    { d = 0; for (i = 2; i <= 4; ++i) { v = $i - b[i - 1]; if (v < -8 || v > 8) d = 1 } n += d }
-    END { print n + 0 }'
-}
+pointer_pixels() { "$xvfb_python" "$here/window_pixels.py" "$xvfb_wid" --box-off "$1,$2" 10 38,89,165 8; }
 
 resize_to() {
   # The whole window stays on the screen, where its pixels can be read.
