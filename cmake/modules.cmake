@@ -94,14 +94,16 @@ function(fh_module name)
   endif()
 endfunction()
 
-# With FH_UNITY (on by default) a test program's files compile a few at a time as one
-# translation unit: what they share (the templates GoogleTest and the standard library
-# instantiate for every assertion, the project headers they include) is parsed and compiled once
-# per batch instead of once per file. Each file's own names must then differ from the other
-# files' in its folder, anonymous namespaces included; a file that cannot manage that sets
-# SKIP_UNITY_BUILD_INCLUSION. Configure with -DFH_UNITY=OFF to compile each file alone.
-option(FH_UNITY "Compile the test programs' files in batches" ON)
-set(FH_UNITY_BATCH 8 CACHE STRING "Files per batch of a test program with FH_UNITY")
+# With FH_UNITY (on by default) a test program's files compile together as one translation
+# unit (up to FH_UNITY_BATCH files a unit): what they share (the templates GoogleTest and the
+# standard library instantiate for every assertion, the project headers they include) is parsed
+# and compiled once per unit instead of once per file. Measured on the Lua tests' 24 files:
+# 34 s one by one, 25 s in units of 8, 17.5 s as one unit. Each file's own names must then
+# differ from those of every other file in its folder, anonymous namespaces included; a file
+# that cannot manage that sets SKIP_UNITY_BUILD_INCLUSION. Configure with -DFH_UNITY=OFF to
+# compile each file alone (faster to rebuild after editing one test file).
+option(FH_UNITY "Compile each test program's files together" ON)
+set(FH_UNITY_BATCH 24 CACHE STRING "Most files in one translation unit of a test program with FH_UNITY")
 
 function(fh_unity_build name)
   if(FH_UNITY)
