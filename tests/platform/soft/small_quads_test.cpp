@@ -21,7 +21,7 @@ using soft_test::DeviceFixture;
 // Inexact: sizes and places that floats cannot hold exactly, so that the two triangles of a
 // quad round their texture coordinates a little differently (as particles far from the
 // origin do).
-enum class SmallShape { Unscaled, Scaled, Shrunk, Turned, Distorted, Inexact };
+enum class Shape { Unscaled, Scaled, Shrunk, Turned, Distorted, Inexact };
 
 struct SmallQuadCase {
   const char* name;
@@ -29,26 +29,26 @@ struct SmallQuadCase {
   uint32_t srcBlend, destBlend;
   uint32_t filter;
   float size;  // edge in pixels before scaling
-  SmallShape shape;
+  Shape shape;
   bool litVertices;  // through the transform and clipper instead of screen vertices
   int textureSide;
   bool viewport;  // a viewport smaller than the target
 };
 
-constexpr int kSmallTargetWidth = 56, kSmallTargetHeight = 44;
+constexpr int kTargetWidth = 56, kTargetHeight = 44;
 
 class SmallQuadsTest : public DeviceFixture {
  protected:
-  void SetUp() override { MakeTarget(kSmallTargetWidth, kSmallTargetHeight, pixel_formats::kA8R8G8B8); }
+  void SetUp() override { MakeTarget(kTargetWidth, kTargetHeight, pixel_formats::kA8R8G8B8); }
 
   // Random opaque and translucent background pixels, so blending has something to show.
   void FillBackground(uint32_t seed) {
     LockedArea locked;
     ASSERT_EQ(target_->Lock(nullptr, &locked), kDisplayOk);
     std::mt19937 rng(seed);
-    for (int y = 0; y < kSmallTargetHeight; ++y) {
+    for (int y = 0; y < kTargetHeight; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
-      for (int x = 0; x < kSmallTargetWidth; ++x) row[x] = rng();
+      for (int x = 0; x < kTargetWidth; ++x) row[x] = rng();
     }
     ASSERT_EQ(target_->Unlock(), kDisplayOk);
   }
@@ -57,7 +57,7 @@ class SmallQuadsTest : public DeviceFixture {
   // quad and two triangles through the index list.
   void DrawQuads(const SmallQuadCase& c, int count, uint32_t seed) {
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> across(-10.0f, kSmallTargetWidth + 10.0f), down(-10.0f, kSmallTargetHeight + 10.0f);
+    std::uniform_real_distribution<float> across(-10.0f, kTargetWidth + 10.0f), down(-10.0f, kTargetHeight + 10.0f);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<LitVertex> lit;
     std::vector<TransformedVertex> screen;
@@ -68,10 +68,10 @@ class SmallQuadsTest : public DeviceFixture {
       const float x = q < 25 ? 8.0f + 9.0f * (q % 5) + subPixel[q % 5] : across(rng);
       const float y = q < 25 ? 6.0f + 7.0f * (q / 5) + subPixel[q / 5] : down(rng);
       float scale = 1.0f, angle = 0.0f;
-      if (c.shape == SmallShape::Scaled) scale = 1.7f;
-      if (c.shape == SmallShape::Shrunk) scale = 0.6f;
-      if (c.shape == SmallShape::Turned) angle = 0.52f + unit(rng);
-      if (c.shape == SmallShape::Inexact) scale = 1.0f + 0.0007f * unit(rng);
+      if (c.shape == Shape::Scaled) scale = 1.7f;
+      if (c.shape == Shape::Shrunk) scale = 0.6f;
+      if (c.shape == Shape::Turned) angle = 0.52f + unit(rng);
+      if (c.shape == Shape::Inexact) scale = 1.0f + 0.0007f * unit(rng);
       const float half = 0.5f * c.size * scale;
       const float cs = std::cos(angle) * half, sn = std::sin(angle) * half;
       const uint32_t colour = (static_cast<uint32_t>(unit(rng) * 255) << 24) | (rng() & 0x00FFFFFF);
@@ -81,8 +81,8 @@ class SmallQuadsTest : public DeviceFixture {
       const uint16_t first = static_cast<uint16_t>(4 * q);
       for (const auto& k : corners) {
         float vx = x + k[0] * cs - k[1] * sn, vy = y + k[0] * sn + k[1] * cs;
-        if (c.shape == SmallShape::Inexact) vx = (vx + 1000.1f) - 1000.1f, vy = (vy + 700.3f) - 700.3f;
-        if (c.shape == SmallShape::Distorted && &k == &corners[3]) vx += 0.4f + unit(rng), vy -= 0.3f;
+        if (c.shape == Shape::Inexact) vx = (vx + 1000.1f) - 1000.1f, vy = (vy + 700.3f) - 700.3f;
+        if (c.shape == Shape::Distorted && &k == &corners[3]) vx += 0.4f + unit(rng), vy -= 0.3f;
         lit.push_back(LitVertex{vx, vy, k[1] < 0 ? z : 0.5f, 0, colour, 0xFFFFFFFF, k[2], k[3]});
         screen.push_back(soft_test::Tv(vx, vy, colour, k[2], k[3]));
       }
@@ -103,8 +103,8 @@ class SmallQuadsTest : public DeviceFixture {
   // Screen pixels to clip space, as the 2-D projection does.
   void UsePixelProjection() {
     Matrix4 m = Matrix4::Identity();
-    m.m[0][0] = 2.0f / kSmallTargetWidth;
-    m.m[1][1] = -2.0f / kSmallTargetHeight;
+    m.m[0][0] = 2.0f / kTargetWidth;
+    m.m[1][1] = -2.0f / kTargetHeight;
     m.m[3][0] = -1.0f;
     m.m[3][1] = 1.0f;
     device_->SetTransform(TransformKind::Projection, m);
@@ -121,27 +121,27 @@ class SmallQuadsTest : public DeviceFixture {
 TEST_F(SmallQuadsTest, QuadListsDrawWhatTheGeneralPipelineDraws) {
   const uint32_t kLinear = kTextureFilterLinear, kPoint = kTextureFilterPoint;
   const SmallQuadCase cases[] = {
-      {"additive linear", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, SmallShape::Unscaled, false, 6, false},
-      {"additive linear lit", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, SmallShape::Unscaled, true, 6, false},
-      {"additive linear in a viewport", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, SmallShape::Unscaled, true, 6, true},
-      {"additive linear inexact", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, SmallShape::Inexact, false, 6, false},
-      {"additive linear inexact lit", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, SmallShape::Inexact, true, 6, true},
-      {"alpha point inexact", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, 7, SmallShape::Inexact, false, 6, false},
-      {"additive point", true, kBlendSrcAlpha, kBlendOne, kPoint, 6, SmallShape::Unscaled, false, 6, false},
-      {"additive linear one pixel", true, kBlendSrcAlpha, kBlendOne, kLinear, 1.3f, SmallShape::Unscaled, false, 6, false},
-      {"additive linear wide", true, kBlendSrcAlpha, kBlendOne, kLinear, 37, SmallShape::Scaled, false, 16, false},
-      {"additive linear past a chunk", true, kBlendSrcAlpha, kBlendOne, kLinear, 50, SmallShape::Scaled, true, 16, false},
-      {"subtractive linear", true, kBlendZero, kBlendInvSrcColor, kLinear, 6, SmallShape::Unscaled, false, 6, false},
-      {"subtractive point scaled", true, kBlendZero, kBlendInvSrcColor, kPoint, 7, SmallShape::Scaled, true, 6, true},
-      {"alpha linear", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kLinear, 6, SmallShape::Unscaled, false, 6, false},
-      {"alpha linear shrunk", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kLinear, 16, SmallShape::Shrunk, false, 16, false},
-      {"alpha linear turned", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kLinear, 9, SmallShape::Turned, true, 6, true},
-      {"alpha point turned", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, 9, SmallShape::Turned, false, 16, false},
-      {"additive linear distorted", true, kBlendSrcAlpha, kBlendOne, kLinear, 12, SmallShape::Distorted, false, 6, false},
-      {"alpha point distorted", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, 12, SmallShape::Distorted, true, 6, false},
-      {"multiply linear", true, kBlendZero, kBlendSrcColor, kLinear, 6, SmallShape::Unscaled, false, 6, false},
-      {"opaque linear", false, kBlendOne, kBlendZero, kLinear, 8, SmallShape::Unscaled, false, 6, false},
-      {"opaque point turned", false, kBlendOne, kBlendZero, kPoint, 8, SmallShape::Turned, true, 6, false},
+      {"additive linear", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Unscaled, false, 6, false},
+      {"additive linear lit", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Unscaled, true, 6, false},
+      {"additive linear in a viewport", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Unscaled, true, 6, true},
+      {"additive linear inexact", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Inexact, false, 6, false},
+      {"additive linear inexact lit", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Inexact, true, 6, true},
+      {"alpha point inexact", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, 7, Shape::Inexact, false, 6, false},
+      {"additive point", true, kBlendSrcAlpha, kBlendOne, kPoint, 6, Shape::Unscaled, false, 6, false},
+      {"additive linear one pixel", true, kBlendSrcAlpha, kBlendOne, kLinear, 1.3f, Shape::Unscaled, false, 6, false},
+      {"additive linear wide", true, kBlendSrcAlpha, kBlendOne, kLinear, 37, Shape::Scaled, false, 16, false},
+      {"additive linear past a chunk", true, kBlendSrcAlpha, kBlendOne, kLinear, 50, Shape::Scaled, true, 16, false},
+      {"subtractive linear", true, kBlendZero, kBlendInvSrcColor, kLinear, 6, Shape::Unscaled, false, 6, false},
+      {"subtractive point scaled", true, kBlendZero, kBlendInvSrcColor, kPoint, 7, Shape::Scaled, true, 6, true},
+      {"alpha linear", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kLinear, 6, Shape::Unscaled, false, 6, false},
+      {"alpha linear shrunk", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kLinear, 16, Shape::Shrunk, false, 16, false},
+      {"alpha linear turned", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kLinear, 9, Shape::Turned, true, 6, true},
+      {"alpha point turned", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, 9, Shape::Turned, false, 16, false},
+      {"additive linear distorted", true, kBlendSrcAlpha, kBlendOne, kLinear, 12, Shape::Distorted, false, 6, false},
+      {"alpha point distorted", true, kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, 12, Shape::Distorted, true, 6, false},
+      {"multiply linear", true, kBlendZero, kBlendSrcColor, kLinear, 6, Shape::Unscaled, false, 6, false},
+      {"opaque linear", false, kBlendOne, kBlendZero, kLinear, 8, Shape::Unscaled, false, 6, false},
+      {"opaque point turned", false, kBlendOne, kBlendZero, kPoint, 8, Shape::Turned, true, 6, false},
   };
   for (const SmallQuadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +162,7 @@ TEST_F(SmallQuadsTest, QuadListsDrawWhatTheGeneralPipelineDraws) {
     device_->SetRenderState(RenderState::AlphaRef, 1);
     SetFilter(c.filter);
     if (c.litVertices) UsePixelProjection();
-    const Viewport full{0, 0, kSmallTargetWidth, kSmallTargetHeight, 0, 1};
+    const Viewport full{0, 0, kTargetWidth, kTargetHeight, 0, 1};
     ASSERT_EQ(device_->SetViewport(c.viewport ? Viewport{5, 3, 41, 33, 0, 1} : full), kDisplayOk);
 
     const FrameImage general = Draw(c, true);
