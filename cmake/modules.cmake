@@ -33,9 +33,9 @@ function(fh_pch_header_list out kind)
   set(${out} ${list} PARENT_SCOPE)
 endfunction()
 
-# The shared headers are made by two small targets compiled like their users: a position-
-# independent object library for the libraries, an executable (position-independent
-# executable code) for the test programs.
+# The shared headers are made by small targets compiled like their users: a position-
+# independent object library for the libraries, executables (position-independent executable
+# code) for the test programs and for the fuzz targets, whose options are the libraries'.
 function(fh_pch_producer kind)
   if(TARGET fh_pch_${kind})
     return()
@@ -44,6 +44,8 @@ function(fh_pch_producer kind)
   if(kind STREQUAL "test")
     add_executable(fh_pch_test ${CMAKE_BINARY_DIR}/fh_pch/${kind}.cpp)
     target_link_libraries(fh_pch_test PRIVATE GTest::gtest GTest::gmock)
+  elseif(kind STREQUAL "fuzz")
+    add_executable(fh_pch_fuzz ${CMAKE_BINARY_DIR}/fh_pch/${kind}.cpp)
   else()
     add_library(fh_pch_lib OBJECT ${CMAKE_BINARY_DIR}/fh_pch/${kind}.cpp)
   endif()
@@ -92,6 +94,23 @@ function(fh_module name)
   endif()
 endfunction()
 
+# With FH_UNITY (on by default) a test program's files compile together as one translation
+# unit (up to FH_UNITY_BATCH files a unit): what they share (the templates GoogleTest and the
+# standard library instantiate for every assertion, the project headers they include) is parsed
+# and compiled once per unit instead of once per file. Measured on the Lua tests' 24 files:
+# 34 s one by one, 25 s in units of 8, 17.5 s as one unit. Each file's own names must then
+# differ from those of every other file in its folder, anonymous namespaces included; a file
+# that cannot manage that sets SKIP_UNITY_BUILD_INCLUSION. Configure with -DFH_UNITY=OFF to
+# compile each file alone (faster to rebuild after editing one test file).
+option(FH_UNITY "Compile each test program's files together" ON)
+set(FH_UNITY_BATCH 24 CACHE STRING "Most files in one translation unit of a test program with FH_UNITY")
+
+function(fh_unity_build name)
+  if(FH_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${FH_UNITY_BATCH})
+  endif()
+endfunction()
+
 function(fh_test name)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -102,6 +121,7 @@ function(fh_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE FH_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   fh_precompile_headers(${name} test)
+  fh_unity_build(${name})
   if(FH_TEST_BATCHES)
     fh_add_test_batches(${name})
   else()

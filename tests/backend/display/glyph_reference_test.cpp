@@ -13,7 +13,7 @@
 namespace display_test {
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kFrameSize = 64;
 
 class GlyphReferenceTest : public DisplayTest {
  protected:
@@ -49,14 +49,14 @@ class GlyphReferenceTest : public DisplayTest {
 
   FrameImage DrawOnScreen() {
     EXPECT_TRUE(Renderer().BeginDraw(false));
-    Renderer().PushViewport(TRect(0, 0, kSize, kSize));
-    Renderer().FillRect(TRect(0, 0, kSize, kSize), TColor(0, 0, 0, 1), nullptr);
+    Renderer().PushViewport(TRect(0, 0, kFrameSize, kFrameSize));
+    Renderer().FillRect(TRect(0, 0, kFrameSize, kFrameSize), TColor(0, 0, 0, 1), nullptr);
     EXPECT_TRUE(Renderer().Begin2d());
     DrawText(nullptr);
     Renderer().End2d();
     Renderer().PopViewport();
     Renderer().EndDraw(false);
-    return BackBufferCorner(kSize);
+    return BackBufferCorner(kFrameSize);
   }
 
   std::unique_ptr<TVecFont> font_;
@@ -93,14 +93,14 @@ TEST_F(GlyphReferenceTest, DisplayAndSoftwareTargetLightTheSamePixels) {
   const FrameImage scene = DrawOnScreen();
   // The software target starts as the same opaque black and mixes like the display's
   // alpha blending.
-  std::vector<uint32_t> pixels(kSize * kSize, 0xFF000000u);
+  std::vector<uint32_t> pixels(kFrameSize * kFrameSize, 0xFF000000u);
   TGlyphTarget target;
   target.pixels = pixels.data();
-  target.width = target.height = kSize;
-  target.pitch = kSize * 4;
+  target.width = target.height = kFrameSize;
+  target.pitch = kFrameSize * 4;
   DrawText(&target);
   FrameImage soft;
-  soft.width = soft.height = kSize;
+  soft.width = soft.height = kFrameSize;
   soft.pixels = pixels;
   int lit = 0;
   for (uint32_t p : soft.pixels) lit += (p & 0xFFFFFFu) != 0;
@@ -111,7 +111,7 @@ TEST_F(GlyphReferenceTest, DisplayAndSoftwareTargetLightTheSamePixels) {
 }
 
 TEST_F(GlyphReferenceTest, GlyphsWrittenIntoALockedTextureAsIntoAnyTarget) {
-  const std::shared_ptr<TTexture> texture = TTexture::CreateRenderTarget(kSize, kSize, true);
+  const std::shared_ptr<TTexture> texture = TTexture::CreateRenderTarget(kFrameSize, kFrameSize, true);
   ASSERT_TRUE(texture);
   int redraws = 0;
   draw_->SetRedrawRequest([&] { ++redraws; });
@@ -122,11 +122,11 @@ TEST_F(GlyphReferenceTest, GlyphsWrittenIntoALockedTextureAsIntoAnyTarget) {
   draw_->Flush();
   EXPECT_EQ(redraws, 1);
 
-  std::vector<uint32_t> expected(kSize * kSize, 0);
+  std::vector<uint32_t> expected(kFrameSize * kFrameSize, 0);
   TGlyphTarget target;
   target.pixels = expected.data();
-  target.width = target.height = kSize;
-  target.pitch = kSize * 4;
+  target.width = target.height = kFrameSize;
+  target.pitch = kFrameSize * 4;
   target.copy = true;
   draw_->Begin(4, 20, &target);
   draw_->DrawGlyph(font_->GetGlyphOutline(font_->FindGlyph('A')), 0, 0);
@@ -136,9 +136,9 @@ TEST_F(GlyphReferenceTest, GlyphsWrittenIntoALockedTextureAsIntoAnyTarget) {
   int pitch = 0;
   ASSERT_TRUE(texture->Lock(&pixels, &pitch));
   int differing = 0, lit = 0;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const uint32_t want = expected[static_cast<size_t>(y) * kSize + x];
+  for (int y = 0; y < kFrameSize; ++y) {
+    for (int x = 0; x < kFrameSize; ++x) {
+      const uint32_t want = expected[static_cast<size_t>(y) * kFrameSize + x];
       lit += want != 0;
       // Untouched texture pixels may hold anything; the glyph's own pixels must match.
       if (want != 0 && pixels[static_cast<size_t>(y) * pitch + x] != want) ++differing;

@@ -16,7 +16,7 @@ using namespace platform;
 
 constexpr int kScreen = 24;
 constexpr uint32_t kWhite = 0x00FFFFFF;
-constexpr uint32_t kMagenta = 0xFFFF00FF;
+constexpr uint32_t kMagentaPixel = 0xFFFF00FF;
 
 class PointerSaveUnderTest : public testing::Test {
  protected:
@@ -36,7 +36,7 @@ class PointerSaveUnderTest : public testing::Test {
 
     // A 4 x 3 white pointer with a transparent top-left pixel.
     std::vector<uint32_t> picture(4 * 3, 0xFFFFFFFF);
-    picture[0] = kMagenta;
+    picture[0] = kMagentaPixel;
     runs_.BuildColorKeyed(picture.data(), 4, 3, 4, pixel_formats::kX8R8G8B8);
     ASSERT_EQ(kDisplayOk, pointer_.Create(*driver_, 4, 3, pixel_formats::kX8R8G8B8));
   }

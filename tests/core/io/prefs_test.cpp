@@ -22,17 +22,17 @@ using test_support::LogCapture;
 using test_support::ReadWholeFile;
 using test_support::TempFolder;
 
-constexpr const char* kKey = "AbCdEfGhIjKl";
+constexpr const char* kPrefsKey = "AbCdEfGhIjKl";
 
-std::string Hex(const std::string& bytes) {
+std::string HexDigits(const std::string& bytes) {
   static const char kDigits[] = "0123456789abcdef";
   std::string out;
   for (unsigned char c : bytes) out += {kDigits[c >> 4], kDigits[c & 15]};
   return out;
 }
 
-std::string U16(unsigned value) { return std::string{char(value & 0xFF), char(value >> 8 & 0xFF)}; }
-std::string U32(unsigned value) { return U16(value & 0xFFFF) + U16(value >> 16); }
+std::string LittleU16(unsigned value) { return std::string{char(value & 0xFF), char(value >> 8 & 0xFF)}; }
+std::string LittleU32(unsigned value) { return LittleU16(value & 0xFFFF) + LittleU16(value >> 16); }
 
 // Builds chunk files by hand, enciphered the way the store expects.
 class ChunkWriter {
@@ -43,12 +43,12 @@ class ChunkWriter {
     const int size = crypt.Encrypt(plain.data(), int(plain.size()), nullptr, 0, false);
     std::string sealed(size, '\0');
     crypt.Encrypt(plain.data(), int(plain.size()), sealed.data(), size, false);
-    return Raw(tag, U32(size) + sealed);
+    return Raw(tag, LittleU32(size) + sealed);
   }
   ChunkWriter& InstallKey(const std::string& key) { return Sealed("IKEY", key + '\0'); }
-  ChunkWriter& User(unsigned index) { return Raw("USER", U32(2) + U16(index)); }
+  ChunkWriter& User(unsigned index) { return Raw("USER", LittleU32(2) + LittleU16(index)); }
   ChunkWriter& Value(const std::string& name, const std::string& value) {
-    return Sealed("KVPR", U16(unsigned(name.size()) + 1) + name + '\0' + value + '\0');
+    return Sealed("KVPR", LittleU16(unsigned(name.size()) + 1) + name + '\0' + value + '\0');
   }
   ChunkWriter& Raw(const char* tag, const std::string& rest) {
     bytes_ += std::string(tag, 4) + rest;
@@ -66,7 +66,7 @@ class PrefsTest : public testing::Test {
   void SetUp() override {
     FileNameMap().Clear();
     SetUserFolder(user_.Path().c_str());
-    settings_["encryptionkey"] = kKey;
+    settings_["encryptionkey"] = kPrefsKey;
     settings_["installkey"] = "C:/Games/Zint/";
     previous_ = SetFileSettingLookup([this](const char* key, str& value) {
       auto found = settings_.find(key);
@@ -101,7 +101,7 @@ TEST_F(PrefsTest, NewInstallWritesFiveChunksByteForByte) {
   EXPECT_EQ(prefs.GetUserCount(), 1);
   // Writer's IKEY, the section's IKEY, USER 0, USER 1, one KVPR ("name" = "Ann": 10 plain
   // bytes, stored as 16). Enciphered independently of the engine's cipher code.
-  EXPECT_EQ(Hex(FileBytes()),
+  EXPECT_EQ(HexDigits(FileBytes()),
             "494b455910000000e415efc997ac307a4e1b14f87d6ff7b3494b455910000000"
             "e415efc997ac307a4e1b14f87d6ff7b355534552020000000000555345520200"
             "000001004b5650521000000029cc9600c3262db8623d80c9cd46beea");
@@ -114,12 +114,12 @@ TEST_F(PrefsTest, ValueChunkIsPaddedToTheNextBlock) {
   const std::string bytes = FileBytes();
   const size_t kvpr = bytes.find("KVPR");
   ASSERT_NE(kvpr, std::string::npos);
-  EXPECT_EQ(Hex(bytes.substr(kvpr + 4, 4)), "08000000");
+  EXPECT_EQ(HexDigits(bytes.substr(kvpr + 4, 4)), "08000000");
   EXPECT_EQ(bytes.size(), kvpr + 16);
 }
 
 TEST_F(PrefsTest, ValuesBeforeTheFirstUserChunkGoToTheSharedRecord) {
-  ChunkWriter file(kKey);
+  ChunkWriter file(kPrefsKey);
   file.InstallKey("c:/games/zint/").Value("volume", "80").User(1).Value("name", "Ann");
   WritePrefs(file.Bytes());
   TPrefs prefs;
@@ -235,7 +235,7 @@ TEST_F(PrefsTest, DeleteUserMovesLaterPlayersDownAndNeverTouchesTheSharedRecord)
 }
 
 TEST_F(PrefsTest, SectionsOfOtherInstallsAreKeptAndWrittenInKeyOrder) {
-  ChunkWriter file(kKey);
+  ChunkWriter file(kPrefsKey);
   file.InstallKey("other")
       .InstallKey("zzz").User(0).Value("a", "from zzz")
       .InstallKey("c:/games/zint/").User(1).Value("name", "Ann")
@@ -246,13 +246,13 @@ TEST_F(PrefsTest, SectionsOfOtherInstallsAreKeptAndWrittenInKeyOrder) {
     EXPECT_EQ(prefs.GetString("name", "", 0), "Ann");
     prefs.SetString("name", "Ann", 0, true);
   }
-  ChunkWriter expected(kKey);
+  ChunkWriter expected(kPrefsKey);
   expected.InstallKey("c:/games/zint/")
       .InstallKey("aaa").User(0).User(1).Value("b", "from aaa")
       .InstallKey("c:/games/zint/").User(0).User(1).Value("name", "Ann")
       .InstallKey("other")  // the file's first key opens a section, empty as it is
       .InstallKey("zzz").User(0).Value("a", "from zzz");
-  EXPECT_EQ(Hex(FileBytes()), Hex(expected.Bytes()));
+  EXPECT_EQ(HexDigits(FileBytes()), HexDigits(expected.Bytes()));
 }
 
 TEST_F(PrefsTest, InstallTextNamesTheSection) {
@@ -268,7 +268,7 @@ TEST_F(PrefsTest, InstallTextNamesTheSection) {
 }
 
 TEST_F(PrefsTest, EmptyInstallTextTakesTheFilesFirstInstallKey) {
-  ChunkWriter file(kKey);
+  ChunkWriter file(kPrefsKey);
   file.InstallKey("FROM-FILE").InstallKey("from-file").User(1).Value("name", "Eve");
   WritePrefs(file.Bytes());
   WriteInstallText("");
@@ -281,7 +281,7 @@ TEST_F(PrefsTest, EmptyInstallTextTakesTheFilesFirstInstallKey) {
 // next save writes a whole file and keeps the old one aside.
 TEST_F(PrefsTest, DamagedFilesKeepWhatWasReadable) {
   auto goodPart = [] {
-    ChunkWriter file(kKey);
+    ChunkWriter file(kPrefsKey);
     file.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/").User(1).Value("name", "Fay");
     return file;
   };
@@ -296,13 +296,13 @@ TEST_F(PrefsTest, DamagedFilesKeepWhatWasReadable) {
   } const cases[] = {
       {"truncated payload", truncated},
       {"truncated header", goodPart().Bytes() + "KVP"},
-      {"length 0", goodPart().Raw("KVPR", U32(0)).Bytes()},
-      {"length above 4 MiB", goodPart().Raw("KVPR", U32(0x400001) + std::string(0x400001, 'x')).Bytes()},
+      {"length 0", goodPart().Raw("KVPR", LittleU32(0)).Bytes()},
+      {"length above 4 MiB", goodPart().Raw("KVPR", LittleU32(0x400001) + std::string(0x400001, 'x')).Bytes()},
       {"user 1025", goodPart().User(1025).Value("level", "9").Bytes()},
-      {"one-byte user chunk", goodPart().Raw("USER", U32(1) + "\x01").Bytes()},
+      {"one-byte user chunk", goodPart().Raw("USER", LittleU32(1) + "\x01").Bytes()},
       {"tampered payload", tampered},
       {"unknown chunk", goodPart().Sealed("ZZZZ", "what").Bytes()},
-      {"name longer than the value", goodPart().Sealed("KVPR", U16(40) + "ab").Bytes()},
+      {"name longer than the value", goodPart().Sealed("KVPR", LittleU16(40) + "ab").Bytes()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -326,7 +326,7 @@ TEST_F(PrefsTest, DamagedFilesKeepWhatWasReadable) {
 // A damaged file that cannot be kept aside is not replaced either: the save fails, and the
 // next one that can keep it aside goes through.
 TEST_F(PrefsTest, ADamagedFileThatCannotBeKeptAsideIsNotReplaced) {
-  ChunkWriter file(kKey);
+  ChunkWriter file(kPrefsKey);
   file.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/").User(1).Value("name", "Fay");
   const std::string damaged = file.Bytes() + "KVP";
   WritePrefs(damaged);
@@ -435,7 +435,7 @@ const std::string kLegacyDocument =
     "<install qzinstallkey=\"Elsewhere\"><shared x=\"1\"/></install>";
 
 TEST_F(PrefsTest, OlderXmlFormIsReadAndRewrittenAsChunks) {
-  WritePrefs(LegacyFile(kKey, kLegacyDocument, CheckValue(kLegacyDocument)));
+  WritePrefs(LegacyFile(kPrefsKey, kLegacyDocument, CheckValue(kLegacyDocument)));
   {
     TPrefs prefs;
     EXPECT_EQ(prefs.GetUserCount(), 2);
@@ -466,7 +466,7 @@ TEST_F(PrefsTest, OlderXmlFormTakesTheInstallKeyFromInstallText) {
     SetUserFolder(user_.Path().c_str());
     if (c.installText) WriteInstallText(c.installText);
     settings_["installkey"] = c.installText && !*c.installText ? "Not/This/One" : "C:/Games/Zint/";
-    WritePrefs(LegacyFile(kKey, kLegacyDocument, CheckValue(kLegacyDocument)));
+    WritePrefs(LegacyFile(kPrefsKey, kLegacyDocument, CheckValue(kLegacyDocument)));
     TPrefs prefs;
     EXPECT_EQ(prefs.GetInstallKey(), c.expectedKey);
     EXPECT_EQ(prefs.GetString(c.sharedName, "", -1), c.sharedValue);
@@ -474,16 +474,16 @@ TEST_F(PrefsTest, OlderXmlFormTakesTheInstallKeyFromInstallText) {
 }
 
 TEST_F(PrefsTest, OlderXmlFormFailingItsCheckReadsNothing) {
-  const std::string legacy = LegacyFile(kKey, kLegacyDocument, CheckValue(kLegacyDocument) ^ 1);
+  const std::string legacy = LegacyFile(kPrefsKey, kLegacyDocument, CheckValue(kLegacyDocument) ^ 1);
   WritePrefs(legacy);
   LogCapture log;
   TPrefs prefs;
   EXPECT_EQ(prefs.GetUserCount(), 0);
   EXPECT_EQ(log.Messages().size(), 1u);
   // The conversion wrote a file of install keys only, and kept the old one aside.
-  ChunkWriter expected(kKey);
+  ChunkWriter expected(kPrefsKey);
   expected.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/");
-  EXPECT_EQ(Hex(FileBytes()), Hex(expected.Bytes()));
+  EXPECT_EQ(HexDigits(FileBytes()), HexDigits(expected.Bytes()));
   EXPECT_EQ(ReadWholeFile(user_.Join("prefs.dat.bad")).value_or(""), legacy);
 }
 
@@ -491,7 +491,7 @@ TEST_F(PrefsTest, OlderXmlFormKeepsNoMoreRecordsThanAFileHolds) {
   std::string document = "<install qzinstallkey=\"c:/games/zint/\">";
   for (int i = 0; i < TPrefs::kMaxUserRecord + 5; ++i) document += "<p n=\"" + std::to_string(i) + "\"/>";
   document += "</install>";
-  WritePrefs(LegacyFile(kKey, document, CheckValue(document)));
+  WritePrefs(LegacyFile(kPrefsKey, document, CheckValue(document)));
   LogCapture log;
   TPrefs prefs;
   EXPECT_EQ(prefs.GetUserCount(), TPrefs::kMaxUserRecord);

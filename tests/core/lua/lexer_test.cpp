@@ -126,13 +126,13 @@ TEST(LexerUtf16, WithoutTheMarkTheSourceIsBytes) {
   EXPECT_EQ(h.error(), "bytes:1: invalid wide char near `char(255)'");
 }
 
-struct ErrorCase {
+struct LexErrorCase {
   std::string source;
   std::string name;
   std::string message;
 };
 
-class LexerErrors : public ::testing::TestWithParam<ErrorCase> {};
+class LexerErrors : public ::testing::TestWithParam<LexErrorCase> {};
 
 TEST_P(LexerErrors, ReportsWhereAndWhat) {
   CompilerHarness h;
@@ -143,26 +143,26 @@ TEST_P(LexerErrors, ReportsWhereAndWhat) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LexerErrors,
     ::testing::Values(
-        ErrorCase{utf16_source("a@ = 1", {0x263A}), "=wide", "wide:1: invalid wide char near `char(9786)'"},
-        ErrorCase{utf16_source("\n\n@", {0x00FF}), "=wide", "wide:3: invalid wide char near `char(255)'"},
-        ErrorCase{"x = \xFF", "=bytes", "bytes:1: invalid wide char near `char(255)'"},
-        ErrorCase{"x = \x01", "=bytes", "bytes:1: invalid control char near `char(1)'"},
-        ErrorCase{"x = \x7F", "=bytes", "bytes:1: invalid control char near `char(127)'"},
-        ErrorCase{"x = 0x", "=n", "n:1: malformed number near `0x'"},
-        ErrorCase{"x = 3e", "=n", "n:1: malformed number near `3e'"},
-        ErrorCase{"x = .5.3", "=n", "n:1: malformed number near `.5.3'"},
-        ErrorCase{"x = 1..2", "=n", "n:1: ambiguous syntax (decimal point x string concatenation) near `1..'"},
-        ErrorCase{"x = \"abc", "=s", "s:1: unfinished string near `<eof>'"},
-        ErrorCase{"x = \"abc\ny\"", "=s", "s:1: unfinished string near `\"abc'"},
-        ErrorCase{"x = L\"abc", "=s", "s:1: unfinished string near `<eof>'"},
-        ErrorCase{"x = L\"ab\n\"", "=s", "s:1: unfinished string near `L\"ab'"},
-        ErrorCase{"x = \"\\256\"", "=s", "s:1: escape sequence too large near `\"'"},
-        ErrorCase{"x = L\"\\300\"", "=s", "s:1: escape sequence too large near `L\"'"},
-        ErrorCase{"x = [[a\nb", "=s", "s:2: unfinished long string near `<eof>'"},
-        ErrorCase{"--[[a\n\nb", "=s", "s:3: unfinished long comment near `<eof>'"},
+        LexErrorCase{utf16_source("a@ = 1", {0x263A}), "=wide", "wide:1: invalid wide char near `char(9786)'"},
+        LexErrorCase{utf16_source("\n\n@", {0x00FF}), "=wide", "wide:3: invalid wide char near `char(255)'"},
+        LexErrorCase{"x = \xFF", "=bytes", "bytes:1: invalid wide char near `char(255)'"},
+        LexErrorCase{"x = \x01", "=bytes", "bytes:1: invalid control char near `char(1)'"},
+        LexErrorCase{"x = \x7F", "=bytes", "bytes:1: invalid control char near `char(127)'"},
+        LexErrorCase{"x = 0x", "=n", "n:1: malformed number near `0x'"},
+        LexErrorCase{"x = 3e", "=n", "n:1: malformed number near `3e'"},
+        LexErrorCase{"x = .5.3", "=n", "n:1: malformed number near `.5.3'"},
+        LexErrorCase{"x = 1..2", "=n", "n:1: ambiguous syntax (decimal point x string concatenation) near `1..'"},
+        LexErrorCase{"x = \"abc", "=s", "s:1: unfinished string near `<eof>'"},
+        LexErrorCase{"x = \"abc\ny\"", "=s", "s:1: unfinished string near `\"abc'"},
+        LexErrorCase{"x = L\"abc", "=s", "s:1: unfinished string near `<eof>'"},
+        LexErrorCase{"x = L\"ab\n\"", "=s", "s:1: unfinished string near `L\"ab'"},
+        LexErrorCase{"x = \"\\256\"", "=s", "s:1: escape sequence too large near `\"'"},
+        LexErrorCase{"x = L\"\\300\"", "=s", "s:1: escape sequence too large near `L\"'"},
+        LexErrorCase{"x = [[a\nb", "=s", "s:2: unfinished long string near `<eof>'"},
+        LexErrorCase{"--[[a\n\nb", "=s", "s:3: unfinished long comment near `<eof>'"},
         // Chunk names: source text is quoted and cut at its first line.
-        ErrorCase{"x = \"a", "", "[string \"x = \"a\"]:1: unfinished string near `<eof>'"},
-        ErrorCase{"\n\rx = \x02", "", "[string \"...\"]:2: invalid control char near `char(2)'"},
-        ErrorCase{"x = \x02", "@scripts/menu.lua", "scripts/menu.lua:1: invalid control char near `char(2)'"}), lua_test::NameFromSource());
+        LexErrorCase{"x = \"a", "", "[string \"x = \"a\"]:1: unfinished string near `<eof>'"},
+        LexErrorCase{"\n\rx = \x02", "", "[string \"...\"]:2: invalid control char near `char(2)'"},
+        LexErrorCase{"x = \x02", "@scripts/menu.lua", "scripts/menu.lua:1: invalid control char near `char(2)'"}), lua_test::NameFromSource());
 
 }  // namespace

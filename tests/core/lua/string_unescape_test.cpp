@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Case {
+struct UnescapeCase {
   std::string_view text;
   bool wide;
   std::string_view expected;
@@ -13,7 +13,7 @@ struct Case {
 
 TEST(StringUnescape, EscapesBecomeBytesOrUnits) {
   using namespace std::string_view_literals;
-  const Case cases[] = {
+  const UnescapeCase cases[] = {
       {"\\x41B", false, "AB"},
       {"\\x41B", true, "\x1b\x04"},         // either case is a digit
       {"\\x263A", true, "\x3a\x26"},
@@ -34,7 +34,7 @@ TEST(StringUnescape, EscapesBecomeBytesOrUnits) {
       {"\xe9", true, "\xe9\0"sv},         // bytes widen as unsigned values
       {"", true, ""},
   };
-  for (const Case& c : cases)
+  for (const UnescapeCase& c : cases)
     EXPECT_EQ(lua::unescape_text(c.text, c.wide), c.expected) << c.text << " wide " << c.wide;
 }
 

@@ -26,16 +26,16 @@ namespace {
 using Fault = test_support::HiscoreTestPeer::Fault;
 using test_support::HiscoreTestPeer;
 
-constexpr const char* kKey = "Vb3KpQ7nXe0A";
+constexpr const char* kServerKey = "Vb3KpQ7nXe0A";
 constexpr const char* kMode = "brellum-zint_webstory";
 constexpr const char* kUnable = "Unable to connect to server. Please try again later.";
-using Names = std::vector<std::string>;
+using NameList = std::vector<std::string>;
 
 class HiscoreClientTest : public testing::Test {
  protected:
   HiscoreClientTest() {
     SetUserFolder(user_.Path().c_str());
-    TPlatform::SetConfig("encryptionkey", kKey);
+    TPlatform::SetConfig("encryptionkey", kServerKey);
     TPlatform::SetConfig("qzgamehandle", "brellum-zint");
     TPlatform::SetConfig("version", "1.2");
     previousFactory_ = SetHttpClientFactory([] { return std::make_unique<TSimpleHttp>(); });
@@ -74,7 +74,7 @@ class HiscoreClientTest : public testing::Test {
   test_support::ScopedWorkingFolder inWork_{work_.Path()};
   platform::HeadlessHttp http_;
   platform::Service<platform::Http>::ScopedInstall httpInstall_{&http_};
-  HiscoreTestPeer peer_{kKey};
+  HiscoreTestPeer peer_{kServerKey};
   THttpClientFactory previousFactory_;
 };
 
@@ -112,12 +112,12 @@ TEST_F(HiscoreClientTest, TablesThenScoresRoundTripWithFieldsInOrder) {
   const auto requests = peer_.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].path, "/go/hiscore");
-  EXPECT_EQ(requests[0].Names(), (Names{"lang", "ver", "action", "game"}));
+  EXPECT_EQ(requests[0].Names(), (NameList{"lang", "ver", "action", "game"}));
   EXPECT_EQ(requests[0].Field("lang"), "de");
   EXPECT_EQ(requests[0].Field("ver"), "1.0");
   EXPECT_EQ(requests[0].Field("action"), "tables");
   EXPECT_EQ(requests[0].Field("game"), "brellum-zint");
-  EXPECT_EQ(requests[1].Names(), (Names{"lang", "ver", "action", "game", "type", "table", "numScores"}));
+  EXPECT_EQ(requests[1].Names(), (NameList{"lang", "ver", "action", "game", "type", "table", "numScores"}));
   EXPECT_EQ(requests[1].Field("type"), kMode);
   EXPECT_EQ(requests[1].Field("table"), "week");
   EXPECT_EQ(requests[1].Field("numScores"), "500");
@@ -146,7 +146,7 @@ TEST_F(HiscoreClientTest, NamedSubmitSendsThePayloadMarksRowsSentAndNamesLaterSc
 
   const auto requests = peer_.Requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].Names(), (Names{"lang", "ver", "game", "action", "score"}));
+  EXPECT_EQ(requests[0].Names(), (NameList{"lang", "ver", "game", "action", "score"}));
   EXPECT_EQ(requests[0].Field("action"), "submit");
   TXmlNode payload;
   payload.ParseString(requests[0].payload.c_str());
@@ -157,7 +157,7 @@ TEST_F(HiscoreClientTest, NamedSubmitSendsThePayloadMarksRowsSentAndNamesLaterSc
   EXPECT_EQ(order, "guid name password type game score data ver ");
   EXPECT_STREQ(element->GetAttribute("password").c_str(), "pw1");
   EXPECT_EQ(element->GetAttribute("guid").length(), 32);
-  EXPECT_EQ(requests[1].Names(), (Names{"lang", "ver", "action", "game", "type", "numScores", "username"}));
+  EXPECT_EQ(requests[1].Names(), (NameList{"lang", "ver", "action", "game", "type", "numScores", "username"}));
   EXPECT_EQ(requests[1].Field("username"), "ann_online");
 
   // The remembered account keeps its name across a restart, never the password.
@@ -173,7 +173,7 @@ TEST_F(HiscoreClientTest, NamedSubmitSendsThePayloadMarksRowsSentAndNamesLaterSc
 }
 
 TEST_F(HiscoreClientTest, AnonymousSubmitSendsNoPasswordNorMedalsAndForgetsTheUsername) {
-  TCrypt crypt(kKey);
+  TCrypt crypt(kServerKey);
   HiscoreLocalData data;
   data.medals["Ann"] = {HiscoreMedal{"gold", "game", "", "", false}};
   user_.WriteFile("hiscore.dat", SealHiscoreCache(data, crypt));
@@ -199,7 +199,7 @@ TEST_F(HiscoreClientTest, AnonymousSubmitSendsNoPasswordNorMedalsAndForgetsTheUs
 }
 
 TEST_F(HiscoreClientTest, MedalsAloneGoAsAMedalSubmissionAndAreMarkedSent) {
-  TCrypt crypt(kKey);
+  TCrypt crypt(kServerKey);
   HiscoreLocalData data;
   data.medals["Ann"] = {HiscoreMedal{"gold", "game", "", "", true}, HiscoreMedal{"fast", "type", kMode, "", false}};
   user_.WriteFile("hiscore.dat", SealHiscoreCache(data, crypt));
@@ -219,7 +219,7 @@ TEST_F(HiscoreClientTest, MedalsAloneGoAsAMedalSubmissionAndAreMarkedSent) {
   EXPECT_EQ(client->CountUnsentMedals(), 0);
   const auto requests = peer_.Requests();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].Names(), (Names{"lang", "ver", "game", "action", "medals"}));
+  EXPECT_EQ(requests[0].Names(), (NameList{"lang", "ver", "game", "action", "medals"}));
   EXPECT_NE(requests[0].payload.find("<medal name=\"fast\" per=\"type\" type=\"" + std::string(kMode) + "\"/></medals>"),
             std::string::npos)
       << requests[0].payload;
@@ -296,7 +296,7 @@ TEST_F(HiscoreClientTest, ScoreRequestFailuresExplainThemselves) {
 TEST_F(HiscoreClientTest, RefusedConnectionAndDefaultErrorFromTheGameFolder) {
   int closedPort = 0;
   {
-    HiscoreTestPeer gone(kKey);
+    HiscoreTestPeer gone(kServerKey);
     closedPort = gone.Port();
   }
   WriteServerFile("http://127.0.0.1:" + std::to_string(closedPort) + "/go/hiscore\r\n");
@@ -321,7 +321,7 @@ TEST_F(HiscoreClientTest, RefusedConnectionAndDefaultErrorFromTheGameFolder) {
 TEST_F(HiscoreClientTest, APasswordAndNamesWithAccentsCrossToTheServiceAndBackIntact) {
   const char* password = "caf\xc3\xa9 \xe2\x82\xac";
   peer_.SetAccount("ann_online", password);
-  TCrypt crypt(kKey);
+  TCrypt crypt(kServerKey);
   HiscoreLocalData data;
   data.medals["Ann"] = {HiscoreMedal{"fast", "type", kMode, "", false}};
   user_.WriteFile("hiscore.dat", SealHiscoreCache(data, crypt));

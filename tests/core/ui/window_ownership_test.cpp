@@ -16,11 +16,11 @@ namespace {
 using namespace ui_test;
 
 // Counts its deletions in a counter the test owns.
-class CountedMessage : public TMessage {
+class OwnedCountingMessage : public TMessage {
  public:
-  CountedMessage(int* deletions, TWindow* target)
+  OwnedCountingMessage(int* deletions, TWindow* target)
       : TMessage(kUserMessageBase, str("counted"), target), deletions_(deletions) {}
-  ~CountedMessage() override { ++*deletions_; }
+  ~OwnedCountingMessage() override { ++*deletions_; }
 
  private:
   int* deletions_;
@@ -63,7 +63,7 @@ TEST_F(OwnershipTest, AMessageIsDeletedOnceWhicheverWayItsDeliveryEnds) {
     panel->takes = field->takes = -1;
     manager_->SetScriptSink(nullptr);
     int deletions = 0;
-    auto message = std::make_unique<CountedMessage>(&deletions, c.arrange());
+    auto message = std::make_unique<OwnedCountingMessage>(&deletions, c.arrange());
     message->SetType(c.type);
     manager_->PostMessage(std::move(message));
     manager_->DeliverQueuedMessages();
@@ -76,7 +76,7 @@ TEST_F(OwnershipTest, AMessageWithNoWindowToStartFromIsDeletedOnce) {
   manager_->PopModal();  // the screen: now there is no modal window and no focus
   ASSERT_EQ(manager_->GetTopModal(), nullptr);
   int deletions = 0;
-  manager_->PostMessage(std::make_unique<CountedMessage>(&deletions, nullptr));
+  manager_->PostMessage(std::make_unique<OwnedCountingMessage>(&deletions, nullptr));
   manager_->DeliverQueuedMessages();
   EXPECT_EQ(deletions, 1);
 }
@@ -87,7 +87,7 @@ TEST_F(OwnershipTest, AMessageAimedAtAWindowDeletedBeforeDeliveryStartsAtTheFocu
   LoggingModal* modal = Push("modal");
   auto* doomed = AddTo<MessageWindow>(modal, "doomed", 0, 0, 50, 50);
   int deletions = 0;
-  manager_->PostMessage(std::make_unique<CountedMessage>(&deletions, doomed));
+  manager_->PostMessage(std::make_unique<OwnedCountingMessage>(&deletions, doomed));
   (void)modal->RemoveChild(doomed);  // deleted at once, not through the delete list
   log_.clear();
   manager_->DeliverQueuedMessages();
@@ -104,8 +104,8 @@ TEST_F(OwnershipTest, DestroyingTheManagerDeletesQueuedMessagesAndEveryWindowOnc
   upper->AddChild(std::make_unique<CountedWindow>(&windowDeletions), false);
   auto* leaving = AddChildWindow(*lower, std::make_unique<CountedWindow>(&windowDeletions));
   manager_->AddToDeleteList(lower->RemoveChild(leaving));
-  manager_->PostMessage(std::make_unique<CountedMessage>(&messageDeletions, upper));
-  manager_->PostMessage(std::make_unique<CountedMessage>(&messageDeletions, nullptr));
+  manager_->PostMessage(std::make_unique<OwnedCountingMessage>(&messageDeletions, upper));
+  manager_->PostMessage(std::make_unique<OwnedCountingMessage>(&messageDeletions, nullptr));
 
   manager_.reset();
   EXPECT_EQ(windowDeletions, 3);

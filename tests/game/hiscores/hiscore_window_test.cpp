@@ -19,7 +19,7 @@ namespace game_test {
 namespace {
 
 using Fault = test_support::HiscoreTestPeer::Fault;
-constexpr const char* kStory = "brellum-zint_webstory";
+constexpr const char* kStoryTable = "brellum-zint_webstory";
 constexpr const char* kEndless = "brellum-zint_webendless";
 
 class HiscoreWindowTest : public HiscoreScreenTest {
@@ -95,9 +95,9 @@ TEST_F(HiscoreWindowTest, TheLocalTableCyclesOnlyStoryAndEndless) {
 TEST_F(HiscoreWindowTest, ViewAsksForCategoriesThenScoresAndShowsTheList) {
   MakeOnlineProfile("Ann");
   peer_.SetCategories({{"daily", "Today"}, {"all", "All time"}});
-  FillPeer(kStory, 3);
-  peer_.AddScore(kStory, "Ann", 985);
-  peer_.AddScore(kStory, "someone", 5, "", true);
+  FillPeer(kStoryTable, 3);
+  peer_.AddScore(kStoryTable, "Ann", 985);
+  peer_.AddScore(kStoryTable, "someone", 5, "", true);
   THiscore* window = OpenScreen();
   ASSERT_NE(window, nullptr);
   ViewGlobal(window);
@@ -105,7 +105,7 @@ TEST_F(HiscoreWindowTest, ViewAsksForCategoriesThenScoresAndShowsTheList) {
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].Field("action"), "tables");
   EXPECT_EQ(requests[1].Field("action"), "get");
-  EXPECT_EQ(requests[1].Field("type"), kStory);
+  EXPECT_EQ(requests[1].Field("type"), kStoryTable);
   EXPECT_EQ(requests[1].Field("table"), "daily");
   EXPECT_EQ(TextOf("category"), "Today");
   EXPECT_TRUE(Shown("category"));
@@ -142,7 +142,7 @@ TEST_F(HiscoreWindowTest, ATableWithoutRowsSaysSoInsteadOfStayingBlank) {
   EXPECT_TRUE(Shown("emptyglobal"));
   EXPECT_FALSE(Shown("emptylocal"));
   // Once a row is there, neither note shows.
-  FillPeer(kStory, 1);
+  FillPeer(kStoryTable, 1);
   ClickOn("categoryright");
   ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
   EXPECT_TRUE(Shown("name1"));
@@ -227,7 +227,7 @@ TEST_F(HiscoreWindowTest, TheGlobalListCyclesAllSixModesAndAsksForEach) {
   EXPECT_EQ(TextOf("name2"), "p1");
   const auto requests = peer_.Requests();
   ASSERT_EQ(requests.size(), 4u);
-  EXPECT_EQ(requests[0].Field("type"), kStory);
+  EXPECT_EQ(requests[0].Field("type"), kStoryTable);
   EXPECT_EQ(requests[1].Field("type"), "brellum-zint_endlessbrellumhard");
   EXPECT_EQ(requests[3].Field("type"), kEndless);
 }
@@ -253,7 +253,7 @@ TEST_P(HiscoreTrimTest, TheSettingsHideTheNotesAndPicturesTheyName) {
   TPlatform::SetConfig("hiscorelocal", c.hiscoreLocal ? "1" : "0");
   TPlatform::SetConfig("hiscoreanon", c.hiscoreAnon ? "1" : "0");
   MakeOnlineProfile("Ann").LogHighScore(500, true, true);
-  FillPeer(kStory, 3);
+  FillPeer(kStoryTable, 3);
   THiscore* window = OpenScreen();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(TextOf("name1"), "Ann");
@@ -281,8 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, HiscoreTrimTest,
 
 TEST_F(HiscoreWindowTest, ALongNameShrinksUntilItFitsItsRow) {
   MakeOnlineProfile();
-  peer_.AddScore(kStory, "short", 900);
-  peer_.AddScore(kStory, "AVeryLongPlayerNameThatGoesOnAndOnAndOnWithoutEnd", 800);
+  peer_.AddScore(kStoryTable, "short", 900);
+  peer_.AddScore(kStoryTable, "AVeryLongPlayerNameThatGoesOnAndOnAndOnWithoutEnd", 800);
   THiscore* window = OpenScreen();
   ASSERT_NE(window, nullptr);
   ViewGlobal(window);
@@ -317,7 +317,7 @@ class HiscoreScrollTest : public HiscoreWindowTest, public testing::WithParamInt
 TEST_P(HiscoreScrollTest, ScrollingStopsWithFiveRowsStillShown) {
   const ScrollCase& c = GetParam();
   MakeOnlineProfile();
-  FillPeer(kStory, c.rows);
+  FillPeer(kStoryTable, c.rows);
   THiscore* window = OpenScreen();
   ASSERT_NE(window, nullptr);
   ViewGlobal(window);
@@ -392,9 +392,9 @@ TEST_F(HiscoreWindowTest, NamesAndCategoriesFromTheServiceAreShownAsTheyAreAndPr
   const std::string category = "<font face='/dev/zero'>Today";
   MakeOnlineProfile("Ann").LogHighScore(500, true, true);
   peer_.SetCategories({{"daily", category}});
-  peer_.AddScore(kStory, submitLink, 900);
-  peer_.AddScore(kStory, doneLink, 800);
-  peer_.AddScore(kStory, "Zoë", 700);  // the service's reference to U+00EB reads as that Latin-1 byte
+  peer_.AddScore(kStoryTable, submitLink, 900);
+  peer_.AddScore(kStoryTable, doneLink, 800);
+  peer_.AddScore(kStoryTable, "Zoë", 700);  // the service's reference to U+00EB reads as that Latin-1 byte
   test_support::LogCapture log;
   THiscore* window = OpenScreen();
   ASSERT_NE(window, nullptr);
@@ -445,7 +445,7 @@ TEST_F(HiscoreWindowTest, ARefusedConnectionShowsTheUnableText) {
 
 TEST_F(HiscoreWindowTest, AHugeListArrivesWhole) {
   MakeOnlineProfile();
-  FillPeer(kStory, 12);
+  FillPeer(kStoryTable, 12);
   peer_.SetFault(Fault::HugeBody);
   THiscore* window = OpenScreen();
   ASSERT_NE(window, nullptr);

@@ -23,7 +23,7 @@ using soft_test::DeviceFixture;
 // origin do).
 enum class Shape { Unscaled, Scaled, Shrunk, Turned, Distorted, Inexact };
 
-struct QuadCase {
+struct SmallQuadCase {
   const char* name;
   bool blend;
   uint32_t srcBlend, destBlend;
@@ -55,7 +55,7 @@ class SmallQuadsTest : public DeviceFixture {
 
   // Draws `count` quads the way the 2-D particle renderer lays them out, four vertices a
   // quad and two triangles through the index list.
-  void DrawQuads(const QuadCase& c, int count, uint32_t seed) {
+  void DrawQuads(const SmallQuadCase& c, int count, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> across(-10.0f, kTargetWidth + 10.0f), down(-10.0f, kTargetHeight + 10.0f);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -110,7 +110,7 @@ class SmallQuadsTest : public DeviceFixture {
     device_->SetTransform(TransformKind::Projection, m);
   }
 
-  FrameImage Draw(const QuadCase& c, bool general) {
+  FrameImage Draw(const SmallQuadCase& c, bool general) {
     FillBackground(5);
     static_cast<soft::SoftDevice&>(*device_).UseGeneralSpansOnly(general);
     DrawQuads(c, 90, 17);
@@ -120,7 +120,7 @@ class SmallQuadsTest : public DeviceFixture {
 
 TEST_F(SmallQuadsTest, QuadListsDrawWhatTheGeneralPipelineDraws) {
   const uint32_t kLinear = kTextureFilterLinear, kPoint = kTextureFilterPoint;
-  const QuadCase cases[] = {
+  const SmallQuadCase cases[] = {
       {"additive linear", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Unscaled, false, 6, false},
       {"additive linear lit", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Unscaled, true, 6, false},
       {"additive linear in a viewport", true, kBlendSrcAlpha, kBlendOne, kLinear, 6, Shape::Unscaled, true, 6, true},
@@ -143,7 +143,7 @@ TEST_F(SmallQuadsTest, QuadListsDrawWhatTheGeneralPipelineDraws) {
       {"opaque linear", false, kBlendOne, kBlendZero, kLinear, 8, Shape::Unscaled, false, 6, false},
       {"opaque point turned", false, kBlendOne, kBlendZero, kPoint, 8, Shape::Turned, true, 6, false},
   };
-  for (const QuadCase& c : cases) {
+  for (const SmallQuadCase& c : cases) {
     SCOPED_TRACE(c.name);
     const int side = c.textureSide;
     // Every alpha from clear to opaque, colours that differ in every channel.

@@ -19,11 +19,11 @@ namespace {
 using namespace platform;
 using soft_test::DeviceFixture;
 
-constexpr int kTargetWidth = 72, kTargetHeight = 56;
+constexpr int kSpriteTargetWidth = 72, kSpriteTargetHeight = 56;
 
 enum class Transform { Pixels, PixelsMoved, QuarterTurn };
 
-enum class Shape {
+enum class SpriteQuadShape {
   Unscaled,     // the picture at its size
   Inexact,      // sizes and places floats cannot hold exactly
   Scaled,       // larger than the picture
@@ -37,30 +37,30 @@ struct SpriteCase {
   const char* name;
   uint32_t srcBlend, destBlend;  // kBlendOne, kBlendZero: no blending
   uint32_t filter;
-  Shape shape;
+  SpriteQuadShape shape;
   Transform transform;
   bool viewport;  // a viewport smaller than the target
 };
 
 class SpriteQuadsTest : public DeviceFixture {
  protected:
-  void SetUp() override { MakeTarget(kTargetWidth, kTargetHeight, pixel_formats::kA8R8G8B8); }
+  void SetUp() override { MakeTarget(kSpriteTargetWidth, kSpriteTargetHeight, pixel_formats::kA8R8G8B8); }
 
   void FillBackground() {
     LockedArea locked;
     ASSERT_EQ(target_->Lock(nullptr, &locked), kDisplayOk);
     std::mt19937 rng(9);
-    for (int y = 0; y < kTargetHeight; ++y) {
+    for (int y = 0; y < kSpriteTargetHeight; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
-      for (int x = 0; x < kTargetWidth; ++x) row[x] = rng();
+      for (int x = 0; x < kSpriteTargetWidth; ++x) row[x] = rng();
     }
     ASSERT_EQ(target_->Unlock(), kDisplayOk);
   }
 
   void UseTransform(Transform t) {
     Matrix4 projection = Matrix4::Identity(), world = Matrix4::Identity();
-    projection.m[0][0] = 2.0f / kTargetWidth;
-    projection.m[1][1] = -2.0f / kTargetHeight;
+    projection.m[0][0] = 2.0f / kSpriteTargetWidth;
+    projection.m[1][1] = -2.0f / kSpriteTargetHeight;
     projection.m[3][0] = -1.0f;
     projection.m[3][1] = 1.0f;
     if (t == Transform::PixelsMoved) world.m[3][0] = 0.3f, world.m[3][1] = -1.7f, world.m[3][2] = 0.1f;
@@ -88,7 +88,7 @@ class SpriteQuadsTest : public DeviceFixture {
 
   static std::vector<SpriteQuad> MakeSprites(const SpriteCase& c, int textureSide) {
     std::mt19937 rng(31);
-    std::uniform_real_distribution<float> across(-10.0f, kTargetWidth + 4.0f), down(-10.0f, kTargetHeight + 4.0f);
+    std::uniform_real_distribution<float> across(-10.0f, kSpriteTargetWidth + 4.0f), down(-10.0f, kSpriteTargetHeight + 4.0f);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const float subPixel[] = {0.0f, 0.25f, 0.5f, 0.75f, 0.999f};
     std::vector<SpriteQuad> sprites;
@@ -97,21 +97,21 @@ class SpriteQuadsTest : public DeviceFixture {
       const float x = i < 25 ? 6.0f + 12.0f * (i % 5) + subPixel[i % 5] : across(rng);
       const float y = i < 25 ? 4.0f + 10.0f * (i / 5) + subPixel[i / 5] : down(rng);
       float width = static_cast<float>(textureSide), height = width;
-      if (c.shape == Shape::Scaled) width *= 1.7f, height *= 2.3f;
-      if (c.shape == Shape::Large) width = 63.5f + 4 * unit(rng), height = 66;
+      if (c.shape == SpriteQuadShape::Scaled) width *= 1.7f, height *= 2.3f;
+      if (c.shape == SpriteQuadShape::Large) width = 63.5f + 4 * unit(rng), height = 66;
       float x0 = x, y0 = y, x1 = x + width, y1 = y + height;
-      if (c.shape == Shape::Inexact) {
+      if (c.shape == SpriteQuadShape::Inexact) {
         x0 = (x0 + 700.1f) - 700.1f, x1 = (x1 + 700.1f) - 700.1f;
         y0 = (y0 + 500.3f) - 500.3f, y1 = (y1 + 500.3f) - 500.3f;
       }
-      if (c.shape == Shape::Mirrored && i % 2 == 0) std::swap(x0, x1);
-      if (c.shape == Shape::Mirrored && i % 3 == 0) std::swap(y0, y1);
+      if (c.shape == SpriteQuadShape::Mirrored && i % 2 == 0) std::swap(x0, x1);
+      if (c.shape == SpriteQuadShape::Mirrored && i % 3 == 0) std::swap(y0, y1);
       float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-      if (c.shape == Shape::Frames) {
+      if (c.shape == SpriteQuadShape::Frames) {
         u0 = 0.25f * static_cast<float>(i % 4), u1 = u0 + 0.25f;
         v0 = 0.5f * static_cast<float>(i % 2), v1 = v0 + 0.5f;
       }
-      const float z = c.shape == Shape::NearPlane && i % 4 == 1 ? -0.2f : 0.5f;
+      const float z = c.shape == SpriteQuadShape::NearPlane && i % 4 == 1 ? -0.2f : 0.5f;
       const uint32_t colour = (static_cast<uint32_t>(unit(rng) * 255) << 24) | (rng() & 0x00FFFFFF);
       sprites.push_back(SpriteQuad{x0, y0, x1, y1, z, colour, 0xFFFFFFFF, u0, v0, u1, v1});
     }
@@ -144,22 +144,22 @@ class SpriteQuadsTest : public DeviceFixture {
 TEST_F(SpriteQuadsTest, SpritesDrawWhatTheirTrianglesDraw) {
   const uint32_t kLinear = kTextureFilterLinear, kPoint = kTextureFilterPoint;
   const SpriteCase cases[] = {
-      {"additive linear", kBlendSrcAlpha, kBlendOne, kLinear, Shape::Unscaled, Transform::Pixels, false},
-      {"additive linear inexact", kBlendSrcAlpha, kBlendOne, kLinear, Shape::Inexact, Transform::Pixels, false},
-      {"additive linear moved, in a viewport", kBlendSrcAlpha, kBlendOne, kLinear, Shape::Inexact,
+      {"additive linear", kBlendSrcAlpha, kBlendOne, kLinear, SpriteQuadShape::Unscaled, Transform::Pixels, false},
+      {"additive linear inexact", kBlendSrcAlpha, kBlendOne, kLinear, SpriteQuadShape::Inexact, Transform::Pixels, false},
+      {"additive linear moved, in a viewport", kBlendSrcAlpha, kBlendOne, kLinear, SpriteQuadShape::Inexact,
        Transform::PixelsMoved, true},
-      {"additive point scaled", kBlendSrcAlpha, kBlendOne, kPoint, Shape::Scaled, Transform::Pixels, false},
-      {"alpha linear frames", kBlendSrcAlpha, kBlendInvSrcAlpha, kLinear, Shape::Frames, Transform::Pixels, false},
-      {"alpha point mirrored", kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, Shape::Mirrored, Transform::Pixels, false},
-      {"additive linear mirrored", kBlendSrcAlpha, kBlendOne, kLinear, Shape::Mirrored, Transform::Pixels, true},
-      {"subtractive linear large", kBlendZero, kBlendInvSrcColor, kLinear, Shape::Large, Transform::Pixels, false},
-      {"multiply linear", kBlendZero, kBlendSrcColor, kLinear, Shape::Unscaled, Transform::Pixels, false},
-      {"opaque point", kBlendOne, kBlendZero, kPoint, Shape::Unscaled, Transform::Pixels, false},
-      {"additive linear cut by the near plane", kBlendSrcAlpha, kBlendOne, kLinear, Shape::NearPlane,
+      {"additive point scaled", kBlendSrcAlpha, kBlendOne, kPoint, SpriteQuadShape::Scaled, Transform::Pixels, false},
+      {"alpha linear frames", kBlendSrcAlpha, kBlendInvSrcAlpha, kLinear, SpriteQuadShape::Frames, Transform::Pixels, false},
+      {"alpha point mirrored", kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, SpriteQuadShape::Mirrored, Transform::Pixels, false},
+      {"additive linear mirrored", kBlendSrcAlpha, kBlendOne, kLinear, SpriteQuadShape::Mirrored, Transform::Pixels, true},
+      {"subtractive linear large", kBlendZero, kBlendInvSrcColor, kLinear, SpriteQuadShape::Large, Transform::Pixels, false},
+      {"multiply linear", kBlendZero, kBlendSrcColor, kLinear, SpriteQuadShape::Unscaled, Transform::Pixels, false},
+      {"opaque point", kBlendOne, kBlendZero, kPoint, SpriteQuadShape::Unscaled, Transform::Pixels, false},
+      {"additive linear cut by the near plane", kBlendSrcAlpha, kBlendOne, kLinear, SpriteQuadShape::NearPlane,
        Transform::Pixels, false},
-      {"additive linear turned a quarter", kBlendSrcAlpha, kBlendOne, kLinear, Shape::Inexact,
+      {"additive linear turned a quarter", kBlendSrcAlpha, kBlendOne, kLinear, SpriteQuadShape::Inexact,
        Transform::QuarterTurn, false},
-      {"alpha point turned a quarter", kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, Shape::Scaled,
+      {"alpha point turned a quarter", kBlendSrcAlpha, kBlendInvSrcAlpha, kPoint, SpriteQuadShape::Scaled,
        Transform::QuarterTurn, true},
   };
   for (const SpriteCase& c : cases) {
@@ -173,7 +173,7 @@ TEST_F(SpriteQuadsTest, SpritesDrawWhatTheirTrianglesDraw) {
     ASSERT_NE(texture, nullptr);
     device_->SetTexture(0, texture);
     UseCaseStates(c);
-    const Viewport full{0, 0, kTargetWidth, kTargetHeight, 0, 1};
+    const Viewport full{0, 0, kSpriteTargetWidth, kSpriteTargetHeight, 0, 1};
     ASSERT_EQ(device_->SetViewport(c.viewport ? Viewport{5, 3, 51, 41, 0, 1} : full), kDisplayOk);
 
     const std::vector<SpriteQuad> sprites = MakeSprites(c, kSide);
@@ -202,10 +202,10 @@ TEST_F(SpriteQuadsTest, SpritesDrawWhatTheirTrianglesDraw) {
 // and with the 128-bit ones: the same pixels to the bit, whole or cut by the viewport.
 TEST_F(SpriteQuadsTest, WideRowsDrawTheSamePixelsAsNarrowOnes) {
   const SpriteCase cases[] = {
-      {"additive linear", kBlendSrcAlpha, kBlendOne, kTextureFilterLinear, Shape::Unscaled, Transform::Pixels, false},
-      {"additive linear inexact", kBlendSrcAlpha, kBlendOne, kTextureFilterLinear, Shape::Inexact,
+      {"additive linear", kBlendSrcAlpha, kBlendOne, kTextureFilterLinear, SpriteQuadShape::Unscaled, Transform::Pixels, false},
+      {"additive linear inexact", kBlendSrcAlpha, kBlendOne, kTextureFilterLinear, SpriteQuadShape::Inexact,
        Transform::Pixels, false},
-      {"additive linear in a viewport", kBlendSrcAlpha, kBlendOne, kTextureFilterLinear, Shape::Inexact,
+      {"additive linear in a viewport", kBlendSrcAlpha, kBlendOne, kTextureFilterLinear, SpriteQuadShape::Inexact,
        Transform::PixelsMoved, true},
   };
   for (int side : {6, 3, 8}) {
@@ -219,7 +219,7 @@ TEST_F(SpriteQuadsTest, WideRowsDrawTheSamePixelsAsNarrowOnes) {
       ASSERT_NE(texture, nullptr);
       device_->SetTexture(0, texture);
       UseCaseStates(c);
-      const Viewport full{0, 0, kTargetWidth, kTargetHeight, 0, 1};
+      const Viewport full{0, 0, kSpriteTargetWidth, kSpriteTargetHeight, 0, 1};
       ASSERT_EQ(device_->SetViewport(c.viewport ? Viewport{5, 3, 51, 41, 0, 1} : full), kDisplayOk);
       const std::vector<SpriteQuad> sprites = MakeSprites(c, side);
       soft::AllowWideRuns(false);

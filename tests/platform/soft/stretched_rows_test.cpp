@@ -18,7 +18,7 @@ namespace {
 using namespace platform;
 using namespace platform::soft;
 
-constexpr int kWidth = 200, kHeight = 120;
+constexpr int kCanvasWidth = 200, kCanvasHeight = 120;
 
 struct DrawState {
   const char* name;
@@ -34,7 +34,7 @@ struct DrawState {
 // differ in every channel, and a pipeline for one DrawState.
 class Canvas {
  public:
-  Canvas(const DrawState& s, bool viewport) : pixels_(kWidth * kHeight) {
+  Canvas(const DrawState& s, bool viewport) : pixels_(kCanvasWidth * kCanvasHeight) {
     std::mt19937 rng(17);
     for (uint32_t& p : pixels_) p = rng();
     const int w = s.textureWidth, h = s.textureHeight;
@@ -46,7 +46,7 @@ class Canvas {
                              static_cast<uint32_t>(y * 37 + 29) % 256 << 8 |
                              static_cast<uint32_t>((x ^ y) * 23 + 3) % 256;
     pipeline_.target = reinterpret_cast<uint8_t*>(pixels_.data());
-    pipeline_.targetPitch = kWidth * 4;
+    pipeline_.targetPitch = kCanvasWidth * 4;
     pipeline_.targetLayout = s.target;
     pipeline_.textured = true;
     pipeline_.texture = TextureView{texels_.data(), w, h, w, 0};
@@ -66,8 +66,8 @@ class Canvas {
     context_.pipeline = &pipeline_;
     context_.clipLeft = viewport ? 9 : 0;
     context_.clipTop = viewport ? 6 : 0;
-    context_.clipRight = viewport ? 151 : kWidth;
-    context_.clipBottom = viewport ? 93 : kHeight;
+    context_.clipRight = viewport ? 151 : kCanvasWidth;
+    context_.clipBottom = viewport ? 93 : kCanvasHeight;
   }
 
   bool Eligible() const { return pipeline_.fastEligible; }
@@ -80,17 +80,17 @@ class Canvas {
   RasterContext context_;
 };
 
-struct Shape {
+struct StretchShape {
   const char* name;
   float width, height;  // on screen, in pixels; 0: the picture's
   float u0, v0, u1, v1;  // texture coordinates at the top-left and bottom-right corners
 };
 
-struct Quad {
+struct StretchedQuad {
   RasterVertex a, b, c, d;  // top-left, top-right, bottom-left, bottom-right
 };
 
-Quad MakeQuad(float x, float y, const Shape& shape, const DrawState& state, const float* colour) {
+StretchedQuad MakeQuad(float x, float y, const StretchShape& shape, const DrawState& state, const float* colour) {
   auto corner = [&](float cx, float cy, float u, float v) {
     RasterVertex r;
     r.x = cx, r.y = cy, r.u = u, r.v = v;
@@ -125,7 +125,7 @@ TEST(StretchedRows, ScaledPicturesDrawWhatTheGeneralPipelineDraws) {
       {"two texels wide", true, true, kBlendSrcAlpha, kBlendInvSrcAlpha, false, argb, 2, 3},
       {"wide picture", true, true, kBlendSrcAlpha, kBlendInvSrcAlpha, false, argb, 300, 8},
   };
-  const Shape shapes[] = {
+  const StretchShape shapes[] = {
       {"at the picture's size", 0, 0, 0, 0, 1, 1},
       {"stretched by 9/8", 72, 72, 0, 0, 1, 1},
       {"stretched along x only", 90, 20, 0, 0, 1, 1},
@@ -149,7 +149,7 @@ TEST(StretchedRows, ScaledPicturesDrawWhatTheGeneralPipelineDraws) {
   const float colours[][4] = {{255, 255, 255, 255}, {30, 200, 90, 128}, {254.6f, 0.4f, 127.5f, 3}};
   for (const DrawState& state : states) {
     SCOPED_TRACE(state.name);
-    for (const Shape& shape : shapes) {
+    for (const StretchShape& shape : shapes) {
       SCOPED_TRACE(shape.name);
       for (const bool viewport : {false, true}) {
         SCOPED_TRACE(viewport ? "in a viewport" : "whole target");
@@ -159,7 +159,7 @@ TEST(StretchedRows, ScaledPicturesDrawWhatTheGeneralPipelineDraws) {
         generalPair.Context().generalSpansOnly = true;
         int drawn = 0;
         for (const Place& place : places) {
-          const Quad q = MakeQuad(place.x, place.y, shape, state, colours[drawn++ % 3]);
+          const StretchedQuad q = MakeQuad(place.x, place.y, shape, state, colours[drawn++ % 3]);
           // A fan a-b-d-c is one rectangle.
           ASSERT_TRUE(RasterRectangle(fan.Context(), q.a, q.b, q.d, q.c));
           ASSERT_TRUE(RasterRectangle(general.Context(), q.a, q.b, q.d, q.c));
@@ -171,9 +171,9 @@ TEST(StretchedRows, ScaledPicturesDrawWhatTheGeneralPipelineDraws) {
           RasterTriangle(generalPair.Context(), q.b, q.d, q.c);
         }
         int at = FirstDifference(fan.Pixels(), general.Pixels(), state.target);
-        EXPECT_EQ(at, -1) << "fan, first at " << at % kWidth << ", " << at / kWidth;
+        EXPECT_EQ(at, -1) << "fan, first at " << at % kCanvasWidth << ", " << at / kCanvasWidth;
         at = FirstDifference(list.Pixels(), generalPair.Pixels(), state.target);
-        EXPECT_EQ(at, -1) << "list, first at " << at % kWidth << ", " << at / kWidth;
+        EXPECT_EQ(at, -1) << "list, first at " << at % kCanvasWidth << ", " << at / kCanvasWidth;
       }
     }
   }

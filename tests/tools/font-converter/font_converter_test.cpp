@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSansFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
@@ -40,7 +40,7 @@ int RunConverter(const std::string& arguments) {
 
 TEST(FontConverterTest, ConvertedFontLoadsWithSensibleMetrics) {
   std::string error;
-  TVecFont font(font_converter::ConvertFont(kDejaVuSans, font_converter::DefaultCharacterSet(), error));
+  TVecFont font(font_converter::ConvertFont(kSansFontPath, font_converter::DefaultCharacterSet(), error));
   ASSERT_GT(font.GetGlyphCount(), 300) << error;
 
   // One font unit is 1/100 em: capitals of this face stand about 73 units tall.
@@ -77,7 +77,7 @@ TEST(FontConverterTest, FailuresGiveNoImage) {
   const Case cases[] = {
       {temp.Join("missing.ttf"), font_converter::DefaultCharacterSet()},
       {temp.Join("broken.ttf"), font_converter::DefaultCharacterSet()},
-      {kDejaVuSans, {0x4E00}},
+      {kSansFontPath, {0x4E00}},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -90,7 +90,7 @@ TEST(FontConverterTest, CommandLineWritesTheFont) {
   test_support::TempFolder temp;
   EXPECT_EQ(RunConverter(""), 2);
   EXPECT_EQ(RunConverter("'" + temp.Join("missing.ttf") + "' '" + temp.Join("x.mvec") + "'"), 1);
-  ASSERT_EQ(RunConverter(std::string(kDejaVuSans) + " '" + temp.Join("sans.mvec") + "'"), 0);
+  ASSERT_EQ(RunConverter(std::string(kSansFontPath) + " '" + temp.Join("sans.mvec") + "'"), 0);
   TVecFont font(Bytes(test_support::ReadWholeFile(temp.Join("sans.mvec")).value_or("")));
   EXPECT_GT(font.GetGlyphCount(), 300);
 }

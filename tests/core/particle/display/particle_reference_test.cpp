@@ -10,7 +10,7 @@
 namespace display_test {
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kFrameSize = 64;
 
 // An 8 x 8 picture: a white disc with a soft edge on transparent black.
 std::vector<uint32_t> Disc() {
@@ -63,9 +63,9 @@ TEST_F(ParticleReferenceTest, QuadsInBlendModesSizesAndTurns) {
     for (const auto& floats : glowParticles) std::copy(floats.begin(), floats.end(), glows.Spawn());
 
     ASSERT_TRUE(Renderer().BeginDraw(false));
-    Renderer().PushViewport(TRect(0, 0, kSize, kSize));
+    Renderer().PushViewport(TRect(0, 0, kFrameSize, kFrameSize));
     ASSERT_TRUE(Renderer().Begin2d());
-    Renderer().FillRect(TRect(0, 0, kSize, kSize), TColor(0.1f, 0.1f, 0.15f, 1), nullptr);
+    Renderer().FillRect(TRect(0, 0, kFrameSize, kFrameSize), TColor(0.1f, 0.1f, 0.15f, 1), nullptr);
     Renderer().SetFilteringMode(0);
     normal.Draw(TVec3(32, 32, 0), 1.0f, arrows.GetLiveList(), arrows.GetCapacity());
     additive.Draw(TVec3(32, 32, 0), 0.75f, glows.GetLiveList(), glows.GetCapacity());
@@ -73,7 +73,7 @@ TEST_F(ParticleReferenceTest, QuadsInBlendModesSizesAndTurns) {
     Renderer().PopViewport();
     Renderer().EndDraw(false);
   }
-  ExpectMatchesReference("particles", BackBufferCorner(kSize));
+  ExpectMatchesReference("particles", BackBufferCorner(kFrameSize));
 }
 
 }  // namespace
