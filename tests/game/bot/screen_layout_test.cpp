@@ -1,6 +1,6 @@
 // What a new player sees of the real levels, measured on the game's own art: every object
 // of every day shows whole, on the screen and clear of the HUD, with no machine over
-// another.
+// another; the loading box holds its "Loading" line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +143,39 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
       }
     Close();
   }
+}
+
+// The loading box the level shows while it loads: its progress bar and its "Loading" line
+// lie on its drawn panel, not below its edge.
+TEST_F(ScreenLayoutTest, TheLoadingLineSitsInsideItsBox) {
+  TGameProfile* profile = GetGameProfile();
+  profile->SetCurrentGameMode(0);
+  profile->SetPlayerInt("currentMap", 1);
+  profile->SetPlayerInt("currentLevel", 1);
+  ASSERT_TRUE(script_->RunScript("scripts/widgets.lua"));
+  ASSERT_TRUE(script_->RunScript("scripts/data.lua"));
+  manager_->PushDialog(str("assets/scripts/definitions/levels/level1.1.lua"), "", "", "");
+  TGame* game = Game();
+  ASSERT_NE(game, nullptr);
+  TLoadingBox* box = game->GetLoadingBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(game->GetState(), kLevelLoading);
+
+  // All in the box's own space: the panel is the background picture's drawn part.
+  TBrellumSprite* background = box->GetBackground();
+  const std::optional<TRect> drawn = DrawnPart(str(TLoadingBox::kBackgroundPicture) + ".png",
+                                               TRect(0, 0, background->GetWidth(), background->GetHeight()));
+  ASSERT_TRUE(drawn.has_value());
+  const TRect placed = background->GetBounds(0);
+  const TRect panel(placed.left + drawn->left, placed.top + drawn->top, placed.left + drawn->right,
+                    placed.top + drawn->bottom);
+  const TRect bar = box->GetProgressSprite()->GetBounds(0);
+  const TRect line = box->GetText()->GetTextRect();
+  ASSERT_GT(line.Height(), 0);
+  EXPECT_TRUE(Inside(bar, panel)) << Describe(bar) << " on " << Describe(panel);
+  EXPECT_TRUE(Inside(line, panel)) << Describe(line) << " on " << Describe(panel);
+  EXPECT_LT(bar.bottom, line.top) << "the line stays under the bar";
+  Close();
 }
 
 }  // namespace
