@@ -1,6 +1,7 @@
 // What a new player sees of the real levels, measured on the game's own art: every object
 // of every day shows whole, on the screen and clear of the HUD, with no machine over
-// another; the loading box holds its "Loading" line.
+// another; the tutorial's arrow over a customer leaves the hearts and goal bars its hint
+// talks about in sight; the loading box holds its "Loading" line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,6 +142,45 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
             << day << ": " << objects[a].what << " at " << Describe(objects[a].rect) << " and " << objects[b].what
             << " at " << Describe(objects[b].rect);
       }
+    Close();
+  }
+}
+
+// The first two days' tutorials followed as a newcomer follows them: whenever the down arrow
+// points at a customer, it stands over that customer without covering its hearts or goal
+// bars, which the hints of those moments speak of.
+TEST_F(ScreenLayoutTest, TheArrowOverACustomerLeavesItsHeartsAndBarsInSight) {
+  for (int level : {1, 2}) {
+    int checked = 0;
+    watch_ = [&](TGame& game) {
+      KRTutorialManager* tutorial = game.GetTutorialManager();
+      if (game.GetTutorialOutcome() != -1) return false;  // the tutorial is over
+      if (!tutorial) return true;                         // the level is still loading
+      TBrellumStateAnim* arrow = tutorial->GetDownArrow();
+      auto customer = std::dynamic_pointer_cast<TBrellumCustomer>(tutorial->GetDownArrowTarget());
+      if (!arrow->IsVisible() || !customer || !customer->IsVisible()) return true;
+      ++checked;
+      const TRect pointer = arrow->GetBounds(0);
+      const TRect body = customer->TBrellumStateAnim::GetBounds(0);
+      const int middle = (pointer.left + pointer.right) / 2;
+      EXPECT_TRUE(body.left <= middle && middle < body.right)
+          << "day 1." << level << ": the arrow " << Describe(pointer) << " is not over " << Describe(body);
+      EXPECT_LE(pointer.bottom, body.top + body.Height() / 2) << "day 1." << level << ": the arrow points from above";
+      std::vector<TBrellumStateAnim*> status = {customer->GetEnergyBar()};
+      for (int i = 0; i < kGoalSlots; ++i) status.push_back(customer->GetNeedsBar(i));
+      for (TBrellumStateAnim* part : status) {
+        if (!part || !part->IsVisible()) continue;
+        const TRect shown = part->GetScreenBounds(0);
+        EXPECT_FALSE(Overlap(pointer, shown))
+            << "day 1." << level << ": the arrow " << Describe(pointer) << " covers " << part->GetClassName() << " "
+            << Describe(shown);
+      }
+      return !HasFailure();
+    };
+    const LevelResult result = Play(level, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    EXPECT_GT(result.tutorialSteps, 0) << "day 1." << level;
+    EXPECT_GT(checked, 0) << "day 1." << level << ": the arrow never pointed at a customer";
     Close();
   }
 }
