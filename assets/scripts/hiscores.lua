@@ -24,7 +24,7 @@ end
 -- A message in the middle of an empty table: kept clear of the lockers on both sides of
 -- the drawing (their inner edges at x 212 and 588), on up to three lines.
 local function MiddleNote( name, label )
-  return Caption( name, label, 232, 230, 336, 80, 18, kNoteColor )
+  return Caption( name, label, 270, 230, 260, 80, 18, kNoteColor )
 end
 
 local window = { name = "hiscores", x = 0, y = 0, w = 800, h = 600,
