@@ -1,6 +1,6 @@
 -- Entering a player's name: a new player, or a new name for the current one while
--- gRenaming is set. The confirm button shows only while there is a name; names already
--- taken are refused with a note.
+-- gRenaming is set. The confirm button shows only while there is a name (a dimmed one
+-- stands in for it before); names already taken are refused with a note.
 ReadFile( "scripts/widgets.lua" )
 
 local function Confirm()
@@ -19,6 +19,15 @@ local function Confirm()
   end
   CloseWindow( "entered" )
 end
+
+-- The dimmed OK's press: nothing to confirm yet.
+local function AskForAName()
+  SetLabel( "note", GetString( "entername_empty" ) )
+  SetFocus( "nameedit" )
+end
+
+local kIdleFace = "images/ui/buttons/menubutton_off"
+local kIdleButtonFaces = { kIdleFace, kIdleFace, kIdleFace }
 
 -- The first player's name is asked before any screen shows: the gym stands behind it.
 -- Without a player there is nothing to go back to, so that screen has no cancel button
@@ -43,6 +52,13 @@ MakeDialog {
     -- Says how a name is confirmed: the OK button shows only once something is typed.
     Caption( "hint", "entername_hint", 150, 276, 500, 26, 18 ),
     Caption( "note", "", 150, 302, 500, 30, 18, Color( 255, 220, 120 ) ),
+    -- Until then a dimmed OK stands in its place, so the hint names something the player can
+    -- see. Pressed, it says what is missing and gives the typing back to the name field (a
+    -- click took it away). The real button covers it once it shows.
+    Button { name = "enterokidle", x = 290, y = 340, w = 220, h = 52, graphics = kIdleButtonFaces, mask = kButtonMask,
+             command = AskForAName,
+             Text { name = "label", x = 0, y = 0, w = 220, h = 52, label = "entername_ok",
+                    font = { kCaptionFont, 22, Color( 170, 196, 200 ) }, flags = kPushButtonAlignment } },
     -- Return confirms as the button does, while it shows.
     MenuButton( "enterok", "entername_ok", 290, 340, Confirm, true ),
     -- Last in the list: a first player's screen leaves it out.

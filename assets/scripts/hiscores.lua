@@ -21,6 +21,12 @@ local function Note( name, label, y, color )
   return Caption( name, label, 100, y, 600, 26, 18, color or kNoteColor )
 end
 
+-- A message in the middle of an empty table: kept clear of the lockers on both sides of
+-- the drawing (their inner edges at x 212 and 588), on up to three lines.
+local function MiddleNote( name, label )
+  return Caption( name, label, 270, 230, 260, 80, 18, kNoteColor )
+end
+
 local window = { name = "hiscores", x = 0, y = 0, w = 800, h = 600,
   Bitmap { name = "background", x = 0, y = 0, image = "images/backgrounds/options" },
   -- Below the string of lights along the top of the drawing.
@@ -52,11 +58,11 @@ end
 for _, note in ipairs { Note( "eligible", "hiscores_eligible", 414 ),
                  Caption( "eligibleasterisk", "", 130, 164, 20, 24, 20, kNoteColor ),
                  Note( "info", "hiscores_info", 440, kRowColor ),
-                 Note( "server", "hiscores_server", 260 ),
+                 MiddleNote( "server", "hiscores_server" ),
                  -- Shown by the window over a table without rows.
-                 Note( "emptylocal", "hiscores_emptylocal", 260 ),
-                 Note( "emptyglobal", "hiscores_emptyglobal", 260 ),
-                 Note( "error", "", 260 ),
+                 MiddleNote( "emptylocal", "hiscores_emptylocal" ),
+                 MiddleNote( "emptyglobal", "hiscores_emptyglobal" ),
+                 MiddleNote( "error", "" ),
                  Note( "congratulations", "hiscores_congratulations", 414 ),
                  Note( "dnq", "hiscores_dnq", 414 ),
                  Note( "yourrank", "", 440 ),

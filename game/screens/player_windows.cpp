@@ -18,6 +18,18 @@
 namespace {
 
 constexpr const char* kTypingSound = "audio/sfx/sfx_typing_01.ogg";
+
+// The screen may stand a dimmed button in the confirm button's place while there is no name
+// ("enterokidle"): it shows exactly while the confirm button does not. Hidden, it lets go of
+// the pointer it holds after a press, or the confirm button that now covers it would not get
+// the next click.
+void ShowConfirmStandIn(TWindow* root, bool show) {
+  TWindow* standIn = FindInTree(root, "enterokidle");
+  if (!standIn) return;
+  ShowWindow(standIn, show);
+  if (!show) standIn->OnMouseLeave();
+}
+
 }  // namespace
 
 // TChoosePlayer ----------------------------------------------------------------------------
@@ -79,7 +91,9 @@ void TEnterName::FinishInit(TWindowStyle& style) {
   TWindow* root = TreeRoot(this);
   if (TWindow* ok = FindInTree(root, "enterok")) {
     auto* edit = FindInTreeAs<TTextEdit>(root, "nameedit");
-    if (!edit || edit->GetText().length() == 0) ShowWindow(ok, false);
+    const bool named = edit && edit->GetText().length() > 0;
+    if (!named) ShowWindow(ok, false);
+    ShowConfirmStandIn(root, !named);
   }
   TWindow::FinishInit(style);
 }
@@ -97,6 +111,7 @@ bool TEnterName::HandleMessage(TMessage* message) {
   }
   TWindow* ok = FindInTree(root, "enterok");
   ShowWindow(ok, text.length() > 0);
+  ShowConfirmStandIn(root, text.length() == 0);
   Redraw();
   if (ok && text.length() == 0) ok->OnMouseLeave();
   return true;

@@ -40,7 +40,8 @@ class TChoosePlayer : public TWindow {
 };
 
 // TEnterName ("EnterNameWindow"): keeps the name in "nameedit" free of leading blanks and
-// shows the confirm button "enterok" only while there is a name.
+// shows the confirm button "enterok" only while there is a name; a dimmed stand-in
+// "enterokidle", where the screen has one, only while there is none.
 class TEnterName : public TWindow {
  public:
   static std::unique_ptr<TWindow> ClassId();

@@ -35,6 +35,12 @@ void SetPlayerInt(const str& key, int value) {
 void SendRecord(const char* key, const str& value) { level_support::SetState(key, value.c_str()); }
 void SendRecord(const char* key, int value) { SendRecord(key, str::Format("%d", value)); }
 
+// The result card takes the screen however the day ended (the last customer gone, a loss, a
+// developer key in the middle of a tutorial step): no button of the level stays over it.
+void HideLevelButtons(TGame& game) {
+  for (const char* name : {"menu", "skiptutorial", "ContinueTutorial"}) game.HideButton(str(name));
+}
+
 }  // namespace
 
 void TGame::WonUpdate(int32_t step) {
@@ -44,7 +50,7 @@ void TGame::WonUpdate(int32_t step) {
     SaveLevelScore();
     const int total = SumStoryScores(true);
     SetPlayerInt("totalScore", total);
-    HideButton("menu");
+    HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kWon);
     dialog_->SetScores(GetScore(), passGoal_, expertGoal_, false);
     dialog_->SetCounts(customerTally_[0], customerTally_[1]);
@@ -71,7 +77,7 @@ void TGame::LostUpdate(int32_t step) {
     ReportLevelStatistics();
     if (heroine_) heroine_->Halt();
     SaveLevelScore();
-    HideButton("menu");
+    HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kLost);
     dialog_->SetScores(GetScore(), passGoal_, expertGoal_, false);
     AddChild(std::move(dialogHolder_), false);

@@ -1,12 +1,15 @@
 #include "game/gym/tutorial/tutorial_manager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/base/log.h"
 #include "core/render/texture.h"
 #include "core/sprite/text_sprite.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/energy_bar.h"
+#include "game/gym/customers/needs_bar.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
 #include "game/gym/stations/stations.h"
@@ -21,6 +24,26 @@ std::shared_ptr<TBrellumStateAnim> MakeArrow(const char* animation) {
   arrow->SetVisible(false);
   arrow->SetPosition(0, 0);
   return arrow;
+}
+
+// What a customer shows over its head (its hearts and the bars of its open goals), in the
+// level's coordinates; empty when it is no customer or none of them shows.
+std::optional<TRect> CustomerStatusBounds(TBrellumStateAnim& target) {
+  auto* customer = dynamic_cast<TBrellumCustomer*>(&target);
+  if (!customer) return std::nullopt;
+  std::optional<TRect> status;
+  const auto join = [&status](TBrellumStateAnim* part) {
+    if (!part || !part->IsVisible()) return;
+    const TRect bounds = part->GetScreenBounds(0);
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) return;
+    if (status)
+      status->SetUnion(*status, bounds);
+    else
+      status = bounds;
+  };
+  join(customer->GetEnergyBar());
+  for (int i = 0; i < kGoalSlots; ++i) join(customer->GetNeedsBar(i));
+  return status;
 }
 
 }  // namespace
@@ -141,6 +164,15 @@ void KRTutorialManager::PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& le
     const int x = at.x - static_cast<int>(arrowWidth / 2) + static_cast<int>(targetWidth / 2);
     int y = at.y - downArrow_->GetHeight();
     if (downTarget->GetKind() == TBrellumStateAnim::kKindShower) y += 40;
+    // Over a customer the arrow points from above its hearts and goal bars: the hints that
+    // point at a customer talk about them, so they must stay in sight.
+    if (downTarget->GetKind() == TBrellumStateAnim::kKindCustomer)
+      if (const std::optional<TRect> status = CustomerStatusBounds(*downTarget)) {
+        const TRect arrow(x, y, x + static_cast<int>(arrowWidth), y + downArrow_->GetHeight());
+        const bool covers = status->left < arrow.right && arrow.left < status->right && status->top < arrow.bottom &&
+                            arrow.top < status->bottom;
+        if (covers) y = std::max(0, static_cast<int>(status->top) - 2 - downArrow_->GetHeight());
+      }
     // Stations stand stacked along the wall: an arrow above one that another's picture
     // covers would lie on the other. It goes just below that one, onto its own target.
     if (game_)

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "core/io/file_index.h"
@@ -94,6 +95,7 @@ class BotBench : public gym_test::GymTest {
       if (KRTutorialManager* manager = game->GetTutorialManager(); manager && result.tutorialSteps == 0)
         result.tutorialSteps = manager->GetStepCount() + manager->GetCurrentStepIndex() - 1;
       if (std::getenv("BOT_TRACE") && played % 2000 == 0) Trace(*game, played);
+      if (watch_ && !watch_(*game)) break;
       bot.Tick();
       Step();
     }
@@ -143,6 +145,10 @@ class BotBench : public gym_test::GymTest {
   }
 
  protected:
+  // Looks at the level before each of the bot's ticks while Play runs; play stops when it
+  // answers false.
+  std::function<bool(TGame&)> watch_;
+
   // The assets are read from the project's own folder.
   test_support::ScopedWorkingFolder inProject_{FH_PROJECT_DIR};
 };

@@ -443,6 +443,31 @@ TEST_F(HiscoreWindowTest, ARefusedConnectionShowsTheUnableText) {
   EXPECT_EQ(TextOf("error"), kUnable);
 }
 
+// The messages over an empty table stand between the lockers of the background (their inner
+// edges at x 212 and 588), with room to spare on both sides, in the game's own font.
+TEST_F(HiscoreWindowTest, TheMessagesOverAnEmptyTableKeepClearOfTheLockers) {
+  AddAsset("fonts/rounded_sans.mvec");
+  MakeOnlineProfile();
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  const char* const longest[] = {kUnable, "No scores yet: finish a day to see yours here.",
+                                 "Nobody has sent a score for this mode yet.", "Contacting the hiscore server..."};
+  for (const char* name : {"error", "server", "emptylocal", "emptyglobal"}) {
+    TText* note = CastToText(Find(name));
+    ASSERT_NE(note, nullptr) << name;
+    for (const char* message : longest) {
+      note->SetText(str(message));
+      TRect bounds;
+      ASSERT_TRUE(note->GetTextBounds(bounds)) << name;
+      const TRect box = note->GetScreenRect();
+      EXPECT_GE(box.left + bounds.left, 212 + 12) << name << ": " << message;
+      EXPECT_LE(box.left + bounds.right, 588 - 12) << name << ": " << message;
+      EXPECT_GE(bounds.top, 0) << name << ": " << message;
+      EXPECT_LE(bounds.bottom, box.Height()) << name << ": " << message;
+    }
+  }
+}
+
 TEST_F(HiscoreWindowTest, AHugeListArrivesWhole) {
   MakeOnlineProfile();
   FillPeer(kStoryTable, 12);

@@ -3,6 +3,9 @@
 // the profile's rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/io/prefs.h"
 #include "core/io/string_table.h"
 #include "core/ui/button.h"
@@ -156,6 +159,45 @@ TEST_F(ScreenFlowTest, ReturnConfirmsATypedNameAndDoesNothingWithoutOne) {
   Type("Ann\r");
   ASSERT_NE(Find("menu"), nullptr);
   EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Ann"));
+}
+
+// The hint says "click OK" from the start: while there is no name a dimmed OK stands where
+// the real one shows. Pressing it confirms nothing, says what is missing and leaves the
+// typing in the name field; the real OK, shown in its place, takes the next click there.
+TEST_F(ScreenFlowTest, AnOkButtonIsInSightBeforeANameIsTyped) {
+  MakeProfile();
+  StartMainLoop();
+  ASSERT_NE(Find("entername"), nullptr);
+  TWindow* ok = Find("enterok");
+  TWindow* idle = Find("enterokidle");
+  ASSERT_NE(ok, nullptr);
+  ASSERT_NE(idle, nullptr);
+  EXPECT_EQ(idle->GetScreenRect(), ok->GetScreenRect());
+  EXPECT_EQ(TextOf(idle->FindChild(str("label"), -1)), TextOf(ok->FindChild(str("label"), -1)));
+  // The real button lies over its stand-in (children are listed topmost first).
+  const std::vector<TWindow*> siblings = ok->GetParent()->GetChildren();
+  EXPECT_EQ(idle->GetParent(), ok->GetParent());
+  EXPECT_LT(std::find(siblings.begin(), siblings.end(), ok), std::find(siblings.begin(), siblings.end(), idle));
+
+  struct Moment {
+    const char* typed;
+    bool okShows;
+  } const moments[] = {{"", false}, {"A", true}, {"\b", false}, {"Bo", true}};
+  for (const Moment& m : moments) {
+    TypeUnicode(m.typed);
+    EXPECT_EQ(ok->IsVisible(), m.okShows) << "after '" << m.typed << "'";
+    EXPECT_NE(idle->IsVisible(), m.okShows) << "after '" << m.typed << "'";
+    if (m.okShows) continue;
+    ClickOn("enterokidle");
+    ASSERT_NE(Find("entername"), nullptr) << "the dimmed button confirms nothing";
+    EXPECT_EQ(GetGameProfile()->GetNumUsers(), 0);
+    ASSERT_EQ(Run("gAsked = GetString( 'entername_empty' )"), 0);
+    EXPECT_EQ(TextOf(Find("note")), Global("gAsked"));
+    EXPECT_NE(TextOf(Find("note")), "");
+  }
+  ClickOn("enterok");
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Bo"));
 }
 
 TEST_F(ScreenFlowTest, ABrokenMenuIsLoggedOnceAndTheCloseButtonStillAsksToQuit) {

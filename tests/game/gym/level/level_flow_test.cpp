@@ -131,6 +131,27 @@ TEST_F(LevelFlowTest, TheDeveloperKeysNeedCheatModeAndUpperCaseOrCtrl) {
   EXPECT_EQ(game.CountMachines(), 0);
 }
 
+// A developer key can end the day while a tutorial hint waits for "Got it!": neither that
+// button nor "Skip tutorial" may stay over the result card.
+TEST_F(LevelFlowTest, TheResultCardLeavesNoTutorialButtonOnTheScreen) {
+  TPlatform::SetConfig("cheatmode", "1");
+  for (const auto& [key, ended] : {std::pair{'W', kLevelWon}, std::pair{'L', kLevelLost}}) {
+    TGame& game = StartLevel();
+    StartPlay();
+    game.ShowButton(str("skiptutorial"), 685, 550);
+    game.ShowButton(str("ContinueTutorial"), 400, 300);
+    ASSERT_TRUE(game.IsButtonShown("ContinueTutorial"));
+    PressKey(key, 1 | 4);
+    Step();
+    ASSERT_EQ(game.GetState(), ended) << key;
+    ASSERT_NE(game.GetLevelDialog()->GetParent(), nullptr) << key << ": the card is up";
+    for (const char* button : {"skiptutorial", "ContinueTutorial", "ContinueTutorialtx", "menu"})
+      EXPECT_FALSE(game.IsButtonShown(button)) << button << " after " << key;
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
+  }
+}
+
 TEST_F(LevelFlowTest, CtrlLowerCaseLLosesTheLevel) {
   TGame& game = StartLevel();
   StartPlay();

@@ -1,0 +1,222 @@
+// What a new player sees of the real levels, measured on the game's own art: every object
+// of every day shows whole, on the screen and clear of the HUD, with no machine over
+// another; the tutorial's arrow over a customer leaves the hearts and goal bars its hint
+// talks about in sight; the loading box holds its "Loading" line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/render/animated_texture.h"
+#include "core/render/image_decoder.h"
+#include "game/gym/customers/energy_bar.h"
+#include "game/gym/customers/needs_bar.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/stations.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/widgets/loading_box.h"
+#include "tests/game/bot/bot_bench.h"
+
+namespace game_bot {
+namespace {
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const TRect& inner, const TRect& outer) {
+  return outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top &&
+         inner.bottom <= outer.bottom;
+}
+
+std::string Describe(const TRect& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+
+// The part of `source` in the picture `file` that is not see-through, relative to the
+// picture's top left corner; nothing when the picture cannot be read or `source` is clear.
+std::optional<TRect> DrawnPart(const str& file, const TRect& source) {
+  uint32_t* pixels = nullptr;
+  uint32_t width = 0, height = 0, side = 0;
+  bool alpha = false;
+  if (!DecodePng(file, &pixels, &width, &height, &side, &alpha)) return std::nullopt;
+  TRect drawn{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  const int right = std::min<int>(source.right, static_cast<int>(width));
+  const int bottom = std::min<int>(source.bottom, static_cast<int>(height));
+  for (int y = std::max(0, source.top); y < bottom; ++y)
+    for (int x = std::max(0, source.left); x < right; ++x)
+      if ((pixels[static_cast<size_t>(y) * side + static_cast<size_t>(x)] >> 24) > 8) {
+        drawn.left = std::min(drawn.left, x);
+        drawn.top = std::min(drawn.top, y);
+        drawn.right = std::max(drawn.right, x + 1);
+        drawn.bottom = std::max(drawn.bottom, y + 1);
+      }
+  ReleasePngPixels(pixels);
+  if (drawn.right <= drawn.left) return std::nullopt;
+  return drawn;
+}
+
+// Where an object's picture shows on the screen, its see-through margins left out: its
+// current frame placed as the level places it (the level's objects are placed in screen
+// coordinates).
+std::optional<TRect> DrawnBounds(TBrellumStateAnim& object) {
+  TAnimatedTexture* animation = object.GetAnimation();
+  if (!animation) return std::nullopt;
+  const int frame = std::clamp(object.GetFrame(), 0, std::max(0, animation->GetNumFrames() - 1));
+  const TRect source = animation->GetFrameSourceRect(frame);
+  const TAnimationRecord& record = animation->GetRecord();
+  const std::optional<TRect> drawn = DrawnPart(record.folder + record.imageName, source);
+  if (!drawn) return std::nullopt;
+  const TRect placed = object.GetBounds(0);
+  const int left = placed.left - source.left, top = placed.top - source.top;
+  return TRect(left + drawn->left, top + drawn->top, left + drawn->right, top + drawn->bottom);
+}
+
+class ScreenLayoutTest : public BotBench {
+ protected:
+  // Loads the story level (0: the endless one) up to its intro, as the menu starts it.
+  TGame* Load(int level) {
+    const bool endless = level == 0;
+    TGameProfile* profile = GetGameProfile();
+    profile->SetCurrentGameMode(endless ? 1 : 0);
+    profile->SetPlayerInt("currentMap", 1);
+    profile->SetPlayerInt("currentLevel", endless ? 1 : level);
+    if (!script_->RunScript("scripts/widgets.lua") || !script_->RunScript("scripts/data.lua")) return nullptr;
+    const std::string name = endless ? "arcade1" : "level1." + std::to_string(level);
+    manager_->PushDialog(str(("assets/scripts/definitions/levels/" + name + ".lua").c_str()), "", "", "");
+    TGame* game = Game();
+    for (int i = 0; game && i < 20 && game->GetState() == kLevelLoading; ++i) Step();
+    return game;
+  }
+
+  void Close() {
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
+  }
+};
+
+// Days 1.1 to 1.10 and the endless gym at their start: each machine, station and shower
+// shows whole inside the screen, none reaches under the HUD panel, and no machine's picture
+// lies over another machine or a station.
+TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnother) {
+  const TRect screen(0, 0, 800, 600);
+  const TRect hud = TScoreBoard::CoveredFloor();
+  for (int level = 0; level <= 10; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    struct Drawn {
+      std::string what;
+      TRect rect;
+      bool machine;
+    };
+    std::vector<Drawn> objects;
+    const auto add = [&](const std::string& what, TBrellumStateAnim& object, bool machine) {
+      const std::optional<TRect> rect = DrawnBounds(object);
+      ASSERT_TRUE(rect.has_value()) << day << ": the picture of " << what << " could not be read";
+      objects.push_back({what, *rect, machine});
+    };
+    for (const auto& machine : game->GetMachines())
+      add("machine " + std::to_string(machine->GetKindNumber()) + " at column " +
+              std::to_string(machine->GetGridPosition().x) + " row " + std::to_string(machine->GetGridPosition().y),
+          *machine, true);
+    for (const auto& station : game->GetStations())
+      add("station " + std::to_string(station->GetKind()), *station, false);
+    for (size_t i = 0; i < game->GetShowers().size(); ++i)
+      add("shower " + std::to_string(i), *game->GetShowers()[i], false);
+    ASSERT_FALSE(objects.empty()) << day;
+
+    for (const Drawn& object : objects) {
+      EXPECT_TRUE(Inside(object.rect, screen)) << day << ": " << object.what << " at " << Describe(object.rect);
+      EXPECT_FALSE(Overlap(object.rect, hud)) << day << ": " << object.what << " at " << Describe(object.rect)
+                                              << " reaches under the HUD";
+    }
+    for (size_t a = 0; a < objects.size(); ++a)
+      for (size_t b = a + 1; b < objects.size(); ++b) {
+        if (!objects[a].machine && !objects[b].machine) continue;
+        EXPECT_FALSE(Overlap(objects[a].rect, objects[b].rect))
+            << day << ": " << objects[a].what << " at " << Describe(objects[a].rect) << " and " << objects[b].what
+            << " at " << Describe(objects[b].rect);
+      }
+    Close();
+  }
+}
+
+// The first two days' tutorials followed as a newcomer follows them: whenever the down arrow
+// points at a customer, it stands over that customer without covering its hearts or goal
+// bars, which the hints of those moments speak of.
+TEST_F(ScreenLayoutTest, TheArrowOverACustomerLeavesItsHeartsAndBarsInSight) {
+  for (int level : {1, 2}) {
+    int checked = 0;
+    watch_ = [&](TGame& game) {
+      KRTutorialManager* tutorial = game.GetTutorialManager();
+      if (game.GetTutorialOutcome() != -1) return false;  // the tutorial is over
+      if (!tutorial) return true;                         // the level is still loading
+      TBrellumStateAnim* arrow = tutorial->GetDownArrow();
+      auto customer = std::dynamic_pointer_cast<TBrellumCustomer>(tutorial->GetDownArrowTarget());
+      if (!arrow->IsVisible() || !customer || !customer->IsVisible()) return true;
+      ++checked;
+      const TRect pointer = arrow->GetBounds(0);
+      const TRect body = customer->TBrellumStateAnim::GetBounds(0);
+      const int middle = (pointer.left + pointer.right) / 2;
+      EXPECT_TRUE(body.left <= middle && middle < body.right)
+          << "day 1." << level << ": the arrow " << Describe(pointer) << " is not over " << Describe(body);
+      EXPECT_LE(pointer.bottom, body.top + body.Height() / 2) << "day 1." << level << ": the arrow points from above";
+      std::vector<TBrellumStateAnim*> status = {customer->GetEnergyBar()};
+      for (int i = 0; i < kGoalSlots; ++i) status.push_back(customer->GetNeedsBar(i));
+      for (TBrellumStateAnim* part : status) {
+        if (!part || !part->IsVisible()) continue;
+        const TRect shown = part->GetScreenBounds(0);
+        EXPECT_FALSE(Overlap(pointer, shown))
+            << "day 1." << level << ": the arrow " << Describe(pointer) << " covers " << part->GetClassName() << " "
+            << Describe(shown);
+      }
+      return !HasFailure();
+    };
+    const LevelResult result = Play(level, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    EXPECT_GT(result.tutorialSteps, 0) << "day 1." << level;
+    EXPECT_GT(checked, 0) << "day 1." << level << ": the arrow never pointed at a customer";
+    Close();
+  }
+}
+
+// The loading box the level shows while it loads: its progress bar and its "Loading" line
+// lie on its drawn panel, not below its edge.
+TEST_F(ScreenLayoutTest, TheLoadingLineSitsInsideItsBox) {
+  TGameProfile* profile = GetGameProfile();
+  profile->SetCurrentGameMode(0);
+  profile->SetPlayerInt("currentMap", 1);
+  profile->SetPlayerInt("currentLevel", 1);
+  ASSERT_TRUE(script_->RunScript("scripts/widgets.lua"));
+  ASSERT_TRUE(script_->RunScript("scripts/data.lua"));
+  manager_->PushDialog(str("assets/scripts/definitions/levels/level1.1.lua"), "", "", "");
+  TGame* game = Game();
+  ASSERT_NE(game, nullptr);
+  TLoadingBox* box = game->GetLoadingBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(game->GetState(), kLevelLoading);
+
+  // All in the box's own space: the panel is the background picture's drawn part.
+  TBrellumSprite* background = box->GetBackground();
+  const std::optional<TRect> drawn = DrawnPart(str(TLoadingBox::kBackgroundPicture) + ".png",
+                                               TRect(0, 0, background->GetWidth(), background->GetHeight()));
+  ASSERT_TRUE(drawn.has_value());
+  const TRect placed = background->GetBounds(0);
+  const TRect panel(placed.left + drawn->left, placed.top + drawn->top, placed.left + drawn->right,
+                    placed.top + drawn->bottom);
+  const TRect bar = box->GetProgressSprite()->GetBounds(0);
+  const TRect line = box->GetText()->GetTextRect();
+  ASSERT_GT(line.Height(), 0);
+  EXPECT_TRUE(Inside(bar, panel)) << Describe(bar) << " on " << Describe(panel);
+  EXPECT_TRUE(Inside(line, panel)) << Describe(line) << " on " << Describe(panel);
+  EXPECT_LT(bar.bottom, line.top) << "the line stays under the bar";
+  Close();
+}
+
+}  // namespace
+}  // namespace game_bot
