@@ -353,9 +353,6 @@ void TGame::UpdateFloatingTexts(int32_t step) {
 }
 
 void TGame::ClearLevel() {
-  for (const auto& customer : customers_) customer->ClearLinks();
-  for (const auto& machine : machines_) machine->ClearCustomer();
-  for (const auto& shower : showers_) shower->ClearCustomer();
   if (root_) root_->RemoveAllChildren();
   carried_.reset();
   hovered_.reset();

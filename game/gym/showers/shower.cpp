@@ -223,8 +223,6 @@ void TShower::ReleaseCustomer() {
   PlayState(kStateFree);
 }
 
-void TShower::ClearCustomer() { customer_.reset(); }
-
 void TShower::SetMatchColor(int code) {
   colorCode_ = code;
   if (frontLayer_) frontLayer_->SetColorCode(code);

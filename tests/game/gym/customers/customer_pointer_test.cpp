@@ -148,9 +148,6 @@ TEST_F(CustomerTest, ACustomerTakenOffTheMatAndDroppedOnTheFloorStretchesAgain) 
   EXPECT_EQ(customer->GetPosition(), seat);
   EXPECT_EQ(customer->GetState(), C::kStateStretching);
   EXPECT_EQ(mat->GetCustomer(), customer);
-  // As the level does when it is cleared: the mat and its customer hold each other.
-  customer->ClearLinks();
-  mat->ClearCustomer();
 }
 
 }  // namespace

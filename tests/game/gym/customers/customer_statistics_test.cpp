@@ -59,7 +59,6 @@ TEST_F(CustomerStatisticsTest, OnlyAnUnrequestedTowelCountsAsASweatFix) {
     const int before = Count("SweatingSolve");
     customer->GiveItem(towel, kItemTowel);
     EXPECT_EQ(Count("SweatingSolve") - before, c.sweatFixes);
-    bike->ClearCustomer();
     manager_->PopModalsTo(str(TGame::kLevelScreenName));
     Step();
   }

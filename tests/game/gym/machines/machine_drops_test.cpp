@@ -32,7 +32,6 @@ class MachineDropsTest : public CustomerBenchTest {
     return machine;  // at (60, 170): (100, 200) is on it
   }
   void TearDown() override {
-    for (const auto& machine : machines_) machine->ClearCustomer();
     machines_.clear();
     CustomerBenchTest::TearDown();
   }
@@ -226,7 +225,6 @@ TEST_F(MachineDropsTest, SeatingCustomersOfTheMachinesColourPaysAGrowingBonus) {
   EXPECT_EQ(machine->GetMatchText()->GetText(), str(" x2"));  // what the next match pays
 
   machine->ReleaseCustomer();
-  first->ClearLinks();
   machine->SetDirty(false);
   auto second = Carried("Runner", 2);
   machine->OnMouseUpCarrying(kOnMachine, second);
@@ -234,7 +232,6 @@ TEST_F(MachineDropsTest, SeatingCustomersOfTheMachinesColourPaysAGrowingBonus) {
   EXPECT_EQ(second->GetEnergy(), 9);
 
   machine->ReleaseCustomer();
-  second->ClearLinks();
   machine->SetDirty(false);
   auto other = Carried("Runner", 3);  // another colour: the machine takes it and starts again
   machine->OnMouseUpCarrying(kOnMachine, other);
