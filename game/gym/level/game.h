@@ -120,6 +120,7 @@ class TGame : public TWindow, public TLevelModel {
   std::shared_ptr<TWaitingLine> GetWaitingLine() const override { return waitingLine_; }
   TCustomerQueue* GetCustomerQueue() const override;
   std::shared_ptr<TScoreBoard> GetScoreBoard() const override { return scoreBoard_; }
+  TScoreEvents* GetScoreEvents() const override;
   std::shared_ptr<TBrellumStateAnim> GetCleanEffect() const override { return cleanEffect_; }
   std::shared_ptr<TRequestItem> GetToolbox() const override { return toolbox_; }
   TSpecialEffectMap& GetSpecialEffects() override { return *effects_; }

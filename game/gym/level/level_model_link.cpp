@@ -4,9 +4,12 @@
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/model/level_member.h"
+#include "game/gym/scoring/score_board.h"
 
 THeroineTaskQueue* TGame::GetTaskQueue() const { return heroine_.get(); }
 
 TCustomerQueue* TGame::GetCustomerQueue() const { return waitingLine_.get(); }
+
+TScoreEvents* TGame::GetScoreEvents() const { return scoreBoard_.get(); }
 
 TLevelModel* LevelOf(const TLevelMember& member) { return member.GetGame(); }

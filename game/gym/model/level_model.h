@@ -14,6 +14,7 @@
 #include "core/base/str.h"
 #include "game/gym/model/game_tuning.h"
 #include "game/gym/model/level_states.h"
+#include "game/gym/model/score_events.h"
 
 class TBrellumCustomer;
 class TBrellumKesh;
@@ -59,6 +60,8 @@ class TLevelModel {
   // The waiting line as the places see it, or null without one.
   virtual TCustomerQueue* GetCustomerQueue() const = 0;
   virtual std::shared_ptr<TScoreBoard> GetScoreBoard() const = 0;
+  // The scoreboard as the objects report points to it, or null without one.
+  virtual TScoreEvents* GetScoreEvents() const = 0;
   virtual std::shared_ptr<TBrellumStateAnim> GetCleanEffect() const = 0;
   // No level step makes a toolbox: always empty.
   virtual std::shared_ptr<TRequestItem> GetToolbox() const = 0;
