@@ -95,11 +95,11 @@ TEST_F(CustomerTest, NoCustomerIsHighlightedWhileAnotherIsCarried) {
   auto carried = ShownCustomer("Runner", 400, 300);
   auto waiting = ShownCustomer("Runner", 100, 100);
   waiting->SetGame(&game);
-  game.SetSelectedCustomer(carried);
+  game.Model().SetSelectedCustomer(carried);
   EXPECT_FALSE(waiting->OnMouseMove({120, 120}));
   EXPECT_TRUE(waiting->IsHovered());  // the pointer is over it, but it keeps its pose
   EXPECT_EQ(waiting->GetState(), C::kStateWaiting);
-  game.SetSelectedCustomer(nullptr);
+  game.Model().SetSelectedCustomer(nullptr);
   EXPECT_TRUE(waiting->OnMouseMove({120, 120}));
   EXPECT_EQ(waiting->GetState(), C::kStateHovered);
   waiting->SetGame(nullptr);

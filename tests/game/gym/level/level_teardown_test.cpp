@@ -55,11 +55,11 @@ class LevelTeardownTest : public GymTest {
   // finished by a power-up): each place and its customer now point at each other. The
   // third waits in line.
   void SeatAndShower(TGame& game) {
-    const std::vector<std::shared_ptr<TBrellumCustomer>> queue(game.GetWaitingLine()->GetQueue().begin(),
-                                                               game.GetWaitingLine()->GetQueue().end());
+    const std::vector<std::shared_ptr<TBrellumCustomer>> queue(game.Model().GetWaitingLine()->GetQueue().begin(),
+                                                               game.Model().GetWaitingLine()->GetQueue().end());
     ASSERT_GE(queue.size(), 3u);
-    TMachines& bike = *game.GetMachines().at(0);
-    TShower& shower = *game.GetShowers().at(0);
+    TMachines& bike = *game.Model().GetMachines().at(0);
+    TShower& shower = *game.Model().GetShowers().at(0);
 
     const auto rider = queue[0];
     rider->SetState(TBrellumCustomer::kStateCarried);
@@ -87,19 +87,19 @@ class LevelTeardownTest : public GymTest {
     const auto watch = [this](const char* what, const auto& object) {
       watched_.emplace_back(what, std::weak_ptr<void>(object));
     };
-    for (const auto& customer : game.GetCustomers()) watch("a customer", customer);
-    for (const auto* list : {&game.GetWaitingLine()->GetSchedule(), &game.GetWaitingLine()->GetQueue(),
-                             &game.GetWaitingLine()->GetSecondLine()})
+    for (const auto& customer : game.Model().GetCustomers()) watch("a customer", customer);
+    for (const auto* list : {&game.Model().GetWaitingLine()->GetSchedule(), &game.Model().GetWaitingLine()->GetQueue(),
+                             &game.Model().GetWaitingLine()->GetSecondLine()})
       for (const auto& customer : *list) watch("a customer in line", customer);
-    for (const auto& machine : game.GetMachines()) watch("a machine", machine);
-    for (const auto& station : game.GetStations()) {
+    for (const auto& machine : game.Model().GetMachines()) watch("a machine", machine);
+    for (const auto& station : game.Model().GetStations()) {
       watch("a station", station);
       for (const auto& item : station->GetItems()) watch("a station's item", item);
     }
-    for (const auto& shower : game.GetShowers()) watch("a shower", shower);
-    for (const auto& item : game.GetRequestItems()) watch("an item", item);
-    watch("the heroine", game.GetKesh());
-    watch("the waiting line", game.GetWaitingLine());
+    for (const auto& shower : game.Model().GetShowers()) watch("a shower", shower);
+    for (const auto& item : game.Model().GetRequestItems()) watch("an item", item);
+    watch("the heroine", game.Model().GetKesh());
+    watch("the waiting line", game.Model().GetWaitingLine());
   }
 
   // Closes the level's screen, as leaving it for the menu does.
@@ -126,14 +126,14 @@ TEST_F(LevelTeardownTest, EveryObjectIsFreedOnceTheLevelHasClosed) {
   };
   const auto endPlay = [this](TGame& game, int result) {
     EmptyTheGym(game);
-    ASSERT_TRUE(StepUntil([&] { return game.GetState() == result; }, 10000));
+    ASSERT_TRUE(StepUntil([&] { return game.Model().GetState() == result; }, 10000));
     Step();
   };
   const Case cases[] = {
       {"won",
        [&](TGame& game) {
          str chain;
-         game.GetScoreBoard()->AddScore(kPassGoal, -1, chain);
+         game.Model().GetScoreBoard()->AddScore(kPassGoal, -1, chain);
          endPlay(game, kLevelWon);
        }},
       {"lost", [&](TGame& game) { endPlay(game, kLevelLost); }},
@@ -146,7 +146,7 @@ TEST_F(LevelTeardownTest, EveryObjectIsFreedOnceTheLevelHasClosed) {
          Send(kEventMouseMove, x, y);
          Send(kEventLeftDown, x, y);
          Send(kEventMouseMove, 400, 300);
-         ASSERT_EQ(game.GetSelectedCustomer(), carried);
+         ASSERT_EQ(game.Model().GetSelectedCustomer(), carried);
        }},
       {"quit with customers on a machine and in a shower", [](TGame&) {}},
   };

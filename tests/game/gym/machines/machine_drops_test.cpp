@@ -169,7 +169,7 @@ TEST_F(MachineDropsTest, OnTheUpgradeScreenLeavingAMachineChangesNothing) {
   auto machine = Machine("Treadmill1");
   auto runner = Carried("Runner");
   machine->OnMouseMoveCarrying(kOnMachine, runner);
-  Game().SetState(kLevelUpgradeScreen);
+  Game().Model().SetState(kLevelUpgradeScreen);
   EXPECT_FALSE(machine->OnMouseMoveCarrying(kOffMachine, runner));
   EXPECT_EQ(machine->GetLocator()->GetFrame(), 0);
   EXPECT_NE(runner->GetState(), 5);
@@ -182,7 +182,7 @@ TEST_F(MachineDropsTest, ASeatedCustomerLeavesItsMachineDirty) {
   machine->ReleaseCustomer();
   EXPECT_EQ(machine->GetCustomer(), nullptr);
   EXPECT_TRUE(machine->IsDirty());
-  EXPECT_EQ(Game().GetCleanupCount(), 1);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 1);
 }
 
 TEST_F(MachineDropsTest, TrainingNeedsTheSeatedCustomerEveryFrame) {
