@@ -200,10 +200,11 @@ class GameSoak : protected SoundOutput, public gym_test::GymDisplayTest {
 
   ListSizes Lists(const TGame& game) {
     ListSizes lists;
-    lists.sizes[0] = static_cast<long>(game.GetCustomers().size());
-    lists.sizes[1] = static_cast<long>(game.GetRequestItems().size() + game.GetFloorItems().size());
-    lists.sizes[2] = static_cast<long>(game.GetFloatingTexts().size());
-    for (const auto& heroine : game.GetHeroines()) lists.sizes[3] += static_cast<long>(heroine->GetQueue().size());
+    lists.sizes[0] = static_cast<long>(game.Model().GetCustomers().size());
+    lists.sizes[1] = static_cast<long>(game.Model().GetRequestItems().size() + game.Model().GetFloorItems().size());
+    lists.sizes[2] = static_cast<long>(game.Model().GetFloatingTexts().size());
+    for (const auto& heroine : game.Model().GetHeroines())
+      lists.sizes[3] += static_cast<long>(heroine->GetQueue().size());
     for (TWindow* window = game.GetParent(); window; window = window->GetParent())
       if (TModalWindow* modal = CastToModalWindow(window)) lists.sizes[4] += static_cast<long>(modal->TaskCount());
     lists.sizes[5] = static_cast<long>(platform_->GetTaskList()->Size());
@@ -225,7 +226,7 @@ class GameSoak : protected SoundOutput, public gym_test::GymDisplayTest {
     TModalWindow* top = manager_->GetTopModal();
     if (!top) return;
     if (game) {
-      const int state = game->GetState();
+      const int state = game->Model().GetState();
       if (state == kLevelLost || state == kLevelWon) {
         // Endless play starts again when lost; a won story level goes on.
         if (hand.Chance(80)) hand.PressControl(*top);
@@ -344,11 +345,11 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
                  : nullptr;
       lastGame = game;
       lastState = -1;
-      lastGoalLevel = game ? game->GetLevel() : 0;
+      lastGoalLevel = game ? game->Model().GetLevel() : 0;
     }
     int state = -1;
     if (game) {
-      state = game->GetState();
+      state = game->Model().GetState();
       if (state != lastState) {
         if (state == kLevelPlay && (lastState == kLevelIntro || lastState == -1)) {
           ++figures_.levelsStarted;
@@ -361,10 +362,10 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
         lastState = state;
       }
       // The long level: the endless level in play once its part of the run has begun.
-      if (longPart && !longGame && game->IsEndless() && state == kLevelPlay) longGame = game;
-      if (game->GetLevel() > lastGoalLevel) {
-        figures_.goalRaises += game->GetLevel() - lastGoalLevel;
-        lastGoalLevel = game->GetLevel();
+      if (longPart && !longGame && game->Model().IsEndless() && state == kLevelPlay) longGame = game;
+      if (game->Model().GetLevel() > lastGoalLevel) {
+        figures_.goalRaises += game->Model().GetLevel() - lastGoalLevel;
+        lastGoalLevel = game->Model().GetLevel();
       }
       // Before the long level the bot plays half of every minute of play; in its part of
       // the run it plays every level alone. The random hand plays throughout the levels'
@@ -379,8 +380,8 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
       if (std::getenv("SOAK_TRACE")) {
         TModalWindow* shown = manager_->GetTopModal();
         std::printf("trace @%ld: screen '%s' depth %zu state %d waits %d\n", figures_.updates,
-                    shown ? shown->GetName().c_str() : "", manager_->ModalDepth(), Game() ? Game()->GetState() : -1,
-                    static_cast<int>(script_->GetWaitState()));
+                    shown ? shown->GetName().c_str() : "", manager_->ModalDepth(),
+                    Game() ? Game()->Model().GetState() : -1, static_cast<int>(script_->GetWaitState()));
       }
       Answer(hand, Game(), longPart);
       nextAction = 2 + hand.Below(12);

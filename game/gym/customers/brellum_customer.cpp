@@ -183,11 +183,6 @@ void TBrellumCustomer::RefreshEnergyBar() {
 
 void TBrellumCustomer::AddEnergy(int delta) { SetEnergy(energy_ + delta); }
 
-void TBrellumCustomer::ClearLinks() {
-  machine_.reset();
-  shower_.reset();
-}
-
 bool TBrellumCustomer::IsWorkingOut() const {
   return GetState() >= kStateCardio && GetState() <= kStateLastWorkout;
 }

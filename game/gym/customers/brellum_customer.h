@@ -20,6 +20,7 @@
 #include "game/gym/model/carried_customer.h"
 #include "game/gym/model/item_kind.h"
 #include "game/gym/model/level_member.h"
+#include "game/gym/model/object_link.h"
 #include "game/gym/model/place_user.h"
 #include "game/sprite/state_anim.h"
 
@@ -177,8 +178,6 @@ class TBrellumCustomer : public TBrellumStateAnim,
   TUnderlayerAnimSprite* GetUnderLayer() const { return underLayer_.get(); }
   // Sets the energy (clamped to 0..max) and shows it on the energy bar.
   void SetEnergy(int energy) override;
-  // Cuts the links to the machine and the shower (the level is being cleared).
-  void ClearLinks();
 
   // --- State queries and changes (the under-layer follows every change) ---
   bool IsWorkingOut() const;   // 10 to 18
@@ -361,8 +360,9 @@ class TBrellumCustomer : public TBrellumStateAnim,
   float machineModifier_ = 0.0f;
   int homeX_ = 0;
   int homeY_ = 0;
-  std::shared_ptr<TMachines> machine_;
-  std::shared_ptr<TShower> shower_;
+  // The machine (or mat) and the shower the customer uses; the level owns them.
+  TObjectLink<TMachines> machine_;
+  TObjectLink<TShower> shower_;
   int watersReceived_ = 0;
   std::shared_ptr<TUnderlayerAnimSprite> underLayer_;
   int request_ = kRequestNone;

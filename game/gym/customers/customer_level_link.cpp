@@ -10,7 +10,6 @@
 #include "game/gym/effects/effect_launch_spec.h"
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/model/level_model.h"
-#include "game/gym/scoring/score_board.h"
 #include "game/gym/stations/req_bubble.h"
 
 void TBrellumCustomer::CreateBubble() {
@@ -37,7 +36,7 @@ int TBrellumCustomer::TuningInt(float TGameTuning::*value) const {
 
 int TBrellumCustomer::AddScore(int points, int type, str& caption) {
   if (!LevelOf(*this)) return 0;
-  const std::shared_ptr<TScoreBoard> board = LevelOf(*this)->GetScoreBoard();
+  TScoreEvents* board = LevelOf(*this)->GetScoreEvents();
   return board ? board->AddScore(points, type, caption) : 0;
 }
 

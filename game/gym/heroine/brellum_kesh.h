@@ -26,6 +26,7 @@
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/item_kind.h"
 #include "game/gym/model/level_member.h"
+#include "game/gym/model/object_link.h"
 #include "game/sprite/state_anim.h"
 
 class TBrellumCustomer;
@@ -240,6 +241,7 @@ class TBrellumKesh : public TBrellumStateAnim,
   bool goHomePending_ = false;
   bool goHomeDisabled_ = true;
   int fidgetMs_ = 5000;
-  std::shared_ptr<TMachines> servicedMachine_;
+  // The machine she repairs, cleans or trains on; the level owns it.
+  TObjectLink<TMachines> servicedMachine_;
   std::shared_ptr<TSound> sounds_[4];
 };

@@ -9,7 +9,6 @@
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
-#include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
@@ -56,7 +55,7 @@ void TBrellumKesh::PlayActionSound(int which) {
 
 int TBrellumKesh::AddScore(float tuningValue, int type, str& chainText) {
   const int points = static_cast<int>(tuningValue);
-  const std::shared_ptr<TScoreBoard> board = LevelOf(*this) ? LevelOf(*this)->GetScoreBoard() : nullptr;
+  TScoreEvents* board = LevelOf(*this) ? LevelOf(*this)->GetScoreEvents() : nullptr;
   return board ? board->AddScore(points, type, chainText) : points;
 }
 

@@ -40,16 +40,16 @@ using level_support::SetStateInt;
 
 std::unique_ptr<TWindow> TGame::ClassId() { return std::make_unique<TGame>(); }
 
-TGame::TGame() : alive_(std::make_shared<int>(0)) {
-  root_ = TBrellumSprite::Create(0);
-  root_->SetSpec(TDrawSpec(TVec2{-400, -300}, 1.0f, 1.0f, 0));
-  root_->SetVisible(false);
+TGame::TGame() : model_(std::make_unique<TLevelModel>(*this)), alive_(std::make_shared<int>(0)) {
+  model_->root_ = TBrellumSprite::Create(0);
+  model_->root_->SetSpec(TDrawSpec(TVec2{-400, -300}, 1.0f, 1.0f, 0));
+  model_->root_->SetVisible(false);
 
   loadingBox_ = TLoadingBox::Create();
   loadingBox_->SetLayer(kLoadingBoxLayer);
   loadingBox_->Build(GetScreenRect());
 
-  dialogHolder_ = std::make_unique<TLevelDialog>(this);
+  dialogHolder_ = std::make_unique<TLevelDialog>(model_.get());
   dialog_ = dialogHolder_.get();
 
   // The task goes to the modal window on top now (the level's own screen, being built), so
@@ -61,24 +61,24 @@ TGame::TGame() : alive_(std::make_shared<int>(0)) {
       top->AddTask(task);
     }
 
-  state_ = kLevelLoading;
+  model_->state_ = kLevelLoading;
   TGameProfile* profile = GetGameProfile();
-  endless_ = profile && profile->GetCurrentGameMode() == 1;
+  model_->endless_ = profile && profile->GetCurrentGameMode() == 1;
 
   floatingMessage_ = TMovingParticle::Create(kFloatingMessageLayer);
   floatingMessage_->SetVisible(false);
-  floatingTexts_.push_back(floatingMessage_);
+  model_->floatingTexts_.push_back(floatingMessage_);
 
-  if (endless_) endlessLives_ = kEndlessLives;
-  tuning_ = TGameTuning::Read(ScriptState());
-  effects_ = std::make_shared<TSpecialEffectMap>();
+  if (model_->endless_) model_->endlessLives_ = kEndlessLives;
+  model_->tuning_ = TGameTuning::Read(ScriptState());
+  model_->effects_ = std::make_shared<TSpecialEffectMap>();
   platform_ = TPlatform::GetInstance();
   NextGameAssetMap();
 }
 
 TGame::~TGame() {
   ClearLevel();
-  root_.reset();
+  model_->root_.reset();
   // The dialog is either held here or a child window, which the window base deletes.
   if (dialog_ && dialog_->GetParent() == this) std::unique_ptr<TWindow> shown = RemoveChild(dialog_);
   dialogHolder_.reset();
@@ -102,40 +102,40 @@ bool TGame::OnAnimate() {
 }
 
 void TGame::FrameUpdate() {
-  if (state_ == kLevelStopped) return;
+  if (model_->state_ == kLevelStopped) return;
   const uint32_t now = TPlatform::Timer();
   uint32_t step = lastTick_ == 0 ? 0 : now - lastTick_;
   // A long stall (or a clock that went backwards) moves the world by one capped step.
   if (step > kMaxStepMs) step = kMaxStepMs;
   const auto stepMs = static_cast<int32_t>(step);
-  elapsed_ += stepMs;
+  model_->elapsed_ += stepMs;
   lastTick_ = now;
 
-  switch (state_) {
+  switch (model_->state_) {
     case kLevelPlay:
       PlayUpdate(stepMs);
       break;
     case kLevelWon:
       WonUpdate(stepMs);
-      if (cursorKind_ != 0) SetCursor(0);
+      if (model_->cursorKind_ != 0) SetCursor(0);
       break;
     case kLevelLost:
       LostUpdate(stepMs);
-      if (cursorKind_ != 0) SetCursor(0);
+      if (model_->cursorKind_ != 0) SetCursor(0);
       break;
     case kLevelInterlude:
       InterludeUpdate(stepMs);
       break;
     case kLevelIntro:
       IntroUpdate(stepMs);
-      if (cursorKind_ != 0) SetCursor(0);
+      if (model_->cursorKind_ != 0) SetCursor(0);
       break;
     case kLevelLoading:
       if (LoadStep()) {
         dialog_->DropBackground();
         PrepareIntro();
-        state_ = kLevelIntro;
-        elapsed_ = 0;
+        model_->state_ = kLevelIntro;
+        model_->elapsed_ = 0;
         KRMusicManager::Get().Start();
       }
       break;
@@ -143,145 +143,22 @@ void TGame::FrameUpdate() {
       TutorialUpdate(stepMs);
       break;
     case kLevelPaused:
-      if (cursorKind_ != 0) SetCursor(0);
+      if (model_->cursorKind_ != 0) SetCursor(0);
       break;
     default:
       break;
   }
-  effects_->UpdateAll(static_cast<float>(stepMs) / 1000.0f);
-}
-
-int TGame::CountBrokenMachines() const {
-  return static_cast<int>(std::count_if(machines_.begin(), machines_.end(),
-                                        [](const std::shared_ptr<TMachines>& m) { return m->IsBroken(); }));
-}
-
-std::shared_ptr<TStations> TGame::FindStation(int kind) const {
-  for (const auto& station : stations_)
-    if (station->GetKind() == kind) return station;
-  return nullptr;
-}
-
-void TGame::AddToRoot(std::shared_ptr<TSprite> sprite) {
-  if (sprite) root_->AddChild(sprite);
-}
-
-void TGame::RemoveFromRoot(std::shared_ptr<TSprite> sprite) {
-  if (sprite) root_->RemoveChild(sprite);
-}
-
-void TGame::AddFloatingText(std::shared_ptr<TMovingParticle> text) {
-  if (text) floatingTexts_.push_back(std::move(text));
-}
-
-void TGame::ShowFloatingText(str text, int x, int y) {
-  // A text rises kFloatingTextSpeed pixels an update for its whole time, centred on its
-  // point: one started near the top (a customer walking out of the queue) starts lower, so
-  // that all of it stays on the screen until it goes.
-  constexpr int kRise = static_cast<int>(kFloatingTextSpeed) * (kFloatingTextMs / kUpdatePeriodMs);
-  constexpr int kHalfHeight = (kFloatingTextSize + 5) * 3 / 2;  // three lines at most
-  y = std::max(y, kRise + kHalfHeight + 4);
-  auto particle = TMovingParticle::Create(kObjectLayer);
-  particle->SetFloatingText(text, x, y - 400, kFloatingTextSpeed, kFloatingTextSize, 800, TColor{1, 1, 1, 1}, 1);
-  particle->StartBounce(x, y, kFloatingTextMs);
-  particle->SetVisible(true);
-  floatingTexts_.push_back(std::move(particle));
+  model_->effects_->UpdateAll(static_cast<float>(stepMs) / 1000.0f);
 }
 
 bool TGame::SetCursor(int kind) {
-  if (kind < 0 || kind > 2 || kind == cursorKind_) return false;
-  cursorKind_ = kind;
+  if (kind < 0 || kind > 2 || kind == model_->cursorKind_) return false;
+  model_->cursorKind_ = kind;
   if (platform_) platform_->SetCursorTexture(cursors_[kind], 15, 1, 0);
   return true;
 }
 
-void TGame::AddCleanupCount(int delta) {
-  cleanupCount_ += delta;
-  if (cleanupCount_ < 0) cleanupCount_ = 0;
-}
-
-int TGame::CountCustomer(int index) {
-  if (index == 0 || index == 1) ++customerTally_[index];
-  return index;
-}
-
-void TGame::SendEventToNeighbourMachines(int column, int row, int code) {
-  std::vector<TGamePoint> cells;
-  if (row - 1 >= 0) cells.push_back({column, row - 1});
-  if (row + 1 <= 2) cells.push_back({column, row + 1});
-  if (column - 1 >= 0) cells.push_back({column - 1, row});
-  if (column + 1 <= 2) cells.push_back({column + 1, row});
-
-  int x = 0, y = 0;
-  for (const auto& machine : machines_) {
-    const TGamePoint cell = machine->GetGridPosition();
-    if (cell.x == column && cell.y == row) {
-      const TRect bounds = machine->GetBounds(-1);
-      x = bounds.left + bounds.Width() / 2;
-      y = bounds.top + bounds.Height() / 2;
-      break;
-    }
-  }
-  // A copy: a machine's handler may change the list.
-  const MachineList machines = machines_;
-  for (const TGamePoint& target : cells)
-    for (const auto& machine : machines) {
-      const TGamePoint cell = machine->GetGridPosition();
-      if (cell.x <= 2 && cell.x == target.x && cell.y == target.y) machine->OnCustomerEvent(code, x, y);
-    }
-}
-
-void TGame::RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) {
-  if (!customer) return;
-  std::erase(customers_, customer);
-  std::erase_if(objects_, [&](const std::shared_ptr<TBrellumStateAnim>& o) { return o == customer; });
-  std::erase_if(actors_, [&](const std::shared_ptr<TBrellumStateAnim>& a) { return a == customer; });
-  root_->RemoveChild(customer);
-}
-
-void TGame::AddRequestItem(std::shared_ptr<TRequestItem> item) {
-  if (item) requestItems_.push_back(std::move(item));
-}
-
-void TGame::RemoveRequestItem(const std::shared_ptr<TRequestItem>& item) {
-  if (!item) return;
-  std::erase(requestItems_, item);
-  std::erase(floorItems_, item);
-}
-
-void TGame::AddFloorItem(std::shared_ptr<TRequestItem> item) {
-  if (item) floorItems_.push_back(std::move(item));
-}
-
-void TGame::RemoveFloorItem(std::shared_ptr<TRequestItem> item) {
-  auto found = std::find(floorItems_.begin(), floorItems_.end(), item);
-  if (found != floorItems_.end()) floorItems_.erase(found);
-}
-
-void TGame::SetState(int state) {
-  switch (state) {
-    case kLevelPlay:
-      state_ = kLevelPlay;
-      SetStateInt("PlayTime", 1);
-      if (!tutorialRunning_) SetStateInt("TutorialTime", 0);
-      break;
-    case kLevelUpgradeScreen:
-      state_ = kLevelUpgradeScreen;
-      break;
-    case kLevelTutorialPlay:
-      state_ = kLevelTutorialPlay;
-      SetStateInt("PlayTime", 0);
-      break;
-    default:
-      break;
-  }
-}
-
-void TGame::LoseEndlessLife() {
-  if (endlessLives_ > 0) --endlessLives_;
-}
-
 int TGame::GetScore() const {
-  TScoring* scoring = scoreBoard_ ? scoreBoard_->GetScoring() : nullptr;
+  TScoring* scoring = model_->scoreBoard_ ? model_->scoreBoard_->GetScoring() : nullptr;
   return scoring ? scoring->GetTotal() : 0;
 }

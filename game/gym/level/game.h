@@ -1,9 +1,11 @@
 #pragma once
-// TGame ("GameWindow"): the window and controller of one level. It owns every object of the
-// gym, loads them in ten steps (one per update), runs the level's state machine, advances
-// the world every 20 ms from its update task, draws the scene in a depth order built from
-// the heroine's position and routes the player's clicks to the objects. The level's window
-// script makes one per level; it goes with the level's screen.
+// TGame ("GameWindow"): the window and controller of one level. It creates and owns the
+// level's model (TLevelModel: the level's state and every object of the gym), loads the
+// level into it in ten steps (one per update), runs the level's state machine, advances the
+// world every 20 ms from its update task, draws the scene in a depth order built from the
+// heroine's position and routes the player's clicks to the objects. It provides what the
+// model asks of its window (TLevelWindow). The level's window script makes one per level; it
+// goes with the level's screen.
 //
 // The work is spread over several files by concern: game.cpp (construction, states, the
 // frame update and the operations the gym objects call), level_loading.cpp, play_update.cpp,
@@ -22,6 +24,7 @@
 #include "game/gym/level/endless_settings.h"
 #include "game/gym/model/game_tuning.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/level_window.h"
 
 class KRTutorialManager;
 class TDisasterObject;
@@ -47,10 +50,11 @@ class TUpdateGameLevelTask;
 class TWaitingLine;
 class TWindowStyle;
 
-class TGame : public TWindow, public TLevelModel {
+class TGame : public TWindow, public TLevelWindow {
  public:
-  using SpriteList = std::vector<std::shared_ptr<TBrellumStateAnim>>;
-  using TextList = std::vector<std::shared_ptr<TMovingParticle>>;
+  using CustomerList = TLevelModel::CustomerList;
+  using SpriteList = TLevelModel::SpriteList;
+  using TextList = TLevelModel::TextList;
 
   // Fixed values of a level.
   static constexpr int kObjectLayer = 503;
@@ -114,51 +118,25 @@ class TGame : public TWindow, public TLevelModel {
   // One update of the level by the application clock (the update task's work).
   void FrameUpdate();
 
-  // What the gym objects, the tutorial and the dialogs ask of the level (see TLevelModel).
-  std::shared_ptr<TBrellumKesh> GetKesh() const override { return heroine_; }
-  THeroineTaskQueue* GetTaskQueue() const override;
-  std::shared_ptr<TWaitingLine> GetWaitingLine() const override { return waitingLine_; }
-  TCustomerQueue* GetCustomerQueue() const override;
-  std::shared_ptr<TScoreBoard> GetScoreBoard() const override { return scoreBoard_; }
-  std::shared_ptr<TBrellumStateAnim> GetCleanEffect() const override { return cleanEffect_; }
-  std::shared_ptr<TRequestItem> GetToolbox() const override { return toolbox_; }
-  TSpecialEffectMap& GetSpecialEffects() override { return *effects_; }
-  TBrellumSprite* GetRootSprite() const override { return root_.get(); }
+  // The level's model: its state and its objects, as the gym objects see it.
+  TLevelModel& Model() { return *model_; }
+  const TLevelModel& Model() const { return *model_; }
+
+  // What the model asks of its window (see TLevelWindow).
   TPlatform* GetPlatform() const override { return platform_; }
   int GetViewWidth() const override { return GetWidth(); }
   int GetViewHeight() const override { return GetHeight(); }
-  int CountMachines() const { return static_cast<int>(machines_.size()); }
-  int CountStations() const { return static_cast<int>(stations_.size()); }
-  int CountBrokenMachines() const override;
-  std::shared_ptr<TStations> FindStation(int kind) const override;
-  void AddToRoot(std::shared_ptr<TSprite> sprite) override;
-  void RemoveFromRoot(std::shared_ptr<TSprite> sprite) override;
-  void AddFloatingText(std::shared_ptr<TMovingParticle> text) override;
-  void ShowFloatingText(str text, int x, int y) override;
   bool SetCursor(int kind) override;
-  void AddCleanupCount(int delta) override;
-  int CountCustomer(int index) override;
-  void SendEventToNeighbourMachines(int column, int row, int code) override;
-  void RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) override;
-  void AddRequestItem(std::shared_ptr<TRequestItem> item) override;
-  void RemoveRequestItem(const std::shared_ptr<TRequestItem>& item) override;
-  void AddFloorItem(std::shared_ptr<TRequestItem> item) override;
-  void RemoveFloorItem(std::shared_ptr<TRequestItem> item) override;
-  void SetState(int state) override;
   void ShowButton(const str& name, int x = 0, int y = 0) override;
   void HideButton(const str& name) override;
   bool IsButtonShown(const str& name) const override;
-  void LoseEndlessLife() override;
-  void SetTutorialOutcome(int outcome) override;  // game_added.cpp
+  void SkipTutorial() override;
 
   // Level data only the level's own screens read.
   KRTutorialManager* GetTutorialManager() const { return tutorial_.get(); }
   TLevelDialog* GetLevelDialog() const { return dialog_; }
   TLoadingBox* GetLoadingBox() const { return loadingBox_.get(); }
   TMovingParticle* GetFloatingMessage() const { return floatingMessage_.get(); }
-  const SpriteList& GetObjects() const { return objects_; }
-  const SpriteList& GetActors() const { return actors_; }
-  const TextList& GetFloatingTexts() const { return floatingTexts_; }
 
   // Play update, level end and progress.
   void PrepareIntro();
@@ -185,7 +163,6 @@ class TGame : public TWindow, public TLevelModel {
   void SendGameMessage(const str& text);
   void ClearMusic();
   bool ChooseDecor(int kind);
-  void SkipTutorial() override;
   void ButtonContinue();
   int GetDecorUpgradePrice(int kind);
   int GetDecorUpgradeLevel(int a, int b);
@@ -229,14 +206,10 @@ class TGame : public TWindow, public TLevelModel {
   TWindow* FindScreenWindow(const str& name) const;
   void DrawSprite(TSprite* sprite);
 
+  // Made first and let go of last: every other member may reach into it to the end.
+  std::unique_ptr<TLevelModel> model_;
   TPlatform* platform_ = nullptr;
   std::shared_ptr<TSprite> popupBackground_;
-  std::shared_ptr<TBrellumSprite> root_;
-  SpriteList objects_;
-  SpriteList actors_;
-  std::shared_ptr<TWaitingLine> waitingLine_;
-  std::shared_ptr<TBrellumKesh> heroine_;
-  std::shared_ptr<TRequestItem> toolbox_;
   int32_t loadStep_ = 0;
   int32_t pausedState_ = 0;
   int32_t stateAfterInterlude_ = 0;
@@ -245,11 +218,8 @@ class TGame : public TWindow, public TLevelModel {
   TLevelDialog* dialog_ = nullptr;
   uint32_t lastTick_ = 0;
   std::shared_ptr<TMovingParticle> floatingMessage_;
-  std::shared_ptr<TBrellumStateAnim> cleanEffect_;
   int32_t interludeMs_ = 0;
   std::shared_ptr<TLoadingBox> loadingBox_;
-  std::shared_ptr<TScoreBoard> scoreBoard_;
-  TextList floatingTexts_;
   std::shared_ptr<KRTutorialManager> tutorial_;
   std::shared_ptr<TTexture> cursors_[3];
   int32_t cleanupEffectId_ = 0;
@@ -259,7 +229,6 @@ class TGame : public TWindow, public TLevelModel {
   std::shared_ptr<TRequestItem> guideItem_;
   std::shared_ptr<TMachines> guideMachine_;
   TEndlessSettings endlessSettings_;
-  std::shared_ptr<TSpecialEffectMap> effects_;
   std::shared_ptr<TSound> preloadedSound_;
   bool continueTutorialShown_ = false;
   bool lostMusicStarted_ = false;

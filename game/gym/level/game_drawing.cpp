@@ -30,41 +30,41 @@ void TGame::Draw() {
   TRenderer::Begin2dScope block;
   if (!block.Begin()) return;
   if (loadingBox_) loadingBox_->Draw(SceneSpec(), -1);
-  if (state_ != kLevelLoading) DrawScene();
-  effects_->DrawAll(1.0f, nullptr);
+  if (model_->state_ != kLevelLoading) DrawScene();
+  model_->effects_->DrawAll(1.0f, nullptr);
 }
 
 void TGame::DrawSprite(TSprite* sprite) {
   if (!sprite) return;
   if (drawObserver_) drawObserver_(sprite);
-  sprite->Draw(TDrawSpec::Combine(root_->GetSpec(), SceneSpec()), -1);
+  sprite->Draw(TDrawSpec::Combine(model_->root_->GetSpec(), SceneSpec()), -1);
 }
 
 void TGame::DrawScene() {
-  std::shared_ptr<TBrellumCustomer> top = carried_;
-  if (!top && !endless_ && tutorial_) top = tutorial_->GetHeldCustomer();
+  std::shared_ptr<TBrellumCustomer> top = model_->carried_;
+  if (!top && !model_->endless_ && tutorial_) top = tutorial_->GetHeldCustomer();
   const bool near = top && top->IsNearTarget();
 
-  const int shownState = tutorialRunning_ && tutorial_ ? tutorial_->GetRecordedState() : state_;
+  const int shownState = model_->tutorialRunning_ && tutorial_ ? tutorial_->GetRecordedState() : model_->state_;
   if (popupBackground_ && shownState != kLevelPlay && shownState != kLevelPaused) {
     if (drawObserver_) drawObserver_(popupBackground_.get());
     popupBackground_->Draw(TDrawSpec(), -1);
   }
 
-  if (!endless_ && waitingLine_) DrawSprite(waitingLine_->GetSign());
-  if (waitingLine_)
-    for (const auto& customer : waitingLine_->GetQueue())
+  if (!model_->endless_ && model_->waitingLine_) DrawSprite(model_->waitingLine_->GetSign());
+  if (model_->waitingLine_)
+    for (const auto& customer : model_->waitingLine_->GetQueue())
       if (customer != top) DrawSprite(customer.get());
-  for (const auto& shower : showers_) DrawSprite(shower.get());
-  for (const auto& customer : customers_)
+  for (const auto& shower : model_->showers_) DrawSprite(shower.get());
+  for (const auto& customer : model_->customers_)
     if (customer->GetShower()) DrawSprite(customer.get());
-  for (const auto& machine : machines_)
+  for (const auto& machine : model_->machines_)
     if (machine->GetWorkOutType() == kFloorWorkout) DrawSprite(machine.get());
-  for (const auto& station : stations_) DrawSprite(station.get());
+  for (const auto& station : model_->stations_) DrawSprite(station.get());
 
-  const int heroineY = heroine_ ? heroine_->GetPosition().y : 0;
+  const int heroineY = model_->heroine_ ? model_->heroine_->GetPosition().y : 0;
   const auto drawMachineRow = [&](bool behind) {
-    for (const auto& machine : machines_) {
+    for (const auto& machine : model_->machines_) {
       if ((machine->GetObstacleRect().top < heroineY) != behind) continue;
       if (machine->GetWorkOutType() != kFloorWorkout) DrawSprite(machine.get());
       std::shared_ptr<TBrellumCustomer> seated = machine->GetCustomer();
@@ -72,18 +72,18 @@ void TGame::DrawScene() {
     }
   };
   drawMachineRow(true);
-  const bool upgradeScreen = state_ == kLevelUpgradeScreen;
+  const bool upgradeScreen = model_->state_ == kLevelUpgradeScreen;
   if (!upgradeScreen)
-    for (const auto& item : floorItems_)
+    for (const auto& item : model_->floorItems_)
       if (item->GetPosition().y < heroineY) DrawSprite(item.get());
-  DrawSprite(heroine_.get());
+  DrawSprite(model_->heroine_.get());
   if (!upgradeScreen)
-    for (const auto& item : floorItems_)
+    for (const auto& item : model_->floorItems_)
       if (item->GetPosition().y >= heroineY) DrawSprite(item.get());
   drawMachineRow(false);
 
   if (top && !near) DrawSprite(top.get());
-  DrawSprite(scoreBoard_.get());
+  DrawSprite(model_->scoreBoard_.get());
 }
 
 void TGame::PostDraw() {
@@ -91,17 +91,17 @@ void TGame::PostDraw() {
   if (!block.Begin()) return;
   const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
   const auto drawTexts = [&] {
-    for (const auto& text : floatingTexts_) {
+    for (const auto& text : model_->floatingTexts_) {
       if (drawObserver_) drawObserver_(text.get());
       text->Draw(overlay, -1);
     }
   };
-  if (state_ == kLevelPlay || state_ == kLevelInterlude) {
+  if (model_->state_ == kLevelPlay || model_->state_ == kLevelInterlude) {
     drawTexts();
-    if (tutorialRunning_ && tutorial_) tutorial_->Draw();
-    if ((cleanupHint_ || matReminder_) && tutorial_) tutorial_->DrawArrows();
-  } else if (state_ == kLevelTutorialPlay || state_ == kLevelUpgradeScreen) {
-    if (tutorialRunning_ && tutorial_) {
+    if (model_->tutorialRunning_ && tutorial_) tutorial_->Draw();
+    if ((model_->cleanupHint_ || model_->matReminder_) && tutorial_) tutorial_->DrawArrows();
+  } else if (model_->state_ == kLevelTutorialPlay || model_->state_ == kLevelUpgradeScreen) {
+    if (model_->tutorialRunning_ && tutorial_) {
       tutorial_->Draw();
       tutorial_->DrawArrows();
     }

@@ -29,19 +29,19 @@ typename List::value_type FirstTaker(const List& list, Offer&& offer) {
 }  // namespace
 
 bool TGame::OnMouseDown(const TWindowPoint& point) {
-  if (state_ == kLevelLoading || state_ == kLevelInterlude) return true;
-  const bool blocking = tutorialRunning_ && !cleanupHint_ && tutorial_ && tutorial_->IsBlocking();
-  if ((blocking || tutorialFilter_) && tutorial_) {
+  if (model_->state_ == kLevelLoading || model_->state_ == kLevelInterlude) return true;
+  const bool blocking = model_->tutorialRunning_ && !model_->cleanupHint_ && tutorial_ && tutorial_->IsBlocking();
+  if ((blocking || model_->tutorialFilter_) && tutorial_) {
     tutorial_->OnMouseDown(point);
     return true;
   }
   const TGamePoint p = ToGame(point);
-  FirstTaker(machines_, [&](TMachines& m) { return m.OnMouseDownCarrying(p, carried_); });
-  FirstTaker(stations_, [&](TStations& s) { return s.OnMouseDown(p); });
-  FirstTaker(showers_, [&](TShower& s) { return s.OnMouseDownCarrying(p, carried_); });
-  FirstTaker(requestItems_, [&](TRequestItem& i) { return i.OnMouseDown(p); });
-  if (auto customer = FirstTaker(customers_, [&](TBrellumCustomer& c) { return c.OnMouseDown(p); })) {
-    carried_ = customer;
+  FirstTaker(model_->machines_, [&](TMachines& m) { return m.OnMouseDownCarrying(p, model_->carried_); });
+  FirstTaker(model_->stations_, [&](TStations& s) { return s.OnMouseDown(p); });
+  FirstTaker(model_->showers_, [&](TShower& s) { return s.OnMouseDownCarrying(p, model_->carried_); });
+  FirstTaker(model_->requestItems_, [&](TRequestItem& i) { return i.OnMouseDown(p); });
+  if (auto customer = FirstTaker(model_->customers_, [&](TBrellumCustomer& c) { return c.OnMouseDown(p); })) {
+    model_->carried_ = customer;
     // The release that ends the carry comes here wherever it happens: over a button of the
     // level screen, or off the window.
     SetMouseCapture(this, true);
@@ -51,18 +51,19 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
 
 bool TGame::OnMouseUp(const TWindowPoint& point) {
   SetMouseCapture(this, false);
-  if (state_ == kLevelLoading || state_ == kLevelInterlude) return true;
-  const bool blocking = tutorialRunning_ && !cleanupHint_ && tutorial_ && tutorial_->IsBlocking();
-  if ((blocking || tutorialFilter_) && tutorial_) {
+  if (model_->state_ == kLevelLoading || model_->state_ == kLevelInterlude) return true;
+  const bool blocking = model_->tutorialRunning_ && !model_->cleanupHint_ && tutorial_ && tutorial_->IsBlocking();
+  if ((blocking || model_->tutorialFilter_) && tutorial_) {
     tutorial_->OnMouseUp(point);
     return true;
   }
   const TGamePoint p = ToGame(point);
-  FirstTaker(machines_, [&](TMachines& m) { return m.OnMouseUpCarrying(p, carried_); });
-  FirstTaker(stations_, [&](TStations& s) { return s.OnMouseUp(p); });
-  if (FirstTaker(showers_, [&](TShower& s) { return s.OnMouseUpCarrying(p, carried_); }) && carried_)
-    carried_.reset();
-  if (FirstTaker(customers_, [&](TBrellumCustomer& c) { return c.OnMouseUp(p); })) carried_.reset();
+  FirstTaker(model_->machines_, [&](TMachines& m) { return m.OnMouseUpCarrying(p, model_->carried_); });
+  FirstTaker(model_->stations_, [&](TStations& s) { return s.OnMouseUp(p); });
+  if (FirstTaker(model_->showers_, [&](TShower& s) { return s.OnMouseUpCarrying(p, model_->carried_); }) &&
+      model_->carried_)
+    model_->carried_.reset();
+  if (FirstTaker(model_->customers_, [&](TBrellumCustomer& c) { return c.OnMouseUp(p); })) model_->carried_.reset();
   return true;
 }
 
@@ -71,23 +72,25 @@ bool TGame::OnMouseLeave() {
   // lost the hold means a window came over the level (a pause screen, a dialog); the
   // release goes to that window, so the carried customer goes back now.
   TWindowManager* manager = GetInstalledWindowManager();
-  if (carried_ && !(manager && manager->HoldsMouse(this))) PutBackCarried();
+  if (model_->carried_ && !(manager && manager->HoldsMouse(this))) PutBackCarried();
   return false;
 }
 
 bool TGame::OnMouseMove(const TWindowPoint& point) {
-  if (state_ == kLevelLoading || state_ == kLevelInterlude) return true;
-  if (state_ == kLevelUpgradeScreen && IsButtonShown("ContinueTutorial") && !tutorialFilter_) return true;
-  if (tutorialRunning_ && tutorial_ && tutorial_->IsBlocking()) {
+  if (model_->state_ == kLevelLoading || model_->state_ == kLevelInterlude) return true;
+  if (model_->state_ == kLevelUpgradeScreen && IsButtonShown("ContinueTutorial") && !model_->tutorialFilter_)
+    return true;
+  if (model_->tutorialRunning_ && tutorial_ && tutorial_->IsBlocking()) {
     tutorial_->OnMouseMove(point);
     return true;
   }
   const TGamePoint p = ToGame(point);
-  if (auto customer = FirstTaker(customers_, [&](TBrellumCustomer& c) { return c.OnMouseMove(p); }))
-    hovered_ = customer;
-  for (const auto& shower : ShowerList(showers_)) shower->OnMouseMoveCarrying(p, carried_);
-  for (const auto& machine : MachineList(machines_)) machine->OnMouseMoveCarrying(p, carried_);
-  for (const auto& station : StationList(stations_)) station->OnMouseMove(p);
+  if (auto customer = FirstTaker(model_->customers_, [&](TBrellumCustomer& c) { return c.OnMouseMove(p); }))
+    model_->hovered_ = customer;
+  for (const auto& shower : TLevelModel::ShowerList(model_->showers_)) shower->OnMouseMoveCarrying(p, model_->carried_);
+  for (const auto& machine : TLevelModel::MachineList(model_->machines_))
+    machine->OnMouseMoveCarrying(p, model_->carried_);
+  for (const auto& station : TLevelModel::StationList(model_->stations_)) station->OnMouseMove(p);
   return true;
 }
 
@@ -104,15 +107,15 @@ bool TGame::OnKeyDown(char key, int modifiers) {
   };
   if (key == '1') {
     str chain;
-    if (scoreBoard_) scoreBoard_->AddScore(1000, -1, chain);
+    if (model_->scoreBoard_) model_->scoreBoard_->AddScore(1000, -1, chain);
   } else if (is('W')) {
     ClearLevel();
-    state_ = kLevelWon;
+    model_->state_ = kLevelWon;
   } else if (is('L')) {
     ClearLevel();
-    state_ = kLevelLost;
+    model_->state_ = kLevelLost;
   } else if (is('S')) {
-    effects_->PlayScript("fx/fx_sweating.lua", nullptr);
+    model_->effects_->PlayScript("fx/fx_sweating.lua", nullptr);
   }
   return false;
 }

@@ -45,15 +45,15 @@ void HideLevelButtons(TGame& game) {
 
 void TGame::WonUpdate(int32_t step) {
   if (!dialog_->GetParent()) {
-    resultKind_ = kResultWon;
+    model_->resultKind_ = kResultWon;
     ReportLevelStatistics();
     SaveLevelScore();
     const int total = SumStoryScores(true);
     SetPlayerInt("totalScore", total);
     HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kWon);
-    dialog_->SetScores(GetScore(), passGoal_, expertGoal_, false);
-    dialog_->SetCounts(customerTally_[0], customerTally_[1]);
+    dialog_->SetScores(GetScore(), model_->passGoal_, model_->expertGoal_, false);
+    dialog_->SetCounts(model_->customerTally_[0], model_->customerTally_[1]);
     AddChild(std::move(dialogHolder_), false);
     KRMusicManager::Get().Start();
     if (TGameProfile* profile = GetGameProfile()) {
@@ -73,16 +73,16 @@ void TGame::LostUpdate(int32_t step) {
     KRMusicManager::Get().Start();
   }
   if (!dialog_->GetParent()) {
-    resultKind_ = kResultLost;
+    model_->resultKind_ = kResultLost;
     ReportLevelStatistics();
-    if (heroine_) heroine_->Halt();
+    if (model_->heroine_) model_->heroine_->Halt();
     SaveLevelScore();
     HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kLost);
-    dialog_->SetScores(GetScore(), passGoal_, expertGoal_, false);
+    dialog_->SetScores(GetScore(), model_->passGoal_, model_->expertGoal_, false);
     AddChild(std::move(dialogHolder_), false);
-    dialog_->SetCounts(customerTally_[0], customerTally_[1]);
-    if (endless_) {
+    dialog_->SetCounts(model_->customerTally_[0], model_->customerTally_[1]);
+    if (model_->endless_) {
       const int total = SumStoryScores(true);
       TGameProfile* profile = GetGameProfile();
       if (profile && total > 0 && total >= profile->Hiscores().GetEligibleScore()) profile->Hiscores().LogScore(total);
@@ -99,39 +99,39 @@ void TGame::ResetLevelStatistics() {
 }
 
 void TGame::ReportLevelStatistics() {
-  const str label = str::Format("%d.%d", venue_, level_);
+  const str label = str::Format("%d.%d", model_->venue_, model_->level_);
   SendRecord("begin-status", str("LevelCompleteStory"));
   SendRecord("add-value", label);
   SendRecord("add-timer", str("PlayTime"));
-  SendRecord("add-value", resultKind_);
+  SendRecord("add-value", model_->resultKind_);
   SendRecord("add-timer", str("TutorialTime"));
-  SendRecord("add-value", tutorialOutcome_);
+  SendRecord("add-value", model_->tutorialOutcome_);
   SendRecord("add-value", GetScore());
   SendRecord("add-value", 0);
-  SendRecord("add-value", GetScore() >= expertGoal_ ? 1 : 0);
+  SendRecord("add-value", GetScore() >= model_->expertGoal_ ? 1 : 0);
   for (const char* key : kPlayCounters) SendRecord("add-state", str(key));
   SendRecord("end-status", str("LevelCompleteStory"));
   SendRecord("begin-status", str("LevelCustomerStory"));
   SendRecord("add-value", label);
-  SendRecord("add-value", waitingLine_ ? waitingLine_->GetScheduledCount() : 0);
+  SendRecord("add-value", model_->waitingLine_ ? model_->waitingLine_->GetScheduledCount() : 0);
   for (const char* key : kCustomerCounters) SendRecord("add-state", str(key));
   SendRecord("end-status", str("LevelCustomerStory"));
 }
 
 void TGame::SaveLevelScore() {
   const int score = GetScore();
-  if (endless_) {
-    const str key = str::Format("ArcadeScore%d", venue_);
+  if (model_->endless_) {
+    const str key = str::Format("ArcadeScore%d", model_->venue_);
     if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
     return;
   }
-  const str key = str::Format("Score%d.%d", venue_, level_);
+  const str key = str::Format("Score%d.%d", model_->venue_, model_->level_);
   if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
-  if (score >= expertGoal_) SetPlayerInt(str::Format("Expert%d.%d", venue_, level_), 1);
+  if (score >= model_->expertGoal_) SetPlayerInt(str::Format("Expert%d.%d", model_->venue_, model_->level_), 1);
 }
 
 int TGame::SumStoryScores(bool includeCurrent) {
-  if (endless_) return GetScore();
+  if (model_->endless_) return GetScore();
   const int lastVenue = PlayerInt("lastMap", 1);
   const int lastLevel = PlayerInt("lastLevel", 1);
   int total = 0;
@@ -139,8 +139,8 @@ int TGame::SumStoryScores(bool includeCurrent) {
     const int levels = venue < lastVenue ? 11 : lastLevel;
     for (int level = 1; level <= levels; ++level) total += PlayerInt(str::Format("Score%d.%d", venue, level), 0);
   }
-  const bool beyond = venue_ > lastVenue || (venue_ == lastVenue && level_ > lastLevel);
-  if (includeCurrent && beyond) total += PlayerInt(str::Format("Score%d.%d", venue_, level_), 0);
+  const bool beyond = model_->venue_ > lastVenue || (model_->venue_ == lastVenue && model_->level_ > lastLevel);
+  if (includeCurrent && beyond) total += PlayerInt(str::Format("Score%d.%d", model_->venue_, model_->level_), 0);
   return total;
 }
 
@@ -149,19 +149,20 @@ void TGame::SaveProgress() {
   const int lastLevel = PlayerInt("lastLevel", 1);
   // The furthest level stays within the venue's story: winning the last level records no
   // level beyond it.
-  const int reached = level_ > kLastStoryLevel ? kLastStoryLevel : level_;
-  if (lastVenue < venue_ || (lastVenue == venue_ && reached >= lastLevel)) {
-    SetPlayerInt("lastMap", venue_);
+  const int reached = model_->level_ > kLastStoryLevel ? kLastStoryLevel : model_->level_;
+  if (lastVenue < model_->venue_ || (lastVenue == model_->venue_ && reached >= lastLevel)) {
+    SetPlayerInt("lastMap", model_->venue_);
     SetPlayerInt("lastLevel", reached);
   }
-  SetPlayerInt("currentMap", venue_);
-  SetPlayerInt("currentLevel", level_);
+  SetPlayerInt("currentMap", model_->venue_);
+  SetPlayerInt("currentLevel", model_->level_);
 }
 
 void TGame::PlayEndEffect() {
-  str script = venue_ == 5 && level_ == kLastStoryLevel ? str("fx/fx_end_of_game_fullscreen.lua")
-                                                        : str::Format("fx/fx_end_of_level_%d_fullscreen.lua", venue_);
-  effects_->PlayScript(script, nullptr);
-  if (GetScore() >= expertGoal_)
-    effects_->PlayScript(script.Substr(0, script.length() - 4) + "_expert.lua", nullptr);
+  str script = model_->venue_ == 5 && model_->level_ == kLastStoryLevel
+                   ? str("fx/fx_end_of_game_fullscreen.lua")
+                   : str::Format("fx/fx_end_of_level_%d_fullscreen.lua", model_->venue_);
+  model_->effects_->PlayScript(script, nullptr);
+  if (GetScore() >= model_->expertGoal_)
+    model_->effects_->PlayScript(script.Substr(0, script.length() - 4) + "_expert.lua", nullptr);
 }

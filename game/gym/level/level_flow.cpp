@@ -116,25 +116,25 @@ bool TGame::HandleMessage(TMessage* message) {
       std::unique_ptr<TWindow> removed = RemoveChild(dialog_);
       dialogHolder_.reset(static_cast<TLevelDialog*>(removed.release()));
     }
-    if (state_ == kLevelIntro) {
+    if (model_->state_ == kLevelIntro) {
       dialog_->DropBackground();
-      SetState(kLevelPlay);
+      model_->SetState(kLevelPlay);
       ResetLevelStatistics();
       ShowButton("menu");
       if (tutorial_ && tutorial_->GetStepCount() > 0) StartTutorial();
-      if (scoreBoard_) scoreBoard_->ShowScore(true);
-      root_->SetVisible(true);
-    } else if (state_ == kLevelWon) {
+      if (model_->scoreBoard_) model_->scoreBoard_->ShowScore(true);
+      model_->root_->SetVisible(true);
+    } else if (model_->state_ == kLevelWon) {
       // After the last level there is nothing to go on to: the progress is stored once and
       // the won screen stays up. Taking it down would make the won update write the level's
       // end a second time, as a level that does not exist.
-      if (level_ > kLastStoryLevel) {
+      if (model_->level_ > kLastStoryLevel) {
         ShowWonDialogAgain();
         return true;
       }
       SaveProgress();
-      ++level_;
-      if (level_ > kLastStoryLevel) {
+      ++model_->level_;
+      if (model_->level_ > kLastStoryLevel) {
         SaveProgress();
         ShowWonDialogAgain();
         return true;
@@ -142,7 +142,7 @@ bool TGame::HandleMessage(TMessage* message) {
       TWindowManager* manager = GetInstalledWindowManager();
       if (!manager) return true;
       manager->PopModalsTo(kLevelScreenName);
-      if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt("currentLevel", level_);
+      if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt("currentLevel", model_->level_);
       manager->PushDialog(LevelScriptName(), "", "", "");
     }
     return true;
@@ -162,8 +162,8 @@ void TGame::ShowWonDialogAgain() {
 }
 
 str TGame::LevelScriptName() const {
-  return endless_ ? str::Format("assets/scripts/definitions/levels/arcade%d.lua", venue_)
-                  : str::Format("assets/scripts/definitions/levels/level%d.%d.lua", venue_, level_);
+  return model_->endless_ ? str::Format("assets/scripts/definitions/levels/arcade%d.lua", model_->venue_)
+                  : str::Format("assets/scripts/definitions/levels/level%d.%d.lua", model_->venue_, model_->level_);
 }
 
 void TGame::PushLevelScript() {
@@ -181,13 +181,13 @@ void TGame::SendGameMessage(const str& text) {
   } else if (text == "ui.dialog.restartlevel.title") {
     if (!manager) return;
     manager->PopModalsTo(kLevelScreenName);
-    if (!endless_) {
-      resultKind_ = kResultRestarted;
+    if (!model_->endless_) {
+      model_->resultKind_ = kResultRestarted;
       ReportLevelStatistics();
     }
     PushLevelScript();
   } else if (text == "ui.pause.quit") {
-    resultKind_ = kResultQuit;
+    model_->resultKind_ = kResultQuit;
     if (manager) manager->PopModalsTo(kLevelScreenName);
     ReportLevelStatistics();
   }
@@ -198,23 +198,23 @@ void TGame::ClearMusic() { KRMusicManager::Get().Clear(); }
 bool TGame::ChooseDecor(int) { return false; }
 
 int TGame::GetDecorUpgradePrice(int kind) {
-  return kind >= 1 && kind <= 3 ? static_cast<int>(decorPriceFactor_ * 1000.0f) : 0;
+  return kind >= 1 && kind <= 3 ? static_cast<int>(model_->decorPriceFactor_ * 1000.0f) : 0;
 }
 
 int TGame::GetDecorUpgradeLevel(int, int) { return -1; }
 
 void TGame::SkipTutorial() {
-  tutorialRunning_ = false;
-  tutorialFilter_ = false;
+  model_->tutorialRunning_ = false;
+  model_->tutorialFilter_ = false;
   HideButton("skiptutorial");
   HideButton("ContinueTutorial");
   if (tutorial_) tutorial_->ClearSteps();
-  tutorialOutcome_ = 1;
+  model_->tutorialOutcome_ = 1;
   if (tutorial_ && tutorial_->GetRecordedState() == kLevelUpgradeScreen) {
     SetStateInt("UpgradeScreenTime", 1);
-    state_ = kLevelUpgradeScreen;
+    model_->state_ = kLevelUpgradeScreen;
   } else {
-    SetState(kLevelPlay);
+    model_->SetState(kLevelPlay);
   }
   SetStateInt("TutorialTime", 0);
 }
@@ -225,7 +225,7 @@ void TGame::ButtonContinue() {
 }
 
 void TGame::StartTutorial() {
-  tutorialRunning_ = true;
+  model_->tutorialRunning_ = true;
   level_support::GetState("TutorialTime");
   SetStateInt("PlayTime", 0);
   SetStateInt("TutorialTime", 1);
@@ -243,11 +243,11 @@ void TGame::TakeFocus() {
 void TGame::Pause() {
   // A second pause would remember "paused" as the state to return to and leave the level
   // stuck after the resume; one pause screen is enough.
-  if (state_ == kLevelPaused) return;
+  if (model_->state_ == kLevelPaused) return;
   KRMusicManager::Get().Pause();
   PauseAnimations(true);
-  pausedState_ = state_;
-  state_ = kLevelPaused;
+  pausedState_ = model_->state_;
+  model_->state_ = kLevelPaused;
   SetStateInt("PlayTime", 0);
 
   TWindowManager* manager = GetInstalledWindowManager();
@@ -273,7 +273,7 @@ void TGame::Unpause() {
   lastTick_ = TPlatform::Timer();
   SetStateInt("PlayTime", 1);
   PauseAnimations(false);
-  state_ = pausedState_;
+  model_->state_ = pausedState_;
 }
 
 void TGame::PauseAnimations(bool pause) {
@@ -285,20 +285,21 @@ void TGame::PauseAnimations(bool pause) {
       sprite->Pause(true, -1);
     }
   };
-  apply(carried_.get());
-  if (waitingLine_)
-    for (const auto& customer : waitingLine_->GetQueue()) apply(customer.get());
-  for (const auto& shower : showers_) apply(shower.get());
-  for (const auto& machine : machines_) apply(machine.get());
-  for (const auto& customer : customers_) apply(customer.get());
-  for (const auto& station : stations_) apply(station.get());
-  apply(heroine_.get());
+  apply(model_->carried_.get());
+  if (model_->waitingLine_)
+    for (const auto& customer : model_->waitingLine_->GetQueue()) apply(customer.get());
+  for (const auto& shower : model_->showers_) apply(shower.get());
+  for (const auto& machine : model_->machines_) apply(machine.get());
+  for (const auto& customer : model_->customers_) apply(customer.get());
+  for (const auto& station : model_->stations_) apply(station.get());
+  apply(model_->heroine_.get());
 }
 
 void TGame::PauseOnDeactivation() {
-  if (state_ == kLevelPlay || state_ == kLevelUpgradeScreen || state_ == kLevelTutorialPlay) Pause();
+  if (model_->state_ == kLevelPlay || model_->state_ == kLevelUpgradeScreen || model_->state_ == kLevelTutorialPlay)
+    Pause();
 }
 
 void TGame::PutBackCarried() {
-  if (carried_) OnMouseUp(TWindowPoint{0, 0});
+  if (model_->carried_) OnMouseUp(TWindowPoint{0, 0});
 }

@@ -63,7 +63,7 @@ bool TGame::LoadStep() {
       LoadLevelScore();
       break;
     case 1:
-      if (endless_) LoadEndlessSettings();
+      if (model_->endless_) LoadEndlessSettings();
       LoadMusic();
       CreateTutorial();
       break;
@@ -83,7 +83,7 @@ bool TGame::LoadStep() {
       LoadHeroine();
       break;
     case 8:
-      if (!endless_) LoadCustomers();
+      if (!model_->endless_) LoadCustomers();
       break;
     case 9:
       // The first play step counts from here.
@@ -99,17 +99,17 @@ bool TGame::LoadStep() {
 void TGame::ResetLevel() {
   for (const char* name : {"menu", "skiptutorial", "ContinueTutorial"}) HideButton(str(name));
   ClearLevel();
-  cleanupCount_ = 0;
-  cleanupHint_ = false;
-  matReminder_ = false;
+  model_->cleanupCount_ = 0;
+  model_->cleanupHint_ = false;
+  model_->matReminder_ = false;
   matRestingMs_ = 0;
-  if (scoreBoard_) scoreBoard_->SetScore(0);
+  if (model_->scoreBoard_) model_->scoreBoard_->SetScore(0);
 
   TGameProfile* profile = GetGameProfile();
-  venue_ = profile ? profile->GetPlayerInt("currentMap", 1) : 1;
-  level_ = profile ? profile->GetPlayerInt("currentLevel", 2) : 2;
-  if (venue_ == 1) decorPriceFactor_ = tuning_.upgradeCostModifierVenue1;
-  if (profile && profile->GetCurrentGameMode() != 0) level_ = 1;
+  model_->venue_ = profile ? profile->GetPlayerInt("currentMap", 1) : 1;
+  model_->level_ = profile ? profile->GetPlayerInt("currentLevel", 2) : 2;
+  if (model_->venue_ == 1) model_->decorPriceFactor_ = model_->tuning_.upgradeCostModifierVenue1;
+  if (profile && profile->GetCurrentGameMode() != 0) model_->level_ = 1;
 
   if (TWindowManager* manager = GetInstalledWindowManager()) {
     TWindow* previous = manager->GetFocusWindow();
@@ -121,19 +121,19 @@ void TGame::ResetLevel() {
 void TGame::LoadLevelScore() {
   TablePtr level(ReadGlobalTable(ScriptState(), "Level"));
   TablePtr score(level ? level->GetTable("LevelScore") : nullptr);
-  passGoal_ = score ? TruncateToInt(score->GetNumber("nScorePass", 0)) : 0;
-  expertGoal_ = score ? TruncateToInt(score->GetNumber("nScoreExpert", 0)) : 0;
+  model_->passGoal_ = score ? TruncateToInt(score->GetNumber("nScorePass", 0)) : 0;
+  model_->expertGoal_ = score ? TruncateToInt(score->GetNumber("nScoreExpert", 0)) : 0;
   // The score board keeps goals in whole hundreds: an endless goal below 100 would become 0,
   // be "reached" on every tick and raise the level every 20 ms.
-  if (endless_ && passGoal_ < 100) {
-    DebugLog("Endless level %d: pass goal %d is below 100; 100 is used", venue_, passGoal_);
-    passGoal_ = 100;
+  if (model_->endless_ && model_->passGoal_ < 100) {
+    DebugLog("Endless level %d: pass goal %d is below 100; 100 is used", model_->venue_, model_->passGoal_);
+    model_->passGoal_ = 100;
   }
 }
 
 void TGame::LoadEndlessSettings() {
-  waitingLine_ = TWaitingLine::Create(root_);
-  waitingLine_->SetGame(this);
+  model_->waitingLine_ = TWaitingLine::Create(model_->root_);
+  model_->waitingLine_->SetGame(model_.get());
 
   TablePtr level(ReadGlobalTable(ScriptState(), "Level"));
   TablePtr settings(level ? level->GetTable("EndlessSettings") : nullptr);
@@ -148,7 +148,7 @@ void TGame::LoadEndlessSettings() {
   }
   // Without an interval customers would arrive on every update.
   if (e.creationIntervalMs <= 0) {
-    DebugLog("Endless level %d: arrival interval %d ms is not above 0; %d ms is used", venue_,
+    DebugLog("Endless level %d: arrival interval %d ms is not above 0; %d ms is used", model_->venue_,
              e.creationIntervalMs, TEndlessSettings::kMinCreationIntervalMs);
     e.creationIntervalMs = TEndlessSettings::kMinCreationIntervalMs;
   }
@@ -170,7 +170,7 @@ void TGame::LoadMusic() {
   lua_State* L = ScriptState();
   TablePtr header(ReadGlobalTable(L, "DataHeader"));
   str venueTable;
-  venueTable.Printf("MusicVenue%d", venue_);
+  venueTable.Printf("MusicVenue%d", model_->venue_);
   TablePtr music(ReadGlobalTable(L, venueTable.c_str()));
   const str base = (header ? header->GetString("path", str("")) : str("")) +
                    (music ? music->GetString("folder", str("")) : str("")) +
@@ -186,21 +186,21 @@ void TGame::LoadMusic() {
 }
 
 void TGame::CreateTutorial() {
-  if (endless_) return;
+  if (model_->endless_) return;
   tutorial_ = FTutorialManager::Create();
-  tutorial_->Load(venue_, level_);
-  tutorial_->SetGame(this);
-  tutorialFilter_ = tutorial_->IsFilterOn();
+  tutorial_->Load(model_->venue_, model_->level_);
+  tutorial_->SetGame(model_.get());
+  model_->tutorialFilter_ = tutorial_->IsFilterOn();
 }
 
 void TGame::CreateScoreBoard() {
-  scoreBoard_ = TScoreBoard::Create(kObjectLayer, venue_, level_);
-  scoreBoard_->SetGame(this);
-  scoreBoard_->Init(kObjectLayer);
-  scoreBoard_->SetExpertGoal(expertGoal_);
-  scoreBoard_->SetGoal(passGoal_);
-  root_->AddChild(scoreBoard_);
-  scoreBoard_->ShowScore(false);
+  model_->scoreBoard_ = TScoreBoard::Create(kObjectLayer, model_->venue_, model_->level_);
+  model_->scoreBoard_->SetGame(this);
+  model_->scoreBoard_->Init(kObjectLayer);
+  model_->scoreBoard_->SetExpertGoal(model_->expertGoal_);
+  model_->scoreBoard_->SetGoal(model_->passGoal_);
+  model_->root_->AddChild(model_->scoreBoard_);
+  model_->scoreBoard_->ShowScore(false);
 }
 
 void TGame::LoadShowers() {
@@ -219,8 +219,8 @@ void TGame::LoadShowers() {
     shower->SetGame(this);
     shower->Setup(kObjectLayer);
     shower->SetPosition(static_cast<float>(x), 0, kAnchorTopLeft);
-    root_->AddChild(shower);
-    showers_.push_back(shower);
+    model_->root_->AddChild(shower);
+    model_->showers_.push_back(shower);
     x += kShowerSpacing;
   }
 }
@@ -236,32 +236,32 @@ void TGame::LoadMachines() {
       station->SetGame(this);
       station->Setup(kObjectLayer);
       station->AddItemsToParent();
-      root_->AddChild(station);
-      objects_.push_back(station);
-      stations_.push_back(station);
+      model_->root_->AddChild(station);
+      model_->objects_.push_back(station);
+      model_->stations_.push_back(station);
     } else {
       std::shared_ptr<TMachines> machine = TMachines::Create(entry, kObjectLayer);
       if (!machine) continue;
       machine->SetGame(this);
       machine->Setup(kObjectLayer);
-      root_->AddChild(machine);
-      objects_.push_back(machine);
-      machines_.push_back(machine);
-      actors_.push_back(machine);
+      model_->root_->AddChild(machine);
+      model_->objects_.push_back(machine);
+      model_->machines_.push_back(machine);
+      model_->actors_.push_back(machine);
     }
   }
-  for (const auto& machine : machines_) {
+  for (const auto& machine : model_->machines_) {
     machine->UpdateHitRect();
-    obstacles_.push_back(machine->GetObstacleRect());
+    model_->obstacles_.push_back(machine->GetObstacleRect());
   }
   // The stations stand in a row along the wall: each one's obstacle reaches left to the
   // one before it.
   int limit = 1000;
-  for (const auto& station : stations_) {
+  for (const auto& station : model_->stations_) {
     TRect r = station->TBrellumAnimSprite::GetBounds(-1);
     r.left = std::min(r.left, limit);
     r.top += station->GetHeight() / 2;
-    obstacles_.push_back(r);
+    model_->obstacles_.push_back(r);
     limit = r.left;
   }
 }
@@ -271,11 +271,11 @@ void TGame::LoadAssets() {
   popupBackground_->SetVisible(true);
   popupBackground_->SetSpec(TDrawSpec(TVec2{400, 300}, 0.5f, 1.0f, 0));
 
-  cleanEffect_ = TBrellumStateAnim::Create(kCleanEffectLayer);
-  cleanEffect_->AddState(kCleanEffectAnimation);
-  root_->AddChild(cleanEffect_);
-  cleanEffect_->SetVisible(false);
-  cleanEffect_->SetPosition(0, 0);
+  model_->cleanEffect_ = TBrellumStateAnim::Create(kCleanEffectLayer);
+  model_->cleanEffect_->AddState(kCleanEffectAnimation);
+  model_->root_->AddChild(model_->cleanEffect_);
+  model_->cleanEffect_->SetVisible(false);
+  model_->cleanEffect_->SetPosition(0, 0);
 
   for (int kind = 0; kind < 3; ++kind) cursors_[kind] = TTexture::GetSimple(kCursorImages[kind]);
   preloadedSound_ = GetGameSound(kPreloadedSound, true, 1001);
@@ -288,23 +288,23 @@ void TGame::LoadHeroine() {
     if (!kesh) continue;
     kesh->SetGame(this);
     kesh->Init();
-    kesh->SetObstacles(obstacles_);
+    kesh->SetObstacles(model_->obstacles_);
     kesh->KeepOutOf(TScoreBoard::CoveredFloor());
-    root_->AddChild(kesh);
-    objects_.push_back(kesh);
-    actors_.push_back(kesh);
-    heroines_.push_back(kesh);
+    model_->root_->AddChild(kesh);
+    model_->objects_.push_back(kesh);
+    model_->actors_.push_back(kesh);
+    model_->heroines_.push_back(kesh);
   }
-  if (heroines_.empty()) {
-    DebugLog("Level %d.%d names no heroine: the level cannot be played", venue_, level_);
+  if (model_->heroines_.empty()) {
+    DebugLog("Level %d.%d names no heroine: the level cannot be played", model_->venue_, model_->level_);
     return;
   }
-  heroine_ = heroines_.front();
+  model_->heroine_ = model_->heroines_.front();
 }
 
 void TGame::LoadCustomers() {
-  waitingLine_ = TWaitingLine::Create(root_);
-  waitingLine_->SetGame(this);
+  model_->waitingLine_ = TWaitingLine::Create(model_->root_);
+  model_->waitingLine_->SetGame(model_.get());
   TablePtr objects(LevelObjects("CustomerEntry"));
   const int count = ArrayLength(objects.get());
   // The last entry first: the schedule then holds the entries in reverse.
@@ -314,13 +314,13 @@ void TGame::LoadCustomers() {
     std::shared_ptr<TBrellumCustomer> customer = TBrellumCustomer::CreateFromEntry(*entry, kObjectLayer);
     if (!customer) continue;
     customer->SetGame(this);
-    root_->AddChild(customer);
-    if (venue_ == 1 && level_ == 1 && customer->GetName() == "HungryManC") customer->SetEnergy(4);
-    customers_.push_back(customer);
-    objects_.push_back(customer);
-    actors_.push_back(customer);
-    waitingLine_->Schedule(customer);
+    model_->root_->AddChild(customer);
+    if (model_->venue_ == 1 && model_->level_ == 1 && customer->GetName() == "HungryManC") customer->SetEnergy(4);
+    model_->customers_.push_back(customer);
+    model_->objects_.push_back(customer);
+    model_->actors_.push_back(customer);
+    model_->waitingLine_->Schedule(customer);
   }
   // The story gauge shows how many of the level's customers have come in so far.
-  if (scoreBoard_) scoreBoard_->SetCustomerCount(static_cast<int>(customers_.size()));
+  if (model_->scoreBoard_) model_->scoreBoard_->SetCustomerCount(static_cast<int>(model_->customers_.size()));
 }

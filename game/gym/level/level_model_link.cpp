@@ -1,12 +1,9 @@
-// The level window's side of the level model: the objects it keeps, as the model's narrow
-// interfaces, and the way from a gym object to its level.
-#include "game/gym/customers/waiting_line.h"
-#include "game/gym/heroine/brellum_kesh.h"
+// The way from a gym object to its level: the object's level link names the level window,
+// which owns the model.
 #include "game/gym/level/game.h"
 #include "game/gym/model/level_member.h"
 
-THeroineTaskQueue* TGame::GetTaskQueue() const { return heroine_.get(); }
-
-TCustomerQueue* TGame::GetCustomerQueue() const { return waitingLine_.get(); }
-
-TLevelModel* LevelOf(const TLevelMember& member) { return member.GetGame(); }
+TLevelModel* LevelOf(const TLevelMember& member) {
+  TGame* game = member.GetGame();
+  return game ? &game->Model() : nullptr;
+}

@@ -41,24 +41,25 @@ str BaseName(const str& name) { return name.length() > 0 ? name.Substr(0, name.l
 
 void TGame::PrepareIntro() {
   str texts[4];
-  if (!endless_) {
-    texts[0] = Text(str::Format("introText%d.%d", venue_, level_));
-    texts[1] = Text(str::Format("winText%d.%d", venue_, level_));
-    texts[2] = Text(str::Format("loseText%d.%d", venue_, level_));
+  if (!model_->endless_) {
+    texts[0] = Text(str::Format("introText%d.%d", model_->venue_, model_->level_));
+    texts[1] = Text(str::Format("winText%d.%d", model_->venue_, model_->level_));
+    texts[2] = Text(str::Format("loseText%d.%d", model_->venue_, model_->level_));
   } else {
-    texts[0] = Text(str::Format("arcadeNoteText%d", venue_));
-    texts[2] = Text(str::Format("arcadeLoseText%d", venue_));
+    texts[0] = Text(str::Format("arcadeNoteText%d", model_->venue_));
+    texts[2] = Text(str::Format("arcadeLoseText%d", model_->venue_));
   }
   // A level without an expert goal (endless play) shows no expert line: "0" would only puzzle.
-  dialog_->SetupTexts(kPopupBackground, texts[0], texts[1], texts[2], texts[3], endless_, expertGoal_ <= 0);
+  dialog_->SetupTexts(kPopupBackground, texts[0], texts[1], texts[2], texts[3], model_->endless_,
+                      model_->expertGoal_ <= 0);
   dialog_->SetPosition(0, 0);
-  if (!endless_) {
-    dialog_->SetTitle(Text("current_level2") + str::Format(" %d.%d\n\n", venue_, level_));
-  } else if (scoreBoard_) {
-    scoreBoard_->ShowScore(true);
+  if (!model_->endless_) {
+    dialog_->SetTitle(Text("current_level2") + str::Format(" %d.%d\n\n", model_->venue_, model_->level_));
+  } else if (model_->scoreBoard_) {
+    model_->scoreBoard_->ShowScore(true);
   }
   dialog_->ShowMode(TLevelDialog::kIntro);
-  dialog_->SetScores(0, passGoal_, expertGoal_, false);
+  dialog_->SetScores(0, model_->passGoal_, model_->expertGoal_, false);
   loadingBox_.reset();
 }
 
@@ -67,7 +68,7 @@ void TGame::IntroUpdate(int32_t step) {
     dialog_->SetFlags(dialog_->GetFlags() | kWindowVisible);
     AddChild(std::move(dialogHolder_), false);
     loadingBox_.reset();
-    root_->SetVisible(true);
+    model_->root_->SetVisible(true);
     return;
   }
   dialog_->Animate(step);
@@ -75,45 +76,45 @@ void TGame::IntroUpdate(int32_t step) {
 
 void TGame::PlayUpdate(int32_t step) {
   TakeFocus();
-  playTime_ += step;
-  if (endless_) {
-    if (endlessLives_ > 0) EndlessArrivals(step);
+  model_->playTime_ += step;
+  if (model_->endless_) {
+    if (model_->endlessLives_ > 0) EndlessArrivals(step);
     RaiseEndlessGoal();
   }
-  if (heroine_) heroine_->Update(step);
-  if (waitingLine_) waitingLine_->Update(step, static_cast<uint32_t>(playTime_));
+  if (model_->heroine_) model_->heroine_->Update(step);
+  if (model_->waitingLine_) model_->waitingLine_->Update(step, static_cast<uint32_t>(model_->playTime_));
   // Copies: an object's update may take itself out of the level's lists.
-  const CustomerList customers = customers_;
+  const CustomerList customers = model_->customers_;
   for (const auto& customer : customers) customer->Update(step);
-  for (const auto& shower : ShowerList(showers_)) shower->DisasterUpdate(step);
-  for (const auto& station : StationList(stations_)) station->Update(step);
-  if (scoreBoard_) scoreBoard_->Update(step);
+  for (const auto& shower : TLevelModel::ShowerList(model_->showers_)) shower->DisasterUpdate(step);
+  for (const auto& station : TLevelModel::StationList(model_->stations_)) station->Update(step);
+  if (model_->scoreBoard_) model_->scoreBoard_->Update(step);
   UpdateFloatingTexts(step);
-  for (const auto& machine : MachineList(machines_)) machine->Update(step);
+  for (const auto& machine : TLevelModel::MachineList(model_->machines_)) machine->Update(step);
   if (!CheckLevelEnd()) {
     UpdateCleanupGuidance();
     UpdateMatReminder(step);
   }
-  if (tutorialRunning_ && tutorial_) {
-    tutorial_->SetObservedState(state_);
+  if (model_->tutorialRunning_ && tutorial_) {
+    tutorial_->SetObservedState(model_->state_);
     TutorialTick(step);
   }
 }
 
 bool TGame::CheckLevelEnd() {
-  if (!endless_) {
-    if (!customers_.empty() || cleanupCount_ != 0 || tutorialRunning_) return false;
+  if (!model_->endless_) {
+    if (!model_->customers_.empty() || model_->cleanupCount_ != 0 || model_->tutorialRunning_) return false;
     floatingMessage_->SetVisible(false);
     HideButton("menu");
-    dialog_->SetScores(GetScore(), passGoal_, expertGoal_, false);
-    if (cleanupHint_) {
-      effects_->FadeOutGroup(cleanupEffectId_ / 100 * 100, 2.0f);
-      cleanupHint_ = false;
+    dialog_->SetScores(GetScore(), model_->passGoal_, model_->expertGoal_, false);
+    if (model_->cleanupHint_) {
+      model_->effects_->FadeOutGroup(cleanupEffectId_ / 100 * 100, 2.0f);
+      model_->cleanupHint_ = false;
     }
     KRMusicManager::Get().Stop();
     // Graded against the goal the player was shown: the board and the level dialog show it
     // rounded down to whole hundreds, and the board cheers once that is reached.
-    if (GetScore() >= passGoal_ / 100 * 100) {
+    if (GetScore() >= model_->passGoal_ / 100 * 100) {
       PlayEndEffect();
       stateAfterInterlude_ = kLevelWon;
       interludeMs_ = kWonInterludeMs;
@@ -122,43 +123,43 @@ bool TGame::CheckLevelEnd() {
       stateAfterInterlude_ = kLevelLost;
       interludeMs_ = kLostInterludeMs;
     }
-    state_ = kLevelInterlude;
+    model_->state_ = kLevelInterlude;
     return true;
   }
-  if (endlessLives_ > 0) return false;
+  if (model_->endlessLives_ > 0) return false;
   KRMusicManager::Get().Stop();
   KRMusicManager::Get().PlayEndSong();
-  dialog_->SetScores(GetScore(), passGoal_, expertGoal_, false);
+  dialog_->SetScores(GetScore(), model_->passGoal_, model_->expertGoal_, false);
   stateAfterInterlude_ = kLevelLost;
   interludeMs_ = kLostInterludeMs;
-  state_ = kLevelInterlude;
+  model_->state_ = kLevelInterlude;
   return true;
 }
 
 void TGame::UpdateCleanupGuidance() {
-  if (endless_ || !customers_.empty() || cleanupCount_ <= 0) return;
-  const bool firstTick = !cleanupHint_;
+  if (model_->endless_ || !model_->customers_.empty() || model_->cleanupCount_ <= 0) return;
+  const bool firstTick = !model_->cleanupHint_;
   if (firstTick) {
-    cleanupHint_ = true;
-    cleanupEffectId_ = effects_->PlayScript(kCleanupEffect, nullptr);
+    model_->cleanupHint_ = true;
+    cleanupEffectId_ = model_->effects_->PlayScript(kCleanupEffect, nullptr);
   }
-  if (floorItems_.empty()) {
+  if (model_->floorItems_.empty()) {
     if (guideMachine_ && guideMachine_->IsDirty()) return;
     FindDirtyMachine();
     return;
   }
-  std::shared_ptr<TRequestItem> first = heroine_ ? heroine_->GetHands().First() : nullptr;
-  std::shared_ptr<TRequestItem> second = heroine_ ? heroine_->GetHands().Second() : nullptr;
+  std::shared_ptr<TRequestItem> first = model_->heroine_ ? model_->heroine_->GetHands().First() : nullptr;
+  std::shared_ptr<TRequestItem> second = model_->heroine_ ? model_->heroine_->GetHands().Second() : nullptr;
   const auto holds = [&](const std::shared_ptr<TRequestItem>& item) { return item && (item == first || item == second); };
   if (firstTick || !guideItem_) {
     ChooseGuideItem();
     return;
   }
-  if (guideItem_ != floorItems_.front() && !guideItemHeld_) {
+  if (guideItem_ != model_->floorItems_.front() && !guideItemHeld_) {
     ChooseGuideItem();
   } else if (holds(guideItem_) && !guideItemHeld_) {
     ChooseGuideItem();
-  } else if (!holds(guideItem_) && guideItem_ != floorItems_.front()) {
+  } else if (!holds(guideItem_) && guideItem_ != model_->floorItems_.front()) {
     guideItem_.reset();
     guideItemHeld_ = false;
   }
@@ -166,29 +167,30 @@ void TGame::UpdateCleanupGuidance() {
 
 void TGame::UpdateMatReminder(int32_t step) {
   // Customers not yet arrived and customers in the shower are hidden: somebody is still busy.
-  const bool allResting =
-      !endless_ && !tutorialRunning_ && !customers_.empty() &&
-      std::all_of(customers_.begin(), customers_.end(), [](const std::shared_ptr<TBrellumCustomer>& customer) {
-        return customer->IsVisible() && customer->IsStretching() && !customer->IsCarried() && customer->GetMachine();
-      });
+  const bool allResting = !model_->endless_ && !model_->tutorialRunning_ && !model_->customers_.empty() &&
+                          std::all_of(model_->customers_.begin(), model_->customers_.end(),
+                                      [](const std::shared_ptr<TBrellumCustomer>& customer) {
+                                        return customer->IsVisible() && customer->IsStretching() &&
+                                               !customer->IsCarried() && customer->GetMachine();
+                                      });
   if (!allResting) {
     matRestingMs_ = 0;
-    if (matReminder_) EndMatReminder();
+    if (model_->matReminder_) EndMatReminder();
     return;
   }
   matRestingMs_ += step;
-  if (matReminder_ || matRestingMs_ < kMatReminderDelayMs) return;
-  matReminder_ = true;
-  matReminderEffectId_ = effects_->PlayScript(kMatReminderEffect, nullptr);
+  if (model_->matReminder_ || matRestingMs_ < TLevelModel::kMatReminderDelayMs) return;
+  model_->matReminder_ = true;
+  matReminderEffectId_ = model_->effects_->PlayScript(kMatReminderEffect, nullptr);
   if (!tutorial_) return;
   tutorial_->SetArrowsEnabled(true);
-  tutorial_->PlaceArrows(customers_.front()->GetMachine(), nullptr);
+  tutorial_->PlaceArrows(model_->customers_.front()->GetMachine(), nullptr);
 }
 
 void TGame::EndMatReminder() {
-  matReminder_ = false;
-  effects_->FadeOutGroup(matReminderEffectId_ / 100 * 100, 1.0f);
-  if (!tutorial_ || cleanupHint_) return;
+  model_->matReminder_ = false;
+  model_->effects_->FadeOutGroup(matReminderEffectId_ / 100 * 100, 1.0f);
+  if (!tutorial_ || model_->cleanupHint_) return;
   tutorial_->SetArrowsEnabled(false);
   tutorial_->HideArrows();
 }
@@ -197,7 +199,7 @@ void TGame::FindDirtyMachine() {
   if (!tutorial_) return;
   tutorial_->SetArrowsEnabled(false);
   guideMachine_.reset();
-  for (const auto& machine : machines_)
+  for (const auto& machine : model_->machines_)
     if (machine->IsDirty()) {
       guideMachine_ = machine;
       break;
@@ -208,15 +210,15 @@ void TGame::FindDirtyMachine() {
 }
 
 void TGame::ChooseGuideItem() {
-  std::shared_ptr<TRequestItem> first = heroine_ ? heroine_->GetHands().First() : nullptr;
-  std::shared_ptr<TRequestItem> second = heroine_ ? heroine_->GetHands().Second() : nullptr;
+  std::shared_ptr<TRequestItem> first = model_->heroine_ ? model_->heroine_->GetHands().First() : nullptr;
+  std::shared_ptr<TRequestItem> second = model_->heroine_ ? model_->heroine_->GetHands().Second() : nullptr;
   guideItem_.reset();
-  for (const auto& item : floorItems_)
+  for (const auto& item : model_->floorItems_)
     if (item == first) guideItem_ = item;
   if (!guideItem_)
-    for (const auto& item : floorItems_)
+    for (const auto& item : model_->floorItems_)
       if (item == second) guideItem_ = item;
-  if (!guideItem_ && !floorItems_.empty()) guideItem_ = floorItems_.front();
+  if (!guideItem_ && !model_->floorItems_.empty()) guideItem_ = model_->floorItems_.front();
   if (!guideItem_ || !tutorial_) return;
 
   const bool held = guideItem_ == first || guideItem_ == second;
@@ -231,7 +233,7 @@ void TGame::ChooseGuideItem() {
                                                                                       : nullptr;
   std::shared_ptr<TStations> target;
   if (stationName)
-    for (const auto& station : stations_)
+    for (const auto& station : model_->stations_)
       if (BaseName(station->GetName()) == stationName) {
         target = station;
         break;
@@ -250,7 +252,7 @@ void TGame::EndlessArrivals(int32_t step) {
   const int count = e.minArrivals + std::rand() % (maximum - e.minArrivals + 1);
   const bool anyChance = std::any_of(e.shares.begin(), e.shares.end(), [](const TCustomerShare& s) { return s.percent > 0; });
   if (count > 0 && !anyChance) {
-    DebugLog("Endless level %d: no customer type has a share above 0; nobody arrives", venue_);
+    DebugLog("Endless level %d: no customer type has a share above 0; nobody arrives", model_->venue_);
     return;
   }
   std::unique_ptr<TLuaTable> level(ReadGlobalTable(level_support::ScriptState(), "Level"));
@@ -270,11 +272,11 @@ void TGame::EndlessArrivals(int32_t step) {
         std::shared_ptr<TBrellumCustomer> customer = TBrellumCustomer::CreateFromEntry(*entry, kObjectLayer);
         if (!customer) continue;
         customer->SetGame(this);
-        customers_.push_back(customer);
-        actors_.push_back(customer);
-        if (waitingLine_) waitingLine_->Schedule(customer);
-        objects_.push_back(customer);
-        root_->AddChild(customer);
+        model_->customers_.push_back(customer);
+        model_->actors_.push_back(customer);
+        if (model_->waitingLine_) model_->waitingLine_->Schedule(customer);
+        model_->objects_.push_back(customer);
+        model_->root_->AddChild(customer);
       }
     }
     ++e.nextShare;
@@ -282,33 +284,33 @@ void TGame::EndlessArrivals(int32_t step) {
 }
 
 void TGame::RaiseEndlessGoal() {
-  TScoring* scoring = scoreBoard_ ? scoreBoard_->GetScoring() : nullptr;
+  TScoring* scoring = model_->scoreBoard_ ? model_->scoreBoard_->GetScoring() : nullptr;
   if (!scoring) return;
-  const int goal = scoreBoard_->GetGoal();
+  const int goal = model_->scoreBoard_->GetGoal();
   // A goal of 0 would be reached on every tick.
   if (goal <= 0 || scoring->GetTotal() < goal) return;
   TEndlessSettings& e = endlessSettings_;
   e.creationIntervalMs -= e.intervalDecrementMs;
   if (e.creationIntervalMs < TEndlessSettings::kMinCreationIntervalMs)
     e.creationIntervalMs = TEndlessSettings::kMinCreationIntervalMs;
-  ++level_;
+  ++model_->level_;
   int raised = static_cast<int>(static_cast<float>(goal) * e.goalFactor);
   // The board rounds down to whole hundreds: a raise that would not clear the current goal
   // (100 x 1.5, or a factor of 1 or less) would be reached again on the next tick.
   if (raised / 100 * 100 <= goal) raised = goal + 100;
-  scoreBoard_->SetGoal(raised);
-  scoreBoard_->SetLevel(venue_, level_);
+  model_->scoreBoard_->SetGoal(raised);
+  model_->scoreBoard_->SetLevel(model_->venue_, model_->level_);
   e.goalFactor -= e.goalFactorDecrement;
   if (e.goalFactor < TEndlessSettings::kMinGoalFactor) e.goalFactor = TEndlessSettings::kMinGoalFactor;
 }
 
 void TGame::TutorialUpdate(int32_t step) {
-  if (!tutorialRunning_) return;
-  if (heroine_) heroine_->Update(step);
+  if (!model_->tutorialRunning_) return;
+  if (model_->heroine_) model_->heroine_->Update(step);
   TutorialTick(step);
-  if (scoreBoard_) scoreBoard_->Update(step);
-  for (const auto& shower : ShowerList(showers_)) shower->DisasterUpdate(step);
-  for (const auto& station : StationList(stations_)) station->Update(step);
+  if (model_->scoreBoard_) model_->scoreBoard_->Update(step);
+  for (const auto& shower : TLevelModel::ShowerList(model_->showers_)) shower->DisasterUpdate(step);
+  for (const auto& station : TLevelModel::StationList(model_->stations_)) station->Update(step);
   UpdateButtons(step);
   UpdateFloatingTexts(step);
 }
@@ -317,18 +319,18 @@ void TGame::TutorialTick(int32_t step) {
   UpdateFloatingTexts(step);
   if (!tutorial_) return;
   tutorial_->Update(step);
-  if (tutorialFilter_ && tutorial_->GetStepCount() <= tutorial_->GetUnrestrictedCount()) {
-    tutorialFilter_ = false;
+  if (model_->tutorialFilter_ && tutorial_->GetStepCount() <= tutorial_->GetUnrestrictedCount()) {
+    model_->tutorialFilter_ = false;
     tutorial_->SetFilter(false);
     HideButton("skiptutorial");
   }
 }
 
 void TGame::UpdateButtons(int32_t step) {
-  if (tutorialRunning_)
+  if (model_->tutorialRunning_)
     if (auto* button = dynamic_cast<KRButton*>(FindScreenWindow("ContinueTutorial"))) button->UpdateBlink(step);
-  if (state_ == kLevelUpgradeScreen) {
-    if (scoreBoard_) scoreBoard_->LayoutForUpgrade();
+  if (model_->state_ == kLevelUpgradeScreen) {
+    if (model_->scoreBoard_) model_->scoreBoard_->LayoutForUpgrade();
     if (TWindow* end = FindScreenWindow("EndUpgradeMode")) {
       end->SetPosition(415, 533);
       if (auto* button = dynamic_cast<KRButton*>(end)) button->UpdateBlink(step);
@@ -339,38 +341,35 @@ void TGame::UpdateButtons(int32_t step) {
 void TGame::InterludeUpdate(int32_t step) {
   interludeMs_ -= step;
   UpdateFloatingTexts(step);
-  if (heroine_) heroine_->Update(step);
-  if (interludeMs_ <= 0) state_ = stateAfterInterlude_;
+  if (model_->heroine_) model_->heroine_->Update(step);
+  if (interludeMs_ <= 0) model_->state_ = stateAfterInterlude_;
 }
 
 void TGame::UpdateFloatingTexts(int32_t step) {
   // One finished text leaves per tick; the ones after it wait for the next.
-  for (auto it = floatingTexts_.begin(); it != floatingTexts_.end(); ++it)
+  for (auto it = model_->floatingTexts_.begin(); it != model_->floatingTexts_.end(); ++it)
     if (!(*it)->Step(step)) {
-      floatingTexts_.erase(it);
+      model_->floatingTexts_.erase(it);
       return;
     }
 }
 
 void TGame::ClearLevel() {
-  for (const auto& customer : customers_) customer->ClearLinks();
-  for (const auto& machine : machines_) machine->ClearCustomer();
-  for (const auto& shower : showers_) shower->ClearCustomer();
-  if (root_) root_->RemoveAllChildren();
-  carried_.reset();
-  hovered_.reset();
+  if (model_->root_) model_->root_->RemoveAllChildren();
+  model_->carried_.reset();
+  model_->hovered_.reset();
   guideItem_.reset();
   guideMachine_.reset();
-  customers_.clear();
-  machines_.clear();
-  stations_.clear();
-  showers_.clear();
-  actors_.clear();
-  objects_.clear();
-  requestItems_.clear();
-  floorItems_.clear();
-  heroines_.clear();
-  disasterObjects_.clear();
-  customerTally_[0] = customerTally_[1] = 0;
+  model_->customers_.clear();
+  model_->machines_.clear();
+  model_->stations_.clear();
+  model_->showers_.clear();
+  model_->actors_.clear();
+  model_->objects_.clear();
+  model_->requestItems_.clear();
+  model_->floorItems_.clear();
+  model_->heroines_.clear();
+  model_->disasterObjects_.clear();
+  model_->customerTally_[0] = model_->customerTally_[1] = 0;
   KRMusicManager::Get().Clear();
 }

@@ -260,8 +260,6 @@ void TMachines::UpdateHitRect() {
   }
 }
 
-void TMachines::ClearCustomer() { customer_.reset(); }
-
 void TMachines::ReleaseCustomer() {
   if (GetState() != kStateDirty && workOutType_ != kWorkOutMat) SetDirty(true);
   customer_.reset();

@@ -18,6 +18,7 @@
 #include "game/gym/machines/machine_definition.h"
 #include "game/gym/machines/task_badge.h"
 #include "game/gym/model/carried_customer.h"
+#include "game/gym/model/object_link.h"
 #include "game/gym/model/level_member.h"
 #include "game/sprite/state_anim.h"
 
@@ -75,8 +76,6 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
 
   TCustomerPtr GetCustomer() const { return customer_; }
   TGamePoint GetGridPosition() const { return TGamePoint{column_, row_}; }
-  // The customer is forgotten (level reset).
-  void ClearCustomer();
   // The customer leaves: the machine turns dirty (unless it already is or is a mat).
   void ReleaseCustomer();
   void StartRunning();
@@ -164,7 +163,8 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   int upgradeLevel_ = -1;
   std::shared_ptr<TMovingParticle> messageText_;
   TTaskBadgeNumber taskNumber_;
-  TCustomerPtr customer_;
+  // The customer seated here; the level owns it.
+  TObjectLink<TBrellumCustomer> customer_;
   std::shared_ptr<TUnderlayerAnimSprite> locator_;
   std::array<DirtSpot, 3> dirtSpots_;
   std::shared_ptr<TSound> seatSound_;

@@ -1,5 +1,7 @@
 #include "game/gym/model/level_model.h"
 
+TLevelModel::TLevelModel(TLevelWindow& window) : window_(window) {}
+
 TLevelModel::~TLevelModel() = default;
 
 int TLevelModel::GetCustomerTally(int index) const {

@@ -1,19 +1,26 @@
 #pragma once
 // TLevelModel: one level as the gym's objects see it. It holds the level's state (its object
-// lists, the carried and hovered customer, the clock, the counters and the level's numbers)
-// and declares what the objects ask of the level window that owns them: the scene's root,
-// floating texts, the cursor, the named buttons, the state machine and the objects the window
-// keeps (heroine, waiting line, scoreboard, effects). The level window (level/game.h)
-// implements those; every object folder includes this header instead of the window's.
+// lists, the objects that are one per level: the heroine, the waiting line, the scoreboard,
+// the effects and the scene's root, the carried and hovered customer, the clock, the counters
+// and the level's numbers) and the operations the objects ask of the level. The level window
+// (level/game.h) creates it, owns it, feeds it input and draws it; what the model needs of
+// that window (the pointer, the screen's buttons, the tutorial) it asks through
+// TLevelWindow. Every object folder includes this header instead of the window's.
+//
+// The operations that reach into the objects are defined in level/level_model_ops.cpp: only
+// the level folder sees every kind of object.
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/base/rect.h"
 #include "core/base/str.h"
 #include "game/gym/model/game_tuning.h"
 #include "game/gym/model/level_states.h"
+#include "game/gym/model/level_window.h"
+#include "game/gym/model/score_events.h"
 
 class TBrellumCustomer;
 class TBrellumKesh;
@@ -21,11 +28,11 @@ class TBrellumSprite;
 class TBrellumStateAnim;
 class TCustomerQueue;
 class TDisasterObject;
+class TGame;
 class TLevelMember;
 class THeroineTaskQueue;
 class TMachines;
 class TMovingParticle;
-class TPlatform;
 class TRequestItem;
 class TScoreBoard;
 class TShower;
@@ -43,68 +50,76 @@ class TLevelModel {
   using ItemList = std::vector<std::shared_ptr<TRequestItem>>;
   using HeroineList = std::vector<std::shared_ptr<TBrellumKesh>>;
   using DisasterList = std::vector<std::shared_ptr<TDisasterObject>>;
+  using SpriteList = std::vector<std::shared_ptr<TBrellumStateAnim>>;
+  using TextList = std::vector<std::shared_ptr<TMovingParticle>>;
 
   static constexpr int32_t kMatReminderDelayMs = 5000;
 
-  TLevelModel() = default;
-  virtual ~TLevelModel();
+  // A model for the window that shows it; the window outlives it.
+  explicit TLevelModel(TLevelWindow& window);
+  ~TLevelModel();
   TLevelModel(const TLevelModel&) = delete;
   TLevelModel& operator=(const TLevelModel&) = delete;
 
-  // The objects the window keeps; empty (or null) while the level has none.
-  virtual std::shared_ptr<TBrellumKesh> GetKesh() const = 0;
+  // The objects that are one per level; empty (or null) while the level has none.
+  std::shared_ptr<TBrellumKesh> GetKesh() const { return heroine_; }
   // The heroine's task queue, or null without a heroine.
-  virtual THeroineTaskQueue* GetTaskQueue() const = 0;
-  virtual std::shared_ptr<TWaitingLine> GetWaitingLine() const = 0;
+  THeroineTaskQueue* GetTaskQueue() const;
+  std::shared_ptr<TWaitingLine> GetWaitingLine() const { return waitingLine_; }
   // The waiting line as the places see it, or null without one.
-  virtual TCustomerQueue* GetCustomerQueue() const = 0;
-  virtual std::shared_ptr<TScoreBoard> GetScoreBoard() const = 0;
-  virtual std::shared_ptr<TBrellumStateAnim> GetCleanEffect() const = 0;
+  TCustomerQueue* GetCustomerQueue() const;
+  std::shared_ptr<TScoreBoard> GetScoreBoard() const { return scoreBoard_; }
+  // The scoreboard as the objects report points to it, or null without one.
+  TScoreEvents* GetScoreEvents() const;
+  std::shared_ptr<TBrellumStateAnim> GetCleanEffect() const { return cleanEffect_; }
   // No level step makes a toolbox: always empty.
-  virtual std::shared_ptr<TRequestItem> GetToolbox() const = 0;
-  virtual TSpecialEffectMap& GetSpecialEffects() = 0;
-  virtual TBrellumSprite* GetRootSprite() const = 0;
-  virtual TPlatform* GetPlatform() const = 0;
-  // The size of the level's view.
-  virtual int GetViewWidth() const = 0;
-  virtual int GetViewHeight() const = 0;
+  std::shared_ptr<TRequestItem> GetToolbox() const { return toolbox_; }
+  TSpecialEffectMap& GetSpecialEffects() { return *effects_; }
+  TBrellumSprite* GetRootSprite() const { return root_.get(); }
+
+  // What the window provides: the platform, the view's size, the pointer, the buttons.
+  TPlatform* GetPlatform() const { return window_.GetPlatform(); }
+  int GetViewWidth() const { return window_.GetViewWidth(); }
+  int GetViewHeight() const { return window_.GetViewHeight(); }
+  // Shows cursor 0, 1 or 2; nothing when that one is shown already or for another number.
+  bool SetCursor(int kind) { return window_.SetCursor(kind); }
+  // The named windows of the level screen.
+  void ShowButton(const str& name, int x = 0, int y = 0) { window_.ShowButton(name, x, y); }
+  void HideButton(const str& name) { window_.HideButton(name); }
+  bool IsButtonShown(const str& name) const { return window_.IsButtonShown(name); }
+  void SkipTutorial() { window_.SkipTutorial(); }
 
   // The scene and the floating texts.
-  virtual void AddToRoot(std::shared_ptr<TSprite> sprite) = 0;
-  virtual void RemoveFromRoot(std::shared_ptr<TSprite> sprite) = 0;
-  virtual void AddFloatingText(std::shared_ptr<TMovingParticle> text) = 0;
+  void AddToRoot(std::shared_ptr<TSprite> sprite);
+  void RemoveFromRoot(std::shared_ptr<TSprite> sprite);
+  void AddFloatingText(std::shared_ptr<TMovingParticle> text);
   // A markup text rising from (x, y) for about a second.
-  virtual void ShowFloatingText(str text, int x, int y) = 0;
-  // Shows cursor 0, 1 or 2; nothing when that one is shown already or for another number.
-  virtual bool SetCursor(int kind) = 0;
-  // The named windows of the level screen.
-  virtual void ShowButton(const str& name, int x = 0, int y = 0) = 0;
-  virtual void HideButton(const str& name) = 0;
-  virtual bool IsButtonShown(const str& name) const = 0;
+  void ShowFloatingText(str text, int x, int y);
 
   // The level's lists and state changes.
-  virtual int CountBrokenMachines() const = 0;
+  int CountBrokenMachines() const;
+  int CountMachines() const { return static_cast<int>(machines_.size()); }
+  int CountStations() const { return static_cast<int>(stations_.size()); }
   // The first station, in level order, of the object kind; empty when none.
-  virtual std::shared_ptr<TStations> FindStation(int kind) const = 0;
+  std::shared_ptr<TStations> FindStation(int kind) const;
   // Pending clean-up work; never below 0. The level cannot end while it is above 0.
-  virtual void AddCleanupCount(int delta) = 0;
+  void AddCleanupCount(int delta);
   // Customer tallies shown at the level end: 0 served, 1 lost. Answers the index.
-  virtual int CountCustomer(int index) = 0;
+  int CountCustomer(int index);
   // Tells the machines in the four grid cells around (column, row) of a customer event.
-  virtual void SendEventToNeighbourMachines(int column, int row, int code) = 0;
-  virtual void RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) = 0;
-  virtual void AddRequestItem(std::shared_ptr<TRequestItem> item) = 0;
+  void SendEventToNeighbourMachines(int column, int row, int code);
+  void RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer);
+  void AddRequestItem(std::shared_ptr<TRequestItem> item);
   // An item leaves play (drunk, eaten, dropped, replaced by a new batch, turned away by a
   // full station): it is no longer offered presses nor listed on the floor.
-  virtual void RemoveRequestItem(const std::shared_ptr<TRequestItem>& item) = 0;
-  virtual void AddFloorItem(std::shared_ptr<TRequestItem> item) = 0;
-  virtual void RemoveFloorItem(std::shared_ptr<TRequestItem> item) = 0;
+  void RemoveRequestItem(const std::shared_ptr<TRequestItem>& item);
+  void AddFloorItem(std::shared_ptr<TRequestItem> item);
+  void RemoveFloorItem(std::shared_ptr<TRequestItem> item);
   // 2 play, 7 upgrade screen, 13 tutorial play; other values are ignored.
-  virtual void SetState(int state) = 0;
+  void SetState(int state);
   // A customer who fled in an endless level costs a life; never below 0.
-  virtual void LoseEndlessLife() = 0;
-  virtual void SkipTutorial() = 0;
-  virtual void SetTutorialOutcome(int outcome) = 0;
+  void LoseEndlessLife();
+  void SetTutorialOutcome(int outcome) { tutorialOutcome_ = outcome; }
 
   // The player's customer: the one carried and the one under the pointer.
   std::shared_ptr<TBrellumCustomer> GetSelectedCustomer() const { return carried_; }
@@ -149,11 +164,20 @@ class TLevelModel {
   // No level step builds disaster objects other than showers; a level that has some adds them.
   void AddDisasterObject(std::shared_ptr<TDisasterObject> object) { disasterObjects_.push_back(std::move(object)); }
   const std::vector<TRect>& GetObstacles() const { return obstacles_; }
+  // Every object of the scene the level draws in depth order, those it updates every tick,
+  // and the floating texts.
+  const SpriteList& GetObjects() const { return objects_; }
+  const SpriteList& GetActors() const { return actors_; }
+  const TextList& GetFloatingTexts() const { return floatingTexts_; }
 
- protected:
-  // The owner empties the lists and lets go of the customers before the objects it keeps go.
+ private:
+  // The level window loads the level into the model, runs its states and clears it.
+  friend class TGame;
+
+  TLevelWindow& window_;
   TGameTuning tuning_;
   int32_t cleanupCount_ = 0;
+  // The lists own the level's objects; they are emptied when the level is cleared.
   CustomerList customers_;
   MachineList machines_;
   StationList stations_;
@@ -165,6 +189,16 @@ class TLevelModel {
   DisasterList disasterObjects_;
   ItemList floorItems_;
   std::vector<TRect> obstacles_;
+  std::shared_ptr<TBrellumSprite> root_;
+  SpriteList objects_;
+  SpriteList actors_;
+  TextList floatingTexts_;
+  std::shared_ptr<TWaitingLine> waitingLine_;
+  std::shared_ptr<TBrellumKesh> heroine_;
+  std::shared_ptr<TRequestItem> toolbox_;
+  std::shared_ptr<TBrellumStateAnim> cleanEffect_;
+  std::shared_ptr<TScoreBoard> scoreBoard_;
+  std::shared_ptr<TSpecialEffectMap> effects_;
   bool toolboxTaken_ = false;
   int32_t venue_ = 0;
   int32_t level_ = 0;

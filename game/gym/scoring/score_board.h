@@ -3,13 +3,14 @@
 // TScoring, shows the total, the goal to reach (the pass goal, then the expert goal), the
 // level number, and either a gauge of the customers still to come (story levels) or the
 // endless counter, and plays a celebration effect the first time each goal is reached.
-// Gym objects score through AddScore.
+// Gym objects score through AddScore, which they reach as the level's TScoreEvents.
 
 #include <memory>
 
 #include "core/base/rect.h"
 #include "core/base/str.h"
 #include "game/gym/model/level_member.h"
+#include "game/gym/model/score_events.h"
 #include "game/sprite/brellum_sprite.h"
 
 class TAnimatedSprite;
@@ -17,7 +18,7 @@ class TScoring;
 class TTextSprite;
 class TTexture;
 
-class TScoreBoard : public TBrellumSprite, public TLevelMember {
+class TScoreBoard : public TBrellumSprite, public TLevelMember, public TScoreEvents {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TScoreBoard::ClassId); }
 
@@ -41,7 +42,7 @@ class TScoreBoard : public TBrellumSprite, public TLevelMember {
 
   // Builds the display and the scoring (at layer + 2); needs the owning level.
   void Init(int layer);
-  int AddScore(int points, int type, str& chainText);
+  int AddScore(int points, int type, str& chainText) override;
   // Rounded down to a multiple of 100.
   void SetGoal(int value);
   void SetExpertGoal(int value);

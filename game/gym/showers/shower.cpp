@@ -14,7 +14,6 @@
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/place_user.h"
-#include "game/gym/scoring/score_board.h"
 #include "game/sprite/moving_particle.h"
 
 namespace {
@@ -200,7 +199,7 @@ void TShower::AvertDisaster() {
 
   if (LevelOf(*this)) {
     int points = 0;
-    if (const std::shared_ptr<TScoreBoard> board = LevelOf(*this)->GetScoreBoard()) {
+    if (TScoreEvents* board = LevelOf(*this)->GetScoreEvents()) {
       str chain;
       points = board->AddScore(TruncateToInt(LevelOf(*this)->GetTuning().scoringDisaster), -1, chain);
     }
@@ -222,8 +221,6 @@ void TShower::ReleaseCustomer() {
   customer_.reset();
   PlayState(kStateFree);
 }
-
-void TShower::ClearCustomer() { customer_.reset(); }
 
 void TShower::SetMatchColor(int code) {
   colorCode_ = code;

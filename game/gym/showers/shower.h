@@ -17,6 +17,7 @@
 #include "game/gym/machines/task_badge.h"
 #include "game/gym/showers/disaster.h"
 #include "game/gym/model/carried_customer.h"
+#include "game/gym/model/object_link.h"
 #include "game/gym/model/level_member.h"
 #include "game/sprite/state_anim.h"
 
@@ -56,8 +57,6 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   void PlayState(int state);
   // The customer leaves; the shower is free again.
   void ReleaseCustomer();
-  // The customer is forgotten (level reset).
-  void ClearCustomer();
 
   void SetMatchColor(int code);
   void AddColorMatch();
@@ -113,7 +112,8 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   bool special_ = false;
   int colorCode_ = 0;
   int upgradeLevel_ = -1;
-  TCustomerPtr customer_;
+  // The customer inside; the level owns it.
+  TObjectLink<TBrellumCustomer> customer_;
   int disasterCountdownMs_ = 0;
   TTaskBadgeNumber taskNumber_;
   std::shared_ptr<TSound> avertSound_;

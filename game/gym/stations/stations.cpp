@@ -12,7 +12,6 @@
 #include "game/gym/machines/task_badge.h"
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/level_model.h"
-#include "game/gym/scoring/score_board.h"
 #include "game/gym/stations/request_item.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"
@@ -450,7 +449,7 @@ void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
 
 void TStations::ScoreRecycling(StationKind kind) {
   if (!LevelOf(*this)) return;
-  const std::shared_ptr<TScoreBoard> board = LevelOf(*this)->GetScoreBoard();
+  TScoreEvents* board = LevelOf(*this)->GetScoreEvents();
   if (!board) return;
   const TStationKindInfo* info = StationKindInfo(kind);
   if (!info || !info->recyclePoints) return;

@@ -70,23 +70,24 @@ class BotBench : public gym_test::GymTest {
     if (!game) return result;
     LevelBot bot(*game, [this](int type, int x, int y) { Send(type, x, y); }, idle, tutorial);
     const int limit = endless ? kEndlessLimitMs : kStoryLimitMs;
-    const int firstLevel = game->GetLevel();
+    const int firstLevel = game->Model().GetLevel();
     for (int played = 0; played < limit + 60000; played += TGame::kUpdatePeriodMs) {
       game = Game();
       if (!game) break;
-      const int state = game->GetState();
+      const int state = game->Model().GetState();
       if (state == kLevelWon || state == kLevelLost) {
         result.ended = true;
         result.won = state == kLevelWon;
         break;
       }
       // Each goal reached in endless play raises the goal and counts a level up.
-      if (endless) result.endlessGoalRaises = game->GetLevel() - firstLevel;
+      if (endless) result.endlessGoalRaises = game->Model().GetLevel() - firstLevel;
       result.score = game->GetScore();
-      result.passGoal = endless && game->GetScoreBoard() ? game->GetScoreBoard()->GetGoal() : game->GetPassGoal();
-      result.expertGoal = game->GetExpertGoal();
-      result.served = game->GetCustomerTally(0);
-      result.lost = game->GetCustomerTally(1);
+      result.passGoal = endless && game->Model().GetScoreBoard() ? game->Model().GetScoreBoard()->GetGoal()
+                                                                 : game->Model().GetPassGoal();
+      result.expertGoal = game->Model().GetExpertGoal();
+      result.served = game->Model().GetCustomerTally(0);
+      result.lost = game->Model().GetCustomerTally(1);
       if (TGameState* statistics = TGameState::GetGameState())
         result.powerUps = statistics->GetState("SnackGiven").ToInt();
       if (state == kLevelPlay || state == kLevelTutorialPlay) result.simulatedMs += TGame::kUpdatePeriodMs;
@@ -102,25 +103,25 @@ class BotBench : public gym_test::GymTest {
     if (TGame* last = Game()) {
       if (KRTutorialManager* manager = last->GetTutorialManager())
         result.tutorialStepsDone = manager->GetCurrentStepIndex() - 1;
-      result.tutorialOutcome = last->GetTutorialOutcome();
+      result.tutorialOutcome = last->Model().GetTutorialOutcome();
       result.score = last->GetScore();
-      result.served = last->GetCustomerTally(0);
-      result.lost = last->GetCustomerTally(1);
+      result.served = last->Model().GetCustomerTally(0);
+      result.lost = last->Model().GetCustomerTally(1);
     }
     return result;
   }
 
   // One line of what the level shows: for following a bot that does not do what it should.
   static void Trace(const TGame& game, int played) {
-    std::printf("t=%d state=%d score=%d cleanup=%d hint=%d cust:", played / 1000, game.GetState(), game.GetScore(),
-                game.GetCleanupCount(), game.IsCleanupHintOn());
-    for (const auto& c : game.GetCustomers()) {
+    std::printf("t=%d state=%d score=%d cleanup=%d hint=%d cust:", played / 1000, game.Model().GetState(),
+                game.GetScore(), game.Model().GetCleanupCount(), game.Model().IsCleanupHintOn());
+    for (const auto& c : game.Model().GetCustomers()) {
       const TRect hit = c->GetHitRect();
       std::printf(" [%s v%d s%d r%d e%d (%d,%d,%d,%d) m%d]", c->GetTypeName().c_str(), c->IsVisible(), c->GetState(),
                   c->GetRequest(), c->GetEnergy(), hit.left, hit.top, hit.right, hit.bottom, c->GetMachine() != nullptr);
     }
     std::printf(" mach:");
-    for (const auto& m : game.GetMachines())
+    for (const auto& m : game.Model().GetMachines())
       std::printf(" [k%d t%d s%d v%d at %d,%d c%d p%d]", m->GetKindNumber(), m->GetWorkOutType(), m->GetState(),
                   m->IsVisible(), m->GetPosition().x, m->GetPosition().y, m->GetCustomer() != nullptr, m->IsDirtPending());
     std::printf("\n");

@@ -74,7 +74,7 @@ LevelBot::LevelBot(TGame& game, PointerSink pointer, bool idle, Tutorial tutoria
 void LevelBot::Tick() {
   if (++ticks_ % kDecisionPeriod != 0) return;
   if (PressDialogButtons()) return;
-  const int state = game_.GetState();
+  const int state = game_.Model().GetState();
   if (idle_ || (state != kLevelPlay && state != kLevelTutorialPlay)) return;
   if (tutorial_ == Tutorial::kFollow && FollowTutorial()) return;
   // One action per decision: a hand does one thing at a time.
@@ -93,7 +93,7 @@ bool LevelBot::PressDialogButtons() {
   // Skipped, the tutorial's hints ask for nothing the bot does not do anyway.
   if (tutorial_ == Tutorial::kSkip && PressScreenButton("skiptutorial")) return true;
   if (PressScreenButton("ContinueTutorial")) return true;
-  const int state = game_.GetState();
+  const int state = game_.Model().GetState();
   if (state != kLevelIntro) return false;
   TLevelDialog* dialog = game_.GetLevelDialog();
   if (!dialog || !dialog->HasArrived()) return false;
@@ -116,12 +116,12 @@ bool LevelBot::PressScreenButton(const char* name) {
 
 bool LevelBot::FollowTutorial() {
   auto* tutorial = dynamic_cast<FTutorialManager*>(game_.GetTutorialManager());
-  if (!tutorial || !game_.IsTutorialRunning()) return false;
+  if (!tutorial || !game_.Model().IsTutorialRunning()) return false;
   const TTutorialAsk ask = tutorial->GetAsk();
   int x = 0, y = 0, toX = 0, toY = 0;
   switch (ask.kind) {
     case TTutorialAsk::kPress:
-      return PressObject(ask.target) || game_.IsTutorialFilterOn();
+      return PressObject(ask.target) || game_.Model().IsTutorialFilterOn();
     case TTutorialAsk::kDrag: {
       const auto machine = std::dynamic_pointer_cast<TMachines>(ask.target);
       const auto shower = std::dynamic_pointer_cast<TShower>(ask.target);
@@ -136,7 +136,7 @@ bool LevelBot::FollowTutorial() {
       break;
   }
   // The step waits for the gym; while it holds the clicks there is nothing else to do.
-  return game_.IsTutorialFilterOn();
+  return game_.Model().IsTutorialFilterOn();
 }
 
 bool LevelBot::PressObject(const std::shared_ptr<TBrellumStateAnim>& target) {
@@ -163,7 +163,7 @@ bool LevelBot::PressObject(const std::shared_ptr<TBrellumStateAnim>& target) {
 
 bool LevelBot::ServeRequests() {
   if (HeroineIsBusy()) return false;
-  for (const auto& customer : game_.GetCustomers()) {
+  for (const auto& customer : game_.Model().GetCustomers()) {
     const int request = customer->GetRequest();
     if (customer->IsGone() || !customer->IsVisible() || request <= TBrellumCustomer::kRequestShower) continue;
     const std::shared_ptr<TMachines> machine = customer->GetMachine();
@@ -188,9 +188,9 @@ bool LevelBot::ServeRequests() {
 
 bool LevelBot::SeatCustomers() {
   int x = 0, y = 0, toX = 0, toY = 0;
-  for (const auto& customer : game_.GetCustomers()) {
+  for (const auto& customer : game_.Model().GetCustomers()) {
     if (IsReadyForShower(*customer)) {
-      for (const auto& shower : game_.GetShowers()) {
+      for (const auto& shower : game_.Model().GetShowers()) {
         if (!shower->IsVisible() || shower->IsInDisaster() || shower->GetCustomer()) continue;
         if (!PointOnCustomer(*customer, x, y) || !PointOnShower(*shower, toX, toY)) continue;
         DragFromTo(x, y, toX, toY);
@@ -202,7 +202,7 @@ bool LevelBot::SeatCustomers() {
     // The free machine that serves an open goal, one of the customer's colour first.
     std::shared_ptr<TMachines> best;
     int bestRank = -1;
-    for (const auto& machine : game_.GetMachines()) {
+    for (const auto& machine : game_.Model().GetMachines()) {
       if (!machine->IsVisible() || machine->IsPlaceholder() || machine->GetCustomer()) continue;
       if (machine->IsDirty() || machine->IsBroken()) continue;
       const int kind = machine->GetWorkOutType();
@@ -226,7 +226,7 @@ bool LevelBot::CleanUp() {
   if (HeroineIsBusy()) return false;
   int x = 0, y = 0;
   // A used bottle or towel in her hands goes back to its station.
-  const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
+  const std::shared_ptr<TBrellumKesh> heroine = game_.Model().GetKesh();
   for (const auto& item : heroine->GetHands().Items()) {
     if (!item || item->GetFrame() == TRequestItem::kFrameFresh) continue;
     const std::shared_ptr<TStations> station = StationOfItem(item->GetItemKind());
@@ -235,17 +235,17 @@ bool LevelBot::CleanUp() {
       return true;
     }
   }
-  for (const auto& item : game_.GetFloorItems())
+  for (const auto& item : game_.Model().GetFloorItems())
     if (item->IsVisible() && PointOnItem(*item, x, y)) {
       ClickAt(x, y);
       return true;
     }
-  for (const auto& shower : game_.GetShowers())
+  for (const auto& shower : game_.Model().GetShowers())
     if (shower->IsVisible() && shower->IsInDisaster() && PointOnShower(*shower, x, y)) {
       ClickAt(x, y);
       return true;
     }
-  for (const auto& machine : game_.GetMachines())
+  for (const auto& machine : game_.Model().GetMachines())
     if (machine->IsVisible() && !machine->GetCustomer() && (machine->IsDirty() || machine->IsBroken()) &&
         PointOnMachine(*machine, x, y)) {
       ClickAt(x, y);
@@ -257,7 +257,7 @@ bool LevelBot::CleanUp() {
 bool LevelBot::GiveWater() {
   if (HeroineIsBusy()) return false;
   int x = 0, y = 0;
-  for (const auto& customer : game_.GetCustomers()) {
+  for (const auto& customer : game_.Model().GetCustomers()) {
     const std::shared_ptr<TMachines> machine = customer->GetMachine();
     if (!machine || !customer->IsWorkingOut() || customer->GetRequest() > TBrellumCustomer::kRequestShower) continue;
     if (customer->GetEnergy() * 2 > customer->GetMaxEnergy() || customer->HasHadEnoughWater()) continue;
@@ -281,7 +281,7 @@ bool LevelBot::UsePowerUps() {
   // tired it is (a tired customer may walk out before it is done), the better.
   std::shared_ptr<TBrellumCustomer> best;
   float bestWorth = 0;
-  for (const auto& customer : game_.GetCustomers()) {
+  for (const auto& customer : game_.Model().GetCustomers()) {
     if (customer->IsGone() || !customer->IsVisible() || !customer->GetMachine() || !customer->IsWorkingOut()) continue;
     if (customer->GetRequest() != TBrellumCustomer::kRequestNone) continue;
     const float left = GoalLeft(*customer);
@@ -300,9 +300,9 @@ bool LevelBot::UsePowerUps() {
     ClickAt(x, y);
     return true;
   }
-  const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
+  const std::shared_ptr<TBrellumKesh> heroine = game_.Model().GetKesh();
   if (heroine->GetHands().Count() >= 2) return false;
-  for (const auto& station : game_.GetStations()) {
+  for (const auto& station : game_.Model().GetStations()) {
     if (!station->IsVisible() || station->GetStationKind() != kStationSnack) continue;
     for (const auto& item : station->GetItems())
       if (item->IsVisible() && item->GetFrame() == TRequestItem::kFrameWaiting && PointOnItem(*item, x, y)) {
@@ -324,13 +324,13 @@ std::shared_ptr<TStations> LevelBot::StationOfItem(int itemKind) const {
                    : itemKind == kItemTowel ? kStationTowel
                    : itemKind == kItemJuice ? kStationJuice
                                                           : kStationNone;
-  for (const auto& station : game_.GetStations())
+  for (const auto& station : game_.Model().GetStations())
     if (station->IsVisible() && station->GetStationKind() == kind) return station;
   return nullptr;
 }
 
 bool LevelBot::HeroineHolds(int itemKind) const {
-  const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
+  const std::shared_ptr<TBrellumKesh> heroine = game_.Model().GetKesh();
   if (!heroine) return false;
   // A used bottle or towel picked off the floor serves nobody.
   for (const auto& item : heroine->GetHands().Items())
@@ -339,7 +339,7 @@ bool LevelBot::HeroineHolds(int itemKind) const {
 }
 
 bool LevelBot::HeroineHoldsPowerUp() const {
-  const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
+  const std::shared_ptr<TBrellumKesh> heroine = game_.Model().GetKesh();
   if (!heroine) return false;
   for (const auto& item : heroine->GetHands().Items())
     if (item && item->GetItemKind() == kItemPowerUp) return true;
@@ -347,7 +347,7 @@ bool LevelBot::HeroineHoldsPowerUp() const {
 }
 
 bool LevelBot::HeroineIsBusy() const {
-  const std::shared_ptr<TBrellumKesh> heroine = game_.GetKesh();
+  const std::shared_ptr<TBrellumKesh> heroine = game_.Model().GetKesh();
   return !heroine || heroine->GetTaskCount() > 0;
 }
 

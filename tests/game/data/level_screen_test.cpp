@@ -84,19 +84,19 @@ TEST_F(LevelScreenTest, EveryLevelOfTheFirstGymLoadsToItsIntro) {
     Settle(15);  // ten load steps, one a frame
     auto* game = dynamic_cast<TGame*>(Find("GameWindow"));
     ASSERT_NE(game, nullptr) << "level " << level;
-    EXPECT_EQ(game->GetState(), kLevelIntro) << "level " << level;
-    EXPECT_NE(game->GetKesh(), nullptr) << "level " << level;
+    EXPECT_EQ(game->Model().GetState(), kLevelIntro) << "level " << level;
+    EXPECT_NE(game->Model().GetKesh(), nullptr) << "level " << level;
     // What the level script asked for, read back from its table.
     ASSERT_EQ(Run("local machines, customers = 0, 0 "
                   "for _, entry in ipairs( Level.WOMachines.Objects ) do "
                   "  if entry.nColumn ~= 4 and entry.nColumn ~= 5 then machines = machines + 1 end end "
                   "gMachines = machines gCustomers = table.getn( Level.CustomerEntry.Objects )"),
               0);
-    EXPECT_EQ(std::to_string(game->GetMachines().size()), Global("gMachines")) << "level " << level;
+    EXPECT_EQ(std::to_string(game->Model().GetMachines().size()), Global("gMachines")) << "level " << level;
     if (!endless) {
-      EXPECT_EQ(std::to_string(game->GetCustomers().size()), Global("gCustomers")) << "level " << level;
+      EXPECT_EQ(std::to_string(game->Model().GetCustomers().size()), Global("gCustomers")) << "level " << level;
     }
-    EXPECT_GT(game->GetPassGoal(), 0) << "level " << level;
+    EXPECT_GT(game->Model().GetPassGoal(), 0) << "level " << level;
     EXPECT_EQ(ScriptErrors(), std::vector<std::string>{}) << "level " << level;
     manager_->PopModalsTo(manager_->GetTopModal()->GetIdString());
     Settle();

@@ -76,9 +76,9 @@ TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
     game.OnMouseUp(TWindowPoint{(to.left + to.right) / 2, (to.top + to.bottom) / 2});
     StepFor(300);
   };
-  for (const auto& machine : game.GetMachines()) {
+  for (const auto& machine : game.Model().GetMachines()) {
     for (int attempt = 0; attempt < 12 && !machine->GetCustomer(); ++attempt) {
-      const auto queue = game.GetWaitingLine()->GetQueue();
+      const auto queue = game.Model().GetWaitingLine()->GetQueue();
       if (queue.empty()) {
         StepFor(500);
         continue;
@@ -91,15 +91,17 @@ TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
     }
   }
   int inUse = 0;
-  for (const auto& machine : game.GetMachines()) inUse += machine->GetCustomer() ? 1 : 0;
-  for (int i = 0; i < 12; ++i) game.ShowFloatingText("<outline color=\"000000\" size=\"2\">+25<br>Thanks", 100 + 50 * i, 400);
+  for (const auto& machine : game.Model().GetMachines()) inUse += machine->GetCustomer() ? 1 : 0;
+  for (int i = 0; i < 12; ++i)
+    game.Model().ShowFloatingText("<outline color=\"000000\" size=\"2\">+25<br>Thanks", 100 + 50 * i, 400);
 
   std::vector<double> update, draw, present, total;
   TRenderer* renderer = TRenderer::GetInstance();
   for (int round = 0; round < kRounds; ++round) {
     if (round % 40 == 0) {
-      for (int i = 0; i < 6; ++i) game.ShowFloatingText("<outline color=\"000000\" size=\"2\">+10<br>Water", 80 * i, 420);
-      game.GetSpecialEffects().PlayScript("fx/fx_busy.lua", nullptr);
+      for (int i = 0; i < 6; ++i)
+        game.Model().ShowFloatingText("<outline color=\"000000\" size=\"2\">+10<br>Water", 80 * i, 420);
+      game.Model().GetSpecialEffects().PlayScript("fx/fx_busy.lua", nullptr);
     }
     record_->time += TGame::kUpdatePeriodMs;
     const double t0 = ThreadCpuMs();
@@ -120,11 +122,12 @@ TEST_F(BusyLevelBench, OneUpdateDrawAndPresentOfAFullGym) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  std::printf("busy level: %zu customers, %d of %d machines in use, %zu waiting, %zu floating texts, %zu effect "
-              "pieces, state %d\n",
-              game.GetCustomers().size(), inUse, game.CountMachines(),
-              game.GetWaitingLine() ? game.GetWaitingLine()->GetQueue().size() : 0, game.GetFloatingTexts().size(),
-              game.GetSpecialEffects().GetCount(), game.GetState());
+  std::printf(
+      "busy level: %zu customers, %d of %d machines in use, %zu waiting, %zu floating texts, %zu effect "
+      "pieces, state %d\n",
+      game.Model().GetCustomers().size(), inUse, game.Model().CountMachines(),
+      game.Model().GetWaitingLine() ? game.Model().GetWaitingLine()->GetQueue().size() : 0,
+      game.Model().GetFloatingTexts().size(), game.Model().GetSpecialEffects().GetCount(), game.Model().GetState());
   std::printf("busy level round (update + draw + present), CPU ms on one core: median %.3f, best %.3f (goal < 4)\n",
               median(total), *std::min_element(total.begin(), total.end()));
   std::printf("  split (median ms): update %.3f, draw %.3f, present %.3f\n", median(update), median(draw),

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ui/window_script_host.h"
 #include "game/gym/customers/brellum_customer.h"
@@ -84,9 +85,12 @@ class CustomerTest : public gym_test::GymBenchTest {
     return customer;
   }
   // A bare machine at (x, y) whose animations are not loaded: enough to seat a customer on.
+  // The bench keeps it until the test ends, as a level's list keeps its machines (a customer
+  // only links to its machine).
   std::shared_ptr<TMachines> BareMachine(int x = 300, int y = 300) {
     auto machine = std::make_shared<TMachines>(TBrellumCustomer::kEntryLayer);
     machine->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    machines_.push_back(machine);
     return machine;
   }
   // Runs the customer's update `count` times by `ms`, with the clock moving along.
@@ -96,6 +100,13 @@ class CustomerTest : public gym_test::GymBenchTest {
       customer.Update(ms);
     }
   }
+
+  void TearDown() override {
+    machines_.clear();
+    GymBenchTest::TearDown();
+  }
+
+  std::vector<std::shared_ptr<TMachines>> machines_;
 };
 
 }  // namespace customer_test

@@ -67,7 +67,7 @@ TEST_F(CustomerInLevelTest, APanickingCustomerFleesAfterTheLevelsDelayAndIsTalli
   EXPECT_EQ(customer->GetState(), C::kStatePanic);
   Tick(*customer, 1, 1);
   EXPECT_EQ(customer->GetState(), C::kStateFleeing);
-  EXPECT_EQ(game_->GetCustomerTally(1), 1);
+  EXPECT_EQ(game_->Model().GetCustomerTally(1), 1);
 }
 
 TEST_F(CustomerInLevelTest, RelationshipBonusesReachOnlyTheOtherGroup) {
@@ -92,12 +92,12 @@ TEST_F(CustomerInLevelTest, RelationshipBonusesReachOnlyTheOtherGroup) {
 
 TEST_F(CustomerInLevelTest, ASweatingNeighbourCostsEnergyAndSendsASadIcon) {
   auto customer = InLevel("Runner");
-  const size_t texts = game_->GetFloatingTexts().size();
+  const size_t texts = game_->Model().GetFloatingTexts().size();
   customer->OnSweatPenalty(400, 110);
   EXPECT_EQ(customer->GetEnergy(), 6);
-  ASSERT_EQ(game_->GetFloatingTexts().size(), texts + 1);
+  ASSERT_EQ(game_->Model().GetFloatingTexts().size(), texts + 1);
   // The neighbour is farther away sideways: the icon flies level with the customer.
-  EXPECT_EQ(game_->GetFloatingTexts().back()->GetTarget(), (TGamePoint{400, 100}));
+  EXPECT_EQ(game_->Model().GetFloatingTexts().back()->GetTarget(), (TGamePoint{400, 100}));
 }
 
 TEST_F(CustomerInLevelTest, AMatchingColourGivesEnergyOnceAndADifferentOneIsTakenOver) {

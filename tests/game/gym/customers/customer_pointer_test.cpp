@@ -95,11 +95,11 @@ TEST_F(CustomerTest, NoCustomerIsHighlightedWhileAnotherIsCarried) {
   auto carried = ShownCustomer("Runner", 400, 300);
   auto waiting = ShownCustomer("Runner", 100, 100);
   waiting->SetGame(&game);
-  game.SetSelectedCustomer(carried);
+  game.Model().SetSelectedCustomer(carried);
   EXPECT_FALSE(waiting->OnMouseMove({120, 120}));
   EXPECT_TRUE(waiting->IsHovered());  // the pointer is over it, but it keeps its pose
   EXPECT_EQ(waiting->GetState(), C::kStateWaiting);
-  game.SetSelectedCustomer(nullptr);
+  game.Model().SetSelectedCustomer(nullptr);
   EXPECT_TRUE(waiting->OnMouseMove({120, 120}));
   EXPECT_EQ(waiting->GetState(), C::kStateHovered);
   waiting->SetGame(nullptr);
@@ -148,9 +148,6 @@ TEST_F(CustomerTest, ACustomerTakenOffTheMatAndDroppedOnTheFloorStretchesAgain) 
   EXPECT_EQ(customer->GetPosition(), seat);
   EXPECT_EQ(customer->GetState(), C::kStateStretching);
   EXPECT_EQ(mat->GetCustomer(), customer);
-  // As the level does when it is cleared: the mat and its customer hold each other.
-  customer->ClearLinks();
-  mat->ClearCustomer();
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class CustomerRoadTest : public gym_test::GymTest {
   }
 
   std::shared_ptr<C> FindCustomer(TGame& game, const char* type) {
-    for (const auto& customer : game.GetCustomers())
+    for (const auto& customer : game.Model().GetCustomers())
       if (customer->GetTypeName() == str(type)) return customer;
     return nullptr;
   }
@@ -82,14 +82,14 @@ TEST_F(CustomerRoadTest, ACustomerWalksTheWholeRoad) {
   EXPECT_EQ(jogger->GetPosition().y, TWaitingLine::kQueueY);
 
   std::shared_ptr<TMachines> bike;
-  for (const auto& machine : game.GetMachines())
+  for (const auto& machine : game.Model().GetMachines())
     if (machine->GetWorkOutType() == kGoalCardio) bike = machine;
   ASSERT_NE(bike, nullptr);
   Drag(Centre(*jogger), Centre(*bike));
   ASSERT_EQ(jogger->GetMachine(), bike);
   EXPECT_TRUE(jogger->IsWorkingOut());
-  EXPECT_FALSE(jogger->IsInLine() && !game.GetWaitingLine()->GetQueue().empty() &&
-               game.GetWaitingLine()->GetQueue().front() == jogger);
+  EXPECT_FALSE(jogger->IsInLine() && !game.Model().GetWaitingLine()->GetQueue().empty() &&
+               game.Model().GetWaitingLine()->GetQueue().front() == jogger);
 
   // Rate 0.5: 5 points of progress after 10 seconds, and the towel request.
   StepFor(10000);
@@ -104,13 +104,13 @@ TEST_F(CustomerRoadTest, ACustomerWalksTheWholeRoad) {
   jogger->GiveItem(item, kItemTowel);
   EXPECT_EQ(jogger->GetRequest(), C::kRequestNone);
   EXPECT_TRUE(jogger->IsWorkingOut());
-  EXPECT_EQ(game.GetFloorItems().back(), item);
+  EXPECT_EQ(game.Model().GetFloorItems().back(), item);
   // The rest of the goal: 12 more points at 0.5 a second.
   StepFor(24000);
   EXPECT_TRUE(jogger->AreAllGoalsDone());
   EXPECT_EQ(jogger->GetRequest(), C::kRequestShower);
 
-  auto shower = game.GetShowers().front();
+  auto shower = game.Model().GetShowers().front();
   for (int i = 0; i < 10 && !jogger->IsPickable(); ++i) Step();
   Drag(Centre(*jogger), Centre(*shower));
   EXPECT_EQ(jogger->GetState(), C::kStateInShower);
@@ -124,7 +124,7 @@ TEST_F(CustomerRoadTest, ACustomerWalksTheWholeRoad) {
   EXPECT_TRUE(jogger->IsGone());
   EXPECT_EQ(FindCustomer(game, "Jogger"), nullptr);
   EXPECT_GT(game.GetScore(), before);
-  EXPECT_EQ(game.GetCustomerTally(0), 1);
+  EXPECT_EQ(game.Model().GetCustomerTally(0), 1);
 }
 
 TEST_F(CustomerRoadTest, ACustomerLeftWaitingTooLongLeavesAngryAndCostsPoints) {
@@ -143,7 +143,7 @@ TEST_F(CustomerRoadTest, ACustomerLeftWaitingTooLongLeavesAngryAndCostsPoints) {
   StepFor(3000 + 1000);
   EXPECT_TRUE(jogger->IsGone());
   EXPECT_EQ(FindCustomer(game, "Jogger"), nullptr);
-  EXPECT_GE(game.GetCustomerTally(1), 1);
+  EXPECT_GE(game.Model().GetCustomerTally(1), 1);
   int lostInQueue = 0;
   for (const std::string& change : states_->changes)
     if (change.find("TotalCustomersLostInQueue") != std::string::npos) ++lostInQueue;

@@ -45,10 +45,10 @@ TEST_F(CustomerStatisticsTest, OnlyAnUnrequestedTowelCountsAsASweatFix) {
     UseTowelLevel();
     TGame& game = StartLevel(1, 1);
     StartPlay();
-    ASSERT_EQ(game.GetCustomers().size(), 1u);
-    ASSERT_EQ(game.GetMachines().size(), 1u);
-    const std::shared_ptr<C> customer = game.GetCustomers().front();
-    const std::shared_ptr<TMachines> bike = game.GetMachines().front();
+    ASSERT_EQ(game.Model().GetCustomers().size(), 1u);
+    ASSERT_EQ(game.Model().GetMachines().size(), 1u);
+    const std::shared_ptr<C> customer = game.Model().GetCustomers().front();
+    const std::shared_ptr<TMachines> bike = game.Model().GetMachines().front();
     customer->SeatOnMachine(bike->GetWorkOutType(), 1.0f, bike->GetKindNumber(), bike);
     if (c.requested) {
       for (int tick = 0; tick < 2; ++tick) customer->FillGoals();  // half a step each
@@ -59,7 +59,6 @@ TEST_F(CustomerStatisticsTest, OnlyAnUnrequestedTowelCountsAsASweatFix) {
     const int before = Count("SweatingSolve");
     customer->GiveItem(towel, kItemTowel);
     EXPECT_EQ(Count("SweatingSolve") - before, c.sweatFixes);
-    bike->ClearCustomer();
     manager_->PopModalsTo(str(TGame::kLevelScreenName));
     Step();
   }

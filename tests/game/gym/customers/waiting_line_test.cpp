@@ -122,23 +122,23 @@ TEST_F(WaitingLineTest, AFullQueueKeepsTheSeventhWaitingUntilAPlaceFrees) {
 
 TEST_F(WaitingLineTest, TheCarriedCustomerKeepsItsPositionButHoldsItsSpot) {
   TGame game;
-  line_->SetGame(&game);
+  line_->SetGame(&game.Model());
   auto first = Scheduled(0);
   auto second = Scheduled(0);
   auto third = Scheduled(0);
   Step(200, 200);
   first->SetPosition(600, 400);
-  game.SetSelectedCustomer(first);
+  game.Model().SetSelectedCustomer(first);
   line_->LayoutQueue();
   EXPECT_EQ(first->GetPosition(), (TGamePoint{600, 400}));
   EXPECT_EQ(second->GetPosition(), (TGamePoint{320, 82}));
   EXPECT_EQ(third->GetPosition(), (TGamePoint{220, 82}));
   // Nor does a carried customer still in the schedule come in.
   auto fourth = Scheduled(0);
-  game.SetSelectedCustomer(fourth);
+  game.Model().SetSelectedCustomer(fourth);
   Step(200, 400);
   EXPECT_FALSE(fourth->IsInLine());
-  game.SetSelectedCustomer(nullptr);
+  game.Model().SetSelectedCustomer(nullptr);
   Step(200, 600);
   EXPECT_TRUE(fourth->IsInLine());
   line_->SetGame(nullptr);

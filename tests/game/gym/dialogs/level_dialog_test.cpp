@@ -21,8 +21,8 @@ class LevelDialogTest : public GymTest {
  protected:
   // A dialog of its own for the level (the level keeps its own one).
   std::unique_ptr<TLevelDialog> MakeDialog(TGame& game, int mode) {
-    auto dialog = std::make_unique<TLevelDialog>(&game);
-    dialog->SetupTexts(TLevelDialog::kResultBackground, "intro", "won!", "lost!", "", game.IsEndless(), false);
+    auto dialog = std::make_unique<TLevelDialog>(&game.Model());
+    dialog->SetupTexts(TLevelDialog::kResultBackground, "intro", "won!", "lost!", "", game.Model().IsEndless(), false);
     dialog->ShowMode(mode);
     return dialog;
   }
@@ -181,7 +181,7 @@ TEST_F(LevelDialogTest, AButtonPressedAndReleasedElsewhereStillSendsItsMessage) 
   Send(kEventMouseMove, 5, 5);
   Send(kEventLeftUp, 5, 5);
   Step();
-  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
 }
 
 TEST_F(LevelDialogTest, TheIntroShowsTheLevelTitleAndGoals) {

@@ -19,7 +19,7 @@ TEST_F(EffectsLevelTest, AnEffectScriptPlaysToItsEndInTheLevel) {
           " position = { x = 400, y = 300 } }, { type = 'text', text = 'scoreCleaning', duration = 0.5 } }");
   TGame& game = StartLevel(1, 1);
   StartPlay();
-  TSpecialEffectMap& effects = game.GetSpecialEffects();
+  TSpecialEffectMap& effects = game.Model().GetSpecialEffects();
   const int32_t group = effects.PlayScript("fx/fx_test.lua", nullptr);
   EXPECT_EQ(group % 100, 0);
   EXPECT_EQ(effects.GetCount(), 2u);

@@ -44,7 +44,7 @@ class HeroineLevelTest : public GymTest {
     AddAnimation("images/backgrounds/themes/common/checkmark.xml", 1, 16, 12);
     game_ = &StartLevel(1, 1);
     StartPlay();
-    kesh_ = game_->GetKesh();
+    kesh_ = game_->Model().GetKesh();
     ASSERT_NE(kesh_, nullptr);
   }
   // A used bottle lying on the floor at (x, y), waiting to be picked up.
@@ -54,11 +54,11 @@ class HeroineLevelTest : public GymTest {
     item->SetFrame(TRequestItem::kFrameWaiting);
     item->SetVisible(true);
     item->TBrellumStateAnim::SetPosition(static_cast<float>(x), static_cast<float>(y));
-    game_->AddToRoot(item);
+    game_->Model().AddToRoot(item);
     return item;
   }
   std::shared_ptr<TStations> WaterStation() {
-    for (const auto& station : game_->GetStations())
+    for (const auto& station : game_->Model().GetStations())
       if (station->GetKind() == TBrellumStateAnim::kKindWaterStation) return station;
     return nullptr;
   }
@@ -150,19 +150,19 @@ TEST_F(HeroineLevelTest, AnEmptyWaterStationSaysSoAndClearsHerQueue) {
     kesh_->EmptyHand(TKeshHands::kSecond);
     StepUntil([&] { return station->HasItemReady() || station->GetAvailableItems() == 0; }, 3000);
   }
-  const size_t texts = game_->GetFloatingTexts().size();
+  const size_t texts = game_->Model().GetFloatingTexts().size();
   auto later = FloorBottle(100, 500);
   kesh_->AddTask(station.get());
   kesh_->AddTask(later.get());
   ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }));
-  EXPECT_GT(game_->GetFloatingTexts().size(), texts) << "the station's empty text";
+  EXPECT_GT(game_->Model().GetFloatingTexts().size(), texts) << "the station's empty text";
   EXPECT_EQ(kesh_->GetHands().Count(), 0) << "the queued bottle was dropped with her queue";
   EXPECT_EQ(later->GetPendingTasks(), 0);
 }
 
 TEST_F(HeroineLevelTest, TheUpgradeScreenIgnoresClicksAndHoldsHer) {
   auto bottle = FloorBottle(300, 500);
-  game_->SetState(kLevelUpgradeScreen);
+  game_->Model().SetState(kLevelUpgradeScreen);
   kesh_->AddTask(bottle.get());
   EXPECT_EQ(kesh_->GetTaskCount(), 0);
   kesh_->GoTo(100, 100);
@@ -199,25 +199,25 @@ TEST_F(HeroineLevelTest, SheNeverWalksBehindTheHudPanel) {
 
 TEST_F(HeroineLevelTest, CleaningScoresAndShowsItsText) {
   std::shared_ptr<TMachines> machine;
-  for (const auto& m : game_->GetMachines())
+  for (const auto& m : game_->Model().GetMachines())
     if (!m->GetCustomer()) machine = m;
   ASSERT_NE(machine, nullptr);
   machine->SetDirty(true);
   ASSERT_EQ(machine->GetState(), TMachines::kStateDirty);
   const int score = game_->GetScore();
-  const size_t texts = game_->GetFloatingTexts().size();
+  const size_t texts = game_->Model().GetFloatingTexts().size();
   kesh_->AddTask(machine.get());
   ASSERT_TRUE(StepUntil([&] { return kesh_->IsBusy(); }));
   EXPECT_EQ(game_->GetScore(), score + 18) << "Scoring_Clean_Manchine";
-  EXPECT_GT(game_->GetFloatingTexts().size(), texts);
+  EXPECT_GT(game_->Model().GetFloatingTexts().size(), texts);
   ASSERT_TRUE(StepUntil([&] { return !kesh_->IsBusy(); }, 2000));
   EXPECT_NE(machine->GetState(), TMachines::kStateDirty);
 }
 
 TEST_F(HeroineLevelTest, SheTrainsAWorkingCustomerUntilAClickBreaksItOff) {
-  auto customer = game_->GetCustomers().front();
+  auto customer = game_->Model().GetCustomers().front();
   std::shared_ptr<TMachines> bike;  // a machine of the customer's first workout
-  for (const auto& m : game_->GetMachines())
+  for (const auto& m : game_->Model().GetMachines())
     if (m->GetWorkOutType() == customer->GetGoal(0)) bike = m;
   ASSERT_NE(bike, nullptr);
   const TGamePoint at = bike->GetPosition();
@@ -250,9 +250,9 @@ TEST_F(HeroineLevelTest, SheTrainsAWorkingCustomerUntilAClickBreaksItOff) {
 }
 
 TEST_F(HeroineLevelTest, ADirtyMachineWithACustomerIsNotCleaned) {
-  auto customer = game_->GetCustomers().front();
+  auto customer = game_->Model().GetCustomers().front();
   std::shared_ptr<TMachines> bike;  // a machine of the customer's first workout
-  for (const auto& m : game_->GetMachines())
+  for (const auto& m : game_->Model().GetMachines())
     if (m->GetWorkOutType() == customer->GetGoal(0)) bike = m;
   ASSERT_NE(bike, nullptr);
   const TGamePoint at = bike->GetPosition();
@@ -274,9 +274,9 @@ TEST_F(HeroineLevelTest, SheHandsAFreshBottleToAWorkingCustomerAndKeepsHerQueue)
   auto bottle = kesh_->GetHands().First();
   ASSERT_EQ(bottle->GetFrame(), TRequestItem::kFrameFresh);
 
-  auto customer = game_->GetCustomers().front();
+  auto customer = game_->Model().GetCustomers().front();
   std::shared_ptr<TMachines> machine;
-  for (const auto& m : game_->GetMachines())
+  for (const auto& m : game_->Model().GetMachines())
     if (m->GetWorkOutType() == customer->GetGoal(0)) machine = m;
   ASSERT_NE(machine, nullptr);
   const TGamePoint at = machine->GetPosition();
@@ -333,8 +333,8 @@ TEST_F(HeroineLevelTest, ABottleClickedTwiceIsNotPickedUpAgainOnceItWentBack) {
 }
 
 TEST_F(HeroineLevelTest, SheFixesAShowerInDisasterInOneSecond) {
-  ASSERT_FALSE(game_->GetShowers().empty());
-  auto shower = game_->GetShowers().front();
+  ASSERT_FALSE(game_->Model().GetShowers().empty());
+  auto shower = game_->Model().GetShowers().front();
   shower->PlayState(TShower::kStateDisaster);
   ASSERT_TRUE(shower->IsInDisaster());
   kesh_->AddTask(shower.get());

@@ -20,48 +20,48 @@ class GymObjectsLevelTest : public GymTest {};
 
 TEST_F(GymObjectsLevelTest, TheRowAboveTheHeroineIsDrawnBehindHerAndHerOwnRowInFront) {
   TGame& game = PlayWithArt();
-  ASSERT_EQ(game.CountMachines(), 2);
-  auto upper = game.GetMachines()[0];
-  auto lower = game.GetMachines()[1];
+  ASSERT_EQ(game.Model().CountMachines(), 2);
+  auto upper = game.Model().GetMachines()[0];
+  auto lower = game.Model().GetMachines()[1];
   if (upper->GetObstacleRect().top > lower->GetObstacleRect().top) std::swap(upper, lower);
   ASSERT_LT(upper->GetObstacleRect().top, lower->GetObstacleRect().top);
   // She stands exactly on the lower row's line: that row counts as in front of her.
-  game.GetKesh()->SetPosition(400, static_cast<float>(lower->GetObstacleRect().top));
+  game.Model().GetKesh()->SetPosition(400, static_cast<float>(lower->GetObstacleRect().top));
   std::vector<const TSprite*> drawn;
   game.SetDrawObserver([&](const TSprite* sprite) { drawn.push_back(sprite); });
   DrawLevel(&game);
   game.SetDrawObserver(nullptr);
   const auto at = [&](const TSprite* sprite) { return std::find(drawn.begin(), drawn.end(), sprite) - drawn.begin(); };
-  EXPECT_LT(at(upper.get()), at(game.GetKesh().get()));
-  EXPECT_GT(at(lower.get()), at(game.GetKesh().get()));
+  EXPECT_LT(at(upper.get()), at(game.Model().GetKesh().get()));
+  EXPECT_GT(at(lower.get()), at(game.Model().GetKesh().get()));
 }
 
 TEST_F(GymObjectsLevelTest, TheCleanUpGuidancePointsAtTheDirtyMachineUntilItIsClean) {
   TGame& game = PlayWithArt();
-  auto machine = game.GetMachines()[1];
+  auto machine = game.Model().GetMachines()[1];
   machine->SetDirty(true);
-  EXPECT_EQ(game.GetCleanupCount(), 1);
+  EXPECT_EQ(game.Model().GetCleanupCount(), 1);
   EmptyTheGym(game);
   StepFor(100);
-  EXPECT_EQ(game.GetState(), kLevelPlay);
-  EXPECT_TRUE(game.IsCleanupHintOn());
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
+  EXPECT_TRUE(game.Model().IsCleanupHintOn());
   KRTutorialManager* tutorial = game.GetTutorialManager();
   ASSERT_NE(tutorial, nullptr);
   EXPECT_EQ(tutorial->GetLeftArrowTarget(), machine);
   EXPECT_TRUE(tutorial->AreArrowsEnabled());
 
   machine->SetDirty(false);
-  EXPECT_EQ(game.GetCleanupCount(), 0);
+  EXPECT_EQ(game.Model().GetCleanupCount(), 0);
   Step();
-  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  EXPECT_EQ(game.Model().GetState(), kLevelInterlude);
 }
 
 TEST_F(GymObjectsLevelTest, AnItemOnTheFloorIsShownThenTheStationItGoesBackTo) {
   TGame& game = PlayWithArt();
   auto bottle = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 503);
-  game.AddToRoot(bottle);
-  game.AddFloorItem(bottle);
-  game.AddCleanupCount(1);
+  game.Model().AddToRoot(bottle);
+  game.Model().AddFloorItem(bottle);
+  game.Model().AddCleanupCount(1);
   EmptyTheGym(game);
   Step();
   KRTutorialManager* tutorial = game.GetTutorialManager();
@@ -69,32 +69,32 @@ TEST_F(GymObjectsLevelTest, AnItemOnTheFloorIsShownThenTheStationItGoesBackTo) {
   EXPECT_EQ(tutorial->GetDownArrowTarget(), bottle);
 
   // Once she carries it, the arrows show the water station.
-  game.GetKesh()->PutInHand(TKeshHands::kFirst, bottle);
+  game.Model().GetKesh()->PutInHand(TKeshHands::kFirst, bottle);
   Step();
-  ASSERT_EQ(game.CountStations(), 1);
-  EXPECT_EQ(tutorial->GetLeftArrowTarget(), game.GetStations()[0]);
+  ASSERT_EQ(game.Model().CountStations(), 1);
+  EXPECT_EQ(tutorial->GetLeftArrowTarget(), game.Model().GetStations()[0]);
 }
 
 // A customer on the mat loses no energy, so one forgotten there holds the level open: once
 // everybody left rests on the mat for a while, a reminder and the arrows point at it.
 TEST_F(GymObjectsLevelTest, ACustomerLeftOnTheMatIsPointedOutUntilItIsMoved) {
   TGame& game = PlayWithArt();
-  ASSERT_FALSE(game.IsTutorialRunning());
-  ASSERT_FALSE(game.GetCustomers().empty());
-  const std::shared_ptr<TBrellumCustomer> resting = game.GetCustomers().front();
-  for (const auto& customer : TGame::CustomerList(game.GetCustomers()))
-    if (customer != resting) game.RemoveCustomer(customer);
+  ASSERT_FALSE(game.Model().IsTutorialRunning());
+  ASSERT_FALSE(game.Model().GetCustomers().empty());
+  const std::shared_ptr<TBrellumCustomer> resting = game.Model().GetCustomers().front();
+  for (const auto& customer : TGame::CustomerList(game.Model().GetCustomers()))
+    if (customer != resting) game.Model().RemoveCustomer(customer);
   resting->SetVisible(true);
-  auto mat = game.GetMachines()[0];
-  auto other = game.GetMachines()[1];
+  auto mat = game.Model().GetMachines()[0];
+  auto other = game.Model().GetMachines()[1];
   resting->SeatOnMachine(kWorkoutMat, 1.0f, 21, mat);
   ASSERT_TRUE(resting->IsStretching());
 
-  StepFor(TGame::kMatReminderDelayMs - 100);
-  EXPECT_FALSE(game.IsMatReminderOn()) << "a short rest on the mat is no cause for a reminder";
+  StepFor(TLevelModel::kMatReminderDelayMs - 100);
+  EXPECT_FALSE(game.Model().IsMatReminderOn()) << "a short rest on the mat is no cause for a reminder";
   StepFor(200);
-  EXPECT_EQ(game.GetState(), kLevelPlay);
-  EXPECT_TRUE(game.IsMatReminderOn());
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
+  EXPECT_TRUE(game.Model().IsMatReminderOn());
   KRTutorialManager* tutorial = game.GetTutorialManager();
   ASSERT_NE(tutorial, nullptr);
   EXPECT_TRUE(tutorial->AreArrowsEnabled());
@@ -104,7 +104,7 @@ TEST_F(GymObjectsLevelTest, ACustomerLeftOnTheMatIsPointedOutUntilItIsMoved) {
   // Seated on a machine, the customer is busy again.
   resting->SeatOnMachine(other->GetWorkOutType(), 1.0f, other->GetKindNumber(), other);
   Step();
-  EXPECT_FALSE(game.IsMatReminderOn());
+  EXPECT_FALSE(game.Model().IsMatReminderOn());
   EXPECT_FALSE(tutorial->AreArrowsEnabled());
   EXPECT_FALSE(tutorial->GetLeftArrow()->IsVisible()) << "no arrow is left behind for a later hint to show";
 }

@@ -16,47 +16,47 @@ class LevelControllerTest : public GymTest {};
 TEST_F(LevelControllerTest, EachUpdateStepsByTheClockCappedAt200Milliseconds) {
   TGame& game = StartLevel();
   // Loading completes with the elapsed time at 0; the intro's first update counted 20 ms.
-  const int32_t start = game.GetElapsed();
+  const int32_t start = game.Model().GetElapsed();
   Step(20);
-  EXPECT_EQ(game.GetElapsed() - start, 20);
+  EXPECT_EQ(game.Model().GetElapsed() - start, 20);
   // A stall of five seconds moves the level by one step of 200 ms.
-  const int32_t beforeStall = game.GetElapsed();
+  const int32_t beforeStall = game.Model().GetElapsed();
   Step(5000);
-  EXPECT_EQ(game.GetElapsed() - beforeStall, 200);
+  EXPECT_EQ(game.Model().GetElapsed() - beforeStall, 200);
 }
 
 TEST_F(LevelControllerTest, AClockThatWentBackwardsGivesTheLongestStep) {
   TGame& game = StartLevel();
-  const int32_t before = game.GetElapsed();
+  const int32_t before = game.Model().GetElapsed();
   record_->time -= 1000;
   game.FrameUpdate();
-  EXPECT_EQ(game.GetElapsed() - before, 200);
+  EXPECT_EQ(game.Model().GetElapsed() - before, 200);
 }
 
 TEST_F(LevelControllerTest, TheFirstUpdateAfterConstructionHasNoStep) {
   TGame& game = StartLevel();
   // The ten loading updates counted nothing: the elapsed time was reset at the end of the
   // load and the intro has run one 20-ms update since.
-  EXPECT_EQ(game.GetElapsed(), 20);
+  EXPECT_EQ(game.Model().GetElapsed(), 20);
 }
 
 TEST_F(LevelControllerTest, SetStateTakesPlayUpgradeAndTutorialPlayOnly) {
   TGame& game = StartLevel();
   states_->changes.clear();
-  game.SetState(kLevelTutorialPlay);
-  EXPECT_EQ(game.GetState(), kLevelTutorialPlay);
+  game.Model().SetState(kLevelTutorialPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelTutorialPlay);
   EXPECT_EQ(states_->changes, (std::vector<std::string>{"PlayTime=0"}));
 
   states_->changes.clear();
-  game.SetState(kLevelPlay);
-  EXPECT_EQ(game.GetState(), kLevelPlay);
+  game.Model().SetState(kLevelPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
   EXPECT_EQ(states_->changes, (std::vector<std::string>{"PlayTime=1", "TutorialTime=0"}));
 
-  game.SetState(kLevelUpgradeScreen);
-  EXPECT_EQ(game.GetState(), kLevelUpgradeScreen);
+  game.Model().SetState(kLevelUpgradeScreen);
+  EXPECT_EQ(game.Model().GetState(), kLevelUpgradeScreen);
   for (int ignored : {int{kLevelWon}, int{kLevelLost}, 0, 99}) {
-    game.SetState(ignored);
-    EXPECT_EQ(game.GetState(), kLevelUpgradeScreen) << ignored;
+    game.Model().SetState(ignored);
+    EXPECT_EQ(game.Model().GetState(), kLevelUpgradeScreen) << ignored;
   }
 }
 
@@ -70,48 +70,48 @@ TEST_F(LevelControllerTest, TheCursorChangesOnlyForANewKnownKind) {
   ASSERT_EQ(record_->cursorCalls.size(), 1u);
   EXPECT_EQ(record_->cursorCalls[0].hotX, 15);
   EXPECT_EQ(record_->cursorCalls[0].hotY, 1);
-  EXPECT_EQ(game.GetCursorKind(), 1);
+  EXPECT_EQ(game.Model().GetCursorKind(), 1);
 }
 
 TEST_F(LevelControllerTest, TheIntroPutsTheCursorBackToItsFirstKind) {
   TGame& game = StartLevel();
   game.SetCursor(2);
   Step();
-  EXPECT_EQ(game.GetCursorKind(), 0);
+  EXPECT_EQ(game.Model().GetCursorKind(), 0);
 }
 
 TEST_F(LevelControllerTest, CleanupCountNeverGoesBelowZeroAndTalliesCountUp) {
   TGame& game = StartLevel();
-  game.AddCleanupCount(2);
-  game.AddCleanupCount(-5);
-  EXPECT_EQ(game.GetCleanupCount(), 0);
-  game.AddCleanupCount(1);
-  EXPECT_EQ(game.GetCleanupCount(), 1);
+  game.Model().AddCleanupCount(2);
+  game.Model().AddCleanupCount(-5);
+  EXPECT_EQ(game.Model().GetCleanupCount(), 0);
+  game.Model().AddCleanupCount(1);
+  EXPECT_EQ(game.Model().GetCleanupCount(), 1);
 
-  EXPECT_EQ(game.CountCustomer(0), 0);
-  EXPECT_EQ(game.CountCustomer(1), 1);
-  EXPECT_EQ(game.CountCustomer(1), 1);
-  EXPECT_EQ(game.CountCustomer(7), 7);
-  EXPECT_EQ(game.GetCustomerTally(0), 1);
-  EXPECT_EQ(game.GetCustomerTally(1), 2);
+  EXPECT_EQ(game.Model().CountCustomer(0), 0);
+  EXPECT_EQ(game.Model().CountCustomer(1), 1);
+  EXPECT_EQ(game.Model().CountCustomer(1), 1);
+  EXPECT_EQ(game.Model().CountCustomer(7), 7);
+  EXPECT_EQ(game.Model().GetCustomerTally(0), 1);
+  EXPECT_EQ(game.Model().GetCustomerTally(1), 2);
 }
 
 TEST_F(LevelControllerTest, LookUpsOfAbsentObjectsAnswerNothing) {
   TGame& game = StartLevel();
-  EXPECT_EQ(game.GetToolbox(), nullptr);
-  EXPECT_EQ(game.FindStation(TBrellumStateAnim::kKindJuiceStation), nullptr);
-  ASSERT_EQ(game.GetStations().size(), 1u);
-  const int waterKind = game.GetStations()[0]->GetKind();
-  EXPECT_EQ(game.FindStation(waterKind), game.GetStations()[0]);
+  EXPECT_EQ(game.Model().GetToolbox(), nullptr);
+  EXPECT_EQ(game.Model().FindStation(TBrellumStateAnim::kKindJuiceStation), nullptr);
+  ASSERT_EQ(game.Model().GetStations().size(), 1u);
+  const int waterKind = game.Model().GetStations()[0]->GetKind();
+  EXPECT_EQ(game.Model().FindStation(waterKind), game.Model().GetStations()[0]);
 
   auto item = TRequestItem::Create("images/items/none.xml", kItemWater, 503);
-  const size_t floor = game.GetFloorItems().size();
-  game.RemoveFloorItem(item);
-  EXPECT_EQ(game.GetFloorItems().size(), floor);
-  game.AddFloorItem(item);
-  game.AddFloorItem(item);
-  game.RemoveFloorItem(item);
-  EXPECT_EQ(game.GetFloorItems().size(), floor + 1);
+  const size_t floor = game.Model().GetFloorItems().size();
+  game.Model().RemoveFloorItem(item);
+  EXPECT_EQ(game.Model().GetFloorItems().size(), floor);
+  game.Model().AddFloorItem(item);
+  game.Model().AddFloorItem(item);
+  game.Model().RemoveFloorItem(item);
+  EXPECT_EQ(game.Model().GetFloorItems().size(), floor + 1);
 }
 
 TEST_F(LevelControllerTest, NamedWindowsAreFoundBelowTheLevelScreenAndPlacedByTheTable) {
@@ -170,23 +170,23 @@ TEST_F(LevelControllerTest, NamedWindowsAreKeptWholeOnTheScreen) {
 
 TEST_F(LevelControllerTest, TheLevelStandsStillWhileAnotherScreenLiesAboveIt) {
   TGame& game = StartLevel();
-  const int32_t before = game.GetElapsed();
+  const int32_t before = game.Model().GetElapsed();
   auto cover = std::make_unique<TModalWindow>();
   TModalWindow* above = cover.get();
   manager_->PushModal(std::move(cover));
   StepFor(1000);
-  EXPECT_EQ(game.GetElapsed(), before);
+  EXPECT_EQ(game.Model().GetElapsed(), before);
   manager_->PopModalsTo(above->GetIdString());
   Step();
   Step();
   // The first step after the cover went is capped; the next is an ordinary one.
-  EXPECT_LE(game.GetElapsed() - before, 200 + 20);
-  EXPECT_GT(game.GetElapsed(), before);
+  EXPECT_LE(game.Model().GetElapsed() - before, 200 + 20);
+  EXPECT_GT(game.Model().GetElapsed(), before);
 }
 
 TEST_F(LevelControllerTest, TuningValuesComeFromTheTableWithTheirOwnSpelling) {
   TGame& game = StartLevel();
-  const TGameTuning& tuning = game.GetTuning();
+  const TGameTuning& tuning = game.Model().GetTuning();
   EXPECT_EQ(tuning.scoringTowel, 10);
   EXPECT_EQ(tuning.scoringCleanMachine, 18);      // "Scoring_Clean_Manchine"
   EXPECT_EQ(tuning.scoringFavoriteMachine, 23);   // "Scoring_Favotie_Machine"

@@ -47,40 +47,40 @@ TEST_F(LevelDrawingTest, ThePopupBackgroundDimsEveryStateButPlayAndPause) {
   game.Pause();
   EXPECT_FALSE(Contains(DrawnSprites(), game.GetPopupBackground()));
   game.Unpause();
-  game.SetState(kLevelUpgradeScreen);
+  game.Model().SetState(kLevelUpgradeScreen);
   EXPECT_TRUE(Contains(DrawnSprites(), game.GetPopupBackground()));
 }
 
 TEST_F(LevelDrawingTest, ACarriedCustomerIsDrawnAboveTheGymAndBelowTheScoreboard) {
   TGame& game = StartLevel();
   StartPlay();
-  ASSERT_FALSE(game.GetCustomers().empty());
-  std::shared_ptr<TBrellumCustomer> customer = game.GetCustomers()[0];
-  game.SetSelectedCustomer(customer);
+  ASSERT_FALSE(game.Model().GetCustomers().empty());
+  std::shared_ptr<TBrellumCustomer> customer = game.Model().GetCustomers()[0];
+  game.Model().SetSelectedCustomer(customer);
   const std::vector<const TSprite*> drawn = DrawnSprites();
   ASSERT_GE(drawn.size(), 2u);
   EXPECT_EQ(drawn[drawn.size() - 2], customer.get());
-  EXPECT_EQ(drawn.back(), static_cast<const TSprite*>(game.GetScoreBoard().get()));
-  EXPECT_GT(IndexOf(drawn, customer.get()), IndexOf(drawn, game.GetKesh().get()));
+  EXPECT_EQ(drawn.back(), static_cast<const TSprite*>(game.Model().GetScoreBoard().get()));
+  EXPECT_GT(IndexOf(drawn, customer.get()), IndexOf(drawn, game.Model().GetKesh().get()));
 }
 
 TEST_F(LevelDrawingTest, FloorItemsLieAroundTheHeroineButNotOnTheUpgradeScreen) {
   TGame& game = StartLevel();
   StartPlay();
-  auto heroine = game.GetKesh();
+  auto heroine = game.Model().GetKesh();
   heroine->SetPosition(300, 300);
   auto behind = TRequestItem::Create("images/items/none.xml", kItemWater, 503);
   auto before = TRequestItem::Create("images/items/none.xml", kItemTowel, 503);
   behind->SetPosition(100, 200, kAnchorTopLeft);
   before->SetPosition(100, 300, kAnchorTopLeft);
-  game.AddFloorItem(before);
-  game.AddFloorItem(behind);
+  game.Model().AddFloorItem(before);
+  game.Model().AddFloorItem(behind);
   std::vector<const TSprite*> drawn = DrawnSprites();
   EXPECT_LT(IndexOf(drawn, behind.get()), IndexOf(drawn, heroine.get()));
   // An item exactly at her height lies in front of her.
   EXPECT_GT(IndexOf(drawn, before.get()), IndexOf(drawn, heroine.get()));
 
-  game.SetState(kLevelUpgradeScreen);
+  game.Model().SetState(kLevelUpgradeScreen);
   drawn = DrawnSprites();
   EXPECT_FALSE(Contains(drawn, behind.get()));
   EXPECT_FALSE(Contains(drawn, before.get()));
@@ -90,20 +90,20 @@ TEST_F(LevelDrawingTest, FloatingTextsAreDrawnInPlayAndTheInterludeOnly) {
   AddFile(LevelFile(1, 3), StoryLevel(0, 500, CustomerEntry("Jogger")));
   TGame& game = StartLevel(1, 3);
   StartPlay();
-  game.ShowFloatingText("+5", 100, 300);
-  const TSprite* text = game.GetFloatingTexts().back().get();
+  game.Model().ShowFloatingText("+5", 100, 300);
+  const TSprite* text = game.Model().GetFloatingTexts().back().get();
   EXPECT_TRUE(Contains(DrawnSprites(), text));
-  const TGame::CustomerList customers = game.GetCustomers();
-  for (const auto& customer : customers) game.RemoveCustomer(customer);
+  const TGame::CustomerList customers = game.Model().GetCustomers();
+  for (const auto& customer : customers) game.Model().RemoveCustomer(customer);
   Step();
-  ASSERT_EQ(game.GetState(), kLevelInterlude);
-  game.ShowFloatingText("+6", 100, 300);
-  text = game.GetFloatingTexts().back().get();
+  ASSERT_EQ(game.Model().GetState(), kLevelInterlude);
+  game.Model().ShowFloatingText("+6", 100, 300);
+  text = game.Model().GetFloatingTexts().back().get();
   EXPECT_TRUE(Contains(DrawnSprites(), text));
   StepFor(6100);
-  ASSERT_EQ(game.GetState(), kLevelWon);
-  game.ShowFloatingText("+7", 100, 300);
-  EXPECT_FALSE(Contains(DrawnSprites(), game.GetFloatingTexts().back().get()));
+  ASSERT_EQ(game.Model().GetState(), kLevelWon);
+  game.Model().ShowFloatingText("+7", 100, 300);
+  EXPECT_FALSE(Contains(DrawnSprites(), game.Model().GetFloatingTexts().back().get()));
 }
 
 // A customer walking out of the queue stands near the top: the amount and "Bye!" start low
@@ -112,8 +112,8 @@ TEST_F(LevelDrawingTest, AFloatingTextStaysOnTheScreenForItsWholeRise) {
   TGame& game = StartLevel(1, 1);
   StartPlay();
   for (int startY : {0, 60, 120, 300}) {
-    game.ShowFloatingText("<outline>-25<br>Bye!", 300, startY);
-    TMovingParticle& text = *game.GetFloatingTexts().back();
+    game.Model().ShowFloatingText("<outline>-25<br>Bye!", 300, startY);
+    TMovingParticle& text = *game.Model().GetFloatingTexts().back();
     int highest = 600;
     for (int elapsed = 0; elapsed < TGame::kFloatingTextMs && text.Step(TGame::kUpdatePeriodMs);
          elapsed += TGame::kUpdatePeriodMs)
@@ -131,7 +131,7 @@ TEST_F(LevelDrawingTest, NothingOfTheGymIsDrawnWhileLoading) {
   GetGameProfile()->SetPlayerInt("currentLevel", 1);
   manager_->PushDialog("assets/scripts/definitions/levels/level1.1.lua", "", "", "");
   for (int i = 0; i < 5; ++i) Step();
-  ASSERT_EQ(Game()->GetState(), kLevelLoading);
+  ASSERT_EQ(Game()->Model().GetState(), kLevelLoading);
   EXPECT_TRUE(DrawnSprites().empty());
 }
 

@@ -25,7 +25,7 @@ class LevelFlowTest : public GymTest {
     EmptyTheGym(game);
     StepFor(6100);
     Step();
-    EXPECT_EQ(game.GetState(), kLevelWon);
+    EXPECT_EQ(game.Model().GetState(), kLevelWon);
     return game;
   }
 };
@@ -40,7 +40,7 @@ TEST_F(LevelFlowTest, TheIntroButtonStartsPlay) {
   EXPECT_EQ(button->GetName(), "lets_plan");
   const TRect rect = button->GetScreenRect();
   Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
   EXPECT_EQ(game.GetLevelDialog()->GetParent(), nullptr);
   EXPECT_TRUE(game.IsButtonShown("menu"));
 }
@@ -51,11 +51,11 @@ TEST_F(LevelFlowTest, LoadingAndTheInterludeTakeNoInput) {
   StartPlay();
   EmptyTheGym(game);
   Step();
-  ASSERT_EQ(game.GetState(), kLevelInterlude);
+  ASSERT_EQ(game.Model().GetState(), kLevelInterlude);
   EXPECT_TRUE(game.OnMouseDown(TWindowPoint{10, 10}));
   EXPECT_TRUE(game.OnMouseUp(TWindowPoint{10, 10}));
   EXPECT_TRUE(game.OnMouseMove(TWindowPoint{10, 10}));
-  EXPECT_EQ(game.GetSelectedCustomer(), nullptr);
+  EXPECT_EQ(game.Model().GetSelectedCustomer(), nullptr);
 }
 
 TEST_F(LevelFlowTest, EscapePausesTheLevelUnderThePauseScreenAndItsButtonResumes) {
@@ -64,14 +64,14 @@ TEST_F(LevelFlowTest, EscapePausesTheLevelUnderThePauseScreenAndItsButtonResumes
   const size_t depth = manager_->ModalDepth();
   states_->changes.clear();
   PressKey(27);
-  EXPECT_EQ(game.GetState(), kLevelPaused);
+  EXPECT_EQ(game.Model().GetState(), kLevelPaused);
   ASSERT_EQ(manager_->ModalDepth(), depth + 1);
   EXPECT_EQ(manager_->GetTopModal()->GetName(), "pause");
   EXPECT_NE(std::find(states_->changes.begin(), states_->changes.end(), "PlayTime=0"), states_->changes.end());
 
-  const int32_t playTime = game.GetPlayTime();
+  const int32_t playTime = game.Model().GetPlayTime();
   StepFor(2000);
-  EXPECT_EQ(game.GetPlayTime(), playTime);
+  EXPECT_EQ(game.Model().GetPlayTime(), playTime);
 
   TWindow* resume = manager_->GetTopModal()->FindChild(str("pauseresume"), -1);
   ASSERT_NE(resume, nullptr);
@@ -79,21 +79,21 @@ TEST_F(LevelFlowTest, EscapePausesTheLevelUnderThePauseScreenAndItsButtonResumes
   Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   for (int i = 0; i < 5; ++i) Step();
-  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
   EXPECT_EQ(manager_->ModalDepth(), depth);
   // The paused time is not counted: the first step after the pause is an ordinary one.
-  const int32_t resumed = game.GetPlayTime();
+  const int32_t resumed = game.Model().GetPlayTime();
   Step();
-  EXPECT_EQ(game.GetPlayTime() - resumed, 20);
+  EXPECT_EQ(game.Model().GetPlayTime() - resumed, 20);
 }
 
 TEST_F(LevelFlowTest, ThePauseScriptFunctionsPauseAndResume) {
   TGame& game = StartLevel();
   StartPlay();
   Run("SendGameMessage( 'ui.game.pause' )");
-  EXPECT_EQ(game.GetState(), kLevelPaused);
+  EXPECT_EQ(game.Model().GetState(), kLevelPaused);
   Run("PopModal( 'pause' ) SendGameMessage( 'ui.game.unpause' )");
-  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
 }
 
 TEST_F(LevelFlowTest, ASecondPauseWhilePausedOpensNothingAndTheResumeStillPlaysOn) {
@@ -104,31 +104,31 @@ TEST_F(LevelFlowTest, ASecondPauseWhilePausedOpensNothingAndTheResumeStillPlaysO
   Run("SendGameMessage( 'ui.game.pause' )");
   EXPECT_EQ(manager_->GetTopModal(), pause);
   Run("PopModal( 'pause' ) SendGameMessage( 'ui.game.unpause' )");
-  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
 }
 
 TEST_F(LevelFlowTest, LosingActivationPausesOnlyTheStatesOfPlay) {
   TGame& game = StartLevel();
   game.PauseOnDeactivation();
-  EXPECT_EQ(game.GetState(), kLevelIntro);
+  EXPECT_EQ(game.Model().GetState(), kLevelIntro);
   StartPlay();
   game.PauseOnDeactivation();
-  EXPECT_EQ(game.GetState(), kLevelPaused);
+  EXPECT_EQ(game.Model().GetState(), kLevelPaused);
 }
 
 TEST_F(LevelFlowTest, TheDeveloperKeysNeedCheatModeAndUpperCaseOrCtrl) {
   TGame& game = StartLevel();
   StartPlay();
   PressKey('W', 1);
-  EXPECT_EQ(game.GetState(), kLevelPlay);  // cheat mode off
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);  // cheat mode off
 
   TPlatform::SetConfig("cheatmode", "1");
   PressKey('w', 1);
-  EXPECT_EQ(game.GetState(), kLevelPlay);  // lower case needs Ctrl alone
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);  // lower case needs Ctrl alone
   PressKey('W', 1 | 4);
-  EXPECT_EQ(game.GetState(), kLevelWon);
-  EXPECT_TRUE(game.GetCustomers().empty());
-  EXPECT_EQ(game.CountMachines(), 0);
+  EXPECT_EQ(game.Model().GetState(), kLevelWon);
+  EXPECT_TRUE(game.Model().GetCustomers().empty());
+  EXPECT_EQ(game.Model().CountMachines(), 0);
 }
 
 // A developer key can end the day while a tutorial hint waits for "Got it!": neither that
@@ -157,7 +157,7 @@ TEST_F(LevelFlowTest, CtrlLowerCaseLLosesTheLevel) {
   StartPlay();
   TPlatform::SetConfig("cheatmode", "1");
   EXPECT_FALSE(game.OnKeyDown('l', 2));
-  EXPECT_EQ(game.GetState(), kLevelLost);
+  EXPECT_EQ(game.Model().GetState(), kLevelLost);
 }
 
 TEST_F(LevelFlowTest, ContinueOnTheWonScreenPushesTheNextLevel) {
@@ -170,8 +170,8 @@ TEST_F(LevelFlowTest, ContinueOnTheWonScreenPushesTheNextLevel) {
   EXPECT_NE(next, &game);
   EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", 0), 4);
   for (int i = 0; i < 12; ++i) Step();
-  EXPECT_EQ(next->GetLevel(), 4);
-  EXPECT_EQ(next->GetState(), kLevelIntro);
+  EXPECT_EQ(next->Model().GetLevel(), 4);
+  EXPECT_EQ(next->Model().GetState(), kLevelIntro);
 }
 
 TEST_F(LevelFlowTest, RestartPushesTheSameLevelAgainAndReportsIt) {
@@ -185,21 +185,21 @@ TEST_F(LevelFlowTest, RestartPushesTheSameLevelAgainAndReportsIt) {
   EXPECT_NE(again, &game);
   EXPECT_NE(std::find(states_->changes.begin(), states_->changes.end(), "add-value=3"), states_->changes.end());
   for (int i = 0; i < 12; ++i) Step();
-  EXPECT_EQ(again->GetLevel(), 1);
+  EXPECT_EQ(again->Model().GetLevel(), 1);
 }
 
 TEST_F(LevelFlowTest, TheRestartButtonOfTheLostScreenRestartsAnEndlessLevelFromItsTable) {
   TGame& game = StartLevel(1, 1, true);
   StartPlay();
-  for (int i = 0; i < TGame::kEndlessLives; ++i) game.LoseEndlessLife();
+  for (int i = 0; i < TGame::kEndlessLives; ++i) game.Model().LoseEndlessLife();
   StepFor(1100);
   Step();
-  ASSERT_EQ(game.GetState(), kLevelLost);
+  ASSERT_EQ(game.Model().GetState(), kLevelLost);
   SendButton("ui.dialog.restartlevel.title");
   Step();
   ASSERT_NE(Game(), nullptr);
   EXPECT_NE(Game(), &game);
-  EXPECT_TRUE(Game()->IsEndless());
+  EXPECT_TRUE(Game()->Model().IsEndless());
 }
 
 // The screen flow waits for the level screen to close. A restart (or going on to the next
@@ -215,10 +215,10 @@ TEST_F(LevelFlowTest, TheScriptHearsThatARestartedLevelsScreenClosed) {
   TGame& game = StartLevel(1, 1, true);
   StartPlay();
   const std::string closed = manager_->GetTopModal()->GetIdString().c_str();
-  for (int i = 0; i < TGame::kEndlessLives; ++i) game.LoseEndlessLife();
+  for (int i = 0; i < TGame::kEndlessLives; ++i) game.Model().LoseEndlessLife();
   StepFor(1100);
   Step();
-  ASSERT_EQ(game.GetState(), kLevelLost);
+  ASSERT_EQ(game.Model().GetState(), kLevelLost);
   SendButton("ui.dialog.restartlevel.title");
   StepFor(200);
   ASSERT_NE(Game(), nullptr);
@@ -280,11 +280,11 @@ TEST_F(LevelFlowTest, ALevelFunctionKeptPastTheLevelIsAScriptErrorNotACallIntoIt
 TEST_F(LevelFlowTest, SkipTutorialReturnsToPlay) {
   TGame& game = StartLevel();
   StartPlay();
-  game.SetState(kLevelTutorialPlay);
+  game.Model().SetState(kLevelTutorialPlay);
   Run("SkipTutorial()");
-  EXPECT_EQ(game.GetState(), kLevelPlay);
-  EXPECT_EQ(game.GetTutorialOutcome(), 1);
-  EXPECT_FALSE(game.IsTutorialRunning());
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
+  EXPECT_EQ(game.Model().GetTutorialOutcome(), 1);
+  EXPECT_FALSE(game.Model().IsTutorialRunning());
 }
 
 }  // namespace

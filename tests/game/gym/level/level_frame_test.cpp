@@ -27,7 +27,7 @@ TEST_F(LevelFrameTest, TheSceneIsDrawnInDepthOrderAroundTheHeroine) {
   StartPlay();
   // The heroine (a square centred on her point) stands at y 100; one item lies above her
   // line, one on it.
-  auto heroine = game.GetKesh();
+  auto heroine = game.Model().GetKesh();
   ASSERT_NE(heroine, nullptr);
   heroine->SetTexture(Square(32, 0xFF20C020));
   heroine->SetPosition(40, 100);
@@ -44,17 +44,17 @@ TEST_F(LevelFrameTest, TheSceneIsDrawnInDepthOrderAroundTheHeroine) {
   }
   behind->SetPosition(12, 72);
   before->SetPosition(44, 100);
-  game.AddToRoot(behind);
-  game.AddToRoot(before);
-  game.AddFloorItem(before);
-  game.AddFloorItem(behind);
+  game.Model().AddToRoot(behind);
+  game.Model().AddToRoot(before);
+  game.Model().AddFloorItem(before);
+  game.Model().AddFloorItem(behind);
   // A carried customer over all of them.
-  ASSERT_FALSE(game.GetCustomers().empty());
-  auto customer = game.GetCustomers()[0];
+  ASSERT_FALSE(game.Model().GetCustomers().empty());
+  auto customer = game.Model().GetCustomers()[0];
   customer->SetTexture(Square(16, 0xFFF0F020));
   customer->SetPosition(48, 96);
   customer->SetVisible(true);
-  game.SetSelectedCustomer(customer);
+  game.Model().SetSelectedCustomer(customer);
 
   Step();  // the animations show their frames
   const platform::FrameImage frame = DrawFrame();

@@ -42,26 +42,26 @@ class LevelLoadingTest : public GymTest {
 
 TEST_F(LevelLoadingTest, AStoryLevelLoadsItsObjectsAndShowsTheIntro) {
   TGame& game = StartLevel(1, 1);
-  EXPECT_EQ(game.GetState(), kLevelIntro);
-  EXPECT_EQ(game.GetVenue(), 1);
-  EXPECT_EQ(game.GetLevel(), 1);
-  EXPECT_EQ(game.GetPassGoal(), 100);
-  EXPECT_EQ(game.GetExpertGoal(), 300);
-  EXPECT_EQ(game.CountMachines(), 2);
-  EXPECT_EQ(game.CountStations(), 1);
-  EXPECT_EQ(game.GetShowers().size(), 1u);
-  ASSERT_EQ(game.GetHeroines().size(), 1u);
-  EXPECT_EQ(game.GetKesh(), game.GetHeroines()[0]);
-  EXPECT_EQ(game.GetCustomers().size(), 2u);
-  ASSERT_NE(game.GetWaitingLine(), nullptr);
+  EXPECT_EQ(game.Model().GetState(), kLevelIntro);
+  EXPECT_EQ(game.Model().GetVenue(), 1);
+  EXPECT_EQ(game.Model().GetLevel(), 1);
+  EXPECT_EQ(game.Model().GetPassGoal(), 100);
+  EXPECT_EQ(game.Model().GetExpertGoal(), 300);
+  EXPECT_EQ(game.Model().CountMachines(), 2);
+  EXPECT_EQ(game.Model().CountStations(), 1);
+  EXPECT_EQ(game.Model().GetShowers().size(), 1u);
+  ASSERT_EQ(game.Model().GetHeroines().size(), 1u);
+  EXPECT_EQ(game.Model().GetKesh(), game.Model().GetHeroines()[0]);
+  EXPECT_EQ(game.Model().GetCustomers().size(), 2u);
+  ASSERT_NE(game.Model().GetWaitingLine(), nullptr);
   EXPECT_NE(game.GetLevelDialog()->GetParent(), nullptr);
-  EXPECT_TRUE(game.GetRootSprite()->IsVisible());
+  EXPECT_TRUE(game.Model().GetRootSprite()->IsVisible());
   EXPECT_EQ(game.GetLoadingBox(), nullptr);
   // Machines, stations, customers and the heroine are clickable objects; showers are not.
-  EXPECT_EQ(game.GetObjects().size(), 2u + 1u + 2u + 1u);
-  EXPECT_EQ(game.GetActors().size(), 2u + 2u + 1u);
+  EXPECT_EQ(game.Model().GetObjects().size(), 2u + 1u + 2u + 1u);
+  EXPECT_EQ(game.Model().GetActors().size(), 2u + 2u + 1u);
   // Every machine and station stands in the heroine's way.
-  EXPECT_EQ(game.GetObstacles().size(), 3u);
+  EXPECT_EQ(game.Model().GetObstacles().size(), 3u);
 }
 
 TEST_F(LevelLoadingTest, TheColumnOfAnEntryChoosesItsKindAndShowersLineUpFrom520) {
@@ -71,25 +71,25 @@ TEST_F(LevelLoadingTest, TheColumnOfAnEntryChoosesItsKindAndShowersLineUpFrom520
            "{ sName = 'shower1', nColumn = 5, nRow = 2 },",
            Customer("Jogger"));
   TGame& game = StartLevel(1, 3);
-  EXPECT_EQ(game.CountMachines(), 1);
-  EXPECT_EQ(game.CountStations(), 1);
-  ASSERT_EQ(game.GetShowers().size(), 3u);
+  EXPECT_EQ(game.Model().CountMachines(), 1);
+  EXPECT_EQ(game.Model().CountStations(), 1);
+  ASSERT_EQ(game.Model().GetShowers().size(), 3u);
   const int expectedX[] = {520, 610, 700};
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(game.GetShowers()[i]->GetPosition().x, expectedX[i]) << i;
-    EXPECT_EQ(game.GetShowers()[i]->GetPosition().y, 0) << i;
+    EXPECT_EQ(game.Model().GetShowers()[i]->GetPosition().x, expectedX[i]) << i;
+    EXPECT_EQ(game.Model().GetShowers()[i]->GetPosition().y, 0) << i;
   }
 }
 
 TEST_F(LevelLoadingTest, StoryCustomersComeLastEntryFirst) {
   AddLevel(3, "{ sName = 'bench1', nColumn = 0, nRow = 0 },", Customer("Jogger") + Customer("HungryManS"));
   TGame& game = StartLevel(1, 3);
-  ASSERT_EQ(game.GetCustomers().size(), 2u);
-  EXPECT_EQ(game.GetCustomers()[0]->GetTypeName(), "HungryManS");
-  EXPECT_EQ(game.GetCustomers()[1]->GetTypeName(), "Jogger");
+  ASSERT_EQ(game.Model().GetCustomers().size(), 2u);
+  EXPECT_EQ(game.Model().GetCustomers()[0]->GetTypeName(), "HungryManS");
+  EXPECT_EQ(game.Model().GetCustomers()[1]->GetTypeName(), "Jogger");
   // The story gauge divides by the level's customers: the board is told how many there are.
-  ASSERT_NE(game.GetScoreBoard(), nullptr);
-  EXPECT_EQ(game.GetScoreBoard()->GetCustomerCount(), 2);
+  ASSERT_NE(game.Model().GetScoreBoard(), nullptr);
+  EXPECT_EQ(game.Model().GetScoreBoard()->GetCustomerCount(), 2);
 }
 
 TEST_F(LevelLoadingTest, TheHungryManStartsTiredInTheFirstLevelOnly) {
@@ -97,26 +97,26 @@ TEST_F(LevelLoadingTest, TheHungryManStartsTiredInTheFirstLevelOnly) {
   AddLevel(1, "{ sName = 'bench1', nColumn = 0, nRow = 0 },", customers);
   AddLevel(2, "{ sName = 'bench1', nColumn = 0, nRow = 0 },", customers);
   TGame& first = StartLevel(1, 1);
-  ASSERT_EQ(first.GetCustomers().size(), 2u);
-  EXPECT_EQ(first.GetCustomers()[1]->GetTypeName(), "HungryManS");
-  EXPECT_EQ(first.GetCustomers()[1]->GetEnergy(), 4);
-  EXPECT_EQ(first.GetCustomers()[0]->GetEnergy(), 5);
+  ASSERT_EQ(first.Model().GetCustomers().size(), 2u);
+  EXPECT_EQ(first.Model().GetCustomers()[1]->GetTypeName(), "HungryManS");
+  EXPECT_EQ(first.Model().GetCustomers()[1]->GetEnergy(), 4);
+  EXPECT_EQ(first.Model().GetCustomers()[0]->GetEnergy(), 5);
 
   manager_->PopModal();
   Step();
   TGame& second = StartLevel(1, 2);
-  ASSERT_EQ(second.GetCustomers().size(), 2u);
-  EXPECT_EQ(second.GetCustomers()[1]->GetEnergy(), 5);
+  ASSERT_EQ(second.Model().GetCustomers().size(), 2u);
+  EXPECT_EQ(second.Model().GetCustomers()[1]->GetEnergy(), 5);
 }
 
 TEST_F(LevelLoadingTest, AnEndlessLevelStartsEmptyAndReadsItsSettings) {
   TGame& game = StartLevel(1, 1, true);
-  EXPECT_TRUE(game.IsEndless());
-  EXPECT_EQ(game.GetLevel(), 1);  // the goal stage
-  EXPECT_TRUE(game.GetCustomers().empty());
-  EXPECT_NE(game.GetWaitingLine(), nullptr);
-  EXPECT_EQ(game.GetEndlessLives(), TGame::kEndlessLives);
-  EXPECT_EQ(game.GetPassGoal(), 1000);
+  EXPECT_TRUE(game.Model().IsEndless());
+  EXPECT_EQ(game.Model().GetLevel(), 1);  // the goal stage
+  EXPECT_TRUE(game.Model().GetCustomers().empty());
+  EXPECT_NE(game.Model().GetWaitingLine(), nullptr);
+  EXPECT_EQ(game.Model().GetEndlessLives(), TGame::kEndlessLives);
+  EXPECT_EQ(game.Model().GetPassGoal(), 1000);
   EXPECT_EQ(game.GetTutorialManager(), nullptr);
 }
 
@@ -128,8 +128,8 @@ TEST_F(LevelLoadingTest, WithoutStoredProgressTheLevelIsVenueOneLevelTwo) {
   manager_->PushDialog("assets/scripts/definitions/levels/level1.2.lua", "", "", "");
   for (int i = 0; i < 12; ++i) Step();
   ASSERT_NE(Game(), nullptr);
-  EXPECT_EQ(Game()->GetVenue(), 1);
-  EXPECT_EQ(Game()->GetLevel(), 2);
+  EXPECT_EQ(Game()->Model().GetVenue(), 1);
+  EXPECT_EQ(Game()->Model().GetLevel(), 2);
 }
 
 TEST_F(LevelLoadingTest, TheLoadingBoxShowsOneProgressFramePerLoadStep) {
@@ -143,13 +143,13 @@ TEST_F(LevelLoadingTest, TheLoadingBoxShowsOneProgressFramePerLoadStep) {
   ASSERT_NE(game->GetLoadingBox(), nullptr);
   ASSERT_NE(game->GetLoadingBox()->GetProgressSprite(), nullptr);
   std::vector<int> frames;
-  while (game->GetState() == kLevelLoading && frames.size() < 12) {
+  while (game->Model().GetState() == kLevelLoading && frames.size() < 12) {
     Step();
     if (game->GetLoadingBox()) frames.push_back(game->GetLoadingBox()->GetProgressSprite()->GetFrame());
   }
   EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 9, 10}));
   // The tenth step ends the load; the box goes with the intro.
-  EXPECT_EQ(game->GetState(), kLevelIntro);
+  EXPECT_EQ(game->Model().GetState(), kLevelIntro);
   EXPECT_EQ(game->GetLoadingBox(), nullptr);
 }
 
@@ -162,14 +162,14 @@ TEST_F(LevelLoadingTest, TheVenuesMusicIsQueuedFromTheDataHeader) {
 TEST_F(LevelLoadingTest, ALevelWithoutTablesStillLoadsAndSaysItHasNoHeroine) {
   AddFile("scripts/definitions/levels/level1.4.lua", std::string("Level = {}\n") + kScreen);
   TGame& game = StartLevel(1, 4);
-  EXPECT_EQ(game.GetState(), kLevelIntro);
-  EXPECT_EQ(game.CountMachines(), 0);
-  EXPECT_EQ(game.GetKesh(), nullptr);
+  EXPECT_EQ(game.Model().GetState(), kLevelIntro);
+  EXPECT_EQ(game.Model().CountMachines(), 0);
+  EXPECT_EQ(game.Model().GetKesh(), nullptr);
   EXPECT_TRUE(Logged("names no heroine"));
   // Play without a heroine must not fail.
   StartPlay();
   StepFor(200);
-  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  EXPECT_EQ(game.Model().GetState(), kLevelInterlude);
 }
 
 }  // namespace

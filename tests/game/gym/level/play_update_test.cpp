@@ -35,20 +35,20 @@ TEST_F(PlayUpdateTest, AWonStoryLevelWaitsSixSecondsThenShowsTheWonScreenAndKeep
   AddFile(LevelFile(1, 3), StoryLevel(0, 500, CustomerEntry("Jogger")));
   TGame& game = StartLevel(1, 3);
   StartPlay();
-  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
   EmptyTheGym(game);
   Step();
-  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  EXPECT_EQ(game.Model().GetState(), kLevelInterlude);
   EXPECT_FALSE(game.IsButtonShown("menu"));
   StepFor(5980);
-  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  EXPECT_EQ(game.Model().GetState(), kLevelInterlude);
   Step();
-  EXPECT_EQ(game.GetState(), kLevelWon);
+  EXPECT_EQ(game.Model().GetState(), kLevelWon);
   Step();
   TLevelDialog* dialog = game.GetLevelDialog();
   EXPECT_EQ(dialog->GetParent(), &game);
   EXPECT_EQ(dialog->GetMode(), TLevelDialog::kWon);
-  EXPECT_EQ(game.GetResultKind(), kResultWon);
+  EXPECT_EQ(game.Model().GetResultKind(), kResultWon);
   EXPECT_EQ(Pref("lastMap"), 1);
   EXPECT_EQ(Pref("lastLevel"), 3);
   EXPECT_EQ(Pref("currentMap"), 1);
@@ -64,16 +64,16 @@ TEST_F(PlayUpdateTest, ALostStoryLevelShowsTheLostScreenAfterOneSecond) {
   StartPlay();
   EmptyTheGym(game);
   Step();
-  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  EXPECT_EQ(game.Model().GetState(), kLevelInterlude);
   StepFor(980);
-  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  EXPECT_EQ(game.Model().GetState(), kLevelInterlude);
   Step();
-  EXPECT_EQ(game.GetState(), kLevelLost);
+  EXPECT_EQ(game.Model().GetState(), kLevelLost);
   Step();
   EXPECT_EQ(game.GetLevelDialog()->GetMode(), TLevelDialog::kLost);
   EXPECT_EQ(game.GetLevelDialog()->GetParent(), &game);
-  EXPECT_EQ(game.GetResultKind(), kResultLost);
-  EXPECT_TRUE(game.GetKesh()->IsHalted());
+  EXPECT_EQ(game.Model().GetResultKind(), kResultLost);
+  EXPECT_TRUE(game.Model().GetKesh()->IsHalted());
   // A lost level keeps no progress.
   EXPECT_EQ(Pref("lastLevel"), -1);
 }
@@ -82,36 +82,36 @@ TEST_F(PlayUpdateTest, PendingCleanUpHoldsTheEndAndStartsTheGuidanceOnce) {
   AddFile(LevelFile(1, 3), StoryLevel(0, 500, CustomerEntry("Jogger")));
   TGame& game = StartLevel(1, 3);
   StartPlay();
-  game.AddCleanupCount(1);
+  game.Model().AddCleanupCount(1);
   EmptyTheGym(game);
   StepFor(200);
-  EXPECT_EQ(game.GetState(), kLevelPlay);
-  EXPECT_TRUE(game.IsCleanupHintOn());
-  game.AddCleanupCount(-1);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
+  EXPECT_TRUE(game.Model().IsCleanupHintOn());
+  game.Model().AddCleanupCount(-1);
   Step();
-  EXPECT_EQ(game.GetState(), kLevelInterlude);
-  EXPECT_FALSE(game.IsCleanupHintOn());
+  EXPECT_EQ(game.Model().GetState(), kLevelInterlude);
+  EXPECT_FALSE(game.Model().IsCleanupHintOn());
 }
 
 TEST_F(PlayUpdateTest, TheLevelDoesNotEndWhileCustomersRemain) {
   TGame& game = StartLevel(1, 1);
   StartPlay();
   StepFor(400);
-  EXPECT_EQ(game.GetState(), kLevelPlay);
-  EXPECT_GE(game.GetPlayTime(), 400);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
+  EXPECT_GE(game.Model().GetPlayTime(), 400);
 }
 
 TEST_F(PlayUpdateTest, AnEndlessLevelEndsWhenItsLivesAreSpent) {
   TGame& game = StartLevel(1, 1, true);
   StartPlay();
-  for (int i = 0; i < TGame::kEndlessLives; ++i) game.LoseEndlessLife();
-  game.LoseEndlessLife();
-  EXPECT_EQ(game.GetEndlessLives(), 0);
+  for (int i = 0; i < TGame::kEndlessLives; ++i) game.Model().LoseEndlessLife();
+  game.Model().LoseEndlessLife();
+  EXPECT_EQ(game.Model().GetEndlessLives(), 0);
   Step();
-  EXPECT_EQ(game.GetState(), kLevelInterlude);
+  EXPECT_EQ(game.Model().GetState(), kLevelInterlude);
   StepFor(1000);
   Step();
-  EXPECT_EQ(game.GetState(), kLevelLost);
+  EXPECT_EQ(game.Model().GetState(), kLevelLost);
   Step();
   EXPECT_EQ(game.GetLevelDialog()->GetMode(), TLevelDialog::kLost);
 }
@@ -121,11 +121,11 @@ TEST_F(PlayUpdateTest, EndlessCustomersArriveEachIntervalAndNeverWhileNoTypeCanC
   TGame& game = StartLevel(1, 1, true);
   StartPlay();
   // The arrival timer starts full: the first customer comes on the first play update.
-  EXPECT_EQ(game.GetCustomers().size(), 1u);
+  EXPECT_EQ(game.Model().GetCustomers().size(), 1u);
   StepFor(4000);
-  EXPECT_EQ(game.GetCustomers().size(), 1u);
+  EXPECT_EQ(game.Model().GetCustomers().size(), 1u);
   StepFor(1100);
-  EXPECT_EQ(game.GetCustomers().size(), 2u);
+  EXPECT_EQ(game.Model().GetCustomers().size(), 2u);
 }
 
 // A customer who walked out is let go by every list of the level: an endless level that
@@ -134,9 +134,9 @@ TEST_F(PlayUpdateTest, ACustomerWhoFledIsHeldByNoListOfTheLevel) {
   std::srand(7);
   TGame& game = StartLevel(1, 1, true);
   StartPlay();
-  ASSERT_EQ(game.GetCustomers().size(), 1u);
-  std::weak_ptr<TBrellumCustomer> fleeing = game.GetCustomers().front();
-  const auto& queue = game.GetWaitingLine()->GetQueue();
+  ASSERT_EQ(game.Model().GetCustomers().size(), 1u);
+  std::weak_ptr<TBrellumCustomer> fleeing = game.Model().GetCustomers().front();
+  const auto& queue = game.Model().GetWaitingLine()->GetQueue();
   for (int i = 0; i < 50 && std::find(queue.begin(), queue.end(), fleeing.lock()) == queue.end(); ++i) Step();
   ASSERT_NE(std::find(queue.begin(), queue.end(), fleeing.lock()), queue.end()) << "never queued";
   fleeing.lock()->SetEnergy(0);
@@ -154,13 +154,13 @@ TEST_F(PlayUpdateTest, EndlessSettingsThatCouldHangOrDivideByZeroAreSurvived) {
   AddFile("scripts/definitions/levels/arcade1.lua", level);
   TGame& game = StartLevel(1, 1, true);
   // A zero goal would be reached on every update: it is refused.
-  EXPECT_EQ(game.GetPassGoal(), 100);
+  EXPECT_EQ(game.Model().GetPassGoal(), 100);
   EXPECT_TRUE(Logged("pass goal 0"));
   StartPlay();
   StepFor(500);
-  EXPECT_TRUE(game.GetCustomers().empty());
+  EXPECT_TRUE(game.Model().GetCustomers().empty());
   EXPECT_TRUE(Logged("no customer type has a share above 0"));
-  EXPECT_EQ(game.GetLevel(), 1);
+  EXPECT_EQ(game.Model().GetLevel(), 1);
 }
 
 TEST_F(PlayUpdateTest, AnEndlessLevelWithoutAnArrivalIntervalDoesNotFloodTheGym) {
@@ -174,21 +174,21 @@ TEST_F(PlayUpdateTest, AnEndlessLevelWithoutAnArrivalIntervalDoesNotFloodTheGym)
   EXPECT_TRUE(Logged("arrival interval 0 ms"));
   StartPlay();
   StepFor(2000);
-  EXPECT_EQ(game.GetCustomers().size(), 1u);
+  EXPECT_EQ(game.Model().GetCustomers().size(), 1u);
 }
 
 TEST_F(PlayUpdateTest, TwoFloatingTextsFinishingTogetherLeaveOnConsecutiveUpdates) {
   TGame& game = StartLevel(1, 1);
   StartPlay();
   Step();  // the hidden floating message has gone by now
-  const size_t base = game.GetFloatingTexts().size();
-  game.ShowFloatingText("+10", 100, 400);
-  game.ShowFloatingText("+20", 200, 400);
-  ASSERT_EQ(game.GetFloatingTexts().size(), base + 2);
+  const size_t base = game.Model().GetFloatingTexts().size();
+  game.Model().ShowFloatingText("+10", 100, 400);
+  game.Model().ShowFloatingText("+20", 200, 400);
+  ASSERT_EQ(game.Model().GetFloatingTexts().size(), base + 2);
   std::vector<size_t> counts;
   for (int i = 0; i < 60; ++i) {
     Step();
-    counts.push_back(game.GetFloatingTexts().size());
+    counts.push_back(game.Model().GetFloatingTexts().size());
   }
   const auto firstDrop = std::find(counts.begin(), counts.end(), base + 1);
   ASSERT_NE(firstDrop, counts.end());
@@ -200,11 +200,11 @@ TEST_F(PlayUpdateTest, TutorialPlayLeavesPlayTimeAndTheWaitingCustomersAlone) {
   TGame& game = StartLevel(1, 1);
   StartPlay();
   Step();
-  game.SetState(kLevelTutorialPlay);
-  const int32_t playTime = game.GetPlayTime();
+  game.Model().SetState(kLevelTutorialPlay);
+  const int32_t playTime = game.Model().GetPlayTime();
   StepFor(400);
-  EXPECT_EQ(game.GetPlayTime(), playTime);
-  EXPECT_EQ(game.GetState(), kLevelTutorialPlay);
+  EXPECT_EQ(game.Model().GetPlayTime(), playTime);
+  EXPECT_EQ(game.Model().GetState(), kLevelTutorialPlay);
 }
 
 TEST_F(PlayUpdateTest, ProgressKeepsTheFurthestLevelAndTheNextOne) {
@@ -227,13 +227,13 @@ TEST_F(PlayUpdateTest, TheFurthestLevelNeverPassesTheLastLevelOfTheVenue) {
   EmptyTheGym(game);
   StepFor(6100);
   Step();
-  ASSERT_EQ(game.GetState(), kLevelWon);
+  ASSERT_EQ(game.Model().GetState(), kLevelWon);
   SendButton("continue");
   // The menu finds "currentLevel" 11 (there is no such level: it plays the last one) but the
   // furthest level reached stays the last.
   EXPECT_EQ(Pref("currentLevel"), 11);
   EXPECT_EQ(Pref("lastLevel"), 10);
-  EXPECT_EQ(game.GetState(), kLevelWon);
+  EXPECT_EQ(game.Model().GetState(), kLevelWon);
 
   // The won screen stays up, and the end of the level is not written again for a level 11.
   states_->changes.clear();
@@ -281,7 +281,7 @@ TEST_F(PlayUpdateTest, TheLevelEndSendsItsStatisticsRecordInOrder) {
       "add-state=WaterGiven", "add-state=JuiceRequest", "add-state=JuiceGiven", "add-state=BrokenRequested",
       "add-state=BrokenRepaired", "add-state=TvRequested", "add-state=TvAnswered", "add-state=TowelRequested",
       "add-state=TowelGiven", "end-status=LevelCompleteStory", "begin-status=LevelCustomerStory",
-      "add-value=1.3", std::string("add-value=") + std::to_string(game.GetWaitingLine()->GetScheduledCount()),
+      "add-value=1.3", std::string("add-value=") + std::to_string(game.Model().GetWaitingLine()->GetScheduledCount()),
       "add-state=TotalCustomersLostInQueue", "add-state=TotalCustomersLostOnMachine",
       "add-state=CustomersEnergy1", "add-state=CustomersEnergy2", "end-status=LevelCustomerStory"};
   std::vector<std::string> record = RecordFrom("begin-status=LevelCompleteStory");

@@ -18,7 +18,7 @@ class ScoringFlowTest : public GymTest {
  protected:
   void AddPoints(TGame& game, int points) {
     str chain;
-    game.GetScoreBoard()->AddScore(points, -1, chain);
+    game.Model().GetScoreBoard()->AddScore(points, -1, chain);
   }
 };
 
@@ -30,7 +30,7 @@ TEST_F(ScoringFlowTest, AScoreAtThePassGoalWinsAndIsKept) {
   EmptyTheGym(game);
   StepFor(6040);
   Step();
-  ASSERT_EQ(game.GetState(), kLevelWon);
+  ASSERT_EQ(game.Model().GetState(), kLevelWon);
   EXPECT_EQ(Pref("Score1.1"), 100);
   EXPECT_EQ(Pref("Expert1.1"), -1);
   EXPECT_EQ(Pref("totalScore"), 100);
@@ -52,7 +52,7 @@ TEST_F(ScoringFlowTest, TheLevelIsGradedAgainstTheGoalThePlayerWasShown) {
     EmptyTheGym(game);
     StepFor(6040);
     Step();
-    EXPECT_EQ(game.GetState(), c.endState);
+    EXPECT_EQ(game.Model().GetState(), c.endState);
     Step();
     EXPECT_EQ(game.GetLevelDialog()->IsFailure(), c.failureShown);
   }
@@ -65,7 +65,7 @@ TEST_F(ScoringFlowTest, TheExpertGoalIsMarkedAndALowerReplayKeepsTheBest) {
   EmptyTheGym(game);
   StepFor(6040);
   Step();
-  ASSERT_EQ(game.GetState(), kLevelWon);
+  ASSERT_EQ(game.Model().GetState(), kLevelWon);
   EXPECT_EQ(Pref("Expert1.1"), 1);
   EXPECT_EQ(Pref("Score1.1"), 300);
 
@@ -77,7 +77,7 @@ TEST_F(ScoringFlowTest, TheExpertGoalIsMarkedAndALowerReplayKeepsTheBest) {
   EmptyTheGym(again);
   StepFor(6040);
   Step();
-  ASSERT_EQ(again.GetState(), kLevelWon);
+  ASSERT_EQ(again.Model().GetState(), kLevelWon);
   EXPECT_EQ(Pref("Score1.1"), 300);
 }
 
@@ -95,10 +95,10 @@ TEST_F(ScoringFlowTest, AnEndlessGoalGrowsByItsFactorDownToOneAndAHalf) {
   const int goals[] = {1700, 2700, 4000, 6000};
   int level = 1;
   for (int goal : goals) {
-    AddPoints(game, game.GetScoreBoard()->GetGoal() - game.GetScore());
+    AddPoints(game, game.Model().GetScoreBoard()->GetGoal() - game.GetScore());
     Step();
-    EXPECT_EQ(game.GetScoreBoard()->GetGoal(), goal);
-    EXPECT_EQ(game.GetLevel(), ++level);
+    EXPECT_EQ(game.Model().GetScoreBoard()->GetGoal(), goal);
+    EXPECT_EQ(game.Model().GetLevel(), ++level);
   }
 }
 
@@ -118,8 +118,8 @@ TEST_F(ScoringFlowTest, AnEndlessGoalAlwaysGrowsSoEachRaiseHappensOnce) {
     StartPlay();
     AddPoints(game, 100);
     for (int i = 0; i < 5; ++i) Step();
-    EXPECT_EQ(game.GetLevel(), 2);
-    EXPECT_EQ(game.GetScoreBoard()->GetGoal(), 200);
+    EXPECT_EQ(game.Model().GetLevel(), 2);
+    EXPECT_EQ(game.Model().GetScoreBoard()->GetGoal(), 200);
   }
 }
 

@@ -28,10 +28,8 @@ class CustomerBenchTest : public GymObjectTest {
     AddArt("assets/images/characters/icons/bubble", 1, 40, 30);
     AddArt("assets/images/characters/icons/bubble_icons", 7, 16, 16);
   }
-  // A seated customer and its machine hold each other, as in a level until it is cleared:
-  // the links are cut so that both go before the application object.
+  // The customers go before the application object.
   void TearDown() override {
-    for (const auto& customer : customers_) customer->ClearLinks();
     customers_.clear();
     GymObjectTest::TearDown();
   }

@@ -32,7 +32,6 @@ class MachineDropsTest : public CustomerBenchTest {
     return machine;  // at (60, 170): (100, 200) is on it
   }
   void TearDown() override {
-    for (const auto& machine : machines_) machine->ClearCustomer();
     machines_.clear();
     CustomerBenchTest::TearDown();
   }
@@ -170,7 +169,7 @@ TEST_F(MachineDropsTest, OnTheUpgradeScreenLeavingAMachineChangesNothing) {
   auto machine = Machine("Treadmill1");
   auto runner = Carried("Runner");
   machine->OnMouseMoveCarrying(kOnMachine, runner);
-  Game().SetState(kLevelUpgradeScreen);
+  Game().Model().SetState(kLevelUpgradeScreen);
   EXPECT_FALSE(machine->OnMouseMoveCarrying(kOffMachine, runner));
   EXPECT_EQ(machine->GetLocator()->GetFrame(), 0);
   EXPECT_NE(runner->GetState(), 5);
@@ -183,7 +182,7 @@ TEST_F(MachineDropsTest, ASeatedCustomerLeavesItsMachineDirty) {
   machine->ReleaseCustomer();
   EXPECT_EQ(machine->GetCustomer(), nullptr);
   EXPECT_TRUE(machine->IsDirty());
-  EXPECT_EQ(Game().GetCleanupCount(), 1);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 1);
 }
 
 TEST_F(MachineDropsTest, TrainingNeedsTheSeatedCustomerEveryFrame) {
@@ -226,7 +225,6 @@ TEST_F(MachineDropsTest, SeatingCustomersOfTheMachinesColourPaysAGrowingBonus) {
   EXPECT_EQ(machine->GetMatchText()->GetText(), str(" x2"));  // what the next match pays
 
   machine->ReleaseCustomer();
-  first->ClearLinks();
   machine->SetDirty(false);
   auto second = Carried("Runner", 2);
   machine->OnMouseUpCarrying(kOnMachine, second);
@@ -234,7 +232,6 @@ TEST_F(MachineDropsTest, SeatingCustomersOfTheMachinesColourPaysAGrowingBonus) {
   EXPECT_EQ(second->GetEnergy(), 9);
 
   machine->ReleaseCustomer();
-  second->ClearLinks();
   machine->SetDirty(false);
   auto other = Carried("Runner", 3);  // another colour: the machine takes it and starts again
   machine->OnMouseUpCarrying(kOnMachine, other);

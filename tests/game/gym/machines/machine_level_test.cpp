@@ -14,10 +14,10 @@ class MachineLevelTest : public GymTest {};
 TEST_F(MachineLevelTest, ClickingAMachineThatNeedsWorkQueuesTheHeroine) {
   TGame& game = StartLevel(1, 1);
   StartPlay();
-  ASSERT_EQ(game.CountMachines(), 2);
-  TMachines& bench = *game.GetMachines()[0];
-  TMachines& bike = *game.GetMachines()[1];
-  const std::shared_ptr<TBrellumKesh> heroine = game.GetKesh();
+  ASSERT_EQ(game.Model().CountMachines(), 2);
+  TMachines& bench = *game.Model().GetMachines()[0];
+  TMachines& bike = *game.Model().GetMachines()[1];
+  const std::shared_ptr<TBrellumKesh> heroine = game.Model().GetKesh();
   ASSERT_NE(heroine, nullptr);
   auto pointOn = [](const TMachines& machine) {
     const TGamePoint at = machine.GetPosition();
@@ -38,7 +38,7 @@ TEST_F(MachineLevelTest, ClickingAMachineThatNeedsWorkQueuesTheHeroine) {
   EXPECT_TRUE(bike.OnMouseUpCarrying(pointOn(bike), nullptr));
   EXPECT_EQ(heroine->GetTaskCount(), 2);
   EXPECT_EQ(bike.GetTaskNumber(), 2);
-  EXPECT_EQ(game.CountBrokenMachines(), 1);
+  EXPECT_EQ(game.Model().CountBrokenMachines(), 1);
 }
 
 TEST_F(MachineLevelTest, AToolboxAnswersOnlyWhileAMachineIsBroken) {
@@ -47,15 +47,15 @@ TEST_F(MachineLevelTest, AToolboxAnswersOnlyWhileAMachineIsBroken) {
   StartPlay();
   auto toolbox = TRequestItem::Create("images/items/toolbox.xml", kItemToolbox, TGame::kObjectLayer);
   toolbox->SetGame(&game);
-  game.AddToRoot(toolbox);
+  game.Model().AddToRoot(toolbox);
   toolbox->SetPosition(300, 300);
   toolbox->SetVisible(true);
   const TGamePoint on{300, 300};
   EXPECT_FALSE(toolbox->OnMouseDown(on));
-  EXPECT_EQ(game.GetKesh()->GetTaskCount(), 0);
-  game.GetMachines()[0]->SetBroken(true);
+  EXPECT_EQ(game.Model().GetKesh()->GetTaskCount(), 0);
+  game.Model().GetMachines()[0]->SetBroken(true);
   EXPECT_TRUE(toolbox->OnMouseDown(on));
-  EXPECT_EQ(game.GetKesh()->GetTaskCount(), 1);
+  EXPECT_EQ(game.Model().GetKesh()->GetTaskCount(), 1);
   EXPECT_EQ(toolbox->GetPendingTasks(), 1);
 }
 

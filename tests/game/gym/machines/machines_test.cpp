@@ -147,37 +147,37 @@ TEST_F(MachinesTest, DirtDarkensTheMachineAndCountsAsCleanUpOnce) {
   auto machine = Make("Treadmill1");
   machine->SetDirty(true);
   EXPECT_TRUE(machine->IsDirty());
-  EXPECT_EQ(Game().GetCleanupCount(), 1);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 1);
   EXPECT_FLOAT_EQ(machine->GetSpec().color.r, 0.5f);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(machine->GetDirtSpot(i)->IsVisible()) << i;
   machine->SetDirty(true);  // dirt is not counted twice
-  EXPECT_EQ(Game().GetCleanupCount(), 1);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 1);
 
   machine->SetDirty(false);
   EXPECT_EQ(machine->GetState(), TMachines::kStateNormal);
-  EXPECT_EQ(Game().GetCleanupCount(), 0);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 0);
   EXPECT_FLOAT_EQ(machine->GetSpec().color.r, 1.0f);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(machine->GetDirtSpot(i)->IsVisible()) << i;
 
-  Game().AddCleanupCount(2);
+  Game().Model().AddCleanupCount(2);
   machine->SetDirty(false);  // cleaning a clean machine takes back no one else's clean-up
-  EXPECT_EQ(Game().GetCleanupCount(), 2);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 2);
 }
 
 TEST_F(MachinesTest, ABrokenMachineGetsDirtyOnlyAfterItsRepair) {
-  Game().AddCleanupCount(3);
+  Game().Model().AddCleanupCount(3);
   auto machine = Make("Treadmill1");
   machine->SetBroken(true);
   EXPECT_TRUE(machine->IsBroken());
   machine->ReleaseCustomer();  // the customer leaves while it is broken
   EXPECT_TRUE(machine->IsBroken());
   EXPECT_TRUE(machine->IsDirtPending());
-  EXPECT_EQ(Game().GetCleanupCount(), 3);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 3);
 
   machine->PlayLoop(TMachines::kStateNormal);  // the heroine's repair
   machine->FinishRepair();
   EXPECT_TRUE(machine->IsDirty());
-  EXPECT_EQ(Game().GetCleanupCount(), 4);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 4);
   machine->SetBroken(false);  // false does nothing
   EXPECT_TRUE(machine->IsDirty());
 }
@@ -186,11 +186,11 @@ TEST_F(MachinesTest, ReleasingAClearMatLeavesItClean) {
   auto mat = Make("Mat1");
   mat->ReleaseCustomer();
   EXPECT_EQ(mat->GetState(), TMachines::kStateNormal);
-  EXPECT_EQ(Game().GetCleanupCount(), 0);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 0);
   auto machine = Make("Treadmill1");
   machine->ReleaseCustomer();
   EXPECT_TRUE(machine->IsDirty());
-  EXPECT_EQ(Game().GetCleanupCount(), 1);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 1);
 }
 
 TEST_F(MachinesTest, DirtSpotsPulseOneStepPerUpdateWhileDirty) {

@@ -19,7 +19,7 @@ class ScoreBoardLevelTest : public GymTest {};
 
 TEST_F(ScoreBoardLevelTest, ChainBonusComesFromTheLevelsTuning) {
   TGame& game = StartLevel(1, 1);
-  auto board = game.GetScoreBoard();
+  auto board = game.Model().GetScoreBoard();
   ASSERT_NE(board, nullptr);
   EXPECT_FLOAT_EQ(board->GetScoring()->GetChainingBonus(), 21.0f);
   str chain;
@@ -30,7 +30,7 @@ TEST_F(ScoreBoardLevelTest, ChainBonusComesFromTheLevelsTuning) {
 
 TEST_F(ScoreBoardLevelTest, EachGoalIsCelebratedOnce) {
   TGame& game = StartLevel(1, 1);  // pass 100, expert 300
-  auto board = game.GetScoreBoard();
+  auto board = game.Model().GetScoreBoard();
   str chain;
   const int32_t before = TSpecialEffectMap::GetIdCounter();
   board->AddScore(100, -1, chain);
@@ -49,7 +49,7 @@ TEST_F(ScoreBoardLevelTest, EachGoalIsCelebratedOnce) {
 TEST_F(ScoreBoardLevelTest, EndlessLevelsPlayNoGoalEffectsAndCountLives) {
   TGame& game = StartLevel(1, 1, true);
   StartPlay();
-  auto board = game.GetScoreBoard();
+  auto board = game.Model().GetScoreBoard();
   ASSERT_NE(board, nullptr);
   ASSERT_NE(board->GetEndlessCounter(), nullptr);
   EXPECT_EQ(board->GetGauge(), nullptr);
@@ -63,7 +63,7 @@ TEST_F(ScoreBoardLevelTest, EndlessLevelsPlayNoGoalEffectsAndCountLives) {
   EXPECT_EQ(board->GetLevelNumber()->GetText(), str::Format("%d", board->GetLevel()));
   EXPECT_EQ(board->GetCounterLabel()->GetText(), level_support::Text(str("hud.label.lives")));
   Step();
-  EXPECT_EQ(board->GetEndlessCounter()->GetText(), str::Format("%d", game.GetEndlessLives()));
+  EXPECT_EQ(board->GetEndlessCounter()->GetText(), str::Format("%d", game.Model().GetEndlessLives()));
 }
 
 }  // namespace

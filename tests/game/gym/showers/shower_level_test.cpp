@@ -41,15 +41,15 @@ class ShowerLevelTest : public GymTest {
     StartPlay();
     return game;
   }
-  TShower& Shower(TGame& game, size_t index) { return *game.GetShowers().at(index); }
+  TShower& Shower(TGame& game, size_t index) { return *game.Model().GetShowers().at(index); }
 };
 
 TEST_F(ShowerLevelTest, OneShowerFailsOnScheduleAndTheOtherDropsItsTurn) {
   UseShowerLevel("1,1");
   TGame& game = Play();
-  ASSERT_EQ(game.GetShowers().size(), 2u);
+  ASSERT_EQ(game.Model().GetShowers().size(), 2u);
   StepFor(400);  // the jogger comes in
-  ASSERT_FALSE(game.GetWaitingLine()->GetQueue().empty());
+  ASSERT_FALSE(game.Model().GetWaitingLine()->GetQueue().empty());
   StepFor(1000);
   EXPECT_TRUE(Shower(game, 0).IsInDisaster());
   EXPECT_TRUE(Shower(game, 0).IsActive());
@@ -83,7 +83,7 @@ TEST_F(ShowerLevelTest, AFailingShowerWarnsFirstAfterTheInitialTimeThenAtEachInt
 
   // In tutorial play the warning clock stands still.
   const int before = Shower(game, 0).GetDisasterCountdown();
-  game.SetState(kLevelTutorialPlay);
+  game.Model().SetState(kLevelTutorialPlay);
   Shower(game, 0).DisasterUpdate(20);
   EXPECT_EQ(Shower(game, 0).GetDisasterCountdown(), before);
 }
@@ -94,20 +94,20 @@ TEST_F(ShowerLevelTest, TheRepairScoresAndFreesTheShower) {
   StepFor(1400);
   ASSERT_TRUE(Shower(game, 0).IsInDisaster());
   const int score = game.GetScore();
-  const size_t texts = game.GetFloatingTexts().size();
+  const size_t texts = game.Model().GetFloatingTexts().size();
   Shower(game, 0).AvertDisaster();
   EXPECT_EQ(Shower(game, 0).GetState(), TShower::kStateFree);
   EXPECT_FALSE(Shower(game, 0).IsActive());
   EXPECT_EQ(game.GetScore(), score + 17);
-  EXPECT_EQ(game.GetFloatingTexts().size(), texts + 1);
+  EXPECT_EQ(game.Model().GetFloatingTexts().size(), texts + 1);
 }
 
 TEST_F(ShowerLevelTest, CustomersGoIntoAShowerOnlyWhenDoneAndItIsFree) {
   UseShowerLevel("");
   TGame& game = Play();
   StepFor(400);
-  ASSERT_FALSE(game.GetCustomers().empty());
-  const std::shared_ptr<TBrellumCustomer> jogger = game.GetCustomers()[0];
+  ASSERT_FALSE(game.Model().GetCustomers().empty());
+  const std::shared_ptr<TBrellumCustomer> jogger = game.Model().GetCustomers()[0];
   TShower& shower = Shower(game, 0);
   const TGamePoint at = shower.GetPosition();
   const TGamePoint inside{at.x + 40, at.y + 70};
@@ -147,11 +147,11 @@ TEST_F(ShowerLevelTest, ACustomerDroppedOnAnOccupiedShowerGoesBackToItsMachine) 
   UseShowerLevel("", true, 2);
   TGame& game = Play();
   StepFor(1000);
-  ASSERT_GE(game.GetCustomers().size(), 2u);
-  const std::shared_ptr<TBrellumCustomer> rider = game.GetCustomers()[0];
-  const std::shared_ptr<TBrellumCustomer> bather = game.GetCustomers()[1];
-  ASSERT_EQ(game.GetMachines().size(), 1u);
-  TMachines& bike = *game.GetMachines()[0];
+  ASSERT_GE(game.Model().GetCustomers().size(), 2u);
+  const std::shared_ptr<TBrellumCustomer> rider = game.Model().GetCustomers()[0];
+  const std::shared_ptr<TBrellumCustomer> bather = game.Model().GetCustomers()[1];
+  ASSERT_EQ(game.Model().GetMachines().size(), 1u);
+  TMachines& bike = *game.Model().GetMachines()[0];
   TShower& shower = Shower(game, 0);
   const TGamePoint showerAt = shower.GetPosition();
   const TGamePoint inShower{showerAt.x + 40, showerAt.y + 70};

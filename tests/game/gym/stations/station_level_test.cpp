@@ -46,7 +46,7 @@ class StationLevelTest : public GymTest {
     AddAnimation("assets/images/accessories/juiceglace/normal.xml", 3, 12, 16);
   }
   static bool Lists(const TGame& game, const std::shared_ptr<TRequestItem>& item) {
-    const auto& known = game.GetRequestItems();
+    const auto& known = game.Model().GetRequestItems();
     return std::find(known.begin(), known.end(), item) != known.end();
   }
   // Makes one more item at a juice or snack station; answers the station's first item.
@@ -65,8 +65,8 @@ TEST_F(StationLevelTest, RecyclingTextsClimbInStepsAndStartAgain) {
   UseStationLevel();
   TGame& game = StartLevel(1, 2);
   StartPlay();
-  ASSERT_EQ(game.GetStations().size(), 2u);
-  TStations& water = *game.GetStations()[0];
+  ASSERT_EQ(game.Model().GetStations().size(), 2u);
+  TStations& water = *game.Model().GetStations()[0];
   ASSERT_EQ(water.GetStationKind(), kStationWater);
   const TGamePoint at = water.GetPosition();
 
@@ -76,29 +76,29 @@ TEST_F(StationLevelTest, RecyclingTextsClimbInStepsAndStartAgain) {
     auto bottle = water.TakeItem();
     ASSERT_NE(bottle, nullptr);
     bottle->ShowFrame(0, TRequestItem::kFrameUsed);
-    game.AddCleanupCount(1);
-    const size_t texts = game.GetFloatingTexts().size();
+    game.Model().AddCleanupCount(1);
+    const size_t texts = game.Model().GetFloatingTexts().size();
     water.ReturnItem(bottle);
-    ASSERT_EQ(game.GetFloatingTexts().size(), texts + 1);
-    const TGamePoint shown = game.GetFloatingTexts().back()->GetPosition();
+    ASSERT_EQ(game.Model().GetFloatingTexts().size(), texts + 1);
+    const TGamePoint shown = game.Model().GetFloatingTexts().back()->GetPosition();
     offsets.push_back(TGamePoint{shown.x - at.x, shown.y - at.y});
   }
   EXPECT_EQ(offsets, (std::vector<TGamePoint>{{0, 40}, {-30, 0}, {0, 40}}));
   EXPECT_GE(game.GetScore(), score + 3 * 19);  // and the chain's bonus
-  EXPECT_EQ(game.GetCleanupCount(), 0);
+  EXPECT_EQ(game.Model().GetCleanupCount(), 0);
 }
 
 TEST_F(StationLevelTest, ASnackMadeDuringPlayCanBeClickedOnItsStation) {
   UseStationLevel();
   TGame& game = StartLevel(1, 2);
   StartPlay();
-  TStations& snack = *game.GetStations()[1];
+  TStations& snack = *game.Model().GetStations()[1];
   ASSERT_EQ(snack.GetStationKind(), kStationSnack);
   snack.StartRunning();
   StepFor(1200);
   ASSERT_EQ(snack.GetItems().size(), 1u);
   const std::shared_ptr<TRequestItem> powerUp = snack.GetItems()[0];
-  const auto& known = game.GetRequestItems();
+  const auto& known = game.Model().GetRequestItems();
   EXPECT_NE(std::find(known.begin(), known.end(), powerUp), known.end());
   EXPECT_TRUE(powerUp->IsVisible());
   // The power-up stands at (30, 40) on the station, which stands at (700, 380).
@@ -110,12 +110,12 @@ TEST_F(StationLevelTest, TwoBadgesNumberTheHeroinesVisitsToAStation) {
   UseStationLevel();
   TGame& game = StartLevel(1, 2);
   StartPlay();
-  TStations& water = *game.GetStations()[0];
+  TStations& water = *game.Model().GetStations()[0];
   const TGamePoint on{water.GetPosition().x + 20, water.GetPosition().y + 20};
   EXPECT_TRUE(water.OnMouseDown(on));
   EXPECT_TRUE(water.OnMouseUp(on));
   EXPECT_TRUE(water.OnMouseDown(on));  // a station may be queued again
-  EXPECT_EQ(game.GetKesh()->GetTaskCount(), 2);
+  EXPECT_EQ(game.Model().GetKesh()->GetTaskCount(), 2);
   EXPECT_EQ(water.GetTaskNumber(0), 1);
   EXPECT_EQ(water.GetTaskNumber(1), 2);
   EXPECT_TRUE(water.GetTaskBadge(0)->IsVisible());
@@ -136,7 +136,7 @@ TEST_F(StationLevelTest, AfterABottleIsTakenTheStationRunsItsPopUpAndStandsIdle)
   UseStationLevel();
   TGame& game = StartLevel(1, 2);
   StartPlay();
-  TStations& water = *game.GetStations()[0];
+  TStations& water = *game.Model().GetStations()[0];
   ASSERT_NE(water.TakeItem(), nullptr);
   EXPECT_EQ(water.GetState(), TStations::kStateRunning);
   EXPECT_TRUE(water.IsPopupPending());
@@ -155,13 +155,13 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
   UseStationLevel(true);
   TGame& game = StartLevel(1, 2);
   StartPlay();
-  ASSERT_EQ(game.GetStations().size(), 3u);
-  TStations& water = *game.GetStations()[0];
-  TStations& snack = *game.GetStations()[1];
-  TStations& juice = *game.GetStations()[2];
+  ASSERT_EQ(game.Model().GetStations().size(), 3u);
+  TStations& water = *game.Model().GetStations()[0];
+  TStations& snack = *game.Model().GetStations()[1];
+  TStations& juice = *game.Model().GetStations()[2];
   ASSERT_EQ(juice.GetStationKind(), kStationJuice);
-  const std::shared_ptr<TBrellumCustomer> customer = game.GetCustomers().front();
-  const std::shared_ptr<TBrellumKesh> heroine = game.GetKesh();
+  const std::shared_ptr<TBrellumCustomer> customer = game.Model().GetCustomers().front();
+  const std::shared_ptr<TBrellumKesh> heroine = game.Model().GetKesh();
 
   struct Case {
     const char* what;
@@ -200,7 +200,7 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
          auto bottle = water.TakeItem();
          auto spare = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 504);
          spare->SetGame(&game);
-         game.AddRequestItem(spare);
+         game.Model().AddRequestItem(spare);
          water.ReturnItem(spare);  // the station is full again
          water.ReturnItem(bottle);
          return bottle;
@@ -214,11 +214,11 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
   }
   // Whatever passed through, the level lists exactly the items still in play.
   size_t inPlay = 0;
-  for (const auto& station : game.GetStations()) inPlay += station->GetItems().size();
+  for (const auto& station : game.Model().GetStations()) inPlay += station->GetItems().size();
   for (const auto& item : heroine->GetHands().Items()) inPlay += item ? 1 : 0;
-  EXPECT_EQ(game.GetRequestItems().size(), inPlay);
+  EXPECT_EQ(game.Model().GetRequestItems().size(), inPlay);
   for (int batch = 0; batch < 5; ++batch) Produce(juice);
-  EXPECT_EQ(game.GetRequestItems().size(), inPlay + 5) << "five more glasses, each batch replacing the last";
+  EXPECT_EQ(game.Model().GetRequestItems().size(), inPlay + 5) << "five more glasses, each batch replacing the last";
 }
 
 }  // namespace

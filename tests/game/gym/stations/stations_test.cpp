@@ -134,9 +134,9 @@ TEST_F(StationsTest, AReturnedUsedBottleIsRecycledAndCountsAsCleanedUp) {
   auto water = MakeStation("Water1");
   auto bottle = water->TakeItem();
   bottle->ShowFrame(0, TRequestItem::kFrameUsed);
-  Game().AddCleanupCount(1);  // the customer put it down
+  Game().Model().AddCleanupCount(1);  // the customer put it down
   water->ReturnItem(bottle);
-  EXPECT_EQ(Game().GetCleanupCount(), 0);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 0);
   EXPECT_EQ(water->GetAvailableItems(), 6);
   EXPECT_EQ(water->GetItems().back(), bottle);
   EXPECT_EQ(bottle->GetParent(), water.get());
@@ -148,20 +148,20 @@ TEST_F(StationsTest, AUsedItemAFullStationCannotTakeStillEndsItsCleanUp) {
   auto water = MakeStation("Water1");
   auto stray = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 504);
   stray->ShowFrame(0, TRequestItem::kFrameUsed);
-  Game().AddCleanupCount(1);
+  Game().Model().AddCleanupCount(1);
   water->ReturnItem(stray);
   EXPECT_EQ(water->GetAvailableItems(), 6);
   EXPECT_EQ(water->GetItems().size(), 6u);
   EXPECT_EQ(stray->GetParent(), nullptr);
-  EXPECT_EQ(Game().GetCleanupCount(), 0);  // else the level could never end
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 0);  // else the level could never end
 }
 
 TEST_F(StationsTest, AFreshItemBroughtBackIsNoCleanUp) {
   auto towels = MakeStation("Towel1");
   auto towel = towels->TakeItem();
-  Game().AddCleanupCount(2);
+  Game().Model().AddCleanupCount(2);
   towels->ReturnItem(towel);
-  EXPECT_EQ(Game().GetCleanupCount(), 2);
+  EXPECT_EQ(Game().Model().GetCleanupCount(), 2);
   EXPECT_TRUE(towels->IsPopupPending());  // a towel station always shows its pop-up
   EXPECT_EQ(towels->GetAvailableItems(), 8);
 }
@@ -273,8 +273,8 @@ TEST_F(StationsTest, TheFirstBadgeNumbersATaskAndTheSecondWaits) {
 TEST_F(StationsTest, TheLevelLearnsOfEveryItemOfItsStations) {
   auto water = MakeStation("Water1");
   water->AddItemsToParent();
-  ASSERT_EQ(Game().GetRequestItems().size(), 6u);
-  EXPECT_EQ(Game().GetRequestItems()[0], water->GetItems()[0]);
+  ASSERT_EQ(Game().Model().GetRequestItems().size(), 6u);
+  EXPECT_EQ(Game().Model().GetRequestItems()[0], water->GetItems()[0]);
   EXPECT_EQ(water->GetItems()[0]->GetGame(), &Game());
 }
 

@@ -312,7 +312,7 @@ class GymTest : public game_test::GameTest {
       for (const std::string& line : logCapture_.Messages()) std::fprintf(stderr, "log: %s\n", line.c_str());
       std::abort();
     }
-    for (int i = 0; i < 20 && game->GetState() == kLevelLoading; ++i) Step();
+    for (int i = 0; i < 20 && game->Model().GetState() == kLevelLoading; ++i) Step();
     Step();  // the intro's first update attaches the dialog
     return *game;
   }
@@ -354,8 +354,8 @@ class GymTest : public game_test::GameTest {
 
   // Every customer leaves the level at once.
   void EmptyTheGym(TGame& game) {
-    const TGame::CustomerList customers = game.GetCustomers();
-    for (const auto& customer : customers) game.RemoveCustomer(customer);
+    const TGame::CustomerList customers = game.Model().GetCustomers();
+    for (const auto& customer : customers) game.Model().RemoveCustomer(customer);
   }
 
   // Draws the level window as the window manager does (its scene, then its overlay) inside

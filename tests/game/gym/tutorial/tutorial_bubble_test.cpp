@@ -38,7 +38,7 @@ class TutorialBubbleTest : public GymTest {
   }
   std::shared_ptr<TestBubble> MakeBubble(TGame* game) {
     auto bubble = std::make_shared<TestBubble>();
-    bubble->SetGame(game);
+    bubble->SetGame(game ? &game->Model() : nullptr);
     return bubble;
   }
   std::shared_ptr<TBrellumStateAnim> Target(int kind) {
@@ -82,12 +82,12 @@ TEST_F(TutorialBubbleTest, HidingAHintResumesTheStateItInterrupted) {
   } cases[] = {{kLevelUpgradeScreen, 2, kLevelTutorialPlay}, {kLevelUpgradeScreen, 3, kLevelUpgradeScreen},
                {kLevelPlay, 1, kLevelPlay}, {kLevelTutorialPlay, 5, kLevelTutorialPlay}};
   for (const Case& c : cases) {
-    game.SetState(kLevelPlay);
+    game.Model().SetState(kLevelPlay);
     bubble->SetObservedState(c.observed);
     bubble->currentStep_ = c.currentStep;
     bubble->ShowHint(1);
     bubble->HideHint();
-    EXPECT_EQ(game.GetState(), c.resumed) << c.observed << " at step " << c.currentStep;
+    EXPECT_EQ(game.Model().GetState(), c.resumed) << c.observed << " at step " << c.currentStep;
   }
 }
 
@@ -108,11 +108,11 @@ TEST_F(TutorialBubbleTest, TheSkipButtonStaysUpToTheVenuesLimit) {
 TEST_F(TutorialBubbleTest, AHintPutsDownTheCarriedCustomerAndShowsItsText) {
   TGame& game = StartLevel(1, 1);
   StartPlay();
-  ASSERT_FALSE(game.GetCustomers().empty());
-  game.SetSelectedCustomer(game.GetCustomers().front());
+  ASSERT_FALSE(game.Model().GetCustomers().empty());
+  game.Model().SetSelectedCustomer(game.Model().GetCustomers().front());
   auto bubble = MakeBubble(&game);
   bubble->ShowHint(3);
-  EXPECT_EQ(game.GetSelectedCustomer(), nullptr);
+  EXPECT_EQ(game.Model().GetSelectedCustomer(), nullptr);
   EXPECT_TRUE(bubble->IsVisible());
   EXPECT_EQ(bubble->GetTextSprite()->GetText(), level_support::Text(str("tutorial_3")));
   // A kept bubble stays up, empty, when its hint goes.
@@ -192,7 +192,7 @@ TEST_F(TutorialBubbleTest, AnInstructionWithinAStepKeepsTheBubbleAndTheLastEndsT
   EXPECT_FALSE(bubble->IsShowing());
   EXPECT_TRUE(bubble->IsVisible()) << "the bubble stays up between a step's instructions";
   EXPECT_EQ(bubble->GetCurrentStepIndex(), 1);
-  game.SetState(kLevelPlay);  // play time runs only in play
+  game.Model().SetState(kLevelPlay);  // play time runs only in play
   bubble->Update(20);
   StepFor(100);
   bubble->Update(20);
@@ -220,7 +220,7 @@ TEST_F(TutorialBubbleTest, TheBubbleStaysWholeOnTheLevelScreen) {
   }
   // The first hint of a step that names no place shows at the starting place, moved in.
   auto fresh = std::make_shared<TestBubble>();
-  fresh->SetGame(&game);
+  fresh->SetGame(&game.Model());
   fresh->ShowHint(1);
   EXPECT_EQ(fresh->GetHintPosition().x, 150);
   EXPECT_EQ(fresh->GetHintPosition().y, 100);
@@ -266,7 +266,7 @@ TEST_P(PickInStationTest, TheHandsDecideTheTextAndTheStationsToVisit) {
   const PickCase& c = GetParam();
   TGame& game = StartLevel(1, 1);
   StartPlay();
-  auto kesh = game.GetKesh();
+  auto kesh = game.Model().GetKesh();
   ASSERT_NE(kesh, nullptr);
   auto item = [](Hand hand) -> std::shared_ptr<TRequestItem> {
     if (hand.kind == 0) return nullptr;

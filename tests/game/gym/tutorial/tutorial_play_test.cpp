@@ -53,12 +53,12 @@ class TutorialPlayTest : public GymTest {
     for (int t = 0; t < limitMs && Tutorial(game).GetStepCount() > steps; t += TGame::kUpdatePeriodMs) Step();
   }
   void ClickStation(TGame& game) {
-    ASSERT_FALSE(game.GetStations().empty());
+    ASSERT_FALSE(game.Model().GetStations().empty());
     // A water station takes presses on the 125 x 90 box below its position.
-    const TGamePoint at = game.GetStations().front()->GetPosition();
+    const TGamePoint at = game.Model().GetStations().front()->GetPosition();
     Click(at.x + 60, at.y + 45);
   }
-  int HeroineTasks(TGame& game) { return game.GetKesh() ? game.GetKesh()->GetTaskCount() : 0; }
+  int HeroineTasks(TGame& game) { return game.Model().GetKesh() ? game.Model().GetKesh()->GetTaskCount() : 0; }
   // Until the jogger stands in the entrance queue, and the first hint shows.
   void ReachFirstHint(TGame& game) {
     for (int t = 0; t < 10000 && !Tutorial(game).IsShowing(); t += TGame::kUpdatePeriodMs) Step();
@@ -68,23 +68,23 @@ class TutorialPlayTest : public GymTest {
 
 TEST_F(TutorialPlayTest, EachStepWaitsForItsActionAndTheEndHandsTheLevelBack) {
   TGame& game = StartWithTutorial();
-  ASSERT_TRUE(game.IsTutorialRunning());
-  EXPECT_TRUE(game.IsTutorialFilterOn());
+  ASSERT_TRUE(game.Model().IsTutorialRunning());
+  EXPECT_TRUE(game.Model().IsTutorialFilterOn());
   ReachFirstHint(game);
   // The overview waits in tutorial play for the continue button, however long it takes.
-  EXPECT_EQ(game.GetState(), kLevelTutorialPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelTutorialPlay);
   EXPECT_TRUE(game.IsButtonShown("ContinueTutorial"));
   StepFor(3000);
   EXPECT_EQ(Tutorial(game).GetStepCount(), 3);
   Run("ButtonContinue()");
   EXPECT_EQ(Tutorial(game).GetStepCount(), 2);
-  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
 
   // The station step points at the station and waits for a press on it.
   Step();
   EXPECT_TRUE(Tutorial(game).IsShowing());
   EXPECT_EQ(Tutorial(game).GetHintPosition().x, KRTutorialManager::kLeftX);
-  EXPECT_EQ(game.GetState(), kLevelTutorialPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelTutorialPlay);
   StepFor(2000);
   EXPECT_EQ(Tutorial(game).GetStepCount(), 2);
   ClickStation(game);
@@ -92,20 +92,20 @@ TEST_F(TutorialPlayTest, EachStepWaitsForItsActionAndTheEndHandsTheLevelBack) {
   EXPECT_EQ(HeroineTasks(game), 1);
   // Play resumes while the heroine works, and the step ends once she is idle.
   Step();
-  EXPECT_EQ(game.GetState(), kLevelPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
   PlayUntilSteps(game, 1);
   EXPECT_EQ(Tutorial(game).GetStepCount(), 1);
   EXPECT_EQ(HeroineTasks(game), 0);
 
   // A second of play without a hint, then the tutorial is done and lets go of the clicks.
-  const int32_t start = game.GetPlayTime();
+  const int32_t start = game.Model().GetPlayTime();
   PlayUntilSteps(game, 0, 3000);
-  EXPECT_GE(game.GetPlayTime() - start, 1000);
+  EXPECT_GE(game.Model().GetPlayTime() - start, 1000);
   EXPECT_FALSE(Tutorial(game).IsShowing());
   Step();
-  EXPECT_FALSE(game.IsTutorialRunning());
-  EXPECT_FALSE(game.IsTutorialFilterOn());
-  EXPECT_EQ(game.GetTutorialOutcome(), 0);
+  EXPECT_FALSE(game.Model().IsTutorialRunning());
+  EXPECT_FALSE(game.Model().IsTutorialFilterOn());
+  EXPECT_EQ(game.Model().GetTutorialOutcome(), 0);
   ClickStation(game);
   EXPECT_EQ(HeroineTasks(game), 1);
 }
@@ -135,11 +135,11 @@ TEST_F(TutorialPlayTest, SkippingEndsTheTutorialAndFreesTheClicks) {
   ReachFirstHint(game);
   EXPECT_TRUE(game.IsButtonShown("skiptutorial"));
   Run("SkipTutorial()");
-  EXPECT_FALSE(game.IsTutorialRunning());
-  EXPECT_FALSE(game.IsTutorialFilterOn());
+  EXPECT_FALSE(game.Model().IsTutorialRunning());
+  EXPECT_FALSE(game.Model().IsTutorialFilterOn());
   EXPECT_EQ(Tutorial(game).GetStepCount(), 0);
-  EXPECT_EQ(game.GetState(), kLevelPlay);
-  EXPECT_EQ(game.GetTutorialOutcome(), 1);
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
+  EXPECT_EQ(game.Model().GetTutorialOutcome(), 1);
   StepFor(200);
   ClickStation(game);
   EXPECT_EQ(HeroineTasks(game), 1);
@@ -152,10 +152,10 @@ TEST_F(TutorialPlayTest, APausedLevelGoesOnAtTheStepItWasAt) {
   Step();
   ASSERT_TRUE(Tutorial(game).IsShowing());
   Run("SendGameMessage( 'ui.game.pause' )");
-  EXPECT_EQ(game.GetState(), kLevelPaused);
+  EXPECT_EQ(game.Model().GetState(), kLevelPaused);
   StepFor(2000);
   Run("PopModal( 'pause' ) SendGameMessage( 'ui.game.unpause' )");
-  EXPECT_EQ(game.GetState(), kLevelTutorialPlay);
+  EXPECT_EQ(game.Model().GetState(), kLevelTutorialPlay);
   Step();
   EXPECT_EQ(Tutorial(game).GetStepCount(), 2);
   EXPECT_TRUE(Tutorial(game).IsShowing());
@@ -168,8 +168,8 @@ TEST_F(TutorialPlayTest, APausedLevelGoesOnAtTheStepItWasAt) {
 TEST_F(TutorialPlayTest, ALevelWithoutATutorialTableRunsWithoutOne) {
   TGame& game = StartLevel(1, 1);
   StartPlay();
-  EXPECT_FALSE(game.IsTutorialRunning());
-  EXPECT_FALSE(game.IsTutorialFilterOn());
+  EXPECT_FALSE(game.Model().IsTutorialRunning());
+  EXPECT_FALSE(game.Model().IsTutorialFilterOn());
   StepFor(200);
   ClickStation(game);
   EXPECT_EQ(HeroineTasks(game), 1);
@@ -183,8 +183,8 @@ TEST_F(TutorialPlayTest, ATutorialWhoseStepsAreAllFaultyLeavesTheLevelPlayable) 
   StartPlay();
   EXPECT_TRUE(Logged("'Jump' is no command"));
   EXPECT_TRUE(Logged("nbInstructions is not a number"));
-  EXPECT_FALSE(game.IsTutorialRunning());
-  EXPECT_FALSE(game.IsTutorialFilterOn());
+  EXPECT_FALSE(game.Model().IsTutorialRunning());
+  EXPECT_FALSE(game.Model().IsTutorialFilterOn());
   StepFor(200);
   ClickStation(game);
   EXPECT_EQ(HeroineTasks(game), 1);
@@ -202,10 +202,10 @@ TEST_F(TutorialPlayTest, AStepThatFindsNothingNeverHoldsEveryClickForEver) {
   EXPECT_EQ(HeroineTasks(game), 0);
   StepFor(FTutorialManager::kOfferSkipAfterMs + 100);
   EXPECT_TRUE(game.IsButtonShown("skiptutorial"));
-  EXPECT_TRUE(game.IsTutorialFilterOn());
+  EXPECT_TRUE(game.Model().IsTutorialFilterOn());
   StepFor(FTutorialManager::kLiftFilterAfterMs - FTutorialManager::kOfferSkipAfterMs);
-  EXPECT_FALSE(game.IsTutorialFilterOn());
-  EXPECT_TRUE(game.IsTutorialRunning()) << "the step still waits for its customer";
+  EXPECT_FALSE(game.Model().IsTutorialFilterOn());
+  EXPECT_TRUE(game.Model().IsTutorialRunning()) << "the step still waits for its customer";
   ClickStation(game);
   EXPECT_EQ(HeroineTasks(game), 1);
 }
@@ -223,12 +223,12 @@ TEST_F(TutorialPlayTest, ARestartedLevelRunsItsTutorialFromTheFirstStep) {
   TGame* again = Game();
   ASSERT_NE(again, nullptr);
   ASSERT_NE(again, &game);
-  for (int i = 0; i < 20 && again->GetState() == kLevelLoading; ++i) Step();
+  for (int i = 0; i < 20 && again->Model().GetState() == kLevelLoading; ++i) Step();
   Step();
   StartPlay();
-  EXPECT_TRUE(again->IsTutorialRunning());
-  EXPECT_TRUE(again->IsTutorialFilterOn());
-  EXPECT_EQ(again->GetTutorialOutcome(), -1);
+  EXPECT_TRUE(again->Model().IsTutorialRunning());
+  EXPECT_TRUE(again->Model().IsTutorialFilterOn());
+  EXPECT_EQ(again->Model().GetTutorialOutcome(), -1);
   EXPECT_EQ(Tutorial(*again).GetCurrentStepIndex(), 1);
   EXPECT_EQ(Tutorial(*again).GetStepCount(), 3);
   ReachFirstHint(*again);
@@ -248,7 +248,7 @@ class TutorialDisasterTest : public TutorialPlayTest {
     object->PlayLoop(0);
     object->SetPosition(static_cast<float>(x), static_cast<float>(y));
     object->SetVisible(visible);
-    game.AddDisasterObject(object);
+    game.Model().AddDisasterObject(object);
     return object;
   }
   // A level whose tutorial is one instruction (and then a short pause, so that it does not
@@ -325,7 +325,7 @@ TEST_P(TutorialMissingObjectTest, TheInstructionIsSkippedWithALogLine) {
   EXPECT_TRUE(Logged("the instruction is skipped"));
   Step();
   EXPECT_EQ(Tutorial(game).GetCurrentStepIndex(), 2);
-  EXPECT_TRUE(game.IsTutorialRunning());
+  EXPECT_TRUE(game.Model().IsTutorialRunning());
 }
 
 constexpr const char* kNoObject = "has no such object in this level";
@@ -361,7 +361,7 @@ TEST_F(TutorialPlayTest, InstructionsAboutCustomersArePassedOverOnceAllHaveLeft)
   StartPlay();
   StepFor(1000);
   EXPECT_EQ(Tutorial(game).GetCurrentCommand(), kCmdClickCustomer) << "customers are still to come";
-  while (!game.GetCustomers().empty()) game.RemoveCustomer(game.GetCustomers().front());
+  while (!game.Model().GetCustomers().empty()) game.Model().RemoveCustomer(game.Model().GetCustomers().front());
   Step();
   EXPECT_TRUE(Logged("'ClickCustomer' waits for a customer, and none is left"));
   // The station does not need customers: it is shown as asked.
@@ -370,8 +370,8 @@ TEST_F(TutorialPlayTest, InstructionsAboutCustomersArePassedOverOnceAllHaveLeft)
   EXPECT_TRUE(Tutorial(game).IsShowing());
   Run("ButtonContinue()");
   StepFor(200);
-  EXPECT_FALSE(game.IsTutorialRunning());
-  EXPECT_EQ(game.GetTutorialOutcome(), 0);
+  EXPECT_FALSE(game.Model().IsTutorialRunning());
+  EXPECT_EQ(game.Model().GetTutorialOutcome(), 0);
 }
 
 }  // namespace
