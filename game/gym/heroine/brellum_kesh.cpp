@@ -49,9 +49,7 @@ constexpr int kMaxStepsPerTick = 1000;
 // A click this close to the machine she trains at concerns that training.
 constexpr int kTrainingReach = 70;
 
-bool IsStationKind(int kind) {
-  return kind >= TBrellumStateAnim::kKindWaterStation && kind <= TBrellumStateAnim::kKindSnackStation;
-}
+bool IsStationKind(int kind) { return StationKindOfTag(kind) != nullptr; }
 
 // A task on the target as an object of class T; none when it is of another class.
 template <class T>
@@ -501,7 +499,8 @@ void TBrellumKesh::PutInHand(TKeshHands::Hand hand, std::shared_ptr<TRequestItem
     if (LevelOf(*this)) LevelOf(*this)->RemoveFromRoot(item);
     AddChild(item);
     // A used item picked up from the floor shows its in-hand look.
-    if (item->GetFrame() == TRequestItem::kFrameWaiting && item->GetItemKind() != kItemPowerUp)
+    const TItemKindInfo* info = ItemKindInfo(item->GetItemKind());
+    if (item->GetFrame() == TRequestItem::kFrameWaiting && !(info && info->keepsWaitingLook))
       item->SetFrame(TRequestItem::kFrameUsed);
   }
   facing_ = kFront;

@@ -25,6 +25,7 @@
 #include "game/gym/model/carried_customer.h"
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/item_kind.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/model/level_member.h"
 #include "game/sprite/state_anim.h"
 
@@ -192,9 +193,9 @@ class TBrellumKesh : public TBrellumStateAnim,
   void EndTraining();
 
   // Station actions (kesh_actions.cpp); true when she did something.
-  bool ServeWaterOrTowelStation(TStations* station, int kind);
-  bool ServeJuiceStation(TStations* station);
-  bool ServeSnackStation(TStations* station);
+  bool ServeShelf(TStations* station, const TStationKindInfo& info);
+  bool ServeBar(TStations* station, const TStationKindInfo& info);
+  bool ServeCounter(TStations* station, const TStationKindInfo& info);
   bool TakeFromStation(TStations* station);
   void ReturnToStation(TStations* station, TKeshHands::Hand hand);
   void HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer);
