@@ -549,15 +549,17 @@ void TBrellumKesh::SetHandItemsVisible(bool visible) {
     if (item) item->SetVisible(visible);
 }
 
-void TBrellumKesh::KeepJuiceGlasses(int n) {
-  const auto isJuice = [](const std::shared_ptr<TRequestItem>& item) { return item && item->GetItemKind() == kItemJuice; };
-  int count = hands_.CountKind(kItemJuice);
+void TBrellumKesh::KeepHeldItems(int itemKind, int n) {
+  const auto isOfKind = [itemKind](const std::shared_ptr<TRequestItem>& item) {
+    return item && item->GetItemKind() == itemKind;
+  };
+  int count = hands_.CountKind(itemKind);
   if (n >= count) return;
-  if (isJuice(hands_.First())) {
+  if (isOfKind(hands_.First())) {
     DiscardHandItem(TKeshHands::kFirst);
     --count;
   }
-  if (n < count && isJuice(hands_.Second())) DiscardHandItem(TKeshHands::kSecond);
+  if (n < count && isOfKind(hands_.Second())) DiscardHandItem(TKeshHands::kSecond);
 }
 
 // ---- Mouse --------------------------------------------------------------------------------

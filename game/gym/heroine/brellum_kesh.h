@@ -106,8 +106,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   // Lets go of what the hand holds; the item is put nowhere.
   void EmptyHand(TKeshHands::Hand hand);
   void SetHandItemsVisible(bool visible);
-  // Drops held juice glasses until she holds no more than n.
-  void KeepJuiceGlasses(int n) override;
+  // Drops held items of the kind until she holds no more than n.
+  void KeepHeldItems(int itemKind, int n) override;
 
   // Arrival actions (kesh_actions.cpp).
   void ArriveItem(TRequestItem* item);

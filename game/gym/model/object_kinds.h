@@ -105,6 +105,9 @@ struct TStationKindInfo {
   const char* emptyLabel;
   // She brings a fresh item back whenever it is empty (a shelf).
   bool freshBackWhenEmpty;
+  // A bar's art: the item in the making (one frame per step) and the counter it stands on.
+  const char* barMakingArt;
+  const char* barCounterArt;
 };
 
 struct TMachineKindInfo {

@@ -26,8 +26,6 @@ constexpr int kBottleY[TStations::kMaxBottles] = {45, 15, 15, 25, 25, 25};
 constexpr int kTowelY[TStations::kMaxTowels] = {56, 52, 48, 44, 40, 36, 32, 28};
 
 constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/checkmark.xml";
-constexpr const char* kJuiceGlass = "assets/images/juicestations/juice_glace/running.xml";
-constexpr const char* kCounterTable = "assets/images/juicestations/table_snack";
 constexpr const char* kStationSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr const char* kSnackEffect = "fx/fx_snack.lua";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
@@ -119,19 +117,21 @@ void TStations::Setup(int layer) {
   SetPendingTasks(0);
 
   const StationKind kind = GetStationKind();
-  if (IsBar()) {
+  const TStationKindInfo* info = StationKindInfo(kind);
+  if (info && info->style == TStationStyle::kBar) {
+    // A bar shows the item in the making where the item will stand, and stands on a counter.
     if (unitIndicator_) RemoveChild(unitIndicator_);
     unitIndicator_ = TBrellumStateAnim::Create(layer + 1);
-    unitIndicator_->AddState(kJuiceGlass);
+    unitIndicator_->AddState(info->barMakingArt);
     unitIndicator_->ShowFrame(0, unitsShown_);
     AddChild(unitIndicator_);
-    unitIndicator_->SetPosition(10, 57);
+    unitIndicator_->SetPosition(static_cast<float>(info->itemX), static_cast<float>(info->itemY));
     unitIndicator_->SetVisible(false);
-    itemPosition_ = TGamePoint{10, 57};
+    itemPosition_ = TGamePoint{info->itemX, info->itemY};
 
     if (counterTable_) RemoveChild(counterTable_);
     counterTable_ = TBrellumSprite::Create(GetLayer());
-    counterTable_->SetTexture(LoadGameTexture(kCounterTable));
+    counterTable_->SetTexture(LoadGameTexture(info->barCounterArt));
     AddChild(counterTable_);
     counterTable_->SetVisible(true);
     counterTable_->SetPosition(0, 108);
@@ -145,7 +145,6 @@ void TStations::Setup(int layer) {
   if (!doneSound_ && kind != kStationNone) {
     doneSound_ = LoadStationSound();
     takeSound_ = LoadStationSound();
-    const TStationKindInfo* info = StationKindInfo(kind);
     if (info && !info->makesItems)
       returnSound_ = LoadStationSound();
     else
@@ -373,7 +372,8 @@ void TStations::RemoveJuiceRequest() {
       if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(false);
   }
   if (LevelOf(*this))
-    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->KeepJuiceGlasses(pendingJuiceRequests_);
+    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue())
+      tasks->KeepHeldItems(itemRequestType_, pendingJuiceRequests_);
 }
 
 bool TStations::HasItemReady() const {
