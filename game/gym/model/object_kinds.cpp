@@ -44,7 +44,7 @@ constexpr TItemKindInfo kItemKinds[] = {
      .bubble = {12, 5}},
     {.kind = kItemPowerUp, .name = "snack", .word = "Snack",
      .art = "assets/images/accessories/powerup/normal.xml",
-     .arrivesWaiting = true, .keepsWaitingLook = true, .glows = true, .bigGlow = true, .glowLit = true,
+     .arrivesWaiting = false, .keepsWaitingLook = true, .glows = true, .bigGlow = true, .glowLit = true,
      .use = TItemUse::kPowerUp,
      .points = &TGameTuning::scoringSnack, .scoreType = kScorePowerUp, .scoreLabel = "scoreSnack",
      .requestEvent = nullptr, .requestStatistic = nullptr, .requestBreaksMachine = false,

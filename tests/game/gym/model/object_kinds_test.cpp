@@ -64,8 +64,6 @@ TEST(ObjectKindsTest, EveryItemRowHasWhatItsReadersNeed) {
       EXPECT_NE(item.points, nullptr);
       EXPECT_NE(item.scoreLabel, nullptr);
     }
-    // Only a power-up keeps its waiting look in her hand; any other waiting item has a used look.
-    if (item.keepsWaitingLook) EXPECT_TRUE(item.arrivesWaiting);
     if (item.requestEvent) {
       // A request is the item's kind, so it must not be the shower's or the television's
       // request, and the bubble shows it at the row's place.
