@@ -20,12 +20,15 @@ class TBrellumStateAnim : public TBrellumAnimSprite {
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TBrellumStateAnim::ClassId); }
 
   // The object kinds the heroine can be sent to (request items tag their item kind).
+  // Stations take one tag each from kKindFirstStation on, in the order of their kinds; the
+  // first four are named.
   enum Kind : int {
     kKindNone = 0,
     kKindMachine = 1300,
     kKindCustomer = 1301,
     kKindShower = 1302,
-    kKindWaterStation = 1303,
+    kKindFirstStation = 1303,
+    kKindWaterStation = kKindFirstStation,
     kKindTowelStation = 1304,
     kKindJuiceStation = 1305,
     kKindSnackStation = 1306,

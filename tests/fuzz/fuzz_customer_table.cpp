@@ -57,7 +57,7 @@ void ReadEntries(TLuaTable& table) {
     if (!isTable) continue;
     const TCustomerDefinition definition = ReadCustomerDefinition(*value);
     const TCustomerEntry entry = ReadCustomerEntry(*value);
-    if (definition.goals.size() != 3 || entry.towelAt.size() != 3) __builtin_trap();
+    if (definition.goals.size() != 3 || entry.requestAt[kItemTowel].size() != 3) __builtin_trap();
   }
   delete key;
 }

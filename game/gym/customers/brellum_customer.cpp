@@ -66,11 +66,9 @@ std::shared_ptr<TBrellumCustomer> TBrellumCustomer::GetSelf() {
 void TBrellumCustomer::Construct(const TCustomerEntry& entry) {
   SetKind(kKindCustomer);
   arrivalDelaySeconds_ = entry.arrivalDelaySeconds;
-  towelAt_ = entry.towelAt;
-  brokenAt_ = entry.brokenAt;
+  requestAt_ = entry.requestAt;
   sweatAt_ = entry.sweatAt;
   tvAt_ = entry.tvAt;
-  juiceAt_ = entry.juiceAt;
   colour_ = entry.colour;
   artName_ = entry.typeName;
   typeName_ = entry.typeName;

@@ -61,7 +61,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
     kStateLastWorkout = 18,
     kStateCount = 19,
   };
-  // Requests (and the bubble icons that show them).
+  // Requests (and the bubble icons that show them). A request for an item is the item's
+  // kind; the named ones are those the customer's own code speaks of.
   enum Request : int {
     kRequestNone = -1,
     kRequestShower = 0,  // every goal done: ready for the shower
@@ -69,16 +70,16 @@ class TBrellumCustomer : public TBrellumStateAnim,
     kRequestRepair = 3,
     kRequestJuice = 4,
   };
-  // One sound handle per event, in this order.
+  // One sound handle per event, in this order; an item received plays the sound of its use.
   enum Sound : int {
     kSoundGoal,
     kSoundFlight,
     kSoundPayment,
     kSoundSweating,
     kSoundWithdrawal,
-    kSoundWater,
-    kSoundTowel,
-    kSoundJuice,
+    kSoundDrink,
+    kSoundDry,
+    kSoundBoost,
     kSoundPowerUp,
     kSoundPanic,
     kSoundBroken,
@@ -93,15 +94,11 @@ class TBrellumCustomer : public TBrellumStateAnim,
   static constexpr float kGoalComplete = 17.0f;
   static constexpr int kEntryLayer = 503;
   static constexpr int kFastFrameDelayMs = 50;
-  // Score types handed to the scoreboard.
+  // Score types handed to the scoreboard (an item's is in its row of the kinds table).
   static constexpr int kScoreSeating = 1;
-  static constexpr int kScoreTowel = 2;
-  static constexpr int kScoreWater = 4;
   static constexpr int kScoreColourMatch = 8;
   static constexpr int kScoreRelationship = 11;
-  static constexpr int kScoreJuice = 13;
   static constexpr int kScoreShower = 14;
-  static constexpr int kScorePowerUp = -1;
   static constexpr int kScorePayment = -2;
   // Every floating text over a customer starts so.
   static constexpr const char* kTextOutline = "<outline color=\"000000\" size=\"2\">";
@@ -161,11 +158,13 @@ class TBrellumCustomer : public TBrellumStateAnim,
   float GetFillCarry() const { return fillCarry_; }
   int GetPrimaryGoal() const { return primaryGoal_; }
   int GetSecondaryGoal() const { return secondaryGoal_; }
-  const TThresholds& GetTowelThresholds() const { return towelAt_; }
-  const TThresholds& GetBrokenThresholds() const { return brokenAt_; }
+  // When the customer asks for an item of the kind (none for a kind out of range).
+  const TThresholds& GetRequestThresholds(int itemKind) const;
+  const TThresholds& GetTowelThresholds() const { return GetRequestThresholds(kItemTowel); }
+  const TThresholds& GetBrokenThresholds() const { return GetRequestThresholds(kItemToolbox); }
   const TThresholds& GetSweatThresholds() const { return sweatAt_; }
   const TThresholds& GetTvThresholds() const { return tvAt_; }
-  const TThresholds& GetJuiceThresholds() const { return juiceAt_; }
+  const TThresholds& GetJuiceThresholds() const { return GetRequestThresholds(kItemJuice); }
   // Where the customer goes back when a drop finds no target.
   TGamePoint GetHome() const { return {homeX_, homeY_}; }
   void SetHome(int x, int y) override { homeX_ = x; homeY_ = y; }
@@ -285,10 +284,13 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void FinishAllGoals();
   void RaiseRequest(int request, const char* statistic);
   void ClearRequest();
-  int ReceivePowerUp(str& caption);
+  int ReceivePowerUp(const TItemKindInfo& item, str& caption);
+  // The item's score type for the tuning value; no score without a value.
+  int ScoreFor(const TItemKindInfo& item, float TGameTuning::*points, str& caption);
   void PlaySweatEffect();
   void LaunchIcon(const char* picture, float scale, int targetX, int targetY);
-  std::shared_ptr<TStations> JuiceStation() const;
+  // The bar that keeps items back for this request (juice); null for any other request.
+  std::shared_ptr<TStations> BarKeepingFor(int request) const;
   void RefreshEnergyBar();
   void AddEnergy(int delta);
   void ShowBubble(int icon);
@@ -323,11 +325,9 @@ class TBrellumCustomer : public TBrellumStateAnim,
   int maxEnergy_ = 0;
   int decayWorkingOut_ = 0;
   int arrivalDelaySeconds_ = 0;
-  TThresholds towelAt_{kNoThreshold, kNoThreshold, kNoThreshold};
-  TThresholds brokenAt_{kNoThreshold, kNoThreshold, kNoThreshold};
-  TThresholds sweatAt_{kNoThreshold, kNoThreshold, kNoThreshold};
-  TThresholds tvAt_{kNoThreshold, kNoThreshold, kNoThreshold};
-  TThresholds juiceAt_{kNoThreshold, kNoThreshold, kNoThreshold};
+  TRequestThresholds requestAt_ = TCustomerEntry::AllNone();
+  TThresholds sweatAt_ = kNoThresholds;
+  TThresholds tvAt_ = kNoThresholds;
   int colour_ = 0;
   int energy_ = 0;
   float goalFillRate_ = 0.0f;

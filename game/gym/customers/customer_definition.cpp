@@ -90,11 +90,12 @@ TCustomerEntry ReadCustomerEntry(const TLuaTable& entry) {
     DebugLog("Customer \"%s\": \"nDelaySecond\" is %d; it comes at once", e.typeName.c_str(), e.arrivalDelaySeconds);
     e.arrivalDelaySeconds = 0;
   }
-  e.towelAt = ParseEventThresholds(entry.GetString("sTowelEvent", "").c_str());
-  e.brokenAt = ParseEventThresholds(entry.GetString("sBrokenEvent", "").c_str());
+  for (const TItemKindInfo& item : AllItemKinds())
+    if (item.requestEvent)
+      e.requestAt[static_cast<size_t>(item.kind)] =
+          ParseEventThresholds(entry.GetString(item.requestEvent, "").c_str());
   e.sweatAt = ParseEventThresholds(entry.GetString("sSweatEvent", "").c_str());
   e.tvAt = ParseEventThresholds(entry.GetString("sTvEvent", "").c_str());
-  e.juiceAt = ParseEventThresholds(entry.GetString("sJuiceEvent", "").c_str());
   e.colour = ReadInt(entry, "nColorMatchColor");
   return e;
 }

@@ -35,16 +35,25 @@ struct TCustomerDefinition {
   float specialRequest = 0.0f;
 };
 
+inline constexpr TThresholds kNoThresholds{kNoThreshold, kNoThreshold, kNoThreshold};
+// Per item kind, the progress at which the customer asks for it (the request event of the
+// item's row in the kinds table); none for an item nobody asks for.
+using TRequestThresholds = std::array<TThresholds, kItemKindLimit>;
+
 // One level entry. Numbers default to 0, texts to "", thresholds to none.
 struct TCustomerEntry {
   str typeName;
   int arrivalDelaySeconds = 0;
-  TThresholds towelAt{kNoThreshold, kNoThreshold, kNoThreshold};
-  TThresholds brokenAt{kNoThreshold, kNoThreshold, kNoThreshold};
-  TThresholds sweatAt{kNoThreshold, kNoThreshold, kNoThreshold};
-  TThresholds tvAt{kNoThreshold, kNoThreshold, kNoThreshold};
-  TThresholds juiceAt{kNoThreshold, kNoThreshold, kNoThreshold};
+  TRequestThresholds requestAt = AllNone();
+  TThresholds sweatAt = kNoThresholds;
+  TThresholds tvAt = kNoThresholds;
   int colour = 0;
+
+  static TRequestThresholds AllNone() {
+    TRequestThresholds none;
+    none.fill(kNoThresholds);
+    return none;
+  }
 };
 
 // The thresholds of one event string (see the header comment); numbers read as atoi does.

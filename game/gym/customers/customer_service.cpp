@@ -44,29 +44,36 @@ constexpr int kFleePenaltyStep = 50;
 // Disaster kind the shower sends to every customer: it only refreshes the bar.
 constexpr int kShowerDisasterNotice = 4;
 
+// A request for an item is the item's kind.
+static_assert(int{TBrellumCustomer::kRequestTowel} == int{kItemTowel} &&
+              int{TBrellumCustomer::kRequestRepair} == int{kItemToolbox} &&
+              int{TBrellumCustomer::kRequestJuice} == int{kItemJuice});
+
+TItemUse UseOf(const TItemKindInfo* item) { return item ? item->use : TItemUse::kNone; }
+
 }  // namespace
 
 void TBrellumCustomer::CheckRequests() {
   if (AreAllGoalsDone()) return;
   const int total = GetGoalProgressSum();
-  struct Kind {
-    TThresholds* slots;
-    const char* statistic;
-    int request;
-  } kinds[] = {
-      {&towelAt_, "++TowelRequested", kRequestTowel},
-      {&brokenAt_, "++BrokenRequested", kRequestRepair},
-      {&juiceAt_, "++JuiceRequest", kRequestJuice},
-  };
-  for (Kind& kind : kinds)
-    for (int& threshold : *kind.slots) {
+  for (const TItemKindInfo& item : AllItemKinds()) {
+    if (!item.requestEvent) continue;
+    for (int& threshold : requestAt_[static_cast<size_t>(item.kind)]) {
       if (threshold == kNoThreshold || threshold > total) continue;
       threshold = kNoThreshold;
-      RaiseRequest(kind.request, kind.statistic);
+      RaiseRequest(item.kind, item.requestStatistic);
     }
+  }
+}
+
+const TThresholds& TBrellumCustomer::GetRequestThresholds(int itemKind) const {
+  if (itemKind < 0 || itemKind >= kItemKindLimit) return kNoThresholds;
+  return requestAt_[static_cast<size_t>(itemKind)];
 }
 
 void TBrellumCustomer::RaiseRequest(int request, const char* statistic) {
+  const TItemKindInfo* item = ItemKindInfo(request);
+  const bool breaksMachine = item && item->requestBreaksMachine;
   requestCountdownMs_ = TuningInt(&TGameTuning::requestTimerDelay);
   CountStatistic(statistic);
   request_ = request;
@@ -74,22 +81,23 @@ void TBrellumCustomer::RaiseRequest(int request, const char* statistic) {
   ShowBubble(request);
   alignPending_ = true;
   AlignToMachine();
-  if (request == kRequestRepair) PlaySound(kSoundBroken);
+  if (breaksMachine) PlaySound(kSoundBroken);
   waitCountdownMs_ = waitDecayMs_;
   SetState(kStateWaiting);
-  if (request == kRequestRepair) {
+  if (breaksMachine) {
     if (machine_) machine_->SetBroken(true);
     if (LevelOf(*this))
       if (std::shared_ptr<TRequestItem> toolbox = LevelOf(*this)->GetToolbox()) toolbox->ShowWithGlow();
     return;
   }
-  if (request == kRequestJuice)
-    if (std::shared_ptr<TStations> station = JuiceStation()) station->AddJuiceRequest();
+  if (std::shared_ptr<TStations> bar = BarKeepingFor(request)) bar->AddJuiceRequest();
   if (machine_) machine_->PlayLoop(TMachines::kStateNormal);
 }
 
-std::shared_ptr<TStations> TBrellumCustomer::JuiceStation() const {
-  return LevelOf(*this) ? LevelOf(*this)->FindStation(kKindJuiceStation) : nullptr;
+std::shared_ptr<TStations> TBrellumCustomer::BarKeepingFor(int request) const {
+  const TStationKindInfo* station = StationKindOfItem(request);
+  if (!station || station->style != TStationStyle::kBar || !LevelOf(*this)) return nullptr;
+  return LevelOf(*this)->FindStation(station->objectTag);
 }
 
 void TBrellumCustomer::UpdateSweating() {
@@ -216,7 +224,9 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
   if (!item) return;
   itemEnergy_ = item->GetEnergyValue();
   itemBonus_ = item->GetWorkoutBonus();
-  if (kind != kItemWater && kind != kItemTowel) {
+  const TItemKindInfo* info = ItemKindInfo(kind);
+  const TItemUse use = UseOf(info);
+  if (use != TItemUse::kDrink && use != TItemUse::kDry) {
     ReceiveItem(kind);
     // Drunk or eaten: nothing is left of it to put down.
     if (LevelOf(*this)) LevelOf(*this)->RemoveRequestItem(item);
@@ -224,10 +234,10 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
   }
   str caption;
   str text;
-  if (kind == kItemTowel) {
-    if (request_ == kRequestTowel) {
-      const int points = AddScoreFor(&TGameTuning::scoringTowel, kScoreTowel, caption);
-      text = ScoreText(points, "scoreTowel");
+  if (use == TItemUse::kDry) {
+    if (request_ == kind) {
+      const int points = ScoreFor(*info, info->points, caption);
+      text = ScoreText(points, info->scoreLabel);
       if (caption.length() > 0) {
         CountStatistic("++TowelRequestChain");
         text += caption;
@@ -235,14 +245,14 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
     } else {
       // A towel nobody asked for is for sweat: it scores only for a customer in a panic.
       if (GetState() == kStatePanic) {
-        const int points = AddScoreFor(&TGameTuning::scoringSweating, kScoreTowel, caption);
-        text = ScoreText(points, "scoreTowel") + caption;
+        const int points = ScoreFor(*info, &TGameTuning::scoringSweating, caption);
+        text = ScoreText(points, info->scoreLabel) + caption;
       }
       CountStatistic("++SweatingSolve");
     }
   } else if (energy_ < maxEnergy_) {
-    const int points = AddScoreFor(&TGameTuning::scoringWater, kScoreWater, caption);
-    text = ScoreText(points, "scoreWater") + caption;
+    const int points = ScoreFor(*info, info->points, caption);
+    text = ScoreText(points, info->scoreLabel) + caption;
   }
   ReceiveItem(kind);
   const TGamePoint at = GetPosition();
@@ -273,49 +283,54 @@ void TBrellumCustomer::ReceiveItem(int kind) {
   int points = 0;
   str caption;
   str text;
-  switch (kind) {
-    case kItemNone:
-      ClearRequest();
-      PlaySound(kSoundWithdrawal);
-      break;
-    case kItemWater:
+  if (kind == kItemNone) {
+    ClearRequest();
+    PlaySound(kSoundWithdrawal);
+  }
+  const TItemKindInfo* info = ItemKindInfo(kind);
+  switch (UseOf(info)) {
+    case TItemUse::kDrink:
       AddEnergy(itemEnergy_);
-      PlaySound(kSoundWater);
+      PlaySound(kSoundDrink);
       ++watersReceived_;
       break;
-    case kItemTowel:
+    case TItemUse::kDry:
       ClearRequest();
       AddEnergy(itemEnergy_);
-      PlaySound(kSoundTowel);
+      PlaySound(kSoundDry);
       sweating_ = false;
       if (machine_) machine_->ResumeWorkout();
       break;
-    case kItemJuice:
-      if (request_ == kRequestJuice) {
+    case TItemUse::kBoost:
+      if (request_ == kind) {
         ClearRequest();
-        if (std::shared_ptr<TStations> station = JuiceStation()) station->RemoveJuiceRequest();
+        if (std::shared_ptr<TStations> bar = BarKeepingFor(kind)) bar->RemoveJuiceRequest();
       }
       AddEnergy(itemEnergy_);
       fillCarry_ = static_cast<float>(itemBonus_);
       itemBonus_ = 0;
       FillGoals();
-      points = AddScoreFor(&TGameTuning::scoringJuice, kScoreJuice, caption);
-      text = ScoreText(points, "scoreJuice") + caption;
+      points = ScoreFor(*info, info->points, caption);
+      text = ScoreText(points, info->scoreLabel) + caption;
       if (machine_) machine_->ResumeWorkout();
-      PlaySound(kSoundJuice);
+      PlaySound(kSoundBoost);
       break;
-    case kItemPowerUp:
-      points = ReceivePowerUp(caption);
-      text = ScoreText(points, "scoreSnack") + caption;
+    case TItemUse::kPowerUp:
+      points = ReceivePowerUp(*info, caption);
+      text = ScoreText(points, info->scoreLabel) + caption;
       break;
-    default:
+    case TItemUse::kNone:
       break;
   }
   const TGamePoint at = GetPosition();
   if (points > 0) ShowText(text, at.x + kTextX, at.y);
 }
 
-int TBrellumCustomer::ReceivePowerUp(str& caption) {
+int TBrellumCustomer::ScoreFor(const TItemKindInfo& item, float TGameTuning::*points, str& caption) {
+  return points ? AddScoreFor(points, item.scoreType, caption) : 0;
+}
+
+int TBrellumCustomer::ReceivePowerUp(const TItemKindInfo& item, str& caption) {
   CountStatistic("++SnackGiven");
   if (itemEnergy_ == kEnergyToFull) SetEnergy(maxEnergy_);
   if (itemEnergy_ == kEnergyFinishGoals) {
@@ -335,7 +350,7 @@ int TBrellumCustomer::ReceivePowerUp(str& caption) {
     }
   }
   PlaySound(kSoundPowerUp);
-  const int points = AddScoreFor(&TGameTuning::scoringSnack, kScorePowerUp, caption);
+  const int points = ScoreFor(item, item.points, caption);
   const TGamePoint at = GetPosition();
   ShowText(str(kTextOutline) + Label("workoutComplete"), at.x + kTextX, at.y + kPowerUpTextY);
   return points;
@@ -379,8 +394,7 @@ int TBrellumCustomer::Pay() {
     CountStatistic(machine_ ? "++TotalCustomersLostOnMachine" : "++TotalCustomersLostInQueue");
     points = AddScore(PaymentDue(), kScorePayment, caption);
     if (LevelOf(*this)) LevelOf(*this)->LoseEndlessLife();
-    if (request_ == kRequestJuice)
-      if (std::shared_ptr<TStations> station = JuiceStation()) station->RemoveJuiceRequest();
+    if (std::shared_ptr<TStations> bar = BarKeepingFor(request_)) bar->RemoveJuiceRequest();
   }
   paymentCaption_ = caption;
   return points;

@@ -49,9 +49,7 @@ constexpr int kMaxStepsPerTick = 1000;
 // A click this close to the machine she trains at concerns that training.
 constexpr int kTrainingReach = 70;
 
-bool IsStationKind(int kind) {
-  return kind >= TBrellumStateAnim::kKindWaterStation && kind <= TBrellumStateAnim::kKindSnackStation;
-}
+bool IsStationKind(int kind) { return StationKindOfTag(kind) != nullptr; }
 
 // A task on the target as an object of class T; none when it is of another class.
 template <class T>
@@ -501,7 +499,8 @@ void TBrellumKesh::PutInHand(TKeshHands::Hand hand, std::shared_ptr<TRequestItem
     if (LevelOf(*this)) LevelOf(*this)->RemoveFromRoot(item);
     AddChild(item);
     // A used item picked up from the floor shows its in-hand look.
-    if (item->GetFrame() == TRequestItem::kFrameWaiting && item->GetItemKind() != kItemPowerUp)
+    const TItemKindInfo* info = ItemKindInfo(item->GetItemKind());
+    if (item->GetFrame() == TRequestItem::kFrameWaiting && !(info && info->keepsWaitingLook))
       item->SetFrame(TRequestItem::kFrameUsed);
   }
   facing_ = kFront;
@@ -550,15 +549,17 @@ void TBrellumKesh::SetHandItemsVisible(bool visible) {
     if (item) item->SetVisible(visible);
 }
 
-void TBrellumKesh::KeepJuiceGlasses(int n) {
-  const auto isJuice = [](const std::shared_ptr<TRequestItem>& item) { return item && item->GetItemKind() == kItemJuice; };
-  int count = hands_.CountKind(kItemJuice);
+void TBrellumKesh::KeepHeldItems(int itemKind, int n) {
+  const auto isOfKind = [itemKind](const std::shared_ptr<TRequestItem>& item) {
+    return item && item->GetItemKind() == itemKind;
+  };
+  int count = hands_.CountKind(itemKind);
   if (n >= count) return;
-  if (isJuice(hands_.First())) {
+  if (isOfKind(hands_.First())) {
     DiscardHandItem(TKeshHands::kFirst);
     --count;
   }
-  if (n < count && isJuice(hands_.Second())) DiscardHandItem(TKeshHands::kSecond);
+  if (n < count && isOfKind(hands_.Second())) DiscardHandItem(TKeshHands::kSecond);
 }
 
 // ---- Mouse --------------------------------------------------------------------------------

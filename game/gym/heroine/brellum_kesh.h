@@ -25,6 +25,7 @@
 #include "game/gym/model/carried_customer.h"
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/item_kind.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/model/level_member.h"
 #include "game/gym/model/object_link.h"
 #include "game/sprite/state_anim.h"
@@ -106,8 +107,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   // Lets go of what the hand holds; the item is put nowhere.
   void EmptyHand(TKeshHands::Hand hand);
   void SetHandItemsVisible(bool visible);
-  // Drops held juice glasses until she holds no more than n.
-  void KeepJuiceGlasses(int n) override;
+  // Drops held items of the kind until she holds no more than n.
+  void KeepHeldItems(int itemKind, int n) override;
 
   // Arrival actions (kesh_actions.cpp).
   void ArriveItem(TRequestItem* item);
@@ -193,9 +194,9 @@ class TBrellumKesh : public TBrellumStateAnim,
   void EndTraining();
 
   // Station actions (kesh_actions.cpp); true when she did something.
-  bool ServeWaterOrTowelStation(TStations* station, int kind);
-  bool ServeJuiceStation(TStations* station);
-  bool ServeSnackStation(TStations* station);
+  bool ServeShelf(TStations* station, const TStationKindInfo& info);
+  bool ServeBar(TStations* station, const TStationKindInfo& info);
+  bool ServeCounter(TStations* station, const TStationKindInfo& info);
   bool TakeFromStation(TStations* station);
   void ReturnToStation(TStations* station, TKeshHands::Hand hand);
   void HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer);

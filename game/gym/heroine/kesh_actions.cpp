@@ -28,6 +28,11 @@ constexpr int kCustomerFirstTrainable = 9;
 constexpr int kFullEnergy = 10;
 
 int KindOf(const std::shared_ptr<TRequestItem>& item) { return item ? item->GetItemKind() : 0; }
+// What a customer does with the item; kNone for no item.
+TItemUse UseOf(const std::shared_ptr<TRequestItem>& item) {
+  const TItemKindInfo* info = item ? ItemKindInfo(item->GetItemKind()) : nullptr;
+  return info ? info->use : TItemUse::kNone;
+}
 int FrameOf(const std::shared_ptr<TRequestItem>& item) { return item ? item->GetFrame() : -1; }
 // An item may be handed over unless it is a used one.
 bool Usable(const std::shared_ptr<TRequestItem>& item) {
@@ -109,9 +114,10 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
   // A power-up waiting on its station leaves the station's list as she takes it.
   if (auto* station = dynamic_cast<TStations*>(item->GetParent())) {
     station->TakeItem(*item);
-    // The snack station takes no clicks of its own: this pick-up is her only visit to it. As
-    // when she finds it empty, she sets it making the next power-up.
-    if (station->GetKind() == kKindSnackStation && station->GetAvailableItems() <= 0) station->StartRunning();
+    // A counter (the snack station) takes no clicks of its own: this pick-up is her only
+    // visit to it. As when she finds it empty, she sets it making the next item.
+    const TStationKindInfo* info = StationKindOfTag(station->GetKind());
+    if (info && info->style == TStationStyle::kCounter && station->GetAvailableItems() <= 0) station->StartRunning();
   }
   const bool toolbox = item->GetItemKind() == kItemToolbox;
   if (toolbox) PlayActionSound(0);
@@ -132,14 +138,14 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
     if (const std::optional<TKeshHands::Hand> hand = hands_.HandOf(item.get())) HandOverToCustomer(*hand, customer);
   };
 
-  // What the customer asked for.
+  // What the customer asked for (unless it is not for customers: the toolbox).
   if (first && KindOf(first) == request) {
-    if (Usable(first) && KindOf(first) != kItemToolbox) {
+    if (Usable(first) && UseOf(first) != TItemUse::kNone) {
       handOver(first);
       return true;
     }
   } else if (second && KindOf(second) == request) {
-    if (Usable(second) && KindOf(second) != kItemToolbox) {
+    if (Usable(second) && UseOf(second) != TItemUse::kNone) {
       handOver(second);
       return true;
     }
@@ -148,28 +154,28 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
   // A towel for a sweating customer who works out.
   if (KindOf(first) != request && KindOf(second) != request) {
     const bool sweatingWorkout = customer.IsSweating() && customer.IsWorkingOut();
-    if (KindOf(first) == kItemTowel && sweatingWorkout) {
+    if (UseOf(first) == TItemUse::kDry && sweatingWorkout) {
       if (Usable(first)) {
         handOver(first);
         return true;
       }
-    } else if (KindOf(second) == kItemTowel && sweatingWorkout && Usable(second)) {
+    } else if (UseOf(second) == TItemUse::kDry && sweatingWorkout && Usable(second)) {
       handOver(second);
       return true;
     }
   }
 
   // A power-up for a customer on a machine who asks for nothing.
-  const std::shared_ptr<TRequestItem>& powerUp = KindOf(first) == kItemPowerUp ? first : second;
-  if (KindOf(powerUp) == kItemPowerUp && Usable(powerUp) && !customer.IsStretching() &&
+  const std::shared_ptr<TRequestItem>& powerUp = UseOf(first) == TItemUse::kPowerUp ? first : second;
+  if (UseOf(powerUp) == TItemUse::kPowerUp && Usable(powerUp) && !customer.IsStretching() &&
       request == TBrellumCustomer::kRequestNone) {
     handOver(powerUp);
     return true;
   }
 
   // Water, unless the customer is full of energy, on the way out, panicking or has had enough.
-  const std::shared_ptr<TRequestItem>& water = KindOf(first) == kItemWater ? first : second;
-  if (KindOf(water) == kItemWater) {
+  const std::shared_ptr<TRequestItem>& water = UseOf(first) == TItemUse::kDrink ? first : second;
+  if (UseOf(water) == TItemUse::kDrink) {
     if (Usable(water) && customer.GetEnergy() != kFullEnergy && !customer.IsLeaving() && !customer.IsPanicking() &&
         !customer.HasHadEnoughWater()) {
       handOver(water);
@@ -244,12 +250,12 @@ void TBrellumKesh::ArriveShower(TShower* shower) {
 void TBrellumKesh::ArriveStation(TStations* station) {
   if (!station) return;
   bool done = false;
-  switch (station->GetKind()) {
-    case kKindWaterStation: done = ServeWaterOrTowelStation(station, kItemWater); break;
-    case kKindTowelStation: done = ServeWaterOrTowelStation(station, kItemTowel); break;
-    case kKindJuiceStation: done = ServeJuiceStation(station); break;
-    case kKindSnackStation: done = ServeSnackStation(station); break;
-    default: break;
+  if (const TStationKindInfo* info = StationKindOfTag(station->GetKind())) {
+    switch (info->style) {
+      case TStationStyle::kShelf: done = ServeShelf(station, *info); break;
+      case TStationStyle::kBar: done = ServeBar(station, *info); break;
+      case TStationStyle::kCounter: done = ServeCounter(station, *info); break;
+    }
   }
   station->SetPendingTasks(station->GetPendingTasks() - 1);
   if (!done) ClearQueue();
@@ -264,7 +270,8 @@ bool TBrellumKesh::TakeFromStation(TStations* station) {
   return true;
 }
 
-bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
+bool TBrellumKesh::ServeShelf(TStations* station, const TStationKindInfo& info) {
+  const int kind = info.item;
   bool done = false;
   // Read at each step: an item returned by an earlier step refills the station.
   const auto empty = [station] { return station->GetAvailableItems() <= 0; };
@@ -277,7 +284,7 @@ bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
     const int frame = FrameOf(hand);
     if (frame == TRequestItem::kFrameUsed) return true;
     if (frame != TRequestItem::kFrameFresh) return false;
-    if (kind == kItemTowel && empty()) return true;
+    if (info.freshBackWhenEmpty && empty()) return true;
     return other && !usedOfKind(other);
   };
 
@@ -303,18 +310,18 @@ bool TBrellumKesh::ServeWaterOrTowelStation(TStations* station, int kind) {
   }
   if (station->GetAvailableItems() > 0) {
     if (!done) done = TakeFromStation(station);
-  } else {
-    ShowLabelText(kind == kItemWater ? "noWater" : "noTowel");
+  } else if (info.emptyLabel) {
+    ShowLabelText(info.emptyLabel);
   }
   return done;
 }
 
-bool TBrellumKesh::ServeJuiceStation(TStations* station) {
+bool TBrellumKesh::ServeBar(TStations* station, const TStationKindInfo& info) {
   const bool available = station->GetAvailableItems() > 0;
   if (hands_.IsFull()) {
     if (available) {
       for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
-        if (KindOf(hands_[hand]) != kItemJuice) continue;
+        if (KindOf(hands_[hand]) != info.item) continue;
         station->ReserveJuice();
         DiscardHandItem(hand);
       }
@@ -330,14 +337,14 @@ bool TBrellumKesh::ServeJuiceStation(TStations* station) {
   return TakeFromStation(station);
 }
 
-bool TBrellumKesh::ServeSnackStation(TStations* station) {
+bool TBrellumKesh::ServeCounter(TStations* station, const TStationKindInfo& info) {
   const bool available = station->GetAvailableItems() > 0;
   if (hands_.IsFull()) {
     if (!available) {
       station->StartRunning();
     } else {
-      if (KindOf(hands_.First()) == kItemPowerUp) DiscardHandItem(TKeshHands::kFirst);
-      if (KindOf(hands_.Second()) == kItemPowerUp) DiscardHandItem(TKeshHands::kSecond);
+      if (KindOf(hands_.First()) == info.item) DiscardHandItem(TKeshHands::kFirst);
+      if (KindOf(hands_.Second()) == info.item) DiscardHandItem(TKeshHands::kSecond);
     }
     return true;
   }

@@ -228,9 +228,9 @@ void TGame::ChooseGuideItem() {
     tutorial_->PlaceArrows(nullptr, guideItem_);
     return;
   }
-  const char* stationName = guideItem_->GetItemKind() == kItemTowel   ? "towelstation"
-                            : guideItem_->GetItemKind() == kItemWater ? "waterstation"
-                                                                                      : nullptr;
+  // A held item is shown the way to the shelf it goes back to; other items have none.
+  const TStationKindInfo* home = StationKindOfItem(guideItem_->GetItemKind());
+  const char* stationName = home && home->style == TStationStyle::kShelf ? home->name : nullptr;
   std::shared_ptr<TStations> target;
   if (stationName)
     for (const auto& station : model_->stations_)

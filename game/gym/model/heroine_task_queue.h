@@ -13,6 +13,7 @@ class THeroineTaskQueue {
   // level shows its upgrade screen.
   virtual void AddTask(TBrellumStateAnim* target) = 0;
   virtual int GetTaskCount() const = 0;
-  // She drops held juice glasses until she holds no more than n (the juice still asked for).
-  virtual void KeepJuiceGlasses(int n) = 0;
+  // She drops held items of the kind until she holds no more than n (a bar's items still
+  // asked for).
+  virtual void KeepHeldItems(int itemKind, int n) = 0;
 };

@@ -10,3 +10,7 @@ enum ItemKind : int {
   kItemJuice = 4,
   kItemPowerUp = 6,
 };
+
+// One past the highest kind: arrays indexed by kind (a customer's request thresholds) are
+// this long.
+constexpr int kItemKindLimit = 7;

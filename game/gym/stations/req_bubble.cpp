@@ -1,13 +1,27 @@
 #include "game/gym/stations/req_bubble.h"
 
+#include <optional>
+
 #include "core/base/log.h"
+#include "game/gym/model/object_kinds.h"
 
 namespace {
 
 constexpr const char* kBubble = "assets/images/characters/icons/bubble.xml";
 constexpr const char* kIcons = "assets/images/characters/icons/bubble_icons.xml";
-constexpr int kIconX[TReqBubble::kIconCount] = {17, 8, 12, 12, 12, 5, 10};
-constexpr int kIconY[TReqBubble::kIconCount] = {10, 5, 5, 5, 5, 5, 4};
+// The icons that stand for no item: the shower (icon 0) and the television (icon 5). An
+// item's icon is its kind, placed where its row of the kinds table says.
+constexpr int kShowerIcon = 0;
+constexpr TBubblePlace kShowerPlace{17, 10};
+constexpr int kTvIcon = 5;
+constexpr TBubblePlace kTvPlace{5, 5};
+
+std::optional<TBubblePlace> IconPlace(int icon) {
+  if (icon == kShowerIcon) return kShowerPlace;
+  if (icon == kTvIcon) return kTvPlace;
+  if (const TItemKindInfo* item = ItemKindInfo(icon)) return item->bubble;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -18,8 +32,8 @@ TReqBubble::TReqBubble(int layer) : TBrellumStateAnim(layer) {
   icon_ = TBrellumStateAnim::Create(layer + 1);
   icon_->AddState(kIcons);
   AddChild(icon_);
-  icon_->ShowFrame(0, 0);
-  icon_->SetPosition(static_cast<float>(kIconX[0]), static_cast<float>(kIconY[0]));
+  icon_->ShowFrame(0, kShowerIcon);
+  icon_->SetPosition(static_cast<float>(kShowerPlace.x), static_cast<float>(kShowerPlace.y));
   icon_->SetVisible(true);
 }
 
@@ -34,9 +48,10 @@ void TReqBubble::ShowRequest(int icon) {
   }
   SetVisible(true);
   icon_->ShowFrame(0, icon);
-  if (icon >= kIconCount) {
+  const std::optional<TBubblePlace> place = IconPlace(icon);
+  if (!place) {
     DebugLog("TReqBubble: no place for icon %d", icon);
     return;
   }
-  icon_->SetPosition(static_cast<float>(kIconX[icon]), static_cast<float>(kIconY[icon]));
+  icon_->SetPosition(static_cast<float>(place->x), static_cast<float>(place->y));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TReqBubble: the speech bubble over a customer, showing one icon for what it wants (the
-// icon index is the customer's request number). It takes no clicks.
+// icon index is the customer's request number: an item's kind, the shower or the
+// television). It takes no clicks.
 
 #include <memory>
 
@@ -9,7 +10,6 @@
 class TReqBubble : public TBrellumStateAnim {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TReqBubble::ClassId); }
-  static constexpr int kIconCount = 7;
 
   explicit TReqBubble(int layer);
   ~TReqBubble() override;
@@ -18,8 +18,8 @@ class TReqBubble : public TBrellumStateAnim {
   const char* GetClassName() const override { return "TReqBubble"; }
   bool IsKindOf(TClassId id) const override { return id == ClassId() || TBrellumStateAnim::IsKindOf(id); }
 
-  // -1 hides the bubble; an icon index shows it with that icon in its place. Indices
-  // beyond the icon table keep the icon where it is (logged).
+  // -1 hides the bubble; an icon index shows it with that icon in its place. An index that
+  // stands for nothing keeps the icon where it is (logged).
   void ShowRequest(int icon);
   TBrellumStateAnim* GetIcon() const { return icon_.get(); }
 

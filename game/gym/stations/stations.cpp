@@ -23,11 +23,8 @@ constexpr int kRowY[] = {210, 295, 380, 490};
 constexpr int kBottleX[TStations::kMaxBottles] = {2, 68, 78, 70, 80, 90};
 constexpr int kBottleY[TStations::kMaxBottles] = {45, 15, 15, 25, 25, 25};
 constexpr int kTowelY[TStations::kMaxTowels] = {56, 52, 48, 44, 40, 36, 32, 28};
-constexpr int kTowelX = 60;
 
 constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/checkmark.xml";
-constexpr const char* kJuiceGlass = "assets/images/juicestations/juice_glace/running.xml";
-constexpr const char* kCounterTable = "assets/images/juicestations/table_snack";
 constexpr const char* kStationSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr const char* kSnackEffect = "fx/fx_snack.lua";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
@@ -83,6 +80,11 @@ TStations::StationKind TStations::StationKindOf(int kindNumber) {
   return info ? info->kind : kStationNone;
 }
 
+bool TStations::IsBar() const {
+  const TStationKindInfo* info = StationKindInfo(GetStationKind());
+  return info && info->style == TStationStyle::kBar;
+}
+
 int TStations::ColumnX(int column) { return TableValue(kColumnX, column, "column"); }
 int TStations::RowY(int row) { return TableValue(kRowY, row, "row"); }
 
@@ -114,19 +116,21 @@ void TStations::Setup(int layer) {
   SetPendingTasks(0);
 
   const StationKind kind = GetStationKind();
-  if (kind == kStationJuice) {
+  const TStationKindInfo* info = StationKindInfo(kind);
+  if (info && info->style == TStationStyle::kBar) {
+    // A bar shows the item in the making where the item will stand, and stands on a counter.
     if (unitIndicator_) RemoveChild(unitIndicator_);
     unitIndicator_ = TBrellumStateAnim::Create(layer + 1);
-    unitIndicator_->AddState(kJuiceGlass);
+    unitIndicator_->AddState(info->barMakingArt);
     unitIndicator_->ShowFrame(0, unitsShown_);
     AddChild(unitIndicator_);
-    unitIndicator_->SetPosition(10, 57);
+    unitIndicator_->SetPosition(static_cast<float>(info->itemX), static_cast<float>(info->itemY));
     unitIndicator_->SetVisible(false);
-    itemPosition_ = TGamePoint{10, 57};
+    itemPosition_ = TGamePoint{info->itemX, info->itemY};
 
     if (counterTable_) RemoveChild(counterTable_);
     counterTable_ = TBrellumSprite::Create(GetLayer());
-    counterTable_->SetTexture(LoadGameTexture(kCounterTable));
+    counterTable_->SetTexture(LoadGameTexture(info->barCounterArt));
     AddChild(counterTable_);
     counterTable_->SetVisible(true);
     counterTable_->SetPosition(0, 108);
@@ -140,7 +144,6 @@ void TStations::Setup(int layer) {
   if (!doneSound_ && kind != kStationNone) {
     doneSound_ = LoadStationSound();
     takeSound_ = LoadStationSound();
-    const TStationKindInfo* info = StationKindInfo(kind);
     if (info && !info->makesItems)
       returnSound_ = LoadStationSound();
     else
@@ -199,9 +202,7 @@ void TStations::CreateItems() {
   if (!item || !item->art) return;
   SetKind(info->objectTag);
   itemRequestType_ = item->kind;
-  if (kind == kStationTowel) itemPosition_.x = kTowelX;
-  if (kind == kStationJuice) itemPosition_ = TGamePoint{10, 57};
-  if (kind == kStationSnack) itemPosition_ = TGamePoint{30, 40};
+  itemPosition_ = TGamePoint{info->itemX, info->itemY};
 
   for (const auto& item : items_) {
     RemoveChild(item);
@@ -213,11 +214,11 @@ void TStations::CreateItems() {
   for (int i = 0; i < availableItems_; ++i) {
     auto item = TRequestItem::Create(ItemKindInfo(itemRequestType_)->art, itemRequestType_, GetLayer() + 1);
     item->SetEnergyValue(TruncateToInt(modifier_));
-    if (kind == kStationJuice) {
+    if (info->style == TStationStyle::kBar) {
       item->SetEnergyValue(JuiceValue(modifier_, productionCountdownMs_, actionTime_));
       item->SetWorkoutBonus(JuiceValue(goalUnit_, productionCountdownMs_, actionTime_));
     }
-    if (kind == kStationSnack) item->SetFrame(TRequestItem::kFrameWaiting);
+    if (info->style == TStationStyle::kCounter) item->SetFrame(TRequestItem::kFrameWaiting);
     AddChild(item);
     PlaceItem(*item, i);
     items_.push_back(item);
@@ -246,8 +247,8 @@ void TStations::PlaceItem(TRequestItem& item, int index) {
 
 void TStations::PlaceItems() {
   if (availableItems_ < 1) return;
-  const StationKind kind = GetStationKind();
-  const bool made = kind == kStationJuice || kind == kStationSnack;
+  const TStationKindInfo* info = StationKindInfo(GetStationKind());
+  const bool made = info && info->makesItems;
   int index = 0;
   for (const auto& item : items_) {
     item->SetVisible(true);
@@ -370,11 +371,12 @@ void TStations::RemoveJuiceRequest() {
       if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(false);
   }
   if (LevelOf(*this))
-    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->KeepJuiceGlasses(pendingJuiceRequests_);
+    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue())
+      tasks->KeepHeldItems(itemRequestType_, pendingJuiceRequests_);
 }
 
 bool TStations::HasItemReady() const {
-  if (GetStationKind() == kStationJuice && reservedJuices_ == 0) return false;
+  if (IsBar() && reservedJuices_ == 0) return false;
   return std::any_of(items_.begin(), items_.end(), [](const auto& item) { return item->IsVisible(); });
 }
 
@@ -395,7 +397,7 @@ std::shared_ptr<TRequestItem> TStations::TakeItemAt(std::vector<std::shared_ptr<
   RemoveChild(item);
   if (availableItems_ > 0) {
     --availableItems_;
-    if (GetStationKind() == kStationJuice && reservedJuices_ > 0) {
+    if (IsBar() && reservedJuices_ > 0) {
       --reservedJuices_;
       PlaySound(takeSound_);
     }

@@ -87,6 +87,8 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   bool IsOnStation(const TGamePoint& point) const;
 
   StationKind GetStationKind() const { return StationKindOf(kindNumber_); }
+  // Makes its items on a timer and keeps them for the customers who asked (the juice bar).
+  bool IsBar() const;
   int GetKindNumber() const { return kindNumber_; }
   int GetWorkOutType() const { return workOutType_; }
   int GetItemRequestType() const { return itemRequestType_; }

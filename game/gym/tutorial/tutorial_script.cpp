@@ -6,6 +6,7 @@
 
 #include "core/base/log.h"
 #include "core/lua/lua.h"
+#include "game/gym/model/object_kinds.h"
 
 namespace tutorial_names {
 namespace {
@@ -23,17 +24,22 @@ constexpr const char* kCustomerTypes[] = {"AuntEthel",  "BodyBuilder", "Bookworm
 constexpr const char* kMachineWords[] = {"bench", "bike", "rowing", "trendmill", "stretchingmat", "stairclimber"};
 constexpr const char* kMachineObjects[] = {"bench",     "bicycle",       "rowing",
                                            "trendmill", "stretchingmat", "stairclimber"};
-constexpr const char* kStationWords[] = {"TowelStation", "WaterStation", "JuiceStation", "SnackStation"};
-constexpr const char* kStationObjects[] = {"towelstation", "waterstation", "juicestation", "snackstation"};
-constexpr const char* kItems[] = {"Water", "Towel", "Toolbox", "Juice"};
-constexpr const char* kItemPaths[] = {
-    "assets/images/accessories/bottle/normal.xml", "assets/images/accessories/towel/normal.xml",
-    "assets/images/accessories/toolkit/normal.xml", "assets/images/accessories/juiceglace/normal.xml"};
 
 template <size_t N>
 int IndexOf(const char* const (&table)[N], const str& name) {
   for (size_t i = 0; i < N; ++i)
     if (std::strcmp(table[i], name.c_str()) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+// Stations and items are named by their rows of the kinds table; a name's bit is its row.
+template <class Range, class Matches>
+int RowOf(const Range& rows, Matches matches) {
+  int row = 0;
+  for (const auto& info : rows) {
+    if (matches(info)) return row;
+    ++row;
+  }
   return -1;
 }
 
@@ -46,18 +52,29 @@ const char* CommandName(int command) {
 int CustomerTypeBit(const str& name) { return IndexOf(kCustomerTypes, name); }
 int MachineWordBit(const str& word) { return IndexOf(kMachineWords, word); }
 int MachineObjectBit(const str& objectName) { return IndexOf(kMachineObjects, objectName); }
-int StationWordBit(const str& word) { return IndexOf(kStationWords, word); }
-int StationObjectBit(const str& objectName) { return IndexOf(kStationObjects, objectName); }
-int ItemBit(const str& name) { return IndexOf(kItems, name); }
+int StationWordBit(const str& word) {
+  return RowOf(AllStationKinds(),
+               [&](const TStationKindInfo& info) { return std::strcmp(word.c_str(), info.word) == 0; });
+}
+int StationObjectBit(const str& objectName) {
+  return RowOf(AllStationKinds(),
+               [&](const TStationKindInfo& info) { return std::strcmp(objectName.c_str(), info.name) == 0; });
+}
+int ItemBit(const str& name) {
+  return RowOf(AllItemKinds(), [&](const TItemKindInfo& info) { return std::strcmp(name.c_str(), info.word) == 0; });
+}
 
 str ItemNameFromPath(const str& path) {
-  const int index = IndexOf(kItemPaths, path);
-  return index < 0 ? str("") : str(kItems[index]);
+  const TItemKindInfo* item = ItemKindOfArt(path.c_str());
+  return item ? str(item->word) : str("");
 }
 
 int RequestKind(const str& word) {
-  constexpr const char* kinds[] = {"Shower", "Water", "Towel", "Toolbox", "Juice", "TV", "Snack"};
-  return IndexOf(kinds, word);
+  // Besides the items (a request for an item is its kind): the shower and the television.
+  if (word == "Shower") return 0;
+  if (word == "TV") return 5;
+  const TItemKindInfo* item = ItemKindOfWord(word.c_str());
+  return item ? item->kind : -1;
 }
 
 int DisasterKind(const str& word) {

@@ -92,7 +92,7 @@ int MachineObjectBit(const str& objectName);
 int StationWordBit(const str& word);
 int StationObjectBit(const str& objectName);
 int ItemBit(const str& name);
-// "Water", "Towel", "Toolbox" or "Juice" for the item's animation path, else empty.
+// The tutorial word of the item whose art this is (kinds table), else empty.
 str ItemNameFromPath(const str& path);
 // Request kind of a "RequestStop" word (-1 unknown) and disaster kind (0 unknown).
 int RequestKind(const str& word);

@@ -484,7 +484,8 @@ FTutorialManager::THandsSummary FTutorialManager::GetHandsSummary() const {
   for (int i = 0; i < 2; ++i) {
     if (!held[i]) continue;
     const int kind = held[i]->GetItemKind();
-    hands.kind[i] = kind == 1 || kind == 2 || kind == 4 || kind == 6 ? kind : -1;
+    // Only items that stations give count.
+    hands.kind[i] = StationKindOfItem(kind) ? kind : -1;
     // Fresh or used is the item's frame (its state stays 0).
     const int frame = held[i]->GetFrame();
     hands.state[i] = frame == 0 || frame == 1 ? frame : 0;
@@ -509,9 +510,18 @@ void FTutorialManager::InsertClickStation(uint32_t stations) {
 void FTutorialManager::PickInStation(const TTutorialInstruction& in) {
   if (!game_ || showing_) return;
   if (auto kesh = game_->GetKesh()) kesh->ResetTasks();
-  const int water = StationWordBit(str("WaterStation")), towel = StationWordBit(str("TowelStation"));
-  const int juice = StationWordBit(str("JuiceStation")), snack = StationWordBit(str("SnackStation"));
-  const int wanted = InSet(in.stations, water) ? 1 : InSet(in.stations, towel) ? 2 : InSet(in.stations, juice) ? 4 : 1;
+  // A station's bit is its row of the kinds table. The item wanted is the first named
+  // station's that she can be asked to fetch (a counter's item waits there; not that),
+  // else water.
+  int wanted = kItemWater;
+  int row = 0;
+  for (const TStationKindInfo& station : AllStationKinds()) {
+    if (station.style != TStationStyle::kCounter && InSet(in.stations, row)) {
+      wanted = station.item;
+      break;
+    }
+    ++row;
+  }
   const THandsSummary hands = GetHandsSummary();
   const int base = Step().textNumber * 10000;
   int& text = Step().textNumber;
@@ -524,19 +534,20 @@ void FTutorialManager::PickInStation(const TTutorialInstruction& in) {
       InsertClickStation(stations);
       text = base + 5552;
     } else {
-      struct HeldKind {
-        int kind, stationBit;
-        bool stateOneToo;
-      };
-      const HeldKind order[] = {{1, water, true}, {2, towel, true}, {4, juice, true}, {6, snack, false}};
-      for (const HeldKind& h : order)
-        if (Holds(hands, h.kind, 0) || (h.stateOneToo && Holds(hands, h.kind, 1))) {
+      // The first station (in table order) whose item she holds, fresh or (but for a
+      // counter's) used.
+      int stationBit = 0;
+      for (const TStationKindInfo& station : AllStationKinds()) {
+        const bool usedToo = station.style != TStationStyle::kCounter;
+        if (Holds(hands, station.item, 0) || (usedToo && Holds(hands, station.item, 1))) {
           // Inserted second, the held item's station runs first.
           InsertClickStation(stations);
-          InsertClickStation(1u << h.stationBit);
-          text = base + (h.kind == 1 ? 5553 : 5552);
+          InsertClickStation(1u << stationBit);
+          text = base + (station.item == kItemWater ? 5553 : 5552);
           break;
         }
+        ++stationBit;
+      }
     }
   } else if (hands.mask != 0) {
     if (Holds(hands, wanted, 0)) {

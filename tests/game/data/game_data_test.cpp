@@ -432,14 +432,16 @@ const char* const kCodeLabels[] = {
 };
 
 // Label literals in the game's C++: constants named k...Label, the literal arguments of the
-// label look-up helpers (both sides of a choice between two labels too), and string-table
-// look-ups with the label alone (a script table's GetString always has a default). Formats
-// (with a '%') are left out: their expansions are checked above.
+// label look-up helpers (both sides of a choice between two labels too), string-table
+// look-ups with the label alone (a script table's GetString always has a default), and the
+// label fields of the kinds table's rows (.scoreLabel = "..."). Formats (with a '%') are
+// left out: their expansions are checked above.
 std::set<std::string> LabelsInTheCode() {
   static const std::regex calls[] = {
       std::regex(R"re(\b(?:Label|LabelText|ShowLabelText|Text|LookUpLabel)\(([^()]*)\))re"),
       std::regex(R"re(\b\w+\s*->\s*GetString\(\s*("[^"]*")\s*\))re"),
       std::regex(R"re(\bk\w*Label\w*\s*=\s*("[^"]*"))re"),
+      std::regex(R"re(\.\w*Label\s*=\s*("[^"]*"))re"),
   };
   static const std::regex literal(R"re("([^"%/\\]+)")re");
   std::set<std::string> labels;
@@ -479,7 +481,7 @@ TEST(GameDataLabels, EveryLabelTheCodeAndTheScriptsNameIsInTheStringTable) {
   ASSERT_FALSE(defined.empty());
   std::set<std::string> named(std::begin(kCodeLabels), std::end(kCodeLabels));
   const std::set<std::string> inCode = LabelsInTheCode();
-  // The scan finds the labels it should: a constant, a look-up, a helper and a choice.
+  // The scan finds the labels it should: a constant, a look-up, a helper and a table row.
   for (const char* sample : {"loading", "windowtitle", "scorelabel", "noTowel"})
     EXPECT_TRUE(inCode.count(sample)) << "the scan of the game's code missed " << sample;
   for (const std::string& label : inCode) named.insert(label);

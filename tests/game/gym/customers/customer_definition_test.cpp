@@ -44,9 +44,9 @@ TEST_F(CustomerTest, TablesReadMissingKeysAsZeroAndTruncateWildNumbers) {
   const TCustomerEntry e = ReadCustomerEntry(entryTable);
   EXPECT_EQ(e.typeName, str("Runner"));
   EXPECT_EQ(e.arrivalDelaySeconds, 4);
-  EXPECT_EQ(e.towelAt, (TThresholds{3, 9, -1}));
-  EXPECT_EQ(e.juiceAt, (TThresholds{-1, -1, -1}));  // a number, read as "12": no comma
-  EXPECT_EQ(e.brokenAt, (TThresholds{-1, -1, -1}));
+  EXPECT_EQ(e.requestAt[kItemTowel], (TThresholds{3, 9, -1}));
+  EXPECT_EQ(e.requestAt[kItemJuice], (TThresholds{-1, -1, -1}));  // a number, read as "12": no comma
+  EXPECT_EQ(e.requestAt[kItemToolbox], (TThresholds{-1, -1, -1}));
   EXPECT_EQ(e.colour, 3);
 }
 

@@ -2,6 +2,10 @@
 // fill carries a juice bonus, requests raised by progress, items, and the payment table.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "game/gym/model/object_kinds.h"
+
 #include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
 #include "tests/game/gym/customers/customer_fixture.h"
@@ -168,6 +172,37 @@ TEST_F(WorkoutTest, ThresholdsFireOnceInTowelBrokenJuiceOrder) {
   EXPECT_EQ(customer->GetRequest(), C::kRequestJuice);
   EXPECT_EQ(customer->GetBrokenThresholds()[0], kNoThreshold);
   EXPECT_EQ(customer->GetJuiceThresholds()[0], kNoThreshold);
+}
+
+// Every item a customer can ask for (its row of the kinds table names a request event):
+// the entry's event raises the request, the bubble shows the item's icon where the row
+// places it, and the item handed over ends the request. A kind added without what one of
+// these steps reads fails here.
+TEST_F(WorkoutTest, EveryItemACustomerAsksForIsRaisedShownAndEndedByItsRow) {
+  AddSizedAnimation("bubble_icons", kItemKindLimit, 16, 16, 0, 0, "assets/images/characters/icons/");
+  int walked = 0;
+  for (const TItemKindInfo& info : AllItemKinds()) {
+    if (!info.requestEvent) continue;
+    SCOPED_TRACE(info.name);
+    ++walked;
+    auto customer = MakeCustomer("Runner", std::string(info.requestEvent) + " = '1,'");
+    EXPECT_EQ(customer->GetRequestThresholds(info.kind), (TThresholds{1, kNoThreshold, kNoThreshold}));
+    customer->SetVisible(true);
+    customer->SeatOnMachine(kGoalCardio, 1.0f, kCardioMachine, BareMachine());
+    Fill(*customer, 1);
+    customer->CheckRequests();
+    ASSERT_EQ(customer->GetRequest(), info.kind);
+    const TReqBubble* bubble = customer->GetBubble();
+    EXPECT_TRUE(bubble->IsVisible());
+    EXPECT_EQ(bubble->GetIcon()->GetFrame(), info.kind);
+    EXPECT_EQ(bubble->GetIcon()->GetPosition(), (TGamePoint{info.bubble.x, info.bubble.y}));
+    // The toolbox mends the machine the request broke; the customer never takes it.
+    if (info.requestBreaksMachine) continue;
+    customer->GiveItem(Item(info.kind, 1, 0), info.kind);
+    EXPECT_EQ(customer->GetRequest(), C::kRequestNone);
+    EXPECT_FALSE(bubble->IsVisible());
+  }
+  EXPECT_GE(walked, 3) << "towel, toolbox and juice at least";
 }
 
 TEST_F(WorkoutTest, PowerUpsFillEnergyOrFinishEveryGoal) {

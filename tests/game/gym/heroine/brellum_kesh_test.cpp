@@ -257,7 +257,7 @@ TEST_F(HeroineTest, KeepJuiceGlassesDropsSurplusGlasses) {
     auto a = MakeItem(c.first, 0, 0), b = MakeItem(c.second, 0, 0);
     kesh_->PutInHand(TKeshHands::kFirst, a);
     kesh_->PutInHand(TKeshHands::kSecond, b);
-    kesh_->KeepJuiceGlasses(c.keep);
+    kesh_->KeepHeldItems(kItemJuice, c.keep);
     EXPECT_EQ(kesh_->GetHands().First() == a, c.firstKept) << c.first << c.second << c.keep;
     EXPECT_EQ(kesh_->GetHands().Second() == b, c.secondKept) << c.first << c.second << c.keep;
   }

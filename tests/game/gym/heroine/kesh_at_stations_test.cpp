@@ -2,8 +2,11 @@
 // power-up she fetches off the snack station.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
+#include "game/gym/model/object_kinds.h"
 #include "tests/game/gym/stations/station_art.h"
 
 namespace gym_object_test {
@@ -129,6 +132,45 @@ TEST_F(KeshAtStationsTest, TakingTheLastPowerUpSetsTheSnackStationMakingAnother)
     ASSERT_EQ(kesh_->GetHands().First(), powerUp);
     EXPECT_EQ(snack->GetAvailableItems(), 0);
     EXPECT_TRUE(snack->IsProducing()) << "an empty snack station starts on the next one";
+  }
+}
+
+// A station kind is added by its row of the kinds table: for every row, a station of that
+// kind is one she takes tasks to, and at it she comes away with the item it gives (a bar
+// once a customer has asked for one, a counter once it has made one).
+TEST_F(KeshAtStationsTest, AtAStationOfEveryKindInTheTableSheTakesItsItem) {
+  std::string machines = "Machines = {";
+  for (const TStationKindInfo& info : AllStationKinds()) {
+    machines += std::string(" Walk") + info.name + "1 = { sAssetPath = 'st/water1', nID = " +
+                std::to_string(info.firstNumber) + ", nNumberUnit = " + (info.makesItems ? "0" : "2") +
+                ", nTimeAction = 1 },";
+    // The item's art, under its path without the ".xml".
+    const std::string art = ItemKindInfo(info.item)->art;
+    AddArt(art.substr(0, art.size() - 4), 3, 12, 16);
+  }
+  Data(machines + " }");
+
+  for (const TStationKindInfo& info : AllStationKinds()) {
+    SCOPED_TRACE(info.name);
+    kesh_->ResetTasks();
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
+    auto station = MakeStation((std::string("Walk") + info.name + "1").c_str());
+    ASSERT_EQ(station->GetStationKind(), info.kind);
+    EXPECT_EQ(station->GetKind(), info.objectTag);
+    kesh_->AddTask(station.get());
+    EXPECT_EQ(kesh_->GetTaskCount(), 1) << "a station of this kind is a task of hers";
+    kesh_->ResetTasks();
+
+    if (info.style == TStationStyle::kBar) {
+      station->AddJuiceRequest();
+      station->StartProduction();
+    }
+    if (info.style == TStationStyle::kCounter) station->StartRunning();
+    ASSERT_TRUE(TickUntil([&] { return station->HasItemReady(); }, station.get()));
+    kesh_->ArriveStation(station.get());
+    ASSERT_NE(kesh_->GetHands().First(), nullptr);
+    EXPECT_EQ(kesh_->GetHands().First()->GetItemKind(), info.item);
   }
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+
+#include "game/gym/tutorial/tutorial_script.h"
+#include "game/sprite/state_anim.h"
 
 namespace {
 
@@ -35,8 +39,80 @@ TEST(ObjectKindsTest, EveryStationGivesAnItemWithArt) {
   EXPECT_EQ(StationKindInfo(kStationNone), nullptr);
 }
 
+// A kind of item is added by its row (and its station's) alone: every reader of the table
+// must find in the row what it needs. This walks every row through those readers, so a
+// half-filled row fails here rather than in play.
+TEST(ObjectKindsTest, EveryItemRowHasWhatItsReadersNeed) {
+  std::set<std::string> words;
+  int row = 0;
+  for (const TItemKindInfo& item : AllItemKinds()) {
+    SCOPED_TRACE(item.name);
+    EXPECT_EQ(ItemKindInfo(item.kind), &item) << "one row per kind";
+    // A customer keeps its request thresholds in an array indexed by kind.
+    EXPECT_GT(item.kind, kItemNone);
+    EXPECT_LT(item.kind, kItemKindLimit);
+    // The tutorial names it (as an item and as a request) and knows it by its art.
+    ASSERT_NE(item.word, nullptr);
+    EXPECT_TRUE(words.insert(item.word).second) << "word shared: " << item.word;
+    EXPECT_EQ(tutorial_names::ItemBit(str(item.word)), row);
+    EXPECT_LT(row, 32) << "the tutorial keeps item names in 32-bit sets";
+    EXPECT_EQ(tutorial_names::RequestKind(str(item.word)), item.kind);
+    ASSERT_NE(item.art, nullptr);
+    EXPECT_EQ(tutorial_names::ItemNameFromPath(str(item.art)), str(item.word));
+    // Handing it over scores by its row: a use that scores needs its value, type and caption.
+    if (item.use != TItemUse::kNone) {
+      EXPECT_NE(item.points, nullptr);
+      EXPECT_NE(item.scoreLabel, nullptr);
+    }
+    if (item.requestEvent) {
+      // A request is the item's kind, so it must not be the shower's or the television's
+      // request, and the bubble shows it at the row's place.
+      EXPECT_NE(item.kind, tutorial_names::RequestKind(str("Shower")));
+      EXPECT_NE(item.kind, tutorial_names::RequestKind(str("TV")));
+      EXPECT_NE(item.requestStatistic, nullptr);
+      // What a customer asks for, the heroine can bring: a station gives it, or (the
+      // toolbox) it lies in the level to mend the machine the request broke.
+      const TStationKindInfo* station = StationKindOfItem(item.kind);
+      EXPECT_TRUE(station != nullptr || item.requestBreaksMachine);
+      // And a customer can take it, unless it mends the machine instead.
+      EXPECT_TRUE(item.use != TItemUse::kNone || item.requestBreaksMachine);
+    }
+    ++row;
+  }
+}
+
+TEST(ObjectKindsTest, EveryStationRowHasWhatItsReadersNeed) {
+  // Tags of objects that are not stations.
+  std::set<int> tags = {TBrellumStateAnim::kKindNone, TBrellumStateAnim::kKindMachine,
+                        TBrellumStateAnim::kKindCustomer, TBrellumStateAnim::kKindShower};
+  int row = 0;
+  for (const TStationKindInfo& station : AllStationKinds()) {
+    SCOPED_TRACE(station.name);
+    // The heroine tells a station by its tag.
+    EXPECT_TRUE(tags.insert(station.objectTag).second) << "tag shared: " << station.objectTag;
+    EXPECT_EQ(StationKindOfTag(station.objectTag), &station);
+    // The tutorial names it by its word and by its objects' name.
+    EXPECT_EQ(tutorial_names::StationWordBit(str(station.word)), row);
+    EXPECT_EQ(tutorial_names::StationObjectBit(str(station.name)), row);
+    EXPECT_LT(row, 32) << "the tutorial keeps station names in 32-bit sets";
+    // It gives one kind of item, which a customer can take, and only it gives that kind.
+    const TItemKindInfo* item = ItemKindInfo(station.item);
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->use, TItemUse::kNone);
+    EXPECT_EQ(StationKindOfItem(station.item), &station);
+    // A station that makes its items is no shelf, and a shelf takes its items back.
+    EXPECT_EQ(station.makesItems, station.style != TStationStyle::kShelf);
+    // A bar shows the item in the making on its counter.
+    if (station.style == TStationStyle::kBar) {
+      EXPECT_NE(station.barMakingArt, nullptr);
+      EXPECT_NE(station.barCounterArt, nullptr);
+    }
+    ++row;
+  }
+}
+
 TEST(ObjectKindsTest, UnknownKindsHaveNoEntry) {
-  const int unknown[] = {kItemNone, 5, 7, -1};
+  const int unknown[] = {kItemNone, 5, kItemKindLimit, -1};
   for (int kind : unknown) EXPECT_EQ(ItemKindInfo(kind), nullptr) << kind;
   EXPECT_EQ(MachineKindOfNumber(40), nullptr);  // a shower
   EXPECT_EQ(StationKindOfNumber(36), nullptr);

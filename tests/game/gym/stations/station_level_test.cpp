@@ -192,7 +192,7 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
          Produce(juice);
          auto glass = juice.TakeItem();
          heroine->PutInHand(TKeshHands::kFirst, glass);
-         heroine->KeepJuiceGlasses(0);
+         heroine->KeepHeldItems(kItemJuice, 0);
          return glass;
        }},
       {"a bottle a full station turned away",
