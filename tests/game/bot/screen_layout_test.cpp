@@ -89,7 +89,7 @@ class ScreenLayoutTest : public BotBench {
     const std::string name = endless ? "arcade1" : "level1." + std::to_string(level);
     manager_->PushDialog(str(("assets/scripts/definitions/levels/" + name + ".lua").c_str()), "", "", "");
     TGame* game = Game();
-    for (int i = 0; game && i < 20 && game->GetState() == kLevelLoading; ++i) Step();
+    for (int i = 0; game && i < 20 && game->Model().GetState() == kLevelLoading; ++i) Step();
     return game;
   }
 
@@ -120,14 +120,14 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
       ASSERT_TRUE(rect.has_value()) << day << ": the picture of " << what << " could not be read";
       objects.push_back({what, *rect, machine});
     };
-    for (const auto& machine : game->GetMachines())
+    for (const auto& machine : game->Model().GetMachines())
       add("machine " + std::to_string(machine->GetKindNumber()) + " at column " +
               std::to_string(machine->GetGridPosition().x) + " row " + std::to_string(machine->GetGridPosition().y),
           *machine, true);
-    for (const auto& station : game->GetStations())
+    for (const auto& station : game->Model().GetStations())
       add("station " + std::to_string(station->GetKind()), *station, false);
-    for (size_t i = 0; i < game->GetShowers().size(); ++i)
-      add("shower " + std::to_string(i), *game->GetShowers()[i], false);
+    for (size_t i = 0; i < game->Model().GetShowers().size(); ++i)
+      add("shower " + std::to_string(i), *game->Model().GetShowers()[i], false);
     ASSERT_FALSE(objects.empty()) << day;
 
     for (const Drawn& object : objects) {
@@ -154,7 +154,7 @@ TEST_F(ScreenLayoutTest, TheArrowOverACustomerLeavesItsHeartsAndBarsInSight) {
     int checked = 0;
     watch_ = [&](TGame& game) {
       KRTutorialManager* tutorial = game.GetTutorialManager();
-      if (game.GetTutorialOutcome() != -1) return false;  // the tutorial is over
+      if (game.Model().GetTutorialOutcome() != -1) return false;  // the tutorial is over
       if (!tutorial) return true;                         // the level is still loading
       TBrellumStateAnim* arrow = tutorial->GetDownArrow();
       auto customer = std::dynamic_pointer_cast<TBrellumCustomer>(tutorial->GetDownArrowTarget());
@@ -199,7 +199,7 @@ TEST_F(ScreenLayoutTest, TheLoadingLineSitsInsideItsBox) {
   ASSERT_NE(game, nullptr);
   TLoadingBox* box = game->GetLoadingBox();
   ASSERT_NE(box, nullptr);
-  ASSERT_EQ(game->GetState(), kLevelLoading);
+  ASSERT_EQ(game->Model().GetState(), kLevelLoading);
 
   // All in the box's own space: the panel is the background picture's drawn part.
   TBrellumSprite* background = box->GetBackground();

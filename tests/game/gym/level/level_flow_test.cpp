@@ -143,7 +143,7 @@ TEST_F(LevelFlowTest, TheResultCardLeavesNoTutorialButtonOnTheScreen) {
     ASSERT_TRUE(game.IsButtonShown("ContinueTutorial"));
     PressKey(key, 1 | 4);
     Step();
-    ASSERT_EQ(game.GetState(), ended) << key;
+    ASSERT_EQ(game.Model().GetState(), ended) << key;
     ASSERT_NE(game.GetLevelDialog()->GetParent(), nullptr) << key << ": the card is up";
     for (const char* button : {"skiptutorial", "ContinueTutorial", "ContinueTutorialtx", "menu"})
       EXPECT_FALSE(game.IsButtonShown(button)) << button << " after " << key;
