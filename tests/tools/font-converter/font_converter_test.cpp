@@ -106,4 +106,34 @@ TEST(FontConverterTest, CommittedFontsLoad) {
   }
 }
 
+// Players type their names in their own alphabets; a letter missing from the shipped fonts
+// would show as a box. A font regenerated from a source with fewer letters fails here.
+TEST(FontConverterTest, CommittedFontsCarryTheLettersOfEuropesAlphabets) {
+  struct Letters {
+    const char* alphabet;
+    uint32_t first;
+    uint32_t last;
+  };
+  const Letters kLetters[] = {
+      {"Latin-1 letters (French, German, Nordic, Spanish...)", 0xC0, 0xFF},
+      {"Latin Extended-A (Polish, Czech, Hungarian, Baltic, Turkish...)", 0x100, 0x148},
+      // U+0149, an apostrophe and n in one, is deprecated and written as two characters.
+      {"Latin Extended-A after the deprecated U+0149", 0x14A, 0x17F},
+      {"Romanian comma below", 0x218, 0x21B},
+      {"Greek capitals", 0x391, 0x3A1},
+      {"Greek capitals after the gap", 0x3A3, 0x3A9},
+      {"Greek small letters with accents", 0x3AC, 0x3CE},
+      {"Cyrillic (Russian, Ukrainian, Belarusian, Serbian, Bulgarian...)", 0x400, 0x45F},
+      {"Ukrainian ghe with upturn", 0x490, 0x491},
+  };
+  for (const char* name : {"default.mvec", "rounded_sans.mvec"}) {
+    const auto bytes = test_support::ReadWholeFile(std::string(FH_SOURCE_DIR) + "/assets/fonts/" + name);
+    ASSERT_TRUE(bytes.has_value()) << name;
+    TVecFont font(Bytes(*bytes));
+    for (const Letters& letters : kLetters)
+      for (uint32_t code = letters.first; code <= letters.last; ++code)
+        EXPECT_GE(font.FindGlyph(code), 0) << name << ": " << letters.alphabet << ", U+" << std::hex << code;
+  }
+}
+
 }  // namespace
