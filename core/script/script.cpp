@@ -17,6 +17,18 @@ constexpr const char* kGetClosureText =
     "function GetClosure( f, ... ) return function() return f( arg[1], arg[2], arg[3], arg[4], "
     "arg[5], arg[6] ); end; end";
 
+// A failed call's status in words, for the log: the code alone tells a reader nothing.
+const char* StatusMeaning(int status) {
+  switch (status) {
+    case LUA_ERRRUN: return "a run-time error, its message logged above";
+    case LUA_ERRFILE: return "the file could not be read";
+    case LUA_ERRSYNTAX: return "a syntax error, its message logged above";
+    case LUA_ERRMEM: return "the script ran out of memory";
+    case LUA_ERRERR: return "an error while an error was being reported";
+    default: return "an unknown failure";
+  }
+}
+
 str& LuaPath() {
   static str path("assets/?;?;../?;../../?");
   return path;
@@ -119,7 +131,9 @@ bool TScript::RunScript(const str& fileName) {
     return false;
   }
   status = RunFunction(0, 1);
-  if (status != 0) DebugLog("Failed to run script %s: %d", fileName.c_str(), status);
+  if (status != 0)
+    DebugLog("Failed to run script %s: %d (%s); the script stopped there", fileName.c_str(), status,
+             StatusMeaning(status));
   LuaStackRestore(L_, height);
   return status == 0;
 }
@@ -202,8 +216,9 @@ int TScript::RunFunction(int nargs, int nresults) {
   const int status = CallWithAlert(L_, nargs, nresults);
   if (status != 0) {
     if (nresults > 1)
-      DebugLog("TScript::RunFunction failure. Too many return results? (%d, FAILURE CODE %d)", nresults,
-               status);
+      DebugLog("TScript::RunFunction failure. Too many return results? (%d, FAILURE CODE %d): %s; the call "
+               "gives no results",
+               nresults, status, StatusMeaning(status));
     return status;
   }
   if (!IsYielded() && nresults == 1 && lua_isfunction(L_, -1)) StartCoroutine();
@@ -292,7 +307,8 @@ bool TScript::PopBool() {
       DebugLog("PopBool used on lua string %s", GetLuaString(L_, -1).c_str());
       break;
     default:
-      DebugLog("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d)", type);
+      DebugLog("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d, a %s); read as false", type,
+               lua_typename(L_, type));
       break;
   }
   lua_pop(L_, 1);

@@ -129,7 +129,8 @@ bool TWindowStyle::GetBool(const char* key, bool defaultValue) const {
         break;
       default:
         value = false;
-        DebugLog("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d)", type);
+        DebugLog("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d, a %s); read as false",
+                 type, lua_typename(L, type));
         break;
     }
   });

@@ -186,6 +186,9 @@ TEST_F(ScriptTest, RunScriptFailures) {
   EXPECT_EQ(log_.Messages()[1].rfind("Lua error: ", 0), 0u);
   EXPECT_EQ(log_.Messages()[2].rfind("Failed to run script ::", 0), 0u);
   EXPECT_NE(log_.Messages()[2].find("runtime.lua: 1"), std::string::npos) << "the code of a run-time error";
+  EXPECT_NE(log_.Messages()[2].find("runtime.lua: 1 (a run-time error, its message logged above); the script stopped"),
+            std::string::npos)
+      << "the code comes with its meaning: " << log_.Messages()[2];
   EXPECT_EQ(lua_gettop(script.GetState()), 0);
 }
 
@@ -278,7 +281,9 @@ TEST_F(ScriptTest, RunFunctionWithSeveralResultsReportsAFailure) {
   lua_State* L = script.GetState();
   lua_getglobal(L, "Broken");
   EXPECT_EQ(script.RunFunction(0, 2), LUA_ERRRUN);
-  EXPECT_TRUE(log_.Contains("TScript::RunFunction failure. Too many return results? (2, FAILURE CODE 1)"));
+  EXPECT_TRUE(log_.Contains("TScript::RunFunction failure. Too many return results? (2, FAILURE CODE 1): a run-time "
+                            "error, its message logged above; the call gives no results"))
+      << log_.Text();
   EXPECT_TRUE(log_.Contains("Lua error: "));
 }
 
@@ -436,9 +441,9 @@ TEST_F(ScriptTest, PopBoolAnswersAndLogsByType) {
       {"2", true, nullptr},
       {"0", false, nullptr},
       {"'yes'", false, "PopBool used on lua string yes"},
-      {"{}", false, "PopBool used on a type that isn't a number, a boolean, or nil. (type: 5)"},
+      {"{}", false, "PopBool used on a type that isn't a number, a boolean, or nil. (type: 5, a table); read as false"},
       {"coroutine.create(function() end)", false,
-       "PopBool used on a type that isn't a number, a boolean, or nil. (type: 8)"},
+       "PopBool used on a type that isn't a number, a boolean, or nil. (type: 8, a thread); read as false"},
   };
   for (const auto& c : cases) {
     lua_pushnumber(L, 99);

@@ -78,7 +78,7 @@ TEST_F(StyleFixture, GetBoolLogsStringsAndOtherTypesAndAnswersFalse) {
   ASSERT_EQ(log.Messages().size(), 2u) << log.Text();
   EXPECT_EQ(log.Messages()[0], "PopBool used on lua string yes");
   EXPECT_EQ(log.Messages()[1], "PopBool used on a type that isn't a number, a boolean, or nil. (type: " +
-                                   std::to_string(LUA_TTABLE) + ")");
+                                   std::to_string(LUA_TTABLE) + ", a table); read as false");
 }
 
 TEST_F(StyleFixture, NumbersConvertAndIntegersTruncateTowardZero) {
