@@ -495,6 +495,9 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
   const size_t looks = longestSamples.size();
   std::printf("soak: the long level: %zu looks (%ld simulated s), %d long levels ended before the run did\n", looks,
               looks * kUpdatesPerLook * TGame::kUpdatePeriodMs / 1000, longLevelsEnded);
+  if (looks < 8)
+    std::printf("soak: no endless level was played long enough in the run's last quarter: growth inside a level "
+                "not checked\n");
   if (looks >= 8) {
     Sample firstHalf, lastQuarter;
     for (size_t i = 0; i < looks; ++i) {

@@ -48,7 +48,8 @@ check() {  # check <condition> <case name>
 }
 run() {  # run <lock wait seconds>: install-deps with the stand-ins; its status in $status
   rm -f "$fake/calls"
-  PATH="$fake/bin:$PATH" APT_LOCK_WAIT="$1" APT_LOCK_POLL=1 bash "$tools/install-deps" > "$fake/out" 2>&1
+  PATH="$fake/bin:$PATH" APT_LOCK_WAIT="$1" APT_LOCK_POLL=1 APT_LOCK_FILES="$fake/dpkg-lock" \
+    bash "$tools/install-deps" > "$fake/out" 2>&1
   status=$?
 }
 
@@ -81,6 +82,20 @@ rm -f "$fake/other-error"
 check '[[ $status -ne 0 ]]' "fails on another error"
 check '[[ $((SECONDS - start)) -lt 5 ]]' "does not wait on another error"
 check 'grep -q "Unable to locate package" "$fake/out"' "shows apt's error"
+
+# A real holder of a lock file (apt itself waits quietly under -qq): the wait is announced
+# with the holder's process before apt is asked.
+touch "$fake/dpkg-lock"
+python3 -c '
+import fcntl, sys, time
+f = open(sys.argv[1], "w"); fcntl.lockf(f, fcntl.LOCK_EX); print("held", flush=True); time.sleep(60)
+' "$fake/dpkg-lock" > "$fake/holder-ready" &
+holder=$!
+for _ in $(seq 50); do grep -q held "$fake/holder-ready" 2>/dev/null && break; sleep 0.1; done
+run 60
+kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
+check '[[ $status -eq 0 ]]' "goes on once apt has its lock"
+check 'grep -q "(process $holder (python3)) holds the package lock; waiting" "$fake/out"' "names the process holding the lock"
 
 if [[ $failures -gt 0 ]]; then echo "$failures failure(s)"; exit 1; fi
 echo "install-deps lock cases pass"
