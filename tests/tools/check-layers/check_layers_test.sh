@@ -79,5 +79,19 @@ expect 1 "game/gym/showers includes game/gym/stations, which is not below it" "g
 
 reset_tree; write game/gym/extras/bad.cpp '#include "game/gym/model/level_model.h"'
 expect 1 "game/gym/extras has no gym rank" "gym folder without a rank"
+# A quoted include is found beside the including file before the project root, so a path
+# relative to the file counts as the header it reaches.
+reset_tree; write game/gym/machines/bad.cpp '#include "../customers/customer.h"'
+write game/gym/customers/customer.h '#pragma once'
+expect 1 "game/gym/machines includes game/gym/customers, which is not below it" "gym folder includes a higher one by a relative path"
+
+reset_tree; write core/base/bad.cpp '#include "../../backend/shell/runner.h"'
+expect 1 "includes the higher layer backend/" "core includes backend by a relative path"
+
+reset_tree; write game/gym/customers/customer.h '#pragma once'
+write game/gym/customers/customer.cpp '#include "customer.h"
+#include "../machines/machines.h"'
+write game/gym/machines/machines.h '#pragma once'
+expect 0 "dependencies point down" "relative includes of the own and a lower folder"
 
 exit $((failures > 0))
