@@ -116,13 +116,24 @@ void TWindow::LeaveCovering(TModalRoot& modal) {
 
 str TWindow::GetIdString() const { return str::Format("%8x", static_cast<unsigned>(serial_)); }
 
+namespace {
+// Positions and sizes from scripts can be absurd: they stop far beyond any screen, so edges,
+// sizes and the offsets of nested windows added together stay inside int.
+constexpr int32_t kCoordinateLimit = 1 << 24;
+int32_t Limited(int32_t v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); }
+}  // namespace
+
 void TWindow::SetPosition(int32_t left, int32_t top) {
   const int32_t width = GetWidth(), height = GetHeight();
+  left = Limited(left);
+  top = Limited(top);
   rect_ = TRect(left, top, left + width, top + height);
   RequestRedraw();
 }
 
 void TWindow::SetSize(int32_t width, int32_t height) {
+  width = Limited(width);
+  height = Limited(height);
   rect_.right = rect_.left + width;
   rect_.bottom = rect_.top + height;
   RequestRedraw();

@@ -1,6 +1,8 @@
 // The window tree: ownership, finding, hit testing, covering, class ids and creation by name.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,25 @@ TEST(WindowTreeTest, ANewWindowIsVisibleEmptyAndHasAFreshSerial) {
   EXPECT_EQ(second.GetSerial(), first.GetSerial() + 1);
   EXPECT_EQ(first.GetIdString().length(), 8);
   EXPECT_EQ(first.GetIdString(), str::Format("%8x", static_cast<unsigned>(first.GetSerial())));
+}
+
+// A script can give any int: the window stops far off any screen instead of wrapping its edges.
+TEST(WindowTreeTest, AbsurdPositionsAndSizesStopFarOffTheScreen) {
+  const int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  struct Case {
+    int32_t left, top, width, height;
+  };
+  for (const Case& c : {Case{5, 10, kMax, kMax}, Case{kMin, kMin, kMax, kMax}, Case{kMax, kMax, kMin, kMin},
+                        Case{-5, 0, kMax, 1}}) {
+    TWindow window;
+    window.SetPosition(c.left, c.top);
+    window.SetSize(c.width, c.height);
+    window.SetPosition(c.left, c.top);
+    const TRect rect = window.GetRect();
+    EXPECT_EQ(rect.Width() > 0, c.width > 0) << c.left << "," << c.width;
+    EXPECT_LT(std::abs(int64_t{rect.left}), int64_t{1} << 30);
+    EXPECT_LT(std::abs(int64_t{rect.right}), int64_t{1} << 30);
+  }
 }
 
 TEST(WindowTreeTest, AddChildPutsTheNewestInFrontAndAsksOnlyWhenNotifying) {
