@@ -79,7 +79,6 @@ class FTutorialManager : public KRTutorialManager {
 
  private:
   using CustomerPtr = std::shared_ptr<TBrellumCustomer>;
-  using MachinePtr = std::shared_ptr<TMachines>;
 
   TTutorialStep& Step() { return steps_.front(); }
   const TTutorialInstruction& Instruction() const { return steps_.front().instructions.front(); }
