@@ -104,7 +104,7 @@ void TLevelModel::RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) {
 
 void TLevelModel::AddRequestItem(std::shared_ptr<TRequestItem> item) {
   if (!item) return;
-  // Items freed without being taken off (a batch its station dropped) leave no empty links.
+  // Items freed without being taken off the list leave no empty links behind.
   std::erase_if(requestItems_, [](const TObjectLink<TRequestItem>& link) { return link.expired(); });
   requestItems_.push_back(std::move(item));
 }
