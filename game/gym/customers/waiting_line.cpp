@@ -31,7 +31,13 @@ str LastCustomerText() {
 }
 
 void RemoveAll(TWaitingLine::CustomerList& list, const TWaitingLine::CustomerPtr& customer) {
-  list.remove(customer);
+  if (customer) list.remove_if([&](const auto& link) { return link == customer; });
+}
+
+// A customer freed while still listed (the level let go of it without the line) holds no
+// place in the line.
+void DropGone(TWaitingLine::CustomerList& list) {
+  list.remove_if([](const auto& link) { return link.expired(); });
 }
 
 void PlayFromStart(const std::shared_ptr<TSound>& sound) {
@@ -90,8 +96,10 @@ TWaitingLine::CustomerPtr TWaitingLine::Carried() const {
 void TWaitingLine::LayoutQueue() {
   const CustomerPtr carried = Carried();
   auto spot = std::begin(kQueueSpotsX);
-  for (const CustomerPtr& customer : queue_) {
+  for (const auto& link : queue_) {
     if (spot == std::end(kQueueSpotsX)) break;
+    const CustomerPtr customer = link.lock();
+    if (!customer) continue;  // gone from play: no spot for it
     const int x = *spot++;
     if (customer == carried) continue;  // it keeps its place in line, not its position
     customer->SetHome(x, kQueueY);
@@ -102,8 +110,10 @@ void TWaitingLine::LayoutQueue() {
 
 void TWaitingLine::LayoutSecondLine() {
   auto spot = std::begin(kSecondLineSpotsX);
-  for (const CustomerPtr& customer : secondLine_) {
+  for (const auto& link : secondLine_) {
     if (spot == std::end(kSecondLineSpotsX)) break;
+    const CustomerPtr customer = link.lock();
+    if (!customer) continue;
     const int x = *spot++;
     customer->SetHome(x, kSecondLineY);
     customer->SetPosition(static_cast<float>(x), static_cast<float>(kSecondLineY), 0);
@@ -114,9 +124,11 @@ void TWaitingLine::Update(int elapsedMs, uint32_t playTimeMs) {
   countdownMs_ -= elapsedMs;
   if (countdownMs_ > 0) return;
   countdownMs_ = kUpdatePeriodMs;
+  for (CustomerList* list : {&schedule_, &queue_, &secondLine_}) DropGone(*list);
   LetInDueCustomers(playTimeMs);
   // Walk a copy: the queue's customers leave the schedule.
-  for (const CustomerPtr& customer : CustomerList(queue_)) RemoveFromSchedule(customer);
+  for (const auto& customer : CustomerList(queue_))
+    if (const CustomerPtr inPlay = customer.lock()) RemoveFromSchedule(inPlay);
   UpdateSign();
   LayoutSecondLine();
 }
@@ -124,8 +136,9 @@ void TWaitingLine::Update(int elapsedMs, uint32_t playTimeMs) {
 void TWaitingLine::LetInDueCustomers(uint32_t playTimeMs) {
   const CustomerPtr carried = Carried();
   // A copy, so that whatever entering the queue changes cannot disturb the walk.
-  for (const CustomerPtr& customer : CustomerList(schedule_)) {
-    if (customer == carried) continue;
+  for (const auto& link : CustomerList(schedule_)) {
+    const CustomerPtr customer = link.lock();
+    if (!customer || customer == carried) continue;
     // A negative delay comes at once and a huge one late, rather than never or early.
     const uint64_t due = static_cast<uint64_t>(std::max(customer->GetArrivalDelay(), 0)) * 1000u;
     if (playTimeMs < due) continue;

@@ -53,7 +53,6 @@ class TWindowStyle;
 class TGame : public TWindow, public TLevelWindow {
  public:
   using CustomerList = TLevelModel::CustomerList;
-  using SpriteList = TLevelModel::SpriteList;
   using TextList = TLevelModel::TextList;
 
   // Fixed values of a level.
@@ -226,8 +225,9 @@ class TGame : public TWindow, public TLevelWindow {
   int32_t matRestingMs_ = 0;
   int32_t matReminderEffectId_ = 0;
   bool guideItemHeld_ = false;
-  std::shared_ptr<TRequestItem> guideItem_;
-  std::shared_ptr<TMachines> guideMachine_;
+  // What the clean-up guidance points at; the floor and the machines list own them.
+  TObjectLink<TRequestItem> guideItem_;
+  TObjectLink<TMachines> guideMachine_;
   TEndlessSettings endlessSettings_;
   std::shared_ptr<TSound> preloadedSound_;
   bool continueTutorialShown_ = false;

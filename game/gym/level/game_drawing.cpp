@@ -53,8 +53,8 @@ void TGame::DrawScene() {
 
   if (!model_->endless_ && model_->waitingLine_) DrawSprite(model_->waitingLine_->GetSign());
   if (model_->waitingLine_)
-    for (const auto& customer : model_->waitingLine_->GetQueue())
-      if (customer != top) DrawSprite(customer.get());
+    for (const auto& link : model_->waitingLine_->GetQueue())
+      if (const auto customer = link.lock(); customer && customer != top) DrawSprite(customer.get());
   for (const auto& shower : model_->showers_) DrawSprite(shower.get());
   for (const auto& customer : model_->customers_)
     if (customer->GetShower()) DrawSprite(customer.get());

@@ -16,13 +16,23 @@ namespace {
 
 TGamePoint ToGame(const TWindowPoint& point) { return TGamePoint{point.x, point.y}; }
 
-// Offers the event to the list in order until one object takes it; answers the taker.
+template <class T>
+std::shared_ptr<T> InPlay(const std::shared_ptr<T>& object) {
+  return object;
+}
+template <class T>
+std::shared_ptr<T> InPlay(const TObjectLink<T>& link) {
+  return link.lock();
+}
+
+// Offers the event to the list in order until one object takes it; answers the taker. An
+// object that has left play is passed over.
 template <class List, class Offer>
-typename List::value_type FirstTaker(const List& list, Offer&& offer) {
+auto FirstTaker(const List& list, Offer&& offer) -> decltype(InPlay(list.front())) {
   // A copy: a handler may change the level's lists.
   const List objects = list;
-  for (const auto& object : objects)
-    if (offer(*object)) return object;
+  for (const auto& entry : objects)
+    if (const auto object = InPlay(entry); object && offer(*object)) return object;
   return nullptr;
 }
 

@@ -287,7 +287,7 @@ void TGame::PauseAnimations(bool pause) {
   };
   apply(model_->carried_.get());
   if (model_->waitingLine_)
-    for (const auto& customer : model_->waitingLine_->GetQueue()) apply(customer.get());
+    for (const auto& customer : model_->waitingLine_->GetQueue()) apply(customer.lock().get());
   for (const auto& shower : model_->showers_) apply(shower.get());
   for (const auto& machine : model_->machines_) apply(machine.get());
   for (const auto& customer : model_->customers_) apply(customer.get());

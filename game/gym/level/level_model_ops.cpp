@@ -97,13 +97,16 @@ void TLevelModel::SendEventToNeighbourMachines(int column, int row, int code) {
 void TLevelModel::RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) {
   if (!customer) return;
   std::erase(customers_, customer);
-  std::erase_if(objects_, [&](const std::shared_ptr<TBrellumStateAnim>& o) { return o == customer; });
-  std::erase_if(actors_, [&](const std::shared_ptr<TBrellumStateAnim>& a) { return a == customer; });
+  std::erase(objects_, customer);
+  std::erase(actors_, customer);
   root_->RemoveChild(customer);
 }
 
 void TLevelModel::AddRequestItem(std::shared_ptr<TRequestItem> item) {
-  if (item) requestItems_.push_back(std::move(item));
+  if (!item) return;
+  // Items freed without being taken off the list leave no empty links behind.
+  std::erase_if(requestItems_, [](const TObjectLink<TRequestItem>& link) { return link.expired(); });
+  requestItems_.push_back(std::move(item));
 }
 
 void TLevelModel::RemoveRequestItem(const std::shared_ptr<TRequestItem>& item) {

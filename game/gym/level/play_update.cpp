@@ -206,7 +206,7 @@ void TGame::FindDirtyMachine() {
     }
   if (!guideMachine_) return;
   tutorial_->SetArrowsEnabled(true);
-  tutorial_->PlaceArrows(guideMachine_, nullptr);
+  tutorial_->PlaceArrows(guideMachine_.lock(), nullptr);
 }
 
 void TGame::ChooseGuideItem() {
@@ -225,7 +225,7 @@ void TGame::ChooseGuideItem() {
   guideItemHeld_ = held;
   if (!held) {
     tutorial_->SetArrowsEnabled(true);
-    tutorial_->PlaceArrows(nullptr, guideItem_);
+    tutorial_->PlaceArrows(nullptr, guideItem_.lock());
     return;
   }
   // A held item is shown the way to the shelf it goes back to; other items have none.

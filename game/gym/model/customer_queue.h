@@ -1,9 +1,13 @@
 #pragma once
 // TCustomerQueue: the level's waiting line as the places see it: who is still to arrive, who
-// queues at the entrance and who waits on the second line after a shower.
+// queues at the entrance and who waits on the second line after a shower. The line owns none
+// of them (the level's customer list does): its lists are links, and a customer who has left
+// play reads as empty in them until the line lets go of it.
 
 #include <list>
 #include <memory>
+
+#include "game/gym/model/object_link.h"
 
 class TBrellumCustomer;
 
@@ -12,7 +16,7 @@ class TCustomerQueue {
   virtual ~TCustomerQueue() = default;
 
   using CustomerPtr = std::shared_ptr<TBrellumCustomer>;
-  using CustomerList = std::list<CustomerPtr>;
+  using CustomerList = std::list<TObjectLink<TBrellumCustomer>>;
 
   virtual const CustomerList& GetQueue() const = 0;
   virtual const CustomerList& GetSchedule() const = 0;

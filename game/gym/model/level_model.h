@@ -20,6 +20,7 @@
 #include "game/gym/model/game_tuning.h"
 #include "game/gym/model/level_states.h"
 #include "game/gym/model/level_window.h"
+#include "game/gym/model/object_link.h"
 #include "game/gym/model/score_events.h"
 
 class TBrellumCustomer;
@@ -50,7 +51,9 @@ class TLevelModel {
   using ItemList = std::vector<std::shared_ptr<TRequestItem>>;
   using HeroineList = std::vector<std::shared_ptr<TBrellumKesh>>;
   using DisasterList = std::vector<std::shared_ptr<TDisasterObject>>;
-  using SpriteList = std::vector<std::shared_ptr<TBrellumStateAnim>>;
+  // Lists that only point at objects another list owns.
+  using SpriteLinks = std::vector<TObjectLink<TBrellumStateAnim>>;
+  using ItemLinks = std::vector<TObjectLink<TRequestItem>>;
   using TextList = std::vector<std::shared_ptr<TMovingParticle>>;
 
   static constexpr int32_t kMatReminderDelayMs = 5000;
@@ -123,7 +126,8 @@ class TLevelModel {
 
   // The player's customer: the one carried and the one under the pointer.
   std::shared_ptr<TBrellumCustomer> GetSelectedCustomer() const { return carried_; }
-  std::shared_ptr<TBrellumCustomer> GetHoveredCustomer() const { return hovered_; }
+  // Null once the hovered customer has left play: a customer who is gone is hovered no more.
+  std::shared_ptr<TBrellumCustomer> GetHoveredCustomer() const { return hovered_.lock(); }
   void SetSelectedCustomer(std::shared_ptr<TBrellumCustomer> customer) { carried_ = std::move(customer); }
 
   // The level's numbers.
@@ -157,17 +161,20 @@ class TLevelModel {
   const MachineList& GetMachines() const { return machines_; }
   const StationList& GetStations() const { return stations_; }
   const ShowerList& GetShowers() const { return showers_; }
-  const ItemList& GetRequestItems() const { return requestItems_; }
+  // Every item in play that takes presses: on a shelf, in the heroine's hands or on the floor.
+  // Their owners are those three; an item that left play reads as empty here until it is
+  // taken off the list.
+  const ItemLinks& GetRequestItems() const { return requestItems_; }
   const ItemList& GetFloorItems() const { return floorItems_; }
   const HeroineList& GetHeroines() const { return heroines_; }
   const DisasterList& GetDisasterObjects() const { return disasterObjects_; }
   // No level step builds disaster objects other than showers; a level that has some adds them.
   void AddDisasterObject(std::shared_ptr<TDisasterObject> object) { disasterObjects_.push_back(std::move(object)); }
   const std::vector<TRect>& GetObstacles() const { return obstacles_; }
-  // Every object of the scene the level draws in depth order, those it updates every tick,
-  // and the floating texts.
-  const SpriteList& GetObjects() const { return objects_; }
-  const SpriteList& GetActors() const { return actors_; }
+  // Every object of the scene the level draws in depth order, those it updates every tick
+  // (links to objects the lists above own), and the floating texts.
+  const SpriteLinks& GetObjects() const { return objects_; }
+  const SpriteLinks& GetActors() const { return actors_; }
   const TextList& GetFloatingTexts() const { return floatingTexts_; }
 
  private:
@@ -177,21 +184,27 @@ class TLevelModel {
   TLevelWindow& window_;
   TGameTuning tuning_;
   int32_t cleanupCount_ = 0;
-  // The lists own the level's objects; they are emptied when the level is cleared.
+  // The lists own the level's objects, one owner per object (README.md, "Who owns what");
+  // they are emptied when the level is cleared. A customer leaves customers_ as it leaves
+  // play and is freed then.
   CustomerList customers_;
   MachineList machines_;
   StationList stations_;
   ShowerList showers_;
+  // The customer in the player's hand is held by the hand, on purpose, for as long as the
+  // drag lasts: the drop that ends it must find the customer it started with.
   std::shared_ptr<TBrellumCustomer> carried_;
-  std::shared_ptr<TBrellumCustomer> hovered_;
+  TObjectLink<TBrellumCustomer> hovered_;
   HeroineList heroines_;
-  ItemList requestItems_;
+  ItemLinks requestItems_;
   DisasterList disasterObjects_;
+  // Owns the used items put down on the floor, and keeps owning one the heroine carries back
+  // until a shelf takes it.
   ItemList floorItems_;
   std::vector<TRect> obstacles_;
   std::shared_ptr<TBrellumSprite> root_;
-  SpriteList objects_;
-  SpriteList actors_;
+  SpriteLinks objects_;
+  SpriteLinks actors_;
   TextList floatingTexts_;
   std::shared_ptr<TWaitingLine> waitingLine_;
   std::shared_ptr<TBrellumKesh> heroine_;

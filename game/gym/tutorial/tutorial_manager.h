@@ -10,6 +10,7 @@
 #include "core/base/vector.h"
 #include "core/sprite/sprite.h"
 #include "core/ui/window.h"
+#include "game/gym/model/object_link.h"
 
 class TBrellumCustomer;
 class TBrellumStateAnim;
@@ -76,9 +77,9 @@ class KRTutorialManager : public TSprite {
   void HideArrows();
   void SetArrowsEnabled(bool on) { arrowsEnabled_ = on; }
   bool AreArrowsEnabled() const { return arrowsEnabled_; }
-  // The targets of the last placement.
-  std::shared_ptr<TBrellumStateAnim> GetLeftArrowTarget() const { return leftTarget_; }
-  std::shared_ptr<TBrellumStateAnim> GetDownArrowTarget() const { return downTarget_; }
+  // The targets of the last placement; null once a target has left play.
+  std::shared_ptr<TBrellumStateAnim> GetLeftArrowTarget() const { return leftTarget_.lock(); }
+  std::shared_ptr<TBrellumStateAnim> GetDownArrowTarget() const { return downTarget_.lock(); }
   TBrellumStateAnim* GetLeftArrow() const { return leftArrow_.get(); }
   TBrellumStateAnim* GetDownArrow() const { return downArrow_.get(); }
 
@@ -108,8 +109,8 @@ class KRTutorialManager : public TSprite {
   bool arrowsEnabled_ = false;
   std::shared_ptr<TBrellumStateAnim> leftArrow_;
   std::shared_ptr<TBrellumStateAnim> downArrow_;
-  std::shared_ptr<TBrellumStateAnim> leftTarget_;
-  std::shared_ptr<TBrellumStateAnim> downTarget_;
+  TObjectLink<TBrellumStateAnim> leftTarget_;
+  TObjectLink<TBrellumStateAnim> downTarget_;
   int32_t timerDuration_ = 0;
   int32_t timerStart_ = 0;
   int32_t observedState_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <list>
+#include <vector>
 
 #include "core/base/log.h"
 #include "core/sprite/text_sprite.h"
@@ -34,6 +36,19 @@ bool ItemMatches(const TRequestItem& i, uint32_t set) { return InSet(set, ItemBi
 template <class List>
 bool Contains(const List& list, const typename List::value_type& x) {
   return std::find(list.begin(), list.end(), x) != list.end();
+}
+
+// The linked objects still in play, for a walk that a handler may disturb.
+template <class T>
+std::vector<std::shared_ptr<T>> InPlay(const std::vector<TObjectLink<T>>& links) {
+  std::vector<std::shared_ptr<T>> objects;
+  for (const auto& link : links)
+    if (auto object = link.lock()) objects.push_back(std::move(object));
+  return objects;
+}
+template <class T>
+std::vector<std::shared_ptr<T>> InPlay(const std::list<TObjectLink<T>>& links) {
+  return InPlay(std::vector<TObjectLink<T>>(links.begin(), links.end()));
 }
 
 TGamePoint ToGame(const TWindowPoint& p) { return TGamePoint{p.x, p.y}; }
@@ -165,7 +180,7 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
     switch (command) {
       case kCmdOverview:
         if (auto line = game.GetWaitingLine())
-          for (const auto& c : line->GetQueue())
+          for (const auto& c : InPlay(line->GetQueue()))
             if (CustomerMatches(*c, in.customers)) {
               ShowStepHint(true);
               PlaceArrows(c, nullptr);
@@ -257,8 +272,9 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
             Advance();
         }
         break;
-      case kCmdClickObject:
-        for (auto it = game.GetRequestItems().rbegin(); it != game.GetRequestItems().rend(); ++it)
+      case kCmdClickObject: {
+        const auto items = InPlay(game.GetRequestItems());
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
           if (ItemMatches(**it, in.items)) {
             allowedItems_.push_back(*it);
             ShowStepHint(false);
@@ -266,6 +282,7 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
             break;
           }
         break;
+      }
       case kCmdPickFloorItem: {
         std::shared_ptr<TBrellumKesh> kesh = game.GetKesh();
         for (auto it = game.GetFloorItems().rbegin(); it != game.GetFloorItems().rend(); ++it) {
@@ -288,14 +305,14 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
               allowedCustomers_.push_back(c);
               for (const auto& s : game.GetShowers()) allowedShowers_.push_back(s);
               ShowStepHint(false);
-              PlaceArrows(c, allowedShowers_.empty() ? nullptr : allowedShowers_.front());
+              PlaceArrows(c, allowedShowers_.empty() ? nullptr : allowedShowers_.front().lock());
             }
             break;
           }
         break;
       case kCmdReadyToPay:
         if (auto line = game.GetWaitingLine())
-          for (const auto& c : line->GetSecondLine())
+          for (const auto& c : InPlay(line->GetSecondLine()))
             if (CustomerMatches(*c, in.customers)) {
               ShowStepHint(true);
               PlaceArrows(c, nullptr);
@@ -440,8 +457,8 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
   // A hint shows: wait for what the instruction asks.
   switch (command) {
     case kCmdGoMachine:
-      if (!allowedMachines_.empty() && !allowedCustomers_.empty() &&
-          allowedMachines_.front()->GetCustomer() == allowedCustomers_.front()) {
+      if (!allowedMachines_.empty() && !allowedCustomers_.empty() && allowedCustomers_.front() &&
+          allowedMachines_.front() && allowedMachines_.front()->GetCustomer() == allowedCustomers_.front()) {
         actionDone_ = true;
         Advance();
         game.SetState(kLevelPlay);
@@ -452,8 +469,8 @@ void FTutorialManager::RunInstruction(const TTutorialInstruction& in) {
       if (actionDone_) ResumeRule();
       break;
     case kCmdGoShower:
-      if (!allowedCustomers_.empty())
-        for (const auto& s : allowedShowers_)
+      if (!allowedCustomers_.empty() && allowedCustomers_.front())
+        for (const auto& s : InPlay(allowedShowers_))
           if (s->GetCustomer() == allowedCustomers_.front()) {
             actionDone_ = true;
             Advance();
@@ -604,12 +621,12 @@ TTutorialAsk FTutorialManager::GetAsk() const {
       if (!allowedCustomers_.empty() && !allowedMachines_.empty()) {
         ask.kind = TTutorialAsk::kDrag;
         ask.customer = allowedCustomers_.front();
-        ask.target = allowedMachines_.front();
+        ask.target = allowedMachines_.front().lock();
       }
       break;
     case kCmdGoShower:
       if (!allowedCustomers_.empty())
-        for (const auto& shower : allowedShowers_)
+        for (const auto& shower : InPlay(allowedShowers_))
           if (!shower->GetCustomer() && !shower->IsInDisaster()) {
             ask.kind = TTutorialAsk::kDrag;
             ask.customer = allowedCustomers_.front();
@@ -618,22 +635,22 @@ TTutorialAsk FTutorialManager::GetAsk() const {
           }
       break;
     case kCmdClickStation:
-      if (!allowedStations_.empty()) press(allowedStations_.front());
+      if (!allowedStations_.empty()) press(allowedStations_.front().lock());
       break;
     case kCmdClickCustomer:
-      if (!allowedCustomers_.empty()) press(allowedCustomers_.front());
+      if (!allowedCustomers_.empty()) press(allowedCustomers_.front().lock());
       break;
     case kCmdClickMachine:
-      if (!allowedMachines_.empty()) press(allowedMachines_.front());
+      if (!allowedMachines_.empty()) press(allowedMachines_.front().lock());
       break;
     case kCmdClickObject: case kCmdPickFloorItem:
-      if (!allowedItems_.empty()) press(allowedItems_.front());
+      if (!allowedItems_.empty()) press(allowedItems_.front().lock());
       break;
     case kCmdClickShower: case kCmdRepairShower:
-      if (!allowedShowers_.empty()) press(allowedShowers_.front());
+      if (!allowedShowers_.empty()) press(allowedShowers_.front().lock());
       break;
     case kCmdClickDisaster: case kCmdClickTV:
-      if (!allowedDisasters_.empty()) press(allowedDisasters_.front());
+      if (!allowedDisasters_.empty()) press(allowedDisasters_.front().lock());
       break;
     case kCmdIsLevelDirty:
       ask.kind = TTutorialAsk::kTidy;
@@ -692,9 +709,9 @@ bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
   if (actionDone_) return true;
   const TGamePoint p = ToGame(point);
   const int command = CurrentCommand();
-  for (const auto& m : std::vector<MachinePtr>(allowedMachines_))
+  for (const auto& m : InPlay(allowedMachines_))
     if (m->OnMouseDownCarrying(p, nullptr)) break;
-  for (const auto& s : std::vector<std::shared_ptr<TStations>>(allowedStations_))
+  for (const auto& s : InPlay(allowedStations_))
     if (s->OnMouseDown(p)) {
       if (command == kCmdClickStation) {
         actionDone_ = true;
@@ -702,16 +719,16 @@ bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
       }
       break;
     }
-  for (const auto& s : std::vector<std::shared_ptr<TShower>>(allowedShowers_))
+  for (const auto& s : InPlay(allowedShowers_))
     if (s->OnMouseDownCarrying(p, heldCustomer_)) {
       if (command == kCmdClickShower || command == kCmdRepairShower) actionDone_ = true;
       break;
     }
-  for (const auto& item : std::vector<std::shared_ptr<TRequestItem>>(allowedItems_))
+  for (const auto& item : InPlay(allowedItems_))
     if (item->OnMouseDown(p) && (command == kCmdClickObject || command == kCmdPickFloorItem)) actionDone_ = true;
-  for (const auto& object : std::vector<std::shared_ptr<TDisasterObject>>(allowedDisasters_))
+  for (const auto& object : InPlay(allowedDisasters_))
     if (object->OnMouseDown(p) && (command == kCmdClickDisaster || command == kCmdClickTV)) actionDone_ = true;
-  for (const auto& c : std::vector<CustomerPtr>(allowedCustomers_))
+  for (const auto& c : InPlay(allowedCustomers_))
     if (c->OnMouseDown(p)) {
       heldCustomer_ = c;
       break;
@@ -722,13 +739,13 @@ bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
 bool FTutorialManager::OnMouseMove(const TWindowPoint& point) {
   if (actionDone_) return true;
   const TGamePoint p = ToGame(point);
-  for (const auto& c : std::vector<CustomerPtr>(allowedCustomers_))
+  for (const auto& c : InPlay(allowedCustomers_))
     if (c->OnMouseMove(p)) break;
-  for (const auto& m : std::vector<MachinePtr>(allowedMachines_))
+  for (const auto& m : InPlay(allowedMachines_))
     if (m->OnMouseMoveCarrying(p, heldCustomer_)) break;
-  for (const auto& s : std::vector<std::shared_ptr<TShower>>(allowedShowers_))
+  for (const auto& s : InPlay(allowedShowers_))
     if (s->OnMouseMoveCarrying(p, heldCustomer_)) break;
-  for (const auto& s : std::vector<std::shared_ptr<TStations>>(allowedStations_))
+  for (const auto& s : InPlay(allowedStations_))
     if (s->OnMouseMove(p)) break;
   return true;
 }
@@ -737,16 +754,16 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
   if (actionDone_) return false;
   const TGamePoint p = ToGame(point);
   const int command = CurrentCommand();
-  for (const auto& m : std::vector<MachinePtr>(allowedMachines_))
+  for (const auto& m : InPlay(allowedMachines_))
     if (m->OnMouseUpCarrying(p, heldCustomer_)) {
       if (command == kCmdClickCustomer || command == kCmdClickMachine) actionDone_ = true;
       break;
     }
-  for (const auto& s : std::vector<std::shared_ptr<TStations>>(allowedStations_))
+  for (const auto& s : InPlay(allowedStations_))
     if (s->OnMouseUp(p)) break;
-  for (const auto& s : std::vector<std::shared_ptr<TShower>>(allowedShowers_))
+  for (const auto& s : InPlay(allowedShowers_))
     if (s->OnMouseUpCarrying(p, heldCustomer_)) break;
-  for (const auto& c : std::vector<CustomerPtr>(allowedCustomers_))
+  for (const auto& c : InPlay(allowedCustomers_))
     if (c->OnMouseUp(p)) {
       heldCustomer_.reset();
       if (command == kCmdClickCustomer) actionDone_ = true;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/gym/model/object_link.h"
 #include "game/gym/tutorial/tutorial_manager.h"
 #include "game/gym/tutorial/tutorial_script.h"
 
@@ -71,14 +72,13 @@ class FTutorialManager : public KRTutorialManager {
 
   const std::vector<TTutorialStep>& GetSteps() const { return steps_; }
   int GetCurrentCommand() const { return CurrentCommand(); }
-  const std::vector<std::shared_ptr<TBrellumCustomer>>& GetAllowedCustomers() const { return allowedCustomers_; }
+  const std::vector<TObjectLink<TBrellumCustomer>>& GetAllowedCustomers() const { return allowedCustomers_; }
   TTutorialAsk GetAsk() const;
   bool IsUserRestricted() const { return userRestriction_; }
   bool IsLevelDirty() const { return levelDirty_; }
 
  private:
   using CustomerPtr = std::shared_ptr<TBrellumCustomer>;
-  using MachinePtr = std::shared_ptr<TMachines>;
 
   TTutorialStep& Step() { return steps_.front(); }
   const TTutorialInstruction& Instruction() const { return steps_.front().instructions.front(); }
@@ -100,13 +100,19 @@ class FTutorialManager : public KRTutorialManager {
   // Counts the time the current instruction waits without a hint.
   void WatchForStall(int32_t elapsedMs, size_t stepsBefore, size_t instructionsBefore);
 
+  template <class T>
+  using Links = std::vector<TObjectLink<T>>;
+
   std::vector<TTutorialStep> steps_;
-  std::vector<CustomerPtr> allowedCustomers_;
-  std::vector<MachinePtr> allowedMachines_;
-  std::vector<std::shared_ptr<TStations>> allowedStations_;
-  std::vector<std::shared_ptr<TRequestItem>> allowedItems_;
-  std::vector<std::shared_ptr<TShower>> allowedShowers_;
-  std::vector<std::shared_ptr<TDisasterObject>> allowedDisasters_;
+  // What the current instruction lets the player's clicks reach; the level owns them.
+  Links<TBrellumCustomer> allowedCustomers_;
+  Links<TMachines> allowedMachines_;
+  Links<TStations> allowedStations_;
+  Links<TRequestItem> allowedItems_;
+  Links<TShower> allowedShowers_;
+  Links<TDisasterObject> allowedDisasters_;
+  // The customer dragged during a tutorial step is held, like the level's carried customer,
+  // until the drop that ends the drag.
   CustomerPtr heldCustomer_;
   bool upgradeTimerSent_ = false;
   bool userRestriction_ = false;

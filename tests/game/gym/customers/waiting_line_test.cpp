@@ -2,6 +2,9 @@
 // spots, the carried customer left in place, the second line, and the last-customer sign.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "core/app/platform.h"
 #include "core/io/file_names.h"
 #include "game/app/game_identity.h"
@@ -28,11 +31,14 @@ class WaitingLineTest : public CustomerTest {
   }
   void TearDown() override {
     line_.reset();
+    customers_.clear();
     root_.reset();
     CustomerTest::TearDown();
   }
+  // A customer of the level (which owns it, as the level's customer list does), scheduled.
   std::shared_ptr<C> Scheduled(int delaySeconds) {
     auto customer = MakeCustomer("Runner", "nDelaySecond = " + std::to_string(delaySeconds));
+    customers_.push_back(customer);
     line_->Schedule(customer);
     return customer;
   }
@@ -41,6 +47,8 @@ class WaitingLineTest : public CustomerTest {
 
   std::shared_ptr<TBrellumSprite> root_;
   std::shared_ptr<Line> line_;
+  // The line only links to its customers; these own them.
+  std::vector<std::shared_ptr<C>> customers_;
 };
 
 TEST_F(WaitingLineTest, CustomersEnterWhenTheirDelayHasPassed) {
@@ -117,6 +125,27 @@ TEST_F(WaitingLineTest, AFullQueueKeepsTheSeventhWaitingUntilAPlaceFrees) {
   Step(200, 400);
   EXPECT_EQ(line_->GetQueue().size(), 6u);
   EXPECT_TRUE(customers[6]->IsInLine());
+  EXPECT_TRUE(line_->GetSchedule().empty());
+}
+
+// The line does not own its customers: one the level lets go of while still listed is freed
+// there and then, and holds neither a place in the queue nor a spot on the floor.
+TEST_F(WaitingLineTest, ACustomerFreedWhileInLineHoldsNoPlace) {
+  std::vector<std::weak_ptr<C>> customers;
+  for (int i = 0; i < 7; ++i) customers.push_back(Scheduled(0));
+  Step(200, 200);
+  ASSERT_EQ(line_->GetQueue().size(), 6u);
+
+  std::erase(customers_, customers[0].lock());
+  EXPECT_TRUE(customers[0].expired()) << "the line kept a customer the level let go of";
+  EXPECT_TRUE(line_->GetQueue().front() == nullptr);
+  line_->LayoutQueue();
+  EXPECT_EQ(customers[1].lock()->GetPosition(), (TGamePoint{410, 82})) << "the gone customer's spot is free";
+  EXPECT_EQ(customers[5].lock()->GetPosition(), (TGamePoint{30, 82}));
+
+  Step(200, 400);
+  EXPECT_EQ(line_->GetQueue().size(), 6u);
+  EXPECT_TRUE(customers[6].lock()->IsInLine()) << "the seventh takes the freed place";
   EXPECT_TRUE(line_->GetSchedule().empty());
 }
 

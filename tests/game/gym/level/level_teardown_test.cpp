@@ -5,7 +5,9 @@
 // must not keep each other alive.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -90,14 +92,14 @@ class LevelTeardownTest : public GymTest {
     for (const auto& customer : game.Model().GetCustomers()) watch("a customer", customer);
     for (const auto* list : {&game.Model().GetWaitingLine()->GetSchedule(), &game.Model().GetWaitingLine()->GetQueue(),
                              &game.Model().GetWaitingLine()->GetSecondLine()})
-      for (const auto& customer : *list) watch("a customer in line", customer);
+      for (const auto& customer : *list) watch("a customer in line", customer.lock());
     for (const auto& machine : game.Model().GetMachines()) watch("a machine", machine);
     for (const auto& station : game.Model().GetStations()) {
       watch("a station", station);
       for (const auto& item : station->GetItems()) watch("a station's item", item);
     }
     for (const auto& shower : game.Model().GetShowers()) watch("a shower", shower);
-    for (const auto& item : game.Model().GetRequestItems()) watch("an item", item);
+    for (const auto& item : game.Model().GetRequestItems()) watch("an item", item.lock());
     watch("the heroine", game.Model().GetKesh());
     watch("the waiting line", game.Model().GetWaitingLine());
   }
@@ -159,6 +161,102 @@ TEST_F(LevelTeardownTest, EveryObjectIsFreedOnceTheLevelHasClosed) {
     c.end(game);
     CloseLevel();
     ExpectAllFreed();
+  }
+}
+
+// An object that leaves play is freed at once, not kept until the level ends by whatever
+// last pointed at it: the customer the pointer last passed over, the item the clean-up
+// guidance showed the way to.
+TEST_F(LevelTeardownTest, AnObjectThatLeavesPlayIsFreedAtOnce) {
+  struct Case {
+    const char* what;
+    // Makes one object leave play; answers it, held weakly.
+    std::function<std::weak_ptr<void>(TGame&)> leave;
+  };
+  const auto queued = [](TGame& game, size_t at) {
+    const auto& queue = game.Model().GetWaitingLine()->GetQueue();
+    EXPECT_GT(queue.size(), at);
+    return queue.size() > at ? std::next(queue.begin(), static_cast<std::ptrdiff_t>(at))->lock() : nullptr;
+  };
+  // The pointer passes over the customer, then rests on the empty floor.
+  const auto passOver = [this](TBrellumCustomer& customer) {
+    const TRect hit = customer.GetHitRect();
+    Send(kEventMouseMove, (hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2);
+    Send(kEventMouseMove, 790, 590);
+  };
+  const auto untilGone = [this](const std::weak_ptr<TBrellumCustomer>& customer) {
+    EXPECT_TRUE(StepUntil([&] {
+      const auto inPlay = customer.lock();
+      return !inPlay || inPlay->IsGone();
+    }, 60000));
+  };
+  // A used bottle on the floor, in the heroine's hand as the clean-up guidance shows it the
+  // way back to its full station.
+  const auto carryUsedBottle = [this](TGame& game) {
+    auto bottle = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 503);
+    bottle->ShowFrame(0, TRequestItem::kFrameWaiting);
+    game.Model().AddRequestItem(bottle);
+    game.Model().AddToRoot(bottle);
+    game.Model().AddFloorItem(bottle);
+    game.Model().AddCleanupCount(1);
+    EmptyTheGym(game);
+    Step();
+    EXPECT_TRUE(game.Model().IsCleanupHintOn());
+    game.Model().GetKesh()->ArriveItem(bottle.get());
+    EXPECT_TRUE(game.Model().GetKesh()->GetHands().Holds(bottle.get()));
+    Step();
+    return bottle;
+  };
+  const Case cases[] = {
+      {"a customer who walks out of the line",
+       [&](TGame& game) -> std::weak_ptr<void> {
+         std::weak_ptr<TBrellumCustomer> customer = queued(game, 2);
+         passOver(*customer.lock());
+         customer.lock()->SetEnergy(0);
+         untilGone(customer);
+         return customer;
+       }},
+      {"a customer served, showered and gone",
+       [&](TGame& game) -> std::weak_ptr<void> {
+         std::weak_ptr<TBrellumCustomer> customer = queued(game, 0);
+         passOver(*customer.lock());
+         {
+           const auto bather = customer.lock();
+           auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
+           powerUp->SetFrame(TRequestItem::kFrameWaiting);
+           bather->GiveItem(powerUp, kItemPowerUp);
+           bather->SetState(TBrellumCustomer::kStateCarried);
+           TShower& shower = *game.Model().GetShowers().at(0);
+           const TGamePoint showerAt = shower.GetPosition();
+           EXPECT_TRUE(shower.OnMouseUpCarrying(TGamePoint{showerAt.x + 40, showerAt.y + 70}, bather));
+         }
+         untilGone(customer);
+         return customer;
+       }},
+      {"a used bottle a full station turns away",
+       [&](TGame& game) -> std::weak_ptr<void> {
+         std::weak_ptr<TRequestItem> bottle = carryUsedBottle(game);
+         TStations& water = *game.Model().GetStations().at(0);
+         EXPECT_EQ(water.GetAvailableItems(), water.GetMaxItems());
+         game.Model().GetKesh()->ArriveStation(&water);
+         EXPECT_EQ(game.Model().GetCleanupCount(), 0);
+         return bottle;
+       }},
+      {"a used bottle the heroine lets go of",
+       [&](TGame& game) -> std::weak_ptr<void> {
+         std::weak_ptr<TRequestItem> bottle = carryUsedBottle(game);
+         game.Model().GetKesh()->KeepHeldItems(kItemWater, 0);
+         EXPECT_FALSE(game.Model().GetKesh()->GetHands().Holds(bottle.lock().get()));
+         return bottle;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGame& game = PlayBusyLevel();
+    const std::weak_ptr<void> object = c.leave(game);
+    Step();
+    EXPECT_TRUE(object.expired()) << c.what << " outlived its time in play";
+    CloseLevel();
   }
 }
 
