@@ -120,6 +120,7 @@ void THiscoreSubmit::SubmitToServer(const char* name, const char* accountName, c
       ShowError(str(IsHiscoreSafeText(str(sentName)) ? kNothingSentText : kNameNotCarriedText));
     return;
   }
+  if (owner_) owner_->LendClient();
   submitting_ = true;
   StartAnimTimer(20, true, true, false);
 }

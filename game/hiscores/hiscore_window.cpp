@@ -147,6 +147,7 @@ void THiscore::AskForScores() {
 }
 
 void THiscore::OnSubmitted(bool listed) {
+  clientLent_ = false;
   AskForCategories();
   submission_ = listed ? kListed : kNotListed;
   Refresh();
@@ -157,6 +158,17 @@ void THiscore::ForgetSubmitWindow(THiscoreSubmit* window) {
 }
 
 bool THiscore::OnAnimate() {
+  if (clientLent_ && !submitWindow_) {
+    // The form closed (cancelled, or after its error) without an answer for this window, and
+    // its request took the place of the one this window waits for: that one is made again.
+    clientLent_ = false;
+    if (state_ == kAskingCategories)
+      AskForCategories();
+    else if (state_ == kAskingScores)
+      AskForScores();
+    if (state_ == kFailed) Refresh();
+    return true;
+  }
   if (state_ != kAskingCategories && state_ != kAskingScores) return true;
   if (!client_) return true;
   char error[kErrorLength] = "";

@@ -61,6 +61,10 @@ class THiscore : public TWindow {
   void OnSubmitted(bool listed);
   // The submission window tells its owner when it goes.
   void ForgetSubmitWindow(THiscoreSubmit* window);
+  // The submission window sends through the client, which lets go of any request of this
+  // window under way; unless the submission is seen through, that request is made again
+  // once the form has gone.
+  void LendClient() { clientLent_ = true; }
 
  private:
   void AskForCategories();
@@ -89,6 +93,7 @@ class THiscore : public TWindow {
   int category_ = 0;
   int firstRow_ = 0;
   THiscoreSubmit* submitWindow_ = nullptr;  // open above this window, not owned
+  bool clientLent_ = false;
   bool layoutChecked_ = false;
   TScriptGlobalsLease globals_;
 };

@@ -120,6 +120,28 @@ TEST_F(StartUpTest, TheCommandLineSetsPortalHiscoreModeAndTheStoredLine) {
   EXPECT_EQ(TGameState::GetGameState()->GetState("cmdline"), str("-aol -msn -anon 2 -anon 1"));
 }
 
+TEST_F(StartUpTest, AnEarlierPlainHiscoreSwitchLosesToEitherOther) {
+  struct Case {
+    const char* line;
+    int mode;
+    const char* anonymous;
+    const char* localOnly;
+  };
+  const Case cases[] = {
+      {"-anon 0 -anon 2", 2, "", "1"},
+      {"-anon 0 -anon 1", 1, "1", ""},
+  };
+  for (const Case& c : cases) {
+    MakeProfile();
+    TPlatform::SetConfig("hiscoreanon", "");
+    TPlatform::SetConfig("hiscorelocal", "");
+    ApplyCommandLine(c.line);
+    EXPECT_EQ(GetGameProfile()->GetHighScoreMode(), c.mode) << c.line;
+    EXPECT_EQ(TPlatform::GetConfig("hiscoreanon", ""), str(c.anonymous)) << c.line;
+    EXPECT_EQ(TPlatform::GetConfig("hiscorelocal", ""), str(c.localOnly)) << c.line;
+  }
+}
+
 TEST_F(StartUpTest, ScriptFunctionsAnswerTheSplashFlagAndThePortal) {
   MakeProfile();
   RegisterGameScriptFunctions();

@@ -346,6 +346,49 @@ TEST_F(HiscoreSubmitTest, AFormSentWhileTheTableWaitsForTheListReadsItsOwnAnswer
   EXPECT_EQ(TextOf("score1"), "1000");
 }
 
+// The form's request takes the client from the table's. A form that then closes without an
+// answer (cancelled while contacting, or after its error) leaves the table to ask again: it
+// must not take the form's failure for its own.
+TEST_F(HiscoreSubmitTest, AFormClosedUnansweredWhileTheTableWaitsLetsTheTableAskAgain) {
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  FillPeer(kStory, 2);
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char* way;
+    Fault submission;    // how the service answers the form
+    const char* closer;  // the form's button that closes it
+  } const cases[] = {
+      {"cancelled while contacting", Fault::Slow, "cancel"},
+      {"closed after its error", Fault::Drop, "submiterrorok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    peer_.SetFault(Fault::Slow);
+    peer_.SetSlowMs(20000);
+    ClickOn("view");
+    ASSERT_EQ(window->GetState(), THiscore::kAskingCategories);
+    ClickOn("submit");
+    ASSERT_NE(SubmitWindow(), nullptr);
+    peer_.SetFault(c.submission);
+    const size_t asked = peer_.RequestCount();
+    ClickOn("submittoserver");
+    ASSERT_TRUE(TurnUntil([&] { return peer_.RequestCount() > asked; }));
+    if (c.submission == Fault::Drop) ASSERT_TRUE(WaitForForm());
+    ASSERT_NE(SubmitWindow(), nullptr);
+    peer_.SetFault(Fault::None);
+    ClickOn(c.closer);
+    Settle();
+    ASSERT_EQ(SubmitWindow(), nullptr);
+    ASSERT_TRUE(TurnUntil([&] { return window->GetState() != THiscore::kAskingCategories &&
+                                       window->GetState() != THiscore::kAskingScores; }));
+    EXPECT_EQ(window->GetState(), THiscore::kGlobalView) << window->GetErrorText().c_str();
+    EXPECT_FALSE(Shown("error"));
+    EXPECT_EQ(window->GetSubmissionResult(), THiscore::kNoSubmission);
+    ClickOn("viewlocal");
+  }
+}
+
 TEST_F(HiscoreSubmitTest, ASecondSendWhileTheFirstIsUnderWayIsIgnored) {
   MakeOnlineProfile("Ann").LogHighScore(600, true, true);
   peer_.SetFault(Fault::Slow);
