@@ -76,28 +76,7 @@ std::optional<TRect> DrawnBounds(TBrellumStateAnim& object) {
   return TRect(left + drawn->left, top + drawn->top, left + drawn->right, top + drawn->bottom);
 }
 
-class ScreenLayoutTest : public BotBench {
- protected:
-  // Loads the story level (0: the endless one) up to its intro, as the menu starts it.
-  TGame* Load(int level) {
-    const bool endless = level == 0;
-    TGameProfile* profile = GetGameProfile();
-    profile->SetCurrentGameMode(endless ? 1 : 0);
-    profile->SetPlayerInt("currentMap", 1);
-    profile->SetPlayerInt("currentLevel", endless ? 1 : level);
-    if (!script_->RunScript("scripts/widgets.lua") || !script_->RunScript("scripts/data.lua")) return nullptr;
-    const std::string name = endless ? "arcade1" : "level1." + std::to_string(level);
-    manager_->PushDialog(str(("assets/scripts/definitions/levels/" + name + ".lua").c_str()), "", "", "");
-    TGame* game = Game();
-    for (int i = 0; game && i < 20 && game->Model().GetState() == kLevelLoading; ++i) Step();
-    return game;
-  }
-
-  void Close() {
-    while (manager_->ModalDepth() > 1) manager_->PopModal();
-    Step(1);
-  }
-};
+class ScreenLayoutTest : public BotBench {};
 
 // Days 1.1 to 1.10 and the endless gym at their start: each machine, station and shower
 // shows whole inside the screen, none reaches under the HUD panel, and no machine's picture
