@@ -8,11 +8,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/io/string_table.h"
+#include "game/gym/customers/waiting_line.h"
 #include "game/gym/showers/shower.h"
+#include "game/sprite/brellum_sprite.h"
+#include "game/sprite/moving_particle.h"
 #include "platform/headless/frame_image.h"
 #include "tests/game/bot/bot_bench.h"
 #include "tests/game/gym/support/gym_display_fixture.h"
@@ -139,6 +143,58 @@ TEST_F(ScreenFrameTest, TheShowersMatchCountsReadOnEveryDay) {
     Close();
   }
   EXPECT_GT(checked, 0) << "no day has a shower";
+}
+
+// Days 1.1, 1.5 and 1.10 played until nobody is left to arrive, well and idly: the "Last
+// customer!" tag shows, its white text lies on the tag and reads against it, and stays
+// whole when a customer stands at the end of a long line, right under the tag.
+TEST_F(ScreenFrameTest, TheLastCustomerTagReads) {
+  struct Case {
+    int level;
+    bool idle;  // nobody served
+  };
+  for (const Case& c : {Case{1, false}, Case{5, false}, Case{10, false}, Case{5, true}}) {
+    const std::string day = "day 1." + std::to_string(c.level) + (c.idle ? " (idle)" : "");
+    TBrellumSprite* sign = nullptr;
+    watch_ = [&](TGame& game) {
+      const auto line = game.Model().GetWaitingLine();
+      if (line && line->GetSign() && line->GetSign()->IsVisible()) sign = line->GetSign();
+      return sign == nullptr;
+    };
+    Play(c.level, c.idle);
+    watch_ = nullptr;
+    ASSERT_NE(sign, nullptr) << day << ": the tag never showed";
+    ASSERT_FALSE(sign->GetChildren().empty());
+    TSprite& text = *sign->GetChildren().front();
+    const auto findText = [&](const std::string& name) {
+      const FrameImage with = DrawScreen();
+      text.SetVisible(false);
+      const FrameImage without = DrawScreen();
+      text.SetVisible(true);
+      Keep(with, name);
+      return FindText(with, without);
+    };
+
+    const std::string name = "last_customer_1_" + std::to_string(c.level) + (c.idle ? "_idle" : "");
+    const DrawnText label = findText(name);
+    ASSERT_GT(label.pixels, 40) << day << ": the tag's text was not drawn";
+    const TGamePoint at = sign->GetPosition();
+    const TRect tag(at.x, at.y, at.x + sign->GetWidth(), at.y + sign->GetHeight());
+    EXPECT_TRUE(tag.left <= label.box.left && label.box.right <= tag.right && tag.top <= label.box.top &&
+                label.box.bottom <= tag.bottom)
+        << day << ": the text at " << Describe(label.box) << " runs off the tag at " << Describe(tag);
+    EXPECT_GE(label.ContrastWith(kWhite), kReadableContrast) << day << ": the text at " << Describe(label.box);
+
+    // The line's last spot taken, as in a long line.
+    const auto& queue = Game()->Model().GetWaitingLine()->GetQueue();
+    ASSERT_FALSE(queue.empty()) << day << ": the last customer is in line";
+    constexpr int kLastSpot = std::size(TWaitingLine::kQueueSpotsX) - 1;
+    queue.back()->SetPosition(static_cast<float>(TWaitingLine::kQueueSpotsX[kLastSpot]),
+                              static_cast<float>(TWaitingLine::kQueueY), 0);
+    const DrawnText underLine = findText(name + "_long_line");
+    EXPECT_EQ(underLine.pixels, label.pixels) << day << ": a customer at the end of the line covers the tag's text";
+    Close();
+  }
 }
 
 }  // namespace
