@@ -126,12 +126,23 @@ void TBrellumKesh::SetObstacles(const std::vector<TRect>& obstacles) {
 
 void TBrellumKesh::KeepOutOf(const TRect& area) {
   keptOut_ = area;
+  keptOutPoints_ = area;
+  // Her picture's box around her point; without a picture she is her point alone.
+  const TRect bounds = GetBounds(-1);
+  const TGamePoint at = GetPosition();
+  if (bounds.right > bounds.left && bounds.bottom > bounds.top) {
+    const TRect body(bounds.left - at.x, bounds.top - at.y, bounds.right - at.x, bounds.bottom - at.y);
+    // A point p puts her picture over the area when p + body overlaps it.
+    keptOutPoints_ = TRect(area.left - body.right + 1, area.top - body.bottom + 1, area.right - body.left,
+                           area.bottom - body.top);
+  }
   RebuildGrid();
 }
 
 void TBrellumKesh::RebuildGrid() {
   std::vector<TRect> blocked = obstacles_;
-  if (keptOut_.right > keptOut_.left && keptOut_.bottom > keptOut_.top) blocked.push_back(keptOut_);
+  const TRect& kept = keptOutPoints_;
+  if (kept.right > kept.left && kept.bottom > kept.top) blocked.push_back(kept);
   pathfinding_->BuildGrid(0, 0, 800, 600, blocked, kCellSize);
 }
 
@@ -321,9 +332,10 @@ void TBrellumKesh::PlanPath() {
       ++i;
     }
   }
-  // Her feet stay above the panels: a spot under them moves up to their edge.
-  if (keptOut_.left <= targetX_ && targetX_ < keptOut_.right && keptOut_.top <= targetY_ && targetY_ < keptOut_.bottom)
-    targetY_ = keptOut_.top - 1;
+  // She stands clear above the panels: a spot that would put her over them moves up.
+  const TRect& kept = keptOutPoints_;
+  if (kept.left <= targetX_ && targetX_ < kept.right && kept.top <= targetY_ && targetY_ < kept.bottom)
+    targetY_ = kept.top - 1;
   const TPathPoint at = WholePosition();
   path_ = pathfinding_->FindPath(at.x, at.y, targetX_, targetY_);
 }

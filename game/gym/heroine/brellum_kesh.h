@@ -85,8 +85,10 @@ class TBrellumKesh : public TBrellumStateAnim,
 
   // Keeps the rectangles and rebuilds the walking grid over the 800 x 600 floor.
   void SetObstacles(const std::vector<TRect>& obstacles);
-  // A part of the floor hidden under the screen's panels: she never walks there (its grid
-  // cells are blocked) and a spot inside it moves to just above it.
+  // A part of the floor hidden under the screen's panels: no part of her picture ever stands
+  // over it. Her point keeps out of the area grown by her picture's box (those grid cells
+  // are blocked), and a spot that would put her over it moves up until she stands clear.
+  // Measured on her current picture: call after Init.
   void KeepOutOf(const TRect& area);
   void Place(int x, int y);
   // The per-tick driver: timed actions, walking, arrival and the next task.
@@ -150,6 +152,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   std::shared_ptr<TMachines> GetServicedMachine() const { return servicedMachine_; }
   const std::vector<TRect>& GetObstacles() const { return obstacles_; }
   const TRect& GetKeptOutArea() const { return keptOut_; }
+  // Where her point may not stand, for her picture to keep out of the kept-out area.
+  const TRect& GetKeptOutPoints() const { return keptOutPoints_; }
   TKeshPathfinding& GetPathfinding() { return *pathfinding_; }
   int GetIdleTime() const { return idleMs_; }
   bool IsGoHomePending() const { return goHomePending_; }
@@ -233,7 +237,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   int targetY_ = 0;
   TVec2 exactPosition_{0, 0};
   std::vector<TRect> obstacles_;
-  TRect keptOut_;  // empty: none
+  TRect keptOut_;        // empty: none
+  TRect keptOutPoints_;  // keptOut_ grown by her picture's box around her point
   std::unique_ptr<TKeshPathfinding> pathfinding_;
   TPointPath path_;
   int idleMs_ = 0;

@@ -51,10 +51,12 @@ void TGame::DrawScene() {
     popupBackground_->Draw(TDrawSpec(), -1);
   }
 
-  if (!model_->endless_ && model_->waitingLine_) DrawSprite(model_->waitingLine_->GetSign());
   if (model_->waitingLine_)
     for (const auto& link : model_->waitingLine_->GetQueue())
       if (const auto customer = link.lock(); customer && customer != top) DrawSprite(customer.get());
+  // The last-customer tag hangs where the end of a long line stands: over that customer,
+  // so that its text reads.
+  if (!model_->endless_ && model_->waitingLine_) DrawSprite(model_->waitingLine_->GetSign());
   for (const auto& shower : model_->showers_) DrawSprite(shower.get());
   for (const auto& customer : model_->customers_)
     if (customer->GetShower()) DrawSprite(customer.get());

@@ -40,14 +40,24 @@ struct LevelResult {
   int tutorialOutcome = -1;
 };
 
-class BotBench : public gym_test::GymTest {
+// The bench on any level bench: GymTest for play alone, GymDisplayTest to look at the drawn
+// frames as well.
+template <class LevelBench>
+class BotBenchOn : public LevelBench {
  protected:
+  using LevelBench::Game;
+  using LevelBench::logCapture_;
+  using LevelBench::manager_;
+  using LevelBench::script_;
+  using LevelBench::Send;
+  using LevelBench::Step;
+
   // A story level has ended long before this; endless play stops here (well past the five
   // minutes or so the bot should last, so that the table shows how long it really lasts).
   static constexpr int kStoryLimitMs = 20 * 60 * 1000;
   static constexpr int kEndlessLimitMs = 12 * 60 * 1000;
 
-  BotBench() {
+  BotBenchOn() {
     // The level screen's buttons are the game's own window types.
     RegisterGameWindowTypes(*manager_);
     // Every asset of the project under its logical name, as the program indexes them at
@@ -111,6 +121,27 @@ class BotBench : public gym_test::GymTest {
     return result;
   }
 
+  // Loads the story level (0: the endless one) up to its intro, as the menu starts it.
+  TGame* Load(int level) {
+    const bool endless = level == 0;
+    TGameProfile* profile = GetGameProfile();
+    profile->SetCurrentGameMode(endless ? 1 : 0);
+    profile->SetPlayerInt("currentMap", 1);
+    profile->SetPlayerInt("currentLevel", endless ? 1 : level);
+    if (!script_->RunScript("scripts/widgets.lua") || !script_->RunScript("scripts/data.lua")) return nullptr;
+    const std::string name = endless ? "arcade1" : "level1." + std::to_string(level);
+    manager_->PushDialog(str(("assets/scripts/definitions/levels/" + name + ".lua").c_str()), "", "", "");
+    TGame* game = Game();
+    for (int i = 0; game && i < 20 && game->Model().GetState() == kLevelLoading; ++i) Step();
+    return game;
+  }
+
+  // Closes the level's screens, for the next level to load.
+  void Close() {
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
+  }
+
   // One line of what the level shows: for following a bot that does not do what it should.
   static void Trace(const TGame& game, int played) {
     std::printf("t=%d state=%d score=%d cleanup=%d hint=%d cust:", played / 1000, game.Model().GetState(),
@@ -153,5 +184,7 @@ class BotBench : public gym_test::GymTest {
   // The assets are read from the project's own folder.
   test_support::ScopedWorkingFolder inProject_{FH_PROJECT_DIR};
 };
+
+using BotBench = BotBenchOn<gym_test::GymTest>;
 
 }  // namespace game_bot

@@ -1,11 +1,13 @@
 // What a new player sees of the real levels, measured on the game's own art: every object
 // of every day shows whole, on the screen and clear of the HUD, with no machine over
-// another; the tutorial's arrow over a customer leaves the hearts and goal bars its hint
-// talks about in sight; the loading box holds its "Loading" line.
+// another; Kesh's picture never reaches under the HUD while the bot plays; the tutorial's
+// arrow over a customer leaves the hearts and goal bars its hint talks about in sight; the
+// loading box holds its "Loading" line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/render/image_decoder.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
+#include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/game_text_sprite.h"
@@ -40,6 +43,11 @@ std::string Describe(const TRect& r) {
 // The part of `source` in the picture `file` that is not see-through, relative to the
 // picture's top left corner; nothing when the picture cannot be read or `source` is clear.
 std::optional<TRect> DrawnPart(const str& file, const TRect& source) {
+  // Pictures do not change while the tests run: each part is measured once.
+  static std::map<std::string, std::optional<TRect>> measured;
+  const std::string key = std::string(file.c_str()) + "@" + Describe(source);
+  if (const auto known = measured.find(key); known != measured.end()) return known->second;
+  std::optional<TRect>& part = measured[key];
   uint32_t* pixels = nullptr;
   uint32_t width = 0, height = 0, side = 0;
   bool alpha = false;
@@ -56,8 +64,8 @@ std::optional<TRect> DrawnPart(const str& file, const TRect& source) {
         drawn.bottom = std::max(drawn.bottom, y + 1);
       }
   ReleasePngPixels(pixels);
-  if (drawn.right <= drawn.left) return std::nullopt;
-  return drawn;
+  if (drawn.right > drawn.left) part = drawn;
+  return part;
 }
 
 // Where an object's picture shows on the screen, its see-through margins left out: its
@@ -76,28 +84,7 @@ std::optional<TRect> DrawnBounds(TBrellumStateAnim& object) {
   return TRect(left + drawn->left, top + drawn->top, left + drawn->right, top + drawn->bottom);
 }
 
-class ScreenLayoutTest : public BotBench {
- protected:
-  // Loads the story level (0: the endless one) up to its intro, as the menu starts it.
-  TGame* Load(int level) {
-    const bool endless = level == 0;
-    TGameProfile* profile = GetGameProfile();
-    profile->SetCurrentGameMode(endless ? 1 : 0);
-    profile->SetPlayerInt("currentMap", 1);
-    profile->SetPlayerInt("currentLevel", endless ? 1 : level);
-    if (!script_->RunScript("scripts/widgets.lua") || !script_->RunScript("scripts/data.lua")) return nullptr;
-    const std::string name = endless ? "arcade1" : "level1." + std::to_string(level);
-    manager_->PushDialog(str(("assets/scripts/definitions/levels/" + name + ".lua").c_str()), "", "", "");
-    TGame* game = Game();
-    for (int i = 0; game && i < 20 && game->Model().GetState() == kLevelLoading; ++i) Step();
-    return game;
-  }
-
-  void Close() {
-    while (manager_->ModalDepth() > 1) manager_->PopModal();
-    Step(1);
-  }
-};
+class ScreenLayoutTest : public BotBench {};
 
 // Days 1.1 to 1.10 and the endless gym at their start: each machine, station and shower
 // shows whole inside the screen, none reaches under the HUD panel, and no machine's picture
@@ -142,6 +129,29 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
             << day << ": " << objects[a].what << " at " << Describe(objects[a].rect) << " and " << objects[b].what
             << " at " << Describe(objects[b].rect);
       }
+    Close();
+  }
+}
+
+// The bot plays the endless gym, which sends Kesh to every corner of the floor, and day 1.10:
+// her picture, as drawn, never reaches under the HUD panel.
+TEST_F(ScreenLayoutTest, KeshNeverStandsBehindTheHud) {
+  const TRect hud = TScoreBoard::CoveredFloor();
+  for (int level : {0, 10}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    int looked = 0;
+    watch_ = [&](TGame& game) {
+      const auto kesh = game.Model().GetKesh();
+      if (!kesh || !kesh->IsVisible()) return true;
+      const std::optional<TRect> drawn = DrawnBounds(*kesh);
+      if (!drawn) return true;
+      ++looked;
+      EXPECT_FALSE(Overlap(*drawn, hud)) << day << ": Kesh at " << Describe(*drawn) << " reaches under the HUD";
+      return !HasFailure();
+    };
+    Play(level);
+    watch_ = nullptr;
+    EXPECT_GT(looked, 0) << day;
     Close();
   }
 }

@@ -170,31 +170,49 @@ TEST_F(HeroineLevelTest, TheUpgradeScreenIgnoresClicksAndHoldsHer) {
   EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{600, 300}));
 }
 
-// The HUD panel hides the floor's bottom strip: her grid has no walkable cell there, and a
-// bottle dropped under the panel is fetched from its edge, her feet never behind it.
+// The HUD panel hides the floor's bottom strip, and no part of her picture ever stands behind
+// it: her grid has no walkable cell where her picture would reach under the panel, and she
+// fetches a bottle dropped under the panel, or one just right of its edge (where her feet
+// are clear of it but half her picture is not), from a spot where she is wholly above it.
 TEST_F(HeroineLevelTest, SheNeverWalksBehindTheHudPanel) {
   const TRect panel = TScoreBoard::CoveredFloor();
   EXPECT_EQ(kesh_->GetKeptOutArea(), panel);
   ASSERT_LT(panel.top, 600);
   ASSERT_GT(panel.right, 400);
+  const auto overlaps = [](const TRect& a, const TRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  // Her picture's box around her point (the fixture's art hangs from her feet).
+  const TRect bounds = kesh_->GetBounds(-1);
+  const TGamePoint home = kesh_->GetPosition();
+  const TRect body(bounds.left - home.x, bounds.top - home.y, bounds.right - home.x, bounds.bottom - home.y);
+  ASSERT_GT(body.Width(), 0);
+  ASSERT_LT(body.left, 0) << "her picture reaches left of her point";
+
   TKeshPathfinding& grid = kesh_->GetPathfinding();
   for (int c = 0; c < grid.GetColumnCount(); ++c)
     for (int r = 0; r < grid.GetRowCount(c); ++r) {
       const TGridCell& cell = grid.GetCell({c, r});
-      if (cell.x >= panel.left && cell.x < panel.right && cell.y >= panel.top) {
-        EXPECT_FALSE(cell.walkable) << "cell at " << cell.x << ", " << cell.y;
+      const TRect there(cell.x + body.left, cell.y + body.top, cell.x + body.right, cell.y + body.bottom);
+      if (cell.walkable) {
+        EXPECT_FALSE(overlaps(there, panel)) << "cell at " << cell.x << ", " << cell.y;
       }
     }
 
-  auto bottle = FloorBottle(410, 570);
-  kesh_->AddTask(bottle.get());
-  int lowest = 0;
-  ASSERT_TRUE(StepUntil([&] {
-    const TGamePoint at = kesh_->GetPosition();
-    if (at.x < panel.right) lowest = std::max(lowest, at.y);
-    return kesh_->GetHands().First() == bottle;
-  }));
-  EXPECT_LT(lowest, panel.top);
+  for (const TGamePoint spot : {TGamePoint{410, 570}, TGamePoint{panel.right + 6, panel.top + 21}}) {
+    auto bottle = FloorBottle(spot.x, spot.y);
+    kesh_->AddTask(bottle.get());
+    TRect behind;  // the first box of hers seen over the panel
+    ASSERT_TRUE(StepUntil([&] {
+      const TRect now = kesh_->GetBounds(-1);
+      if (overlaps(now, panel) && behind.Width() == 0) behind = now;
+      return kesh_->GetHands().First() == bottle;
+    })) << "the bottle at " << spot.x << ", " << spot.y;
+    EXPECT_EQ(behind.Width(), 0) << "fetching the bottle at " << spot.x << ", " << spot.y << " she stood at ("
+                                 << behind.left << "," << behind.top << ")-(" << behind.right << ","
+                                 << behind.bottom << ")";
+    kesh_->EmptyHand(TKeshHands::kFirst);
+  }
 }
 
 TEST_F(HeroineLevelTest, CleaningScoresAndShowsItsText) {

@@ -14,6 +14,7 @@
 #include "platform/headless/headless_windows.h"
 #include "tests/backend/display/display_fixture.h"
 #include "tests/game/gym/support/gym_fixture.h"
+#include "tests/support/reference_image.h"
 
 namespace gym_test {
 
@@ -81,6 +82,20 @@ class GymDisplayTest : public GymTest {
       Game()->Draw();
       Game()->PostDraw();
       renderer->EndDraw(present);
+    }
+    auto* surface = dynamic_cast<platform::soft::SoftSurface*>(TDisplayHandler::GetInstance()->GetBackBuffer().get());
+    return surface ? platform::SurfaceImage(*surface) : platform::FrameImage{};
+  }
+
+  // Draws the whole screen the level lies on (its floor picture, the level, its buttons and
+  // whatever it holds) into the back buffer and answers it.
+  platform::FrameImage DrawScreen() {
+    TWindow* screen = Game();
+    while (screen && screen->GetParent() && !(screen->GetFlags() & kWindowModalRoot)) screen = screen->GetParent();
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (screen && renderer->BeginDraw(false)) {
+      screen->DrawTree();
+      renderer->EndDraw(false);
     }
     auto* surface = dynamic_cast<platform::soft::SoftSurface*>(TDisplayHandler::GetInstance()->GetBackBuffer().get());
     return surface ? platform::SurfaceImage(*surface) : platform::FrameImage{};

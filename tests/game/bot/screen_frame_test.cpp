@@ -1,0 +1,201 @@
+// What a new player can read on the real levels, measured on frames the software display
+// draws with the game's own art: a text is found by drawing the frame with and without it,
+// and it must stand out from what is drawn behind it. FH_FRAME_DIR=folder saves the frames
+// looked at, to see them with one's own eyes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/io/string_table.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/showers/shower.h"
+#include "game/sprite/brellum_sprite.h"
+#include "game/sprite/moving_particle.h"
+#include "platform/headless/frame_image.h"
+#include "tests/game/bot/bot_bench.h"
+#include "tests/game/gym/support/gym_display_fixture.h"
+
+namespace game_bot {
+namespace {
+
+using platform::FrameImage;
+
+// Relative luminance of an 0xAARRGGBB pixel (sRGB channels linearised).
+double Luminance(uint32_t pixel) {
+  const auto linear = [](uint32_t channel) {
+    const double c = static_cast<double>(channel & 0xFF) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(pixel >> 16) + 0.7152 * linear(pixel >> 8) + 0.0722 * linear(pixel);
+}
+
+// The contrast ratio of two luminances, 1 (none) to 21 (black on white).
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The colour the game writes these texts in, and the contrast a small text wants with what
+// lies behind it to be read at a glance.
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr double kReadableContrast = 4.5;
+
+// A text as drawn: the pixels it changes, where they lie and what the frame shows there
+// without it.
+struct DrawnText {
+  int pixels = 0;
+  TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  double behindLuminance = 0;  // the mean over the text's pixels
+
+  double ContrastWith(uint32_t textColour) const { return Contrast(Luminance(textColour), behindLuminance); }
+};
+
+// Compares a frame with a text and the same frame without it. A pixel belongs to the text
+// when a channel changed by more than a faint blend at a glyph's edge would change it.
+DrawnText FindText(const FrameImage& with, const FrameImage& without) {
+  DrawnText text;
+  double sum = 0;
+  const auto changed = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) return true;
+    return false;
+  };
+  for (int y = 0; y < with.height; ++y)
+    for (int x = 0; x < with.width; ++x) {
+      const uint32_t behind = without.At(x, y);
+      if (!changed(with.At(x, y), behind)) continue;
+      ++text.pixels;
+      sum += Luminance(behind);
+      text.box.left = std::min(text.box.left, x);
+      text.box.top = std::min(text.box.top, y);
+      text.box.right = std::max(text.box.right, x + 1);
+      text.box.bottom = std::max(text.box.bottom, y + 1);
+    }
+  if (text.pixels > 0) text.behindLuminance = sum / text.pixels;
+  return text;
+}
+
+std::string Describe(const TRect& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+
+class ScreenFrameTest : public BotBenchOn<gym_test::GymDisplayTest> {
+ protected:
+  // The texts are the player's own, not their labels.
+  ScreenFrameTest() { EXPECT_TRUE(platform_->GetStringTable()->Load("assets/strings.xml")); }
+
+  // Starts the level as a player does (the intro's button pressed, a tutorial skipped) and
+  // lets a second of play pass, the screen no longer dimmed; null when it does not come to play.
+  TGame* StartPlaying(int level) {
+    int playing = 0;
+    watch_ = [&](TGame& game) {
+      const bool play = game.Model().GetState() == kLevelPlay && !game.Model().IsTutorialRunning();
+      playing = play ? playing + 1 : 0;
+      return playing < 50;
+    };
+    Play(level, /*idle=*/true);
+    watch_ = nullptr;
+    return playing >= 50 ? Game() : nullptr;
+  }
+
+  // Keeps the frame as folder/name.png when FH_FRAME_DIR names a folder.
+  static void Keep(const FrameImage& frame, const std::string& name) {
+    const char* folder = std::getenv("FH_FRAME_DIR");
+    if (!folder || !*folder) return;
+    std::string error;
+    if (!platform::SaveFramePng(frame, std::string(folder) + "/" + name + ".png", &error))
+      ADD_FAILURE() << "could not save " << name << ": " << error;
+  }
+};
+
+// Days 1.1 to 1.10 and the endless gym: the white count a shower shows while customers of
+// one colour follow each other on it stands whole on the screen and reads against the floor
+// drawn behind it.
+TEST_F(ScreenFrameTest, TheShowersMatchCountsReadOnEveryDay) {
+  int checked = 0;
+  for (int level = 0; level <= 10; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto showers = game->Model().GetShowers();
+    for (size_t i = 0; i < showers.size(); ++i) {
+      TShower& shower = *showers[i];
+      if (!shower.IsVisible() || shower.IsPlaceholder()) continue;
+      const FrameImage without = DrawScreen();
+      shower.AddColorMatch();
+      const FrameImage with = DrawScreen();
+      shower.ResetColorMatch();
+      const std::string what = day + ", shower " + std::to_string(i);
+      Keep(with, "match_count_" + std::to_string(level) + "_" + std::to_string(i));
+
+      const DrawnText count = FindText(with, without);
+      ASSERT_GT(count.pixels, 20) << what << ": the count was not drawn";
+      ++checked;
+      EXPECT_GE(count.box.left, 1) << what << ": the count at " << Describe(count.box) << " runs off the screen";
+      EXPECT_LE(count.box.right, 799) << what << ": the count at " << Describe(count.box) << " runs off the screen";
+      EXPECT_GE(count.ContrastWith(kWhite), kReadableContrast)
+          << what << ": the count at " << Describe(count.box) << " is lost on the floor behind it";
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0) << "no day has a shower";
+}
+
+// Days 1.1, 1.5 and 1.10 played until nobody is left to arrive, well and idly: the "Last
+// customer!" tag shows, its white text lies on the tag and reads against it, and stays
+// whole when a customer stands at the end of a long line, right under the tag.
+TEST_F(ScreenFrameTest, TheLastCustomerTagReads) {
+  struct Case {
+    int level;
+    bool idle;  // nobody served
+  };
+  for (const Case& c : {Case{1, false}, Case{5, false}, Case{10, false}, Case{5, true}}) {
+    const std::string day = "day 1." + std::to_string(c.level) + (c.idle ? " (idle)" : "");
+    TBrellumSprite* sign = nullptr;
+    watch_ = [&](TGame& game) {
+      const auto line = game.Model().GetWaitingLine();
+      if (line && line->GetSign() && line->GetSign()->IsVisible()) sign = line->GetSign();
+      return sign == nullptr;
+    };
+    Play(c.level, c.idle);
+    watch_ = nullptr;
+    ASSERT_NE(sign, nullptr) << day << ": the tag never showed";
+    ASSERT_FALSE(sign->GetChildren().empty());
+    TSprite& text = *sign->GetChildren().front();
+    const auto findText = [&](const std::string& name) {
+      const FrameImage with = DrawScreen();
+      text.SetVisible(false);
+      const FrameImage without = DrawScreen();
+      text.SetVisible(true);
+      Keep(with, name);
+      return FindText(with, without);
+    };
+
+    const std::string name = "last_customer_1_" + std::to_string(c.level) + (c.idle ? "_idle" : "");
+    const DrawnText label = findText(name);
+    ASSERT_GT(label.pixels, 40) << day << ": the tag's text was not drawn";
+    const TGamePoint at = sign->GetPosition();
+    const TRect tag(at.x, at.y, at.x + sign->GetWidth(), at.y + sign->GetHeight());
+    EXPECT_TRUE(tag.left <= label.box.left && label.box.right <= tag.right && tag.top <= label.box.top &&
+                label.box.bottom <= tag.bottom)
+        << day << ": the text at " << Describe(label.box) << " runs off the tag at " << Describe(tag);
+    EXPECT_GE(label.ContrastWith(kWhite), kReadableContrast) << day << ": the text at " << Describe(label.box);
+
+    // The line's last spot taken, as in a long line.
+    const auto& queue = Game()->Model().GetWaitingLine()->GetQueue();
+    ASSERT_FALSE(queue.empty()) << day << ": the last customer is in line";
+    constexpr int kLastSpot = std::size(TWaitingLine::kQueueSpotsX) - 1;
+    queue.back()->SetPosition(static_cast<float>(TWaitingLine::kQueueSpotsX[kLastSpot]),
+                              static_cast<float>(TWaitingLine::kQueueY), 0);
+    const DrawnText underLine = findText(name + "_long_line");
+    EXPECT_EQ(underLine.pixels, label.pixels) << day << ": a customer at the end of the line covers the tag's text";
+    Close();
+  }
+}
+
+}  // namespace
+}  // namespace game_bot
