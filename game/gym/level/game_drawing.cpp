@@ -64,7 +64,7 @@ void TGame::DrawScene() {
     if (machine->GetWorkOutType() == kFloorWorkout) DrawSprite(machine.get());
   for (const auto& station : model_->stations_) DrawSprite(station.get());
 
-  const int heroineY = model_->heroine_ ? model_->heroine_->GetPosition().y : 0;
+  const int heroineY = model_->GetKesh() ? model_->GetKesh()->GetPosition().y : 0;
   const auto drawMachineRow = [&](bool behind) {
     for (const auto& machine : model_->machines_) {
       if ((machine->GetObstacleRect().top < heroineY) != behind) continue;
@@ -78,7 +78,7 @@ void TGame::DrawScene() {
   if (!upgradeScreen)
     for (const auto& item : model_->floorItems_)
       if (item->GetPosition().y < heroineY) DrawSprite(item.get());
-  DrawSprite(model_->heroine_.get());
+  DrawSprite(model_->GetKesh().get());
   if (!upgradeScreen)
     for (const auto& item : model_->floorItems_)
       if (item->GetPosition().y >= heroineY) DrawSprite(item.get());

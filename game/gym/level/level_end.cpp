@@ -75,7 +75,7 @@ void TGame::LostUpdate(int32_t step) {
   if (!dialog_->GetParent()) {
     model_->resultKind_ = kResultLost;
     ReportLevelStatistics();
-    if (model_->heroine_) model_->heroine_->Halt();
+    if (model_->GetKesh()) model_->GetKesh()->Halt();
     SaveLevelScore();
     HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kLost);

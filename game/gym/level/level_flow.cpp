@@ -292,7 +292,7 @@ void TGame::PauseAnimations(bool pause) {
   for (const auto& machine : model_->machines_) apply(machine.get());
   for (const auto& customer : model_->customers_) apply(customer.get());
   for (const auto& station : model_->stations_) apply(station.get());
-  apply(model_->heroine_.get());
+  apply(model_->GetKesh().get());
 }
 
 void TGame::PauseOnDeactivation() {

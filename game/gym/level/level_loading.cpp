@@ -299,7 +299,6 @@ void TGame::LoadHeroine() {
     DebugLog("Level %d.%d names no heroine: the level cannot be played", model_->venue_, model_->level_);
     return;
   }
-  model_->heroine_ = model_->heroines_.front();
 }
 
 void TGame::LoadCustomers() {

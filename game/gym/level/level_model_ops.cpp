@@ -14,7 +14,7 @@
 #include "game/gym/stations/stations.h"
 #include "game/sprite/moving_particle.h"
 
-THeroineTaskQueue* TLevelModel::GetTaskQueue() const { return heroine_.get(); }
+THeroineTaskQueue* TLevelModel::GetTaskQueue() const { return GetKesh().get(); }
 
 TCustomerQueue* TLevelModel::GetCustomerQueue() const { return waitingLine_.get(); }
 

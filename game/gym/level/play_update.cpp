@@ -81,7 +81,7 @@ void TGame::PlayUpdate(int32_t step) {
     if (model_->endlessLives_ > 0) EndlessArrivals(step);
     RaiseEndlessGoal();
   }
-  if (model_->heroine_) model_->heroine_->Update(step);
+  if (model_->GetKesh()) model_->GetKesh()->Update(step);
   if (model_->waitingLine_) model_->waitingLine_->Update(step, static_cast<uint32_t>(model_->playTime_));
   // Copies: an object's update may take itself out of the level's lists.
   const CustomerList customers = model_->customers_;
@@ -148,8 +148,8 @@ void TGame::UpdateCleanupGuidance() {
     FindDirtyMachine();
     return;
   }
-  std::shared_ptr<TRequestItem> first = model_->heroine_ ? model_->heroine_->GetHands().First() : nullptr;
-  std::shared_ptr<TRequestItem> second = model_->heroine_ ? model_->heroine_->GetHands().Second() : nullptr;
+  std::shared_ptr<TRequestItem> first = model_->GetKesh() ? model_->GetKesh()->GetHands().First() : nullptr;
+  std::shared_ptr<TRequestItem> second = model_->GetKesh() ? model_->GetKesh()->GetHands().Second() : nullptr;
   const auto holds = [&](const std::shared_ptr<TRequestItem>& item) { return item && (item == first || item == second); };
   if (firstTick || !guideItem_) {
     ChooseGuideItem();
@@ -210,8 +210,8 @@ void TGame::FindDirtyMachine() {
 }
 
 void TGame::ChooseGuideItem() {
-  std::shared_ptr<TRequestItem> first = model_->heroine_ ? model_->heroine_->GetHands().First() : nullptr;
-  std::shared_ptr<TRequestItem> second = model_->heroine_ ? model_->heroine_->GetHands().Second() : nullptr;
+  std::shared_ptr<TRequestItem> first = model_->GetKesh() ? model_->GetKesh()->GetHands().First() : nullptr;
+  std::shared_ptr<TRequestItem> second = model_->GetKesh() ? model_->GetKesh()->GetHands().Second() : nullptr;
   guideItem_.reset();
   for (const auto& item : model_->floorItems_)
     if (item == first) guideItem_ = item;
@@ -306,7 +306,7 @@ void TGame::RaiseEndlessGoal() {
 
 void TGame::TutorialUpdate(int32_t step) {
   if (!model_->tutorialRunning_) return;
-  if (model_->heroine_) model_->heroine_->Update(step);
+  if (model_->GetKesh()) model_->GetKesh()->Update(step);
   TutorialTick(step);
   if (model_->scoreBoard_) model_->scoreBoard_->Update(step);
   for (const auto& shower : TLevelModel::ShowerList(model_->showers_)) shower->DisasterUpdate(step);
@@ -341,7 +341,7 @@ void TGame::UpdateButtons(int32_t step) {
 void TGame::InterludeUpdate(int32_t step) {
   interludeMs_ -= step;
   UpdateFloatingTexts(step);
-  if (model_->heroine_) model_->heroine_->Update(step);
+  if (model_->GetKesh()) model_->GetKesh()->Update(step);
   if (interludeMs_ <= 0) model_->state_ = stateAfterInterlude_;
 }
 

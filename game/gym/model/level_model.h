@@ -65,7 +65,8 @@ class TLevelModel {
   TLevelModel& operator=(const TLevelModel&) = delete;
 
   // The objects that are one per level; empty (or null) while the level has none.
-  std::shared_ptr<TBrellumKesh> GetKesh() const { return heroine_; }
+  // The heroine the player directs: the first of the level's heroines, none before loading.
+  std::shared_ptr<TBrellumKesh> GetKesh() const { return heroines_.empty() ? nullptr : heroines_.front(); }
   // The heroine's task queue, or null without a heroine.
   THeroineTaskQueue* GetTaskQueue() const;
   std::shared_ptr<TWaitingLine> GetWaitingLine() const { return waitingLine_; }
@@ -207,7 +208,6 @@ class TLevelModel {
   SpriteLinks actors_;
   TextList floatingTexts_;
   std::shared_ptr<TWaitingLine> waitingLine_;
-  std::shared_ptr<TBrellumKesh> heroine_;
   std::shared_ptr<TRequestItem> toolbox_;
   std::shared_ptr<TBrellumStateAnim> cleanEffect_;
   std::shared_ptr<TScoreBoard> scoreBoard_;
