@@ -36,6 +36,7 @@ std::shared_ptr<TTextSprite> TTextSprite::Create(int width, int height, int alig
 void TTextSprite::SetText(const str& text) { block_->SetText(text); }
 str TTextSprite::GetText() const { return block_->GetText(); }
 void TTextSprite::SetColor(const TColor& color) { block_->SetColor(color); }
+void TTextSprite::SetOutline(float size, const TColor& color) { block_->SetOutline(size, color); }
 void TTextSprite::SetFont(const str& name) { block_->SetFont(name.c_str()); }
 void TTextSprite::SetFontSize(int size) { block_->SetFontSize(size); }
 

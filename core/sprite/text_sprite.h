@@ -36,6 +36,8 @@ class TTextSprite : public TSprite {
   void SetText(const str& text);
   str GetText() const;
   void SetColor(const TColor& color);
+  // A dark outline keeps light text readable over any picture (see TTextBlock::SetOutline).
+  void SetOutline(float size, const TColor& color);
   void SetFont(const str& name);
   void SetFontSize(int size);
   void SetAlignment(int flags);

@@ -70,6 +70,15 @@ void TTextBlock::SetColor(const TColor& color) {
   Layout();
 }
 
+void TTextBlock::SetOutline(float size, const TColor& color) {
+  // A size that is no number, or below 0, draws no outline.
+  const float wanted = size > 0.0f ? size : 0.0f;
+  if (wanted == outlineSize_ && color == outlineColor_) return;
+  outlineSize_ = wanted;
+  outlineColor_ = color;
+  Layout();
+}
+
 void TTextBlock::SetRotation(float degrees, int originX, int originY) {
   const double radians = degrees * M_PI / 180.0;
   cosine_ = static_cast<float>(std::cos(radians));
@@ -103,6 +112,8 @@ void TTextBlock::Layout() {
   lines_.clear();
   markup_ = TMarkupState();
   markup_.styles[0] = TFontStyle{fontName_, fontSize_, color_};
+  markup_.outlineSize = outlineSize_;
+  markup_.outlineColor = outlineColor_;
   TTextLayout layout = LayOutText(text_, markup_, boxWidth_, BlockAlignment(), IsLegacyLineWrapOn());
   lines_ = std::move(layout.lines);
   totalHeight_ = layout.totalHeight;

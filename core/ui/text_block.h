@@ -48,6 +48,9 @@ class TTextBlock {
   void SetFlags(int flags);
   void SetFont(const char* name);
   void SetColor(const TColor& color);
+  // An outline drawn around every character the markup does not outline itself; size 0
+  // draws none. Light text on a busy or light picture reads by it.
+  void SetOutline(float size, const TColor& color);
   void SetRotation(float degrees, int originX, int originY);
   // The point the text turns about, in the box's pixels.
   int GetRotationX() const { return rotationX_; }
@@ -98,6 +101,8 @@ class TTextBlock {
   str fontName_ = "__DEFAULT";
   int fontSize_ = 16;
   TColor color_;
+  float outlineSize_ = 0.0f;
+  TColor outlineColor_;
   float firstVisibleLine_ = 0.0f;
   float verticalOffset_ = 0.0f;
   str hoverLink_;

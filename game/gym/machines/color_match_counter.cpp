@@ -8,11 +8,16 @@
 
 namespace {
 constexpr const char* kFont = "fonts/rounded_sans.mvec";
-}
+// The white count stands on light floors and mats as well as on dark strips: a dark rim
+// around each character keeps it readable on all of them.
+constexpr float kOutlineSize = 2.0f;
+const TColor kOutlineColor{0.1f, 0.08f, 0.12f, 1.0f};
+}  // namespace
 
 void TColorMatchCounter::Build(TSprite& parent, int x, int y) {
   if (text_ && text_->GetParent()) text_->GetParent()->RemoveChild(text_);
   text_ = TTextSprite::Create(400, 38, 0, kFont, 17, TColor{1, 1, 1, 1}, 1);
+  text_->SetOutline(kOutlineSize, kOutlineColor);
   text_->SetText("X1");
   parent.AddChild(text_);
   text_->SetSpec(TDrawSpec(TVec2{static_cast<float>(x), static_cast<float>(y)}, 1.0f, 1.0f, 0));

@@ -51,6 +51,22 @@ class TextSpriteTest : public display_test::DisplayTest {
         }
     return box;
   }
+  // Draws the sprite at (400, 300) on a white ground and counts the pixels darker than mid-grey.
+  int DarkPixelsOnWhite(const std::shared_ptr<TTextSprite>& sprite) {
+    sprite->GetSpec() = TDrawSpec(TVec2{400, 300}, 1.0f, 1.0f, 0);
+    EXPECT_TRUE(Renderer().BeginDraw(false));
+    Renderer().FillRect(TRect(0, 0, 800, 600), TColor(1, 1, 1, 1), nullptr);
+    EXPECT_TRUE(Renderer().Begin2d());
+    sprite->Draw(TDrawSpec());
+    Renderer().End2d();
+    Renderer().EndDraw(false);
+    const platform::FrameImage frame = BackBuffer();
+    int dark = 0;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x)
+        if (((frame.At(x, y) >> 8) & 0xFF) < 128) ++dark;
+    return dark;
+  }
   std::shared_ptr<TTextSprite> WhiteText(int flags) {
     auto sprite = TTextSprite::Create(200, 50, flags, str(text_test::kFont), 25, TColor(1, 1, 1, 1), 0);
     sprite->SetText(str("abcd"));
@@ -133,6 +149,28 @@ TEST_F(TextSpriteTest, AbsurdSizesFromTheGameDrawWithoutHarm) {
     (void)DrawUnder(sprite, 3.0f, 1.0f);
     EXPECT_EQ(sprite->GetText(), text) << c.fontSize << " " << c.boxWidth;
   }
+}
+
+// White text on a white ground shows only by its outline: the sprite's own outline rims every
+// character without any markup in the text, and a size of 0 (or no number) takes it away.
+TEST_F(TextSpriteTest, ABaseOutlineRimsTheTextWithoutMarkup) {
+  StartDisplay();
+  auto sprite = WhiteText(0);
+  EXPECT_EQ(DarkPixelsOnWhite(sprite), 0) << "white on white, no outline";
+
+  sprite->SetOutline(2.0f, TColor(0, 0, 0, 1));
+  const int rimmed = DarkPixelsOnWhite(sprite);
+  EXPECT_GT(rimmed, 40);
+  EXPECT_EQ(sprite->GetText(), str("abcd")) << "the text stays as it was set";
+
+  sprite->SetText(str("abcd<outline size='4' color='000000'>e</outline>f"));
+  EXPECT_GT(DarkPixelsOnWhite(sprite), rimmed) << "markup outlines its own characters; the rest keep the base one";
+
+  sprite->SetText(str("abcd"));
+  sprite->SetOutline(0.0f, TColor(0, 0, 0, 1));
+  EXPECT_EQ(DarkPixelsOnWhite(sprite), 0);
+  sprite->SetOutline(NAN, TColor(0, 0, 0, 1));
+  EXPECT_EQ(DarkPixelsOnWhite(sprite), 0) << "no number draws no outline";
 }
 
 }  // namespace

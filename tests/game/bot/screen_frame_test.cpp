@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "core/io/string_table.h"
 #include "game/gym/customers/waiting_line.h"
+#include "game/gym/machines/machines.h"
 #include "game/gym/showers/shower.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"
@@ -76,6 +78,50 @@ DrawnText FindText(const FrameImage& with, const FrameImage& without) {
     }
   if (text.pixels > 0) text.behindLuminance = sum / text.pixels;
   return text;
+}
+
+// What lies right around a light text's characters in the frame as drawn: a character reads
+// by the edge it makes with its rim (an outline, a dark strip), whatever lies further out.
+// The characters are the pixels the text lit up to nearly its own colour; the rim is every
+// other pixel touching one of them. The rim's median speaks for it: the blend at a glyph's
+// edge lies in the rim too, and is neither the text nor its ground.
+struct CharacterRim {
+  int characterPixels = 0;
+  int rimPixels = 0;
+  double rimLuminance = 0;  // the median over the rim
+
+  double ContrastWith(uint32_t textColour) const { return Contrast(Luminance(textColour), rimLuminance); }
+};
+
+CharacterRim FindRim(const FrameImage& with, const DrawnText& text, uint32_t textColour) {
+  CharacterRim rim;
+  if (text.pixels == 0) return rim;
+  const double lit = Luminance(textColour) * 0.8;
+  const TRect area(std::max(text.box.left - 1, 0), std::max(text.box.top - 1, 0),
+                   std::min(text.box.right + 1, with.width), std::min(text.box.bottom + 1, with.height));
+  const auto isCharacter = [&](int x, int y) {
+    return x >= text.box.left && x < text.box.right && y >= text.box.top && y < text.box.bottom &&
+           Luminance(with.At(x, y)) >= lit;
+  };
+  std::vector<double> luminances;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) {
+      if (isCharacter(x, y)) {
+        ++rim.characterPixels;
+        continue;
+      }
+      bool touches = false;
+      for (int dy = -1; dy <= 1 && !touches; ++dy)
+        for (int dx = -1; dx <= 1 && !touches; ++dx) touches = isCharacter(x + dx, y + dy);
+      if (!touches) continue;
+      luminances.push_back(Luminance(with.At(x, y)));
+    }
+  rim.rimPixels = static_cast<int>(luminances.size());
+  if (luminances.empty()) return rim;
+  const auto middle = luminances.begin() + static_cast<std::ptrdiff_t>(luminances.size() / 2);
+  std::nth_element(luminances.begin(), middle, luminances.end());
+  rim.rimLuminance = *middle;
+  return rim;
 }
 
 std::string Describe(const TRect& r) {
@@ -143,6 +189,41 @@ TEST_F(ScreenFrameTest, TheShowersMatchCountsReadOnEveryDay) {
     Close();
   }
   EXPECT_GT(checked, 0) << "no day has a shower";
+}
+
+// Days 1.1 to 1.10 and the endless gym: the white count a machine shows while customers of
+// one colour follow each other on it stands whole on the screen, and its characters stand
+// out from what touches them, on the light floor and the mats alike.
+TEST_F(ScreenFrameTest, TheMachinesMatchCountsReadOnEveryDay) {
+  int checked = 0;
+  for (int level = 0; level <= 10; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto machines = game->Model().GetMachines();
+    for (size_t i = 0; i < machines.size(); ++i) {
+      TMachines& machine = *machines[i];
+      if (!machine.IsVisible() || machine.IsPlaceholder()) continue;
+      const FrameImage without = DrawScreen();
+      machine.AddColorMatch();
+      const FrameImage with = DrawScreen();
+      machine.ResetColorMatch();
+      const std::string what = day + ", machine " + std::to_string(i);
+      Keep(with, "machine_match_count_" + std::to_string(level) + "_" + std::to_string(i));
+
+      const DrawnText count = FindText(with, without);
+      ASSERT_GT(count.pixels, 20) << what << ": the count was not drawn";
+      ++checked;
+      EXPECT_GE(count.box.left, 1) << what << ": the count at " << Describe(count.box) << " runs off the screen";
+      EXPECT_LE(count.box.right, 799) << what << ": the count at " << Describe(count.box) << " runs off the screen";
+      const CharacterRim rim = FindRim(with, count, kWhite);
+      ASSERT_GT(rim.characterPixels, 20) << what << ": the count at " << Describe(count.box) << " has no white left";
+      EXPECT_GE(rim.ContrastWith(kWhite), kReadableContrast)
+          << what << ": the count at " << Describe(count.box) << " is lost on what touches its characters";
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0) << "no day has a machine";
 }
 
 // Days 1.1, 1.5 and 1.10 played until nobody is left to arrive, well and idly: the "Last
