@@ -53,7 +53,8 @@ void TImageButton::Build(const str& up, const str& over, const str& down, const 
   SetMask(GetGameTexture(mask));
   // The faces by visual state: 0 up, 1 pressed, 2 under the pointer.
   const str faces[3] = {up, down, over};
-  const int fontSize = messageName == "ui.dialog.restartlevel.title" ? 20 : 14;
+  // As large as the level's other buttons: a smaller caption is lost on the orange face.
+  const int fontSize = messageName == "ui.dialog.restartlevel.title" ? 20 : 18;
   const str label = LabelText(messageName);
   int width = 0, height = 0;
   for (int layer = 0; layer < 3; ++layer) {

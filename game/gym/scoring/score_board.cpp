@@ -135,7 +135,9 @@ void TScoreBoard::Init(int layer) {
 
   scoreLabel_ = MakeText(Text("hud.label.score"), 415, 38, 100, 20, 14, kCyan[0], kCyan[1], kCyan[2]);
   if (endless_) {
-    endlessCounter_ = MakeText(str::Format("0%d", 0), 210, 51, 50, 50, 30, kLight[0], kLight[1], kLight[2]);
+    // The walk-outs left show from the start, under the intro card too: play updates them.
+    const int lives = LevelOf(*this) ? LevelOf(*this)->GetEndlessLives() : 0;
+    endlessCounter_ = MakeText(str::Format("%d", lives), 210, 51, 50, 50, 30, kLight[0], kLight[1], kLight[2]);
   } else {
     gauge_ = TAnimatedSprite::Create(0);
     gauge_->SetTexture(GetGameAnimation("assets/images/ui/ingame/gauge.anm"));

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/io/string_table.h"
 #include "core/ui/text_window.h"
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/level/game.h"
@@ -171,6 +172,51 @@ TEST_F(LevelDialogTest, TheButtonsAreNamedForTheScriptsThatLookForThem) {
   EXPECT_EQ(dialog->GetContinueButton()->GetName(), "buttonname");
   EXPECT_EQ(dialog->GetRestartButton()->GetName(), "buttonname");
   EXPECT_EQ(dialog->GetRestartButton()->GetMessageName(), "ui.dialog.restartlevel.title");
+}
+
+// The captions of the dialog's buttons are read at a glance: in the game's own font and
+// words, each stands on one line inside its button's face, clear of the rounded ends, and
+// the orange buttons' captions are as large as the level's other buttons' (size 18).
+TEST_F(LevelDialogTest, EachButtonCaptionFitsOnOneLineInsideItsFace) {
+  const std::string assets = SupportFolder() + "/../../../../assets/";
+  AddFile("fonts/rounded_sans.mvec", ReadWholeFile(assets + "fonts/rounded_sans.mvec"));
+  const std::string xml = ReadWholeFile(assets + "strings.xml");
+  TStringTable table;
+  table.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  TGame& game = StartLevel();
+  TLevelDialog* dialog = game.GetLevelDialog();
+  struct Case {
+    TImageButton* button;
+    const char* label;
+    int leastSize;
+  };
+  for (const Case& c : {Case{dialog->GetWorkoutButton(), "lets_workout", 18},
+                        Case{dialog->GetContinueButton(), "continue", 18},
+                        Case{dialog->GetRestartButton(), "ui.dialog.restartlevel.title", 18}}) {
+    ASSERT_NE(c.button, nullptr) << c.label;
+    const str words = table.GetString(str(c.label));
+    ASSERT_GT(words.length(), 0) << c.label;
+    const TRect face = c.button->GetRect();
+    // The same words at the least size, measured alone.
+    TText reference;
+    ASSERT_TRUE(reference.Setup(words, 800, 100, 5, str("fonts/rounded_sans.mvec"), c.leastSize, TColor(1, 1, 1, 1)));
+    TRect least;
+    ASSERT_TRUE(reference.GetTextBounds(least));
+    int captions = 0;
+    for (TWindow* child : c.button->GetChildren()) {
+      TText* caption = CastToText(child);
+      if (!caption) continue;
+      ++captions;
+      caption->SetText(words);
+      TRect bounds;
+      ASSERT_TRUE(caption->GetTextBounds(bounds)) << c.label;
+      EXPECT_EQ(caption->GetBlock()->GetLineCount(), 1) << c.label << " breaks onto two lines";
+      EXPECT_GE(bounds.Height(), least.Height()) << c.label << " is drawn smaller than size " << c.leastSize;
+      EXPECT_GE(bounds.left, 10) << c.label << " runs into the button's left end";
+      EXPECT_LE(bounds.right, face.Width() - 10) << c.label << " runs into the button's right end";
+    }
+    EXPECT_EQ(captions, 3) << c.label << ": a caption for each face";
+  }
 }
 
 TEST_F(LevelDialogTest, AButtonPressedAndReleasedElsewhereStillSendsItsMessage) {

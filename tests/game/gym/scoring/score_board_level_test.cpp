@@ -48,10 +48,13 @@ TEST_F(ScoreBoardLevelTest, EachGoalIsCelebratedOnce) {
 
 TEST_F(ScoreBoardLevelTest, EndlessLevelsPlayNoGoalEffectsAndCountLives) {
   TGame& game = StartLevel(1, 1, true);
-  StartPlay();
+  // Under the intro card, before play, the walk-out count already says how many are left.
   auto board = game.Model().GetScoreBoard();
   ASSERT_NE(board, nullptr);
   ASSERT_NE(board->GetEndlessCounter(), nullptr);
+  ASSERT_GT(game.Model().GetEndlessLives(), 0);
+  EXPECT_EQ(board->GetEndlessCounter()->GetText(), str::Format("%d", game.Model().GetEndlessLives()));
+  StartPlay();
   EXPECT_EQ(board->GetGauge(), nullptr);
   const int32_t before = TSpecialEffectMap::GetIdCounter();
   str chain;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/io/string_table.h"
 #include "core/sprite/text_sprite.h"
 #include "core/ui/text_block.h"
 #include "game/gym/customers/brellum_customer.h"
@@ -226,20 +227,37 @@ TEST_F(TutorialBubbleTest, TheBubbleStaysWholeOnTheLevelScreen) {
   EXPECT_EQ(fresh->GetHintPosition().y, 100);
 }
 
-// The text stays inside the bubble's picture, clear of its border: each line, and a word
-// longer than a line, which breaks instead of running out on the right.
+// The game's tutorial texts, from its own string table, in their order.
+std::vector<std::string> GameTutorialTexts() {
+  const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TStringTable table;
+  table.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  std::vector<std::string> texts;
+  for (int i = 1;; ++i) {
+    const str label = str::Format("tutorial_%d", i);
+    if (!table.Has(label)) break;
+    texts.emplace_back(table.GetString(label).c_str());
+  }
+  return texts;
+}
+
+// The text stays inside the bubble's picture, clear of its border, in the game's own font:
+// each line of every tutorial text the game shows, and a word longer than a line, which
+// breaks instead of running out on the right.
 TEST_F(TutorialBubbleTest, TheTextStaysInsideTheBubble) {
   constexpr int kBubbleWidth = 300, kBubbleHeight = 140, kBorder = 16;
   EXPECT_GE(KRTutorialManager::kTextLeft, -kBubbleWidth / 2 + kBorder);
   EXPECT_LE(KRTutorialManager::kTextLeft + KRTutorialManager::kTextWidth, kBubbleWidth / 2 - kBorder);
   EXPECT_LE(KRTutorialManager::kTextTop + KRTutorialManager::kTextHeight, kBubbleHeight / 2 - 4);
 
+  AddFile("fonts/rounded_sans.mvec", ReadWholeFile(SupportFolder() + "/../../../../assets/fonts/rounded_sans.mvec"));
+  std::vector<std::string> texts = GameTutorialTexts();
+  ASSERT_GE(texts.size(), 10u) << "the game's tutorial texts were not found";
+  texts.emplace_back("Strengthandcardioandstretchingallinonewordthatneverends");
   auto bubble = MakeBubble(nullptr);
   TTextSprite& text = *bubble->GetTextSprite();
-  for (const char* words : {"Now click Hank and Kesh brings him water: it gives hearts back. Green numbers show "
-                            "the order of her jobs.",
-                            "Strengthandcardioandstretchingallinonewordthatneverends"}) {
-    text.SetText(str(words));
+  for (const std::string& words : texts) {
+    text.SetText(str(words.c_str()));
     TTextBlock& block = *text.GetBlock();
     TRect bounds;
     block.GetBounds(bounds, 1.0f);
