@@ -126,7 +126,6 @@ void TKeshPathfinding::ResetSearch() {
   open_.clear();
   std::fill(closed_.begin(), closed_.end(), 0);
   nextOrder_ = 0;
-  nearest_ = -1;
 }
 
 bool TKeshPathfinding::IsClosed(const TGridIndex& cell) const {
@@ -135,13 +134,6 @@ bool TKeshPathfinding::IsClosed(const TGridIndex& cell) const {
 
 void TKeshPathfinding::Close(const TGridIndex& cell) {
   closed_[static_cast<size_t>(cell.column) * rowsPerColumn_ + cell.row] = 1;
-}
-
-float TKeshPathfinding::DistanceToGoal(const TGridIndex& cell) const {
-  const TGridCell& c = GetCell(cell);
-  const double dx = static_cast<double>(c.x) - goalPoint_.x;
-  const double dy = static_cast<double>(c.y) - goalPoint_.y;
-  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
 int32_t TKeshPathfinding::AddNode(const TGridIndex& cell, int32_t parent, float length) {
@@ -195,25 +187,11 @@ TPointPath TKeshPathfinding::ContinueSearch(uint32_t budgetMs) {
     open_.pop_back();
     if (IsClosed(node.cell)) continue;
     Close(node.cell);
-    // Nearest by the distance from the cell's corner to the goal point itself (the goal
-    // cell may lie far from it, moved down a blocked column), the shorter way among equals.
-    const float toGoal = DistanceToGoal(node.cell);
-    if (nearest_ < 0 || toGoal < nearestDistance_ ||
-        (toGoal == nearestDistance_ && node.length < nodes_[nearest_].length)) {
-      nearest_ = current;
-      nearestDistance_ = toGoal;
-    }
     for (const TGridIndex& n : GetNeighbours(node.cell)) {
       if (IsClosed(n)) continue;
       open_.push_back(AddNode(n, current, node.length + CellDistance(node.cell, n)));
       std::push_heap(open_.begin(), open_.end(), after);
     }
   }
-  // Every reachable cell is closed and the goal is not among them: the way leads as near
-  // the goal as the floor allows, so a walker never counts as there from afar.
-  if (nearest_ < 0) return {};
-  TPointPath points = CellsToPoints(CellsOf(nearest_));
-  if (points.size() > 1) points.pop_front();
-  ResetSearch();
-  return points;
+  return {};
 }

@@ -72,14 +72,10 @@ class TKeshPathfinding {
   // Starts a new search (dropping any earlier one) and runs its first slice.
   TPointPath FindPath(int startX, int startY, int goalX, int goalY);
   // Runs one more slice of the current search: a full path, a partial path starting at
-  // the start cell's corner when the budget ran out, or, when the goal cannot be reached,
-  // the way to the reachable cell whose corner is nearest the goal point (ending there; the start
-  // corner alone when no reachable cell is nearer than the start's). An empty path when the
-  // search already ended.
+  // the start cell's corner when the budget ran out, or an empty path when the goal
+  // cannot be reached (or the search already ended).
   TPointPath ContinueSearch(uint32_t budgetMs);
-  // True for an empty path, or when the path's last point lies in the target's cell. A
-  // path to the nearest reachable cell does not end there: a walker tells it from a
-  // partial one by the search having ended (IsSearching).
+  // True for an empty path, or when the path's last point lies in the target's cell.
   bool PathEndsInCell(int targetX, int targetY, const TPointPath& path) const;
 
   int GetColumnCount() const { return static_cast<int>(grid_.size()); }
@@ -118,11 +114,6 @@ class TKeshPathfinding {
   std::vector<int32_t> open_;
   std::vector<uint8_t> closed_;  // one flag per cell, column-major
   int rowsPerColumn_ = 0;
-  // From the cell's corner to the exact goal point.
-  float DistanceToGoal(const TGridIndex& cell) const;
-
-  int32_t nearest_ = -1;  // the closed node nearest the goal point so far, -1 before any
-  float nearestDistance_ = 0;
   TGridIndex goalCell_;
   TPathPoint goalPoint_;
   uint32_t nextOrder_ = 0;
