@@ -9,6 +9,7 @@
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/score_types.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
@@ -18,10 +19,8 @@ namespace {
 constexpr const char* kTextPrefix = "<outline color=\"000000\" size=\"2\">";
 constexpr int kTextOffsetX = 7;
 constexpr int kTextOffsetY = -80;
-// Score types of her actions.
-constexpr int kScoreCleaning = 12;
-constexpr int kScoreRepair = 9;
-constexpr int kScoreTraining = -1;
+// Personal training scores without chaining.
+constexpr int kScoreTraining = kScoreUnchained;
 // Machine and customer states her actions look at.
 constexpr int kMachineRunning = 2;
 constexpr int kCustomerFirstTrainable = 9;

@@ -170,8 +170,8 @@ bool LevelBot::ServeRequests() {
     if (!machine) continue;
     int x = 0, y = 0;
     // A repair needs nothing fetched; towels and juice come from their station first.
-    if (request == TBrellumCustomer::kRequestTowel || request == TBrellumCustomer::kRequestJuice) {
-      const int item = request == TBrellumCustomer::kRequestTowel ? kItemTowel : kItemJuice;
+    if (request == kItemTowel || request == kItemJuice) {
+      const int item = request == kItemTowel ? kItemTowel : kItemJuice;
       if (!HeroineHolds(item)) {
         const std::shared_ptr<TStations> station = StationFor(request);
         if (!station || !PointOnStation(*station, x, y)) continue;
@@ -316,7 +316,7 @@ bool LevelBot::UsePowerUps() {
 // ---- What the bot reads ----------------------------------------------------------------------
 
 std::shared_ptr<TStations> LevelBot::StationFor(int request) const {
-  return StationOfItem(request == TBrellumCustomer::kRequestTowel ? kItemTowel : kItemJuice);
+  return StationOfItem(request == kItemTowel ? kItemTowel : kItemJuice);
 }
 
 std::shared_ptr<TStations> LevelBot::StationOfItem(int itemKind) const {
