@@ -246,7 +246,7 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
         const int points = ScoreFor(*info, &TGameTuning::scoringSweating, caption);
         text = ScoreText(points, info->scoreLabel) + caption;
       }
-      CountStatistic("++SweatingSolve");
+      CountStatistic(info->unaskedStatistic);
     }
   } else if (energy_ < maxEnergy_) {
     const int points = ScoreFor(*info, info->points, caption);

@@ -245,7 +245,7 @@ void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
                    const int height = machine->GetHeight();
                    const int state = machine->GetState();
                    if (state == TMachines::kStateDirty ||
-                       (state == TMachines::kStateBroken && hands_.HoldsKind(kItemToolbox))) {
+                       (state == TMachines::kStateBroken && hands_.HoldsMender())) {
                      targetX_ = bounds.left + width / 2;
                      targetY_ = bounds.top + height;
                      homeX_ = bounds.left + width;

@@ -118,10 +118,11 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
     const TStationKindInfo* info = StationKindOfTag(station->GetKind());
     if (info && info->style == TStationStyle::kCounter && station->GetAvailableItems() <= 0) station->StartRunning();
   }
-  const bool toolbox = item->GetItemKind() == kItemToolbox;
-  if (toolbox) PlayActionSound(0);
+  // The toolbox is the level's, not a station's: the level marks it taken.
+  const bool mender = item->MendsMachines();
+  if (mender) PlayActionSound(0);
   TakeIntoFreeHand(shared);
-  if (toolbox) {
+  if (mender) {
     item->SetFrame(TRequestItem::kFrameFresh);
     if (LevelOf(*this)) LevelOf(*this)->SetToolboxTaken(true);
   }
@@ -188,7 +189,7 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
 void TBrellumKesh::ArriveMachine(TMachines* machine) {
   if (!machine) return;
   const TCustomerPtr customer = machine->GetCustomer();
-  const bool toolbox = hands_.HoldsKind(kItemToolbox);
+  const bool mender = hands_.HoldsMender();
   bool handed = false;
   if (customer) {
     handed = ServeCustomer(*machine, *customer);
@@ -207,7 +208,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine) {
     const int points = AddScore(LevelOf(*this) ? LevelOf(*this)->GetTuning().scoringCleanMachine : 0, kScoreCleaning, chain);
     ShowScoreText(points, true, "scoreCleaning", chain);
     worked = true;
-  } else if (machine->GetState() == TMachines::kStateBroken && toolbox && !handed) {
+  } else if (machine->GetState() == TMachines::kStateBroken && mender && !handed) {
     SetHandItemsVisible(false);
     servicedMachine_ = SharedOf(machine);
     SetState(kRepairing);

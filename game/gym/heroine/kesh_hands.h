@@ -44,6 +44,12 @@ class TKeshHands {
       if (item && item->GetItemKind() == kind) ++count;
     return count;
   }
+  // Whether she holds something to mend a machine with.
+  bool HoldsMender() const {
+    for (const Item& item : held_)
+      if (item && ItemMendsMachines(item->GetItemKind())) return true;
+    return false;
+  }
   // Whether she holds an item a customer uses so (fresh or used).
   bool HoldsUse(TItemUse use) const {
     for (const Item& item : held_) {

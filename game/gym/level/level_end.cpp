@@ -56,6 +56,7 @@ std::vector<str> ItemStatisticsBeyondTheRecord() {
     add(item.givenStatistic);
     add(item.chainStatistic);
     add(item.requestChainStatistic);
+    add(item.unaskedStatistic);
     add(item.requestStatistic);
   }
   return keys;

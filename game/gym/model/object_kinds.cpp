@@ -16,7 +16,9 @@ constexpr TItemKindInfo kItemKinds[] = {
      .use = TItemUse::kDrink,
      .points = &TGameTuning::scoringWater, .scoreType = kScoreWater, .scoreLabel = "scoreWater",
      .givenStatistic = "++WaterGiven", .chainStatistic = nullptr, .requestChainStatistic = nullptr,
+     .unaskedStatistic = nullptr,
      .requestEvent = nullptr, .requestStatistic = nullptr, .requestBreaksMachine = false,
+     .mendsMachines = false,
      .bubble = {8, 5}},
     {.kind = kItemTowel, .name = "towel", .word = "Towel",
      .art = "assets/images/accessories/towel/normal.xml",
@@ -24,7 +26,9 @@ constexpr TItemKindInfo kItemKinds[] = {
      .use = TItemUse::kDry,
      .points = &TGameTuning::scoringTowel, .scoreType = kScoreTowel, .scoreLabel = "scoreTowel",
      .givenStatistic = "++TowelGiven", .chainStatistic = nullptr, .requestChainStatistic = "++TowelRequestChain",
+     .unaskedStatistic = "++SweatingSolve",
      .requestEvent = "sTowelEvent", .requestStatistic = "++TowelRequested", .requestBreaksMachine = false,
+     .mendsMachines = false,
      .bubble = {12, 5}},
     {.kind = kItemToolbox, .name = "toolbox", .word = "Toolbox",
      .art = "assets/images/accessories/toolkit/normal.xml",
@@ -32,7 +36,9 @@ constexpr TItemKindInfo kItemKinds[] = {
      .use = TItemUse::kNone,
      .points = nullptr, .scoreType = kScoreRepair, .scoreLabel = nullptr,
      .givenStatistic = "++BrokenRepaired", .chainStatistic = "++BrokenRequestChain", .requestChainStatistic = nullptr,
+     .unaskedStatistic = nullptr,
      .requestEvent = "sBrokenEvent", .requestStatistic = "++BrokenRequested", .requestBreaksMachine = true,
+     .mendsMachines = true,
      .bubble = {12, 5}},
     {.kind = kItemJuice, .name = "juice", .word = "Juice",
      .art = "assets/images/accessories/juiceglace/normal.xml",
@@ -41,7 +47,9 @@ constexpr TItemKindInfo kItemKinds[] = {
      .points = &TGameTuning::scoringJuice, .scoreType = kScoreJuice, .scoreLabel = "scoreJuice",
      .givenStatistic = "++JuiceGiven", .chainStatistic = "++JuiceRequestChainingChain",
      .requestChainStatistic = nullptr,
+     .unaskedStatistic = nullptr,
      .requestEvent = "sJuiceEvent", .requestStatistic = "++JuiceRequest", .requestBreaksMachine = false,
+     .mendsMachines = false,
      .bubble = {12, 5}},
     {.kind = kItemPowerUp, .name = "snack", .word = "Snack",
      .art = "assets/images/accessories/powerup/normal.xml",
@@ -49,7 +57,9 @@ constexpr TItemKindInfo kItemKinds[] = {
      .use = TItemUse::kPowerUp,
      .points = &TGameTuning::scoringSnack, .scoreType = kScoreUnchained, .scoreLabel = "scoreSnack",
      .givenStatistic = "++SnackGiven", .chainStatistic = nullptr, .requestChainStatistic = nullptr,
+     .unaskedStatistic = nullptr,
      .requestEvent = nullptr, .requestStatistic = nullptr, .requestBreaksMachine = false,
+     .mendsMachines = false,
      .bubble = {10, 4}},
 };
 
@@ -122,6 +132,11 @@ const TItemKindInfo* ItemKindInfo(int kind) {
   for (const TItemKindInfo& info : kItemKinds)
     if (info.kind == kind) return &info;
   return nullptr;
+}
+
+bool ItemMendsMachines(int kind) {
+  const TItemKindInfo* info = ItemKindInfo(kind);
+  return info && info->mendsMachines;
 }
 
 const TStationKindInfo* StationKindInfo(StationKind kind) {

@@ -78,6 +78,8 @@ struct TItemKindInfo {
   const char* givenStatistic;
   const char* chainStatistic;
   const char* requestChainStatistic;
+  // Counted when a customer who asked for something else takes it (a towel for sweat).
+  const char* unaskedStatistic;
   // A customer asks for the item (request number = kind) at the progress thresholds of
   // this key of its level entry; null for an item nobody asks for. The request is
   // counted under the statistic.
@@ -85,6 +87,9 @@ struct TItemKindInfo {
   const char* requestStatistic;
   // Asking for it breaks the customer's machine (the toolbox mends it).
   bool requestBreaksMachine;
+  // The heroine mends a broken machine with it; it answers a press only while a machine is
+  // broken, and her taking it is the level's business (the level keeps it, not a station).
+  bool mendsMachines;
   TBubblePlace bubble;
 };
 
@@ -151,6 +156,8 @@ struct TMachineKindInfo {
 
 // The entry of a kind; null for a kind without one (kItemNone, kStationNone, any other value).
 const TItemKindInfo* ItemKindInfo(int kind);
+// Whether the item of this kind mends machines (false for no kind).
+bool ItemMendsMachines(int kind);
 const TStationKindInfo* StationKindInfo(StationKind kind);
 // The station entry with this object tag, or whose item this is; null when none is.
 const TStationKindInfo* StationKindOfTag(int objectTag);

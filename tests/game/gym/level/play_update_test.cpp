@@ -311,7 +311,8 @@ TEST_F(PlayUpdateTest, EveryStatisticAnItemRowCountsIsResetAtPlayStart) {
   const auto& changes = states_->changes;
   for (const TItemKindInfo& item : AllItemKinds()) {
     for (const char* statistic :
-         {item.givenStatistic, item.chainStatistic, item.requestChainStatistic, item.requestStatistic}) {
+         {item.givenStatistic, item.chainStatistic, item.requestChainStatistic, item.unaskedStatistic,
+          item.requestStatistic}) {
       if (!statistic) continue;
       const std::string key = std::string(statistic).substr(2);  // without its "++"
       EXPECT_GE(std::count(changes.begin(), changes.end(), key + "=0"), 1) << item.name << ": " << key;

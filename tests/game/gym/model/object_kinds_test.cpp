@@ -81,7 +81,8 @@ TEST(ObjectKindsTest, EveryItemRowHasWhatItsReadersNeed) {
     if (item.requestChainStatistic) EXPECT_NE(item.requestEvent, nullptr);
     // Statistics count up by one.
     for (const char* statistic :
-         {item.givenStatistic, item.chainStatistic, item.requestChainStatistic, item.requestStatistic})
+         {item.givenStatistic, item.chainStatistic, item.requestChainStatistic, item.unaskedStatistic,
+          item.requestStatistic})
       if (statistic) EXPECT_EQ(std::string(statistic).rfind("++", 0), 0u) << statistic;
     if (item.requestEvent) {
       // A request is the item's kind, so it must not be the shower's or the television's
@@ -93,11 +94,25 @@ TEST(ObjectKindsTest, EveryItemRowHasWhatItsReadersNeed) {
       // toolbox) it lies in the level to mend the machine the request broke.
       const TStationKindInfo* station = StationKindOfItem(item.kind);
       EXPECT_TRUE(station != nullptr || item.requestBreaksMachine);
+      // Only the level's own mender lies about with no station to give it.
+      if (!station) EXPECT_TRUE(item.mendsMachines);
       // And a customer can take it, unless it mends the machine instead.
       EXPECT_TRUE(item.use != TItemUse::kNone || item.requestBreaksMachine);
     }
+    // A machine the request breaks must be mendable by some row.
+    if (item.requestBreaksMachine) {
+      bool mender = false;
+      for (const TItemKindInfo& other : AllItemKinds()) mender = mender || other.mendsMachines;
+      EXPECT_TRUE(mender);
+    }
+    // A mender is the heroine's tool, never handed to a customer.
+    if (item.mendsMachines) EXPECT_EQ(item.use, TItemUse::kNone);
+    EXPECT_EQ(ItemMendsMachines(item.kind), item.mendsMachines);
+    // The customer counts an item nobody asked for only as a drying one (sweat).
+    if (item.unaskedStatistic) EXPECT_EQ(item.use, TItemUse::kDry);
     ++row;
   }
+  EXPECT_FALSE(ItemMendsMachines(kItemKindLimit));
 }
 
 TEST(ObjectKindsTest, EveryStationRowHasWhatItsReadersNeed) {
