@@ -2,8 +2,8 @@
 // TBrellumStateAnim: the sprite of every object on the gym floor. It holds one animation
 // per numbered state and plays a state in a loop, a number of times, or frozen on one
 // frame, by writing a "DoAnim" function (do_anim_script.h) into its animation-script
-// state and playing it. It also carries the object-kind tag the heroine tells her targets
-// apart by, the count of her queued tasks that point at it, and a colour-code tint.
+// state and playing it. It also carries a kind tag (0 for none; the values are the
+// owner's), the count of queued tasks that point at it, and a colour-code tint.
 //
 // TUnderlayerAnimSprite is the same sprite kept by an owner as a second layer in step with
 // its own (a customer's body under-layer, a machine's base, a shower's front).
@@ -19,20 +19,6 @@ class TBrellumStateAnim : public TBrellumAnimSprite {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TBrellumStateAnim::ClassId); }
 
-  // The object kinds the heroine can be sent to (request items tag their item kind).
-  // Stations take one tag each from kKindFirstStation on, in the order of their kinds; the
-  // first four are named.
-  enum Kind : int {
-    kKindNone = 0,
-    kKindMachine = 1300,
-    kKindCustomer = 1301,
-    kKindShower = 1302,
-    kKindFirstStation = 1303,
-    kKindWaterStation = kKindFirstStation,
-    kKindTowelStation = 1304,
-    kKindJuiceStation = 1305,
-    kKindSnackStation = 1306,
-  };
   static constexpr int kDefaultFrameDelayMs = 100;
 
   explicit TBrellumStateAnim(int layer = 0);
@@ -92,7 +78,7 @@ class TBrellumStateAnim : public TBrellumAnimSprite {
   void StartCurrentState();
   bool Select(int state, const char* operation);
 
-  int kind_ = kKindNone;
+  int kind_ = 0;
   int pendingTasks_ = 0;
   int frameToShow_ = 0;
   bool singleFrame_ = false;

@@ -9,6 +9,7 @@
 #include "game/asset_source/game_asset_source.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
+#include "game/gym/model/object_tags.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ std::shared_ptr<TBrellumCustomer> TBrellumCustomer::GetSelf() {
 }
 
 void TBrellumCustomer::Construct(const TCustomerEntry& entry) {
-  SetKind(kKindCustomer);
+  SetKind(kTagCustomer);
   arrivalDelaySeconds_ = entry.arrivalDelaySeconds;
   requestAt_ = entry.requestAt;
   sweatAt_ = entry.sweatAt;

@@ -22,6 +22,7 @@
 #include "game/gym/model/level_member.h"
 #include "game/gym/model/object_link.h"
 #include "game/gym/model/place_user.h"
+#include "game/gym/model/score_types.h"
 #include "game/sprite/state_anim.h"
 
 class TEnergyBar;
@@ -61,14 +62,11 @@ class TBrellumCustomer : public TBrellumStateAnim,
     kStateLastWorkout = 18,
     kStateCount = 19,
   };
-  // Requests (and the bubble icons that show them). A request for an item is the item's
-  // kind; the named ones are those the customer's own code speaks of.
+  // Requests (and the bubble icons that show them) besides items: a request for an item is
+  // the item's kind (ItemKind).
   enum Request : int {
     kRequestNone = -1,
     kRequestShower = 0,  // every goal done: ready for the shower
-    kRequestTowel = 2,
-    kRequestRepair = 3,
-    kRequestJuice = 4,
   };
   // One sound handle per event, in this order; an item received plays the sound of its use.
   enum Sound : int {
@@ -94,12 +92,6 @@ class TBrellumCustomer : public TBrellumStateAnim,
   static constexpr float kGoalComplete = 17.0f;
   static constexpr int kEntryLayer = 503;
   static constexpr int kFastFrameDelayMs = 50;
-  // Score types handed to the scoreboard (an item's is in its row of the kinds table).
-  static constexpr int kScoreSeating = 1;
-  static constexpr int kScoreColourMatch = 8;
-  static constexpr int kScoreRelationship = 11;
-  static constexpr int kScoreShower = 14;
-  static constexpr int kScorePayment = -2;
   // Every floating text over a customer starts so.
   static constexpr const char* kTextOutline = "<outline color=\"000000\" size=\"2\">";
   static constexpr int kFillPeriodMs = 1000;

@@ -71,6 +71,7 @@ void TBrellumCustomer::PlayEffect(const char* script, int x, int y) {
 }
 
 void TBrellumCustomer::CountStatistic(const char* key) {
+  if (!key) return;
   if (TGameState* state = TGameState::GetGameState()) state->SetState(key, "1");
 }
 

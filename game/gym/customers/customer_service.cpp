@@ -44,10 +44,8 @@ constexpr int kFleePenaltyStep = 50;
 // Disaster kind the shower sends to every customer: it only refreshes the bar.
 constexpr int kShowerDisasterNotice = 4;
 
-// A request for an item is the item's kind.
-static_assert(int{TBrellumCustomer::kRequestTowel} == int{kItemTowel} &&
-              int{TBrellumCustomer::kRequestRepair} == int{kItemToolbox} &&
-              int{TBrellumCustomer::kRequestJuice} == int{kItemJuice});
+// A request for an item is the item's kind, which no other request may take.
+static_assert(int{TBrellumCustomer::kRequestShower} == int{kItemNone});
 
 TItemUse UseOf(const TItemKindInfo* item) { return item ? item->use : TItemUse::kNone; }
 
@@ -239,7 +237,7 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
       const int points = ScoreFor(*info, info->points, caption);
       text = ScoreText(points, info->scoreLabel);
       if (caption.length() > 0) {
-        CountStatistic("++TowelRequestChain");
+        CountStatistic(info->requestChainStatistic);
         text += caption;
       }
     } else {
@@ -248,7 +246,7 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
         const int points = ScoreFor(*info, &TGameTuning::scoringSweating, caption);
         text = ScoreText(points, info->scoreLabel) + caption;
       }
-      CountStatistic("++SweatingSolve");
+      CountStatistic(info->unaskedStatistic);
     }
   } else if (energy_ < maxEnergy_) {
     const int points = ScoreFor(*info, info->points, caption);
@@ -288,6 +286,9 @@ void TBrellumCustomer::ReceiveItem(int kind) {
     PlaySound(kSoundWithdrawal);
   }
   const TItemKindInfo* info = ItemKindInfo(kind);
+  // The scoreboard counts an item as given by its score type; one whose type is shared
+  // is counted here.
+  if (info && ItemKindOfScoreType(info->scoreType) != info) CountStatistic(info->givenStatistic);
   switch (UseOf(info)) {
     case TItemUse::kDrink:
       AddEnergy(itemEnergy_);
@@ -331,7 +332,6 @@ int TBrellumCustomer::ScoreFor(const TItemKindInfo& item, float TGameTuning::*po
 }
 
 int TBrellumCustomer::ReceivePowerUp(const TItemKindInfo& item, str& caption) {
-  CountStatistic("++SnackGiven");
   if (itemEnergy_ == kEnergyToFull) SetEnergy(maxEnergy_);
   if (itemEnergy_ == kEnergyFinishGoals) {
     for (int i = 0; i < kGoalSlots; ++i) {

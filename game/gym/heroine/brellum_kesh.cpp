@@ -11,6 +11,7 @@
 #include "game/gym/heroine/kesh_definition.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/object_tags.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
@@ -167,8 +168,8 @@ TPathPoint TBrellumKesh::WholePosition() const {
 
 std::optional<TKeshTask> TBrellumKesh::TaskFor(TBrellumStateAnim* target) {
   const int kind = target->GetKind();
-  if (kind == kKindMachine) return VisitOf<TMachines>(target);
-  if (kind == kKindShower) return VisitOf<TShower>(target);
+  if (kind == kTagMachine) return VisitOf<TMachines>(target);
+  if (kind == kTagShower) return VisitOf<TShower>(target);
   if (IsStationKind(kind)) return VisitOf<TStations>(target);
   return VisitOf<TRequestItem>(target);
 }
@@ -190,7 +191,7 @@ void TBrellumKesh::AdvanceTaskNumber(const TKeshTask& task) {
 }
 
 bool TBrellumKesh::RefusesTrainingClick(TBrellumStateAnim* target) {
-  if (target->GetKind() != kKindMachine || GetState() != kTraining) return false;
+  if (target->GetKind() != kTagMachine || GetState() != kTraining) return false;
   auto* machine = dynamic_cast<TMachines*>(target);
   const TCustomerPtr customer = machine ? machine->GetCustomer() : nullptr;
   // A machine without a customer has no training to protect: the click goes through.
@@ -200,8 +201,9 @@ bool TBrellumKesh::RefusesTrainingClick(TBrellumStateAnim* target) {
   const int dx = mine.left + (mine.right - mine.left) / 2 - theirs.right;
   const int dy = mine.bottom - theirs.bottom;
   if (std::abs(dx) >= kTrainingReach || std::abs(dy) >= kTrainingReach) return false;
+  // A sweating customer may be dried in the middle of a training.
   if (!customer->IsSweating()) return true;
-  return !hands_.HoldsKind(kItemTowel);
+  return !hands_.HoldsUse(TItemUse::kDry);
 }
 
 void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
@@ -243,7 +245,7 @@ void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
                    const int height = machine->GetHeight();
                    const int state = machine->GetState();
                    if (state == TMachines::kStateDirty ||
-                       (state == TMachines::kStateBroken && hands_.HoldsKind(kItemToolbox))) {
+                       (state == TMachines::kStateBroken && hands_.HoldsMender())) {
                      targetX_ = bounds.left + width / 2;
                      targetY_ = bounds.top + height;
                      homeX_ = bounds.left + width;

@@ -9,6 +9,7 @@
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/score_types.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
@@ -18,10 +19,8 @@ namespace {
 constexpr const char* kTextPrefix = "<outline color=\"000000\" size=\"2\">";
 constexpr int kTextOffsetX = 7;
 constexpr int kTextOffsetY = -80;
-// Score types of her actions.
-constexpr int kScoreCleaning = 12;
-constexpr int kScoreRepair = 9;
-constexpr int kScoreTraining = -1;
+// Personal training scores without chaining.
+constexpr int kScoreTraining = kScoreUnchained;
 // Machine and customer states her actions look at.
 constexpr int kMachineRunning = 2;
 constexpr int kCustomerFirstTrainable = 9;
@@ -119,10 +118,11 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
     const TStationKindInfo* info = StationKindOfTag(station->GetKind());
     if (info && info->style == TStationStyle::kCounter && station->GetAvailableItems() <= 0) station->StartRunning();
   }
-  const bool toolbox = item->GetItemKind() == kItemToolbox;
-  if (toolbox) PlayActionSound(0);
+  // The toolbox is the level's, not a station's: the level marks it taken.
+  const bool mender = item->MendsMachines();
+  if (mender) PlayActionSound(0);
   TakeIntoFreeHand(shared);
-  if (toolbox) {
+  if (mender) {
     item->SetFrame(TRequestItem::kFrameFresh);
     if (LevelOf(*this)) LevelOf(*this)->SetToolboxTaken(true);
   }
@@ -189,7 +189,7 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
 void TBrellumKesh::ArriveMachine(TMachines* machine) {
   if (!machine) return;
   const TCustomerPtr customer = machine->GetCustomer();
-  const bool toolbox = hands_.HoldsKind(kItemToolbox);
+  const bool mender = hands_.HoldsMender();
   bool handed = false;
   if (customer) {
     handed = ServeCustomer(*machine, *customer);
@@ -208,7 +208,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine) {
     const int points = AddScore(LevelOf(*this) ? LevelOf(*this)->GetTuning().scoringCleanMachine : 0, kScoreCleaning, chain);
     ShowScoreText(points, true, "scoreCleaning", chain);
     worked = true;
-  } else if (machine->GetState() == TMachines::kStateBroken && toolbox && !handed) {
+  } else if (machine->GetState() == TMachines::kStateBroken && mender && !handed) {
     SetHandItemsVisible(false);
     servicedMachine_ = SharedOf(machine);
     SetState(kRepairing);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/stations/request_item.h"
 
 class TKeshHands {
@@ -42,6 +43,20 @@ class TKeshHands {
     for (const Item& item : held_)
       if (item && item->GetItemKind() == kind) ++count;
     return count;
+  }
+  // Whether she holds something to mend a machine with.
+  bool HoldsMender() const {
+    for (const Item& item : held_)
+      if (item && ItemMendsMachines(item->GetItemKind())) return true;
+    return false;
+  }
+  // Whether she holds an item a customer uses so (fresh or used).
+  bool HoldsUse(TItemUse use) const {
+    for (const Item& item : held_) {
+      const TItemKindInfo* info = item ? ItemKindInfo(item->GetItemKind()) : nullptr;
+      if (info && info->use == use) return true;
+    }
+    return false;
   }
 
   // Puts the item into the hand, answering what the hand held before (usually nothing).

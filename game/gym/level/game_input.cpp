@@ -5,6 +5,7 @@
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/score_types.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
@@ -117,7 +118,7 @@ bool TGame::OnKeyDown(char key, int modifiers) {
   };
   if (key == '1') {
     str chain;
-    if (model_->scoreBoard_) model_->scoreBoard_->AddScore(1000, -1, chain);
+    if (model_->scoreBoard_) model_->scoreBoard_->AddScore(1000, kScoreUnchained, chain);
   } else if (is('W')) {
     ClearLevel();
     model_->state_ = kLevelWon;

@@ -1,5 +1,8 @@
 // The end of a level: the won and lost screens, the scores and progress kept per player,
 // and the play statistics sent to the game-state store.
+#include <algorithm>
+#include <vector>
+
 #include "core/script/game_state.h"
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/customers/waiting_line.h"
@@ -7,6 +10,7 @@
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/model/level_support.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/music/music_playlist.h"
 #include "game/profile/game_profile.h"
 
@@ -14,7 +18,9 @@ using level_support::SetStateInt;
 
 namespace {
 
-// The counters the gym objects count up during play, in the order they are reported.
+// The counters the gym objects count up during play, in the order the level's record
+// reports them. The record's layout is fixed for whoever reads it, so a statistic a new
+// item row names is reset with these each level (below) but not reported.
 constexpr const char* kPlayCounters[] = {
     "ColorMatching",   "PersonnalTraining", "SweatingSolve",   "SnackGiven",   "PersonnalTrainingChain",
     "JuiceRequestChainingChain", "TvRequestChain", "BrokenRequestChain", "TowelRequestChain", "WaterGiven",
@@ -34,6 +40,27 @@ void SetPlayerInt(const str& key, int value) {
 
 void SendRecord(const char* key, const str& value) { level_support::SetState(key, value.c_str()); }
 void SendRecord(const char* key, int value) { SendRecord(key, str::Format("%d", value)); }
+
+// The statistics the item rows name that the record does not report, without their "++".
+std::vector<str> ItemStatisticsBeyondTheRecord() {
+  std::vector<str> keys;
+  auto add = [&](const char* statistic) {
+    if (!statistic) return;
+    str key(statistic);
+    if (key.Find("++") == 0) key = key.Substr(2);
+    for (const char* reported : kPlayCounters)
+      if (key == reported) return;
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  };
+  for (const TItemKindInfo& item : AllItemKinds()) {
+    add(item.givenStatistic);
+    add(item.chainStatistic);
+    add(item.requestChainStatistic);
+    add(item.unaskedStatistic);
+    add(item.requestStatistic);
+  }
+  return keys;
+}
 
 // The result card takes the screen however the day ended (the last customer gone, a loss, a
 // developer key in the middle of a tutorial step): no button of the level stays over it.
@@ -96,6 +123,7 @@ void TGame::ResetLevelStatistics() {
   level_support::SetState("TutorialTime", "restart");
   for (const char* key : kPlayCounters) SetStateInt(key, 0);
   for (const char* key : kCustomerCounters) SetStateInt(key, 0);
+  for (const str& key : ItemStatisticsBeyondTheRecord()) SetStateInt(key.c_str(), 0);
 }
 
 void TGame::ReportLevelStatistics() {

@@ -14,6 +14,7 @@
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/gym/model/object_tags.h"
 #include "game/gym/model/place_user.h"
 #include "game/sprite/moving_particle.h"
 
@@ -50,7 +51,7 @@ std::shared_ptr<TSound> LoadMachineSound() { return LoadGameSound(kMachineSound,
 
 }  // namespace
 
-TMachines::TMachines(int layer) : TBrellumStateAnim(layer) { SetKind(kKindMachine); }
+TMachines::TMachines(int layer) : TBrellumStateAnim(layer) { SetKind(kTagMachine); }
 
 TMachines::~TMachines() = default;
 

@@ -6,9 +6,12 @@
 // Machines and stations are known by the number ("nID") of their script definition; each kind
 // owns a range of three numbers, one per upgrade. A number outside every range has no entry.
 
+#include <span>
+
 #include "core/base/rect.h"
 #include "game/gym/model/game_tuning.h"
 #include "game/gym/model/item_kind.h"
+#include "game/gym/model/object_tags.h"
 
 // Workout kinds of a goal, and of a machine ("nWorkOutType"): rowing works both goals at once,
 // the mat none (a customer rests there).
@@ -17,10 +20,6 @@ constexpr int kGoalCardio = 1;
 constexpr int kGoalStrength = 2;
 constexpr int kWorkoutBoth = 3;
 constexpr int kWorkoutMat = 4;
-
-// The water and towel stations' layouts have places for this many items.
-constexpr int kWaterStationPlaces = 6;
-constexpr int kTowelStationPlaces = 8;
 
 enum StationKind : int { kStationNone, kStationWater, kStationTowel, kStationJuice, kStationSnack };
 
@@ -46,6 +45,11 @@ struct TBubblePlace {
   int x, y;
 };
 
+// Where an item stands on its station, relative to the station.
+struct TItemPlace {
+  int x, y;
+};
+
 struct TItemKindInfo {
   ItemKind kind;
   const char* name;
@@ -60,11 +64,22 @@ struct TItemKindInfo {
   // Has a glow; a big glow is drawn at twice the size; a lit glow shows from the start.
   bool glows, bigGlow, glowLit;
   TItemUse use;
-  // Score for handing it over: tuning value, score type, caption label; no tuning value
-  // where the use scores in its own way or not at all.
+  // Score for handing it over: tuning value, score type (score_types.h), caption label; no
+  // tuning value where the use scores in its own way or not at all. The toolbox's type is
+  // the repair's, which the heroine scores.
   float TGameTuning::*points;
   int scoreType;
   const char* scoreLabel;
+  // Statistics (game-state keys, "++" to count one up; null for none). The scoreboard
+  // counts the item as given each time points of its score type are added, and a chain
+  // when such points extend one; an item whose type is kScoreUnchained (shared with other
+  // scorers) is counted as given by the customer who takes it instead. A request chain is
+  // counted by the customer when the item it asked for extends a chain.
+  const char* givenStatistic;
+  const char* chainStatistic;
+  const char* requestChainStatistic;
+  // Counted when a customer who asked for something else takes it (a towel for sweat).
+  const char* unaskedStatistic;
   // A customer asks for the item (request number = kind) at the progress thresholds of
   // this key of its level entry; null for an item nobody asks for. The request is
   // counted under the statistic.
@@ -72,6 +87,9 @@ struct TItemKindInfo {
   const char* requestStatistic;
   // Asking for it breaks the customer's machine (the toolbox mends it).
   bool requestBreaksMachine;
+  // The heroine mends a broken machine with it; it answers a press only while a machine is
+  // broken, and her taking it is the level's business (the level keeps it, not a station).
+  bool mendsMachines;
   TBubblePlace bubble;
 };
 
@@ -85,21 +103,31 @@ struct TStationKindInfo {
   const char* word;
   // The object kind tag the heroine and the tutorial tell stations by.
   int objectTag;
-  // Places the layout has for items; 0 where the definition's unit count decides.
-  int places;
+  // Where its items stand, by their index: a shelf has a place for each item it can hold
+  // (the definition's unit count is cut to these), and its top upgrade (the last number)
+  // may lay them out otherwise. Empty where every item stands at (itemX, itemY) and the
+  // unit count alone decides.
+  std::span<const TItemPlace> itemPlaces;
+  std::span<const TItemPlace> topItemPlaces;
   // Added to the station's column position.
   int offsetX;
-  // Where an item stands on a station without a place table (water and towel have theirs).
+  // Where an item stands on a station without places (and where one handed back waits,
+  // hidden, until it is placed).
   int itemX, itemY;
   // Where a press hits it, relative to its position; empty where only the item is hit.
   TRect hitArea;
   // The station's popup state uses the idle art instead of its own popup art.
   bool popupIsIdle;
+  // Taking an item plays the running state once and pops the rest up after it, rather than
+  // showing them in their places at once.
+  bool popupAfterTake;
+  // Every item handed back pops up, not only one to an empty station.
+  bool popupAfterEveryReturn;
   // Makes its items on a timer (a start sound) rather than taking them back (a return sound).
   bool makesItems;
-  // Taking back a used item scores as recycling: tuning value, chain length, caption label.
+  // Taking back a used item scores as recycling: tuning value, score type, caption label.
   float TGameTuning::*recyclePoints;
-  int recycleChain;
+  int recycleScoreType;
   const char* recycleLabel;
   // The heroine's line when she finds it empty; null for none.
   const char* emptyLabel;
@@ -108,10 +136,18 @@ struct TStationKindInfo {
   // A bar's art: the item in the making (one frame per step) and the counter it stands on.
   const char* barMakingArt;
   const char* barCounterArt;
+  // The tutorial's line (within its step) when the heroine, asked to fetch another item,
+  // holds this station's.
+  int tutorialHoldingLine;
 };
 
 struct TMachineKindInfo {
+  // The name of its objects (without the upgrade digit).
   const char* name;
+  // The word the tutorial script names it by.
+  const char* word;
+  // Its definition numbers; none (first past last) for a kind the tutorial may name that
+  // no definition has.
   int firstNumber, lastNumber;
   int goal;
   // Machines of one group count colour matches together; -1 for none.
@@ -120,6 +156,8 @@ struct TMachineKindInfo {
 
 // The entry of a kind; null for a kind without one (kItemNone, kStationNone, any other value).
 const TItemKindInfo* ItemKindInfo(int kind);
+// Whether the item of this kind mends machines (false for no kind).
+bool ItemMendsMachines(int kind);
 const TStationKindInfo* StationKindInfo(StationKind kind);
 // The station entry with this object tag, or whose item this is; null when none is.
 const TStationKindInfo* StationKindOfTag(int objectTag);
@@ -127,6 +165,13 @@ const TStationKindInfo* StationKindOfItem(int itemKind);
 // The item entry with this tutorial word or art; null when none has it.
 const TItemKindInfo* ItemKindOfWord(const char* word);
 const TItemKindInfo* ItemKindOfArt(const char* art);
+// The item entry the scoreboard counts points of this score type for: the one row with the
+// type, unless the type is kScoreUnchained; null when none is.
+const TItemKindInfo* ItemKindOfScoreType(int scoreType);
+// The station's place for its item of this index (for the top upgrade's number, its own
+// layout); (itemX, itemY) for a station without places; an index past the places is logged
+// and takes the nearest place.
+TItemPlace StationItemPlace(const TStationKindInfo& station, int number, int index);
 
 // The entry whose number range holds the definition number; null when none does.
 const TStationKindInfo* StationKindOfNumber(int number);
@@ -141,5 +186,10 @@ struct TStationKindRange {
   const TStationKindInfo* begin() const;
   const TStationKindInfo* end() const;
 };
+struct TMachineKindRange {
+  const TMachineKindInfo* begin() const;
+  const TMachineKindInfo* end() const;
+};
 inline TItemKindRange AllItemKinds() { return {}; }
 inline TStationKindRange AllStationKinds() { return {}; }
+inline TMachineKindRange AllMachineKinds() { return {}; }

@@ -4,6 +4,8 @@
 #include "core/sound/sound.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/object_kinds.h"
+#include "game/gym/model/score_types.h"
 #include "game/sprite/moving_particle.h"
 
 namespace {
@@ -13,26 +15,21 @@ constexpr const char* kOutlineAboveZero = "<outline color=\"46380a\" size=\"2\">
 constexpr const char* kOutlineNotAboveZero = "<outline color=\"410516\" size=\"2\">";
 constexpr int kCentred = 5;
 
+// The television is answered without an item, so its statistics are its own; every other
+// service's come from its item's row.
+constexpr const char* kTvAnswered = "++TvAnswered";
+constexpr const char* kTvChain = "++TvRequestChain";
+
 // The play statistic each score type counts, if any.
 const char* ServiceStatistic(int type) {
-  switch (type) {
-    case 2: return "++TowelGiven";
-    case 4: return "++WaterGiven";
-    case 9: return "++BrokenRepaired";
-    case 10: return "++TvAnswered";
-    case 13: return "++JuiceGiven";
-    default: return nullptr;
-  }
+  if (const TItemKindInfo* item = ItemKindOfScoreType(type)) return item->givenStatistic;
+  return type == kScoreTv ? kTvAnswered : nullptr;
 }
 
 // The statistic a chain of the type counts, if any.
 const char* ChainStatistic(int type) {
-  switch (type) {
-    case 9: return "++BrokenRequestChain";
-    case 10: return "++TvRequestChain";
-    case 13: return "++JuiceRequestChainingChain";
-    default: return nullptr;
-  }
+  if (const TItemKindInfo* item = ItemKindOfScoreType(type)) return item->chainStatistic;
+  return type == kScoreTv ? kTvChain : nullptr;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/app/color.h"
 #include "core/base/str.h"
+#include "game/gym/model/score_types.h"
 
 class TLevelModel;
 class TMovingParticle;
@@ -17,10 +18,10 @@ class TSound;
 class TScoring {
  public:
   // Score types that neither extend nor break a chain.
-  static constexpr int kTypeNeutral = 8;
-  static constexpr int kTypeNeutralToo = -2;
+  static constexpr int kTypeNeutral = kScoreColourMatch;
+  static constexpr int kTypeNeutralToo = kScorePayment;
   // The type of scores that never chain.
-  static constexpr int kTypeUnchained = -1;
+  static constexpr int kTypeUnchained = kScoreUnchained;
   static constexpr int kTextFontSize = 24;
   static constexpr int kTextBoxWidth = 300;
 

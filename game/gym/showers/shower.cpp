@@ -13,6 +13,8 @@
 #include "game/gym/model/customer_queue.h"
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/object_tags.h"
+#include "game/gym/model/score_types.h"
 #include "game/gym/model/place_user.h"
 #include "game/sprite/moving_particle.h"
 
@@ -47,7 +49,7 @@ str LabelText(const char* label) {
 }  // namespace
 
 TShower::TShower(const str& schedule, int layer) : TBrellumStateAnim(layer), TDisaster(schedule) {
-  SetKind(kKindShower);
+  SetKind(kTagShower);
 }
 
 TShower::~TShower() = default;
@@ -201,7 +203,7 @@ void TShower::AvertDisaster() {
     int points = 0;
     if (TScoreEvents* board = LevelOf(*this)->GetScoreEvents()) {
       str chain;
-      points = board->AddScore(TruncateToInt(LevelOf(*this)->GetTuning().scoringDisaster), -1, chain);
+      points = board->AddScore(TruncateToInt(LevelOf(*this)->GetTuning().scoringDisaster), kScoreUnchained, chain);
     }
     str text = str(kOutlineOpen) + str::Format("+%d<br>", points);
     const str label = LabelText("scoreDisasterAverted");

@@ -119,6 +119,8 @@ TRect TRequestItem::GetGameBounds() {
   return placedInGame ? GetBounds(-1) : GetScreenBounds(-1);
 }
 
+bool TRequestItem::MendsMachines() const { return ItemMendsMachines(GetKind()); }
+
 bool TRequestItem::IsOnItem(const TGamePoint& point) {
   // An item out of the scene (taken away, replaced by a new batch) or hidden takes no press.
   if (!IsVisible() || !GetParent()) return false;
@@ -131,7 +133,7 @@ bool TRequestItem::OnMouseDown(const TGamePoint& point) {
   if (!IsOnItem(point)) return false;
   if (LevelOf(*this) && LevelOf(*this)->GetState() == kLevelUpgradeScreen) return false;
   pressed_ = true;
-  const bool ready = IsToolbox() ? (LevelOf(*this) && LevelOf(*this)->CountBrokenMachines() > 0) : GetFrame() == kFrameWaiting;
+  const bool ready = MendsMachines() ? (LevelOf(*this) && LevelOf(*this)->CountBrokenMachines() > 0) : GetFrame() == kFrameWaiting;
   if (!ready) return false;
   if (LevelOf(*this)) {
     if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);

@@ -53,7 +53,8 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject, public T
   void AdvanceTaskNumber();
 
   int GetItemKind() const { return GetKind(); }
-  bool IsToolbox() const { return GetKind() == kItemToolbox; }
+  // Whether the heroine mends machines with it (the toolbox), by its kind's row.
+  bool MendsMachines() const;
   // The values the station sets and the receiving customer applies.
   int GetEnergyValue() const { return energyValue_; }
   void SetEnergyValue(int value) { energyValue_ = value; }

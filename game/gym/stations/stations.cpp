@@ -20,9 +20,6 @@ namespace {
 
 constexpr int kColumnX[] = {0, 0, 0, 0, 680};
 constexpr int kRowY[] = {210, 295, 380, 490};
-constexpr int kBottleX[TStations::kMaxBottles] = {2, 68, 78, 70, 80, 90};
-constexpr int kBottleY[TStations::kMaxBottles] = {45, 15, 15, 25, 25, 25};
-constexpr int kTowelY[TStations::kMaxTowels] = {56, 52, 48, 44, 40, 36, 32, 28};
 
 constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/checkmark.xml";
 constexpr const char* kStationSound = "assets/audio/sfx/machine_fix.ogg";
@@ -171,7 +168,7 @@ void TStations::LoadDefinition(const str& name) {
   int units = std::max(definition.numberUnit, 0);
   const StationKind kind = GetStationKind();
   const TStationKindInfo* info = StationKindInfo(kind);
-  const int places = info && info->places > 0 ? info->places : units;
+  const int places = info && !info->itemPlaces.empty() ? static_cast<int>(info->itemPlaces.size()) : units;
   if (units > places) {
     DebugLog("TStations: \"%s\" holds %d items; its layout has %d places", name.c_str(), units, places);
     units = places;
@@ -227,22 +224,11 @@ void TStations::CreateItems() {
 }
 
 void TStations::PlaceItem(TRequestItem& item, int index) {
-  switch (GetStationKind()) {
-    case kStationWater:
-      if (kindNumber_ == 26 && index == 0)
-        item.SetPosition(8, 37, kAnchorDefault);
-      else
-        item.SetPosition(static_cast<float>(TableValue(kBottleX, index, "bottle")),
-                         static_cast<float>(TableValue(kBottleY, index, "bottle")), kAnchorTopLeft);
-      break;
-    case kStationTowel:
-      item.SetPosition(static_cast<float>(itemPosition_.x), static_cast<float>(TableValue(kTowelY, index, "towel")),
-                       kAnchorTopLeft);
-      break;
-    default:
-      item.SetPosition(static_cast<float>(itemPosition_.x), static_cast<float>(itemPosition_.y), kAnchorTopLeft);
-      break;
-  }
+  const TStationKindInfo* info = StationKindInfo(GetStationKind());
+  // A station without places shows every item at its item position.
+  const TItemPlace place = info && !info->itemPlaces.empty() ? StationItemPlace(*info, kindNumber_, index)
+                                                             : TItemPlace{itemPosition_.x, itemPosition_.y};
+  item.SetPosition(static_cast<float>(place.x), static_cast<float>(place.y), kAnchorTopLeft);
 }
 
 void TStations::PlaceItems() {
@@ -402,8 +388,9 @@ std::shared_ptr<TRequestItem> TStations::TakeItemAt(std::vector<std::shared_ptr<
       PlaySound(takeSound_);
     }
   }
+  const TStationKindInfo* info = StationKindInfo(GetStationKind());
   if (availableItems_ >= 1) {
-    if (GetStationKind() == kStationWater) {
+    if (info && info->popupAfterTake) {
       popupPending_ = true;
       Play(kStateRunning, 1);
     } else {
@@ -416,7 +403,8 @@ std::shared_ptr<TRequestItem> TStations::TakeItemAt(std::vector<std::shared_ptr<
 void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
   if (!item) return;
   const StationKind kind = GetStationKind();
-  if (availableItems_ == 0 || kind == kStationTowel) popupPending_ = true;
+  const TStationKindInfo* info = StationKindInfo(kind);
+  if (availableItems_ == 0 || (info && info->popupAfterEveryReturn)) popupPending_ = true;
 
   const bool used = item->GetFrame() == TRequestItem::kFrameUsed;
   bool recycled = false;
@@ -439,7 +427,6 @@ void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
   }
 
   if (LevelOf(*this)) LevelOf(*this)->RemoveFloorItem(item);
-  const TStationKindInfo* info = StationKindInfo(kind);
   if (recycled && info && info->recyclePoints) ScoreRecycling(kind);
 
   if (returnSound_) {
@@ -457,7 +444,7 @@ void TStations::ScoreRecycling(StationKind kind) {
   if (!info || !info->recyclePoints) return;
   const TGameTuning& tuning = LevelOf(*this)->GetTuning();
   str chain;
-  const int points = board->AddScore(TruncateToInt(tuning.*info->recyclePoints), info->recycleChain, chain);
+  const int points = board->AddScore(TruncateToInt(tuning.*info->recyclePoints), info->recycleScoreType, chain);
   str text = str(kOutlineOpen) + str::Format("+%d<br>", points);
   const str label = LabelText(info->recycleLabel);
   if (label.length() > 0) text += label;

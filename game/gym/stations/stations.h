@@ -35,8 +35,6 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   enum State : int { kStateIdle = 0, kStateRunning = 1, kStatePopup = 2, kStateSpare = 3 };
   static constexpr int kMaxUnitsShown = 5;
   static constexpr int kUnitTimeMs = 1000;
-  static constexpr int kMaxBottles = kWaterStationPlaces;
-  static constexpr int kMaxTowels = kTowelStationPlaces;
 
   explicit TStations(int layer = 0);
   ~TStations() override;

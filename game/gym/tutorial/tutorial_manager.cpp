@@ -12,6 +12,7 @@
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
+#include "game/gym/model/object_tags.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/state_anim.h"
 
@@ -151,7 +152,7 @@ void KRTutorialManager::PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& le
     const int arrowHeight = leftArrow_->GetHeight();
     int y = at.y + targetHeight / 2 - arrowHeight / 2;
     // Machines are pointed at lower down, near where the customer sits.
-    if (leftTarget->GetKind() == TBrellumStateAnim::kKindMachine) y = at.y + targetHeight + 10 - arrowHeight / 2;
+    if (leftTarget->GetKind() == kTagMachine) y = at.y + targetHeight + 10 - arrowHeight / 2;
     leftArrow_->SetPosition(static_cast<float>(at.x + leftTarget->GetWidth()), static_cast<float>(y));
     leftArrow_->SetVisible(arrowsEnabled_);
   } else {
@@ -163,10 +164,10 @@ void KRTutorialManager::PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& le
     const unsigned targetWidth = static_cast<unsigned>(downTarget->GetWidth());
     const int x = at.x - static_cast<int>(arrowWidth / 2) + static_cast<int>(targetWidth / 2);
     int y = at.y - downArrow_->GetHeight();
-    if (downTarget->GetKind() == TBrellumStateAnim::kKindShower) y += 40;
+    if (downTarget->GetKind() == kTagShower) y += 40;
     // Over a customer the arrow points from above its hearts and goal bars: the hints that
     // point at a customer talk about them, so they must stay in sight.
-    if (downTarget->GetKind() == TBrellumStateAnim::kKindCustomer)
+    if (downTarget->GetKind() == kTagCustomer)
       if (const std::optional<TRect> status = CustomerStatusBounds(*downTarget)) {
         const TRect arrow(x, y, x + static_cast<int>(arrowWidth), y + downArrow_->GetHeight());
         const bool covers = status->left < arrow.right && arrow.left < status->right && status->top < arrow.bottom &&

@@ -20,10 +20,6 @@ constexpr const char* kCommands[kCmdCount] = {
 constexpr const char* kCustomerTypes[] = {"AuntEthel",  "BodyBuilder", "Bookworm", "Bride",      "BusinessWoman",
                                           "Celebrity",  "HungryManC",  "HungryManS", "Jogger",   "Senior",
                                           "TeenageBoy", "UncleErnie",  "YoungLady"};
-// The script says "bike" for the machines named "bicycle".
-constexpr const char* kMachineWords[] = {"bench", "bike", "rowing", "trendmill", "stretchingmat", "stairclimber"};
-constexpr const char* kMachineObjects[] = {"bench",     "bicycle",       "rowing",
-                                           "trendmill", "stretchingmat", "stairclimber"};
 
 template <size_t N>
 int IndexOf(const char* const (&table)[N], const str& name) {
@@ -32,7 +28,8 @@ int IndexOf(const char* const (&table)[N], const str& name) {
   return -1;
 }
 
-// Stations and items are named by their rows of the kinds table; a name's bit is its row.
+// Machines, stations and items are named by their rows of the kinds table; a name's bit is
+// its row.
 template <class Range, class Matches>
 int RowOf(const Range& rows, Matches matches) {
   int row = 0;
@@ -50,8 +47,14 @@ const char* CommandName(int command) {
   return command >= 1 && command <= kCmdCount ? kCommands[command - 1] : "(none)";
 }
 int CustomerTypeBit(const str& name) { return IndexOf(kCustomerTypes, name); }
-int MachineWordBit(const str& word) { return IndexOf(kMachineWords, word); }
-int MachineObjectBit(const str& objectName) { return IndexOf(kMachineObjects, objectName); }
+int MachineWordBit(const str& word) {
+  return RowOf(AllMachineKinds(),
+               [&](const TMachineKindInfo& info) { return std::strcmp(word.c_str(), info.word) == 0; });
+}
+int MachineObjectBit(const str& objectName) {
+  return RowOf(AllMachineKinds(),
+               [&](const TMachineKindInfo& info) { return std::strcmp(objectName.c_str(), info.name) == 0; });
+}
 int StationWordBit(const str& word) {
   return RowOf(AllStationKinds(),
                [&](const TStationKindInfo& info) { return std::strcmp(word.c_str(), info.word) == 0; });

@@ -529,8 +529,8 @@ void FTutorialManager::PickInStation(const TTutorialInstruction& in) {
   if (auto kesh = game_->GetKesh()) kesh->ResetTasks();
   // A station's bit is its row of the kinds table. The item wanted is the first named
   // station's that she can be asked to fetch (a counter's item waits there; not that),
-  // else water.
-  int wanted = kItemWater;
+  // else the first station's.
+  int wanted = AllStationKinds().begin()->item;
   int row = 0;
   for (const TStationKindInfo& station : AllStationKinds()) {
     if (station.style != TStationStyle::kCounter && InSet(in.stations, row)) {
@@ -560,7 +560,7 @@ void FTutorialManager::PickInStation(const TTutorialInstruction& in) {
           // Inserted second, the held item's station runs first.
           InsertClickStation(stations);
           InsertClickStation(1u << stationBit);
-          text = base + (station.item == kItemWater ? 5553 : 5552);
+          text = base + station.tutorialHoldingLine;
           break;
         }
         ++stationBit;

@@ -170,10 +170,9 @@ bool LevelBot::ServeRequests() {
     if (!machine) continue;
     int x = 0, y = 0;
     // A repair needs nothing fetched; towels and juice come from their station first.
-    if (request == TBrellumCustomer::kRequestTowel || request == TBrellumCustomer::kRequestJuice) {
-      const int item = request == TBrellumCustomer::kRequestTowel ? kItemTowel : kItemJuice;
-      if (!HeroineHolds(item)) {
-        const std::shared_ptr<TStations> station = StationFor(request);
+    if (request == kItemTowel || request == kItemJuice) {
+      if (!HeroineHolds(request)) {
+        const std::shared_ptr<TStations> station = StationOfItem(request);
         if (!station || !PointOnStation(*station, x, y)) continue;
         ClickAt(x, y);
         return true;
@@ -314,10 +313,6 @@ bool LevelBot::UsePowerUps() {
 }
 
 // ---- What the bot reads ----------------------------------------------------------------------
-
-std::shared_ptr<TStations> LevelBot::StationFor(int request) const {
-  return StationOfItem(request == TBrellumCustomer::kRequestTowel ? kItemTowel : kItemJuice);
-}
 
 std::shared_ptr<TStations> LevelBot::StationOfItem(int itemKind) const {
   const int kind = itemKind == kItemWater   ? kStationWater

@@ -76,7 +76,6 @@ class LevelBot {
   bool PointOnItem(TRequestItem& item, int& x, int& y) const;
   bool PointOnCustomer(TBrellumCustomer& customer, int& x, int& y) const;
 
-  std::shared_ptr<TStations> StationFor(int request) const;
   std::shared_ptr<TStations> StationOfItem(int itemKind) const;
   bool HeroineHolds(int itemKind) const;
   bool HeroineHoldsPowerUp() const;

@@ -4,6 +4,7 @@
 
 #include "core/script/lua_table.h"
 #include "game/gym/customers/customer_definition.h"
+#include "game/gym/model/object_tags.h"
 #include "tests/game/gym/customers/customer_fixture.h"
 
 namespace customer_test {
@@ -53,7 +54,7 @@ TEST_F(CustomerTest, TablesReadMissingKeysAsZeroAndTruncateWildNumbers) {
 TEST_F(CustomerTest, AnEntryGivesItsEventsColourAndDelayOverTheTypesDefinition) {
   auto customer = MakeCustomer("Lifter", "nDelaySecond = 5, sTowelEvent = '10,20,', sBrokenEvent = '4,', "
                                          "sSweatEvent = '6,', sTvEvent = '1,', sJuiceEvent = '8,', nColorMatchColor = 2");
-  EXPECT_EQ(customer->GetKind(), TBrellumStateAnim::kKindCustomer);
+  EXPECT_EQ(customer->GetKind(), kTagCustomer);
   EXPECT_EQ(customer->GetTypeName(), str("Lifter"));
   EXPECT_EQ(customer->GetName(), str("Lifter"));
   EXPECT_EQ(customer->GetId(), 9);

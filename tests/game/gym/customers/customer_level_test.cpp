@@ -47,7 +47,7 @@ TEST_F(CustomerInLevelTest, APendingRequestCostsEnergyOnTheLevelsTimerInsteadOfT
   customer->SeatOnMachine(kGoalCardio, 1.0f, 0, Machine());
   customer->FillGoals();
   customer->CheckRequests();
-  ASSERT_EQ(customer->GetRequest(), C::kRequestTowel);
+  ASSERT_EQ(customer->GetRequest(), kItemTowel);
   customer->SetEnergy(8);  // the seat's colour match gave some
   Tick(*customer, 1, 2999);
   EXPECT_EQ(customer->GetEnergy(), 8);

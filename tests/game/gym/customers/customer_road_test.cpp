@@ -93,7 +93,7 @@ TEST_F(CustomerRoadTest, ACustomerWalksTheWholeRoad) {
 
   // Rate 0.5: 5 points of progress after 10 seconds, and the towel request.
   StepFor(10000);
-  ASSERT_EQ(jogger->GetRequest(), C::kRequestTowel);
+  ASSERT_EQ(jogger->GetRequest(), kItemTowel);
   EXPECT_EQ(jogger->GetState(), C::kStateWaiting);
   const float asked = jogger->GetProgress(0);
   StepFor(2000);

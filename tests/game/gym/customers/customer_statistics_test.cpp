@@ -53,7 +53,7 @@ TEST_F(CustomerStatisticsTest, OnlyAnUnrequestedTowelCountsAsASweatFix) {
     if (c.requested) {
       for (int tick = 0; tick < 2; ++tick) customer->FillGoals();  // half a step each
       customer->CheckRequests();
-      ASSERT_EQ(customer->GetRequest(), C::kRequestTowel);
+      ASSERT_EQ(customer->GetRequest(), kItemTowel);
     }
     auto towel = TRequestItem::Create("assets/images/accessories/towel/normal.xml", kItemTowel, 503);
     const int before = Count("SweatingSolve");

@@ -154,7 +154,7 @@ TEST_F(WorkoutTest, ThresholdsFireOnceInTowelBrokenJuiceOrder) {
   EXPECT_EQ(customer->GetRequest(), C::kRequestNone);
   Fill(*customer, 1);
   customer->CheckRequests();
-  EXPECT_EQ(customer->GetRequest(), C::kRequestTowel);
+  EXPECT_EQ(customer->GetRequest(), kItemTowel);
   EXPECT_EQ(customer->GetState(), C::kStateWaiting);  // it stands at the machine and waits
   EXPECT_FALSE(customer->GetNeedsBar(0)->IsVisible());
   EXPECT_TRUE(customer->GetBubble()->IsVisible());
@@ -169,7 +169,7 @@ TEST_F(WorkoutTest, ThresholdsFireOnceInTowelBrokenJuiceOrder) {
   customer->SeatOnMachine(kGoalCardio, 1.0f, kCardioMachine, customer->GetMachine());
   Fill(*customer, 7);
   customer->CheckRequests();
-  EXPECT_EQ(customer->GetRequest(), C::kRequestJuice);
+  EXPECT_EQ(customer->GetRequest(), kItemJuice);
   EXPECT_EQ(customer->GetBrokenThresholds()[0], kNoThreshold);
   EXPECT_EQ(customer->GetJuiceThresholds()[0], kNoThreshold);
 }

@@ -11,6 +11,7 @@
 
 #include "core/script/script.h"
 #include "game/gym/heroine/kesh_definition.h"
+#include "game/gym/model/object_kinds.h"
 #include "tests/game/gym/heroine/heroine_fixture.h"
 
 namespace heroine_test {
@@ -122,7 +123,7 @@ TEST_F(HeroineTest, TasksKeepTheirTargetsHoweverManyComeAndGo) {
 
 TEST_F(HeroineTest, RepeatedTargetsAreIgnoredExceptStations) {
   auto machine = MakeMachine(100, 400);
-  auto station = MakeStation(TBrellumStateAnim::kKindWaterStation, 680, 210);
+  auto station = MakeStation(StationKindInfo(kStationWater)->objectTag, 680, 210);
   auto item = MakeItem(kItemTowel, 300, 500);
   kesh_->AddTask(machine.get());
   kesh_->AddTask(machine.get());

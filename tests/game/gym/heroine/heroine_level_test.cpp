@@ -10,6 +10,7 @@
 #include "game/gym/heroine/kesh_pathfinding.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
@@ -59,7 +60,7 @@ class HeroineLevelTest : public GymTest {
   }
   std::shared_ptr<TStations> WaterStation() {
     for (const auto& station : game_->Model().GetStations())
-      if (station->GetKind() == TBrellumStateAnim::kKindWaterStation) return station;
+      if (station->GetKind() == StationKindInfo(kStationWater)->objectTag) return station;
     return nullptr;
   }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/gym/model/object_kinds.h"
 #include "tests/game/gym/heroine/heroine_fixture.h"
 
 namespace heroine_test {
@@ -12,7 +13,7 @@ namespace {
 
 TEST_F(HeroineTest, ATaskIsOneKindOfVisitAndEqualsOnlyTheSameVisit) {
   auto machine = MakeMachine(100, 400);
-  auto station = MakeStation(TBrellumStateAnim::kKindWaterStation, 680, 210);
+  auto station = MakeStation(StationKindInfo(kStationWater)->objectTag, 680, 210);
   auto item = MakeItem(kItemTowel, 300, 500);
   auto other = MakeItem(kItemTowel, 300, 500);
 
@@ -50,7 +51,7 @@ TEST_F(HeroineTest, TasksOnTargetsThatLeftPlayAreDroppedNotFollowed) {
       kesh_->Place(600, 300);
       std::shared_ptr<TBrellumStateAnim> target;
       if (kind == kMachine) target = MakeMachine(100, 400);
-      if (kind == kStation) target = MakeStation(TBrellumStateAnim::kKindWaterStation, 100, 200);
+      if (kind == kStation) target = MakeStation(StationKindInfo(kStationWater)->objectTag, 100, 200);
       if (kind == kItem) target = MakeItem(kItemTowel, 100, 500);
       auto later = MakeItem(kItemWater, 500, 500);
       auto first = MakeItem(kItemWater, 580, 300);
@@ -94,6 +95,23 @@ TEST(KeshHands, FillFirstHandFirstAndKnowItemsByIdentity) {
   EXPECT_EQ(hands.First(), nullptr);
   EXPECT_EQ(hands.Count(), 1);
   EXPECT_EQ(hands.Take(TKeshHands::kFirst), nullptr) << "an empty hand gives nothing";
+}
+
+// She knows an item's use by its row (a sweating customer in training may be dried by
+// whatever item dries), in either hand, used or fresh.
+TEST(KeshHands, KnowWhatTheHeldItemsAreFor) {
+  const TItemUse uses[] = {TItemUse::kNone, TItemUse::kDrink, TItemUse::kDry, TItemUse::kBoost, TItemUse::kPowerUp};
+  for (const TItemKindInfo& row : AllItemKinds()) {
+    SCOPED_TRACE(row.name);
+    for (TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
+      auto item = TRequestItem::Create("", row.kind, 0);
+      item->SetFrame(TRequestItem::kFrameUsed);
+      TKeshHands hands;
+      for (TItemUse use : uses) EXPECT_FALSE(hands.HoldsUse(use)) << "empty hands";
+      hands.Put(hand, item);
+      for (TItemUse use : uses) EXPECT_EQ(hands.HoldsUse(use), use == row.use) << static_cast<int>(use);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/ui/modal_window.h"
 #include "game/gym/level/game.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -99,7 +100,7 @@ TEST_F(LevelControllerTest, CleanupCountNeverGoesBelowZeroAndTalliesCountUp) {
 TEST_F(LevelControllerTest, LookUpsOfAbsentObjectsAnswerNothing) {
   TGame& game = StartLevel();
   EXPECT_EQ(game.Model().GetToolbox(), nullptr);
-  EXPECT_EQ(game.Model().FindStation(TBrellumStateAnim::kKindJuiceStation), nullptr);
+  EXPECT_EQ(game.Model().FindStation(StationKindInfo(kStationJuice)->objectTag), nullptr);
   ASSERT_EQ(game.Model().GetStations().size(), 1u);
   const int waterKind = game.Model().GetStations()[0]->GetKind();
   EXPECT_EQ(game.Model().FindStation(waterKind), game.Model().GetStations()[0]);

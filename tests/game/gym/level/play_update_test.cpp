@@ -11,6 +11,7 @@
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -299,6 +300,24 @@ TEST_F(PlayUpdateTest, PlayStartsWithTheStatisticsReset) {
   EXPECT_NE(std::find(changes.begin(), changes.end(), "TutorialTime=restart"), changes.end());
   for (const char* key : {"ColorMatching", "TowelGiven", "CustomersEnergy2"})
     EXPECT_NE(std::find(changes.begin(), changes.end(), std::string(key) + "=0"), changes.end()) << key;
+}
+
+// Whatever an item row counts starts each level at zero, reported in the level's record or
+// not, so a new row's counts never run on from the level before.
+TEST_F(PlayUpdateTest, EveryStatisticAnItemRowCountsIsResetAtPlayStart) {
+  StartLevel(1, 1);
+  states_->changes.clear();
+  StartPlay();
+  const auto& changes = states_->changes;
+  for (const TItemKindInfo& item : AllItemKinds()) {
+    for (const char* statistic :
+         {item.givenStatistic, item.chainStatistic, item.requestChainStatistic, item.unaskedStatistic,
+          item.requestStatistic}) {
+      if (!statistic) continue;
+      const std::string key = std::string(statistic).substr(2);  // without its "++"
+      EXPECT_GE(std::count(changes.begin(), changes.end(), key + "=0"), 1) << item.name << ": " << key;
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/gym/machines/machines.h"
 
 #include "core/sprite/text_sprite.h"
+#include "game/gym/model/object_tags.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/machines/gym_object_fixture.h"
 
@@ -38,7 +39,7 @@ class MachinesTest : public GymObjectTest {
 TEST_F(MachinesTest, ANormalMachineHasFiveStatesAndStandsOnItsGridCell) {
   auto machine = Make("Treadmill1", 1, 2);
   EXPECT_EQ(machine->GetStateCount(), 5);
-  EXPECT_EQ(machine->GetKind(), TBrellumStateAnim::kKindMachine);
+  EXPECT_EQ(machine->GetKind(), kTagMachine);
   EXPECT_EQ(machine->GetKindNumber(), 1);
   EXPECT_EQ(machine->GetWorkOutType(), 1);
   EXPECT_FLOAT_EQ(machine->GetModifier(), 1.5f);

@@ -5,8 +5,9 @@
 #include <set>
 #include <string>
 
+#include "game/gym/model/object_tags.h"
+#include "game/gym/model/score_types.h"
 #include "game/gym/tutorial/tutorial_script.h"
-#include "game/sprite/state_anim.h"
 
 namespace {
 
@@ -64,6 +65,25 @@ TEST(ObjectKindsTest, EveryItemRowHasWhatItsReadersNeed) {
       EXPECT_NE(item.points, nullptr);
       EXPECT_NE(item.scoreLabel, nullptr);
     }
+    // Whoever takes it is counted as given: the scoreboard tells the item by its score
+    // type, so a type of its own must be no other row's nor another scorer's; a shared
+    // (unchained) type leaves the count to the customer.
+    EXPECT_NE(item.givenStatistic, nullptr);
+    if (item.scoreType != kScoreUnchained) {
+      EXPECT_EQ(ItemKindOfScoreType(item.scoreType), &item) << "score type shared: " << item.scoreType;
+      for (int other : {kScorePayment, kScoreColourMatch, kScoreSeating, kScoreTowelRecycling, kScoreBottleRecycling,
+                        kScoreTv, kScoreRelationship, kScoreCleaning, kScoreShower})
+        EXPECT_NE(item.scoreType, other) << "another scorer's type";
+    } else {
+      EXPECT_EQ(item.chainStatistic, nullptr) << "an unchained type never chains";
+    }
+    // A request chain is of requests.
+    if (item.requestChainStatistic) EXPECT_NE(item.requestEvent, nullptr);
+    // Statistics count up by one.
+    for (const char* statistic :
+         {item.givenStatistic, item.chainStatistic, item.requestChainStatistic, item.unaskedStatistic,
+          item.requestStatistic})
+      if (statistic) EXPECT_EQ(std::string(statistic).rfind("++", 0), 0u) << statistic;
     if (item.requestEvent) {
       // A request is the item's kind, so it must not be the shower's or the television's
       // request, and the bubble shows it at the row's place.
@@ -74,17 +94,31 @@ TEST(ObjectKindsTest, EveryItemRowHasWhatItsReadersNeed) {
       // toolbox) it lies in the level to mend the machine the request broke.
       const TStationKindInfo* station = StationKindOfItem(item.kind);
       EXPECT_TRUE(station != nullptr || item.requestBreaksMachine);
+      // Only the level's own mender lies about with no station to give it.
+      if (!station) EXPECT_TRUE(item.mendsMachines);
       // And a customer can take it, unless it mends the machine instead.
       EXPECT_TRUE(item.use != TItemUse::kNone || item.requestBreaksMachine);
     }
+    // A machine the request breaks must be mendable by some row.
+    if (item.requestBreaksMachine) {
+      bool mender = false;
+      for (const TItemKindInfo& other : AllItemKinds()) mender = mender || other.mendsMachines;
+      EXPECT_TRUE(mender);
+    }
+    // A mender is the heroine's tool, never handed to a customer.
+    if (item.mendsMachines) EXPECT_EQ(item.use, TItemUse::kNone);
+    EXPECT_EQ(ItemMendsMachines(item.kind), item.mendsMachines);
+    // The customer counts an item nobody asked for only as a drying one (sweat).
+    if (item.unaskedStatistic) EXPECT_EQ(item.use, TItemUse::kDry);
     ++row;
   }
+  EXPECT_FALSE(ItemMendsMachines(kItemKindLimit));
 }
 
 TEST(ObjectKindsTest, EveryStationRowHasWhatItsReadersNeed) {
   // Tags of objects that are not stations.
-  std::set<int> tags = {TBrellumStateAnim::kKindNone, TBrellumStateAnim::kKindMachine,
-                        TBrellumStateAnim::kKindCustomer, TBrellumStateAnim::kKindShower};
+  std::set<int> tags = {kTagNone, kTagMachine,
+                        kTagCustomer, kTagShower};
   int row = 0;
   for (const TStationKindInfo& station : AllStationKinds()) {
     SCOPED_TRACE(station.name);
@@ -107,7 +141,61 @@ TEST(ObjectKindsTest, EveryStationRowHasWhatItsReadersNeed) {
       EXPECT_NE(station.barMakingArt, nullptr);
       EXPECT_NE(station.barCounterArt, nullptr);
     }
+    // A shelf shows its stock in places, the top upgrade's layout as many as the others';
+    // the pop-ups of taking and handing back are a shelf's.
+    if (station.style == TStationStyle::kShelf) {
+      EXPECT_FALSE(station.itemPlaces.empty());
+    } else {
+      EXPECT_TRUE(station.itemPlaces.empty());
+      EXPECT_FALSE(station.popupAfterTake || station.popupAfterEveryReturn);
+    }
+    EXPECT_TRUE(station.topItemPlaces.empty() || station.topItemPlaces.size() == station.itemPlaces.size());
+    // The tutorial has a line for her holding its item.
+    EXPECT_GT(station.tutorialHoldingLine, 0);
     ++row;
+  }
+}
+
+TEST(ObjectKindsTest, EveryMachineRowHasWhatItsReadersNeed) {
+  std::set<std::string> words, names;
+  int row = 0;
+  for (const TMachineKindInfo& machine : AllMachineKinds()) {
+    SCOPED_TRACE(machine.name);
+    // The tutorial names it by its word and finds its objects by their name.
+    ASSERT_NE(machine.word, nullptr);
+    ASSERT_NE(machine.name, nullptr);
+    EXPECT_TRUE(words.insert(machine.word).second) << "word shared: " << machine.word;
+    EXPECT_TRUE(names.insert(machine.name).second) << "name shared: " << machine.name;
+    EXPECT_EQ(tutorial_names::MachineWordBit(str(machine.word)), row);
+    EXPECT_EQ(tutorial_names::MachineObjectBit(str(machine.name)), row);
+    EXPECT_LT(row, 32) << "the tutorial keeps machine names in 32-bit sets";
+    // Its numbers, if it has any, are its own.
+    for (int number = machine.firstNumber; number <= machine.lastNumber; ++number)
+      EXPECT_EQ(MachineKindOfNumber(number), &machine) << number;
+    ++row;
+  }
+}
+
+// Where a station's items stand: by index in its places, its top upgrade's own layout, the
+// nearest place for an index past them, and one spot for a station without places.
+TEST(ObjectKindsTest, StationItemPlacesFollowTheRowAndTheUpgrade) {
+  const TStationKindInfo& water = *StationKindInfo(kStationWater);
+  const TStationKindInfo& towel = *StationKindInfo(kStationTowel);
+  const TStationKindInfo& juice = *StationKindInfo(kStationJuice);
+  struct Case {
+    const TStationKindInfo* station;
+    int number, index;
+    TItemPlace place;
+  } const cases[] = {
+      {&water, water.firstNumber, 0, {2, 45}},  {&water, water.lastNumber, 0, {8, 37}},
+      {&water, water.lastNumber, 1, {68, 15}},  {&water, water.firstNumber, 99, {90, 25}},
+      {&water, water.firstNumber, -1, {2, 45}}, {&towel, towel.lastNumber, 7, {60, 28}},
+      {&juice, juice.firstNumber, 3, {juice.itemX, juice.itemY}},
+  };
+  for (const Case& c : cases) {
+    const TItemPlace place = StationItemPlace(*c.station, c.number, c.index);
+    EXPECT_EQ(place.x, c.place.x) << c.station->name << " " << c.number << "/" << c.index;
+    EXPECT_EQ(place.y, c.place.y) << c.station->name << " " << c.number << "/" << c.index;
   }
 }
 
@@ -116,6 +204,8 @@ TEST(ObjectKindsTest, UnknownKindsHaveNoEntry) {
   for (int kind : unknown) EXPECT_EQ(ItemKindInfo(kind), nullptr) << kind;
   EXPECT_EQ(MachineKindOfNumber(40), nullptr);  // a shower
   EXPECT_EQ(StationKindOfNumber(36), nullptr);
+  // Scores no item owns, and the shared unchained type, find no item row.
+  for (int type : {kScoreUnchained, kScoreTv, kScoreSeating, 0}) EXPECT_EQ(ItemKindOfScoreType(type), nullptr) << type;
 }
 
 }  // namespace

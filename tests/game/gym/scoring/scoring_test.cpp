@@ -9,6 +9,7 @@
 #include "core/script/game_state.h"
 #include "core/script/game_state_host.h"
 #include "core/sprite/text_sprite.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/sprite/game_sprite_fixture.h"
@@ -74,6 +75,34 @@ TEST_F(ScoringTest, ServicesAndChainsCountTheirStatistics) {
   EXPECT_EQ(state->GetState("TvAnswered"), str("1"));
   EXPECT_EQ(state->GetState("JuiceGiven"), str("3"));
   EXPECT_EQ(state->GetState("JuiceRequestChainingChain"), str("2"));
+  TGameState::Shutdown();
+  platform::Service<TGameStateHost>::Install(previous);
+}
+
+// Each item the scoreboard can tell by its score type is counted as given, and its chains,
+// from its row: a new row needs no case of its own here.
+TEST_F(ScoringTest, EveryItemScoringUnderItsOwnTypeIsCountedFromItsRow) {
+  class NoHost : public TGameStateHost {
+    lua_State* GetScriptState() override { return nullptr; }
+    float GetMasterVolume() override { return 1; }
+    void SetMasterVolume(float) override {}
+  } host;
+  TGameStateHost* previous = platform::Service<TGameStateHost>::Install(&host);
+  TGameState* state = TGameState::GetGameState();
+  ASSERT_NE(state, nullptr);
+  int counted = 0;
+  for (const TItemKindInfo& item : AllItemKinds()) {
+    if (ItemKindOfScoreType(item.scoreType) != &item) continue;
+    SCOPED_TRACE(item.name);
+    ++counted;
+    auto scoring = MakeScoring(0);
+    str chain;
+    for (int i = 0; i < 3; ++i) scoring->AddScore(1, item.scoreType, chain);
+    ASSERT_NE(item.givenStatistic, nullptr);
+    EXPECT_EQ(state->GetState(str(item.givenStatistic + 2)), str("3"));
+    if (item.chainStatistic) EXPECT_EQ(state->GetState(str(item.chainStatistic + 2)), str("2"));
+  }
+  EXPECT_GT(counted, 0);
   TGameState::Shutdown();
   platform::Service<TGameStateHost>::Install(previous);
 }

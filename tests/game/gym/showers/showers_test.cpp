@@ -4,6 +4,7 @@
 #include "game/gym/showers/shower.h"
 
 #include "core/sprite/text_sprite.h"
+#include "game/gym/model/object_tags.h"
 #include "tests/game/gym/machines/gym_object_fixture.h"
 
 namespace gym_object_test {
@@ -30,7 +31,7 @@ class ShowersTest : public GymObjectTest {
 
 TEST_F(ShowersTest, AStallHasAShowerLayerAndAFrontLayerInStep) {
   auto shower = Make("Shower1", "20,0.5");
-  EXPECT_EQ(shower->GetKind(), TBrellumStateAnim::kKindShower);
+  EXPECT_EQ(shower->GetKind(), kTagShower);
   EXPECT_EQ(shower->GetStateCount(), 4);
   TUnderlayerAnimSprite* front = shower->GetFrontLayer();
   ASSERT_NE(front, nullptr);

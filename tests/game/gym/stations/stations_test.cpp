@@ -2,6 +2,11 @@
 // returning items, juice production and reservations, snack production, the two badges.
 #include "game/gym/stations/stations.h"
 
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/stations/request_item.h"
 #include "game/sprite/brellum_sprite.h"
 #include "tests/game/gym/stations/station_art.h"
@@ -31,15 +36,15 @@ TEST_F(StationsTest, KindNumbersMakeTheFourStations) {
 TEST_F(StationsTest, StationsStandInTheRightColumnAndTakeTheirObjectKind) {
   auto water = MakeStation("Water1", 1);
   EXPECT_EQ(water->GetPosition(), (TGamePoint{680, 295}));
-  EXPECT_EQ(water->GetKind(), TBrellumStateAnim::kKindWaterStation);
+  EXPECT_EQ(water->GetKind(), StationKindInfo(kStationWater)->objectTag);
   EXPECT_EQ(water->GetItemRequestType(), kItemWater);
   EXPECT_EQ(water->GetStateCount(), 4);
   auto juice = MakeStation("Juice1", 3);
   EXPECT_EQ(juice->GetPosition(), (TGamePoint{700, 490}));
-  EXPECT_EQ(juice->GetKind(), TBrellumStateAnim::kKindJuiceStation);
+  EXPECT_EQ(juice->GetKind(), StationKindInfo(kStationJuice)->objectTag);
   EXPECT_EQ(MakeStation("Snack1", 2)->GetPosition(), (TGamePoint{700, 380}));
-  EXPECT_EQ(MakeStation("Towel1")->GetKind(), TBrellumStateAnim::kKindTowelStation);
-  EXPECT_EQ(MakeStation("Other1")->GetKind(), TBrellumStateAnim::kKindNone);
+  EXPECT_EQ(MakeStation("Towel1")->GetKind(), StationKindInfo(kStationTowel)->objectTag);
+  EXPECT_EQ(MakeStation("Other1")->GetKind(), kTagNone);
   EXPECT_TRUE(MakeStation("Other1")->GetItems().empty());
 }
 
@@ -164,6 +169,70 @@ TEST_F(StationsTest, AFreshItemBroughtBackIsNoCleanUp) {
   EXPECT_EQ(Game().Model().GetCleanupCount(), 2);
   EXPECT_TRUE(towels->IsPopupPending());  // a towel station always shows its pop-up
   EXPECT_EQ(towels->GetAvailableItems(), 8);
+}
+
+// A shelf of every kind in the table, built from a definition of its own numbers: its items
+// stand in its row's places (the top upgrade's in its own), it holds no more than it has
+// places, and taking and handing back items pop it up as its row says.
+TEST_F(StationsTest, AShelfOfEveryKindBehavesByItsRow) {
+  for (const TStationKindInfo& row : AllStationKinds()) {
+    if (row.style != TStationStyle::kShelf) continue;
+    SCOPED_TRACE(row.name);
+    const int places = static_cast<int>(row.itemPlaces.size());
+    ASSERT_GT(places, 0) << "a shelf shows its items in places";
+    // Upgrade 1 asks for more items than the layout has; upgrade 2 is the top number's,
+    // one short of full; upgrade 3 holds one item.
+    Data("Machines.Shelf1 = { sAssetPath = 'st/water1', nID = " + std::to_string(row.firstNumber) +
+         ", nNumberUnit = " + std::to_string(places + 3) + " }");
+    Data("Machines.Shelf2 = { sAssetPath = 'st/water1', nID = " + std::to_string(row.lastNumber) +
+         ", nNumberUnit = " + std::to_string(places - 1) + " }");
+    Data("Machines.Shelf3 = { sAssetPath = 'st/water1', nID = " + std::to_string(row.firstNumber) +
+         ", nNumberUnit = 1 }");
+
+    auto full = MakeStation("Shelf1");
+    EXPECT_EQ(full->GetKind(), row.objectTag);
+    EXPECT_EQ(full->GetItemRequestType(), row.item);
+    EXPECT_EQ(full->GetMaxItems(), places);
+    std::vector<TGamePoint> expected;
+    for (const TItemPlace& place : row.itemPlaces) expected.push_back(TGamePoint{place.x, place.y});
+    EXPECT_EQ(Positions(*full), expected);
+
+    auto top = MakeStation("Shelf2");
+    const std::span<const TItemPlace> topPlaces = row.topItemPlaces.empty() ? row.itemPlaces : row.topItemPlaces;
+    for (size_t i = 0; i < top->GetItems().size(); ++i)
+      EXPECT_EQ(top->GetItems()[i]->GetPosition(), (TGamePoint{topPlaces[i].x, topPlaces[i].y})) << i;
+
+    // Handing an item back to a shelf that still has some (where taking it left no pop-up
+    // pending already).
+    if (!row.popupAfterTake) {
+      auto item = top->TakeItem();
+      ASSERT_NE(item, nullptr);
+      ASSERT_FALSE(top->IsPopupPending());
+      top->ReturnItem(item);
+      EXPECT_EQ(top->GetAvailableItems(), places - 1);
+      EXPECT_EQ(top->IsPopupPending(), row.popupAfterEveryReturn);
+    }
+
+    // Taking one of several.
+    auto taken = full->TakeItem();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->GetItemKind(), row.item);
+    EXPECT_EQ(full->IsPopupPending(), row.popupAfterTake);
+    EXPECT_EQ(full->GetState() == TStations::kStateRunning, row.popupAfterTake);
+    if (!row.popupAfterTake) {
+      for (size_t i = 0; i < full->GetItems().size(); ++i) {
+        EXPECT_TRUE(full->GetItems()[i]->IsVisible()) << i;
+        EXPECT_EQ(full->GetItems()[i]->GetPosition(), expected[i]) << i;
+      }
+    }
+
+    // Taking the last one leaves it empty; handing one back then always pops it up.
+    auto single = MakeStation("Shelf3");
+    auto last = single->TakeItem();
+    EXPECT_EQ(single->GetAvailableItems(), 0);
+    single->ReturnItem(last);
+    EXPECT_TRUE(single->IsPopupPending());
+  }
 }
 
 TEST_F(StationsTest, JuiceIsMadeOneGlassAtATimeWhileTheIndicatorFills) {

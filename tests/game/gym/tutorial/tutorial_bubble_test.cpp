@@ -12,6 +12,8 @@
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/model/level_support.h"
+#include "game/gym/model/object_kinds.h"
+#include "game/gym/model/object_tags.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/tutorial/tutorial_steps.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -56,15 +58,15 @@ TEST_F(TutorialBubbleTest, ArrowsStandBesideAndAboveTheirTargets) {
   auto bubble = MakeBubble(nullptr);
   bubble->SetArrowsEnabled(true);
   // Beside a machine the arrow points at the seat, lower than the middle.
-  bubble->PlaceArrows(Target(TBrellumStateAnim::kKindMachine), Target(TBrellumStateAnim::kKindShower));
+  bubble->PlaceArrows(Target(kTagMachine), Target(kTagShower));
   EXPECT_EQ(bubble->GetLeftArrow()->GetPosition(), (TGamePoint{164, 275}));
   EXPECT_EQ(bubble->GetDownArrow()->GetPosition(), (TGamePoint{112, 210}));
   EXPECT_TRUE(bubble->GetLeftArrow()->IsVisible());
-  bubble->PlaceArrows(Target(TBrellumStateAnim::kKindCustomer), Target(TBrellumStateAnim::kKindWaterStation));
+  bubble->PlaceArrows(Target(kTagCustomer), Target(StationKindInfo(kStationWater)->objectTag));
   EXPECT_EQ(bubble->GetLeftArrow()->GetPosition(), (TGamePoint{164, 225}));
   EXPECT_EQ(bubble->GetDownArrow()->GetPosition(), (TGamePoint{112, 170}));
   // An empty target hides its arrow; with the arrows disabled neither shows.
-  bubble->PlaceArrows(nullptr, Target(TBrellumStateAnim::kKindShower));
+  bubble->PlaceArrows(nullptr, Target(kTagShower));
   EXPECT_FALSE(bubble->GetLeftArrow()->IsVisible());
   EXPECT_TRUE(bubble->GetDownArrow()->IsVisible());
   bubble->SetArrowsEnabled(false);
