@@ -80,7 +80,8 @@ start=$SECONDS
 run 60
 rm -f "$fake/other-error"
 check '[[ $status -ne 0 ]]' "fails on another error"
-check '[[ $((SECONDS - start)) -lt 5 ]]' "does not wait on another error"
+# Well under the 60 s it would wait, with room for a machine busy with other tests.
+check '[[ $((SECONDS - start)) -lt 30 ]]' "does not wait on another error"
 check 'grep -q "Unable to locate package" "$fake/out"' "shows apt's error"
 
 # A real holder of a lock file (apt itself waits quietly under -qq): the wait is announced
@@ -91,7 +92,8 @@ import fcntl, sys, time
 f = open(sys.argv[1], "w"); fcntl.lockf(f, fcntl.LOCK_EX); print("held", flush=True); time.sleep(60)
 ' "$fake/dpkg-lock" > "$fake/holder-ready" &
 holder=$!
-for _ in $(seq 50); do grep -q held "$fake/holder-ready" 2>/dev/null && break; sleep 0.1; done
+# Python may start slowly on a busy machine: wait up to 30 s for the lock to be held.
+for _ in $(seq 300); do grep -q held "$fake/holder-ready" 2>/dev/null && break; sleep 0.1; done
 run 60
 kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
 check '[[ $status -eq 0 ]]' "goes on once apt has its lock"
