@@ -51,8 +51,8 @@ for n = 1, 10 do
   table.insert( window, Caption( tostring( n ), "", 150, y, 50, 24, 18, kRowColor, kHAlignRight + kVAlignCenter ) )
   table.insert( window, Bitmap { name = "p1_" .. n, x = 210, y = y + 1, image = "images/ui/buttons/icon/iconexpert",
                                  scale = 0.6 } )
-  table.insert( window, Caption( "name" .. n, "", 240, y, 260, 24, 20, kRowColor, kHAlignLeft + kVAlignCenter ) )
-  table.insert( window, Caption( "score" .. n, "", 480, y, 120, 24, 20, kRowColor, kHAlignRight + kVAlignCenter ) )
+  table.insert( window, Caption( "name" .. n, "", 240, y, 220, 24, 20, kRowColor, kHAlignLeft + kVAlignCenter ) )
+  table.insert( window, Caption( "score" .. n, "", 460, y, 120, 24, 20, kRowColor, kHAlignRight + kVAlignCenter ) )
 end
 
 for _, note in ipairs { Note( "eligible", "hiscores_eligible", 414 ),
@@ -61,6 +61,7 @@ for _, note in ipairs { Note( "eligible", "hiscores_eligible", 414 ),
                  MiddleNote( "server", "hiscores_server" ),
                  -- Shown by the window over a table without rows.
                  MiddleNote( "emptylocal", "hiscores_emptylocal" ),
+                 MiddleNote( "emptylocalendless", "hiscores_emptylocalendless" ),
                  MiddleNote( "emptyglobal", "hiscores_emptyglobal" ),
                  MiddleNote( "error", "" ),
                  Note( "congratulations", "hiscores_congratulations", 414 ),

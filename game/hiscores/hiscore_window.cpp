@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kStatusChildren[] = {
     "eligible", "eligibleasterisk", "server", "error", "info", "category", "local", "global", "topplayers",
     "congratulations", "dnq", "yourrank", "yourrankglobalinfo", "rankvalue", "scrollup", "scrolldown", "scrollbar",
-    "emptylocal", "emptyglobal",
+    "emptylocal", "emptylocalendless", "emptyglobal",
 };
 // The string-table label of each game mode's title; there is no "gamemode3".
 constexpr const char* kGameModeLabels[kGameModeCount] = {"gamemode0", "gamemode1", "gamemode2",
@@ -270,7 +270,7 @@ void THiscore::UpdateText() {
 
   if (state_ == kLocalView || state_ == kGlobalView) {
     // A table without rows says so, rather than showing a blank panel.
-    if (FillRows(hiscoreLocal, hiscoreAnon) == 0) ShowWindow(Child(state_ == kLocalView ? "emptylocal" : "emptyglobal"), true);
+    if (FillRows(hiscoreLocal, hiscoreAnon) == 0) ShowWindow(Child(EmptyTableNote()), true);
   }
 
   if (state_ == kLocalView) {
@@ -312,6 +312,12 @@ void THiscore::UpdateText() {
 
   if (hiscoreLocal)
     for (const char* name : {"info", "eligible", "eligibleasterisk"}) ShowWindow(Child(name), false);
+}
+
+const char* THiscore::EmptyTableNote() const {
+  if (state_ != kLocalView) return "emptyglobal";
+  const TGameProfile* profile = GetGameProfile();
+  return profile && profile->GetCurrentGameMode() == 1 ? "emptylocalendless" : "emptylocal";
 }
 
 int THiscore::FillRows(bool hiscoreLocal, bool hiscoreAnon) {

@@ -74,6 +74,9 @@ class THiscore : public TWindow {
   void OpenSubmitWindow();
   // Returns the number of rows the table has.
   int FillRows(bool hiscoreLocal, bool hiscoreAnon);
+  // The note shown over a table without rows: the local endless table has its own words,
+  // since an endless run is not a finished day.
+  const char* EmptyTableNote() const;
   // Logs, once per window, each child the layout must provide but lacks.
   void CheckLayout();
   // Shrinks the name's font from 20 until the name fits its window.

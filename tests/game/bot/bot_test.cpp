@@ -2,7 +2,10 @@
 // level, a player who does nothing does not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "tests/game/bot/bot_bench.h"
 
@@ -37,6 +40,29 @@ TEST_F(BotTest, FollowsTheOpeningTutorialToItsEndAndWins) {
   EXPECT_TRUE(result.ended);
   EXPECT_TRUE(result.won);
   EXPECT_GE(result.score, result.passGoal);
+}
+
+// The end-of-day card's "Happy" count takes in every customer who showered and went home,
+// the tutorial's own customer among them, and nobody twice.
+TEST_F(BotTest, EveryShoweredCustomerCountsAsHappyOnTheOpeningDay) {
+  std::vector<std::shared_ptr<TBrellumCustomer>> showered;
+  bool showeredInTutorial = false;
+  watch_ = [&](TGame& game) {
+    for (const auto& customer : game.Model().GetCustomers())
+      if (customer && customer->HasShowered() &&
+          std::find(showered.begin(), showered.end(), customer) == showered.end()) {
+        showered.push_back(customer);
+        showeredInTutorial = showeredInTutorial || game.Model().IsTutorialRunning();
+      }
+    return true;
+  };
+  const LevelResult result = Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  PrintHeader();
+  PrintRow(result);
+  ASSERT_TRUE(result.ended);
+  EXPECT_TRUE(showeredInTutorial) << "the tutorial's customer never showered";
+  EXPECT_EQ(result.served, static_cast<int>(showered.size()));
 }
 
 // The second level's tutorial waits on a customer's request; it too is followed to its end.

@@ -16,9 +16,11 @@
 #include "core/io/string_table.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/machines/task_badge.h"
 #include "game/gym/showers/shower.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"
+#include "game/sprite/state_anim.h"
 #include "platform/headless/frame_image.h"
 #include "tests/game/bot/bot_bench.h"
 #include "tests/game/gym/support/gym_display_fixture.h"
@@ -220,6 +222,44 @@ TEST_F(ScreenFrameTest, TheMachinesMatchCountsReadOnEveryDay) {
       ASSERT_GT(rim.characterPixels, 20) << what << ": the count at " << Describe(count.box) << " has no white left";
       EXPECT_GE(rim.ContrastWith(kWhite), kReadableContrast)
           << what << ": the count at " << Describe(count.box) << " is lost on what touches its characters";
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0) << "no day has a machine";
+}
+
+// The green number beside a machine's task tick, which gives the order of the heroine's
+// jobs, stands whole on the screen and its characters stand out from what touches them,
+// on the light wood floor of the first days as on the later floors.
+TEST_F(ScreenFrameTest, TheTaskOrderNumbersRead) {
+  int checked = 0;
+  for (const int level : {1, 3, 6, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto machines = game->Model().GetMachines();
+    for (size_t i = 0; i < machines.size(); ++i) {
+      TMachines& machine = *machines[i];
+      TBrellumStateAnim* badge = machine.GetTaskBadge();
+      if (!machine.IsVisible() || machine.IsPlaceholder() || !badge) continue;
+      badge->SetVisible(true);
+      const FrameImage without = DrawScreen();
+      AttachBadgeNumber(*badge, 3);
+      const FrameImage with = DrawScreen();
+      badge->RemoveAllChildren();
+      badge->SetVisible(false);
+      const std::string what = day + ", machine " + std::to_string(i);
+      Keep(with, "task_order_number_" + std::to_string(level) + "_" + std::to_string(i));
+
+      const DrawnText number = FindText(with, without);
+      ASSERT_GT(number.pixels, 20) << what << ": the number was not drawn";
+      ++checked;
+      EXPECT_GE(number.box.left, 1) << what << ": the number at " << Describe(number.box) << " runs off the screen";
+      EXPECT_LE(number.box.right, 799) << what << ": the number at " << Describe(number.box) << " runs off the screen";
+      const CharacterRim rim = FindRim(with, number, kWhite);
+      ASSERT_GT(rim.characterPixels, 20) << what << ": the number at " << Describe(number.box) << " has no white left";
+      EXPECT_GE(rim.ContrastWith(kWhite), kReadableContrast)
+          << what << ": the number at " << Describe(number.box) << " is lost on what touches its characters";
     }
     Close();
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/app/platform.h"
@@ -149,6 +150,45 @@ TEST_F(HiscoreWindowTest, ATableWithoutRowsSaysSoInsteadOfStayingBlank) {
   EXPECT_FALSE(Shown("emptyglobal"));
   ClickOn("viewlocal");
   EXPECT_TRUE(Shown("emptylocal")) << "Ann has sent nothing and has no local score";
+}
+
+// An endless run is not a finished day: the empty endless table speaks of runs, the story
+// table of days, and only one of the two notes shows at a time.
+TEST_F(HiscoreWindowTest, TheEmptyEndlessTableHasItsOwnNote) {
+  MakeOnlineProfile("Ann");
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(Shown("emptylocal"));
+  EXPECT_FALSE(Shown("emptylocalendless"));
+  ClickOn("gamemoderight");
+  ASSERT_EQ(GetGameProfile()->GetCurrentGameMode(), 1);
+  EXPECT_TRUE(Shown("emptylocalendless"));
+  EXPECT_FALSE(Shown("emptylocal"));
+  EXPECT_NE(TextOf("emptylocalendless"), TextOf("emptylocal"));
+  ClickOn("gamemodeleft");
+  EXPECT_TRUE(Shown("emptylocal"));
+  EXPECT_FALSE(Shown("emptylocalendless"));
+}
+
+// Every row's name and score stand between the lockers of the background (inner edges at
+// x 212 and 588) and apart from each other, however long the score.
+TEST_F(HiscoreWindowTest, TheRowsStayBetweenTheLockers) {
+  TGameProfile& profile = MakeOnlineProfile("Ann");
+  profile.LogHighScore(300, true, true);
+  StartMainLoop();
+  ClickOn("hiscores");
+  ASSERT_NE(Find("hiscores"), nullptr);
+  for (int row = 1; row <= 10; ++row) {
+    TText* name = CastToText(Find(("name" + std::to_string(row)).c_str()));
+    TText* score = CastToText(Find(("score" + std::to_string(row)).c_str()));
+    ASSERT_NE(name, nullptr) << row;
+    ASSERT_NE(score, nullptr) << row;
+    const TRect nameBox = name->GetScreenRect();
+    const TRect scoreBox = score->GetScreenRect();
+    EXPECT_GE(nameBox.left, 212) << "row " << row;
+    EXPECT_LE(nameBox.right, scoreBox.left) << "row " << row << ": the name runs under the score";
+    EXPECT_LE(scoreBox.right, 588) << "row " << row << ": the score reaches over the right locker";
+  }
 }
 
 TEST_F(HiscoreWindowTest, WhileTheServiceIsSlowTheScreenSaysItIsContactingIt) {
@@ -451,8 +491,9 @@ TEST_F(HiscoreWindowTest, TheMessagesOverAnEmptyTableKeepClearOfTheLockers) {
   THiscore* window = OpenScreen();
   ASSERT_NE(window, nullptr);
   const char* const longest[] = {kUnable, "No scores yet: finish a day to see yours here.",
+                                 "No endless scores yet: your best run will show here.",
                                  "Nobody has sent a score for this mode yet.", "Contacting the hiscore server..."};
-  for (const char* name : {"error", "server", "emptylocal", "emptyglobal"}) {
+  for (const char* name : {"error", "server", "emptylocal", "emptylocalendless", "emptyglobal"}) {
     TText* note = CastToText(Find(name));
     ASSERT_NE(note, nullptr) << name;
     for (const char* message : longest) {
