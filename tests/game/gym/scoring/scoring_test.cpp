@@ -56,13 +56,27 @@ TEST_F(ScoringTest, TotalStopsAtZeroButLossesAreReported) {
   EXPECT_EQ(scoring->GetTotal(), 20);
 }
 
-TEST_F(ScoringTest, ServicesAndChainsCountTheirStatistics) {
-  class NoHost : public TGameStateHost {
+// The game-state store without a script state, for the statistics the scoreboard counts;
+// the store is shut down and the earlier host put back when the scope ends.
+class GameStateScope {
+ public:
+  GameStateScope() : previous_(platform::Service<TGameStateHost>::Install(&host_)) {}
+  ~GameStateScope() {
+    TGameState::Shutdown();
+    platform::Service<TGameStateHost>::Install(previous_);
+  }
+
+ private:
+  class NoScriptHost : public TGameStateHost {
     lua_State* GetScriptState() override { return nullptr; }
     float GetMasterVolume() override { return 1; }
     void SetMasterVolume(float) override {}
-  } host;
-  TGameStateHost* previous = platform::Service<TGameStateHost>::Install(&host);
+  } host_;
+  TGameStateHost* previous_;
+};
+
+TEST_F(ScoringTest, ServicesAndChainsCountTheirStatistics) {
+  const GameStateScope scope;
   TGameState* state = TGameState::GetGameState();
   ASSERT_NE(state, nullptr);
   auto scoring = MakeScoring(0);
@@ -75,19 +89,12 @@ TEST_F(ScoringTest, ServicesAndChainsCountTheirStatistics) {
   EXPECT_EQ(state->GetState("TvAnswered"), str("1"));
   EXPECT_EQ(state->GetState("JuiceGiven"), str("3"));
   EXPECT_EQ(state->GetState("JuiceRequestChainingChain"), str("2"));
-  TGameState::Shutdown();
-  platform::Service<TGameStateHost>::Install(previous);
 }
 
 // Each item the scoreboard can tell by its score type is counted as given, and its chains,
 // from its row: a new row needs no case of its own here.
 TEST_F(ScoringTest, EveryItemScoringUnderItsOwnTypeIsCountedFromItsRow) {
-  class NoHost : public TGameStateHost {
-    lua_State* GetScriptState() override { return nullptr; }
-    float GetMasterVolume() override { return 1; }
-    void SetMasterVolume(float) override {}
-  } host;
-  TGameStateHost* previous = platform::Service<TGameStateHost>::Install(&host);
+  const GameStateScope scope;
   TGameState* state = TGameState::GetGameState();
   ASSERT_NE(state, nullptr);
   int counted = 0;
@@ -103,8 +110,6 @@ TEST_F(ScoringTest, EveryItemScoringUnderItsOwnTypeIsCountedFromItsRow) {
     if (item.chainStatistic) EXPECT_EQ(state->GetState(str(item.chainStatistic + 2)), str("2"));
   }
   EXPECT_GT(counted, 0);
-  TGameState::Shutdown();
-  platform::Service<TGameStateHost>::Install(previous);
 }
 
 TEST_F(ScoringTest, ScoreTextOutlineFollowsTheTotal) {
