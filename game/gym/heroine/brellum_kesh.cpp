@@ -376,7 +376,9 @@ bool TBrellumKesh::WalkStep(int elapsedMs) {
   if (InUpgradeScreen()) return false;
   float seconds = static_cast<float>(static_cast<uint32_t>(elapsedMs)) / 1000.0f;
   if (halted_) return false;
-  if (!pathfinding_->PathEndsInCell(targetX_, targetY_, path_)) {
+  // A path that stops short of the target is either a search still going on or, once the
+  // search is over, the way to the nearest place from which the target can be reached.
+  if (pathfinding_->IsSearching() && !pathfinding_->PathEndsInCell(targetX_, targetY_, path_)) {
     path_ = pathfinding_->ContinueSearch(TKeshPathfinding::kSliceBudgetMs);
     return false;
   }

@@ -126,6 +126,7 @@ void TKeshPathfinding::ResetSearch() {
   open_.clear();
   std::fill(closed_.begin(), closed_.end(), 0);
   nextOrder_ = 0;
+  nearest_ = -1;
 }
 
 bool TKeshPathfinding::IsClosed(const TGridIndex& cell) const {
@@ -187,11 +188,21 @@ TPointPath TKeshPathfinding::ContinueSearch(uint32_t budgetMs) {
     open_.pop_back();
     if (IsClosed(node.cell)) continue;
     Close(node.cell);
+    // Nearest by distance to the goal, the shorter way among equals.
+    if (nearest_ < 0 || node.estimate < nodes_[nearest_].estimate ||
+        (node.estimate == nodes_[nearest_].estimate && node.length < nodes_[nearest_].length))
+      nearest_ = current;
     for (const TGridIndex& n : GetNeighbours(node.cell)) {
       if (IsClosed(n)) continue;
       open_.push_back(AddNode(n, current, node.length + CellDistance(node.cell, n)));
       std::push_heap(open_.begin(), open_.end(), after);
     }
   }
-  return {};
+  // Every reachable cell is closed and the goal is not among them: the way leads as near
+  // the goal as the floor allows, so a walker never counts as there from afar.
+  if (nearest_ < 0) return {};
+  TPointPath points = CellsToPoints(CellsOf(nearest_));
+  if (points.size() > 1) points.pop_front();
+  ResetSearch();
+  return points;
 }

@@ -72,10 +72,14 @@ class TKeshPathfinding {
   // Starts a new search (dropping any earlier one) and runs its first slice.
   TPointPath FindPath(int startX, int startY, int goalX, int goalY);
   // Runs one more slice of the current search: a full path, a partial path starting at
-  // the start cell's corner when the budget ran out, or an empty path when the goal
-  // cannot be reached (or the search already ended).
+  // the start cell's corner when the budget ran out, or, when the goal cannot be reached,
+  // the way to the reachable cell nearest the goal (ending on its corner; the start
+  // corner alone when no reachable cell is nearer than the start's). An empty path when the
+  // search already ended.
   TPointPath ContinueSearch(uint32_t budgetMs);
-  // True for an empty path, or when the path's last point lies in the target's cell.
+  // True for an empty path, or when the path's last point lies in the target's cell. A
+  // path to the nearest reachable cell does not end there: a walker tells it from a
+  // partial one by the search having ended (IsSearching).
   bool PathEndsInCell(int targetX, int targetY, const TPointPath& path) const;
 
   int GetColumnCount() const { return static_cast<int>(grid_.size()); }
@@ -114,6 +118,7 @@ class TKeshPathfinding {
   std::vector<int32_t> open_;
   std::vector<uint8_t> closed_;  // one flag per cell, column-major
   int rowsPerColumn_ = 0;
+  int32_t nearest_ = -1;  // the closed node nearest the goal so far, -1 before any
   TGridIndex goalCell_;
   TPathPoint goalPoint_;
   uint32_t nextOrder_ = 0;

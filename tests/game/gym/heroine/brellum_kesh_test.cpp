@@ -281,9 +281,9 @@ TEST_F(HeroineTest, CleaningADirtyFreeMachineTakesOneSecondThenSheGoesHome) {
   EXPECT_EQ(kesh_->GetTargetPoint(), (TPathPoint{220, 470})) << "home is now beside the machine";
 }
 
-// While she cleans, the next task may already count as reached: an item walled in by
-// obstacles gives an empty path. Picking it up then would replace the cleaning with the
-// pick-up's fidget and leave her busy for good; she takes it once the cleaning is over.
+// While she cleans, the next task may already count as reached. Picking it up then would
+// replace the cleaning with the pick-up's fidget and leave her busy for good; she takes it
+// once the cleaning is over, here from as near as she gets to a walled-in item.
 TEST_F(HeroineTest, ATaskReachedWhileSheCleansWaitsForTheCleaningToEnd) {
   kesh_->SetObstacles({{440, 440, 560, 460}, {440, 540, 560, 560}, {440, 440, 460, 560}, {540, 440, 560, 560}});
   auto machine = MakeMachine(100, 400, TMachines::kStateDirty);
@@ -294,9 +294,41 @@ TEST_F(HeroineTest, ATaskReachedWhileSheCleansWaitsForTheCleaningToEnd) {
   ASSERT_EQ(kesh_->GetState(), TBrellumKesh::kCleaning);
   EXPECT_NEAR(RunUntil([&] { return !kesh_->IsBusy(); }, 5000), 1000, 40);
   EXPECT_FALSE(machine->IsDirty());
-  RunUntil([&] { return kesh_->GetTaskCount() == 0; }, 5000);
-  EXPECT_EQ(kesh_->GetHands().First(), walledIn) << "an unreachable item is taken from where she stands";
+  RunUntil([&] { return kesh_->GetTaskCount() == 0; }, 20000);
+  EXPECT_EQ(kesh_->GetHands().First(), walledIn) << "an unreachable item is taken from as near as she gets";
   EXPECT_FALSE(kesh_->IsBusy());
+}
+
+// An item she cannot walk up to (walled in, or on a cell blocked along the floor's edge) is
+// taken from the nearest place she can reach: she walks there first, never picking it up
+// from afar.
+TEST_F(HeroineTest, AnItemOutOfReachIsTakenFromTheNearestPlaceSheCanReach) {
+  struct Case {
+    const char* what;
+    std::vector<TRect> obstacles;
+    TGamePoint item;
+    TGamePoint nearest;  // the corner of the reachable cell nearest the item's
+  };
+  const Case cases[] = {
+      {"walled in",
+       {{440, 440, 560, 460}, {440, 540, 560, 560}, {440, 440, 460, 560}, {540, 440, 560, 560}},
+       {500, 500},
+       {560, 500}},  // as near as below it, and the shorter way from her home
+      {"under a strip along the bottom", {{0, 580, 800, 600}}, {300, 590}, {300, 560}},
+  };
+  std::vector<std::shared_ptr<TRequestItem>> items;  // both hands are free for both cases
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesh_->SetObstacles(c.obstacles);
+    kesh_->Place(TBrellumKesh::kHomeX, TBrellumKesh::kHomeY);
+    items.push_back(MakeItem(kItemWater, c.item.x, c.item.y));
+    kesh_->AddTask(items.back().get());
+    Run(20);
+    EXPECT_FALSE(kesh_->GetPath().empty()) << "she sets off";
+    const int ms = RunUntil([&] { return kesh_->GetTaskCount() == 0; });
+    EXPECT_TRUE(kesh_->GetHands().Holds(items.back().get()));
+    EXPECT_EQ(kesh_->GetPosition(), c.nearest) << "after " << ms << " ms";
+  }
 }
 
 TEST_F(HeroineTest, RepairWithoutAToolboxDoesNothingAndClearsTheQueue) {

@@ -204,17 +204,35 @@ TEST(KeshSearch, DiagonalGapBetweenBlockedCellsIsUsed) {
   EXPECT_TRUE(throughGap);
 }
 
-TEST(KeshSearch, EnclosedGoalGivesAnEmptyPathEveryTime) {
-  // A ring of blocked cells around (20, 15).
+TEST(KeshSearch, AGoalOutOfReachGivesTheWayToTheNearestReachableCell) {
+  // A ring of blocked cells around (20, 15): the cells two steps out on its sides are the
+  // nearest, and from (5, 5) the one on the left is the shortest way of those.
   std::vector<TGridIndex> ring;
   for (int dc = -1; dc <= 1; ++dc)
     for (int dr = -1; dr <= 1; ++dr)
       if (dc || dr) ring.push_back({20 + dc, 15 + dr});
   TKeshPathfinding f = MakeGrid(CellObstacles(ring));
-  EXPECT_TRUE(f.FindPath(105, 105, 405, 305).empty());
-  EXPECT_FALSE(f.IsSearching());
+  const TPointPath path = f.FindPath(105, 105, 405, 305);
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.back(), (TPathPoint{360, 300}));
+  EXPECT_NE(CellOf(path.front()), (TGridIndex{5, 5})) << "the start corner is left out";
+  for (size_t i = 1; i < path.size(); ++i) {
+    EXPECT_LE(std::abs(path[i].x - path[i - 1].x), kCell) << i;
+    EXPECT_LE(std::abs(path[i].y - path[i - 1].y), kCell) << i;
+  }
+  EXPECT_FALSE(f.PathEndsInCell(405, 305, path)) << "it stops short of the goal";
+  EXPECT_FALSE(f.IsSearching()) << "and the search is over";
   EXPECT_TRUE(f.ContinueSearch(100).empty());
-  EXPECT_TRUE(f.PathEndsInCell(405, 305, {}));
+
+  // Already as near as the floor allows: her own cell's corner.
+  EXPECT_EQ(f.FindPath(365, 305, 405, 305), (TPointPath{{360, 300}}));
+  EXPECT_FALSE(f.IsSearching());
+
+  // The goal on a blocked cell of the floor's last row, with nothing walkable below.
+  TKeshPathfinding edge = MakeGrid({{0, 580, 800, 600}});
+  const TPointPath toEdge = edge.FindPath(305, 305, 300, 601);
+  ASSERT_FALSE(toEdge.empty());
+  EXPECT_EQ(toEdge.back(), (TPathPoint{300, 560}));
 }
 
 TEST(KeshSearch, GoalOrStartInsideAnObstacleUsesTheCellBelow) {
