@@ -137,6 +137,13 @@ void TKeshPathfinding::Close(const TGridIndex& cell) {
   closed_[static_cast<size_t>(cell.column) * rowsPerColumn_ + cell.row] = 1;
 }
 
+float TKeshPathfinding::DistanceToGoal(const TGridIndex& cell) const {
+  const TGridCell& c = GetCell(cell);
+  const double dx = static_cast<double>(c.x) - goalPoint_.x;
+  const double dy = static_cast<double>(c.y) - goalPoint_.y;
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
+
 int32_t TKeshPathfinding::AddNode(const TGridIndex& cell, int32_t parent, float length) {
   Node node;
   node.cell = cell;
@@ -188,10 +195,14 @@ TPointPath TKeshPathfinding::ContinueSearch(uint32_t budgetMs) {
     open_.pop_back();
     if (IsClosed(node.cell)) continue;
     Close(node.cell);
-    // Nearest by distance to the goal, the shorter way among equals.
-    if (nearest_ < 0 || node.estimate < nodes_[nearest_].estimate ||
-        (node.estimate == nodes_[nearest_].estimate && node.length < nodes_[nearest_].length))
+    // Nearest by the distance from the cell's corner to the goal point itself (the goal
+    // cell may lie far from it, moved down a blocked column), the shorter way among equals.
+    const float toGoal = DistanceToGoal(node.cell);
+    if (nearest_ < 0 || toGoal < nearestDistance_ ||
+        (toGoal == nearestDistance_ && node.length < nodes_[nearest_].length)) {
       nearest_ = current;
+      nearestDistance_ = toGoal;
+    }
     for (const TGridIndex& n : GetNeighbours(node.cell)) {
       if (IsClosed(n)) continue;
       open_.push_back(AddNode(n, current, node.length + CellDistance(node.cell, n)));

@@ -73,7 +73,7 @@ class TKeshPathfinding {
   TPointPath FindPath(int startX, int startY, int goalX, int goalY);
   // Runs one more slice of the current search: a full path, a partial path starting at
   // the start cell's corner when the budget ran out, or, when the goal cannot be reached,
-  // the way to the reachable cell nearest the goal (ending on its corner; the start
+  // the way to the reachable cell whose corner is nearest the goal point (ending there; the start
   // corner alone when no reachable cell is nearer than the start's). An empty path when the
   // search already ended.
   TPointPath ContinueSearch(uint32_t budgetMs);
@@ -118,7 +118,11 @@ class TKeshPathfinding {
   std::vector<int32_t> open_;
   std::vector<uint8_t> closed_;  // one flag per cell, column-major
   int rowsPerColumn_ = 0;
-  int32_t nearest_ = -1;  // the closed node nearest the goal so far, -1 before any
+  // From the cell's corner to the exact goal point.
+  float DistanceToGoal(const TGridIndex& cell) const;
+
+  int32_t nearest_ = -1;  // the closed node nearest the goal point so far, -1 before any
+  float nearestDistance_ = 0;
   TGridIndex goalCell_;
   TPathPoint goalPoint_;
   uint32_t nextOrder_ = 0;

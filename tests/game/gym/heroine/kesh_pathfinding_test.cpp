@@ -205,8 +205,9 @@ TEST(KeshSearch, DiagonalGapBetweenBlockedCellsIsUsed) {
 }
 
 TEST(KeshSearch, AGoalOutOfReachGivesTheWayToTheNearestReachableCell) {
-  // A ring of blocked cells around (20, 15): the cells two steps out on its sides are the
-  // nearest, and from (5, 5) the one on the left is the shortest way of those.
+  // A ring of blocked cells around (20, 15): the corners of the cells two steps right of it
+  // and two below it lie nearest the goal point, and from (5, 5) the one below is the
+  // shorter way.
   std::vector<TGridIndex> ring;
   for (int dc = -1; dc <= 1; ++dc)
     for (int dr = -1; dr <= 1; ++dr)
@@ -214,7 +215,7 @@ TEST(KeshSearch, AGoalOutOfReachGivesTheWayToTheNearestReachableCell) {
   TKeshPathfinding f = MakeGrid(CellObstacles(ring));
   const TPointPath path = f.FindPath(105, 105, 405, 305);
   ASSERT_FALSE(path.empty());
-  EXPECT_EQ(path.back(), (TPathPoint{360, 300}));
+  EXPECT_EQ(path.back(), (TPathPoint{400, 340}));
   EXPECT_NE(CellOf(path.front()), (TGridIndex{5, 5})) << "the start corner is left out";
   for (size_t i = 1; i < path.size(); ++i) {
     EXPECT_LE(std::abs(path[i].x - path[i - 1].x), kCell) << i;
@@ -225,7 +226,7 @@ TEST(KeshSearch, AGoalOutOfReachGivesTheWayToTheNearestReachableCell) {
   EXPECT_TRUE(f.ContinueSearch(100).empty());
 
   // Already as near as the floor allows: her own cell's corner.
-  EXPECT_EQ(f.FindPath(365, 305, 405, 305), (TPointPath{{360, 300}}));
+  EXPECT_EQ(f.FindPath(405, 345, 405, 305), (TPointPath{{400, 340}}));
   EXPECT_FALSE(f.IsSearching());
 
   // The goal on a blocked cell of the floor's last row, with nothing walkable below.
