@@ -43,6 +43,9 @@ constexpr HandOffsets kHandOffsets[] = {
     {{6, -45}, {6, -45}, {-28, -42}},      // front
 };
 
+// The gym floor she walks on, the whole screen in gym points.
+const TRect kFloor(0, 0, 800, 600);
+
 // A walk step that lands this close to its point has arrived there.
 constexpr float kArrivalDistance = 0.5f;
 // Walking one tick never takes more steps than this, whatever the path holds.
@@ -136,6 +139,9 @@ void TBrellumKesh::KeepOutOf(const TRect& area) {
     // A point p puts her picture over the area when p + body overlaps it.
     keptOutPoints_ = TRect(area.left - body.right + 1, area.top - body.bottom + 1, area.right - body.left,
                            area.bottom - body.top);
+    // A point p shows her whole picture when p + body lies inside the floor.
+    onFloorPoints_ = TRect(kFloor.left - body.left, kFloor.top - body.top, kFloor.right - body.right + 1,
+                           kFloor.bottom - body.bottom + 1);
   }
   RebuildGrid();
 }
@@ -144,7 +150,16 @@ void TBrellumKesh::RebuildGrid() {
   std::vector<TRect> blocked = obstacles_;
   const TRect& kept = keptOutPoints_;
   if (kept.right > kept.left && kept.bottom > kept.top) blocked.push_back(kept);
-  pathfinding_->BuildGrid(0, 0, 800, 600, blocked, kCellSize);
+  // The strips along the floor's edges where her picture would reach past them.
+  const TRect& on = onFloorPoints_;
+  if (on.right > on.left && on.bottom > on.top) {
+    for (const TRect& strip : {TRect(kFloor.left, kFloor.top, on.left, kFloor.bottom),
+                               TRect(kFloor.left, kFloor.top, kFloor.right, on.top),
+                               TRect(on.right, kFloor.top, kFloor.right, kFloor.bottom),
+                               TRect(kFloor.left, on.bottom, kFloor.right, kFloor.bottom)})
+      if (strip.right > strip.left && strip.bottom > strip.top) blocked.push_back(strip);
+  }
+  pathfinding_->BuildGrid(kFloor.left, kFloor.top, kFloor.right, kFloor.bottom, blocked, kCellSize);
 }
 
 void TBrellumKesh::Place(int x, int y) {
@@ -333,6 +348,13 @@ void TBrellumKesh::PlanPath() {
     } else {
       ++i;
     }
+  }
+  // Her whole picture shows: a spot nearer an edge moves in (it may then lie in an
+  // obstacle; she walks as near as she can get).
+  const TRect& on = onFloorPoints_;
+  if (on.right > on.left && on.bottom > on.top) {
+    targetX_ = std::clamp(targetX_, on.left, on.right - 1);
+    targetY_ = std::clamp(targetY_, on.top, on.bottom - 1);
   }
   // She stands clear above the panels: a spot that would put her over them moves up.
   const TRect& kept = keptOutPoints_;

@@ -88,6 +88,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   // A part of the floor hidden under the screen's panels: no part of her picture ever stands
   // over it. Her point keeps out of the area grown by her picture's box (those grid cells
   // are blocked), and a spot that would put her over it moves up until she stands clear.
+  // From then on her whole picture also stays on the floor: her point keeps to where the
+  // picture fits inside the 800 x 600 floor, and a spot nearer an edge moves in.
   // Measured on her current picture: call after Init.
   void KeepOutOf(const TRect& area);
   void Place(int x, int y);
@@ -154,6 +156,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   const TRect& GetKeptOutArea() const { return keptOut_; }
   // Where her point may not stand, for her picture to keep out of the kept-out area.
   const TRect& GetKeptOutPoints() const { return keptOutPoints_; }
+  // Where her point may stand for her whole picture to show on the floor; empty: anywhere.
+  const TRect& GetOnFloorPoints() const { return onFloorPoints_; }
   TKeshPathfinding& GetPathfinding() { return *pathfinding_; }
   int GetIdleTime() const { return idleMs_; }
   bool IsGoHomePending() const { return goHomePending_; }
@@ -239,6 +243,7 @@ class TBrellumKesh : public TBrellumStateAnim,
   std::vector<TRect> obstacles_;
   TRect keptOut_;        // empty: none
   TRect keptOutPoints_;  // keptOut_ grown by her picture's box around her point
+  TRect onFloorPoints_;  // empty: her picture's box is not known
   std::unique_ptr<TKeshPathfinding> pathfinding_;
   TPointPath path_;
   int idleMs_ = 0;

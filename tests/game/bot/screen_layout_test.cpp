@@ -1,6 +1,7 @@
 // What a new player sees of the real levels, measured on the game's own art: every object
 // of every day shows whole, on the screen and clear of the HUD, with no machine over
-// another; Kesh's picture never reaches under the HUD while the bot plays; the tutorial's
+// another; every spot Kesh is sent to shows her whole and lies within her reach; her picture
+// never reaches under the HUD or off the screen while the bot plays; the tutorial's
 // arrow over a customer leaves the hearts and goal bars its hint talks about in sight; the
 // loading box holds its "Loading" line.
 #include <gtest/gtest.h>
@@ -133,9 +134,52 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
   }
 }
 
-// The bot plays the endless gym, which sends Kesh to every corner of the floor, and day 1.10:
-// her picture, as drawn, never reaches under the HUD panel.
-TEST_F(ScreenLayoutTest, KeshNeverStandsBehindTheHud) {
+// Every machine, station and shower of every day sends Kesh to a spot where her whole picture
+// shows on the screen, clear of the HUD, and which she can walk to from her home.
+TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach) {
+  const TRect screen(0, 0, 800, 600);
+  const TRect hud = TScoreBoard::CoveredFloor();
+  for (int level = 0; level <= 10; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto kesh = game->Model().GetKesh();
+    ASSERT_NE(kesh, nullptr) << day;
+    // Her picture's box around her point.
+    const TRect box = kesh->GetBounds(-1);
+    const TGamePoint at = kesh->GetPosition();
+    std::vector<std::pair<std::string, TBrellumStateAnim*>> targets;
+    for (const auto& machine : game->Model().GetMachines())
+      targets.emplace_back("machine at column " + std::to_string(machine->GetGridPosition().x) + " row " +
+                               std::to_string(machine->GetGridPosition().y),
+                           machine.get());
+    for (const auto& station : game->Model().GetStations())
+      targets.emplace_back("station " + std::to_string(station->GetKind()), station.get());
+    for (size_t i = 0; i < game->Model().GetShowers().size(); ++i)
+      targets.emplace_back("shower " + std::to_string(i), game->Model().GetShowers()[i].get());
+    for (const auto& [what, target] : targets) {
+      kesh->Place(TBrellumKesh::kHomeX, TBrellumKesh::kHomeY);
+      kesh->ResetTasks();
+      kesh->AddTask(target);
+      const TPathPoint spot = kesh->GetTargetPoint();
+      const TRect picture(box.left - at.x + spot.x, box.top - at.y + spot.y, box.right - at.x + spot.x,
+                          box.bottom - at.y + spot.y);
+      EXPECT_TRUE(Inside(picture, screen)) << day << ": at " << what << " she stands at " << Describe(picture);
+      EXPECT_FALSE(Overlap(picture, hud)) << day << ": at " << what << " she stands under the HUD at "
+                                          << Describe(picture);
+      const TPointPath& path = kesh->GetPath();
+      EXPECT_TRUE(!path.empty() && kesh->GetPathfinding().PathEndsInCell(spot.x, spot.y, path))
+          << day << ": she cannot walk to " << what << " (spot " << spot.x << "," << spot.y << ")";
+    }
+    Close();
+  }
+}
+
+// The bot plays the endless gym, which sends Kesh to every corner of the floor, and day 1.10
+// (the snack cart in the bottom right corner): her picture, as drawn, never reaches under the
+// HUD panel nor past the screen's edges.
+TEST_F(ScreenLayoutTest, KeshNeverStandsBehindTheHudOrOffTheScreen) {
+  const TRect screen(0, 0, 800, 600);
   const TRect hud = TScoreBoard::CoveredFloor();
   for (int level : {0, 10}) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
@@ -147,6 +191,7 @@ TEST_F(ScreenLayoutTest, KeshNeverStandsBehindTheHud) {
       if (!drawn) return true;
       ++looked;
       EXPECT_FALSE(Overlap(*drawn, hud)) << day << ": Kesh at " << Describe(*drawn) << " reaches under the HUD";
+      EXPECT_TRUE(Inside(*drawn, screen)) << day << ": Kesh at " << Describe(*drawn) << " leaves the screen";
       return !HasFailure();
     };
     Play(level);

@@ -172,16 +172,22 @@ TEST_F(HeroineLevelTest, TheUpgradeScreenIgnoresClicksAndHoldsHer) {
 }
 
 // The HUD panel hides the floor's bottom strip, and no part of her picture ever stands behind
-// it: her grid has no walkable cell where her picture would reach under the panel, and she
-// fetches a bottle dropped under the panel, or one just right of its edge (where her feet
-// are clear of it but half her picture is not), from a spot where she is wholly above it.
-TEST_F(HeroineLevelTest, SheNeverWalksBehindTheHudPanel) {
+// it or past the floor's edges: her grid has no walkable cell where her picture would reach
+// under the panel or off the floor, and she fetches a bottle dropped under the panel, one
+// just right of its edge (where her feet are clear of it but half her picture is not), or one
+// by the floor's right or bottom edge, from a spot where she shows whole above the panel.
+TEST_F(HeroineLevelTest, SheNeverWalksBehindTheHudPanelOrOffTheFloor) {
   const TRect panel = TScoreBoard::CoveredFloor();
+  const TRect floor(0, 0, 800, 600);
   EXPECT_EQ(kesh_->GetKeptOutArea(), panel);
   ASSERT_LT(panel.top, 600);
   ASSERT_GT(panel.right, 400);
   const auto overlaps = [](const TRect& a, const TRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  const auto inside = [](const TRect& inner, const TRect& outer) {
+    return outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top &&
+           inner.bottom <= outer.bottom;
   };
   // Her picture's box around her point (the fixture's art hangs from her feet).
   const TRect bounds = kesh_->GetBounds(-1);
@@ -197,16 +203,18 @@ TEST_F(HeroineLevelTest, SheNeverWalksBehindTheHudPanel) {
       const TRect there(cell.x + body.left, cell.y + body.top, cell.x + body.right, cell.y + body.bottom);
       if (cell.walkable) {
         EXPECT_FALSE(overlaps(there, panel)) << "cell at " << cell.x << ", " << cell.y;
+        EXPECT_TRUE(inside(there, floor)) << "cell at " << cell.x << ", " << cell.y;
       }
     }
 
-  for (const TGamePoint spot : {TGamePoint{410, 570}, TGamePoint{panel.right + 6, panel.top + 21}}) {
+  for (const TGamePoint spot : {TGamePoint{410, 570}, TGamePoint{panel.right + 6, panel.top + 21},
+                                TGamePoint{795, 300}, TGamePoint{panel.right + 30, 596}}) {
     auto bottle = FloorBottle(spot.x, spot.y);
     kesh_->AddTask(bottle.get());
-    TRect behind;  // the first box of hers seen over the panel
+    TRect behind;  // the first box of hers seen over the panel or past the floor's edge
     ASSERT_TRUE(StepUntil([&] {
       const TRect now = kesh_->GetBounds(-1);
-      if (overlaps(now, panel) && behind.Width() == 0) behind = now;
+      if ((overlaps(now, panel) || !inside(now, floor)) && behind.Width() == 0) behind = now;
       return kesh_->GetHands().First() == bottle;
     })) << "the bottle at " << spot.x << ", " << spot.y;
     EXPECT_EQ(behind.Width(), 0) << "fetching the bottle at " << spot.x << ", " << spot.y << " she stood at ("
