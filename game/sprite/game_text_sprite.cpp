@@ -33,6 +33,14 @@ TRect KRTTextSprite::GetScreenBounds(int depth) {
   return MovedByParent(*this, GetTextRect());
 }
 
+TRect KRTTextSprite::GetLinesBounds() {
+  const TRect box = GetScreenBounds(-1);
+  if (!block_) return box;
+  TRect lines;
+  block_->GetBounds(lines, 1.0f);
+  return TRect(box.left + lines.left, box.top + lines.top, box.left + lines.right, box.top + lines.bottom);
+}
+
 void KRTTextSprite::Draw(const TDrawSpec& parent, int depth) {
   if (!IsVisible()) return;
   if (block_) {

@@ -28,6 +28,8 @@ class KRTTextSprite : public TBrellumSprite {
   void Draw(const TDrawSpec& parent, int depth = -1) override;
   // GetTextRect moved by the direct parent's translation; the depth is not used.
   TRect GetScreenBounds(int depth) override;
+  // The part of GetScreenBounds the text's laid-out lines take; the whole box without text.
+  TRect GetLinesBounds();
 
   // Makes a new text block; the box size is kept for drawing and measuring.
   void SetText(const str& text, int boxWidth, int boxHeight, int alignment, const str& fontName, int fontSize,

@@ -12,6 +12,7 @@
 #include "game/gym/model/level_support.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/stations/stations.h"
+#include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 
 THeroineTaskQueue* TLevelModel::GetTaskQueue() const { return GetKesh().get(); }
@@ -54,6 +55,21 @@ void TLevelModel::ShowFloatingText(str text, int x, int y) {
   particle->SetFloatingText(text, x, y - 400, TGame::kFloatingTextSpeed, TGame::kFloatingTextSize, 800,
                             TColor{1, 1, 1, 1}, 1);
   particle->StartBounce(x, y, TGame::kFloatingTextMs);
+  // Two amounts shown at one place at once (a customer scoring twice as he steps into the
+  // shower, both moved down by the rule above) would be drawn over each other: the later
+  // one starts just below the one it would cover. All rise alike, so they stay apart.
+  const auto overlaps = [](const TRect& a, const TRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (size_t moves = 0; moves < floatingTexts_.size(); ++moves) {
+    const TRect mine = particle->GetText()->GetLinesBounds();
+    const auto covered = std::find_if(floatingTexts_.begin(), floatingTexts_.end(), [&](const auto& other) {
+      return other->GetText() && overlaps(other->GetText()->GetLinesBounds(), mine);
+    });
+    if (covered == floatingTexts_.end()) break;
+    y += (*covered)->GetText()->GetLinesBounds().bottom - mine.top;
+    particle->StartBounce(x, y, TGame::kFloatingTextMs);
+  }
   particle->SetVisible(true);
   floatingTexts_.push_back(std::move(particle));
 }

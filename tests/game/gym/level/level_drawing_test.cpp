@@ -125,6 +125,52 @@ TEST_F(LevelDrawingTest, AFloatingTextStaysOnTheScreenForItsWholeRise) {
   }
 }
 
+// Amounts shown at one place at once (a customer stepping into the shower scores for the
+// shower and for its colour, both near the top where texts start lower) are stacked rather
+// than drawn over each other, for their whole rise; a text elsewhere keeps its place.
+TEST_F(LevelDrawingTest, TextsShownAtOnePlaceAtOnceNeverCoverEachOther) {
+  struct Shown {
+    const char* text;
+    int x, y;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Shown> texts;
+  };
+  const Case cases[] = {
+      {"shower and colour match by the top", {{"<outline>+15", 585, 50}, {"<outline>+20 Colour match!", 565, 0}}},
+      {"three at one spot mid-floor", {{"+5", 300, 300}, {"+10 Sparkling", 300, 300}, {"-25<br>Bye!", 300, 300}}},
+      {"two far apart", {{"+5", 100, 300}, {"+6", 500, 300}}},
+  };
+  const auto overlaps = [](const TRect& a, const TRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StepFor(TGame::kFloatingTextMs + 100);  // the texts of the case before are gone
+    std::vector<std::shared_ptr<TMovingParticle>> texts;
+    for (const Shown& shown : c.texts) {
+      game.Model().ShowFloatingText(shown.text, shown.x, shown.y);
+      texts.push_back(game.Model().GetFloatingTexts().back());
+    }
+    if (c.texts.size() == 2 && c.texts[1].y == 300) {
+      EXPECT_EQ(texts[1]->GetPosition().y, 300) << "a text with nothing under it keeps its place";
+    }
+    for (int elapsed = 0; elapsed <= TGame::kFloatingTextMs; elapsed += TGame::kUpdatePeriodMs) {
+      for (size_t a = 0; a < texts.size(); ++a)
+        for (size_t b = a + 1; b < texts.size(); ++b) {
+          const TRect first = texts[a]->GetText()->GetLinesBounds();
+          const TRect second = texts[b]->GetText()->GetLinesBounds();
+          ASSERT_FALSE(overlaps(first, second)) << "\"" << c.texts[a].text << "\" and \"" << c.texts[b].text
+                                                << "\" after " << elapsed << " ms";
+        }
+      for (const auto& text : texts) text->Step(TGame::kUpdatePeriodMs);
+    }
+  }
+}
+
 TEST_F(LevelDrawingTest, NothingOfTheGymIsDrawnWhileLoading) {
   EXPECT_TRUE(script_->RunScript("scripts/gymdata.lua"));
   GetGameProfile()->SetPlayerInt("currentMap", 1);
