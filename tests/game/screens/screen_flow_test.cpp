@@ -360,6 +360,69 @@ TEST_F(ScreenFlowTest, AFullScreenSwitchTheDisplayRefusesLeavesTheToggleAsTheDis
   EXPECT_NE(caption.find("options_fullscreen_is_off"), std::string::npos) << caption;
 }
 
+// A press of the full-screen toggle on a given desktop: the display's answer shows on the
+// toggle, and a refusal is explained on the note line under the toggles. The game's window
+// is 800 x 600.
+struct DisplaySwitchCase {
+  const char* what;
+  int desktopWidth, desktopHeight;
+  bool startFullScreen, refuse;
+  bool fullScreenAfter;
+  const char* note;  // the label on the note line afterwards, "" for none
+};
+
+class DisplaySwitchTest : public ScreenTest, public testing::WithParamInterface<DisplaySwitchCase> {};
+
+TEST_P(DisplaySwitchTest, TheToggleShowsTheDisplayAndARefusalIsExplained) {
+  const DisplaySwitchCase& c = GetParam();
+  record_.desktopWidth = c.desktopWidth;
+  record_.desktopHeight = c.desktopHeight;
+  record_.fullScreen = c.startFullScreen;
+  record_.refuseSwitch = c.refuse;
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("options");
+  ASSERT_NE(Find("fullscreennote"), nullptr);
+  EXPECT_EQ(TextOf(Find("fullscreennote")), "");
+  ClickOn("fullscreen");
+  EXPECT_EQ(record_.fullScreen, c.fullScreenAfter);
+  EXPECT_EQ(CastToButton(Find("fullscreen"))->GetToggleState(), c.fullScreenAfter);
+  const std::string caption = TextOf(Find("fullscreen")->FindChild(str("label"), -1));
+  EXPECT_NE(caption.find(c.fullScreenAfter ? "options_fullscreen_is_on" : "options_fullscreen_is_off"),
+            std::string::npos)
+      << caption;
+  const std::string note = TextOf(Find("fullscreennote"));
+  if (*c.note == '\0')
+    EXPECT_EQ(note, "");
+  else
+    EXPECT_NE(note.find(c.note), std::string::npos) << note;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DisplaySwitchTest,
+    testing::Values(
+        DisplaySwitchCase{"AsLargeAsTheGame", 800, 600, true, false, true, "options_window_needs_larger_desktop"},
+        DisplaySwitchCase{"WiderOnly", 1024, 600, true, false, true, "options_window_needs_larger_desktop"},
+        DisplaySwitchCase{"Larger", 1024, 768, true, false, false, ""},
+        DisplaySwitchCase{"LargerBackToFullScreen", 1024, 768, false, false, true, ""},
+        DisplaySwitchCase{"FullScreenRefused", 1920, 1080, false, true, false, "options_display_cannot_switch"}),
+    [](const testing::TestParamInfo<DisplaySwitchCase>& info) { return std::string(info.param.what); });
+
+// Once the display does switch (Alt+Enter on a desktop that grew), the old reason goes.
+TEST_F(ScreenFlowTest, TheReasonForARefusedSwitchGoesOnceTheDisplaySwitches) {
+  record_.desktopWidth = 800;
+  record_.desktopHeight = 600;
+  record_.fullScreen = true;
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("options");
+  ClickOn("fullscreen");
+  ASSERT_NE(TextOf(Find("fullscreennote")).find("options_window_needs_larger_desktop"), std::string::npos);
+  record_.fullScreen = false;
+  Settle();
+  EXPECT_EQ(TextOf(Find("fullscreennote")), "");
+}
+
 TEST_F(ScreenFlowTest, WithoutASoundDeviceTheOptionsSaySoWhateverTheMuteSetting) {
   MakeProfile().CreateNewUser("Ann");
   record_.sound.started = false;
