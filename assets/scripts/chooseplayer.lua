@@ -15,6 +15,8 @@ function UpdatePlayerChoices( current, count, names )
   end
 end
 
+local kChosenFace = "images/ui/buttons/menubutton_on"
+
 local function PlayerButton( i )
   -- Two columns of five (the window script has no math library).
   local column = i
@@ -23,9 +25,10 @@ local function PlayerButton( i )
     column = column - 2
     row = row + 1
   end
+  -- The chosen player's button wears the coral face with a tick (a radio shows its second
+  -- and fourth faces while checked), so the list says who plays at a glance.
   return Button { name = "button" .. i, type = kRadio, x = 150 + column * 260, y = 120 + row * 58, w = 220, h = 52,
-                  graphics = { "images/ui/buttons/menubutton", "images/ui/buttons/menubutton_down",
-                               "images/ui/buttons/menubutton_over", "images/ui/buttons/menubutton_down" },
+                  graphics = { "images/ui/buttons/menubutton", kChosenFace, "images/ui/buttons/menubutton_over", kChosenFace },
                   mask = kButtonMask,
                   Text { name = "label", x = 0, y = 0, w = 220, h = 52, label = "",
                          font = { kCaptionFont, 20, Color( 255, 255, 255 ) }, flags = kPushButtonAlignment } }

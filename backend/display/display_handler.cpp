@@ -445,13 +445,17 @@ bool TDisplayHandler::SetFullScreen(bool on) {
   TDXContext& context = *data_->context;
   if (!on) {
     if (context.GetColorCount() != -1) return false;
-    if (!(data_->targetRect.Width() < context.GetDesktopWidth() &&
-          data_->targetRect.Height() < context.GetDesktopHeight()))
-      return false;
+    if (!WindowFitsDesktop()) return false;
     if (context.IsWindowedOutOfVideoMemory() || data_->modeChoice.lowMemoryVideo) return false;
   }
   SetDisplay(data_->targetRect.Width(), data_->targetRect.Height(), on, false, false, false);
   return true;
+}
+
+bool TDisplayHandler::WindowFitsDesktop() {
+  const TDXContext& context = *data_->context;
+  return data_->targetRect.Width() < context.GetDesktopWidth() &&
+         data_->targetRect.Height() < context.GetDesktopHeight();
 }
 
 // Out of video memory: low-memory video for the rest of the run and, through the

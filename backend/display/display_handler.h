@@ -39,6 +39,7 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   void SetDisplay(int width, int height, bool fullScreen, bool force, bool quiet, bool embedded) override;
   bool SetFullScreen(bool on) override;
   bool IsFullScreen() override { return data_->fullScreen; }
+  bool WindowFitsDesktop() override;
   void GetDisplaySize(int* width, int* height, bool* fullScreen) const;
   void OnOutOfVideoMemory() override;
   void RefreshDesktopMetrics() override;

@@ -195,6 +195,13 @@ bool TPlatformImpl::IsFullScreen() {
   return display ? display->IsFullScreen() : false;
 }
 
+// A host page sizes the game itself; only the game's own window must fit the desktop.
+bool TPlatformImpl::WindowFitsDesktop() {
+  if (IsHostedMode()) return true;
+  TShellDisplay* display = pointerThread_.Display();
+  return display ? display->WindowFitsDesktop() : true;
+}
+
 void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
   platform::WindowSystem& ws = windowing();
   if (IsHostedMode()) {

@@ -136,6 +136,7 @@ class TPlatformImpl : public TPlatformRecord {
   bool IsForeground() override;
   bool SetFullScreen(bool on) override;
   bool IsFullScreen() override;
+  bool WindowFitsDesktop() override;
   void SetDisplay(int width, int height, bool fullScreen) override;
   void OnPointerShown(bool shown) override { pointerVisible_ = shown; }
   void SetCursorTexture(const std::shared_ptr<TTexture>& texture, int hotX, int hotY, int flag) override;

@@ -152,6 +152,7 @@ void TPlatform::SetWindowTitle(const str& utf8Title) { record_->SetWindowTitle(u
 bool TPlatform::IsForeground() { return record_->IsForeground(); }
 bool TPlatform::SetFullScreen(bool on) { return record_->SetFullScreen(on); }
 bool TPlatform::IsFullScreen() { return record_->IsFullScreen(); }
+bool TPlatform::WindowFitsDesktop() { return record_->WindowFitsDesktop(); }
 void TPlatform::GetEvent(TEvent& event) { record_->GetEvent(event); }
 void TPlatform::PostQuit(int exitCode) { record_->PostQuit(exitCode); }
 void TPlatform::OpenBrowser(const str& url) { record_->OpenBrowser(url); }

@@ -69,6 +69,9 @@ class TPlatform {
   bool IsForeground();
   bool SetFullScreen(bool on);
   bool IsFullScreen();
+  // Whether a window of the game's size fits inside the desktop: when it does not, full
+  // screen cannot switch to a window.
+  bool WindowFitsDesktop();
   void GetEvent(TEvent& event);
   void PostQuit(int exitCode);
   void OpenBrowser(const str& url);

@@ -52,6 +52,8 @@ class TPlatformRecord {
   virtual bool IsForeground() { return false; }
   virtual bool SetFullScreen(bool on) { return (void)on, false; }
   virtual bool IsFullScreen() { return false; }
+  // Whether a window of the game's size fits inside the desktop (see TShellDisplay).
+  virtual bool WindowFitsDesktop() { return true; }
   // Sets the display mode (the engine has made the root screen before the first call).
   virtual void SetDisplay(int width, int height, bool fullScreen) { (void)width, (void)height, (void)fullScreen; }
   // The pointer was shown or hidden (TPlatform::ShowMouse): the window's cursor requests and

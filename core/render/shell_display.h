@@ -21,6 +21,9 @@ class TShellDisplay {
   virtual void SetDisplay(int width, int height, bool fullScreen, bool force, bool quiet, bool embedded) = 0;
   virtual bool IsFullScreen() = 0;
   virtual bool SetFullScreen(bool on) = 0;
+  // Whether a window of the game's size fits strictly inside the desktop: full screen
+  // refuses to switch to a window that would not.
+  virtual bool WindowFitsDesktop() = 0;
   virtual void RefreshDesktopMetrics() = 0;
   virtual void CalibrateTexelOffset() = 0;
   // The setting "vsync": wait for the vertical blank when presenting.

@@ -115,6 +115,8 @@ bool TGameProfile::ToggleFullScreen() {
   return true;
 }
 
+bool TGameProfile::WindowFitsDesktop() { return host_->WindowFitsDesktop(); }
+
 void TGameProfile::ToggleSoundMute() {
   const int off = (GetPlayerInt(prefs_key::kSoundOff, 0) + 1) % 2;
   SetPlayerInt(prefs_key::kSoundOff, off);

@@ -70,6 +70,9 @@ class TGameProfile {
   void SaveFullScreen();
   bool IsFullScreen();
   bool ToggleFullScreen();
+  // Whether the display could leave full screen for a window of the game's size: false on
+  // a desktop no larger than the game.
+  bool WindowFitsDesktop();
   void ToggleSoundMute();
   // Whether sound can be heard at all: false when no sound device could be opened.
   bool HasSoundDevice();

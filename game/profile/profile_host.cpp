@@ -18,6 +18,11 @@ bool TPlatformProfileHost::SetFullScreen(bool on) {
   return platform != nullptr && platform->SetFullScreen(on);
 }
 
+bool TPlatformProfileHost::WindowFitsDesktop() {
+  TPlatform* platform = TPlatform::GetInstance();
+  return platform == nullptr || platform->WindowFitsDesktop();
+}
+
 TSoundManagerInterface* TPlatformProfileHost::GetSoundManager() {
   TPlatform* platform = TPlatform::GetInstance();
   return platform ? platform->GetSoundManager() : nullptr;

@@ -16,6 +16,8 @@ class TProfileHost {
   virtual bool IsFullScreen() = 0;
   // False when the display cannot switch.
   virtual bool SetFullScreen(bool on) = 0;
+  // Whether a window of the game's size fits inside the desktop.
+  virtual bool WindowFitsDesktop() = 0;
   // Null without sound: volumes are then only stored.
   virtual TSoundManagerInterface* GetSoundManager() = 0;
   // Null when there is no window system; the script functions are then not registered.
@@ -30,6 +32,7 @@ class TPlatformProfileHost : public TProfileHost {
   void SetDisplay(int width, int height, bool fullScreen) override;
   bool IsFullScreen() override;
   bool SetFullScreen(bool on) override;
+  bool WindowFitsDesktop() override;
   TSoundManagerInterface* GetSoundManager() override;
   TWindowManager* GetWindowManager() override;
   lua_State* GetScriptState() override;

@@ -5,5 +5,6 @@
 TScriptBinding<TOptions> BindOptionsScriptFunctions(lua_State* L, TOptions& window) {
   TScriptBinding<TOptions> binding(L, window);
   binding.Method("SaveVolumes", &TOptions::SaveVolumes);
+  binding.Method("SwitchFullScreen", &TOptions::SwitchFullScreen);
   return binding;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The options screen's script function: SaveVolumes keeps the sliders' positions.
+// The options screen's script functions: SaveVolumes keeps the sliders' positions, and
+// SwitchFullScreen is the full-screen toggle's press (it explains a refused switch).
 
 #include "core/script/script_binding.h"
 

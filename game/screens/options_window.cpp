@@ -6,6 +6,7 @@
 #include "core/ui/message.h"
 #include "core/ui/modal_window.h"
 #include "core/ui/slider.h"
+#include "core/ui/text_window.h"
 #include "core/ui/window_script.h"
 #include "core/ui/window_script_host.h"
 #include "game/profile/game_profile.h"
@@ -18,6 +19,7 @@ constexpr const char* kEffectsSlider = "sfxlevelslider";
 constexpr const char* kMusicSlider = "musiclevelslider";
 constexpr const char* kFullScreenToggle = "fullscreen";
 constexpr const char* kMuteToggle = "mutebox";
+constexpr const char* kNote = "fullscreennote";
 
 TSoundManagerInterface* Sound() {
   TPlatform* platform = TPlatform::GetInstance();
@@ -84,6 +86,8 @@ void TOptions::ShowSettingStates() {
   const bool buttonsAgree = (!fullScreen || fullScreen->GetToggleState() == now.fullScreen) &&
                             (!mute || mute->GetToggleState() == now.soundOff);
   if (shown_ == now && buttonsAgree) return;
+  // The display changed after all (Alt+Enter, or a desktop that grew): an old reason is stale.
+  if (shown_ && shown_->fullScreen != now.fullScreen) ShowNote(nullptr);
   shown_ = now;
   ShowToggle(root, kFullScreenToggle, now.fullScreen,
              now.fullScreen ? "options_fullscreen_is_on" : "options_fullscreen_is_off");
@@ -110,6 +114,23 @@ bool TOptions::HandleMessage(TMessage* message) {
     }
   }
   return true;
+}
+
+void TOptions::SwitchFullScreen() {
+  TGameProfile* profile = GetGameProfile();
+  if (!profile) return;
+  const bool leavingFullScreen = profile->IsFullScreen();
+  if (profile->ToggleFullScreen()) {
+    ShowNote(nullptr);
+    return;
+  }
+  // The toggle's caption keeps saying how the display stands; the note says why it stays.
+  ShowNote(leavingFullScreen && !profile->WindowFitsDesktop() ? "options_window_needs_larger_desktop"
+                                                              : "options_display_cannot_switch");
+}
+
+void TOptions::ShowNote(const char* label) {
+  if (TText* note = CastToText(FindInTree(TreeRoot(this), kNote))) note->SetText(label ? LookUp(label) : str());
 }
 
 void TOptions::SaveVolumes() {

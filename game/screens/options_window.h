@@ -3,7 +3,8 @@
 // settings on the screen's toggles and sliders, lets slider moves be heard at once, and
 // gives the script SaveVolumes to keep the slider positions. The toggles' captions say how
 // each setting stands now, read from the setting itself: Alt+Enter switches the display
-// while the screen is open, and without a sound device there is no sound to switch.
+// while the screen is open, and without a sound device there is no sound to switch. A
+// switch the display refuses is explained on a note line under the toggles.
 
 #include <memory>
 #include <optional>
@@ -31,6 +32,9 @@ class TOptions : public TWindow {
 
   // Stores both sliders' positions (0 to 1000) for the current player.
   void SaveVolumes();
+  // The full-screen toggle's press: switches the display, or says on the note line why it
+  // cannot (a desktop too small for the game's window keeps it full screen).
+  void SwitchFullScreen();
 
  private:
   // What the toggles show: the display's mode, the player's mute and whether sound exists.
@@ -42,6 +46,8 @@ class TOptions : public TWindow {
   };
   // Sets the toggles and their captions to the settings, when these changed since shown.
   void ShowSettingStates();
+  // Shows the string table's text for `label` on the note line; null clears the line.
+  void ShowNote(const char* label);
 
   std::optional<ShownStates> shown_;
   TScriptBinding<TOptions> scriptFunctions_;

@@ -76,13 +76,15 @@ TEST_F(DisplayTest, GoingBackToAWindowIsRefusedWhereNoWindowCouldWork) {
     DisplayMode desktop;
     bool lowMemoryVideo;
     bool accepted;
+    bool windowFits;  // what the display tells the options screen about the desktop
   };
   const Case cases[] = {
-      {"a large true-colour desktop", {1920, 1080, 32, 60}, false, true},
-      {"a desktop of the window's size", {800, 600, 32, 60}, false, false},
-      {"a desktop wider but not taller", {1024, 600, 32, 60}, false, false},
-      {"a palettised desktop", {1920, 1080, 8, 60}, false, false},
-      {"low-memory video", {1920, 1080, 32, 60}, true, false},
+      {"a large true-colour desktop", {1920, 1080, 32, 60}, false, true, true},
+      {"a desktop of the window's size", {800, 600, 32, 60}, false, false, false},
+      {"a desktop wider but not taller", {1024, 600, 32, 60}, false, false, false},
+      {"a desktop a pixel larger each way", {801, 601, 32, 60}, false, true, true},
+      {"a palettised desktop", {1920, 1080, 8, 60}, false, false, true},
+      {"low-memory video", {1920, 1080, 32, 60}, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,6 +94,7 @@ TEST_F(DisplayTest, GoingBackToAWindowIsRefusedWhereNoWindowCouldWork) {
     MakeDisplay(WithDesktop(c.desktop));
     TDisplayHandler& handler = StartDisplay(true);
     ASSERT_TRUE(handler.IsFullScreen());
+    EXPECT_EQ(handler.WindowFitsDesktop(), c.windowFits);
     EXPECT_EQ(handler.SetFullScreen(false), c.accepted);
     EXPECT_EQ(handler.IsFullScreen(), !c.accepted);
     EXPECT_TRUE(handler.IsDeviceUsable());

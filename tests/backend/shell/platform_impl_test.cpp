@@ -134,6 +134,20 @@ TEST_F(PlatformRecordTest, InTheHostedModeFullScreenIsTheHostsWhileTheDisplaySta
   EXPECT_EQ(ws_.ForeignMessages()[0].wParam, 1u);
   EXPECT_EQ(ws_.ForeignMessages()[1].wParam, 0u);
   EXPECT_FALSE(display_.fullScreen);
+  // The host page sizes the game, so the desktop never keeps it full screen.
+  display_.windowFits = false;
+  EXPECT_TRUE(record_->WindowFitsDesktop());
+}
+
+// Outside a host page the display answers whether the game's window fits the desktop.
+TEST_F(PlatformRecordTest, TheDisplayTellsWhetherAWindowFitsTheDesktop) {
+  EXPECT_TRUE(record_->WindowFitsDesktop());  // no display yet: nothing keeps it full screen
+  record_->SetShellDisplay(&display_);
+  display_.windowFits = false;
+  EXPECT_FALSE(record_->WindowFitsDesktop());
+  display_.windowFits = true;
+  EXPECT_TRUE(record_->WindowFitsDesktop());
+  record_->SetShellDisplay(nullptr);
 }
 
 TEST_F(PlatformRecordTest, AnEmbeddedDisplayIsScaledToTheHostsWidth) {

@@ -33,6 +33,7 @@ class FakeDisplay : public TShellDisplay {
   std::atomic<bool> usable{true};
   bool fullScreen = false;
   bool refuseFullScreen = false;
+  bool windowFits = true;
   TPointerPosition position{10, 20};
   std::atomic<int> pointerUpdates{0};
   int restores = 0;
@@ -52,6 +53,7 @@ class FakeDisplay : public TShellDisplay {
     fullScreen = on;
     return true;
   }
+  bool WindowFitsDesktop() override { return windowFits; }
   void RefreshDesktopMetrics() override { ++desktopRefreshes; }
   void CalibrateTexelOffset() override { ++texelCalibrations; }
   void SetVSync(bool on) override { vsync = on; }

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
+#include "core/io/string_table.h"
+#include "core/sprite/text_sprite.h"
+#include "game/gym/showers/shower.h"
 #include "tests/game/bot/bot_bench.h"
 
 namespace game_bot {
@@ -75,6 +81,63 @@ TEST_F(BotTest, FollowsTheSecondLevelsTutorialToItsEnd) {
   EXPECT_EQ(result.tutorialOutcome, 0);
   EXPECT_FALSE(Logged("the instruction is skipped"));
   EXPECT_TRUE(result.ended);
+}
+
+// What a tutorial text points out must be in sight while the text shows: each phrase that
+// names a thing on the level has that thing there at that moment. A smiley, say, rises only
+// as a happy customer steps out of the shower, so a text that speaks of smileys while the
+// customer still showers names something the player cannot find.
+TEST_F(BotTest, TheTutorialTextsSpeakOfWhatIsInSight) {
+  ASSERT_TRUE(platform_->GetStringTable()->Load("assets/strings.xml"));
+  struct Cue {
+    const char* phrase;  // lower case
+    std::function<bool(TGame&)> inSight;
+  };
+  const Cue cues[] = {
+      {"smiley",
+       [](TGame& game) {
+         for (const auto& customer : game.Model().GetCustomers())
+           if (customer && customer->HasShowered() && customer->IsVisible() && !customer->IsGone()) return true;
+         return false;
+       }},
+      {"running in the shower",
+       [](TGame& game) {
+         for (const auto& shower : game.Model().GetShowers())
+           if (shower && shower->GetCustomer()) return true;
+         return false;
+       }},
+      {"brown spots",
+       [](TGame& game) {
+         for (const auto& machine : game.Model().GetMachines())
+           if (machine && machine->IsDirty()) return true;
+         return false;
+       }},
+      {"on the floor", [](TGame& game) { return !game.Model().GetFloorItems().empty(); }},
+  };
+  for (int level : {1, 2}) {
+    int checkedStep = -1;
+    int spoken = 0;
+    watch_ = [&](TGame& game) {
+      KRTutorialManager* tutorial = game.GetTutorialManager();
+      if (!tutorial || !tutorial->IsShowing() || !tutorial->GetTextSprite()) return true;
+      if (tutorial->GetCurrentStepIndex() == checkedStep) return true;
+      checkedStep = tutorial->GetCurrentStepIndex();
+      std::string text = tutorial->GetTextSprite()->GetText().c_str();
+      std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+      for (const Cue& cue : cues)
+        if (text.find(cue.phrase) != std::string::npos) {
+          ++spoken;
+          EXPECT_TRUE(cue.inSight(game)) << "day 1." << level << ", hint " << checkedStep << " speaks of '"
+                                         << cue.phrase << "' with none in sight: " << text;
+        }
+      return true;
+    };
+    const LevelResult result = Play(level, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    EXPECT_EQ(result.tutorialStepsDone, result.tutorialSteps) << "day 1." << level;
+    if (level == 1) EXPECT_GE(spoken, 3) << "the opening hints no longer speak of what the cues look for";
+    Close();
+  }
 }
 
 TEST_F(BotTest, AnIdlePlayerDoesNotWinTheOpeningLevel) {

@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/io/prefs.h"
 #include "core/io/string_table.h"
+#include "core/render/texture.h"
 #include "core/ui/button.h"
+#include "core/ui/image_window.h"
 #include "core/ui/slider.h"
 #include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "game/app/game_loop.h"
 #include "game/app/game_main.h"
 #include "game/screens/main_menu.h"
+#include "platform/headless/frame_image.h"
 #include "tests/game/support/screen_fixture.h"
 #include "tests/support/str_print.h"
 
@@ -355,6 +360,69 @@ TEST_F(ScreenFlowTest, AFullScreenSwitchTheDisplayRefusesLeavesTheToggleAsTheDis
   EXPECT_NE(caption.find("options_fullscreen_is_off"), std::string::npos) << caption;
 }
 
+// A press of the full-screen toggle on a given desktop: the display's answer shows on the
+// toggle, and a refusal is explained on the note line under the toggles. The game's window
+// is 800 x 600.
+struct DisplaySwitchCase {
+  const char* what;
+  int desktopWidth, desktopHeight;
+  bool startFullScreen, refuse;
+  bool fullScreenAfter;
+  const char* note;  // the label on the note line afterwards, "" for none
+};
+
+class DisplaySwitchTest : public ScreenTest, public testing::WithParamInterface<DisplaySwitchCase> {};
+
+TEST_P(DisplaySwitchTest, TheToggleShowsTheDisplayAndARefusalIsExplained) {
+  const DisplaySwitchCase& c = GetParam();
+  record_.desktopWidth = c.desktopWidth;
+  record_.desktopHeight = c.desktopHeight;
+  record_.fullScreen = c.startFullScreen;
+  record_.refuseSwitch = c.refuse;
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("options");
+  ASSERT_NE(Find("fullscreennote"), nullptr);
+  EXPECT_EQ(TextOf(Find("fullscreennote")), "");
+  ClickOn("fullscreen");
+  EXPECT_EQ(record_.fullScreen, c.fullScreenAfter);
+  EXPECT_EQ(CastToButton(Find("fullscreen"))->GetToggleState(), c.fullScreenAfter);
+  const std::string caption = TextOf(Find("fullscreen")->FindChild(str("label"), -1));
+  EXPECT_NE(caption.find(c.fullScreenAfter ? "options_fullscreen_is_on" : "options_fullscreen_is_off"),
+            std::string::npos)
+      << caption;
+  const std::string note = TextOf(Find("fullscreennote"));
+  if (*c.note == '\0')
+    EXPECT_EQ(note, "");
+  else
+    EXPECT_NE(note.find(c.note), std::string::npos) << note;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DisplaySwitchTest,
+    testing::Values(
+        DisplaySwitchCase{"AsLargeAsTheGame", 800, 600, true, false, true, "options_window_needs_larger_desktop"},
+        DisplaySwitchCase{"WiderOnly", 1024, 600, true, false, true, "options_window_needs_larger_desktop"},
+        DisplaySwitchCase{"Larger", 1024, 768, true, false, false, ""},
+        DisplaySwitchCase{"LargerBackToFullScreen", 1024, 768, false, false, true, ""},
+        DisplaySwitchCase{"FullScreenRefused", 1920, 1080, false, true, false, "options_display_cannot_switch"}),
+    [](const testing::TestParamInfo<DisplaySwitchCase>& info) { return std::string(info.param.what); });
+
+// Once the display does switch (Alt+Enter on a desktop that grew), the old reason goes.
+TEST_F(ScreenFlowTest, TheReasonForARefusedSwitchGoesOnceTheDisplaySwitches) {
+  record_.desktopWidth = 800;
+  record_.desktopHeight = 600;
+  record_.fullScreen = true;
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("options");
+  ClickOn("fullscreen");
+  ASSERT_NE(TextOf(Find("fullscreennote")).find("options_window_needs_larger_desktop"), std::string::npos);
+  record_.fullScreen = false;
+  Settle();
+  EXPECT_EQ(TextOf(Find("fullscreennote")), "");
+}
+
 TEST_F(ScreenFlowTest, WithoutASoundDeviceTheOptionsSaySoWhateverTheMuteSetting) {
   MakeProfile().CreateNewUser("Ann");
   record_.sound.started = false;
@@ -399,6 +467,73 @@ TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
   ClickOn("choose");
   EXPECT_EQ(profile.GetCurrentUserName(), str("Anna"));
   EXPECT_EQ(TextOf(Find("welcome")), "Anna");
+}
+
+// The picture a button shows now, as its asset file (the bench must serve the faces, or
+// none loads): the image of its current face layer.
+std::string ShownFace(TWindow* window) {
+  TButton* button = CastToButton(window);
+  if (!button) return "(no button)";
+  for (TWindow* child : button->GetLayerChildren(button->GetLayer()))
+    if (auto* image = dynamic_cast<TImage*>(child); image && image->GetTexture()) {
+      // The file name, less the "." that joins an alpha picture's name (faces have none).
+      std::string name = image->GetTexture()->GetFileName().c_str();
+      if (!name.empty() && name.back() == '.') name.pop_back();
+      return name;
+    }
+  return "(no face)";
+}
+
+// The share of two faces' opaque pixels where a colour channel differs by more than a shade
+// does: a face a player tells apart at a glance differs over much of its area.
+double PlainDifference(const std::string& faceA, const std::string& faceB) {
+  const auto load = [](const std::string& face) {
+    platform::FrameImage image;
+    const std::string path = std::string(FH_ASSETS_DIR) + "/" + face;
+    EXPECT_TRUE(platform::LoadFramePng(path, &image)) << path;
+    return image;
+  };
+  const platform::FrameImage a = load(faceA);
+  const platform::FrameImage b = load(faceB);
+  if (a.width != b.width || a.height != b.height || a.width == 0) return 0;
+  int opaque = 0;
+  int differing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const uint32_t pa = a.At(x, y);
+      const uint32_t pb = b.At(x, y);
+      if ((pa >> 24) < 128 || (pb >> 24) < 128) continue;
+      ++opaque;
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((pa >> shift) & 0xFF) - static_cast<int>((pb >> shift) & 0xFF)) > 64) {
+          ++differing;
+          break;
+        }
+    }
+  return opaque > 0 ? static_cast<double>(differing) / opaque : 0;
+}
+
+// The list marks who plays: the chosen player's button wears a face unlike the others',
+// under the pointer too, and the mark moves with a new choice.
+TEST_F(ScreenFlowTest, TheChosenPlayersButtonLooksPlainlyUnlikeTheOthers) {
+  TGameProfile& profile = MakeProfile();
+  for (const char* name : {"Ann", "Bo", "Cy"}) profile.CreateNewUser(name);
+  ASSERT_EQ(profile.GetCurrentUserIndex(), 2);
+  for (const char* face : {"menubutton", "menubutton_down", "menubutton_over", "menubutton_on", "menubutton_mask"})
+    AddAsset(std::string("images/ui/buttons/") + face + ".png");
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ASSERT_NE(Find("chooseplayer"), nullptr);
+  const std::string plain = ShownFace(Find("button0"));
+  EXPECT_EQ(ShownFace(Find("button1")), plain);
+  EXPECT_GE(PlainDifference(ShownFace(Find("button2")), plain), 0.25)
+      << ShownFace(Find("button2")) << " against " << plain;
+
+  // Clicked, the pointer stays over the new choice: it is marked still, the old one no longer.
+  ClickOn("button0");
+  EXPECT_GE(PlainDifference(ShownFace(Find("button0")), ShownFace(Find("button1"))), 0.25)
+      << ShownFace(Find("button0")) << " against " << ShownFace(Find("button1"));
+  EXPECT_EQ(ShownFace(Find("button2")), plain);
 }
 
 TEST_F(ScreenFlowTest, AfterTheLastPlayerIsDeletedANameIsAskedBeforePlayGoesOn) {

@@ -38,6 +38,9 @@ class RecordingSound : public TSoundManagerInterface {
 struct HostRecord {
   bool fullScreen = false;
   bool refuseSwitch = false;
+  // The desktop the game's 800 x 600 window must fit strictly inside to leave full screen.
+  int desktopWidth = 1920;
+  int desktopHeight = 1080;
   std::vector<std::string> displays;
   std::vector<std::string> urls;
   RecordingSound sound;
@@ -54,10 +57,11 @@ class RecordingProfileHost : public TProfileHost {
   }
   bool IsFullScreen() override { return record_.fullScreen; }
   bool SetFullScreen(bool on) override {
-    if (record_.refuseSwitch) return false;
+    if (record_.refuseSwitch || (!on && !WindowFitsDesktop())) return false;
     record_.fullScreen = on;
     return true;
   }
+  bool WindowFitsDesktop() override { return 800 < record_.desktopWidth && 600 < record_.desktopHeight; }
   TSoundManagerInterface* GetSoundManager() override { return &record_.sound; }
   TWindowManager* GetWindowManager() override { return windows_; }
   lua_State* GetScriptState() override { return L_; }
