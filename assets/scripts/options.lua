@@ -17,9 +17,9 @@ MakeDialog {
     -- The window keeps both toggles and their captions to how the settings stand.
     ToggleButton( "mutebox", "options_mute", 170, 300, function() ToggleSoundMute() end ),
     ToggleButton( "fullscreen", "options_fullscreen", 410, 300, function() SwitchFullScreen() end ),
-    -- Why a switch the display refused did nothing (empty until then), in the outline plum:
-    -- a light text would be lost on the lockers.
-    Caption( "fullscreennote", "", 100, 362, 600, 30, 20, Color( 43, 36, 64 ) ),
+    -- Why a switch the display refused did nothing (empty until then), in the outline plum
+    -- (a light text would be lost on the lockers), between the lockers.
+    Caption( "fullscreennote", "", 215, 362, 370, 30, 20, Color( 43, 36, 64 ) ),
     MenuButton( "done", "options_done", 290, 460, function() SaveVolumes() CloseWindow( "done" ) end ),
   },
 }
