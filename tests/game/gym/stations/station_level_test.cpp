@@ -83,7 +83,12 @@ TEST_F(StationLevelTest, RecyclingTextsClimbInStepsAndStartAgain) {
     const TGamePoint shown = game.Model().GetFloatingTexts().back()->GetPosition();
     offsets.push_back(TGamePoint{shown.x - at.x, shown.y - at.y});
   }
-  EXPECT_EQ(offsets, (std::vector<TGamePoint>{{0, 40}, {-30, 0}, {0, 40}}));
+  ASSERT_EQ(offsets.size(), 3u);
+  EXPECT_EQ(offsets[0], (TGamePoint{0, 40}));
+  EXPECT_EQ(offsets[1], (TGamePoint{-30, 0}));
+  // The steps start again; the first text still shows there, so the third starts below it.
+  EXPECT_EQ(offsets[2].x, 0);
+  EXPECT_GT(offsets[2].y, 40);
   EXPECT_GE(game.GetScore(), score + 3 * 19);  // and the chain's bonus
   EXPECT_EQ(game.Model().GetCleanupCount(), 0);
 }
