@@ -1,7 +1,8 @@
 // What a new player sees of the real levels, measured on the game's own art: every object
 // of every day shows whole, on the screen and clear of the HUD, with no machine over
-// another; every spot Kesh is sent to shows her whole and lies within her reach; her picture
-// never reaches under the HUD or off the screen while the bot plays; the tutorial's
+// another; every spot Kesh is sent to shows her whole and lies within her reach; what she
+// carries hangs in her hands; her picture never reaches under the HUD or off the screen while
+// the bot plays; the tutorial's
 // arrow over a customer leaves the hearts and goal bars its hint talks about in sight; the
 // loading box holds its "Loading" line.
 #include <gtest/gtest.h>
@@ -173,6 +174,46 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
     }
     Close();
   }
+}
+
+// What Kesh carries hangs in her hands as her pictures draw her: one or two bottles, walking
+// every way or standing, lie on her picture below her head, never above it.
+TEST_F(ScreenLayoutTest, WhatSheCarriesHangsInHerHands) {
+  TGame* game = Load(1);
+  ASSERT_NE(game, nullptr);
+  const auto kesh = game->Model().GetKesh();
+  ASSERT_NE(kesh, nullptr);
+  ASSERT_FALSE(game->Model().GetStations().empty());
+  TStations& water = *game->Model().GetStations().front();
+  std::vector<std::shared_ptr<TRequestItem>> bottles;
+  for (int i = 0; i < 2; ++i) {
+    bottles.push_back(water.TakeItem());
+    ASSERT_NE(bottles.back(), nullptr);
+  }
+  struct Case {
+    const char* way;
+    TPathPoint to;  // from (400, 300); her own point stays for standing
+  };
+  const Case cases[] = {{"east", {500, 300}}, {"west", {300, 300}}, {"south", {400, 400}},
+                        {"north", {400, 200}}, {"standing", {400, 300}}};
+  for (int count = 1; count <= 2; ++count) {
+    kesh->PutInHand(TKeshHands::kFirst, bottles[0]);
+    if (count == 2) kesh->PutInHand(TKeshHands::kSecond, bottles[1]);
+    for (const Case& c : cases) {
+      kesh->Place(400, 300);
+      kesh->GoTo(c.to.x, c.to.y);
+      kesh->Update(20);
+      const TRect her = kesh->GetBounds(-1);
+      for (int i = 0; i < count; ++i) {
+        const TRect item = bottles[static_cast<size_t>(i)]->GetScreenBounds(0);
+        const int x = (item.left + item.right) / 2, y = (item.top + item.bottom) / 2;
+        EXPECT_TRUE(her.left <= x && x < her.right && her.top + her.Height() / 3 <= y && y < her.bottom)
+            << c.way << " with " << count << ": item " << i << " at " << Describe(item) << ", she at "
+            << Describe(her);
+      }
+    }
+  }
+  Close();
 }
 
 // The bot plays the endless gym, which sends Kesh to every corner of the floor, and day 1.10
