@@ -152,6 +152,10 @@ class TBrellumKesh : public TBrellumStateAnim,
   const std::deque<TKeshTask>& GetQueue() const { return queue_; }
   const std::optional<TKeshTask>& GetCurrentTask() const { return current_; }
   std::shared_ptr<TMachines> GetServicedMachine() const { return servicedMachine_; }
+  // Cleaning or mending the serviced machine (training a customer on it is not).
+  bool IsWorkingOnMachine() const {
+    return servicedMachine_ && (logicalState_ == kCleaning || logicalState_ == kRepairing);
+  }
   const std::vector<TRect>& GetObstacles() const { return obstacles_; }
   const TRect& GetKeptOutArea() const { return keptOut_; }
   // Where her point may not stand, for her picture to keep out of the kept-out area.

@@ -64,10 +64,15 @@ void TGame::DrawScene() {
     if (machine->GetWorkOutType() == kFloorWorkout) DrawSprite(machine.get());
   for (const auto& station : model_->stations_) DrawSprite(station.get());
 
-  const int heroineY = model_->GetKesh() ? model_->GetKesh()->GetPosition().y : 0;
+  const std::shared_ptr<TBrellumKesh> kesh = model_->GetKesh();
+  const int heroineY = kesh ? kesh->GetPosition().y : 0;
+  // A machine in the bottom row is cleaned or mended from just behind it, the floor in
+  // front of it being too thin to stand on: drawn by depth, it would hide all of her but
+  // her hair. The machine she works on lies behind her, so that she shows at her work.
+  const std::shared_ptr<TMachines> workedOn = kesh && kesh->IsWorkingOnMachine() ? kesh->GetServicedMachine() : nullptr;
   const auto drawMachineRow = [&](bool behind) {
     for (const auto& machine : model_->machines_) {
-      if ((machine->GetObstacleRect().top < heroineY) != behind) continue;
+      if ((machine == workedOn || machine->GetObstacleRect().top < heroineY) != behind) continue;
       if (machine->GetWorkOutType() != kFloorWorkout) DrawSprite(machine.get());
       std::shared_ptr<TBrellumCustomer> seated = machine->GetCustomer();
       if (seated && (seated != top || near)) DrawSprite(seated.get());

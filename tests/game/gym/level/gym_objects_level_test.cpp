@@ -36,6 +36,59 @@ TEST_F(GymObjectsLevelTest, TheRowAboveTheHeroineIsDrawnBehindHerAndHerOwnRowInF
   EXPECT_GT(at(lower.get()), at(game.Model().GetKesh().get()));
 }
 
+// A machine of the bottom row is cleaned from just behind its line, where by depth it would
+// hide all of her but her hair: while she cleans or mends it, it is drawn behind her. Any
+// other machine keeps its place by depth, and so does that one once she is done.
+TEST_F(GymObjectsLevelTest, TheMachineSheCleansOrMendsIsDrawnBehindHer) {
+  struct Case {
+    const char* what;
+    TMachines::State state;  // of the lower machine as she arrives; normal: she only passes by
+    bool lowerBehindHer;
+  };
+  const Case cases[] = {
+      {"passing by", TMachines::kStateNormal, false},
+      {"cleaning it", TMachines::kStateDirty, true},
+      {"mending it", TMachines::kStateBroken, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGame& game = PlayWithArt();
+    ASSERT_EQ(game.Model().CountMachines(), 2);
+    auto upper = game.Model().GetMachines()[0];
+    auto lower = game.Model().GetMachines()[1];
+    if (upper->GetObstacleRect().top > lower->GetObstacleRect().top) std::swap(upper, lower);
+    const auto kesh = game.Model().GetKesh();
+    if (c.state == TMachines::kStateDirty) lower->SetDirty(true);
+    if (c.state == TMachines::kStateBroken) {
+      lower->SetBroken(true);
+      kesh->PutInHand(TKeshHands::kFirst, TRequestItem::Create("images/items/none.xml", kItemToolbox, 503));
+    }
+    if (c.state != TMachines::kStateNormal) {
+      kesh->ArriveMachine(lower.get());
+      ASSERT_EQ(kesh->GetServicedMachine(), lower);
+    }
+    kesh->SetPosition(400, static_cast<float>(lower->GetObstacleRect().top - 10));
+    const auto order = [&] {
+      std::vector<const TSprite*> drawn;
+      game.SetDrawObserver([&](const TSprite* sprite) { drawn.push_back(sprite); });
+      DrawLevel(&game);
+      game.SetDrawObserver(nullptr);
+      return drawn;
+    };
+    std::vector<const TSprite*> drawn = order();
+    const auto at = [&](const TSprite* sprite) {
+      return std::find(drawn.begin(), drawn.end(), sprite) - drawn.begin();
+    };
+    EXPECT_LT(at(upper.get()), at(kesh.get()));
+    EXPECT_EQ(at(lower.get()) < at(kesh.get()), c.lowerBehindHer);
+    // Done with it, she is drawn by depth again.
+    StepFor(2 * TBrellumKesh::kActionMs);
+    kesh->SetPosition(400, static_cast<float>(lower->GetObstacleRect().top - 10));
+    drawn = order();
+    EXPECT_GT(at(lower.get()), at(kesh.get())) << "after the work";
+  }
+}
+
 TEST_F(GymObjectsLevelTest, TheCleanUpGuidancePointsAtTheDirtyMachineUntilItIsClean) {
   TGame& game = PlayWithArt();
   auto machine = game.Model().GetMachines()[1];
