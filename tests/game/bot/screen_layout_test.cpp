@@ -86,6 +86,26 @@ std::optional<TRect> DrawnBounds(TBrellumStateAnim& object) {
   return TRect(left + drawn->left, top + drawn->top, left + drawn->right, top + drawn->bottom);
 }
 
+// Each machine, station and shower of the level, named for a failure's message.
+struct GymObject {
+  std::string what;
+  TBrellumStateAnim* object;
+  bool machine;
+};
+std::vector<GymObject> GymObjectsOf(TGame& game) {
+  std::vector<GymObject> objects;
+  for (const auto& machine : game.Model().GetMachines())
+    objects.push_back({"machine " + std::to_string(machine->GetKindNumber()) + " at column " +
+                           std::to_string(machine->GetGridPosition().x) + " row " +
+                           std::to_string(machine->GetGridPosition().y),
+                       machine.get(), true});
+  for (const auto& station : game.Model().GetStations())
+    objects.push_back({"station " + std::to_string(station->GetKind()), station.get(), false});
+  for (size_t i = 0; i < game.Model().GetShowers().size(); ++i)
+    objects.push_back({"shower " + std::to_string(i), game.Model().GetShowers()[i].get(), false});
+  return objects;
+}
+
 class ScreenLayoutTest : public BotBench {};
 
 // Days 1.1 to 1.10 and the endless gym at their start: each machine, station and shower
@@ -104,19 +124,11 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
       bool machine;
     };
     std::vector<Drawn> objects;
-    const auto add = [&](const std::string& what, TBrellumStateAnim& object, bool machine) {
-      const std::optional<TRect> rect = DrawnBounds(object);
-      ASSERT_TRUE(rect.has_value()) << day << ": the picture of " << what << " could not be read";
-      objects.push_back({what, *rect, machine});
-    };
-    for (const auto& machine : game->Model().GetMachines())
-      add("machine " + std::to_string(machine->GetKindNumber()) + " at column " +
-              std::to_string(machine->GetGridPosition().x) + " row " + std::to_string(machine->GetGridPosition().y),
-          *machine, true);
-    for (const auto& station : game->Model().GetStations())
-      add("station " + std::to_string(station->GetKind()), *station, false);
-    for (size_t i = 0; i < game->Model().GetShowers().size(); ++i)
-      add("shower " + std::to_string(i), *game->Model().GetShowers()[i], false);
+    for (const GymObject& gym : GymObjectsOf(*game)) {
+      const std::optional<TRect> rect = DrawnBounds(*gym.object);
+      ASSERT_TRUE(rect.has_value()) << day << ": the picture of " << gym.what << " could not be read";
+      objects.push_back({gym.what, *rect, gym.machine});
+    }
     ASSERT_FALSE(objects.empty()) << day;
 
     for (const Drawn& object : objects) {
@@ -149,16 +161,7 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
     // Her picture's box around her point.
     const TRect box = kesh->GetBounds(-1);
     const TGamePoint at = kesh->GetPosition();
-    std::vector<std::pair<std::string, TBrellumStateAnim*>> targets;
-    for (const auto& machine : game->Model().GetMachines())
-      targets.emplace_back("machine at column " + std::to_string(machine->GetGridPosition().x) + " row " +
-                               std::to_string(machine->GetGridPosition().y),
-                           machine.get());
-    for (const auto& station : game->Model().GetStations())
-      targets.emplace_back("station " + std::to_string(station->GetKind()), station.get());
-    for (size_t i = 0; i < game->Model().GetShowers().size(); ++i)
-      targets.emplace_back("shower " + std::to_string(i), game->Model().GetShowers()[i].get());
-    for (const auto& [what, target] : targets) {
+    for (const auto& [what, target, machine] : GymObjectsOf(*game)) {
       kesh->Place(TBrellumKesh::kHomeX, TBrellumKesh::kHomeY);
       kesh->ResetTasks();
       kesh->AddTask(target);
