@@ -175,12 +175,6 @@ const TItemKindInfo* ItemKindOfWord(const char* word) {
   return nullptr;
 }
 
-const TItemKindInfo* ItemKindOfArt(const char* art) {
-  for (const TItemKindInfo& info : kItemKinds)
-    if (art && info.art && std::strcmp(info.art, art) == 0) return &info;
-  return nullptr;
-}
-
 const TItemKindInfo* ItemKindOfScoreType(int scoreType) {
   if (scoreType == kScoreUnchained) return nullptr;
   for (const TItemKindInfo& info : kItemKinds)

@@ -162,9 +162,8 @@ const TStationKindInfo* StationKindInfo(StationKind kind);
 // The station entry with this object tag, or whose item this is; null when none is.
 const TStationKindInfo* StationKindOfTag(int objectTag);
 const TStationKindInfo* StationKindOfItem(int itemKind);
-// The item entry with this tutorial word or art; null when none has it.
+// The item entry with this tutorial word; null when none has it.
 const TItemKindInfo* ItemKindOfWord(const char* word);
-const TItemKindInfo* ItemKindOfArt(const char* art);
 // The item entry the scoreboard counts points of this score type for: the one row with the
 // type, unless the type is kScoreUnchained; null when none is.
 const TItemKindInfo* ItemKindOfScoreType(int scoreType);

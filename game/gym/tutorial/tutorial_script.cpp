@@ -67,9 +67,8 @@ int ItemBit(const str& name) {
   return RowOf(AllItemKinds(), [&](const TItemKindInfo& info) { return std::strcmp(name.c_str(), info.word) == 0; });
 }
 
-str ItemNameFromPath(const str& path) {
-  const TItemKindInfo* item = ItemKindOfArt(path.c_str());
-  return item ? str(item->word) : str("");
+int ItemKindBit(int kind) {
+  return RowOf(AllItemKinds(), [&](const TItemKindInfo& info) { return info.kind == kind; });
 }
 
 int RequestKind(const str& word) {

@@ -85,15 +85,15 @@ namespace tutorial_names {
 int CommandNumber(const str& name);
 const char* CommandName(int command);
 // Bit of the name in its table, -1 when unlisted. Machines and stations have two
-// spellings: the word the script uses and the object's name without its upgrade digit.
+// spellings: the word the script uses and the object's name without its upgrade digit;
+// items are the word and their kind.
 int CustomerTypeBit(const str& name);
 int MachineWordBit(const str& word);
 int MachineObjectBit(const str& objectName);
 int StationWordBit(const str& word);
 int StationObjectBit(const str& objectName);
 int ItemBit(const str& name);
-// The tutorial word of the item whose art this is (kinds table), else empty.
-str ItemNameFromPath(const str& path);
+int ItemKindBit(int kind);
 // Request kind of a "RequestStop" word (-1 unknown) and disaster kind (0 unknown).
 int RequestKind(const str& word);
 int DisasterKind(const str& word);

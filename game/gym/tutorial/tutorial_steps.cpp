@@ -31,7 +31,8 @@ str WithoutDigit(const str& name) { return name.length() == 0 ? name : name.Subs
 bool MachineMatches(const TMachines& m, uint32_t set) { return InSet(set, MachineObjectBit(WithoutDigit(m.GetName()))); }
 bool StationMatches(const TStations& s, uint32_t set) { return InSet(set, StationObjectBit(WithoutDigit(s.GetName()))); }
 bool CustomerMatches(const TBrellumCustomer& c, uint32_t set) { return InSet(set, CustomerTypeBit(c.GetTypeName())); }
-bool ItemMatches(const TRequestItem& i, uint32_t set) { return InSet(set, ItemBit(ItemNameFromPath(i.GetAnimationPath()))); }
+// An item is known by its kind, whatever art it shares with another kind.
+bool ItemMatches(const TRequestItem& i, uint32_t set) { return InSet(set, ItemKindBit(i.GetItemKind())); }
 
 template <class List>
 bool Contains(const List& list, const typename List::value_type& x) {

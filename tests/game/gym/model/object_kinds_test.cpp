@@ -52,14 +52,14 @@ TEST(ObjectKindsTest, EveryItemRowHasWhatItsReadersNeed) {
     // A customer keeps its request thresholds in an array indexed by kind.
     EXPECT_GT(item.kind, kItemNone);
     EXPECT_LT(item.kind, kItemKindLimit);
-    // The tutorial names it (as an item and as a request) and knows it by its art.
+    // The tutorial names it (as an item and as a request) and knows it by its kind.
     ASSERT_NE(item.word, nullptr);
     EXPECT_TRUE(words.insert(item.word).second) << "word shared: " << item.word;
     EXPECT_EQ(tutorial_names::ItemBit(str(item.word)), row);
     EXPECT_LT(row, 32) << "the tutorial keeps item names in 32-bit sets";
     EXPECT_EQ(tutorial_names::RequestKind(str(item.word)), item.kind);
+    EXPECT_EQ(tutorial_names::ItemKindBit(item.kind), row);
     ASSERT_NE(item.art, nullptr);
-    EXPECT_EQ(tutorial_names::ItemNameFromPath(str(item.art)), str(item.word));
     // Handing it over scores by its row: a use that scores needs its value, type and caption.
     if (item.use != TItemUse::kNone) {
       EXPECT_NE(item.points, nullptr);

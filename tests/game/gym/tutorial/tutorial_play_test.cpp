@@ -8,6 +8,8 @@
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/showers/disaster_object.h"
+#include "game/gym/model/object_kinds.h"
+#include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/gym/tutorial/tutorial_steps.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -302,6 +304,24 @@ TEST_F(TutorialDisasterTest, AClickOnADisasterIsAskedOnlyOfItsOwnKind) {
   Click(320, 320);
   Step();
   EXPECT_EQ(Tutorial(game).GetCurrentStepIndex(), 2);
+}
+
+// The tutorial knows an item by its kind, not by its picture: two kinds may share one.
+TEST_F(TutorialDisasterTest, AnItemIsAskedForByItsKindWhateverItsPicture) {
+  TGame& game = StartWith("PickFloorItem", "Juice");
+  const str juiceArt(ItemKindInfo(kItemJuice)->art), towelArt(ItemKindInfo(kItemTowel)->art);
+  auto juice = TRequestItem::Create(towelArt, kItemJuice, TGame::kObjectLayer);
+  auto towel = TRequestItem::Create(juiceArt, kItemTowel, TGame::kObjectLayer);
+  // The step looks from the last item on the floor back: the towel drawn as a juice first.
+  for (const auto& item : {juice, towel}) {
+    item->SetPosition(300, 300);
+    item->SetVisible(true);
+    game.Model().AddFloorItem(item);
+  }
+  StartPlay();
+  Step();
+  ASSERT_TRUE(Tutorial(game).IsShowing());
+  EXPECT_TRUE(Tutorial(game).GetAsk().target == juice) << "the towel drawn as a juice was taken for one";
 }
 
 // An instruction that waits on an object the level does not have could never end: it is

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/lua/lua.h"
+#include "game/gym/model/item_kind.h"
 #include "game/gym/tutorial/tutorial_script.h"
 #include "tests/game/gym/support/lua_tables.h"
 
@@ -98,11 +99,12 @@ TEST_F(TutorialScriptTest, ParametersReadThroughTheNameTables) {
   EXPECT_EQ(second.instructions[0].stations, 1u << StationObjectBit(str("towelstation")));
 }
 
-TEST_F(TutorialScriptTest, ItemsAreNamedByTheirAnimation) {
-  EXPECT_EQ(ItemNameFromPath(str("assets/images/accessories/towel/normal.xml")), "Towel");
-  EXPECT_EQ(ItemNameFromPath(str("assets/images/accessories/juiceglace/normal.xml")), "Juice");
-  EXPECT_EQ(ItemNameFromPath(str("assets/images/accessories/towel/other.xml")), "");
-  EXPECT_EQ(ItemBit(ItemNameFromPath(str("nothing"))), -1);
+TEST_F(TutorialScriptTest, ItemsAreNamedByTheirKind) {
+  EXPECT_EQ(ItemKindBit(kItemTowel), ItemBit(str("Towel")));
+  EXPECT_EQ(ItemKindBit(kItemJuice), ItemBit(str("Juice")));
+  EXPECT_NE(ItemKindBit(kItemJuice), ItemKindBit(kItemTowel));
+  EXPECT_EQ(ItemKindBit(kItemNone), -1);
+  EXPECT_EQ(ItemKindBit(kItemKindLimit), -1);
 }
 
 // A three-step level; each case breaks it and names the fault and the steps that remain
