@@ -8,14 +8,21 @@ function Place( name, column, row )
 end
 
 -- A customer of the given type arriving `delay` seconds into the level. `events` may name
--- towel, broken, sweat, juice (each "n," or "n,m," with thresholds of workout progress, 17 per
--- full goal) and color (0 white, 1 green, 2 blue, 3 red, 4 yellow).
+-- color (0 white, 1 green, 2 blue, 3 red, 4 yellow) and the customer's events, each "n," or
+-- "n,m," with thresholds of workout progress (17 per full goal): an event `word` is the entry's
+-- key "s" .. Word .. "Event" (towel: sTowelEvent; the events are the request events of the
+-- game's item kinds, and sweat). An event left out is none; the data checks name an event
+-- the game does not read.
 function Customer( name, delay, events )
-  events = events or {}
-  return { sName = name, nDelaySecond = delay,
-           sTowelEvent = events.towel or "", sBrokenEvent = events.broken or "",
-           sSweatEvent = events.sweat or "", sTvEvent = "", sJuiceEvent = events.juice or "",
-           nColorMatchColor = events.color or 0 }
+  local entry = { sName = name, nDelaySecond = delay, nColorMatchColor = 0 }
+  for word, value in pairs( events or {} ) do
+    if word == "color" then
+      entry.nColorMatchColor = value
+    else
+      entry["s" .. string.upper( string.sub( word, 1, 1 ) ) .. string.sub( word, 2 ) .. "Event"] = value
+    end
+  end
+  return entry
 end
 
 -- Every level has Kesh.

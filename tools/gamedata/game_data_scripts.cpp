@@ -7,6 +7,7 @@
 #include "core/lua/lua.h"
 #include "core/lua/lualib.h"
 #include "core/lua/standard_libs.h"
+#include "tools/gamedata/game_kinds.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ GameDataScripts::GameDataScripts(std::filesystem::path assets) : L_(lua_open()),
   lua_settable(L_, LUA_REGISTRYINDEX);
   lua_pushcfunction(L_, &ReadAssetFile);
   lua_setglobal(L_, "ReadFile");
+  PushGymKinds(L_);
   Run(kWindowStandIns, "=stand-ins");
 }
 

@@ -3,7 +3,8 @@
 // outside the game, in the game's script language: ReadFile reads from the assets folder, and
 // the window functions a level screen calls only keep what they are given, so a level's
 // screen can be read back as tables (MakeDialog leaves it in the global gScreen, and every
-// window table carries its type in "windowType").
+// window table carries its type in "windowType"). The gym's kinds table is the global
+// "GymKinds" (game_kinds.h).
 
 #include <filesystem>
 #include <initializer_list>

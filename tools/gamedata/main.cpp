@@ -15,6 +15,23 @@ namespace {
 // customer served on each machine it needs, a water and each request answered, paid at four
 // stars of five, the machines cleaned after it.
 constexpr const char* kSummary = R"lua(
+function StationNamed( name )
+  for _, station in ipairs( GymKinds.stations ) do
+    if station.name == name then return station end
+  end
+  return nil
+end
+
+-- The key under the table: each station by the letter it has in the "stat" column.
+function StationKey()
+  local key = "stations:"
+  for i, station in ipairs( GymKinds.stations ) do
+    if i > 1 then key = key .. "," end
+    key = key .. " " .. string.sub( station.name, 1, 1 ) .. " " .. string.gsub( station.name, "station$", "" )
+  end
+  return { key .. "; guess: what a careful player earns" }
+end
+
 function LevelLine( level )
   local tuning = KRBrellum_Setting.Scoring_Define
   local L = Level
@@ -35,11 +52,16 @@ function LevelLine( level )
     end
     local value = def.nPayment * 0.8 + goals * ( tuning.Scoring_Seating + tuning.Scoring_Clean_Manchine )
                   + tuning.Scoring_Shower + tuning.Scoring_Water + tuning.Scoring_Recycle_Bottle
-    if entry.sTowelEvent ~= "" then
-      value = value + tuning.Scoring_Towel + tuning.Scoring_Recycle_Towel requests = requests + 1
+    -- Each request a station answers: the item's points and the recycling of the used one.
+    for _, item in ipairs( GymKinds.items ) do
+      local station = item.station and StationNamed( item.station )
+      if station and ( entry[item.requestEvent or ""] or "" ) ~= "" then
+        value = value + ( tuning[item.pointsKey or ""] or 0 ) + ( tuning[station.recycleKey or ""] or 0 )
+        requests = requests + 1
+      end
     end
-    if entry.sSweatEvent ~= "" then value = value + tuning.Scoring_Recycle_Towel requests = requests + 1 end
-    if entry.sJuiceEvent ~= "" then value = value + tuning.Scoring_Juice requests = requests + 1 end
+    -- Sweat is dried with a towel, which goes back to its shelf.
+    if ( entry.sSweatEvent or "" ) ~= "" then value = value + tuning.Scoring_Recycle_Towel requests = requests + 1 end
     estimate = estimate + value
   end
   local types = ""
@@ -78,6 +100,8 @@ int main(int argc, char** argv) {
     for (const std::string& line : scripts.Call("LevelLine", {static_cast<double>(number)}))
       std::printf("%s\n", line.c_str());
   }
-  std::printf("stations: w water, t towel, j juice, s snack; guess: what a careful player earns\n");
+  GameDataScripts scripts(assets);
+  scripts.Run(kSummary, "=summary");
+  for (const std::string& line : scripts.Call("StationKey")) std::printf("%s\n", line.c_str());
   return failures == 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/showers/disaster_object.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
@@ -159,6 +160,17 @@ bool LevelBot::PressObject(const std::shared_ptr<TBrellumStateAnim>& target) {
   return found;
 }
 
+namespace {
+
+// The items the bot fetches from their station, and takes back there once used: a shelf's
+// and a bar's. A counter's power-up it hands out as soon as one is made (UsePowerUps).
+bool FetchedFromStation(int itemKind) {
+  const TStationKindInfo* station = StationKindOfItem(itemKind);
+  return station && station->style != TStationStyle::kCounter;
+}
+
+}  // namespace
+
 // ---- Play ----------------------------------------------------------------------------------
 
 bool LevelBot::ServeRequests() {
@@ -169,8 +181,8 @@ bool LevelBot::ServeRequests() {
     const std::shared_ptr<TMachines> machine = customer->GetMachine();
     if (!machine) continue;
     int x = 0, y = 0;
-    // A repair needs nothing fetched; towels and juice come from their station first.
-    if (request == kItemTowel || request == kItemJuice) {
+    // A repair needs nothing fetched; what a shelf or a bar gives comes from there first.
+    if (FetchedFromStation(request)) {
       if (!HeroineHolds(request)) {
         const std::shared_ptr<TStations> station = StationOfItem(request);
         if (!station || !PointOnStation(*station, x, y)) continue;
@@ -315,10 +327,8 @@ bool LevelBot::UsePowerUps() {
 // ---- What the bot reads ----------------------------------------------------------------------
 
 std::shared_ptr<TStations> LevelBot::StationOfItem(int itemKind) const {
-  const int kind = itemKind == kItemWater   ? kStationWater
-                   : itemKind == kItemTowel ? kStationTowel
-                   : itemKind == kItemJuice ? kStationJuice
-                                                          : kStationNone;
+  if (!FetchedFromStation(itemKind)) return nullptr;
+  const StationKind kind = StationKindOfItem(itemKind)->kind;
   for (const auto& station : game_.Model().GetStations())
     if (station->IsVisible() && station->GetStationKind() == kind) return station;
   return nullptr;

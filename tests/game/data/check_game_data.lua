@@ -4,6 +4,8 @@
 --
 -- The test hands in `Labels` (a set of the labels strings.xml defines) and `NamedLabels`, a
 -- list that the checks append every label they see named, so that the test can report them.
+-- The gym's kinds (their numbers, words, stations and request events) and the tuning keys
+-- it reads come from the game's own table, `GymKinds` (tools/gamedata/game_kinds.h).
 
 -- Where the code places objects: the grid of machines (x of column, y of row) and the
 -- sizes of a machine's clickable area.
@@ -24,19 +26,11 @@ local function NameLabel( label, where, add )
   if not Labels[label] then add( where .. ": label '" .. label .. "' is not in strings.xml" ) end
 end
 
--- The 46 tuning keys and the least each may be: timers and the training factor must be
--- positive (0 makes them fire every tick or stall a goal); points may not be negative.
-kTuningKeys = {
-  Scoring_Towel = 1, Scoring_TV = 0, Scoring_Repair_Machine = 1, Scoring_Sweating = 1, Scoring_Water = 1,
-  Scoring_Juice = 1, Scoring_Snack = 1, Scoring_Disaster = 1, Scoring_Clean_Manchine = 1,
-  Scoring_Recycle_Bottle = 1, Scoring_Recycle_Towel = 1, Scoring_Chaining_Bonus = 0, Scoring_Seating = 1,
-  Scoring_Favotie_Machine = 0, Scoring_Personal_Training = 1, Scoring_Color_Matching = 1,
-  Scoring_Relationship_Bonus = 1, Scoring_Shower = 1,
-  Energy_Bonus_Tv_Request = 0, Energy_Bonus_BodyBuilder_Teenager = 0, Energy_Bonus_BodyBuilder_Women = 0,
-  Energy_Bonus_HungryMan_Senior = 0, Energy_Bonus_Sweat = 0, Energy_Bonus_Request_Not_Filled = 0,
-  Energy_Bonus_Disaster = 0, Energy_Bonus_Trainner = 0, Energy_Bonus_Repair = 0,
-  Energy_Bonus_ColorMatching_Machine = 0, Energy_Bonus_ColorMatching_Mat = 0,
-  Energy_Bonus_ColorMatching_Shower = 0,
+-- The least each tuning key may be: timers and the training factor must be positive (0
+-- makes them fire every tick or stall a goal); points may not be negative. Points count at
+-- least 1 and other keys at least 0 unless listed.
+local kLeastTuning = {
+  Scoring_TV = 0, Scoring_Chaining_Bonus = 0, Scoring_Favotie_Machine = 0,
   Kesh_Personal_Training_Modifier = 1, Sweating_Timer = 500,
   Tv_Disaster_Timer_Initial = 500, Tv_Disaster_Timer_After_5Sec = 500,
   Shower_Disaster_Timer_Initial = 500, Shower_Disaster_Timer_After_5Sec = 500,
@@ -46,6 +40,12 @@ kTuningKeys = {
   UpgradeCostModifier_Venue4 = 0.1, UpgradeCostModifier_Venue5 = 0.1,
 }
 
+local function LeastTuning( key )
+  if kLeastTuning[key] then return kLeastTuning[key] end
+  if string.find( key, "^Scoring_" ) then return 1 end
+  return 0
+end
+
 function CheckTuning()
   local list, add = Problems()
   local tuning = KRBrellum_Setting and KRBrellum_Setting.Scoring_Define
@@ -53,10 +53,10 @@ function CheckTuning()
     add( "KRBrellum_Setting.Scoring_Define is missing" )
     return list
   end
-  local count = 0
-  for key, least in pairs( kTuningKeys ) do
-    count = count + 1
-    local v = tuning[key]
+  local read = {}
+  for _, key in ipairs( GymKinds.tuningKeys ) do
+    read[key] = true
+    local v, least = tuning[key], LeastTuning( key )
     if not IsNumber( v ) then
       add( "tuning key " .. key .. " is missing" )
     elseif v < least then
@@ -64,28 +64,38 @@ function CheckTuning()
     end
   end
   for key in pairs( tuning ) do
-    if kTuningKeys[key] == nil then add( "tuning key " .. key .. " is not one the game reads" ) end
+    if not read[key] then add( "tuning key " .. key .. " is not one the game reads" ) end
   end
-  if count ~= 46 then add( "the checker knows " .. count .. " tuning keys, not 46" ) end
+  for key in pairs( kLeastTuning ) do
+    if not read[key] then add( "the checker bounds tuning key " .. key .. ", which the game does not read" ) end
+  end
   return list
 end
 
--- What kind of object a name makes, from its kind number; nil for a number no kind has.
+-- The kinds table's row of a definition number: the machine or station row whose range holds
+-- it, and which of the two it is ("machine" or "station"); nil for a number no kind has.
 function ObjectKind( id )
-  if id >= 0 and id <= 2 then return "cardio" end
-  if id >= 9 and id <= 11 then return "strength" end
-  if id >= 15 and id <= 17 then return "rowing" end
-  if id >= 21 and id <= 23 then return "mat" end
-  if id >= 24 and id <= 26 then return "water" end
-  if id >= 27 and id <= 29 then return "towel" end
-  if id >= 30 and id <= 32 then return "juice" end
-  if id >= 33 and id <= 35 then return "snack" end
+  for _, machine in ipairs( GymKinds.machines ) do
+    if id >= machine.first and id <= machine.last then return machine, "machine" end
+  end
+  for _, station in ipairs( GymKinds.stations ) do
+    if id >= station.first and id <= station.last then return station, "station" end
+  end
   return nil
 end
 
-local kWorkoutOfKind = { cardio = 1, strength = 2, rowing = 3, mat = 4 }
--- The most items a station can lay out.
-local kMostItems = { water = 6, towel = 8, juice = 6, snack = 6 }
+-- The machine goal that makes a customer rest rather than work (the mat).
+local kRestGoal = 4
+-- The most items a station without a layout of its own can show.
+local kMostItemsWithoutPlaces = 6
+
+-- The kinds table's row with this field's value, from one of its lists; nil for none.
+local function RowWith( list, field, value )
+  for _, row in ipairs( list ) do
+    if row[field] == value then return row end
+  end
+  return nil
+end
 
 -- The definition a level name reads: a name ending in 0 reads the one ending in 1, and
 -- one ending in 9 is stored as 1.
@@ -108,23 +118,26 @@ function CheckMachines()
     if not IsNumber( def.nID ) then
       add( where .. ": no nID" )
     else
-      local kind = ObjectKind( def.nID )
+      local kind, family = ObjectKind( def.nID )
       local isShower = string.find( name, "^shower" ) ~= nil
       if kind == nil and not isShower then add( where .. ": nID " .. def.nID .. " is no machine or station" ) end
-      if kWorkoutOfKind[kind] and def.nWorkOutType ~= kWorkoutOfKind[kind] then
+      if family == "machine" and def.nWorkOutType ~= kind.goal then
         add( where .. ": nWorkOutType " .. tostring( def.nWorkOutType ) .. " does not fit nID " .. def.nID )
       end
-      if kWorkoutOfKind[kind] and kind ~= "mat" and not ( IsNumber( def.fModifierLvl ) and def.fModifierLvl > 0 ) then
+      if family == "machine" and kind.goal ~= kRestGoal and not ( IsNumber( def.fModifierLvl ) and def.fModifierLvl > 0 ) then
         add( where .. ": a machine needs fModifierLvl > 0 or its goals never fill" )
       end
-      if kMostItems[kind] and not ( IsNumber( def.nNumberUnit ) and def.nNumberUnit >= 1
-                                    and def.nNumberUnit <= kMostItems[kind] ) then
-        add( where .. ": nNumberUnit must be 1 to " .. kMostItems[kind] )
+      if family == "station" then
+        local most = kind.places or kMostItemsWithoutPlaces
+        if not ( IsNumber( def.nNumberUnit ) and def.nNumberUnit >= 1 and def.nNumberUnit <= most ) then
+          add( where .. ": nNumberUnit must be 1 to " .. most )
+        end
       end
-      if ( kind == "water" or kind == "towel" ) and not ( IsNumber( def.fModifierLvl ) and def.fModifierLvl >= 1 ) then
+      if family == "station" and not kind.makesItems and not ( IsNumber( def.fModifierLvl ) and def.fModifierLvl >= 1 ) then
         add( where .. ": its items would give no energy (fModifierLvl)" )
       end
-      if ( kind == "juice" or kind == "snack" or isShower ) and not ( IsNumber( def.nTimeAction ) and def.nTimeAction > 0 ) then
+      if ( ( family == "station" and kind.makesItems ) or isShower )
+         and not ( IsNumber( def.nTimeAction ) and def.nTimeAction > 0 ) then
         add( where .. ": needs nTimeAction > 0" )
       end
     end
@@ -179,12 +192,8 @@ end
 local kCustomerWords = { AuntEthel = 1, BodyBuilder = 1, Bookworm = 1, Bride = 1, BusinessWoman = 1, Celebrity = 1,
                          HungryManC = 1, HungryManS = 1, Jogger = 1, Senior = 1, TeenageBoy = 1, UncleErnie = 1,
                          YoungLady = 1 }
-local kMachineWords = { bench = "bench", bike = "bicycle", rowing = "rowing", trendmill = "trendmill",
-                        stretchingmat = "stretchingmat", stairclimber = "stairclimber" }
-local kStationWords = { TowelStation = "towelstation", WaterStation = "waterstation", JuiceStation = "juicestation",
-                        SnackStation = "snackstation" }
-local kItemWords = { Water = 1, Towel = 1, Toolbox = 1, Juice = 1 }
-local kRequestWords = { Shower = 1, Water = 1, Towel = 1, Toolbox = 1, Juice = 1, TV = 1, Snack = 1 }
+-- Besides the items, a customer may ask for these.
+local kOtherRequestWords = { Shower = 1, TV = 1 }
 local kPlacements = { Right = 1, Left = 1, BottomRight = 1, BottomLeft = 1 }
 
 -- Per command, what its two parameters must be: "customer", "machine", "station", "item",
@@ -200,12 +209,20 @@ local kCommands = {
   ShinyToolBox = { "flag" }, UnShinyToolBox = {},
 }
 
+-- The name of the objects a machine or station word of the tutorial stands for; nil for none.
+local function ObjectNameOfWord( list, word )
+  local row = RowWith( list, "word", word )
+  return row and row.name
+end
+
 local function ParameterProblem( kind, word )
   if kind == "customer" and not kCustomerWords[word] then return "is no customer type" end
-  if kind == "machine" and not kMachineWords[word] then return "is no machine kind" end
-  if kind == "station" and not kStationWords[word] then return "is no station kind" end
-  if kind == "item" and not kItemWords[word] then return "is no item" end
-  if kind == "request" and not kRequestWords[word] then return "is no request kind" end
+  if kind == "machine" and not RowWith( GymKinds.machines, "word", word ) then return "is no machine kind" end
+  if kind == "station" and not RowWith( GymKinds.stations, "word", word ) then return "is no station kind" end
+  if kind == "item" and not RowWith( GymKinds.items, "word", word ) then return "is no item" end
+  if kind == "request" and not ( kOtherRequestWords[word] or RowWith( GymKinds.items, "word", word ) ) then
+    return "is no request kind"
+  end
   if kind == "number" and not string.find( word, "^%d+$" ) then return "is no whole number" end
   if kind == "flag" and word ~= "true" and word ~= "false" then return "is neither true nor false" end
   if kind == "shower" and word ~= "1" and word ~= "2" and word ~= "3" then return "is no shower number" end
@@ -255,10 +272,10 @@ function CheckTutorial( venue, level, levelTable )
             if levelTable and spec[p] == "customer" and not present[word] then
               add( at .. ": no " .. word .. " comes to this level" )
             end
-            if levelTable and spec[p] == "machine" and not present[kMachineWords[word] or ""] then
+            if levelTable and spec[p] == "machine" and not present[ObjectNameOfWord( GymKinds.machines, word ) or ""] then
               add( at .. ": this level has no " .. word )
             end
-            if levelTable and spec[p] == "station" and not present[kStationWords[word] or ""] then
+            if levelTable and spec[p] == "station" and not present[ObjectNameOfWord( GymKinds.stations, word ) or ""] then
               add( at .. ": this level has no " .. word )
             end
           end
@@ -277,8 +294,8 @@ local function CheckPlacement( objects, add )
     if def == nil then
       add( where .. ": '" .. tostring( definitionName ) .. "' is not in Machines" )
     else
-      local kind = ObjectKind( def.nID or -1 )
-      local isStation = kind == "water" or kind == "towel" or kind == "juice" or kind == "snack"
+      local _, family = ObjectKind( def.nID or -1 )
+      local isStation = family == "station"
       local isShower = string.find( definitionName, "^shower" ) ~= nil
       if entry.nColumn == 5 then
         if not isShower then add( where .. ": only a shower goes in column 5" ) end
@@ -309,8 +326,20 @@ local function CheckPlacement( objects, add )
   if showers > 3 then add( "the gym has room for three showers" ) end
 end
 
--- What a customer's requests need the gym to have.
-local kEventStation = { sTowelEvent = "towel", sJuiceEvent = "juice", sSweatEvent = "towel" }
+-- The events of a customer entry that are no item's request: sweating (which an item that
+-- dries ends) and the television.
+local kSweatEvent, kTvEvent = "sSweatEvent", "sTvEvent"
+
+-- What each event of a customer entry needs the gym to have: the station of the item asked for
+-- (nil for an item no station gives), by event key.
+local function EventStations()
+  local stations = {}
+  for _, item in ipairs( GymKinds.items ) do
+    if item.requestEvent then stations[item.requestEvent] = { item = item, station = item.station } end
+    if item.use == "dry" and item.station then stations[kSweatEvent] = { station = item.station } end
+  end
+  return stations
+end
 
 local function CheckEvent( text, where, add )
   if text == "" then return 0 end
@@ -334,8 +363,10 @@ local function CheckCustomerEntries( level, isEndless, add )
   local stations = {}
   for _, entry in pairs( level.WOMachines.Objects ) do
     local def = DefinitionOf( entry.sName or "" )
-    if def then stations[ObjectKind( def.nID or -1 ) or ""] = true end
+    local kind = def and ObjectKind( def.nID or -1 )
+    if kind then stations[kind.name] = true end
   end
+  local eventStations = EventStations()
   local lastDelay = -1
   for i, entry in ipairs( entries ) do
     local where = "customer " .. i .. " (" .. tostring( entry.sName ) .. ")"
@@ -346,15 +377,25 @@ local function CheckCustomerEntries( level, isEndless, add )
       if entry.nDelaySecond < lastDelay then add( where .. ": arrives before the customer listed above it" ) end
       lastDelay = entry.nDelaySecond
     end
-    if entry.sBrokenEvent ~= "" then add( where .. ": a broken machine cannot be mended without a toolbox" ) end
-    if entry.sTvEvent ~= "" then add( where .. ": this gym has no television" ) end
-    for key, station in pairs( kEventStation ) do
-      local text = entry[key] or ""
-      if CheckEvent( text, where .. " " .. key, add ) > 0 and not stations[station] then
-        add( where .. ": " .. key .. " needs a " .. station .. " station in the level" )
+    if ( entry[kTvEvent] or "" ) ~= "" then add( where .. ": this gym has no television" ) end
+    for key, value in pairs( entry ) do
+      local need = eventStations[key]
+      if type( key ) == "string" and string.find( key, "^s%u%w*Event$" ) and not need and key ~= kTvEvent then
+        add( where .. ": " .. key .. " is no event the game reads" )
+      elseif need and type( value ) ~= "string" then
+        add( where .. ": " .. key .. " must be a text" )
+      elseif need and need.station == nil and value ~= "" then
+        -- An item no station gives (the toolbox) is the level's to bring; no level does.
+        if need.item.breaksMachine then
+          add( where .. ": a broken machine cannot be mended without a " .. string.lower( need.item.word ) )
+        else
+          add( where .. ": " .. key .. " asks for a " .. need.item.name .. ", which no station gives" )
+        end
+      elseif need and CheckEvent( value, where .. " " .. key, add ) > 0 and not stations[need.station] then
+        add( where .. ": " .. key .. " needs a " .. need.station .. " in the level" )
       end
     end
-    if entry.sSweatEvent ~= "" and def and def.nSweaty ~= 1 then add( where .. ": sweats, but its type never does" ) end
+    if ( entry[kSweatEvent] or "" ) ~= "" and def and def.nSweaty ~= 1 then add( where .. ": sweats, but its type never does" ) end
     if not ( entry.nColorMatchColor >= 0 and entry.nColorMatchColor <= 5 ) then add( where .. ": colour must be 0 to 5" ) end
   end
 end

@@ -101,18 +101,19 @@ constexpr const char* kArtList = R"lua(
     gArt = {}
     for name, def in pairs( Machines ) do
       local path = string.gsub( def.sAssetPath, "^assets/", "" )
-      local kind = ObjectKind( def.nID )
+      local kind, family = ObjectKind( def.nID )
       if string.find( name, "^shower" ) then
         for _, look in ipairs( { "normal", "running", "disaster" } ) do
           Add( path .. "/" .. look .. "_l0.xml" ) Add( path .. "/" .. look .. "_l1.xml" )
         end
-      elseif kind == "mat" then
+      elseif family == "machine" and kind.goal == 4 then
+        -- The mat rests a customer; its art changes with its upgrade only.
         Add( path .. "/normal.xml" )
         Add( string.sub( path, 1, -2 ) .. "2/normal.xml" )
         Add( string.sub( path, 1, -2 ) .. "3/normal.xml" )
-      elseif kind == "water" or kind == "towel" or kind == "snack" then
+      elseif family == "station" and kind.style ~= "bar" then
         Add( path .. "/normal.xml" ) Add( path .. "/running.xml" ) Add( path .. "/popup.xml" )
-      elseif kind == "juice" then
+      elseif family == "station" then
         Add( path .. "/normal.xml" ) Add( path .. "/running.xml" )
       else
         for _, look in ipairs( { "normal", "running", "broken", "dirty" } ) do Add( path .. "/" .. look .. ".xml" ) end
@@ -209,7 +210,17 @@ const FaultCase kFaults[] = {
     {"NoShower", 5, R"(table.remove( Level.WOMachines.Objects, 4 ))", "no shower"},
     {"EventWithoutTrailingComma", 5, R"(Level.CustomerEntry.Objects[1].sTowelEvent = "10")", "needs a comma"},
     {"TowelEventWithoutTowelStation", 5, R"(Level.CustomerEntry.Objects[1].sTowelEvent = "10,")",
-     "needs a towel station"},
+     "needs a towelstation"},
+    {"SweatWithoutTowelStation", 5, R"(Level.CustomerEntry.Objects[2].sSweatEvent = "10,")",
+     "sSweatEvent needs a towelstation"},
+    {"EventNoKindAsksFor", 5, R"(Level.CustomerEntry.Objects[1].sJuiseEvent = "10,")",
+     "sJuiseEvent is no event the game reads"},
+    {"LevelHelperKeepsAnEventWordItDoesNotKnow", 5,
+     R"(Level.CustomerEntry.Objects[1] = Customer( "Jogger", 0, { shake = "4," } ))",
+     "sShakeEvent is no event the game reads"},
+    {"LevelHelperKeepsEveryRequestEvent", 5,
+     R"(Level.CustomerEntry.Objects[1] = Customer( "Jogger", 0, { juice = "4," } ))",
+     "sJuiceEvent needs a juicestation"},
     {"BrokenMachineEvent", 5, R"(Level.CustomerEntry.Objects[1].sBrokenEvent = "5,")", "without a toolbox"},
     {"ExpertGoalBelowPass", 5, R"(Level.LevelScore.nScoreExpert = 50)", "nScoreExpert must be above"},
     {"GoalNotInWholeHundreds", 5, R"(Level.LevelScore.nScorePass = 250)",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -203,7 +204,10 @@ TEST(ObjectKindsTest, UnknownKindsHaveNoEntry) {
   const int unknown[] = {kItemNone, 5, kItemKindLimit, -1};
   for (int kind : unknown) EXPECT_EQ(ItemKindInfo(kind), nullptr) << kind;
   EXPECT_EQ(MachineKindOfNumber(40), nullptr);  // a shower
-  EXPECT_EQ(StationKindOfNumber(36), nullptr);
+  // The number past every station's range: the next kind's to take.
+  int pastStations = 0;
+  for (const TStationKindInfo& station : AllStationKinds()) pastStations = std::max(pastStations, station.lastNumber + 1);
+  EXPECT_EQ(StationKindOfNumber(pastStations), nullptr);
   // Scores no item owns, and the shared unchained type, find no item row.
   for (int type : {kScoreUnchained, kScoreTv, kScoreSeating, 0}) EXPECT_EQ(ItemKindOfScoreType(type), nullptr) << type;
 }

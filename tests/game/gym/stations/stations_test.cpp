@@ -2,6 +2,7 @@
 // returning items, juice production and reservations, snack production, the two badges.
 #include "game/gym/stations/stations.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,9 +29,12 @@ TEST_F(StationsTest, KindNumbersMakeTheFourStations) {
     TStations::StationKind station;
   } const cases[] = {{23, kStationNone},  {24, kStationWater}, {26, kStationWater},
                      {27, kStationTowel}, {29, kStationTowel}, {30, kStationJuice},
-                     {32, kStationJuice}, {33, kStationSnack}, {35, kStationSnack},
-                     {36, kStationNone}};
+                     {32, kStationJuice}, {33, kStationSnack}, {35, kStationSnack}};
   for (const Case& c : cases) EXPECT_EQ(TStations::StationKindOf(c.kind), c.station) << c.kind;
+  // Past the last station's numbers (the next kind's to take) there is none.
+  int pastStations = 0;
+  for (const TStationKindInfo& station : AllStationKinds()) pastStations = std::max(pastStations, station.lastNumber + 1);
+  EXPECT_EQ(TStations::StationKindOf(pastStations), kStationNone);
 }
 
 TEST_F(StationsTest, StationsStandInTheRightColumnAndTakeTheirObjectKind) {
