@@ -65,6 +65,8 @@ std::shared_ptr<TBrellumCustomer> TBrellumCustomer::GetSelf() {
 }
 
 void TBrellumCustomer::Construct(const TCustomerEntry& entry) {
+  // The places below this folder find a customer's place-user face through the model.
+  SetPlaceUserLookup(&TBrellumCustomer::AsPlaceUser);
   SetKind(kTagCustomer);
   arrivalDelaySeconds_ = entry.arrivalDelaySeconds;
   requestAt_ = entry.requestAt;

@@ -238,6 +238,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
 
  private:
   void Construct(const TCustomerEntry& entry);
+  // The customer as the places see it (PlaceUserOf, model/place_user.h).
+  static TPlaceUser* AsPlaceUser(const std::shared_ptr<TBrellumCustomer>& customer);
   void LoadAnimations();
   void CreateAttachments();
   void LayOutAttachments();

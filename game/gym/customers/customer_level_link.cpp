@@ -75,4 +75,4 @@ void TBrellumCustomer::CountStatistic(const char* key) {
   if (TGameState* state = TGameState::GetGameState()) state->SetState(key, "1");
 }
 
-TPlaceUser* PlaceUserOf(const std::shared_ptr<TBrellumCustomer>& customer) { return customer.get(); }
+TPlaceUser* TBrellumCustomer::AsPlaceUser(const std::shared_ptr<TBrellumCustomer>& customer) { return customer.get(); }

@@ -40,7 +40,7 @@ using level_support::SetStateInt;
 
 std::unique_ptr<TWindow> TGame::ClassId() { return std::make_unique<TGame>(); }
 
-TGame::TGame() : model_(std::make_unique<TLevelModel>(*this)), alive_(std::make_shared<int>(0)) {
+TGame::TGame() : model_(std::make_unique<TLevelModel>(*this, *this)), alive_(std::make_shared<int>(0)) {
   model_->root_ = TBrellumSprite::Create(0);
   model_->root_->SetSpec(TDrawSpec(TVec2{-400, -300}, 1.0f, 1.0f, 0));
   model_->root_->SetVisible(false);

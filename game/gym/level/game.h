@@ -50,22 +50,22 @@ class TUpdateGameLevelTask;
 class TWaitingLine;
 class TWindowStyle;
 
-class TGame : public TWindow, public TLevelWindow {
+class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
  public:
   using CustomerList = TLevelModel::CustomerList;
   using TextList = TLevelModel::TextList;
 
   // Fixed values of a level.
-  static constexpr int kObjectLayer = 503;
+  static constexpr int kObjectLayer = TLevelModel::kObjectLayer;
   static constexpr int kFloatingMessageLayer = 10504;
   static constexpr int kLoadingBoxLayer = 10506;
   static constexpr int kCleanEffectLayer = 508;
   static constexpr int kLoadStepCount = 10;
-  static constexpr int32_t kUpdatePeriodMs = 20;
+  static constexpr int32_t kUpdatePeriodMs = TLevelModel::kUpdatePeriodMs;
   // Floating texts (earnings, walk-outs): rise per update, lifetime and font size.
-  static constexpr float kFloatingTextSpeed = 2.0f;
-  static constexpr int32_t kFloatingTextMs = 1000;
-  static constexpr int kFloatingTextSize = 18;
+  static constexpr float kFloatingTextSpeed = TLevelModel::kFloatingTextSpeed;
+  static constexpr int32_t kFloatingTextMs = TLevelModel::kFloatingTextMs;
+  static constexpr int kFloatingTextSize = TLevelModel::kFloatingTextSize;
   static constexpr uint32_t kMaxStepMs = 200;
   static constexpr int kEndlessLives = 5;
   static constexpr int32_t kWonInterludeMs = 6000;
@@ -130,6 +130,15 @@ class TGame : public TWindow, public TLevelWindow {
   void HideButton(const str& name) override;
   bool IsButtonShown(const str& name) const override;
   void SkipTutorial() override;
+
+  // What the model asks of its objects (see TLevelObjects; level_objects.cpp).
+  THeroineTaskQueue* TaskQueue() const override;
+  TCustomerQueue* CustomerQueue() const override;
+  TScoreEvents* ScoreEvents() const override;
+  int CountBrokenMachines() const override;
+  std::shared_ptr<TStations> FindStation(int kind) const override;
+  void SendEventToNeighbourMachines(int column, int row, int code) override;
+  void RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) override;
 
   // Level data only the level's own screens read.
   KRTutorialManager* GetTutorialManager() const { return tutorial_.get(); }

@@ -195,7 +195,7 @@ void TGame::CreateTutorial() {
 
 void TGame::CreateScoreBoard() {
   model_->scoreBoard_ = TScoreBoard::Create(kObjectLayer, model_->venue_, model_->level_);
-  model_->scoreBoard_->SetGame(this);
+  model_->scoreBoard_->SetGame(model_.get());
   model_->scoreBoard_->Init(kObjectLayer);
   model_->scoreBoard_->SetExpertGoal(model_->expertGoal_);
   model_->scoreBoard_->SetGoal(model_->passGoal_);
@@ -216,7 +216,7 @@ void TGame::LoadShowers() {
     if (entry.column != kShowerColumn) continue;
     std::shared_ptr<TShower> shower = TShower::Create(entry, schedule, kObjectLayer);
     if (!shower) continue;
-    shower->SetGame(this);
+    shower->SetGame(model_.get());
     shower->Setup(kObjectLayer);
     shower->SetPosition(static_cast<float>(x), 0, kAnchorTopLeft);
     model_->root_->AddChild(shower);
@@ -233,7 +233,7 @@ void TGame::LoadMachines() {
     if (entry.column == kStationColumn) {
       std::shared_ptr<TStations> station = TStations::Create(entry, kObjectLayer);
       if (!station) continue;
-      station->SetGame(this);
+      station->SetGame(model_.get());
       station->Setup(kObjectLayer);
       station->AddItemsToParent();
       model_->root_->AddChild(station);
@@ -242,7 +242,7 @@ void TGame::LoadMachines() {
     } else {
       std::shared_ptr<TMachines> machine = TMachines::Create(entry, kObjectLayer);
       if (!machine) continue;
-      machine->SetGame(this);
+      machine->SetGame(model_.get());
       machine->Setup(kObjectLayer);
       model_->root_->AddChild(machine);
       model_->objects_.push_back(machine);
@@ -286,7 +286,7 @@ void TGame::LoadHeroine() {
   for (const TTableEntry& item : TableEntries(objects.get())) {
     std::shared_ptr<TBrellumKesh> kesh = TBrellumKesh::Create(item.value->GetString(), kObjectLayer);
     if (!kesh) continue;
-    kesh->SetGame(this);
+    kesh->SetGame(model_.get());
     kesh->Init();
     kesh->SetObstacles(model_->obstacles_);
     kesh->KeepOutOf(TScoreBoard::CoveredFloor());
@@ -312,7 +312,7 @@ void TGame::LoadCustomers() {
     if (!entry) continue;
     std::shared_ptr<TBrellumCustomer> customer = TBrellumCustomer::CreateFromEntry(*entry, kObjectLayer);
     if (!customer) continue;
-    customer->SetGame(this);
+    customer->SetGame(model_.get());
     model_->root_->AddChild(customer);
     if (model_->venue_ == 1 && model_->level_ == 1 && customer->GetName() == "HungryManC") customer->SetEnergy(4);
     model_->customers_.push_back(customer);

@@ -271,7 +271,7 @@ void TGame::EndlessArrivals(int32_t step) {
         if (!entry || entry->GetString("sName", str("")) != share.typeName) continue;
         std::shared_ptr<TBrellumCustomer> customer = TBrellumCustomer::CreateFromEntry(*entry, kObjectLayer);
         if (!customer) continue;
-        customer->SetGame(this);
+        customer->SetGame(model_.get());
         model_->customers_.push_back(customer);
         model_->actors_.push_back(customer);
         if (model_->waitingLine_) model_->waitingLine_->Schedule(customer);

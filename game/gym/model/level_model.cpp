@@ -1,9 +1,113 @@
 #include "game/gym/model/level_model.h"
 
-TLevelModel::TLevelModel(TLevelWindow& window) : window_(window) {}
+#include <algorithm>
+
+#include "game/gym/model/level_support.h"
+#include "game/sprite/brellum_sprite.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
+
+TLevelModel::TLevelModel(TLevelWindow& window, TLevelObjects& objects) : window_(window), levelObjects_(objects) {}
 
 TLevelModel::~TLevelModel() = default;
 
 int TLevelModel::GetCustomerTally(int index) const {
   return index == 0 || index == 1 ? customerTally_[index] : 0;
+}
+
+void TLevelModel::AddToRoot(std::shared_ptr<TSprite> sprite) {
+  if (sprite) root_->AddChild(sprite);
+}
+
+void TLevelModel::RemoveFromRoot(std::shared_ptr<TSprite> sprite) {
+  if (sprite) root_->RemoveChild(sprite);
+}
+
+void TLevelModel::AddFloatingText(std::shared_ptr<TMovingParticle> text) {
+  if (text) floatingTexts_.push_back(std::move(text));
+}
+
+void TLevelModel::ShowFloatingText(str text, int x, int y) {
+  // A text rises kFloatingTextSpeed pixels an update for its whole time, centred on its
+  // point: one started near the top (a customer walking out of the queue) starts lower, so
+  // that all of it stays on the screen until it goes.
+  constexpr int kRise = static_cast<int>(kFloatingTextSpeed) * (kFloatingTextMs / kUpdatePeriodMs);
+  constexpr int kHalfHeight = (kFloatingTextSize + 5) * 3 / 2;  // three lines at most
+  y = std::max(y, kRise + kHalfHeight + 4);
+  auto particle = TMovingParticle::Create(kObjectLayer);
+  particle->SetFloatingText(text, x, y - 400, kFloatingTextSpeed, kFloatingTextSize, 800,
+                            TColor{1, 1, 1, 1}, 1);
+  particle->StartBounce(x, y, kFloatingTextMs);
+  // Two amounts shown at one place at once (a customer scoring twice as he steps into the
+  // shower, both moved down by the rule above) would be drawn over each other: the later
+  // one starts just below the one it would cover. All rise alike, so they stay apart.
+  const auto overlaps = [](const TRect& a, const TRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (size_t moves = 0; moves < floatingTexts_.size(); ++moves) {
+    const TRect mine = particle->GetText()->GetLinesBounds();
+    const auto covered = std::find_if(floatingTexts_.begin(), floatingTexts_.end(), [&](const auto& other) {
+      return other->GetText() && overlaps(other->GetText()->GetLinesBounds(), mine);
+    });
+    if (covered == floatingTexts_.end()) break;
+    y += (*covered)->GetText()->GetLinesBounds().bottom - mine.top;
+    particle->StartBounce(x, y, kFloatingTextMs);
+  }
+  particle->SetVisible(true);
+  floatingTexts_.push_back(std::move(particle));
+}
+
+void TLevelModel::AddCleanupCount(int delta) {
+  cleanupCount_ += delta;
+  if (cleanupCount_ < 0) cleanupCount_ = 0;
+}
+
+int TLevelModel::CountCustomer(int index) {
+  if (index == 0 || index == 1) ++customerTally_[index];
+  return index;
+}
+
+void TLevelModel::AddRequestItem(std::shared_ptr<TRequestItem> item) {
+  if (!item) return;
+  // Items freed without being taken off the list leave no empty links behind.
+  std::erase_if(requestItems_, [](const TObjectLink<TRequestItem>& link) { return link.expired(); });
+  requestItems_.push_back(std::move(item));
+}
+
+void TLevelModel::RemoveRequestItem(const std::shared_ptr<TRequestItem>& item) {
+  if (!item) return;
+  std::erase(requestItems_, item);
+  std::erase(floorItems_, item);
+}
+
+void TLevelModel::AddFloorItem(std::shared_ptr<TRequestItem> item) {
+  if (item) floorItems_.push_back(std::move(item));
+}
+
+void TLevelModel::RemoveFloorItem(std::shared_ptr<TRequestItem> item) {
+  auto found = std::find(floorItems_.begin(), floorItems_.end(), item);
+  if (found != floorItems_.end()) floorItems_.erase(found);
+}
+
+void TLevelModel::SetState(int state) {
+  switch (state) {
+    case kLevelPlay:
+      state_ = kLevelPlay;
+      level_support::SetStateInt("PlayTime", 1);
+      if (!tutorialRunning_) level_support::SetStateInt("TutorialTime", 0);
+      break;
+    case kLevelUpgradeScreen:
+      state_ = kLevelUpgradeScreen;
+      break;
+    case kLevelTutorialPlay:
+      state_ = kLevelTutorialPlay;
+      level_support::SetStateInt("PlayTime", 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void TLevelModel::LoseEndlessLife() {
+  if (endlessLives_ > 0) --endlessLives_;
 }

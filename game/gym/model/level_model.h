@@ -7,8 +7,8 @@
 // that window (the pointer, the screen's buttons, the tutorial) it asks through
 // TLevelWindow. Every object folder includes this header instead of the window's.
 //
-// The operations that reach into the objects are defined in level/level_model_ops.cpp: only
-// the level folder sees every kind of object.
+// What it must ask of the objects themselves (model/ sees no kind of object) it asks
+// through TLevelObjects, which the level window implements.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,8 @@
 #include "core/base/rect.h"
 #include "core/base/str.h"
 #include "game/gym/model/game_tuning.h"
+#include "game/gym/model/level_member.h"
+#include "game/gym/model/level_objects.h"
 #include "game/gym/model/level_states.h"
 #include "game/gym/model/level_window.h"
 #include "game/gym/model/object_link.h"
@@ -30,7 +32,6 @@ class TBrellumStateAnim;
 class TCustomerQueue;
 class TDisasterObject;
 class TGame;
-class TLevelMember;
 class THeroineTaskQueue;
 class TMachines;
 class TMovingParticle;
@@ -58,8 +59,16 @@ class TLevelModel {
 
   static constexpr int32_t kMatReminderDelayMs = 5000;
 
-  // A model for the window that shows it; the window outlives it.
-  explicit TLevelModel(TLevelWindow& window);
+  // Fixed values of a level's scene: the objects' layer, the update period, and the floating
+  // texts (earnings, walk-outs): rise per update, lifetime and font size.
+  static constexpr int kObjectLayer = 503;
+  static constexpr int32_t kUpdatePeriodMs = 20;
+  static constexpr float kFloatingTextSpeed = 2.0f;
+  static constexpr int32_t kFloatingTextMs = 1000;
+  static constexpr int kFloatingTextSize = 18;
+
+  // A model for the window that shows it and knows its objects; both outlive it.
+  TLevelModel(TLevelWindow& window, TLevelObjects& objects);
   ~TLevelModel();
   TLevelModel(const TLevelModel&) = delete;
   TLevelModel& operator=(const TLevelModel&) = delete;
@@ -68,13 +77,13 @@ class TLevelModel {
   // The heroine the player directs: the first of the level's heroines, none before loading.
   std::shared_ptr<TBrellumKesh> GetKesh() const { return heroines_.empty() ? nullptr : heroines_.front(); }
   // The heroine's task queue, or null without a heroine.
-  THeroineTaskQueue* GetTaskQueue() const;
+  THeroineTaskQueue* GetTaskQueue() const { return levelObjects_.TaskQueue(); }
   std::shared_ptr<TWaitingLine> GetWaitingLine() const { return waitingLine_; }
   // The waiting line as the places see it, or null without one.
-  TCustomerQueue* GetCustomerQueue() const;
+  TCustomerQueue* GetCustomerQueue() const { return levelObjects_.CustomerQueue(); }
   std::shared_ptr<TScoreBoard> GetScoreBoard() const { return scoreBoard_; }
   // The scoreboard as the objects report points to it, or null without one.
-  TScoreEvents* GetScoreEvents() const;
+  TScoreEvents* GetScoreEvents() const { return levelObjects_.ScoreEvents(); }
   std::shared_ptr<TBrellumStateAnim> GetCleanEffect() const { return cleanEffect_; }
   // No level step makes a toolbox: always empty.
   std::shared_ptr<TRequestItem> GetToolbox() const { return toolbox_; }
@@ -101,18 +110,20 @@ class TLevelModel {
   void ShowFloatingText(str text, int x, int y);
 
   // The level's lists and state changes.
-  int CountBrokenMachines() const;
+  int CountBrokenMachines() const { return levelObjects_.CountBrokenMachines(); }
   int CountMachines() const { return static_cast<int>(machines_.size()); }
   int CountStations() const { return static_cast<int>(stations_.size()); }
   // The first station, in level order, of the object kind; empty when none.
-  std::shared_ptr<TStations> FindStation(int kind) const;
+  std::shared_ptr<TStations> FindStation(int kind) const { return levelObjects_.FindStation(kind); }
   // Pending clean-up work; never below 0. The level cannot end while it is above 0.
   void AddCleanupCount(int delta);
   // Customer tallies shown at the level end: 0 served, 1 lost. Answers the index.
   int CountCustomer(int index);
   // Tells the machines in the four grid cells around (column, row) of a customer event.
-  void SendEventToNeighbourMachines(int column, int row, int code);
-  void RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer);
+  void SendEventToNeighbourMachines(int column, int row, int code) {
+    levelObjects_.SendEventToNeighbourMachines(column, row, code);
+  }
+  void RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) { levelObjects_.RemoveCustomer(customer); }
   void AddRequestItem(std::shared_ptr<TRequestItem> item);
   // An item leaves play (drunk, eaten, dropped, replaced by a new batch, turned away by a
   // full station): it is no longer offered presses nor listed on the floor.
@@ -183,6 +194,7 @@ class TLevelModel {
   friend class TGame;
 
   TLevelWindow& window_;
+  TLevelObjects& levelObjects_;
   TGameTuning tuning_;
   int32_t cleanupCount_ = 0;
   // The lists own the level's objects, one owner per object (README.md, "Who owns what");
@@ -233,6 +245,3 @@ class TLevelModel {
   float decorPriceFactor_ = 1.0f;
 };
 
-// The level that placed a gym object (its level window, through the object's level link);
-// null before one did.
-TLevelModel* LevelOf(const TLevelMember& member);

@@ -45,5 +45,9 @@ class TPlaceUser {
   virtual void OnDisaster(int kind, int x, int y) = 0;
 };
 
-// The customer as a place's user; null for none.
+// The customer as a place's user; null for none. The places see customers only as this
+// interface: the customers' folder, above theirs, registers how a customer is one (each
+// customer does so as it is made, before any place can hold it).
 TPlaceUser* PlaceUserOf(const std::shared_ptr<TBrellumCustomer>& customer);
+using TPlaceUserLookup = TPlaceUser* (*)(const std::shared_ptr<TBrellumCustomer>& customer);
+void SetPlaceUserLookup(TPlaceUserLookup lookup);

@@ -30,12 +30,12 @@ class CustomerInLevelTest : public CustomerTest {
     auto customer = MakeCustomer(type, extras);
     customer->SetPosition(100, 100);
     customer->SetVisible(true);
-    customer->SetGame(game_.get());
+    customer->SetGame(&game_->Model());
     return customer;
   }
   std::shared_ptr<TMachines> Machine() {
     auto machine = BareMachine();
-    machine->SetGame(game_.get());
+    machine->SetGame(&game_->Model());
     return machine;
   }
 

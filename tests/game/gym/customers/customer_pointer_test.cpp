@@ -94,7 +94,7 @@ TEST_F(CustomerTest, NoCustomerIsHighlightedWhileAnotherIsCarried) {
   TGame game;
   auto carried = ShownCustomer("Runner", 400, 300);
   auto waiting = ShownCustomer("Runner", 100, 100);
-  waiting->SetGame(&game);
+  waiting->SetGame(&game.Model());
   game.Model().SetSelectedCustomer(carried);
   EXPECT_FALSE(waiting->OnMouseMove({120, 120}));
   EXPECT_TRUE(waiting->IsHovered());  // the pointer is over it, but it keeps its pose

@@ -51,7 +51,7 @@ class HeroineLevelTest : public GymTest {
   // A used bottle lying on the floor at (x, y), waiting to be picked up.
   std::shared_ptr<TRequestItem> FloorBottle(int x, int y) {
     auto item = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 503);
-    item->SetGame(game_);
+    item->SetGame(&game_->Model());
     item->SetFrame(TRequestItem::kFrameWaiting);
     item->SetVisible(true);
     item->TBrellumStateAnim::SetPosition(static_cast<float>(x), static_cast<float>(y));

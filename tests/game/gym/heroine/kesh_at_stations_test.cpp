@@ -23,7 +23,7 @@ class KeshAtStationsTest : public StationTest {
       AddArt(std::string("assets/images/characters/kesh/") + file, 4, 30, 60, 15, 60);
     Data("Kesh = { Kesh = { nSpeed = 200 } }");
     kesh_ = TBrellumKesh::Create("Kesh", TGame::kObjectLayer);
-    kesh_->SetGame(&Game());
+    kesh_->SetGame(&Game().Model());
     kesh_->Init();
     kesh_->SetObstacles({});
   }

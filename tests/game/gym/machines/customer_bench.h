@@ -38,7 +38,7 @@ class CustomerBenchTest : public GymObjectTest {
   std::shared_ptr<TBrellumCustomer> Customer(const std::string& type, int x = 100, int y = 100, int colour = 0) {
     const TLuaTable entry = Table("sName = \"" + type + "\", nColorMatchColor = " + std::to_string(colour));
     auto customer = TBrellumCustomer::CreateFromEntry(entry, TBrellumCustomer::kEntryLayer);
-    customer->SetGame(&Game());
+    customer->SetGame(&Game().Model());
     customer->SetPosition(static_cast<float>(x), static_cast<float>(y));
     customer->SetVisible(true);
     customers_.push_back(customer);

@@ -26,7 +26,7 @@ class MachineDropsTest : public CustomerBenchTest {
   }
   std::shared_ptr<TMachines> Machine(const char* name) {
     auto machine = TMachines::Create(TGymObjectEntry{name, 0, 0}, TGame::kObjectLayer);
-    machine->SetGame(&Game());
+    machine->SetGame(&Game().Model());
     machine->Setup(TGame::kObjectLayer);
     machines_.push_back(machine);
     return machine;  // at (60, 170): (100, 200) is on it

@@ -46,7 +46,7 @@ TEST_F(MachineLevelTest, AToolboxAnswersOnlyWhileAMachineIsBroken) {
   TGame& game = StartLevel(1, 1);
   StartPlay();
   auto toolbox = TRequestItem::Create("images/items/toolbox.xml", kItemToolbox, TGame::kObjectLayer);
-  toolbox->SetGame(&game);
+  toolbox->SetGame(&game.Model());
   game.Model().AddToRoot(toolbox);
   toolbox->SetPosition(300, 300);
   toolbox->SetVisible(true);

@@ -30,7 +30,7 @@ class MachinesTest : public GymObjectTest {
 
   std::shared_ptr<TMachines> Make(const char* name, int column = 0, int row = 0, bool withGame = true) {
     auto machine = TMachines::Create(TGymObjectEntry{name, column, row}, TGame::kObjectLayer);
-    if (withGame) machine->SetGame(&Game());
+    if (withGame) machine->SetGame(&Game().Model());
     machine->Setup(TGame::kObjectLayer);
     return machine;
   }

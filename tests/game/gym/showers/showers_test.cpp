@@ -22,7 +22,7 @@ class ShowersTest : public GymObjectTest {
 
   std::shared_ptr<TShower> Make(const char* name, const char* schedule = "", bool withGame = true) {
     auto shower = TShower::Create(TGymObjectEntry{name, 5, 0}, schedule, TGame::kObjectLayer);
-    if (withGame) shower->SetGame(&Game());
+    if (withGame) shower->SetGame(&Game().Model());
     shower->Setup(TGame::kObjectLayer);
     shower->SetPosition(520, 0, kAnchorTopLeft);  // where the level puts the first shower
     return shower;

@@ -14,7 +14,7 @@ class RequestItemsTest : public StationTest {
  protected:
   std::shared_ptr<TRequestItem> Item(int kind, const char* folder) {
     auto item = TRequestItem::Create((std::string("assets/images/accessories/") + folder + "/normal.xml").c_str(), kind, 504);
-    item->SetGame(&Game());
+    item->SetGame(&Game().Model());
     return item;
   }
   // The item lying in a scene whose parent stands at (100, 200), shown at (10, 20).

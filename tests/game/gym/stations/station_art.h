@@ -39,7 +39,7 @@ class StationTest : public GymObjectTest {
   // `withGame`: told about the level (which then must be able to play its effects).
   std::shared_ptr<TStations> MakeStation(const char* name, int row = 0, bool withGame = true) {
     auto station = TStations::Create(TGymObjectEntry{name, 4, row}, TGame::kObjectLayer);
-    if (withGame) station->SetGame(&Game());
+    if (withGame) station->SetGame(&Game().Model());
     station->Setup(TGame::kObjectLayer);
     return station;
   }

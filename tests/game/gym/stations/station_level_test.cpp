@@ -204,7 +204,7 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
        [&] {
          auto bottle = water.TakeItem();
          auto spare = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 504);
-         spare->SetGame(&game);
+         spare->SetGame(&game.Model());
          game.Model().AddRequestItem(spare);
          water.ReturnItem(spare);  // the station is full again
          water.ReturnItem(bottle);

@@ -348,7 +348,7 @@ TEST_F(StationsTest, TheLevelLearnsOfEveryItemOfItsStations) {
   water->AddItemsToParent();
   ASSERT_EQ(Game().Model().GetRequestItems().size(), 6u);
   EXPECT_EQ(Game().Model().GetRequestItems()[0], water->GetItems()[0]);
-  EXPECT_EQ(water->GetItems()[0]->GetGame(), &Game());
+  EXPECT_EQ(water->GetItems()[0]->GetGame(), &Game().Model());
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// What the level model asks of its objects (TLevelObjects): the level window answers, as the
+// one folder that sees every kind of object.
+#include <algorithm>
+
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/model/level_model.h"
+#include "game/gym/scoring/score_board.h"
+#include "game/gym/stations/stations.h"
+#include "game/sprite/brellum_sprite.h"
+
+THeroineTaskQueue* TGame::TaskQueue() const { return model_->GetKesh().get(); }
+
+TCustomerQueue* TGame::CustomerQueue() const { return model_->waitingLine_.get(); }
+
+TScoreEvents* TGame::ScoreEvents() const { return model_->scoreBoard_.get(); }
+
+int TGame::CountBrokenMachines() const {
+  const TLevelModel::MachineList& machines = model_->machines_;
+  return static_cast<int>(std::count_if(machines.begin(), machines.end(),
+                                        [](const std::shared_ptr<TMachines>& m) { return m->IsBroken(); }));
+}
+
+std::shared_ptr<TStations> TGame::FindStation(int kind) const {
+  for (const auto& station : model_->stations_)
+    if (station->GetKind() == kind) return station;
+  return nullptr;
+}
+
+void TGame::SendEventToNeighbourMachines(int column, int row, int code) {
+  std::vector<TGamePoint> cells;
+  if (row - 1 >= 0) cells.push_back({column, row - 1});
+  if (row + 1 <= 2) cells.push_back({column, row + 1});
+  if (column - 1 >= 0) cells.push_back({column - 1, row});
+  if (column + 1 <= 2) cells.push_back({column + 1, row});
+
+  int x = 0, y = 0;
+  for (const auto& machine : model_->machines_) {
+    const TGamePoint cell = machine->GetGridPosition();
+    if (cell.x == column && cell.y == row) {
+      const TRect bounds = machine->GetBounds(-1);
+      x = bounds.left + bounds.Width() / 2;
+      y = bounds.top + bounds.Height() / 2;
+      break;
+    }
+  }
+  // A copy: a machine's handler may change the list.
+  const TLevelModel::MachineList machines = model_->machines_;
+  for (const TGamePoint& target : cells)
+    for (const auto& machine : machines) {
+      const TGamePoint cell = machine->GetGridPosition();
+      if (cell.x <= 2 && cell.x == target.x && cell.y == target.y) machine->OnCustomerEvent(code, x, y);
+    }
+}
+
+void TGame::RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) {
+  if (!customer) return;
+  // A copy: the customer may be one of the lists' own entries.
+  const std::shared_ptr<TBrellumCustomer> leaving = customer;
+  std::erase(model_->customers_, leaving);
+  std::erase(model_->objects_, leaving);
+  std::erase(model_->actors_, leaving);
+  model_->root_->RemoveChild(leaving);
+}

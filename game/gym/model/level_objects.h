@@ -1,0 +1,31 @@
+#pragma once
+// TLevelObjects: what the level model asks of the objects it holds and cannot answer itself,
+// since model/ sees no kind of object: the one-per-level objects as the narrow interfaces
+// the others use, the machines' and stations' state, and the customer's leaving. The level
+// window, which sees every kind, implements it and hands it to the model it makes.
+
+#include <memory>
+
+class TBrellumCustomer;
+class TCustomerQueue;
+class THeroineTaskQueue;
+class TScoreEvents;
+class TStations;
+
+class TLevelObjects {
+ public:
+  // The heroine's task queue, the waiting line and the scoreboard, or null without one.
+  virtual THeroineTaskQueue* TaskQueue() const = 0;
+  virtual TCustomerQueue* CustomerQueue() const = 0;
+  virtual TScoreEvents* ScoreEvents() const = 0;
+  virtual int CountBrokenMachines() const = 0;
+  // The first station, in level order, of the object kind; empty when none.
+  virtual std::shared_ptr<TStations> FindStation(int kind) const = 0;
+  // Tells the machines in the four grid cells around (column, row) of a customer event.
+  virtual void SendEventToNeighbourMachines(int column, int row, int code) = 0;
+  // Takes the customer out of the level's lists and its scene.
+  virtual void RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) = 0;
+
+ protected:
+  ~TLevelObjects() = default;
+};
