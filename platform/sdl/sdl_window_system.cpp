@@ -51,6 +51,33 @@ std::string NoDisplayReason() {
   return "the display it was given cannot be opened (" + named + ")";
 }
 
+// How long a window manager may take to put a frame on a window or take it off.
+constexpr uint32_t kFrameChangeMs = 500;
+
+bool HasFrame(SDL_Window* sdl) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(sdl, &top, &left, &bottom, &right) != 0) return false;
+  return top > 0 || left > 0 || bottom > 0 || right > 0;
+}
+
+// SDL places a window by its inside, taking off the frame the window manager last reported.
+// Placed before the manager has reported the frame it just put on or took off, the window
+// lands off by the old frame (the full-screen window would sit a title bar too high).
+void WaitForFrame(SDL_Window* sdl, bool framed) {
+  const uint32_t start = SDL_GetTicks();
+  while (HasFrame(sdl) != framed && SDL_GetTicks() - start < kFrameChangeMs) {
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+}
+
+// The size first: SDL moves a window of a fixed size again when it sizes it, to where it
+// last saw the window, so the place asked for must come last.
+void PlaceInside(SDL_Window* sdl, int x, int y, int width, int height) {
+  SDL_SetWindowSize(sdl, std::max(1, width), std::max(1, height));
+  SDL_SetWindowPosition(sdl, x, y);
+}
+
 }  // namespace
 
 SdlWindowSystem::SdlWindowSystem() {
@@ -129,6 +156,7 @@ void SdlWindowSystem::BackendDestroyWindow(WindowHandle window) {
   SDL_DestroyWindow(it->second);
   sdlWindows_.erase(it);
   fullScreen_.erase(window);
+  framedBeforeFullScreen_.erase(window);
 }
 
 void SdlWindowSystem::BackendShowWindow(WindowHandle window, bool visible) {
@@ -151,8 +179,7 @@ void SdlWindowSystem::BackendPlace(WindowHandle window, const Rect& rect) {
   SDL_Window* sdl = NativeWindow(window);
   // A full-screen window keeps covering the desktop; leaving full screen places it.
   if (!sdl || IsFullScreen(window)) return;
-  SDL_SetWindowPosition(sdl, rect.left, rect.top);
-  SDL_SetWindowSize(sdl, std::max(1, rect.Width()), std::max(1, rect.Height()));
+  PlaceInside(sdl, rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void SdlWindowSystem::BackendSetTitle(WindowHandle window, const std::string& utf8) {
@@ -170,6 +197,8 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
   if (!fullScreen) {
     fullScreen_.erase(window);
     SDL_SetWindowBordered(sdl, SDL_TRUE);
+    // Only a window that had a frame before gets one back: without a window manager none comes.
+    if (framedBeforeFullScreen_.erase(window) != 0) WaitForFrame(sdl, true);
     Rect placed;
     if (GetWindowRect(window, placed)) BackendPlace(window, placed);
     return;
@@ -183,9 +212,10 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
     return;
   }
   fullScreen_.insert(window);
+  if (HasFrame(sdl)) framedBeforeFullScreen_.insert(window);
   SDL_SetWindowBordered(sdl, SDL_FALSE);
-  SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
-  SDL_SetWindowSize(sdl, bounds.w, bounds.h);
+  WaitForFrame(sdl, false);
+  PlaceInside(sdl, bounds.x, bounds.y, bounds.w, bounds.h);
   SDL_RaiseWindow(sdl);
 }
 
