@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/api/text_units.h"
+#include "platform/sdl/fixed_size_frame.h"
 #include "platform/sdl/scaled_presentation.h"
 #include "platform/sdl/sdl_key_map.h"
 
@@ -137,15 +138,17 @@ WindowHandle SdlWindowSystem::HandleOf(uint32_t windowId) const {
 
 bool SdlWindowSystem::BackendCreateWindow(WindowHandle window, const WindowDesc& desc, const Rect& rect) {
   if (!ok_ || desc.parent) return false;  // no child windows inside other programs here
-  const Uint32 flags = (desc.style & style::Visible) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   const std::string title = IsValidUtf8(desc.title) ? desc.title : Latin1ToUtf8(desc.title);
+  // Hidden at first: a window manager reads the frame wishes when the window shows.
   SDL_Window* sdl = SDL_CreateWindow(title.c_str(), rect.left, rect.top, std::max(1, rect.Width()),
-                                     std::max(1, rect.Height()), flags);
+                                     std::max(1, rect.Height()), SDL_WINDOW_HIDDEN);
   if (!sdl) {
     error_ = SDL_GetError();
     std::fprintf(stderr, "SDL could not create a window: %s\n", error_.c_str());
     return false;
   }
+  AskForFixedSizeFrame(sdl);
+  if (desc.style & style::Visible) SDL_ShowWindow(sdl);
   sdlWindows_[window] = sdl;
   return true;
 }
@@ -197,6 +200,7 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
   if (!fullScreen) {
     fullScreen_.erase(window);
     SDL_SetWindowBordered(sdl, SDL_TRUE);
+    AskForFixedSizeFrame(sdl);
     // Only a window that had a frame before gets one back: without a window manager none comes.
     if (framedBeforeFullScreen_.erase(window) != 0) WaitForFrame(sdl, true);
     Rect placed;

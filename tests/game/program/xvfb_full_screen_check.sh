@@ -2,8 +2,9 @@
 # Switches the game between full screen and a window under a window manager (openbox) on a
 # virtual X server, with Alt+Enter and with the options' toggle. In full screen the game's
 # picture must fill the screen from its top-left corner; in a window it must show whole in
-# a frame of the manager's, all of it on the screen. Screens are compared loosely with the
-# reference pictures the first screens' check records.
+# a frame of the manager's, all of it on the screen, and the window, of a fixed size, offers
+# no maximising. Screens are compared loosely with the reference pictures the first screens'
+# check records.
 #
 #   xvfb_full_screen_check.sh <path to brellum-zint>
 # Exit 0: all seen; 1: something wrong (the program's output is printed); 77: the tools
@@ -56,7 +57,7 @@ expect_full_screen() {
 }
 
 # A window: 800 x 600 inside a frame of the window manager's, all of it on the screen,
-# showing the named game screen.
+# showing the named game screen, with no maximise button or function asked for.
 expect_window() {
   local screen=$1 when=$2
   for _ in $(seq 100); do
@@ -69,6 +70,7 @@ expect_window() {
   [[ $((X - FRAME_LEFT)) -ge 0 && $((Y - FRAME_TOP)) -ge 0 && $((X + WIDTH + FRAME_RIGHT)) -le $SCREEN_WIDTH &&
      $((Y + HEIGHT + FRAME_BOTTOM)) -le $SCREEN_HEIGHT ]] ||
     xvfb_fail "$when the window does not lie whole on the screen: $(place_text)"
+  [[ $MAXIMISE == none ]] || xvfb_fail "$when the window, of a fixed size, offers to be maximised"
   picture wait "$xvfb_wid" "$references/$screen.png" "$screen_seconds" ||
     xvfb_fail "$when the window does not show the game's $screen screen"
 }
