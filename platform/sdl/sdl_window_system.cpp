@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/api/text_units.h"
+#include "platform/sdl/fixed_size_frame.h"
 #include "platform/sdl/scaled_presentation.h"
 #include "platform/sdl/sdl_key_map.h"
 
@@ -49,6 +50,33 @@ std::string NoDisplayReason() {
   }
   if (named.empty()) return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   return "the display it was given cannot be opened (" + named + ")";
+}
+
+// How long a window manager may take to put a frame on a window or take it off.
+constexpr uint32_t kFrameChangeMs = 500;
+
+bool HasFrame(SDL_Window* sdl) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(sdl, &top, &left, &bottom, &right) != 0) return false;
+  return top > 0 || left > 0 || bottom > 0 || right > 0;
+}
+
+// SDL places a window by its inside, taking off the frame the window manager last reported.
+// Placed before the manager has reported the frame it just put on or took off, the window
+// lands off by the old frame (the full-screen window would sit a title bar too high).
+void WaitForFrame(SDL_Window* sdl, bool framed) {
+  const uint32_t start = SDL_GetTicks();
+  while (HasFrame(sdl) != framed && SDL_GetTicks() - start < kFrameChangeMs) {
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+}
+
+// The size first: SDL moves a window of a fixed size again when it sizes it, to where it
+// last saw the window, so the place asked for must come last.
+void PlaceInside(SDL_Window* sdl, int x, int y, int width, int height) {
+  SDL_SetWindowSize(sdl, std::max(1, width), std::max(1, height));
+  SDL_SetWindowPosition(sdl, x, y);
 }
 
 }  // namespace
@@ -110,15 +138,17 @@ WindowHandle SdlWindowSystem::HandleOf(uint32_t windowId) const {
 
 bool SdlWindowSystem::BackendCreateWindow(WindowHandle window, const WindowDesc& desc, const Rect& rect) {
   if (!ok_ || desc.parent) return false;  // no child windows inside other programs here
-  const Uint32 flags = (desc.style & style::Visible) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   const std::string title = IsValidUtf8(desc.title) ? desc.title : Latin1ToUtf8(desc.title);
+  // Hidden at first: a window manager reads the frame wishes when the window shows.
   SDL_Window* sdl = SDL_CreateWindow(title.c_str(), rect.left, rect.top, std::max(1, rect.Width()),
-                                     std::max(1, rect.Height()), flags);
+                                     std::max(1, rect.Height()), SDL_WINDOW_HIDDEN);
   if (!sdl) {
     error_ = SDL_GetError();
     std::fprintf(stderr, "SDL could not create a window: %s\n", error_.c_str());
     return false;
   }
+  AskForFixedSizeFrame(sdl);
+  if (desc.style & style::Visible) SDL_ShowWindow(sdl);
   sdlWindows_[window] = sdl;
   return true;
 }
@@ -129,6 +159,7 @@ void SdlWindowSystem::BackendDestroyWindow(WindowHandle window) {
   SDL_DestroyWindow(it->second);
   sdlWindows_.erase(it);
   fullScreen_.erase(window);
+  framedBeforeFullScreen_.erase(window);
 }
 
 void SdlWindowSystem::BackendShowWindow(WindowHandle window, bool visible) {
@@ -151,8 +182,7 @@ void SdlWindowSystem::BackendPlace(WindowHandle window, const Rect& rect) {
   SDL_Window* sdl = NativeWindow(window);
   // A full-screen window keeps covering the desktop; leaving full screen places it.
   if (!sdl || IsFullScreen(window)) return;
-  SDL_SetWindowPosition(sdl, rect.left, rect.top);
-  SDL_SetWindowSize(sdl, std::max(1, rect.Width()), std::max(1, rect.Height()));
+  PlaceInside(sdl, rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void SdlWindowSystem::BackendSetTitle(WindowHandle window, const std::string& utf8) {
@@ -170,6 +200,9 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
   if (!fullScreen) {
     fullScreen_.erase(window);
     SDL_SetWindowBordered(sdl, SDL_TRUE);
+    AskForFixedSizeFrame(sdl);
+    // Only a window that had a frame before gets one back: without a window manager none comes.
+    if (framedBeforeFullScreen_.erase(window) != 0) WaitForFrame(sdl, true);
     Rect placed;
     if (GetWindowRect(window, placed)) BackendPlace(window, placed);
     return;
@@ -183,9 +216,10 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
     return;
   }
   fullScreen_.insert(window);
+  if (HasFrame(sdl)) framedBeforeFullScreen_.insert(window);
   SDL_SetWindowBordered(sdl, SDL_FALSE);
-  SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
-  SDL_SetWindowSize(sdl, bounds.w, bounds.h);
+  WaitForFrame(sdl, false);
+  PlaceInside(sdl, bounds.x, bounds.y, bounds.w, bounds.h);
   SDL_RaiseWindow(sdl);
 }
 

@@ -82,6 +82,7 @@ class SdlWindowSystem : public WindowSystemCore {
   std::map<WindowHandle, SDL_Window*> sdlWindows_;
   std::map<CursorHandle, SDL_Cursor*> sdlCursors_;
   std::set<WindowHandle> fullScreen_;  // windows that cover the desktop
+  std::set<WindowHandle> framedBeforeFullScreen_;  // a window manager framed them
   SDL_Cursor* arrow_ = nullptr;
   // The first press soon after the window gained the focus is the click that activated it.
   bool activationClickPending_ = false;

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Switches the game between full screen and a window under a window manager (openbox) on a
+# virtual X server, with Alt+Enter and with the options' toggle. In full screen the game's
+# picture must fill the screen from its top-left corner; in a window it must show whole in
+# a frame of the manager's, all of it on the screen, and the window, of a fixed size, offers
+# no maximising. Screens are compared loosely with the reference pictures the first screens'
+# check records.
+#
+#   xvfb_full_screen_check.sh <path to brellum-zint>
+# Exit 0: all seen; 1: something wrong (the program's output is printed); 77: the tools
+# (the virtual server, the input tools or the window manager) are missing.
+set -u
+
+program=${1:?usage: xvfb_full_screen_check.sh <brellum-zint>}
+xvfb_name="brellum-zint"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../platform/sdl/xvfb_session.sh"
+for tool in Xvfb openbox xprop; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+xvfb_enter "$0" "$@"
+
+record_whole_screens=0
+source "$here/game_screens.sh"
+
+export HOME="$xvfb_data/home"
+mkdir -p "$HOME"
+
+# The window manager, before the game's window shows; ready once it names itself on the screen.
+openbox --sm-disable >"$xvfb_data/openbox.log" 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null; rm -rf "$xvfb_log" "$xvfb_data"' EXIT
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || xvfb_fail "openbox did not start"
+
+# The window's place on the screen, its frame and what it offers (window_place.py).
+read_place() { eval "$("$xvfb_python" "$here/window_place.py" "$xvfb_wid")"; }
+place_text() { echo "inside at ($X, $Y), ${WIDTH}x${HEIGHT}, frame $FRAME_LEFT $FRAME_RIGHT $FRAME_TOP $FRAME_BOTTOM"; }
+
+# Full screen: the window covers the screen from its corner without a frame, and the screen
+# shows the named game screen whole.
+expect_full_screen() {
+  local screen=$1 when=$2
+  for _ in $(seq 100); do
+    read_place
+    [[ $X -eq 0 && $Y -eq 0 && $WIDTH -eq $SCREEN_WIDTH && $HEIGHT -eq $SCREEN_HEIGHT ]] && break
+    sleep 0.1
+  done
+  [[ $X -eq 0 && $Y -eq 0 && $WIDTH -eq $SCREEN_WIDTH && $HEIGHT -eq $SCREEN_HEIGHT ]] ||
+    xvfb_fail "$when the window does not cover the ${SCREEN_WIDTH}x$SCREEN_HEIGHT screen from (0, 0): $(place_text)"
+  [[ $FRAME_TOP -eq 0 && $FRAME_LEFT -eq 0 ]] || xvfb_fail "$when the full-screen window has a frame: $(place_text)"
+  picture wait "$ROOT" "$references/$screen.png" "$screen_seconds" ||
+    xvfb_fail "$when the screen does not show the game's $screen screen from its corner"
+}
+
+# A window: 800 x 600 inside a frame of the window manager's, all of it on the screen,
+# showing the named game screen, with no maximise button or function asked for.
+expect_window() {
+  local screen=$1 when=$2
+  for _ in $(seq 100); do
+    read_place
+    [[ $WIDTH -eq 800 && $HEIGHT -eq 600 && $FRAME_TOP -gt 0 ]] && break
+    sleep 0.1
+  done
+  [[ $WIDTH -eq 800 && $HEIGHT -eq 600 ]] || xvfb_fail "$when the window is not 800x600: $(place_text)"
+  [[ $FRAME_TOP -gt 0 ]] || xvfb_fail "$when the window has no title bar: $(place_text)"
+  [[ $((X - FRAME_LEFT)) -ge 0 && $((Y - FRAME_TOP)) -ge 0 && $((X + WIDTH + FRAME_RIGHT)) -le $SCREEN_WIDTH &&
+     $((Y + HEIGHT + FRAME_BOTTOM)) -le $SCREEN_HEIGHT ]] ||
+    xvfb_fail "$when the window does not lie whole on the screen: $(place_text)"
+  [[ $MAXIMISE == none ]] || xvfb_fail "$when the window, of a fixed size, offers to be maximised"
+  picture wait "$xvfb_wid" "$references/$screen.png" "$screen_seconds" ||
+    xvfb_fail "$when the window does not show the game's $screen screen"
+}
+
+# A first start shows full screen and asks a name; the menu follows.
+xvfb_start "$program"
+xvfb_find_window "^Brellum Zint$"
+xvfb_focus
+expect_screen entername "$first_screen_seconds" || xvfb_fail "the name screen did not show"
+xdotool type --delay 30 "Ann"
+xdotool key Return
+expect_screen menu || xvfb_fail "the menu did not show after the name and Return"
+expect_full_screen menu "at the start"
+
+xdotool key alt+Return
+expect_window menu "after Alt+Enter in full screen"
+xdotool key alt+Return
+expect_full_screen menu "after Alt+Enter in a window"
+xdotool key alt+Return
+expect_window menu "after Alt+Enter in full screen again"
+
+# The options' full screen toggle (220 x 52 at 410, 300) does the same. The first click may
+# only activate the window.
+for _ in 1 2 3; do
+  click_frame 400 380
+  expect_screen options 5 && break
+done
+expect_screen options || xvfb_fail "the menu's options button did not open the options"
+click_frame 520 326
+expect_full_screen options "after the options' toggle in a window"
+click_frame 520 326
+expect_window options "after the options' toggle in full screen"
+
+# The close button asks first; its "Quit" (220 x 52 at 160, 330) ends the game.
+quit_through_close_button() {
+  local ended=0
+  for _ in 1 2 3; do
+    "$xvfb_python" "$xvfb_here/close_window.py" "$xvfb_wid" || xvfb_fail "could not press the close button"
+    sleep 2
+    click_frame 270 356
+    for _ in $(seq 50); do
+      kill -0 "$xvfb_pid" 2>/dev/null || { ended=1; break 2; }
+      sleep 0.1
+    done
+  done
+  [[ $ended -eq 1 ]] || xvfb_fail "brellum-zint did not end after Quit"
+  local status=0
+  wait "$xvfb_pid" || status=$?
+  xvfb_pid=""
+  [[ $status -eq 0 ]] || xvfb_fail "brellum-zint ended with status $status"
+}
+quit_through_close_button
+
+[[ -n "${SHOW_OUTPUT:-}" ]] && cat "$xvfb_log"
+echo "brellum-zint: under a window manager, full screen from the screen's corner and a whole framed window, by Alt+Enter and by the options' toggle"
