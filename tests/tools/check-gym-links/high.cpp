@@ -1,0 +1,1 @@
+int FromAbove() { return 41; }
