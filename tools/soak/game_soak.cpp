@@ -79,12 +79,23 @@ struct ListSizes {
       "customers", "items", "floating texts", "Kesh's tasks", "screen tasks", "engine tasks", "sprites alive"};
   // The lists from here on are the engine's, which outlive a level.
   static constexpr int kFirstEngineWide = 4;
+  static constexpr int kCustomers = 0, kEngineTasks = 5, kSprites = 6;
   std::array<long, kCount> sizes{};
 
   void KeepLarger(const ListSizes& other) {
     for (int i = 0; i < kCount; ++i) sizes[i] = std::max(sizes[i], other.sizes[i]);
   }
 };
+
+// How busy a level is, as the run's reports print it: its customers, the sprites and the
+// engine's tasks alive, and resident memory when given.
+std::string Busyness(const ListSizes& lists, long residentKiB = -1) {
+  std::string text = std::to_string(lists.sizes[ListSizes::kCustomers]) + " customers, " +
+                     std::to_string(lists.sizes[ListSizes::kSprites]) + " sprites, " +
+                     std::to_string(lists.sizes[ListSizes::kEngineTasks]) + " engine tasks";
+  if (residentKiB >= 0) text += ", resident memory " + std::to_string(residentKiB) + " KiB";
+  return text;
+}
 
 // A look at the long level: its lists and the script state's memory (with garbage).
 struct Sample {
@@ -275,6 +286,8 @@ constexpr int kWarmUpLevels = 20;
 constexpr int kLeastWarmUpLevels = 3;
 // In the long level, the script state's live memory is measured every simulated minute.
 constexpr int kLooksPerLiveMeasure = 12;
+// ... and its customers, sprites, engine tasks and resident memory are printed every two.
+constexpr int kLooksPerLongLevelReport = 24;
 
 // Growth allowed beyond a figure measured earlier: allocator caches, the collector's slack,
 // a busier moment of play.
@@ -405,6 +418,12 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
       if (game && game == longGame && state == kLevelPlay && figures_.updates % kUpdatesPerLook == 0) {
         longSamples.push_back({figures_.updates, Lists(*game), ScriptKiB()});
         if (longSamples.size() % kLooksPerLiveMeasure == 0) longLiveKiB.push_back(LiveScriptKiB());
+        if (longSamples.size() % kLooksPerLongLevelReport == 0) {
+          const ListSizes& lists = longSamples.back().lists;
+          std::printf("soak: the long level after %zu simulated s (%.0f s): %s\n",
+                      longSamples.size() * kUpdatesPerLook * TGame::kUpdatePeriodMs / 1000, elapsed(),
+                      Busyness(lists, ResidentKiB()).c_str());
+        }
       }
       const long residentKiB = ResidentKiB();
       if (warmUpKiB == 0 && (figures_.levelsStarted >= kWarmUpLevels ||
@@ -417,8 +436,10 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
         peakAfterWarmUpKiB = std::max(peakAfterWarmUpKiB, residentKiB);
       }
       if (elapsed() >= nextMemoryReport) {
-        std::printf("soak: resident memory at %d s: %ld KiB (%d levels, script state %d KiB)\n", nextMemoryReport,
+        std::printf("soak: resident memory at %d s: %ld KiB (%d levels, script state %d KiB)", nextMemoryReport,
                     residentKiB, figures_.levelsStarted, ScriptKiB());
+        if (game && state == kLevelPlay) std::printf("; the level in play: %s", Busyness(Lists(*game)).c_str());
+        std::printf("\n");
         nextMemoryReport = nextMemoryReport < 300 ? 300 : nextMemoryReport + 300;
       }
       std::fflush(stdout);

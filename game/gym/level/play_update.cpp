@@ -346,9 +346,12 @@ void TGame::InterludeUpdate(int32_t step) {
 }
 
 void TGame::UpdateFloatingTexts(int32_t step) {
-  // One finished text leaves per tick; the ones after it wait for the next.
+  // One finished text leaves per tick; the ones after it wait for the next. A customer's
+  // flying face hangs from the scene's root as well, which would keep it until the level
+  // ends: it leaves both.
   for (auto it = model_->floatingTexts_.begin(); it != model_->floatingTexts_.end(); ++it)
     if (!(*it)->Step(step)) {
+      model_->RemoveFromRoot(*it);
       model_->floatingTexts_.erase(it);
       return;
     }

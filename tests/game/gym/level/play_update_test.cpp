@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
@@ -144,6 +145,42 @@ TEST_F(PlayUpdateTest, ACustomerWhoFledIsHeldByNoListOfTheLevel) {
   fleeing.lock()->SetState(TBrellumCustomer::kStatePanic);
   for (int ms = 0; ms < 30000 && !fleeing.expired(); ms += TGame::kUpdatePeriodMs) Step();
   EXPECT_TRUE(fleeing.expired()) << "the customer who left is still held";
+}
+
+// A face that flies off a customer hangs from the scene while it flies; once it has arrived
+// the level lets go of it, or an endless level would keep every face it ever showed until it
+// ends.
+TEST_F(PlayUpdateTest, AFlyingFaceIsLetGoOnceItHasArrived) {
+  const struct {
+    const char* cause;
+    std::function<void(TBrellumCustomer&)> launch;
+  } kCauses[] = {
+      {"a sweating neighbour",
+       [](TBrellumCustomer& customer) {
+         customer.OnSweatPenalty(customer.GetPosition().x + 150, customer.GetPosition().y);
+       }},
+      {"a disaster", [](TBrellumCustomer& customer) { customer.OnDisaster(0, 0, 0); }},
+  };
+  std::srand(7);
+  TGame& game = StartLevel(1, 1, true);
+  StartPlay();
+  ASSERT_EQ(game.Model().GetCustomers().size(), 1u);
+  const std::shared_ptr<TBrellumCustomer> customer = game.Model().GetCustomers().front();
+  const auto& queue = game.Model().GetWaitingLine()->GetQueue();
+  ASSERT_TRUE(StepUntil([&] { return std::find(queue.begin(), queue.end(), customer) != queue.end(); }, 1000));
+  ASSERT_TRUE(customer->IsVisible());
+  const auto& texts = game.Model().GetFloatingTexts();
+  for (const auto& [cause, launch] : kCauses) {
+    SCOPED_TRACE(cause);
+    customer->SetEnergy(customer->GetMaxEnergy());
+    const size_t before = texts.size();
+    launch(*customer);
+    ASSERT_EQ(texts.size(), before + 1);
+    std::weak_ptr<TMovingParticle> face = texts.back();
+    ASSERT_TRUE(StepUntil([&] { return std::find(texts.begin(), texts.end(), face.lock()) == texts.end(); }, 5000))
+        << "the face never arrived";
+    EXPECT_TRUE(face.expired()) << "the level still holds the face after its flight";
+  }
 }
 
 TEST_F(PlayUpdateTest, EndlessSettingsThatCouldHangOrDivideByZeroAreSurvived) {
