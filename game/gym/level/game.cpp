@@ -41,9 +41,9 @@ using level_support::SetStateInt;
 std::unique_ptr<TWindow> TGame::ClassId() { return std::make_unique<TGame>(); }
 
 TGame::TGame() : model_(std::make_unique<TLevelModel>(*this, *this)), alive_(std::make_shared<int>(0)) {
-  model_->root_ = TBrellumSprite::Create(0);
-  model_->root_->SetSpec(TDrawSpec(TVec2{-400, -300}, 1.0f, 1.0f, 0));
-  model_->root_->SetVisible(false);
+  model_->SetSceneRoot(TBrellumSprite::Create(0));
+  model_->GetRootSprite()->SetSpec(TDrawSpec(TVec2{-400, -300}, 1.0f, 1.0f, 0));
+  model_->GetRootSprite()->SetVisible(false);
 
   loadingBox_ = TLoadingBox::Create();
   loadingBox_->SetLayer(kLoadingBoxLayer);
@@ -61,24 +61,22 @@ TGame::TGame() : model_(std::make_unique<TLevelModel>(*this, *this)), alive_(std
       top->AddTask(task);
     }
 
-  model_->state_ = kLevelLoading;
   TGameProfile* profile = GetGameProfile();
-  model_->endless_ = profile && profile->GetCurrentGameMode() == 1;
+  const bool endless = profile && profile->GetCurrentGameMode() == 1;
 
   floatingMessage_ = TMovingParticle::Create(kFloatingMessageLayer);
   floatingMessage_->SetVisible(false);
-  model_->floatingTexts_.push_back(floatingMessage_);
+  model_->AddFloatingText(floatingMessage_);
 
-  if (model_->endless_) model_->endlessLives_ = kEndlessLives;
-  model_->tuning_ = TGameTuning::Read(ScriptState());
-  model_->effects_ = std::make_shared<TSpecialEffectMap>();
+  model_->Open(endless, endless ? kEndlessLives : 0, TGameTuning::Read(ScriptState()),
+               std::make_shared<TSpecialEffectMap>());
   platform_ = TPlatform::GetInstance();
   NextGameAssetMap();
 }
 
 TGame::~TGame() {
   ClearLevel();
-  model_->root_.reset();
+  model_->SetSceneRoot(nullptr);
   // The dialog is either held here or a child window, which the window base deletes.
   if (dialog_ && dialog_->GetParent() == this) std::unique_ptr<TWindow> shown = RemoveChild(dialog_);
   dialogHolder_.reset();
@@ -102,40 +100,39 @@ bool TGame::OnAnimate() {
 }
 
 void TGame::FrameUpdate() {
-  if (model_->state_ == kLevelStopped) return;
+  if (model_->GetState() == kLevelStopped) return;
   const uint32_t now = TPlatform::Timer();
   uint32_t step = lastTick_ == 0 ? 0 : now - lastTick_;
   // A long stall (or a clock that went backwards) moves the world by one capped step.
   if (step > kMaxStepMs) step = kMaxStepMs;
   const auto stepMs = static_cast<int32_t>(step);
-  model_->elapsed_ += stepMs;
+  model_->AdvanceClock(stepMs);
   lastTick_ = now;
 
-  switch (model_->state_) {
+  switch (model_->GetState()) {
     case kLevelPlay:
       PlayUpdate(stepMs);
       break;
     case kLevelWon:
       WonUpdate(stepMs);
-      if (model_->cursorKind_ != 0) SetCursor(0);
+      if (model_->GetCursorKind() != 0) SetCursor(0);
       break;
     case kLevelLost:
       LostUpdate(stepMs);
-      if (model_->cursorKind_ != 0) SetCursor(0);
+      if (model_->GetCursorKind() != 0) SetCursor(0);
       break;
     case kLevelInterlude:
       InterludeUpdate(stepMs);
       break;
     case kLevelIntro:
       IntroUpdate(stepMs);
-      if (model_->cursorKind_ != 0) SetCursor(0);
+      if (model_->GetCursorKind() != 0) SetCursor(0);
       break;
     case kLevelLoading:
       if (LoadStep()) {
         dialog_->DropBackground();
         PrepareIntro();
-        model_->state_ = kLevelIntro;
-        model_->elapsed_ = 0;
+        model_->StartIntro();
         KRMusicManager::Get().Start();
       }
       break;
@@ -143,22 +140,22 @@ void TGame::FrameUpdate() {
       TutorialUpdate(stepMs);
       break;
     case kLevelPaused:
-      if (model_->cursorKind_ != 0) SetCursor(0);
+      if (model_->GetCursorKind() != 0) SetCursor(0);
       break;
     default:
       break;
   }
-  model_->effects_->UpdateAll(static_cast<float>(stepMs) / 1000.0f);
+  model_->GetSpecialEffects().UpdateAll(static_cast<float>(stepMs) / 1000.0f);
 }
 
 bool TGame::SetCursor(int kind) {
-  if (kind < 0 || kind > 2 || kind == model_->cursorKind_) return false;
-  model_->cursorKind_ = kind;
+  if (kind < 0 || kind > 2 || kind == model_->GetCursorKind()) return false;
+  model_->RecordCursor(kind);
   if (platform_) platform_->SetCursorTexture(cursors_[kind], 15, 1, 0);
   return true;
 }
 
 int TGame::GetScore() const {
-  TScoring* scoring = model_->scoreBoard_ ? model_->scoreBoard_->GetScoring() : nullptr;
+  TScoring* scoring = model_->GetScoreBoard() ? model_->GetScoreBoard()->GetScoring() : nullptr;
   return scoring ? scoring->GetTotal() : 0;
 }

@@ -30,39 +30,39 @@ void TGame::Draw() {
   TRenderer::Begin2dScope block;
   if (!block.Begin()) return;
   if (loadingBox_) loadingBox_->Draw(SceneSpec(), -1);
-  if (model_->state_ != kLevelLoading) DrawScene();
-  model_->effects_->DrawAll(1.0f, nullptr);
+  if (model_->GetState() != kLevelLoading) DrawScene();
+  model_->GetSpecialEffects().DrawAll(1.0f, nullptr);
 }
 
 void TGame::DrawSprite(TSprite* sprite) {
   if (!sprite) return;
   if (drawObserver_) drawObserver_(sprite);
-  sprite->Draw(TDrawSpec::Combine(model_->root_->GetSpec(), SceneSpec()), -1);
+  sprite->Draw(TDrawSpec::Combine(model_->GetRootSprite()->GetSpec(), SceneSpec()), -1);
 }
 
 void TGame::DrawScene() {
-  std::shared_ptr<TBrellumCustomer> top = model_->carried_;
-  if (!top && !model_->endless_ && tutorial_) top = tutorial_->GetHeldCustomer();
+  std::shared_ptr<TBrellumCustomer> top = model_->GetSelectedCustomer();
+  if (!top && !model_->IsEndless() && tutorial_) top = tutorial_->GetHeldCustomer();
   const bool near = top && top->IsNearTarget();
 
-  const int shownState = model_->tutorialRunning_ && tutorial_ ? tutorial_->GetRecordedState() : model_->state_;
+  const int shownState = model_->IsTutorialRunning() && tutorial_ ? tutorial_->GetRecordedState() : model_->GetState();
   if (popupBackground_ && shownState != kLevelPlay && shownState != kLevelPaused) {
     if (drawObserver_) drawObserver_(popupBackground_.get());
     popupBackground_->Draw(TDrawSpec(), -1);
   }
 
-  if (model_->waitingLine_)
-    for (const auto& link : model_->waitingLine_->GetQueue())
+  if (model_->GetWaitingLine())
+    for (const auto& link : model_->GetWaitingLine()->GetQueue())
       if (const auto customer = link.lock(); customer && customer != top) DrawSprite(customer.get());
   // The last-customer tag hangs where the end of a long line stands: over that customer,
   // so that its text reads.
-  if (!model_->endless_ && model_->waitingLine_) DrawSprite(model_->waitingLine_->GetSign());
-  for (const auto& shower : model_->showers_) DrawSprite(shower.get());
-  for (const auto& customer : model_->customers_)
+  if (!model_->IsEndless() && model_->GetWaitingLine()) DrawSprite(model_->GetWaitingLine()->GetSign());
+  for (const auto& shower : model_->GetShowers()) DrawSprite(shower.get());
+  for (const auto& customer : model_->GetCustomers())
     if (customer->GetShower()) DrawSprite(customer.get());
-  for (const auto& machine : model_->machines_)
+  for (const auto& machine : model_->GetMachines())
     if (machine->GetWorkOutType() == kFloorWorkout) DrawSprite(machine.get());
-  for (const auto& station : model_->stations_) DrawSprite(station.get());
+  for (const auto& station : model_->GetStations()) DrawSprite(station.get());
 
   const std::shared_ptr<TBrellumKesh> kesh = model_->GetKesh();
   const int heroineY = kesh ? kesh->GetPosition().y : 0;
@@ -71,7 +71,7 @@ void TGame::DrawScene() {
   // her hair. The machine she works on lies behind her, so that she shows at her work.
   const std::shared_ptr<TMachines> workedOn = kesh && kesh->IsWorkingOnMachine() ? kesh->GetServicedMachine() : nullptr;
   const auto drawMachineRow = [&](bool behind) {
-    for (const auto& machine : model_->machines_) {
+    for (const auto& machine : model_->GetMachines()) {
       if ((machine == workedOn || machine->GetObstacleRect().top < heroineY) != behind) continue;
       if (machine->GetWorkOutType() != kFloorWorkout) DrawSprite(machine.get());
       std::shared_ptr<TBrellumCustomer> seated = machine->GetCustomer();
@@ -79,18 +79,18 @@ void TGame::DrawScene() {
     }
   };
   drawMachineRow(true);
-  const bool upgradeScreen = model_->state_ == kLevelUpgradeScreen;
+  const bool upgradeScreen = model_->GetState() == kLevelUpgradeScreen;
   if (!upgradeScreen)
-    for (const auto& item : model_->floorItems_)
+    for (const auto& item : model_->GetFloorItems())
       if (item->GetPosition().y < heroineY) DrawSprite(item.get());
   DrawSprite(model_->GetKesh().get());
   if (!upgradeScreen)
-    for (const auto& item : model_->floorItems_)
+    for (const auto& item : model_->GetFloorItems())
       if (item->GetPosition().y >= heroineY) DrawSprite(item.get());
   drawMachineRow(false);
 
   if (top && !near) DrawSprite(top.get());
-  DrawSprite(model_->scoreBoard_.get());
+  DrawSprite(model_->GetScoreBoard().get());
 }
 
 void TGame::PostDraw() {
@@ -98,17 +98,17 @@ void TGame::PostDraw() {
   if (!block.Begin()) return;
   const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
   const auto drawTexts = [&] {
-    for (const auto& text : model_->floatingTexts_) {
+    for (const auto& text : model_->GetFloatingTexts()) {
       if (drawObserver_) drawObserver_(text.get());
       text->Draw(overlay, -1);
     }
   };
-  if (model_->state_ == kLevelPlay || model_->state_ == kLevelInterlude) {
+  if (model_->GetState() == kLevelPlay || model_->GetState() == kLevelInterlude) {
     drawTexts();
-    if (model_->tutorialRunning_ && tutorial_) tutorial_->Draw();
-    if ((model_->cleanupHint_ || model_->matReminder_) && tutorial_) tutorial_->DrawArrows();
-  } else if (model_->state_ == kLevelTutorialPlay || model_->state_ == kLevelUpgradeScreen) {
-    if (model_->tutorialRunning_ && tutorial_) {
+    if (model_->IsTutorialRunning() && tutorial_) tutorial_->Draw();
+    if ((model_->IsCleanupHintOn() || model_->IsMatReminderOn()) && tutorial_) tutorial_->DrawArrows();
+  } else if (model_->GetState() == kLevelTutorialPlay || model_->GetState() == kLevelUpgradeScreen) {
+    if (model_->IsTutorialRunning() && tutorial_) {
       tutorial_->Draw();
       tutorial_->DrawArrows();
     }

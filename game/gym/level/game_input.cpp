@@ -40,19 +40,22 @@ auto FirstTaker(const List& list, Offer&& offer) -> decltype(InPlay(list.front()
 }  // namespace
 
 bool TGame::OnMouseDown(const TWindowPoint& point) {
-  if (model_->state_ == kLevelLoading || model_->state_ == kLevelInterlude) return true;
-  const bool blocking = model_->tutorialRunning_ && !model_->cleanupHint_ && tutorial_ && tutorial_->IsBlocking();
-  if ((blocking || model_->tutorialFilter_) && tutorial_) {
+  if (model_->GetState() == kLevelLoading || model_->GetState() == kLevelInterlude) return true;
+  const bool blocking =
+      model_->IsTutorialRunning() && !model_->IsCleanupHintOn() && tutorial_ && tutorial_->IsBlocking();
+  if ((blocking || model_->IsTutorialFilterOn()) && tutorial_) {
     tutorial_->OnMouseDown(point);
     return true;
   }
   const TGamePoint p = ToGame(point);
-  FirstTaker(model_->machines_, [&](TMachines& m) { return m.OnMouseDownCarrying(p, model_->carried_); });
-  FirstTaker(model_->stations_, [&](TStations& s) { return s.OnMouseDown(p); });
-  FirstTaker(model_->showers_, [&](TShower& s) { return s.OnMouseDownCarrying(p, model_->carried_); });
-  FirstTaker(model_->requestItems_, [&](TRequestItem& i) { return i.OnMouseDown(p); });
-  if (auto customer = FirstTaker(model_->customers_, [&](TBrellumCustomer& c) { return c.OnMouseDown(p); })) {
-    model_->carried_ = customer;
+  // Read afresh for each object: a handler may change it.
+  const auto carried = [this] { return model_->GetSelectedCustomer(); };
+  FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseDownCarrying(p, carried()); });
+  FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseDown(p); });
+  FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseDownCarrying(p, carried()); });
+  FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return i.OnMouseDown(p); });
+  if (auto customer = FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseDown(p); })) {
+    model_->SetSelectedCustomer(customer);
     // The release that ends the carry comes here wherever it happens: over a button of the
     // level screen, or off the window.
     SetMouseCapture(this, true);
@@ -62,19 +65,22 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
 
 bool TGame::OnMouseUp(const TWindowPoint& point) {
   SetMouseCapture(this, false);
-  if (model_->state_ == kLevelLoading || model_->state_ == kLevelInterlude) return true;
-  const bool blocking = model_->tutorialRunning_ && !model_->cleanupHint_ && tutorial_ && tutorial_->IsBlocking();
-  if ((blocking || model_->tutorialFilter_) && tutorial_) {
+  if (model_->GetState() == kLevelLoading || model_->GetState() == kLevelInterlude) return true;
+  const bool blocking =
+      model_->IsTutorialRunning() && !model_->IsCleanupHintOn() && tutorial_ && tutorial_->IsBlocking();
+  if ((blocking || model_->IsTutorialFilterOn()) && tutorial_) {
     tutorial_->OnMouseUp(point);
     return true;
   }
   const TGamePoint p = ToGame(point);
-  FirstTaker(model_->machines_, [&](TMachines& m) { return m.OnMouseUpCarrying(p, model_->carried_); });
-  FirstTaker(model_->stations_, [&](TStations& s) { return s.OnMouseUp(p); });
-  if (FirstTaker(model_->showers_, [&](TShower& s) { return s.OnMouseUpCarrying(p, model_->carried_); }) &&
-      model_->carried_)
-    model_->carried_.reset();
-  if (FirstTaker(model_->customers_, [&](TBrellumCustomer& c) { return c.OnMouseUp(p); })) model_->carried_.reset();
+  // Read afresh for each object: a handler may change it.
+  const auto carried = [this] { return model_->GetSelectedCustomer(); };
+  FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseUpCarrying(p, carried()); });
+  FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseUp(p); });
+  if (FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseUpCarrying(p, carried()); }) && carried())
+    model_->SetSelectedCustomer(nullptr);
+  if (FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseUp(p); }))
+    model_->SetSelectedCustomer(nullptr);
   return true;
 }
 
@@ -83,25 +89,26 @@ bool TGame::OnMouseLeave() {
   // lost the hold means a window came over the level (a pause screen, a dialog); the
   // release goes to that window, so the carried customer goes back now.
   TWindowManager* manager = GetInstalledWindowManager();
-  if (model_->carried_ && !(manager && manager->HoldsMouse(this))) PutBackCarried();
+  if (model_->GetSelectedCustomer() && !(manager && manager->HoldsMouse(this))) PutBackCarried();
   return false;
 }
 
 bool TGame::OnMouseMove(const TWindowPoint& point) {
-  if (model_->state_ == kLevelLoading || model_->state_ == kLevelInterlude) return true;
-  if (model_->state_ == kLevelUpgradeScreen && IsButtonShown("ContinueTutorial") && !model_->tutorialFilter_)
+  if (model_->GetState() == kLevelLoading || model_->GetState() == kLevelInterlude) return true;
+  if (model_->GetState() == kLevelUpgradeScreen && IsButtonShown("ContinueTutorial") && !model_->IsTutorialFilterOn())
     return true;
-  if (model_->tutorialRunning_ && tutorial_ && tutorial_->IsBlocking()) {
+  if (model_->IsTutorialRunning() && tutorial_ && tutorial_->IsBlocking()) {
     tutorial_->OnMouseMove(point);
     return true;
   }
   const TGamePoint p = ToGame(point);
-  if (auto customer = FirstTaker(model_->customers_, [&](TBrellumCustomer& c) { return c.OnMouseMove(p); }))
-    model_->hovered_ = customer;
-  for (const auto& shower : TLevelModel::ShowerList(model_->showers_)) shower->OnMouseMoveCarrying(p, model_->carried_);
-  for (const auto& machine : TLevelModel::MachineList(model_->machines_))
-    machine->OnMouseMoveCarrying(p, model_->carried_);
-  for (const auto& station : TLevelModel::StationList(model_->stations_)) station->OnMouseMove(p);
+  if (auto customer = FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseMove(p); }))
+    model_->SetHoveredCustomer(customer);
+  for (const auto& shower : TLevelModel::ShowerList(model_->GetShowers()))
+    shower->OnMouseMoveCarrying(p, model_->GetSelectedCustomer());
+  for (const auto& machine : TLevelModel::MachineList(model_->GetMachines()))
+    machine->OnMouseMoveCarrying(p, model_->GetSelectedCustomer());
+  for (const auto& station : TLevelModel::StationList(model_->GetStations())) station->OnMouseMove(p);
   return true;
 }
 
@@ -118,15 +125,15 @@ bool TGame::OnKeyDown(char key, int modifiers) {
   };
   if (key == '1') {
     str chain;
-    if (model_->scoreBoard_) model_->scoreBoard_->AddScore(1000, kScoreUnchained, chain);
+    if (model_->GetScoreBoard()) model_->GetScoreBoard()->AddScore(1000, kScoreUnchained, chain);
   } else if (is('W')) {
     ClearLevel();
-    model_->state_ = kLevelWon;
+    model_->MoveToState(kLevelWon);
   } else if (is('L')) {
     ClearLevel();
-    model_->state_ = kLevelLost;
+    model_->MoveToState(kLevelLost);
   } else if (is('S')) {
-    model_->effects_->PlayScript("fx/fx_sweating.lua", nullptr);
+    model_->GetSpecialEffects().PlayScript("fx/fx_sweating.lua", nullptr);
   }
   return false;
 }

@@ -72,15 +72,15 @@ void HideLevelButtons(TGame& game) {
 
 void TGame::WonUpdate(int32_t step) {
   if (!dialog_->GetParent()) {
-    model_->resultKind_ = kResultWon;
+    model_->SetResult(kResultWon);
     ReportLevelStatistics();
     SaveLevelScore();
     const int total = SumStoryScores(true);
     SetPlayerInt("totalScore", total);
     HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kWon);
-    dialog_->SetScores(GetScore(), model_->passGoal_, model_->expertGoal_, false);
-    dialog_->SetCounts(model_->customerTally_[0], model_->customerTally_[1]);
+    dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);
+    dialog_->SetCounts(model_->GetCustomerTally(0), model_->GetCustomerTally(1));
     AddChild(std::move(dialogHolder_), false);
     KRMusicManager::Get().Start();
     if (TGameProfile* profile = GetGameProfile()) {
@@ -100,16 +100,16 @@ void TGame::LostUpdate(int32_t step) {
     KRMusicManager::Get().Start();
   }
   if (!dialog_->GetParent()) {
-    model_->resultKind_ = kResultLost;
+    model_->SetResult(kResultLost);
     ReportLevelStatistics();
     if (model_->GetKesh()) model_->GetKesh()->Halt();
     SaveLevelScore();
     HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kLost);
-    dialog_->SetScores(GetScore(), model_->passGoal_, model_->expertGoal_, false);
+    dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);
     AddChild(std::move(dialogHolder_), false);
-    dialog_->SetCounts(model_->customerTally_[0], model_->customerTally_[1]);
-    if (model_->endless_) {
+    dialog_->SetCounts(model_->GetCustomerTally(0), model_->GetCustomerTally(1));
+    if (model_->IsEndless()) {
       const int total = SumStoryScores(true);
       TGameProfile* profile = GetGameProfile();
       if (profile && total > 0 && total >= profile->Hiscores().GetEligibleScore()) profile->Hiscores().LogScore(total);
@@ -127,39 +127,40 @@ void TGame::ResetLevelStatistics() {
 }
 
 void TGame::ReportLevelStatistics() {
-  const str label = str::Format("%d.%d", model_->venue_, model_->level_);
+  const str label = str::Format("%d.%d", model_->GetVenue(), model_->GetLevel());
   SendRecord("begin-status", str("LevelCompleteStory"));
   SendRecord("add-value", label);
   SendRecord("add-timer", str("PlayTime"));
-  SendRecord("add-value", model_->resultKind_);
+  SendRecord("add-value", model_->GetResultKind());
   SendRecord("add-timer", str("TutorialTime"));
-  SendRecord("add-value", model_->tutorialOutcome_);
+  SendRecord("add-value", model_->GetTutorialOutcome());
   SendRecord("add-value", GetScore());
   SendRecord("add-value", 0);
-  SendRecord("add-value", GetScore() >= model_->expertGoal_ ? 1 : 0);
+  SendRecord("add-value", GetScore() >= model_->GetExpertGoal() ? 1 : 0);
   for (const char* key : kPlayCounters) SendRecord("add-state", str(key));
   SendRecord("end-status", str("LevelCompleteStory"));
   SendRecord("begin-status", str("LevelCustomerStory"));
   SendRecord("add-value", label);
-  SendRecord("add-value", model_->waitingLine_ ? model_->waitingLine_->GetScheduledCount() : 0);
+  SendRecord("add-value", model_->GetWaitingLine() ? model_->GetWaitingLine()->GetScheduledCount() : 0);
   for (const char* key : kCustomerCounters) SendRecord("add-state", str(key));
   SendRecord("end-status", str("LevelCustomerStory"));
 }
 
 void TGame::SaveLevelScore() {
   const int score = GetScore();
-  if (model_->endless_) {
-    const str key = str::Format("ArcadeScore%d", model_->venue_);
+  if (model_->IsEndless()) {
+    const str key = str::Format("ArcadeScore%d", model_->GetVenue());
     if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
     return;
   }
-  const str key = str::Format("Score%d.%d", model_->venue_, model_->level_);
+  const str key = str::Format("Score%d.%d", model_->GetVenue(), model_->GetLevel());
   if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
-  if (score >= model_->expertGoal_) SetPlayerInt(str::Format("Expert%d.%d", model_->venue_, model_->level_), 1);
+  if (score >= model_->GetExpertGoal())
+    SetPlayerInt(str::Format("Expert%d.%d", model_->GetVenue(), model_->GetLevel()), 1);
 }
 
 int TGame::SumStoryScores(bool includeCurrent) {
-  if (model_->endless_) return GetScore();
+  if (model_->IsEndless()) return GetScore();
   const int lastVenue = PlayerInt("lastMap", 1);
   const int lastLevel = PlayerInt("lastLevel", 1);
   int total = 0;
@@ -167,8 +168,10 @@ int TGame::SumStoryScores(bool includeCurrent) {
     const int levels = venue < lastVenue ? 11 : lastLevel;
     for (int level = 1; level <= levels; ++level) total += PlayerInt(str::Format("Score%d.%d", venue, level), 0);
   }
-  const bool beyond = model_->venue_ > lastVenue || (model_->venue_ == lastVenue && model_->level_ > lastLevel);
-  if (includeCurrent && beyond) total += PlayerInt(str::Format("Score%d.%d", model_->venue_, model_->level_), 0);
+  const int currentVenue = model_->GetVenue();
+  const int currentLevel = model_->GetLevel();
+  const bool beyond = currentVenue > lastVenue || (currentVenue == lastVenue && currentLevel > lastLevel);
+  if (includeCurrent && beyond) total += PlayerInt(str::Format("Score%d.%d", currentVenue, currentLevel), 0);
   return total;
 }
 
@@ -177,20 +180,20 @@ void TGame::SaveProgress() {
   const int lastLevel = PlayerInt("lastLevel", 1);
   // The furthest level stays within the venue's story: winning the last level records no
   // level beyond it.
-  const int reached = model_->level_ > kLastStoryLevel ? kLastStoryLevel : model_->level_;
-  if (lastVenue < model_->venue_ || (lastVenue == model_->venue_ && reached >= lastLevel)) {
-    SetPlayerInt("lastMap", model_->venue_);
+  const int reached = model_->GetLevel() > kLastStoryLevel ? kLastStoryLevel : model_->GetLevel();
+  if (lastVenue < model_->GetVenue() || (lastVenue == model_->GetVenue() && reached >= lastLevel)) {
+    SetPlayerInt("lastMap", model_->GetVenue());
     SetPlayerInt("lastLevel", reached);
   }
-  SetPlayerInt("currentMap", model_->venue_);
-  SetPlayerInt("currentLevel", model_->level_);
+  SetPlayerInt("currentMap", model_->GetVenue());
+  SetPlayerInt("currentLevel", model_->GetLevel());
 }
 
 void TGame::PlayEndEffect() {
-  str script = model_->venue_ == 5 && model_->level_ == kLastStoryLevel
+  str script = model_->GetVenue() == 5 && model_->GetLevel() == kLastStoryLevel
                    ? str("fx/fx_end_of_game_fullscreen.lua")
-                   : str::Format("fx/fx_end_of_level_%d_fullscreen.lua", model_->venue_);
-  model_->effects_->PlayScript(script, nullptr);
-  if (GetScore() >= model_->expertGoal_)
-    model_->effects_->PlayScript(script.Substr(0, script.length() - 4) + "_expert.lua", nullptr);
+                   : str::Format("fx/fx_end_of_level_%d_fullscreen.lua", model_->GetVenue());
+  model_->GetSpecialEffects().PlayScript(script, nullptr);
+  if (GetScore() >= model_->GetExpertGoal())
+    model_->GetSpecialEffects().PlayScript(script.Substr(0, script.length() - 4) + "_expert.lua", nullptr);
 }

@@ -116,25 +116,25 @@ bool TGame::HandleMessage(TMessage* message) {
       std::unique_ptr<TWindow> removed = RemoveChild(dialog_);
       dialogHolder_.reset(static_cast<TLevelDialog*>(removed.release()));
     }
-    if (model_->state_ == kLevelIntro) {
+    if (model_->GetState() == kLevelIntro) {
       dialog_->DropBackground();
       model_->SetState(kLevelPlay);
       ResetLevelStatistics();
       ShowButton("menu");
       if (tutorial_ && tutorial_->GetStepCount() > 0) StartTutorial();
-      if (model_->scoreBoard_) model_->scoreBoard_->ShowScore(true);
-      model_->root_->SetVisible(true);
-    } else if (model_->state_ == kLevelWon) {
+      if (model_->GetScoreBoard()) model_->GetScoreBoard()->ShowScore(true);
+      model_->GetRootSprite()->SetVisible(true);
+    } else if (model_->GetState() == kLevelWon) {
       // After the last level there is nothing to go on to: the progress is stored once and
       // the won screen stays up. Taking it down would make the won update write the level's
       // end a second time, as a level that does not exist.
-      if (model_->level_ > kLastStoryLevel) {
+      if (model_->GetLevel() > kLastStoryLevel) {
         ShowWonDialogAgain();
         return true;
       }
       SaveProgress();
-      ++model_->level_;
-      if (model_->level_ > kLastStoryLevel) {
+      model_->AdvanceLevel();
+      if (model_->GetLevel() > kLastStoryLevel) {
         SaveProgress();
         ShowWonDialogAgain();
         return true;
@@ -142,7 +142,7 @@ bool TGame::HandleMessage(TMessage* message) {
       TWindowManager* manager = GetInstalledWindowManager();
       if (!manager) return true;
       manager->PopModalsTo(kLevelScreenName);
-      if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt("currentLevel", model_->level_);
+      if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt("currentLevel", model_->GetLevel());
       manager->PushDialog(LevelScriptName(), "", "", "");
     }
     return true;
@@ -162,8 +162,9 @@ void TGame::ShowWonDialogAgain() {
 }
 
 str TGame::LevelScriptName() const {
-  return model_->endless_ ? str::Format("assets/scripts/definitions/levels/arcade%d.lua", model_->venue_)
-                  : str::Format("assets/scripts/definitions/levels/level%d.%d.lua", model_->venue_, model_->level_);
+  const int venue = model_->GetVenue();
+  return model_->IsEndless() ? str::Format("assets/scripts/definitions/levels/arcade%d.lua", venue)
+                             : str::Format("assets/scripts/definitions/levels/level%d.%d.lua", venue, model_->GetLevel());
 }
 
 void TGame::PushLevelScript() {
@@ -181,13 +182,13 @@ void TGame::SendGameMessage(const str& text) {
   } else if (text == "ui.dialog.restartlevel.title") {
     if (!manager) return;
     manager->PopModalsTo(kLevelScreenName);
-    if (!model_->endless_) {
-      model_->resultKind_ = kResultRestarted;
+    if (!model_->IsEndless()) {
+      model_->SetResult(kResultRestarted);
       ReportLevelStatistics();
     }
     PushLevelScript();
   } else if (text == "ui.pause.quit") {
-    model_->resultKind_ = kResultQuit;
+    model_->SetResult(kResultQuit);
     if (manager) manager->PopModalsTo(kLevelScreenName);
     ReportLevelStatistics();
   }
@@ -198,21 +199,20 @@ void TGame::ClearMusic() { KRMusicManager::Get().Clear(); }
 bool TGame::ChooseDecor(int) { return false; }
 
 int TGame::GetDecorUpgradePrice(int kind) {
-  return kind >= 1 && kind <= 3 ? static_cast<int>(model_->decorPriceFactor_ * 1000.0f) : 0;
+  return kind >= 1 && kind <= 3 ? static_cast<int>(model_->GetDecorPriceFactor() * 1000.0f) : 0;
 }
 
 int TGame::GetDecorUpgradeLevel(int, int) { return -1; }
 
 void TGame::SkipTutorial() {
-  model_->tutorialRunning_ = false;
-  model_->tutorialFilter_ = false;
+  model_->StopTutorial();
   HideButton("skiptutorial");
   HideButton("ContinueTutorial");
   if (tutorial_) tutorial_->ClearSteps();
-  model_->tutorialOutcome_ = 1;
+  model_->SetTutorialOutcome(1);
   if (tutorial_ && tutorial_->GetRecordedState() == kLevelUpgradeScreen) {
     SetStateInt("UpgradeScreenTime", 1);
-    model_->state_ = kLevelUpgradeScreen;
+    model_->MoveToState(kLevelUpgradeScreen);
   } else {
     model_->SetState(kLevelPlay);
   }
@@ -225,7 +225,7 @@ void TGame::ButtonContinue() {
 }
 
 void TGame::StartTutorial() {
-  model_->tutorialRunning_ = true;
+  model_->StartTutorial();
   level_support::GetState("TutorialTime");
   SetStateInt("PlayTime", 0);
   SetStateInt("TutorialTime", 1);
@@ -243,11 +243,11 @@ void TGame::TakeFocus() {
 void TGame::Pause() {
   // A second pause would remember "paused" as the state to return to and leave the level
   // stuck after the resume; one pause screen is enough.
-  if (model_->state_ == kLevelPaused) return;
+  if (model_->GetState() == kLevelPaused) return;
   KRMusicManager::Get().Pause();
   PauseAnimations(true);
-  pausedState_ = model_->state_;
-  model_->state_ = kLevelPaused;
+  pausedState_ = model_->GetState();
+  model_->MoveToState(kLevelPaused);
   SetStateInt("PlayTime", 0);
 
   TWindowManager* manager = GetInstalledWindowManager();
@@ -273,7 +273,7 @@ void TGame::Unpause() {
   lastTick_ = TPlatform::Timer();
   SetStateInt("PlayTime", 1);
   PauseAnimations(false);
-  model_->state_ = pausedState_;
+  model_->MoveToState(pausedState_);
 }
 
 void TGame::PauseAnimations(bool pause) {
@@ -285,21 +285,22 @@ void TGame::PauseAnimations(bool pause) {
       sprite->Pause(true, -1);
     }
   };
-  apply(model_->carried_.get());
-  if (model_->waitingLine_)
-    for (const auto& customer : model_->waitingLine_->GetQueue()) apply(customer.lock().get());
-  for (const auto& shower : model_->showers_) apply(shower.get());
-  for (const auto& machine : model_->machines_) apply(machine.get());
-  for (const auto& customer : model_->customers_) apply(customer.get());
-  for (const auto& station : model_->stations_) apply(station.get());
+  apply(model_->GetSelectedCustomer().get());
+  if (model_->GetWaitingLine())
+    for (const auto& customer : model_->GetWaitingLine()->GetQueue()) apply(customer.lock().get());
+  for (const auto& shower : model_->GetShowers()) apply(shower.get());
+  for (const auto& machine : model_->GetMachines()) apply(machine.get());
+  for (const auto& customer : model_->GetCustomers()) apply(customer.get());
+  for (const auto& station : model_->GetStations()) apply(station.get());
   apply(model_->GetKesh().get());
 }
 
 void TGame::PauseOnDeactivation() {
-  if (model_->state_ == kLevelPlay || model_->state_ == kLevelUpgradeScreen || model_->state_ == kLevelTutorialPlay)
+  const int state = model_->GetState();
+  if (state == kLevelPlay || state == kLevelUpgradeScreen || state == kLevelTutorialPlay)
     Pause();
 }
 
 void TGame::PutBackCarried() {
-  if (model_->carried_) OnMouseUp(TWindowPoint{0, 0});
+  if (model_->GetSelectedCustomer()) OnMouseUp(TWindowPoint{0, 0});
 }

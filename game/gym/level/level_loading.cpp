@@ -63,7 +63,7 @@ bool TGame::LoadStep() {
       LoadLevelScore();
       break;
     case 1:
-      if (model_->endless_) LoadEndlessSettings();
+      if (model_->IsEndless()) LoadEndlessSettings();
       LoadMusic();
       CreateTutorial();
       break;
@@ -83,7 +83,7 @@ bool TGame::LoadStep() {
       LoadHeroine();
       break;
     case 8:
-      if (!model_->endless_) LoadCustomers();
+      if (!model_->IsEndless()) LoadCustomers();
       break;
     case 9:
       // The first play step counts from here.
@@ -99,17 +99,14 @@ bool TGame::LoadStep() {
 void TGame::ResetLevel() {
   for (const char* name : {"menu", "skiptutorial", "ContinueTutorial"}) HideButton(str(name));
   ClearLevel();
-  model_->cleanupCount_ = 0;
-  model_->cleanupHint_ = false;
-  model_->matReminder_ = false;
   matRestingMs_ = 0;
-  if (model_->scoreBoard_) model_->scoreBoard_->SetScore(0);
+  if (model_->GetScoreBoard()) model_->GetScoreBoard()->SetScore(0);
 
   TGameProfile* profile = GetGameProfile();
-  model_->venue_ = profile ? profile->GetPlayerInt("currentMap", 1) : 1;
-  model_->level_ = profile ? profile->GetPlayerInt("currentLevel", 2) : 2;
-  if (model_->venue_ == 1) model_->decorPriceFactor_ = model_->tuning_.upgradeCostModifierVenue1;
-  if (profile && profile->GetCurrentGameMode() != 0) model_->level_ = 1;
+  const int venue = profile ? profile->GetPlayerInt("currentMap", 1) : 1;
+  int level = profile ? profile->GetPlayerInt("currentLevel", 2) : 2;
+  if (profile && profile->GetCurrentGameMode() != 0) level = 1;
+  model_->StartLevel(venue, level);
 
   if (TWindowManager* manager = GetInstalledWindowManager()) {
     TWindow* previous = manager->GetFocusWindow();
@@ -121,19 +118,20 @@ void TGame::ResetLevel() {
 void TGame::LoadLevelScore() {
   TablePtr level(ReadGlobalTable(ScriptState(), "Level"));
   TablePtr score(level ? level->GetTable("LevelScore") : nullptr);
-  model_->passGoal_ = score ? TruncateToInt(score->GetNumber("nScorePass", 0)) : 0;
-  model_->expertGoal_ = score ? TruncateToInt(score->GetNumber("nScoreExpert", 0)) : 0;
+  int passGoal = score ? TruncateToInt(score->GetNumber("nScorePass", 0)) : 0;
+  const int expertGoal = score ? TruncateToInt(score->GetNumber("nScoreExpert", 0)) : 0;
   // The score board keeps goals in whole hundreds: an endless goal below 100 would become 0,
   // be "reached" on every tick and raise the level every 20 ms.
-  if (model_->endless_ && model_->passGoal_ < 100) {
-    DebugLog("Endless level %d: pass goal %d is below 100; 100 is used", model_->venue_, model_->passGoal_);
-    model_->passGoal_ = 100;
+  if (model_->IsEndless() && passGoal < 100) {
+    DebugLog("Endless level %d: pass goal %d is below 100; 100 is used", model_->GetVenue(), passGoal);
+    passGoal = 100;
   }
+  model_->SetGoals(passGoal, expertGoal);
 }
 
 void TGame::LoadEndlessSettings() {
-  model_->waitingLine_ = TWaitingLine::Create(model_->root_);
-  model_->waitingLine_->SetGame(model_.get());
+  model_->SetWaitingLine(TWaitingLine::Create(model_->GetSceneRoot()));
+  model_->GetWaitingLine()->SetGame(model_.get());
 
   TablePtr level(ReadGlobalTable(ScriptState(), "Level"));
   TablePtr settings(level ? level->GetTable("EndlessSettings") : nullptr);
@@ -148,7 +146,7 @@ void TGame::LoadEndlessSettings() {
   }
   // Without an interval customers would arrive on every update.
   if (e.creationIntervalMs <= 0) {
-    DebugLog("Endless level %d: arrival interval %d ms is not above 0; %d ms is used", model_->venue_,
+    DebugLog("Endless level %d: arrival interval %d ms is not above 0; %d ms is used", model_->GetVenue(),
              e.creationIntervalMs, TEndlessSettings::kMinCreationIntervalMs);
     e.creationIntervalMs = TEndlessSettings::kMinCreationIntervalMs;
   }
@@ -170,7 +168,7 @@ void TGame::LoadMusic() {
   lua_State* L = ScriptState();
   TablePtr header(ReadGlobalTable(L, "DataHeader"));
   str venueTable;
-  venueTable.Printf("MusicVenue%d", model_->venue_);
+  venueTable.Printf("MusicVenue%d", model_->GetVenue());
   TablePtr music(ReadGlobalTable(L, venueTable.c_str()));
   const str base = (header ? header->GetString("path", str("")) : str("")) +
                    (music ? music->GetString("folder", str("")) : str("")) +
@@ -186,21 +184,22 @@ void TGame::LoadMusic() {
 }
 
 void TGame::CreateTutorial() {
-  if (model_->endless_) return;
+  if (model_->IsEndless()) return;
   tutorial_ = FTutorialManager::Create();
-  tutorial_->Load(model_->venue_, model_->level_);
+  tutorial_->Load(model_->GetVenue(), model_->GetLevel());
   tutorial_->SetGame(model_.get());
-  model_->tutorialFilter_ = tutorial_->IsFilterOn();
+  model_->SetTutorialFilter(tutorial_->IsFilterOn());
 }
 
 void TGame::CreateScoreBoard() {
-  model_->scoreBoard_ = TScoreBoard::Create(kObjectLayer, model_->venue_, model_->level_);
-  model_->scoreBoard_->SetGame(model_.get());
-  model_->scoreBoard_->Init(kObjectLayer);
-  model_->scoreBoard_->SetExpertGoal(model_->expertGoal_);
-  model_->scoreBoard_->SetGoal(model_->passGoal_);
-  model_->root_->AddChild(model_->scoreBoard_);
-  model_->scoreBoard_->ShowScore(false);
+  const std::shared_ptr<TScoreBoard> board = TScoreBoard::Create(kObjectLayer, model_->GetVenue(), model_->GetLevel());
+  model_->SetScoreBoard(board);
+  board->SetGame(model_.get());
+  board->Init(kObjectLayer);
+  board->SetExpertGoal(model_->GetExpertGoal());
+  board->SetGoal(model_->GetPassGoal());
+  model_->AddToRoot(board);
+  board->ShowScore(false);
 }
 
 void TGame::LoadShowers() {
@@ -219,8 +218,7 @@ void TGame::LoadShowers() {
     shower->SetGame(model_.get());
     shower->Setup(kObjectLayer);
     shower->SetPosition(static_cast<float>(x), 0, kAnchorTopLeft);
-    model_->root_->AddChild(shower);
-    model_->showers_.push_back(shower);
+    model_->AddShower(shower);
     x += kShowerSpacing;
   }
 }
@@ -236,32 +234,27 @@ void TGame::LoadMachines() {
       station->SetGame(model_.get());
       station->Setup(kObjectLayer);
       station->AddItemsToParent();
-      model_->root_->AddChild(station);
-      model_->objects_.push_back(station);
-      model_->stations_.push_back(station);
+      model_->AddStation(station);
     } else {
       std::shared_ptr<TMachines> machine = TMachines::Create(entry, kObjectLayer);
       if (!machine) continue;
       machine->SetGame(model_.get());
       machine->Setup(kObjectLayer);
-      model_->root_->AddChild(machine);
-      model_->objects_.push_back(machine);
-      model_->machines_.push_back(machine);
-      model_->actors_.push_back(machine);
+      model_->AddMachine(machine);
     }
   }
-  for (const auto& machine : model_->machines_) {
+  for (const auto& machine : model_->GetMachines()) {
     machine->UpdateHitRect();
-    model_->obstacles_.push_back(machine->GetObstacleRect());
+    model_->AddObstacle(machine->GetObstacleRect());
   }
   // The stations stand in a row along the wall: each one's obstacle reaches left to the
   // one before it.
   int limit = 1000;
-  for (const auto& station : model_->stations_) {
+  for (const auto& station : model_->GetStations()) {
     TRect r = station->TBrellumAnimSprite::GetBounds(-1);
     r.left = std::min(r.left, limit);
     r.top += station->GetHeight() / 2;
-    model_->obstacles_.push_back(r);
+    model_->AddObstacle(r);
     limit = r.left;
   }
 }
@@ -271,11 +264,11 @@ void TGame::LoadAssets() {
   popupBackground_->SetVisible(true);
   popupBackground_->SetSpec(TDrawSpec(TVec2{400, 300}, 0.5f, 1.0f, 0));
 
-  model_->cleanEffect_ = TBrellumStateAnim::Create(kCleanEffectLayer);
-  model_->cleanEffect_->AddState(kCleanEffectAnimation);
-  model_->root_->AddChild(model_->cleanEffect_);
-  model_->cleanEffect_->SetVisible(false);
-  model_->cleanEffect_->SetPosition(0, 0);
+  const std::shared_ptr<TBrellumStateAnim> cleanEffect = TBrellumStateAnim::Create(kCleanEffectLayer);
+  cleanEffect->AddState(kCleanEffectAnimation);
+  model_->SetCleanEffect(cleanEffect);
+  cleanEffect->SetVisible(false);
+  cleanEffect->SetPosition(0, 0);
 
   for (int kind = 0; kind < 3; ++kind) cursors_[kind] = TTexture::GetSimple(kCursorImages[kind]);
   preloadedSound_ = GetGameSound(kPreloadedSound, true, 1001);
@@ -288,22 +281,19 @@ void TGame::LoadHeroine() {
     if (!kesh) continue;
     kesh->SetGame(model_.get());
     kesh->Init();
-    kesh->SetObstacles(model_->obstacles_);
+    kesh->SetObstacles(model_->GetObstacles());
     kesh->KeepOutOf(TScoreBoard::CoveredFloor());
-    model_->root_->AddChild(kesh);
-    model_->objects_.push_back(kesh);
-    model_->actors_.push_back(kesh);
-    model_->heroines_.push_back(kesh);
+    model_->AddHeroine(kesh);
   }
-  if (model_->heroines_.empty()) {
-    DebugLog("Level %d.%d names no heroine: the level cannot be played", model_->venue_, model_->level_);
+  if (model_->GetHeroines().empty()) {
+    DebugLog("Level %d.%d names no heroine: the level cannot be played", model_->GetVenue(), model_->GetLevel());
     return;
   }
 }
 
 void TGame::LoadCustomers() {
-  model_->waitingLine_ = TWaitingLine::Create(model_->root_);
-  model_->waitingLine_->SetGame(model_.get());
+  model_->SetWaitingLine(TWaitingLine::Create(model_->GetSceneRoot()));
+  model_->GetWaitingLine()->SetGame(model_.get());
   TablePtr objects(LevelObjects("CustomerEntry"));
   const int count = ArrayLength(objects.get());
   // The last entry first: the schedule then holds the entries in reverse.
@@ -313,13 +303,12 @@ void TGame::LoadCustomers() {
     std::shared_ptr<TBrellumCustomer> customer = TBrellumCustomer::CreateFromEntry(*entry, kObjectLayer);
     if (!customer) continue;
     customer->SetGame(model_.get());
-    model_->root_->AddChild(customer);
-    if (model_->venue_ == 1 && model_->level_ == 1 && customer->GetName() == "HungryManC") customer->SetEnergy(4);
-    model_->customers_.push_back(customer);
-    model_->objects_.push_back(customer);
-    model_->actors_.push_back(customer);
-    model_->waitingLine_->Schedule(customer);
+    model_->AddCustomer(customer);
+    if (model_->GetVenue() == 1 && model_->GetLevel() == 1 && customer->GetName() == "HungryManC")
+      customer->SetEnergy(4);
+    model_->GetWaitingLine()->Schedule(customer);
   }
   // The story gauge shows how many of the level's customers have come in so far.
-  if (model_->scoreBoard_) model_->scoreBoard_->SetCustomerCount(static_cast<int>(model_->customers_.size()));
+  if (const std::shared_ptr<TScoreBoard> board = model_->GetScoreBoard())
+    board->SetCustomerCount(static_cast<int>(model_->GetCustomers().size()));
 }

@@ -14,18 +14,18 @@
 
 THeroineTaskQueue* TGame::TaskQueue() const { return model_->GetKesh().get(); }
 
-TCustomerQueue* TGame::CustomerQueue() const { return model_->waitingLine_.get(); }
+TCustomerQueue* TGame::CustomerQueue() const { return model_->GetWaitingLine().get(); }
 
-TScoreEvents* TGame::ScoreEvents() const { return model_->scoreBoard_.get(); }
+TScoreEvents* TGame::ScoreEvents() const { return model_->GetScoreBoard().get(); }
 
 int TGame::CountBrokenMachines() const {
-  const TLevelModel::MachineList& machines = model_->machines_;
+  const TLevelModel::MachineList& machines = model_->GetMachines();
   return static_cast<int>(std::count_if(machines.begin(), machines.end(),
                                         [](const std::shared_ptr<TMachines>& m) { return m->IsBroken(); }));
 }
 
 std::shared_ptr<TStations> TGame::FindStation(int kind) const {
-  for (const auto& station : model_->stations_)
+  for (const auto& station : model_->GetStations())
     if (station->GetKind() == kind) return station;
   return nullptr;
 }
@@ -38,7 +38,7 @@ void TGame::SendEventToNeighbourMachines(int column, int row, int code) {
   if (column + 1 <= 2) cells.push_back({column + 1, row});
 
   int x = 0, y = 0;
-  for (const auto& machine : model_->machines_) {
+  for (const auto& machine : model_->GetMachines()) {
     const TGamePoint cell = machine->GetGridPosition();
     if (cell.x == column && cell.y == row) {
       const TRect bounds = machine->GetBounds(-1);
@@ -48,7 +48,7 @@ void TGame::SendEventToNeighbourMachines(int column, int row, int code) {
     }
   }
   // A copy: a machine's handler may change the list.
-  const TLevelModel::MachineList machines = model_->machines_;
+  const TLevelModel::MachineList machines = model_->GetMachines();
   for (const TGamePoint& target : cells)
     for (const auto& machine : machines) {
       const TGamePoint cell = machine->GetGridPosition();
@@ -58,10 +58,5 @@ void TGame::SendEventToNeighbourMachines(int column, int row, int code) {
 
 void TGame::RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) {
   if (!customer) return;
-  // A copy: the customer may be one of the lists' own entries.
-  const std::shared_ptr<TBrellumCustomer> leaving = customer;
-  std::erase(model_->customers_, leaving);
-  std::erase(model_->objects_, leaving);
-  std::erase(model_->actors_, leaving);
-  model_->root_->RemoveChild(leaving);
+  model_->TakeCustomerOutOfPlay(customer);
 }

@@ -41,25 +41,25 @@ str BaseName(const str& name) { return name.length() > 0 ? name.Substr(0, name.l
 
 void TGame::PrepareIntro() {
   str texts[4];
-  if (!model_->endless_) {
-    texts[0] = Text(str::Format("introText%d.%d", model_->venue_, model_->level_));
-    texts[1] = Text(str::Format("winText%d.%d", model_->venue_, model_->level_));
-    texts[2] = Text(str::Format("loseText%d.%d", model_->venue_, model_->level_));
+  if (!model_->IsEndless()) {
+    texts[0] = Text(str::Format("introText%d.%d", model_->GetVenue(), model_->GetLevel()));
+    texts[1] = Text(str::Format("winText%d.%d", model_->GetVenue(), model_->GetLevel()));
+    texts[2] = Text(str::Format("loseText%d.%d", model_->GetVenue(), model_->GetLevel()));
   } else {
-    texts[0] = Text(str::Format("arcadeNoteText%d", model_->venue_));
-    texts[2] = Text(str::Format("arcadeLoseText%d", model_->venue_));
+    texts[0] = Text(str::Format("arcadeNoteText%d", model_->GetVenue()));
+    texts[2] = Text(str::Format("arcadeLoseText%d", model_->GetVenue()));
   }
   // A level without an expert goal (endless play) shows no expert line: "0" would only puzzle.
-  dialog_->SetupTexts(kPopupBackground, texts[0], texts[1], texts[2], texts[3], model_->endless_,
-                      model_->expertGoal_ <= 0);
+  dialog_->SetupTexts(kPopupBackground, texts[0], texts[1], texts[2], texts[3], model_->IsEndless(),
+                      model_->GetExpertGoal() <= 0);
   dialog_->SetPosition(0, 0);
-  if (!model_->endless_) {
-    dialog_->SetTitle(Text("current_level2") + str::Format(" %d.%d\n\n", model_->venue_, model_->level_));
-  } else if (model_->scoreBoard_) {
-    model_->scoreBoard_->ShowScore(true);
+  if (!model_->IsEndless()) {
+    dialog_->SetTitle(Text("current_level2") + str::Format(" %d.%d\n\n", model_->GetVenue(), model_->GetLevel()));
+  } else if (model_->GetScoreBoard()) {
+    model_->GetScoreBoard()->ShowScore(true);
   }
   dialog_->ShowMode(TLevelDialog::kIntro);
-  dialog_->SetScores(0, model_->passGoal_, model_->expertGoal_, false);
+  dialog_->SetScores(0, model_->GetPassGoal(), model_->GetExpertGoal(), false);
   loadingBox_.reset();
 }
 
@@ -68,7 +68,7 @@ void TGame::IntroUpdate(int32_t step) {
     dialog_->SetFlags(dialog_->GetFlags() | kWindowVisible);
     AddChild(std::move(dialogHolder_), false);
     loadingBox_.reset();
-    model_->root_->SetVisible(true);
+    model_->GetRootSprite()->SetVisible(true);
     return;
   }
   dialog_->Animate(step);
@@ -76,45 +76,45 @@ void TGame::IntroUpdate(int32_t step) {
 
 void TGame::PlayUpdate(int32_t step) {
   TakeFocus();
-  model_->playTime_ += step;
-  if (model_->endless_) {
-    if (model_->endlessLives_ > 0) EndlessArrivals(step);
+  model_->AdvancePlayTime(step);
+  if (model_->IsEndless()) {
+    if (model_->GetEndlessLives() > 0) EndlessArrivals(step);
     RaiseEndlessGoal();
   }
   if (model_->GetKesh()) model_->GetKesh()->Update(step);
-  if (model_->waitingLine_) model_->waitingLine_->Update(step, static_cast<uint32_t>(model_->playTime_));
+  if (model_->GetWaitingLine()) model_->GetWaitingLine()->Update(step, static_cast<uint32_t>(model_->GetPlayTime()));
   // Copies: an object's update may take itself out of the level's lists.
-  const CustomerList customers = model_->customers_;
+  const CustomerList customers = model_->GetCustomers();
   for (const auto& customer : customers) customer->Update(step);
-  for (const auto& shower : TLevelModel::ShowerList(model_->showers_)) shower->DisasterUpdate(step);
-  for (const auto& station : TLevelModel::StationList(model_->stations_)) station->Update(step);
-  if (model_->scoreBoard_) model_->scoreBoard_->Update(step);
+  for (const auto& shower : TLevelModel::ShowerList(model_->GetShowers())) shower->DisasterUpdate(step);
+  for (const auto& station : TLevelModel::StationList(model_->GetStations())) station->Update(step);
+  if (model_->GetScoreBoard()) model_->GetScoreBoard()->Update(step);
   UpdateFloatingTexts(step);
-  for (const auto& machine : TLevelModel::MachineList(model_->machines_)) machine->Update(step);
+  for (const auto& machine : TLevelModel::MachineList(model_->GetMachines())) machine->Update(step);
   if (!CheckLevelEnd()) {
     UpdateCleanupGuidance();
     UpdateMatReminder(step);
   }
-  if (model_->tutorialRunning_ && tutorial_) {
-    tutorial_->SetObservedState(model_->state_);
+  if (model_->IsTutorialRunning() && tutorial_) {
+    tutorial_->SetObservedState(model_->GetState());
     TutorialTick(step);
   }
 }
 
 bool TGame::CheckLevelEnd() {
-  if (!model_->endless_) {
-    if (!model_->customers_.empty() || model_->cleanupCount_ != 0 || model_->tutorialRunning_) return false;
+  if (!model_->IsEndless()) {
+    if (!model_->GetCustomers().empty() || model_->GetCleanupCount() != 0 || model_->IsTutorialRunning()) return false;
     floatingMessage_->SetVisible(false);
     HideButton("menu");
-    dialog_->SetScores(GetScore(), model_->passGoal_, model_->expertGoal_, false);
-    if (model_->cleanupHint_) {
-      model_->effects_->FadeOutGroup(cleanupEffectId_ / 100 * 100, 2.0f);
-      model_->cleanupHint_ = false;
+    dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);
+    if (model_->IsCleanupHintOn()) {
+      model_->GetSpecialEffects().FadeOutGroup(cleanupEffectId_ / 100 * 100, 2.0f);
+      model_->SetCleanupHint(false);
     }
     KRMusicManager::Get().Stop();
     // Graded against the goal the player was shown: the board and the level dialog show it
     // rounded down to whole hundreds, and the board cheers once that is reached.
-    if (GetScore() >= model_->passGoal_ / 100 * 100) {
+    if (GetScore() >= model_->GetPassGoal() / 100 * 100) {
       PlayEndEffect();
       stateAfterInterlude_ = kLevelWon;
       interludeMs_ = kWonInterludeMs;
@@ -123,27 +123,27 @@ bool TGame::CheckLevelEnd() {
       stateAfterInterlude_ = kLevelLost;
       interludeMs_ = kLostInterludeMs;
     }
-    model_->state_ = kLevelInterlude;
+    model_->MoveToState(kLevelInterlude);
     return true;
   }
-  if (model_->endlessLives_ > 0) return false;
+  if (model_->GetEndlessLives() > 0) return false;
   KRMusicManager::Get().Stop();
   KRMusicManager::Get().PlayEndSong();
-  dialog_->SetScores(GetScore(), model_->passGoal_, model_->expertGoal_, false);
+  dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);
   stateAfterInterlude_ = kLevelLost;
   interludeMs_ = kLostInterludeMs;
-  model_->state_ = kLevelInterlude;
+  model_->MoveToState(kLevelInterlude);
   return true;
 }
 
 void TGame::UpdateCleanupGuidance() {
-  if (model_->endless_ || !model_->customers_.empty() || model_->cleanupCount_ <= 0) return;
-  const bool firstTick = !model_->cleanupHint_;
+  if (model_->IsEndless() || !model_->GetCustomers().empty() || model_->GetCleanupCount() <= 0) return;
+  const bool firstTick = !model_->IsCleanupHintOn();
   if (firstTick) {
-    model_->cleanupHint_ = true;
-    cleanupEffectId_ = model_->effects_->PlayScript(kCleanupEffect, nullptr);
+    model_->SetCleanupHint(true);
+    cleanupEffectId_ = model_->GetSpecialEffects().PlayScript(kCleanupEffect, nullptr);
   }
-  if (model_->floorItems_.empty()) {
+  if (model_->GetFloorItems().empty()) {
     if (guideMachine_ && guideMachine_->IsDirty()) return;
     FindDirtyMachine();
     return;
@@ -155,11 +155,11 @@ void TGame::UpdateCleanupGuidance() {
     ChooseGuideItem();
     return;
   }
-  if (guideItem_ != model_->floorItems_.front() && !guideItemHeld_) {
+  if (guideItem_ != model_->GetFloorItems().front() && !guideItemHeld_) {
     ChooseGuideItem();
   } else if (holds(guideItem_) && !guideItemHeld_) {
     ChooseGuideItem();
-  } else if (!holds(guideItem_) && guideItem_ != model_->floorItems_.front()) {
+  } else if (!holds(guideItem_) && guideItem_ != model_->GetFloorItems().front()) {
     guideItem_.reset();
     guideItemHeld_ = false;
   }
@@ -167,30 +167,30 @@ void TGame::UpdateCleanupGuidance() {
 
 void TGame::UpdateMatReminder(int32_t step) {
   // Customers not yet arrived and customers in the shower are hidden: somebody is still busy.
-  const bool allResting = !model_->endless_ && !model_->tutorialRunning_ && !model_->customers_.empty() &&
-                          std::all_of(model_->customers_.begin(), model_->customers_.end(),
+  const bool allResting = !model_->IsEndless() && !model_->IsTutorialRunning() && !model_->GetCustomers().empty() &&
+                          std::all_of(model_->GetCustomers().begin(), model_->GetCustomers().end(),
                                       [](const std::shared_ptr<TBrellumCustomer>& customer) {
                                         return customer->IsVisible() && customer->IsStretching() &&
                                                !customer->IsCarried() && customer->GetMachine();
                                       });
   if (!allResting) {
     matRestingMs_ = 0;
-    if (model_->matReminder_) EndMatReminder();
+    if (model_->IsMatReminderOn()) EndMatReminder();
     return;
   }
   matRestingMs_ += step;
-  if (model_->matReminder_ || matRestingMs_ < TLevelModel::kMatReminderDelayMs) return;
-  model_->matReminder_ = true;
-  matReminderEffectId_ = model_->effects_->PlayScript(kMatReminderEffect, nullptr);
+  if (model_->IsMatReminderOn() || matRestingMs_ < TLevelModel::kMatReminderDelayMs) return;
+  model_->SetMatReminder(true);
+  matReminderEffectId_ = model_->GetSpecialEffects().PlayScript(kMatReminderEffect, nullptr);
   if (!tutorial_) return;
   tutorial_->SetArrowsEnabled(true);
-  tutorial_->PlaceArrows(model_->customers_.front()->GetMachine(), nullptr);
+  tutorial_->PlaceArrows(model_->GetCustomers().front()->GetMachine(), nullptr);
 }
 
 void TGame::EndMatReminder() {
-  model_->matReminder_ = false;
-  model_->effects_->FadeOutGroup(matReminderEffectId_ / 100 * 100, 1.0f);
-  if (!tutorial_ || model_->cleanupHint_) return;
+  model_->SetMatReminder(false);
+  model_->GetSpecialEffects().FadeOutGroup(matReminderEffectId_ / 100 * 100, 1.0f);
+  if (!tutorial_ || model_->IsCleanupHintOn()) return;
   tutorial_->SetArrowsEnabled(false);
   tutorial_->HideArrows();
 }
@@ -199,7 +199,7 @@ void TGame::FindDirtyMachine() {
   if (!tutorial_) return;
   tutorial_->SetArrowsEnabled(false);
   guideMachine_.reset();
-  for (const auto& machine : model_->machines_)
+  for (const auto& machine : model_->GetMachines())
     if (machine->IsDirty()) {
       guideMachine_ = machine;
       break;
@@ -213,12 +213,12 @@ void TGame::ChooseGuideItem() {
   std::shared_ptr<TRequestItem> first = model_->GetKesh() ? model_->GetKesh()->GetHands().First() : nullptr;
   std::shared_ptr<TRequestItem> second = model_->GetKesh() ? model_->GetKesh()->GetHands().Second() : nullptr;
   guideItem_.reset();
-  for (const auto& item : model_->floorItems_)
+  for (const auto& item : model_->GetFloorItems())
     if (item == first) guideItem_ = item;
   if (!guideItem_)
-    for (const auto& item : model_->floorItems_)
+    for (const auto& item : model_->GetFloorItems())
       if (item == second) guideItem_ = item;
-  if (!guideItem_ && !model_->floorItems_.empty()) guideItem_ = model_->floorItems_.front();
+  if (!guideItem_ && !model_->GetFloorItems().empty()) guideItem_ = model_->GetFloorItems().front();
   if (!guideItem_ || !tutorial_) return;
 
   const bool held = guideItem_ == first || guideItem_ == second;
@@ -233,7 +233,7 @@ void TGame::ChooseGuideItem() {
   const char* stationName = home && home->style == TStationStyle::kShelf ? home->name : nullptr;
   std::shared_ptr<TStations> target;
   if (stationName)
-    for (const auto& station : model_->stations_)
+    for (const auto& station : model_->GetStations())
       if (BaseName(station->GetName()) == stationName) {
         target = station;
         break;
@@ -252,7 +252,7 @@ void TGame::EndlessArrivals(int32_t step) {
   const int count = e.minArrivals + std::rand() % (maximum - e.minArrivals + 1);
   const bool anyChance = std::any_of(e.shares.begin(), e.shares.end(), [](const TCustomerShare& s) { return s.percent > 0; });
   if (count > 0 && !anyChance) {
-    DebugLog("Endless level %d: no customer type has a share above 0; nobody arrives", model_->venue_);
+    DebugLog("Endless level %d: no customer type has a share above 0; nobody arrives", model_->GetVenue());
     return;
   }
   std::unique_ptr<TLuaTable> level(ReadGlobalTable(level_support::ScriptState(), "Level"));
@@ -272,11 +272,8 @@ void TGame::EndlessArrivals(int32_t step) {
         std::shared_ptr<TBrellumCustomer> customer = TBrellumCustomer::CreateFromEntry(*entry, kObjectLayer);
         if (!customer) continue;
         customer->SetGame(model_.get());
-        model_->customers_.push_back(customer);
-        model_->actors_.push_back(customer);
-        if (model_->waitingLine_) model_->waitingLine_->Schedule(customer);
-        model_->objects_.push_back(customer);
-        model_->root_->AddChild(customer);
+        model_->AddCustomer(customer);
+        if (model_->GetWaitingLine()) model_->GetWaitingLine()->Schedule(customer);
       }
     }
     ++e.nextShare;
@@ -284,33 +281,33 @@ void TGame::EndlessArrivals(int32_t step) {
 }
 
 void TGame::RaiseEndlessGoal() {
-  TScoring* scoring = model_->scoreBoard_ ? model_->scoreBoard_->GetScoring() : nullptr;
+  TScoring* scoring = model_->GetScoreBoard() ? model_->GetScoreBoard()->GetScoring() : nullptr;
   if (!scoring) return;
-  const int goal = model_->scoreBoard_->GetGoal();
+  const int goal = model_->GetScoreBoard()->GetGoal();
   // A goal of 0 would be reached on every tick.
   if (goal <= 0 || scoring->GetTotal() < goal) return;
   TEndlessSettings& e = endlessSettings_;
   e.creationIntervalMs -= e.intervalDecrementMs;
   if (e.creationIntervalMs < TEndlessSettings::kMinCreationIntervalMs)
     e.creationIntervalMs = TEndlessSettings::kMinCreationIntervalMs;
-  ++model_->level_;
+  model_->AdvanceLevel();
   int raised = static_cast<int>(static_cast<float>(goal) * e.goalFactor);
   // The board rounds down to whole hundreds: a raise that would not clear the current goal
   // (100 x 1.5, or a factor of 1 or less) would be reached again on the next tick.
   if (raised / 100 * 100 <= goal) raised = goal + 100;
-  model_->scoreBoard_->SetGoal(raised);
-  model_->scoreBoard_->SetLevel(model_->venue_, model_->level_);
+  model_->GetScoreBoard()->SetGoal(raised);
+  model_->GetScoreBoard()->SetLevel(model_->GetVenue(), model_->GetLevel());
   e.goalFactor -= e.goalFactorDecrement;
   if (e.goalFactor < TEndlessSettings::kMinGoalFactor) e.goalFactor = TEndlessSettings::kMinGoalFactor;
 }
 
 void TGame::TutorialUpdate(int32_t step) {
-  if (!model_->tutorialRunning_) return;
+  if (!model_->IsTutorialRunning()) return;
   if (model_->GetKesh()) model_->GetKesh()->Update(step);
   TutorialTick(step);
-  if (model_->scoreBoard_) model_->scoreBoard_->Update(step);
-  for (const auto& shower : TLevelModel::ShowerList(model_->showers_)) shower->DisasterUpdate(step);
-  for (const auto& station : TLevelModel::StationList(model_->stations_)) station->Update(step);
+  if (model_->GetScoreBoard()) model_->GetScoreBoard()->Update(step);
+  for (const auto& shower : TLevelModel::ShowerList(model_->GetShowers())) shower->DisasterUpdate(step);
+  for (const auto& station : TLevelModel::StationList(model_->GetStations())) station->Update(step);
   UpdateButtons(step);
   UpdateFloatingTexts(step);
 }
@@ -319,18 +316,18 @@ void TGame::TutorialTick(int32_t step) {
   UpdateFloatingTexts(step);
   if (!tutorial_) return;
   tutorial_->Update(step);
-  if (model_->tutorialFilter_ && tutorial_->GetStepCount() <= tutorial_->GetUnrestrictedCount()) {
-    model_->tutorialFilter_ = false;
+  if (model_->IsTutorialFilterOn() && tutorial_->GetStepCount() <= tutorial_->GetUnrestrictedCount()) {
+    model_->SetTutorialFilter(false);
     tutorial_->SetFilter(false);
     HideButton("skiptutorial");
   }
 }
 
 void TGame::UpdateButtons(int32_t step) {
-  if (model_->tutorialRunning_)
+  if (model_->IsTutorialRunning())
     if (auto* button = dynamic_cast<KRButton*>(FindScreenWindow("ContinueTutorial"))) button->UpdateBlink(step);
-  if (model_->state_ == kLevelUpgradeScreen) {
-    if (model_->scoreBoard_) model_->scoreBoard_->LayoutForUpgrade();
+  if (model_->GetState() == kLevelUpgradeScreen) {
+    if (model_->GetScoreBoard()) model_->GetScoreBoard()->LayoutForUpgrade();
     if (TWindow* end = FindScreenWindow("EndUpgradeMode")) {
       end->SetPosition(415, 533);
       if (auto* button = dynamic_cast<KRButton*>(end)) button->UpdateBlink(step);
@@ -342,37 +339,15 @@ void TGame::InterludeUpdate(int32_t step) {
   interludeMs_ -= step;
   UpdateFloatingTexts(step);
   if (model_->GetKesh()) model_->GetKesh()->Update(step);
-  if (interludeMs_ <= 0) model_->state_ = stateAfterInterlude_;
+  if (interludeMs_ <= 0) model_->MoveToState(stateAfterInterlude_);
 }
 
-void TGame::UpdateFloatingTexts(int32_t step) {
-  // One finished text leaves per tick; the ones after it wait for the next. A customer's
-  // flying face hangs from the scene's root as well, which would keep it until the level
-  // ends: it leaves both.
-  for (auto it = model_->floatingTexts_.begin(); it != model_->floatingTexts_.end(); ++it)
-    if (!(*it)->Step(step)) {
-      model_->RemoveFromRoot(*it);
-      model_->floatingTexts_.erase(it);
-      return;
-    }
-}
+void TGame::UpdateFloatingTexts(int32_t step) { model_->UpdateFloatingTexts(step); }
 
 void TGame::ClearLevel() {
-  if (model_->root_) model_->root_->RemoveAllChildren();
-  model_->carried_.reset();
-  model_->hovered_.reset();
+  // The guidance's links are weak: letting go of them first frees nothing.
   guideItem_.reset();
   guideMachine_.reset();
-  model_->customers_.clear();
-  model_->machines_.clear();
-  model_->stations_.clear();
-  model_->showers_.clear();
-  model_->actors_.clear();
-  model_->objects_.clear();
-  model_->requestItems_.clear();
-  model_->floorItems_.clear();
-  model_->heroines_.clear();
-  model_->disasterObjects_.clear();
-  model_->customerTally_[0] = model_->customerTally_[1] = 0;
+  model_->Clear();
   KRMusicManager::Get().Clear();
 }

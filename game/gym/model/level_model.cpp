@@ -6,6 +6,7 @@
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
+#include "game/sprite/state_anim.h"
 
 TLevelModel::TLevelModel(TLevelWindow& window, TLevelObjects& objects) : window_(window), levelObjects_(objects) {}
 
@@ -110,4 +111,72 @@ void TLevelModel::SetState(int state) {
 
 void TLevelModel::LoseEndlessLife() {
   if (endlessLives_ > 0) --endlessLives_;
+}
+
+void TLevelModel::Open(bool endless, int endlessLives, TGameTuning tuning,
+                       std::shared_ptr<TSpecialEffectMap> effects) {
+  state_ = kLevelLoading;
+  endless_ = endless;
+  endlessLives_ = endlessLives;
+  tuning_ = std::move(tuning);
+  effects_ = std::move(effects);
+}
+
+void TLevelModel::StartLevel(int venue, int level) {
+  cleanupCount_ = 0;
+  cleanupHint_ = false;
+  matReminder_ = false;
+  venue_ = venue;
+  level_ = level;
+  // Only the first venue prices its decor by the tuning; the others keep the factor they had.
+  if (venue_ == 1) decorPriceFactor_ = tuning_.upgradeCostModifierVenue1;
+}
+
+void TLevelModel::SetGoals(int pass, int expert) {
+  passGoal_ = pass;
+  expertGoal_ = expert;
+}
+
+void TLevelModel::SetCleanEffect(std::shared_ptr<TBrellumStateAnim> effect) {
+  cleanEffect_ = std::move(effect);
+  AddToRoot(cleanEffect_);
+}
+
+void TLevelModel::StartIntro() {
+  state_ = kLevelIntro;
+  elapsed_ = 0;
+}
+
+void TLevelModel::StopTutorial() {
+  tutorialRunning_ = false;
+  tutorialFilter_ = false;
+}
+
+void TLevelModel::UpdateFloatingTexts(int32_t step) {
+  // One finished text leaves per tick; the ones after it wait for the next. A customer's
+  // flying face hangs from the scene's root as well, which would keep it until the level
+  // ends: it leaves both.
+  for (auto it = floatingTexts_.begin(); it != floatingTexts_.end(); ++it)
+    if (!(*it)->Step(step)) {
+      RemoveFromRoot(*it);
+      floatingTexts_.erase(it);
+      return;
+    }
+}
+
+void TLevelModel::Clear() {
+  if (root_) root_->RemoveAllChildren();
+  carried_.reset();
+  hovered_.reset();
+  customers_.clear();
+  machines_.clear();
+  stations_.clear();
+  showers_.clear();
+  actors_.clear();
+  objects_.clear();
+  requestItems_.clear();
+  floorItems_.clear();
+  heroines_.clear();
+  disasterObjects_.clear();
+  customerTally_[0] = customerTally_[1] = 0;
 }

@@ -31,7 +31,6 @@ class TBrellumSprite;
 class TBrellumStateAnim;
 class TCustomerQueue;
 class TDisasterObject;
-class TGame;
 class THeroineTaskQueue;
 class TMachines;
 class TMovingParticle;
@@ -189,9 +188,99 @@ class TLevelModel {
   const SpriteLinks& GetActors() const { return actors_; }
   const TextList& GetFloatingTexts() const { return floatingTexts_; }
 
+  // What the level window does to the model: it opens it, loads a level into it, runs the
+  // level's states and clears it. No gym object calls these.
+
+  // The scene's root, made with the window and let go of (null) as the window goes.
+  void SetSceneRoot(std::shared_ptr<TBrellumSprite> root) { root_ = std::move(root); }
+  // The root as its owners share it: an object that hangs sprites of its own from it.
+  const std::shared_ptr<TBrellumSprite>& GetSceneRoot() const { return root_; }
+  // Opens the window's first level, in story or endless mode: it starts loading.
+  void Open(bool endless, int endlessLives, TGameTuning tuning, std::shared_ptr<TSpecialEffectMap> effects);
+  // A level of the venue starts afresh: no clean-up work, hint or reminder yet.
+  void StartLevel(int venue, int level);
+  // The scores that pass the level and that make the player an expert at it.
+  void SetGoals(int pass, int expert);
+  // The objects that are one per level, as the window makes them.
+  void SetWaitingLine(std::shared_ptr<TWaitingLine> line) { waitingLine_ = std::move(line); }
+  void SetScoreBoard(std::shared_ptr<TScoreBoard> board) { scoreBoard_ = std::move(board); }
+  void SetCleanEffect(std::shared_ptr<TBrellumStateAnim> effect);
+  // The level's objects join it: each goes into the scene and onto its lists (the depth
+  // order's, the updated ones', its kind's). Templates only so that this header need not see
+  // the objects' classes; their callers do.
+  template <class Shower>
+  void AddShower(const std::shared_ptr<Shower>& shower) {
+    AddToRoot(shower);
+    showers_.push_back(shower);
+  }
+  template <class Station>
+  void AddStation(const std::shared_ptr<Station>& station) {
+    AddToRoot(station);
+    objects_.push_back(station);
+    stations_.push_back(station);
+  }
+  template <class Machine>
+  void AddMachine(const std::shared_ptr<Machine>& machine) {
+    AddToRoot(machine);
+    objects_.push_back(machine);
+    machines_.push_back(machine);
+    actors_.push_back(machine);
+  }
+  template <class Heroine>
+  void AddHeroine(const std::shared_ptr<Heroine>& heroine) {
+    AddToRoot(heroine);
+    objects_.push_back(heroine);
+    actors_.push_back(heroine);
+    heroines_.push_back(heroine);
+  }
+  template <class Customer>
+  void AddCustomer(const std::shared_ptr<Customer>& customer) {
+    AddToRoot(customer);
+    customers_.push_back(customer);
+    objects_.push_back(customer);
+    actors_.push_back(customer);
+  }
+  // A customer leaves play: off the lists and out of the scene, and so freed.
+  // Takes its own copy: the one given may be an entry of the lists it leaves.
+  template <class Customer>
+  void TakeCustomerOutOfPlay(std::shared_ptr<Customer> customer) {
+    std::erase(customers_, customer);
+    std::erase(objects_, customer);
+    std::erase(actors_, customer);
+    RemoveFromRoot(customer);
+  }
+  // Where the heroine cannot walk.
+  void AddObstacle(const TRect& area) { obstacles_.push_back(area); }
+
+  // The level's clock and states. MoveToState changes the state alone (SetState, which the
+  // objects and the scripts call, also tells the scripts of play).
+  void MoveToState(int state) { state_ = state; }
+  void AdvanceClock(int32_t stepMs) { elapsed_ += stepMs; }
+  // Loading is over: the intro starts, its clock from 0.
+  void StartIntro();
+  void AdvancePlayTime(int32_t stepMs) { playTime_ += stepMs; }
+  // The next level of the venue (story) or the next goal (endless).
+  void AdvanceLevel() { ++level_; }
+  // How the level ended, for its record: a TLevelResult.
+  void SetResult(int kind) { resultKind_ = kind; }
+  // The cursor the window shows now.
+  void RecordCursor(int kind) { cursorKind_ = kind; }
+  // The guidance shown once the story's customers are gone, and the reminder that all the
+  // customers left rest on the mat.
+  void SetCleanupHint(bool on) { cleanupHint_ = on; }
+  void SetMatReminder(bool on) { matReminder_ = on; }
+  void StartTutorial() { tutorialRunning_ = true; }
+  // The tutorial stops running and lets every press through.
+  void StopTutorial();
+
+  // The player's hand and pointer.
+  void SetHoveredCustomer(const std::shared_ptr<TBrellumCustomer>& customer) { hovered_ = customer; }
+  // Moves the floating texts on; one that has finished leaves (one per update).
+  void UpdateFloatingTexts(int32_t step);
+  // Empties the level: the scene, the hand, every list and the tallies.
+  void Clear();
+
  private:
-  // The level window loads the level into the model, runs its states and clears it.
-  friend class TGame;
 
   TLevelWindow& window_;
   TLevelObjects& levelObjects_;
