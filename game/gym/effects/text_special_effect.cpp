@@ -28,9 +28,12 @@ void TTextSpecialEffect::BuildBlock(const str& font) {
 void TTextSpecialEffect::Draw(float scale, const TVec2* position) {
   if (!block_ || (HasDuration() && timeLeft_ <= 0)) return;
   const TVec2 point = DrawPoint(position);
+  const float drawScale = LinearScale(scale);
+  // A script's infinite or absurd scale or place draws nothing.
+  if (!IsDrawableTextPlacement(point, drawScale)) return;
   if (rotation_ != 0) block_->SetRotation(rotation_, kBoxWidth / 2, kBoxHeight / 2);
   const int left = static_cast<int>(point.x) - kBoxWidth / 2;
   const int top = static_cast<int>(point.y) - kBoxHeight / 2;
-  DrawTextBlock(block_.get(), TRect(left, top, left + kBoxWidth, top + kBoxHeight), LinearScale(scale), 0,
-                CurrentAlpha(), nullptr);
+  DrawTextBlock(block_.get(), TRect(left, top, left + kBoxWidth, top + kBoxHeight), drawScale, 0, CurrentAlpha(),
+                nullptr);
 }

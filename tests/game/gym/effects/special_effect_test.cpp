@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/render/glyph_rasterizer.h"
 #include "core/sound/sound.h"
 #include "game/gym/effects/effect_launch_spec.h"
 #include "game/gym/effects/particle_special_effect.h"
@@ -231,6 +232,27 @@ TEST_F(SpecialEffectTest, TextPiecesBuildTheirMarkup) {
   EXPECT_EQ(PieceAt<TTextSpecialEffect>(103)->BuildMarkup(), str("it's \"quoted\" ]] end"));
   EXPECT_EQ(PieceAt<TTextSpecialEffect>(103)->fontSize_, 30);
   EXPECT_FLOAT_EQ(PieceAt<TTextSpecialEffect>(103)->color_.g, 1.0f);
+}
+
+// A text piece scaled to infinity, NaN or 1e30 by its script, or placed at NaN or far past
+// int, draws nothing; the sanitizer build checks the way there.
+TEST_F(SpecialEffectTest, TextPiecesAtBrokenScalesOrPlacesDrawNothing) {
+  TQzMiniVecDraw rasterizer;
+  platform_->AttachGlyphRasterizer(&rasterizer);
+  const std::string broken =
+      Script("broken_text.lua",
+             "sfx_list = { {type='text', text='a', start_scale=1/0}, {type='text', text='a', start_scale=0/0},"
+             " {type='text', text='a', start_scale=1e30}, {type='text', text='a', position={x=0/0, y=5}},"
+             " {type='text', text='a', position={x=1e30, y=5}}, {type='text', text='a', position={x=5, y=-1e20}} }");
+  effects_.PlayScript(broken.c_str(), nullptr);
+  effects_.DrawAll(1.0f, nullptr);
+  EXPECT_EQ(rasterizer.GetScanConversionCount(), 0);
+  effects_.Clear();
+  const std::string plain = Script("plain_text.lua", "sfx_list = { {type='text', text='a', position={x=400, y=300}} }");
+  effects_.PlayScript(plain.c_str(), nullptr);
+  effects_.DrawAll(1.0f, nullptr);
+  EXPECT_GT(rasterizer.GetScanConversionCount(), 0) << "a plain text piece draws";
+  platform_->AttachGlyphRasterizer(nullptr);
 }
 
 TEST_F(SpecialEffectTest, SoundPiecesLiveFiveSecondsAndOnlyWithASound) {
