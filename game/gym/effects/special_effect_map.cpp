@@ -59,7 +59,7 @@ int32_t TSpecialEffectMap::PlayScript(const str& fileName, const EffectLaunchSpe
   while (lua_next(L, list) != 0) {
     // Key at -2, entry at -1; only table entries describe pieces.
     if (lua_istable(L, -1)) {
-      if (std::unique_ptr<TSpecialEffect> piece = CreateEffectPiece(L, -1, launch))
+      if (std::unique_ptr<TSpecialEffect> piece = CreateEffectPiece(L, -1, launch, fileName))
         effects_[idCounter++] = std::move(piece);
     }
     lua_pop(L, 1);

@@ -1,5 +1,7 @@
 #include "game/gym/effects/text_special_effect.h"
 
+#include <algorithm>
+
 #include "core/ui/text_block.h"
 
 TTextSpecialEffect::TTextSpecialEffect() = default;
@@ -14,7 +16,10 @@ bool TTextSpecialEffect::Update(float dt) {
 
 str TTextSpecialEffect::BuildMarkup() const {
   if (outlineSize_ <= 0) return text_;
-  const auto component = [](float value) { return static_cast<unsigned>(static_cast<int>(value * 255.0f)) & 0xffu; };
+  // A script's colour past 0 to 1 (or NaN) stops at the nearest end.
+  const auto component = [](float value) {
+    return static_cast<unsigned>(value > 0.0f ? std::min(value, 1.0f) * 255.0f : 0.0f);
+  };
   return str::Format("<outline color='%.2x%.2x%.2x' size='%d'>", component(outlineColor_.r),
                      component(outlineColor_.g), component(outlineColor_.b), outlineSize_) +
          text_ + "</outline>";
@@ -28,9 +33,12 @@ void TTextSpecialEffect::BuildBlock(const str& font) {
 void TTextSpecialEffect::Draw(float scale, const TVec2* position) {
   if (!block_ || (HasDuration() && timeLeft_ <= 0)) return;
   const TVec2 point = DrawPoint(position);
+  const float drawScale = LinearScale(scale);
+  // A script's infinite or absurd scale or place draws nothing.
+  if (!IsDrawableTextPlacement(point, drawScale)) return;
   if (rotation_ != 0) block_->SetRotation(rotation_, kBoxWidth / 2, kBoxHeight / 2);
   const int left = static_cast<int>(point.x) - kBoxWidth / 2;
   const int top = static_cast<int>(point.y) - kBoxHeight / 2;
-  DrawTextBlock(block_.get(), TRect(left, top, left + kBoxWidth, top + kBoxHeight), LinearScale(scale), 0,
-                CurrentAlpha(), nullptr);
+  DrawTextBlock(block_.get(), TRect(left, top, left + kBoxWidth, top + kBoxHeight), drawScale, 0, CurrentAlpha(),
+                nullptr);
 }
