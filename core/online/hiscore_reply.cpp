@@ -1,9 +1,8 @@
 #include "core/online/hiscore_reply.h"
 
-#include <cstdlib>
-
 #include "core/base/log.h"
 #include "core/io/xml_node.h"
+#include "core/online/hiscore_number.h"
 #include "core/online/hiscore_xml_text.h"
 
 namespace {
@@ -48,21 +47,29 @@ HiscoreReplyCheck ReadScoresReply(const char* content, std::vector<HiscoreRow>& 
     check.accepted = false;
     return check;
   }
+  int outOfRange = 0;
   for (size_t i = 0; i < scores->ChildCount() && rows.size() < static_cast<size_t>(kHiscoreMaxRows); ++i) {
     const TXmlNode& score = *scores->ChildAt(i);
     if (score.GetName() != "score") continue;
     HiscoreRow row;
+    // A score or rank the game could never have made is left out with its row: a wrapped or
+    // clamped one would show a number nobody scored.
+    if (!ReadHiscoreNumber(Attribute(score, "score"), row.score) ||
+        !ReadHiscoreNumber(Attribute(score, "rank"), row.rank)) {
+      ++outOfRange;
+      continue;
+    }
     row.name = Attribute(score, "name");
     row.gameData = Attribute(score, "data");
     row.serverData = Attribute(score, "serverData");
     row.version = Attribute(score, "ver");
     row.guid = Attribute(score, "guid");
     row.flag = Attribute(score, "anonymous") == "true";
-    row.score = std::atoi(score.GetAttribute("score").c_str());
-    row.rank = std::atoi(score.GetAttribute("rank").c_str());
     if (ownRow < 0 && Attribute(score, "account") == "true") ownRow = static_cast<int>(rows.size());
     rows.push_back(std::move(row));
   }
+  if (outOfRange > 0)
+    DebugLog("HiScores: %d score row(s) of the reply left out: a score or rank out of range", outOfRange);
   return check;
 }
 

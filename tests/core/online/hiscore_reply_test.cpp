@@ -66,6 +66,56 @@ TEST(HiscoreReply, ScoresReplyGivesRowsInOrderAndTheFirstOwnRow) {
   EXPECT_EQ(rows[2].rank, 3);
 }
 
+// A score or rank the int range cannot hold is no number the game could have made: its row is
+// left out (never wrapped, never made up), and the rows around it keep their places.
+TEST(HiscoreReply, ARowWhoseNumbersDoNotFitIsLeftOutAndTheOthersStay) {
+  const struct {
+    const char* score;
+    const char* rank;
+    bool kept;
+    int readScore;
+    int readRank;
+  } cases[] = {
+      {"2147483647", "1", true, 2147483647, 1},
+      {"-2147483648", "2147483647", true, -2147483648, 2147483647},
+      {"2147483648", "1", false, 0, 0},
+      {"4294967296", "1", false, 0, 0},
+      {"99999999999", "1", false, 0, 0},
+      {"-2147483649", "1", false, 0, 0},
+      {"5", "99999999999999999999", false, 0, 0},
+      {"5", "-4294967296", false, 0, 0},
+      // What was never a number reads as before: leading blanks and a sign, digits up to the
+      // first other character, none at all as 0.
+      {" +42", "3rd", true, 42, 3},
+      {"x", "", true, 0, 0},
+      {"00000000000000000000012", "1", true, 12, 1},
+  };
+  for (const auto& c : cases) {
+    test_support::LogCapture log;
+    const std::string reply = std::string("<hiscore><scores>") +
+                              "<score name=\"before\" score=\"9\" rank=\"1\"/>" +
+                              "<score name=\"odd\" score=\"" + c.score + "\" rank=\"" + c.rank +
+                              "\" account=\"true\"/>" + "<score name=\"after\" score=\"1\" rank=\"3\" account=\"true\"/>" +
+                              "</scores></hiscore>";
+    std::vector<HiscoreRow> rows;
+    int own = -1;
+    ASSERT_TRUE(ReadScoresReply(reply.c_str(), rows, own).accepted) << c.score;
+    std::vector<std::string> names;
+    for (const HiscoreRow& row : rows) names.push_back(row.name);
+    if (c.kept) {
+      ASSERT_EQ(names, (std::vector<std::string>{"before", "odd", "after"})) << c.score << " " << c.rank;
+      EXPECT_EQ(rows[1].score, c.readScore) << c.score;
+      EXPECT_EQ(rows[1].rank, c.readRank) << c.rank;
+      EXPECT_EQ(own, 1);
+      EXPECT_TRUE(log.Messages().empty()) << c.score;
+    } else {
+      ASSERT_EQ(names, (std::vector<std::string>{"before", "after"})) << c.score << " " << c.rank;
+      EXPECT_EQ(own, 1) << "the own row is counted among the rows kept";
+      EXPECT_TRUE(log.Contains("out of range")) << c.score << " " << c.rank;
+    }
+  }
+}
+
 TEST(HiscoreReply, ReplyWithoutItsListIsRejectedAndLeavesItEmpty) {
   test_support::LogCapture log;
   std::vector<HiscoreRow> rows{HiscoreRow{}};
