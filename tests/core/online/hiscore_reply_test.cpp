@@ -168,6 +168,25 @@ TEST(HiscoreReply, CharacterReferencesInRepliesBecomeUtf8) {
       {"&#8364;&#128512;", "\xe2\x82\xac\xf0\x9f\x98\x80"},
       {"a&#38;b&amp;c&#60;", "a&b&c<"},
       {"&#235", "&#235"},
+      // Hexadecimal references name characters below U+0080 as well, markup characters as text.
+      {"&#x41;nn", "Ann"},
+      {"Zo&#x65;", "Zoe"},
+      {"&#X4a;o", "Jo"},
+      {"&#x000000000041;", "A"},
+      {"&#x3C;b&#x3e; &#x26; &#x22;", "<b> & \""},
+      // A reference to no character shows the replacement character; one that is no reference
+      // at all shows as written. Neither cuts the name short.
+      {"a&#xD800;b", "a\xef\xbf\xbd" "b"},
+      {"a&#x110000;b", "a\xef\xbf\xbd" "b"},
+      {"a&#x0;b", "a\xef\xbf\xbd" "b"},
+      {"a&#0;b", "a\xef\xbf\xbd" "b"},
+      {"a&#55296;b", "a\xef\xbf\xbd" "b"},
+      {"a&#1114112;b", "a\xef\xbf\xbd" "b"},
+      {"a&#99999999999999999999;b", "a\xef\xbf\xbd" "b"},
+      {"a&#x;b", "a&#x;b"},
+      {"a&#;b", "a&#;b"},
+      {"a&#xZZ;b", "a&#xZZ;b"},
+      {"a&#12x;b", "a&#12x;b"},
   };
   for (const auto& c : cases) {
     std::vector<HiscoreRow> rows;
