@@ -119,18 +119,47 @@ TEST_F(SimpleHttpTest, PeerBehavioursEndInTheirStatus) {
   large.body = big;
   LoopbackHttpResponse dropped;
   dropped.kind = LoopbackHttpResponse::Kind::Drop;
+  // Answers as a broken peer sends them: only one whose end is known and reached is done.
+  const auto raw = [](const std::string& bytes) {
+    LoopbackHttpResponse response;
+    response.kind = LoopbackHttpResponse::Kind::Raw;
+    response.body = bytes;
+    return response;
+  };
+  const std::string status = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
   const Case cases[] = {
       {"empty answer", empty, THttpClient::kDone, ""},
       {"server error keeps its body", serverError, THttpClient::kDone, serverError.body},
       {"answer over 32 KB", large, THttpClient::kDone, big},
       {"connection dropped", dropped, THttpClient::kNetworkError, ""},
+      {"closed before its length", raw(status + "Content-Length: 100\r\n\r\n<hiscore>"), THttpClient::kNetworkError,
+       ""},
+      {"length past any number, then closed", raw(status + "Content-Length: 99999999999999999999999\r\n\r\n<hi"),
+       THttpClient::kNetworkError, ""},
+      {"length with a sign", raw(status + "Content-Length: +9\r\n\r\n<hiscore>"), THttpClient::kNetworkError, ""},
+      {"length of two numbers", raw(status + "Content-Length: 9 9\r\n\r\n<hiscore>"), THttpClient::kNetworkError,
+       ""},
+      {"headers never ended", raw(status + "X-More: 1\r\n"), THttpClient::kNetworkError, ""},
+      {"status line alone", raw("HTTP/1.1 200 OK\r\n"), THttpClient::kNetworkError, ""},
+      {"a header line cut", raw("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nX-A: b"), THttpClient::kNetworkError, ""},
+      {"a body with no blank line before it", raw(status + "<hiscore><score/></hiscore>"),
+       THttpClient::kNetworkError, ""},
+      {"line ends without returns, never ended", raw("HTTP/1.1 200 OK\nContent-Type: text/xml\n"),
+       THttpClient::kNetworkError, ""},
+      {"length in hexadecimal", raw(status + "Content-Length: 0x10\r\n\r\n<hi"), THttpClient::kNetworkError, ""},
+      {"length given and reached", raw(status + "Content-Length:  9 \r\n\r\n<hiscore>"), THttpClient::kDone,
+       "<hiscore>"},
+      // Without a length an old peer's answer ends where its connection does.
+      {"no length, ended by the close", raw("HTTP/1.0 200 OK\r\n\r\n<hiscore>"), THttpClient::kDone, "<hiscore>"},
   };
   for (const Case& c : cases) {
     LoopbackHttpServer server([&](const LoopbackHttpRequest&) { return c.response; });
     TSimpleHttp client;
     client.SetUrl(server.BaseUrl().c_str(), false, "");
     client.Start(0);
-    ASSERT_EQ(WaitForEnd(client), c.status) << c.name;
+    const int status = WaitForEnd(client);
+    EXPECT_EQ(status, c.status) << c.name;
+    if (status != c.status) continue;
     if (c.status == THttpClient::kDone) {
       ASSERT_NE(client.GetResult(), nullptr) << c.name;
       EXPECT_EQ(std::string(client.GetResult()), c.answer) << c.name;

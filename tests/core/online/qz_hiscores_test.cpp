@@ -253,6 +253,10 @@ TEST_F(HiscoreClientTest, EveryFaultEndsInAFailedStatusWithItsText) {
       {"dropped connection", Fault::Drop, "", TQzHiscores::kFailed, kUnable},
       {"slow answer", Fault::Slow, "", TQzHiscores::kFinished, ""},
       {"body over 32 KB", Fault::HugeBody, "", TQzHiscores::kFinished, ""},
+      // Half a reply reads as XML, but it is no answer.
+      {"closed before its length", Fault::CutShort, "", TQzHiscores::kFailed, kUnable},
+      {"unreadable length", Fault::UnreadableLength, "", TQzHiscores::kFailed, kUnable},
+      {"headers never ended", Fault::NoHeaderEnd, "", TQzHiscores::kFailed, kUnable},
   };
   peer_.SetCategories({{"t", "T"}});
   peer_.SetSlowMs(300);
