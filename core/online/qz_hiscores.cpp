@@ -150,9 +150,11 @@ struct TQzHiscoresImpl {
     account.accountName = accountName ? accountName : "";
     account.password = password ? password : "";
   }
+  // What a failed transfer shows: the game folder's own text, else the service's usual one.
+  std::string TransportErrorText() const { return defaultError.empty() ? kUnableToConnect : defaultError; }
   std::string ErrorText() const {
     if (lastServerMessage.length() > 0) return lastServerMessage.c_str();
-    return defaultError.empty() ? kUnableToConnect : defaultError;
+    return TransportErrorText();
   }
 };
 
@@ -161,6 +163,7 @@ TQzHiscores::TQzHiscores(bool saveCache) : impl_(std::make_unique<TQzHiscoresImp
   d.keyText = Setting(setting::kEncryptionKey);
   if (d.keyText.empty()) DebugLog("ERROR: No encryption key set before TQzHiscores construction!");
   d.http = MakeHttpClient();
+  if (d.http) d.http->SetAnswerLimit(kMaxReplyBytes);
   d.crypt = std::make_unique<TCrypt>(d.keyText.c_str());
   d.saving = saveCache;
   d.serverAddress = kDefaultServer;
@@ -431,11 +434,18 @@ int TQzHiscores::GetStatus(char* errorBuffer, int errorLength, int* listed) {
   const int transport = d.localServer ? d.localServer->GetStatus() : d.http->GetStatus();
   if (transport == THttpClient::kRunning) return kBusy;
   if (transport != THttpClient::kDone) {
-    CopyOut(d.defaultError.empty() ? kUnableToConnect : d.defaultError, errorBuffer, errorLength);
+    CopyOut(d.TransportErrorText(), errorBuffer, errorLength);
     return kFailed;
   }
   if (d.localServer) {
-    d.lastReplyContent = d.localServer->GetContents().c_str();
+    const std::string contents = d.localServer->GetContents();
+    if (contents.size() > kMaxReplyBytes) {
+      DebugLog("HiScores: a reply of %zu bytes from the local server is larger than any table; ignored",
+               contents.size());
+      CopyOut(d.TransportErrorText(), errorBuffer, errorLength);
+      return kFailed;
+    }
+    d.lastReplyContent = contents.c_str();
   } else {
     const char* result = d.http->GetResult();
     d.lastReplyContent = result ? result : "";

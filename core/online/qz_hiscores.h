@@ -8,6 +8,7 @@
 //
 // Every copy into a caller's buffer copies at most length - 1 bytes and ends with a NUL.
 
+#include <cstddef>
 #include <memory>
 
 #include "core/base/str.h"
@@ -25,6 +26,10 @@ class TQzHiscores {
   // Where a score request goes unless "hiscoreserver.txt" names another address.
   static constexpr const char* kDefaultServer = "https://hiscores.brellum-zint.example/go/hiscore";
   static constexpr const char* kCacheFile = "user:hiscore.dat";
+  // The largest reply taken in. A reply is parsed on the main thread, between two frames, and
+  // a full table of 500 rows takes about 100 KB: this leaves room for long names written as
+  // character references, and a larger reply fails as the transport would, without a pause.
+  static constexpr size_t kMaxReplyBytes = size_t(256) << 10;
 
   // Reads the key and identity settings, loads the cache file, the local server library
   // (when present), "hiscore.xml" and "hiscoreserver.txt". The cache is written only when

@@ -6,6 +6,7 @@
 #include "core/io/xml_escape.h"
 #include "core/io/xml_node.h"
 #include "core/online/hiscore_xml_text.h"
+#include "core/online/qz_hiscores.h"
 
 namespace test_support {
 namespace {
@@ -126,14 +127,15 @@ platform::LoopbackHttpResponse HiscoreTestPeer::Answer(const platform::LoopbackH
     case Fault::NoHeaderEnd:
       return BrokenAnswer(Reply(request));
     case Fault::HugeBody:
+    case Fault::OversizedBody:
     case Fault::None:
       break;
   }
   response.body = Reply(request);
-  if (fault_ == Fault::HugeBody) {
-    // Padding rows the client skips, then the real list: the answer arrives in many pieces.
-    const std::string padding(40 * 1024, ' ');
-    response.body.insert(response.body.find("<hiscore>") + 9, "<padding>" + padding + "</padding>");
+  if (fault_ == Fault::HugeBody || fault_ == Fault::OversizedBody) {
+    // Padding the client skips, then the real list: the answer arrives in many pieces.
+    const size_t size = fault_ == Fault::HugeBody ? 40 * 1024 : TQzHiscores::kMaxReplyBytes;
+    response.body.insert(response.body.find("<hiscore>") + 9, "<padding>" + std::string(size, ' ') + "</padding>");
   }
   return response;
 }

@@ -28,6 +28,7 @@ class HiscoreTestPeer {
     Slow,              // the normal answer, after slowMs
     Drop,              // the connection closes without a byte
     HugeBody,          // a valid score list padded past 32 KB
+    OversizedBody,     // a valid score list padded past the largest reply the client takes
     CutShort,          // the normal answer, closed before the length its header gives
     UnreadableLength,  // a length header no number can be read from, then half the answer
     NoHeaderEnd,       // a status line and headers, closed before the blank line that ends them

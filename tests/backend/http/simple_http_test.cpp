@@ -169,6 +169,26 @@ TEST_F(SimpleHttpTest, PeerBehavioursEndInTheirStatus) {
   }
 }
 
+// An owner that knows how large its answers can be stops a larger one as it arrives.
+TEST_F(SimpleHttpTest, AnAnswerPastTheOwnersLimitIsANetworkError) {
+  const struct {
+    size_t bytes;
+    int status;
+  } cases[] = {{1000, THttpClient::kDone}, {1001, THttpClient::kNetworkError}, {200000, THttpClient::kNetworkError}};
+  for (const auto& c : cases) {
+    LoopbackHttpServer server([&](const LoopbackHttpRequest&) {
+      LoopbackHttpResponse response;
+      response.body = std::string(c.bytes, 'x');
+      return response;
+    });
+    TSimpleHttp client;
+    client.SetAnswerLimit(1000);
+    client.SetUrl(server.BaseUrl().c_str(), false, "");
+    client.Start(0);
+    EXPECT_EQ(WaitForEnd(client), c.status) << c.bytes;
+  }
+}
+
 TEST_F(SimpleHttpTest, RefusedConnectionAndForeignHostAreNetworkErrors) {
   int closedPort = 0;
   {

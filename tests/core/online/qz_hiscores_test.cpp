@@ -253,6 +253,7 @@ TEST_F(HiscoreClientTest, EveryFaultEndsInAFailedStatusWithItsText) {
       {"dropped connection", Fault::Drop, "", TQzHiscores::kFailed, kUnable},
       {"slow answer", Fault::Slow, "", TQzHiscores::kFinished, ""},
       {"body over 32 KB", Fault::HugeBody, "", TQzHiscores::kFinished, ""},
+      {"body past any table", Fault::OversizedBody, "", TQzHiscores::kFailed, kUnable},
       // Half a reply reads as XML, but it is no answer.
       {"closed before its length", Fault::CutShort, "", TQzHiscores::kFailed, kUnable},
       {"unreadable length", Fault::UnreadableLength, "", TQzHiscores::kFailed, kUnable},
@@ -275,6 +276,28 @@ TEST_F(HiscoreClientTest, EveryFaultEndsInAFailedStatusWithItsText) {
       EXPECT_EQ(error, c.error) << c.name;
     }
   }
+}
+
+// A reply is read between two frames: the largest one taken in holds a full table of long
+// names, and one larger fails before it is read.
+TEST_F(HiscoreClientTest, AFullTableOfLongNamesArrivesAndALargerReplyIsNotRead) {
+  std::string longName;
+  for (int i = 0; i < 24; ++i) longName += "\xc3\xa9";  // written as "&#233;" each
+  for (int i = 0; i < kHiscoreMaxRows; ++i)
+    peer_.AddScore(kMode, longName + std::to_string(i), 100000 + i, "0123456789abcdef0123456789abcdef");
+  auto client = MakeClient();
+  client->RequestScores(0);
+  std::string error;
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFinished) << error;
+  EXPECT_EQ(client->GetScoreCount(false), kHiscoreMaxRows);
+  EXPECT_GT(client->GetLastReplyContent().length(), 100 * 1024) << "a table this full";
+
+  test_support::LogCapture log;
+  peer_.SetFault(Fault::OversizedBody);
+  client->RequestScores(0);
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+  EXPECT_EQ(error, kUnable);
+  EXPECT_TRUE(log.Contains("answer too large")) << log.Text();
 }
 
 TEST_F(HiscoreClientTest, ScoreRequestFailuresExplainThemselves) {
@@ -538,6 +561,21 @@ TEST_F(LocalServerTest, RequestsGoToTheLibraryAndNoneOverHttp) {
             "free 42\n");
   EXPECT_EQ(peer_.RequestCount(), 0u);
   EXPECT_TRUE(http_.RequestedUrls().empty());
+}
+
+TEST_F(LocalServerTest, AReplyLargerThanAnyTableIsNotRead) {
+  ASSERT_NE(library_, nullptr);
+  auto client = MakeClient();
+  const std::string padded = "<hiscore><padding>" + std::string(TQzHiscores::kMaxReplyBytes, ' ') +
+                             "</padding><tables><table table=\"t1\" name=\"Local\"/></tables></hiscore>";
+  setReply_(1, padded.c_str());
+  test_support::LogCapture log;
+  client->RequestCategoryInformation();
+  std::string error;
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+  EXPECT_EQ(error, kUnable);
+  EXPECT_EQ(client->GetCategoryCount(), 0);
+  EXPECT_TRUE(log.Contains("larger than any table"));
 }
 
 TEST_F(LocalServerTest, ALibraryElsewhereOnTheSearchPathIsNeverLoaded) {
