@@ -41,6 +41,43 @@ TEST(HiscoreReply, RejectionsCarryTheirTextAndLogLine) {
   }
 }
 
+// The XML reader joins a text's words with single blanks, spacing out "=" and dropping double
+// quotes; what the service says to the player is taken as it was written instead.
+TEST(HiscoreReply, AMessageReadsAsTheServiceWroteIt) {
+  const struct {
+    const char* written;
+    const char* read;
+  } cases[] = {
+      {"id='cancel'", "id='cancel'"},
+      {"Name &quot;Bob&quot; is taken", "Name \"Bob\" is taken"},
+      {"Name \"Bob\" is taken", "Name \"Bob\" is taken"},
+      {"score &gt;= 0, a&lt;b", "score >= 0, a<b"},
+      {"two  blanks", "two  blanks"},
+      {"\n   Try later\n", "Try later"},
+      {"Zo&#x65; &#233;t&#xE9;", "Zoe \xc3\xa9t\xc3\xa9"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    for (const char* element : {"message", "protocolError"}) {
+      test_support::LogCapture log;
+      const std::string reply = std::string("<?xml version=\"1.0\"?>\n<hiscore><") + element + ">" + c.written +
+                                "</" + element + "></hiscore>";
+      std::vector<HiscoreCategory> categories;
+      const HiscoreReplyCheck check = ReadTablesReply(reply.c_str(), categories);
+      EXPECT_FALSE(check.accepted);
+      EXPECT_EQ(check.errorText, c.read) << element << ": " << c.written;
+      EXPECT_EQ(check.message, std::string(element) == "message" ? c.read : "") << c.written;
+      EXPECT_TRUE(log.Contains(c.read)) << c.written;
+    }
+  }
+  // Where the text as written is not the one the reader found (another "message" deeper in
+  // the reply comes first), the reader's stands.
+  std::vector<HiscoreCategory> categories;
+  const HiscoreReplyCheck nested = ReadTablesReply(
+      "<hiscore><tables><message>inner</message></tables><message>a=b</message></hiscore>", categories);
+  EXPECT_EQ(nested.message, "a = b");
+}
+
 TEST(HiscoreReply, ScoresReplyGivesRowsInOrderAndTheFirstOwnRow) {
   std::vector<HiscoreRow> rows{HiscoreRow{}};
   int own = 7;

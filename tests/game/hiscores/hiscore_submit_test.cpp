@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SubmitFault>& info) { return std::string(info.param.name); });
 
 TEST_F(HiscoreSubmitTest, AMessageFromTheServiceIsShownInTheFormAsItIs) {
-  // The reader of the service's reply spaces out '=' in element text; the link stays a link.
+  // Shown as the service wrote it, as text: the link is no link and nothing is spaced out.
   const std::string message = "<a id='cancel'>Closed</a> <b>now";
   MakeOnlineProfile("Ann").LogHighScore(600, true, true);
   peer_.SetFault(Fault::Message, message);
@@ -234,8 +234,7 @@ TEST_F(HiscoreSubmitTest, AMessageFromTheServiceIsShownInTheFormAsItIs) {
   ASSERT_TRUE(WaitForForm());
   ASSERT_NE(SubmitWindow(), nullptr);
   const std::string shown = TextOf("submiterror");
-  EXPECT_EQ(shown.rfind("\\<a id", 0), 0u) << shown;
-  EXPECT_NE(shown.find("\\<b>now"), std::string::npos) << shown;
+  EXPECT_EQ(shown, PlainText(str(message.c_str())).c_str());
   TText* error = CastToText(Find("submiterror"));
   ASSERT_NE(error, nullptr);
   for (const TTextRun& run : error->GetBlock()->GetLine(0).runs) {

@@ -465,7 +465,7 @@ TEST_F(HiscoreWindowTest, AMessageFromTheServiceIsShownAsItIs) {
   ClickOn("view");
   ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kFailed; }));
   const str message = window->GetErrorText();
-  ASSERT_EQ(std::string(message.c_str()).rfind("<a id", 0), 0u) << message.c_str();
+  EXPECT_STREQ(message.c_str(), "<a id='viewlocal'>Closed</a> <b>\\today");
   EXPECT_EQ(TextOf("error"), PlainText(message).c_str());
   EXPECT_TRUE(NoLinkOrStyle("error"));
   ClickOn("error");
