@@ -11,6 +11,7 @@
 #include "core/io/crypt.h"
 #include "core/io/file.h"
 #include "core/io/file_data.h"
+#include "core/io/file_names.h"
 #include "core/io/machine_identity.h"
 #include "core/io/whole_file.h"
 #include "core/io/xml_node.h"
@@ -542,8 +543,27 @@ void TQzHiscores::LoadCache() {
   const std::string bytes = ReadFileBytes(kCacheFile);
   HiscoreLocalData data;
   const HiscoreCacheRead result = OpenHiscoreCache(bytes, *d.crypt, data);
-  if (result == HiscoreCacheRead::ChecksumMismatch) DebugLog("HiScores: Checksum did not match! Ignoring saved score data.");
+  if (result == HiscoreCacheRead::ChecksumMismatch) {
+    DebugLog("HiScores: Checksum did not match! Ignoring saved score data.");
+    // The next save writes a fresh file over this one: the old scores are kept beside it first.
+    if (d.saving) KeepDamagedCache(bytes);
+  }
   d.local = std::move(data);
+}
+
+void TQzHiscores::KeepDamagedCache(const std::string& bytes) {
+  const std::string path = ResolveFileName(kCacheFile, true).c_str();
+  if (!WriteWholeFile(kDamagedCacheFile, bytes)) {
+    DebugLog("HiScores: the saved scores in %s are damaged and could not be read, and no copy of them could be "
+             "written beside it; the next score replaces them. To keep them, quit the game now and copy that file "
+             "somewhere safe.",
+             path.c_str());
+    return;
+  }
+  DebugLog("HiScores: the saved scores in %s are damaged and could not be read; they are kept, unchanged, in "
+           "%s.damaged, and new scores start a fresh table. To get the old scores back, quit the game and put a "
+           "backup of hiscore.dat in place of the damaged one.",
+           path.c_str(), path.c_str());
 }
 
 void TQzHiscores::SaveCache() {

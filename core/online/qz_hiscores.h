@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "core/base/str.h"
 
@@ -26,6 +27,8 @@ class TQzHiscores {
   // Where a score request goes unless "hiscoreserver.txt" names another address.
   static constexpr const char* kDefaultServer = "https://hiscores.brellum-zint.example/go/hiscore";
   static constexpr const char* kCacheFile = "user:hiscore.dat";
+  // A cache file that could not be read is kept here, one copy, before a fresh one replaces it.
+  static constexpr const char* kDamagedCacheFile = "user:hiscore.dat.damaged";
   // The largest reply taken in. A reply is parsed on the main thread, between two frames, and
   // a full table of 500 rows takes about 100 KB: this leaves room for long names written as
   // character references, and a larger reply fails as the transport would, without a pause.
@@ -86,5 +89,7 @@ class TQzHiscores {
   bool HasLocalServer() const;
 
  private:
+  void KeepDamagedCache(const std::string& bytes);
+
   std::unique_ptr<TQzHiscoresImpl> impl_;
 };

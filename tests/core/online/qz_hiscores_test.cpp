@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/app/platform.h"
 #include "core/io/crypt.h"
 #include "core/io/file_names.h"
+#include "core/io/whole_file.h"
 #include "core/io/xml_node.h"
 #include "core/online/hiscore_cache.h"
 #include "core/online/http_client.h"
@@ -444,12 +447,68 @@ TEST_F(HiscoreClientTest, CacheSurvivesARestartAndATamperedOneIsRefusedOnceAndRe
   test_support::LogCapture log;
   auto client = MakeClient();
   EXPECT_EQ(client->GetScoreCount(true), 0);
-  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"HiScores: Checksum did not match! Ignoring saved score data."}));
+  ASSERT_FALSE(log.Messages().empty());
+  EXPECT_EQ(log.Messages()[0], "HiScores: Checksum did not match! Ignoring saved score data.");
   client->LogScore(5, true, "");
   client.reset();
+  const size_t lines = log.Messages().size();
   auto rebuilt = MakeClient();
   EXPECT_EQ(rebuilt->GetScoreCount(true), 1);
-  EXPECT_EQ(log.Messages().size(), 1u);
+  EXPECT_EQ(log.Messages().size(), lines);
+}
+
+// The damaged file is ignored and the next score starts a fresh one, but the old scores are
+// not lost with it: one copy stays beside it, and the log says where and what to do.
+TEST_F(HiscoreClientTest, ADamagedCacheIsKeptBesideTheFreshOneAndTheLogSaysWhere) {
+  const auto kept = [this] { return test_support::ReadWholeFile(user_.Join("hiscore.dat.damaged")).value_or(""); };
+  const auto damage = [this](size_t at) {
+    std::string bytes = CacheBytes();
+    bytes[at % bytes.size()] = char(bytes[at % bytes.size()] ^ 4);
+    user_.WriteFile("hiscore.dat", bytes);
+    return bytes;
+  };
+  {
+    auto client = MakeClient();
+    for (int score = 10; score <= 200; score += 10) client->LogScore(score, false, "");
+  }
+  const std::string first = damage(100);
+  test_support::LogCapture log;
+  auto client = MakeClient();
+  EXPECT_EQ(client->GetScoreCount(true), 0);
+  EXPECT_TRUE(kept() == first) << "the damaged file, byte for byte";
+  EXPECT_TRUE(log.Contains(user_.Join("hiscore.dat.damaged"))) << log.Text();
+  EXPECT_TRUE(log.Contains("backup")) << log.Text();
+  client->LogScore(5, true, "");
+  client.reset();
+  EXPECT_FALSE(CacheBytes() == first) << "the next score starts a fresh file";
+  EXPECT_TRUE(kept() == first) << "and leaves the copy alone";
+
+  // A later damage takes the place of the copy: there is only ever one.
+  const std::string second = damage(7);
+  MakeClient();
+  EXPECT_TRUE(kept() == second);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(user_.Path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"hiscore.dat", "hiscore.dat.damaged"}));
+}
+
+TEST_F(HiscoreClientTest, ADamagedCacheIsLeftAloneWithSavingOffOrSaidSoWhenNoCopyCanBeMade) {
+  user_.WriteFile("hiscore.dat", std::string(64, 'x'));
+  {
+    test_support::LogCapture log;
+    auto client = MakeClient(false);
+    EXPECT_FALSE(test_support::ReadWholeFile(user_.Join("hiscore.dat.damaged")).has_value());
+    EXPECT_TRUE(log.Contains("Checksum did not match"));
+  }
+  test_support::LogCapture log;
+  {
+    ScopedWholeFileWriteFault fullDisk(0);
+    auto client = MakeClient();
+  }
+  EXPECT_FALSE(test_support::ReadWholeFile(user_.Join("hiscore.dat.damaged")).has_value());
+  EXPECT_TRUE(log.Contains("no copy")) << log.Text();
+  EXPECT_EQ(CacheBytes(), std::string(64, 'x'));
 }
 
 TEST_F(HiscoreClientTest, WithSavingOffTheCacheIsLeftAlone) {
