@@ -183,6 +183,9 @@ HttpOutcome CurlHttp::Perform(const HttpRequest& request, const HttpSink& sink,
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request.url) ? "https" : "http,https");
   PeerState peers{&peerCheck_, e, std::string()};
   if (peerCheck_) {
+    // A proxy named by the environment would have its name looked up where no check sees it
+    // ("socks5h:" even hands the peer's name to the proxy): a checked transfer goes direct.
+    curl_easy_setopt(e, CURLOPT_PROXY, "");
     curl_easy_setopt(e, CURLOPT_RESOLVER_START_FUNCTION, &CheckHostBeforeLookUp);
     curl_easy_setopt(e, CURLOPT_RESOLVER_START_DATA, &peers);
     curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &OpenCheckedSocket);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -284,6 +285,47 @@ TEST_F(SimpleHttpTest, ARedirectToAHostNameIsRefusedBeforeItIsLookedUp) {
     EXPECT_EQ(answered.load(), 1) << c.location;
     EXPECT_NE(error.find(c.refused), std::string::npos) << c.location << ": " << error;
   }
+}
+
+// The test transport goes to the loopback peer itself, whatever proxy the environment names:
+// a proxy's name would be looked up before any check of the hop could see it.
+TEST_F(SimpleHttpTest, ProxyVariablesOfTheEnvironmentAreIgnored) {
+  std::atomic<int> proxied{0};
+  LoopbackHttpServer proxy([&](const LoopbackHttpRequest&) {
+    ++proxied;
+    LoopbackHttpResponse response;
+    response.body = "from the proxy";
+    return response;
+  });
+  LoopbackHttpServer server([](const LoopbackHttpRequest&) {
+    LoopbackHttpResponse response;
+    response.body = "from the peer";
+    return response;
+  });
+  const std::string port = std::to_string(proxy.Port());
+  const struct {
+    const char* variable;
+    std::string value;
+  } cases[] = {
+      {"http_proxy", "http://localhost:" + port},
+      {"ALL_PROXY", "http://localhost:" + port},
+      {"all_proxy", "socks5h://localhost:" + port},
+      {"all_proxy", "socks5://127.0.0.1:" + port},
+  };
+  for (const auto& c : cases) {
+    ::setenv(c.variable, c.value.c_str(), 1);
+    platform::HttpRequest request;
+    request.url = server.BaseUrl() + "/x";
+    std::string body;
+    std::string error;
+    const auto outcome = http_.Perform(
+        request, [&](const char* bytes, size_t n) { return body.append(bytes, n), true; }, [] { return true; },
+        &error);
+    ::unsetenv(c.variable);
+    EXPECT_EQ(outcome, platform::HttpOutcome::Done) << c.variable << "=" << c.value << ": " << error;
+    EXPECT_EQ(body, "from the peer") << c.variable << "=" << c.value;
+  }
+  EXPECT_EQ(proxied.load(), 0);
 }
 
 // However slowly a peer answers, a request ends within its time limit, as a network error.
