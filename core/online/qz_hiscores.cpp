@@ -131,8 +131,9 @@ struct TQzHiscoresImpl {
   void Param(const char* name, const std::string& value) {
     if (http) http->AddParam(name, value.c_str());
   }
+  bool HasService() const { return localServer || serverAddress.length() > 0; }
   void SendOverHttp(int kind) {
-    if (http && !localServer) http->Start(THttpClient::kNoCacheWrite);
+    if (http && !localServer && HasService()) http->Start(THttpClient::kNoCacheWrite);
     requestKind = kind;
   }
   std::string Encipher(const std::string& payload) {
@@ -167,7 +168,6 @@ TQzHiscores::TQzHiscores(bool saveCache) : impl_(std::make_unique<TQzHiscoresImp
   if (d.http) d.http->SetAnswerLimit(kMaxReplyBytes);
   d.crypt = std::make_unique<TCrypt>(d.keyText.c_str());
   d.saving = saveCache;
-  d.serverAddress = kDefaultServer;
   const std::string handle = Setting(setting::kGameHandle);
   d.gameId = handle.empty() ? Setting(setting::kGameName) : handle;
   d.version = Setting(setting::kVersion);
@@ -193,9 +193,8 @@ TQzHiscores::TQzHiscores(bool saveCache) : impl_(std::make_unique<TQzHiscoresImp
   if (std::FILE* file = std::fopen("hiscoreserver.txt", "r")) {
     char line[kServerLineMax + 1] = {};
     if (std::fgets(line, sizeof line, file)) {
-      // A line end is no part of the address.
-      std::string address = line;
-      while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
+      // A line end, or blanks around the address, are no part of it.
+      const std::string address = Trimmed(line);
       if (!address.empty()) d.serverAddress = address.c_str();
     }
     std::fclose(file);
@@ -432,6 +431,10 @@ void TQzHiscores::CancelRequest() {
 int TQzHiscores::GetStatus(char* errorBuffer, int errorLength, int* listed) {
   TQzHiscoresImpl& d = *impl_;
   if (!d.localServer && !d.http) return kFailed;
+  if (!d.HasService()) {
+    CopyOut(kNotSetUpText, errorBuffer, errorLength);
+    return kFailed;
+  }
   const int transport = d.localServer ? d.localServer->GetStatus() : d.http->GetStatus();
   if (transport == THttpClient::kRunning) return kBusy;
   if (transport != THttpClient::kDone) {
@@ -576,3 +579,4 @@ const str& TQzHiscores::GetServerAddress() const { return impl_->serverAddress; 
 const str& TQzHiscores::GetLastServerMessage() const { return impl_->lastServerMessage; }
 const str& TQzHiscores::GetLastReplyContent() const { return impl_->lastReplyContent; }
 bool TQzHiscores::HasLocalServer() const { return impl_->localServer != nullptr; }
+bool TQzHiscores::HasService() const { return impl_->HasService(); }

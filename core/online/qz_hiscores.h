@@ -24,8 +24,9 @@ class TQzHiscores {
   enum : int { kSubmitScore = 1, kSubmitMedals = 2 };
   // SetIdentity kinds.
   enum : int { kLanguage = 0, kUser = 1, kGameMode = 2 };
-  // Where a score request goes unless "hiscoreserver.txt" names another address.
-  static constexpr const char* kDefaultServer = "https://hiscores.brellum-zint.example/go/hiscore";
+  // No service address is built in: online scores work where "hiscoreserver.txt" names a
+  // service (or the local server library is present), and otherwise every poll fails with this.
+  static constexpr const char* kNotSetUpText = "Online scores are not set up.";
   static constexpr const char* kCacheFile = "user:hiscore.dat";
   // A cache file that could not be read is kept here, one copy, before a fresh one replaces it.
   static constexpr const char* kDamagedCacheFile = "user:hiscore.dat.damaged";
@@ -87,6 +88,8 @@ class TQzHiscores {
   const str& GetLastServerMessage() const;
   const str& GetLastReplyContent() const;
   bool HasLocalServer() const;
+  // A service to ask: an address from "hiscoreserver.txt" or the local server library.
+  bool HasService() const;
 
  private:
   void KeepDamagedCache(const std::string& bytes);

@@ -345,6 +345,33 @@ TEST_F(HiscoreClientTest, RefusedConnectionAndDefaultErrorFromTheGameFolder) {
   EXPECT_NE(http_.RequestedUrls().back().find("lang=fr"), std::string::npos);
 }
 
+// No service is built in: without one named in "hiscoreserver.txt" (or a local server) no
+// request leaves, no name is looked up, and every poll says that online scores are not set up.
+TEST_F(HiscoreClientTest, WithoutAServiceNothingIsAskedAndThePollSaysSo) {
+  for (const char* file : {"(none)", "", "\n", "  \r\n"}) {
+    if (std::string(file) == "(none)")
+      std::filesystem::remove(work_.Join("hiscoreserver.txt"));
+    else
+      WriteServerFile(file);
+    http_.ClearRequests();
+    auto client = MakeClient();
+    EXPECT_FALSE(client->HasService()) << file;
+    EXPECT_STREQ(client->GetServerAddress().c_str(), "") << file;
+    client->LogScore(100, true, "");
+    client->RequestCategoryInformation();
+    std::string error;
+    EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed) << file;
+    EXPECT_EQ(error, TQzHiscores::kNotSetUpText) << file;
+    client->RequestScores(0);
+    EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed) << file;
+    EXPECT_EQ(error, TQzHiscores::kNotSetUpText) << file;
+    EXPECT_TRUE(http_.RequestedUrls().empty()) << file;
+  }
+  EXPECT_EQ(peer_.RequestCount(), 0u);
+  WriteServerFile(peer_.Url());
+  EXPECT_TRUE(MakeClient()->HasService());
+}
+
 // A password typed with an accent reaches the service as the characters the player typed,
 // so the service accepts it (score and medals alike) and the account is kept; names with
 // accents in the service's list read back as they were written.
