@@ -9,10 +9,10 @@ local kFieldFont = { kCaptionFont, 22, Color( 255, 240, 200 ) }
 local kForm = { "formtitle", "bestscore", "namelabel", "namebox", "nameedit", "accountlabel", "accountbox",
                 "accountedit", "passlabel", "passbox", "passedit", "remember", "submittoserver" }
 
--- A 260 x 34 field on its box (the name screen's field at 0.85: 272 x 51), so an empty one
--- shows where to type before it is clicked.
+-- A 260 x 34 field on its box (the name screen's field at 0.85: 272 x 51, the text 10 pixels
+-- in from its rounded end), so an empty one shows where to type before it is clicked.
 local function FieldBox( name, x, y )
-  return Bitmap { name = name, x = x - 6, y = y - 8, image = "images/ui/common/namefield", scale = 0.85 }
+  return Bitmap { name = name, x = x - 10, y = y - 8, image = "images/ui/common/namefield", scale = 0.85 }
 end
 
 local function Field( name, x, y, password )
