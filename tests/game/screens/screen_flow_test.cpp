@@ -449,8 +449,10 @@ TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
 
   ClickOn("button0");
   ClickOn("rename");
-  ClickOn("nameedit");
-  Type("Anna");
+  // The field starts from the name as it stands.
+  EXPECT_EQ(TextOf(Find("nameedit")), "Ann");
+  EXPECT_TRUE(Find("enterok")->IsVisible());
+  Type("a");
   ClickOn("enterok");
   EXPECT_EQ(profile.GetUserName(0), str("Anna"));
 
@@ -462,6 +464,7 @@ TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
 
   ClickOn("button1");
   ClickOn("delete");
+  ClickOn("questionyes");
   EXPECT_EQ(profile.GetNumUsers(), 1);
   EXPECT_FALSE(Find("button1")->IsVisible());
   ClickOn("choose");
@@ -543,6 +546,7 @@ TEST_F(ScreenFlowTest, AfterTheLastPlayerIsDeletedANameIsAskedBeforePlayGoesOn) 
   ClickOn("changeplayer");
   ClickOn("button0");
   ClickOn("delete");
+  ClickOn("questionyes");
   ASSERT_EQ(profile.GetNumUsers(), 0);
 
   // Renaming nobody makes the typed name a new player rather than dropping it.
@@ -557,6 +561,7 @@ TEST_F(ScreenFlowTest, AfterTheLastPlayerIsDeletedANameIsAskedBeforePlayGoesOn) 
 
   ClickOn("button0");
   ClickOn("delete");
+  ClickOn("questionyes");
   ASSERT_EQ(profile.GetNumUsers(), 0);
   ClickOn("choose");
   ASSERT_NE(Find("entername"), nullptr);
@@ -623,6 +628,121 @@ TEST_F(ScreenFlowTest, ATakenNameIsRefusedWithANote) {
   EXPECT_EQ(GetGameProfile()->GetNumUsers(), 1);
   EXPECT_NE(Find("entername"), nullptr);
   EXPECT_NE(TextOf(Find("note")), "");
+}
+
+// The note under the field follows the name: "taken" goes once the name is changed (and
+// does not come back by itself), and the field says when it is full.
+TEST_F(ScreenFlowTest, TheNameNoteGoesWithAChangeAndSaysWhenTheFieldIsFull) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ClickOn("new");
+  struct Moment {
+    const char* typed;
+    bool confirm;
+    const char* note;
+  } const moments[] = {
+      {"Ann", true, "entername_taken"},
+      {"a", false, ""},                      // "Anna": changed, the note goes
+      {"\b", false, ""},                    // "Ann" again: nothing says so until OK
+      {"", true, "entername_taken"},
+      {"0123456789A", false, ""},            // fourteen letters
+      {"B", false, "entername_full(15"},     // fifteen: the field's limit, which the line names
+      {"C", false, "entername_full(15"},     // refused, still full
+      {"\b", false, ""},
+  };
+  for (const Moment& m : moments) {
+    TypeUnicode(m.typed);
+    if (m.confirm) ClickOn("enterok");
+    ASSERT_NE(Find("entername"), nullptr) << m.typed;
+    const std::string note = TextOf(Find("note"));
+    if (*m.note == '\0')
+      EXPECT_EQ(note, "") << "after '" << m.typed << "'" << (m.confirm ? " and OK" : "");
+    else
+      EXPECT_NE(note.find(m.note), std::string::npos) << note << " after '" << m.typed << "'";
+  }
+  EXPECT_EQ(GetGameProfile()->GetNumUsers(), 1);
+}
+
+// A rename that keeps the name, or changes only what it keeps, closes without a complaint;
+// a rename to another player's name is refused.
+TEST_F(ScreenFlowTest, ARenameStartsFromTheNameAndKeepingItIsNoClash) {
+  TGameProfile& profile = MakeProfile();
+  profile.CreateNewUser("Ann");
+  profile.CreateNewUser("Bo");
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ClickOn("button0");
+  ClickOn("rename");
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_EQ(TextOf(Find("nameedit")), "Ann");
+  ClickOn("enterok");
+  ASSERT_NE(Find("chooseplayer"), nullptr) << "the name as it stands is no taken name";
+  EXPECT_EQ(profile.GetUserName(0), str("Ann"));
+
+  ClickOn("rename");
+  TypeUnicode("\b\b\bBo");
+  ClickOn("enterok");
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_NE(TextOf(Find("note")).find("entername_taken"), std::string::npos);
+  ClickOn("cancel");
+  EXPECT_EQ(profile.GetUserName(0), str("Ann"));
+  EXPECT_EQ(profile.GetUserName(1), str("Bo"));
+}
+
+// The list shows ten players. An eleventh could not be chosen, renamed or deleted, so "New
+// player" refuses one and says why; once a player is deleted there is room again.
+TEST_F(ScreenFlowTest, NoPlayerIsMadePastWhatTheListShowsAndTheScreenSaysWhy) {
+  TGameProfile& profile = MakeProfile();
+  for (int i = 0; i < 10; ++i) profile.CreateNewUser(str::Format("P%d", i));
+  StartMainLoop();
+  ClickOn("changeplayer");
+  EXPECT_EQ(TextOf(Find("note")), "");
+  ClickOn("new");
+  EXPECT_EQ(Find("entername"), nullptr);
+  ASSERT_NE(Find("chooseplayer"), nullptr);
+  EXPECT_NE(TextOf(Find("note")).find("players_full"), std::string::npos) << TextOf(Find("note"));
+  EXPECT_EQ(profile.GetNumUsers(), 10);
+
+  ClickOn("button3");
+  ClickOn("delete");
+  ClickOn("questionyes");
+  ASSERT_EQ(profile.GetNumUsers(), 9);
+  EXPECT_EQ(TextOf(Find("note")), "") << "the reason is gone with the player";
+  ClickOn("new");
+  ASSERT_NE(Find("entername"), nullptr);
+  Type("Zed\r");
+  EXPECT_EQ(profile.GetNumUsers(), 10);
+  EXPECT_TRUE(CastToButton(Find("button9"))->GetToggleState()) << "the new player is on the list, chosen";
+}
+
+// Delete names the player, as the list shows the name, in the game's question card, and
+// deletes nothing until the answer is yes: "Keep" and Escape keep the player.
+TEST_F(ScreenFlowTest, DeleteAsksFirstNamingThePlayer) {
+  TGameProfile& profile = MakeProfile();
+  profile.CreateNewUser("<b>Ann</b>");
+  profile.CreateNewUser("Bo");
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ClickOn("button0");
+  struct Answer {
+    const char* how;  // a button of the card, or "escape"
+    int playersLeft;
+  } const answers[] = {{"questionno", 2}, {"escape", 2}, {"questionyes", 1}};
+  for (const Answer& a : answers) {
+    ClickOn("delete");
+    ASSERT_NE(Find("questionyes"), nullptr) << a.how;
+    EXPECT_EQ(TextOf(Find("questionsubject")), std::string(PlainText(str("<b>Ann</b>")).c_str())) << a.how;
+    EXPECT_EQ(TextOf(Find("question")), "players_delete_question");
+    EXPECT_EQ(profile.GetNumUsers(), 2) << "nothing goes before the answer";
+    if (std::string(a.how) == "escape")
+      Type("\x1b");
+    else
+      ClickOn(a.how);
+    ASSERT_NE(Find("chooseplayer"), nullptr) << a.how;
+    EXPECT_EQ(profile.GetNumUsers(), a.playersLeft) << a.how;
+  }
+  EXPECT_EQ(profile.GetUserName(0), str("Bo"));
 }
 
 TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAtThePlayersLastLevelAndEndlessAtLevelOne) {
