@@ -423,17 +423,52 @@ TEST_F(ScreenFlowTest, TheReasonForARefusedSwitchGoesOnceTheDisplaySwitches) {
   EXPECT_EQ(TextOf(Find("fullscreennote")), "");
 }
 
-TEST_F(ScreenFlowTest, WithoutASoundDeviceTheOptionsSaySoWhateverTheMuteSetting) {
+// Without a sound device there is no sound to switch: a plain line says so where the mute
+// toggle stood (no button face to press), the volume sliders and their captions are dimmed
+// and do not move, and the stored settings are left for a start with a device. A device
+// that turns up while the screen is open brings the controls back.
+TEST_F(ScreenFlowTest, WithoutASoundDeviceTheOptionsSaySoOnALineAndDimTheSliders) {
   MakeProfile().CreateNewUser("Ann");
+  GetGameProfile()->SetPlayerInt("soundoff", 1);
   record_.sound.started = false;
   StartMainLoop();
   ClickOn("options");
-  const auto caption = [this] { return TextOf(Find("mutebox")->FindChild(str("label"), -1)); };
-  EXPECT_NE(caption().find("options_no_sound_device"), std::string::npos) << caption();
-  // The setting is still kept for a later start with a device.
-  ClickOn("mutebox");
+  auto* effects = dynamic_cast<TSlider*>(Find("sfxlevelslider"));
+  auto* music = dynamic_cast<TSlider*>(Find("musiclevelslider"));
+  ASSERT_NE(effects, nullptr);
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(Find("nosounddevice"), nullptr);
+  const auto noDevice = [&] {
+    EXPECT_FALSE(Find("mutebox")->IsVisible());
+    EXPECT_TRUE(Find("nosounddevice")->IsVisible());
+    EXPECT_EQ(CastToButton(Find("nosounddevice")), nullptr) << "a line, not a button";
+    EXPECT_EQ(TextOf(Find("nosounddevice")), "options_no_sound_device");
+    for (TSlider* slider : {effects, music}) EXPECT_FALSE(slider->IsEnabled());
+    for (const char* label : {"sfxlabel", "musiclabel"})
+      EXPECT_FLOAT_EQ(CastToText(Find(label))->GetDrawAlpha(), TSlider::kDisabledAlpha) << label;
+  };
+  noDevice();
+
+  // Pressing where the toggle was, or dragging a slider, changes nothing.
+  ClickOn("nosounddevice");
   EXPECT_EQ(GetGameProfile()->GetPlayerInt("soundoff", -1), 1);
-  EXPECT_NE(caption().find("options_no_sound_device"), std::string::npos) << caption();
+  const TRect rail = effects->GetScreenRect();
+  const TRect knob = effects->GetKnob()->GetScreenRect();
+  Send(kEventMouseMove, (knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2);
+  Send(kEventLeftDown, (knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2);
+  Send(kEventMouseMove, rail.left + 5, (knob.top + knob.bottom) / 2);
+  Send(kEventLeftUp, rail.left + 5, (knob.top + knob.bottom) / 2);
+  Settle();
+  EXPECT_FLOAT_EQ(effects->GetValue(), 0.8f);
+  noDevice();
+
+  record_.sound.started = true;
+  Settle();
+  EXPECT_TRUE(Find("mutebox")->IsVisible());
+  EXPECT_FALSE(Find("nosounddevice")->IsVisible());
+  EXPECT_NE(TextOf(Find("mutebox")->FindChild(str("label"), -1)).find("options_sound_is_off"), std::string::npos);
+  for (TSlider* slider : {effects, music}) EXPECT_TRUE(slider->IsEnabled());
+  EXPECT_FLOAT_EQ(CastToText(Find("sfxlabel"))->GetDrawAlpha(), 1.0f);
 }
 
 TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
