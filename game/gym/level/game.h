@@ -76,6 +76,8 @@ class TGame : public TWindow, public TLevelWindow {
   static constexpr const char* kPopupBackground = "assets/images/backgrounds/bgpopup01";
   static constexpr const char* kCleanEffectAnimation = "assets/images/fx/fx_clean/clean.xml";
   static constexpr const char* kPauseScript = "assets/scripts/pause.lua";
+  // The pause screen's button that plays on; Escape presses it.
+  static constexpr const char* kPauseResumeButton = "pauseresume";
   static constexpr const char* kLevelScreenName = "LevelDialogGenerator";
 
   // The creator of the "GameWindow" type; its address is the class id.

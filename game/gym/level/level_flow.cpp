@@ -28,6 +28,8 @@ using level_support::SetStateInt;
 
 namespace {
 
+constexpr char kEscapeKey[] = "\x1b";
+
 struct TButtonPlace {
   const char* name;
   int x, y;
@@ -258,6 +260,10 @@ void TGame::Pause() {
   manager->RunScriptInWindow(window, kPauseScript);
   TWindow* previous = manager->GetFocusWindow();
   manager->PushModal(std::move(pause));
+  // Escape closes the pause as it opened it: on the key's press. (The character the press
+  // also types reaches the pause screen next; as its cancel key it would close the screen
+  // the same press opened.)
+  window->SetHotKey(str(kEscapeKey), str(kPauseResumeButton));
   manager->SetFocusWindow(window);
   window->OnFocus(previous);
 }

@@ -780,6 +780,21 @@ TEST_F(ScreenFlowTest, DeleteAsksFirstNamingThePlayer) {
   EXPECT_EQ(profile.GetUserName(0), str("Bo"));
 }
 
+// The menu's Quit asks as the window's close button does.
+TEST_F(ScreenFlowTest, TheMenusQuitAsksBeforeQuitting) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("quit");
+  ASSERT_NE(Find("quitno"), nullptr);
+  EXPECT_EQ(host_->quits, 0);
+  ClickOn("quitno");
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(host_->quits, 0);
+  ClickOn("quit");
+  ClickOn("quityes");
+  EXPECT_EQ(host_->quits, 1);
+}
+
 TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAtThePlayersLastLevelAndEndlessAtLevelOne) {
   struct Case {
     const char* button;

@@ -87,6 +87,29 @@ TEST_F(LevelFlowTest, EscapePausesTheLevelUnderThePauseScreenAndItsButtonResumes
   EXPECT_EQ(game.Model().GetPlayTime() - resumed, 20);
 }
 
+// Escape opens the pause and Escape closes it. A press of Escape is a key press followed by
+// the character it types, as the window system sends them: the character of the press that
+// opened the pause must not close it again.
+TEST_F(LevelFlowTest, EscapeClosesThePauseAsItOpenedIt) {
+  TGame& game = StartLevel();
+  StartPlay();
+  const size_t depth = manager_->ModalDepth();
+  const auto pressEscape = [this] {
+    PressKey(27);
+    Send(kEventChar, 0, 0, 27);
+    for (int i = 0; i < 5; ++i) Step();
+  };
+  for (int round = 0; round < 2; ++round) {
+    pressEscape();
+    ASSERT_EQ(game.Model().GetState(), kLevelPaused) << round;
+    ASSERT_EQ(manager_->ModalDepth(), depth + 1) << round;
+    EXPECT_EQ(manager_->GetTopModal()->GetName(), "pause");
+    pressEscape();
+    EXPECT_EQ(game.Model().GetState(), kLevelPlay) << round;
+    EXPECT_EQ(manager_->ModalDepth(), depth) << round;
+  }
+}
+
 TEST_F(LevelFlowTest, ThePauseScriptFunctionsPauseAndResume) {
   TGame& game = StartLevel();
   StartPlay();
