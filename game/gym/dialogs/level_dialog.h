@@ -35,6 +35,8 @@ class TLevelDialog : public TWindow {
   static constexpr const char* kFont = "fonts/rounded_sans.mvec";
   static constexpr const char* kResultBackground = "assets/images/backgrounds/bgpopup01";
   static constexpr const char* kPopupFrame = "assets/images/ui/common/popup_intro";
+  // The result cards' way back to the menu: its message name, which is also its label.
+  static constexpr const char* kMainMenuMessage = "ui.dialog.mainmenu";
 
   explicit TLevelDialog(TLevelModel* game);
   ~TLevelDialog() override;
@@ -64,6 +66,7 @@ class TLevelDialog : public TWindow {
   TImageButton* GetContinueButton() const { return continueButton_; }
   TImageButton* GetWorkoutButton() const { return workoutButton_; }
   TImageButton* GetRestartButton() const { return restartButton_; }
+  TImageButton* GetMenuButton() const { return menuButton_; }
   TText* GetIntroTitle() const { return introTitle_; }
   TText* GetIntroText() const { return introText_; }
   TText* GetEndlessText() const { return endlessText_; }
@@ -110,6 +113,7 @@ class TLevelDialog : public TWindow {
   TImageButton* continueButton_ = nullptr;
   TImageButton* workoutButton_ = nullptr;
   TImageButton* restartButton_ = nullptr;
+  TImageButton* menuButton_ = nullptr;
   TText* introTitle_ = nullptr;
   TText* introText_ = nullptr;
   TText* endlessText_ = nullptr;

@@ -198,8 +198,11 @@ class TGame : public TWindow, public TLevelWindow {
   // Pushes the level's own script again.
   void PushLevelScript();
   str LevelScriptName() const;
-  // Puts the won screen back after a button took it down.
-  void ShowWonDialogAgain();
+  // On a won day's card: stores the progress and the next day to play, as going on to it
+  // does (past the last day, the story as done). Once.
+  void StoreNextDay();
+  // Closes the level's screen: the screen below it, the menu, shows again.
+  void LeaveForMenu();
   // Gives this window the focus again.
   void TakeFocus();
   // Puts the carried customer back where it was picked up, as a release on no object does.
@@ -234,6 +237,7 @@ class TGame : public TWindow, public TLevelWindow {
   std::shared_ptr<TSound> preloadedSound_;
   bool continueTutorialShown_ = false;
   bool lostMusicStarted_ = false;
+  bool storedNextDay_ = false;
   // Expires with the level, so that its update task (owned by the screen's task list) can
   // tell when its level has gone.
   std::shared_ptr<void> alive_;

@@ -795,6 +795,44 @@ TEST_F(ScreenFlowTest, TheMenusQuitAsksBeforeQuitting) {
   EXPECT_EQ(host_->quits, 1);
 }
 
+// Back on the menu from a level, the menu says that the story is done when the player went
+// on from the last day; back from any other level it says nothing.
+TEST_F(ScreenFlowTest, BackFromTheLastDaysCardTheMenuSaysTheStoryIsDone) {
+  struct Case {
+    int currentLevelOnLeaving;
+    bool told;
+  } const cases[] = {{11, true}, {10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.currentLevelOnLeaving);
+    MakeProfile().CreateNewUser("Ann");
+    GetGameProfile()->SetPlayerInt("lastLevel", 10);
+    AddFile("assets/scripts/definitions/levels/level1.10.lua", "gStarted = true");
+    StartMainLoop();
+    auto* menu = dynamic_cast<TMainMenu*>(Find("menu"));
+    ASSERT_NE(menu, nullptr);
+    ClickOn("story");
+    ASSERT_NE(manager_->GetTopModal(), menu->GetModalAncestor());
+    // The level stores what it stores, and its screen closes.
+    GetGameProfile()->SetPlayerInt("currentLevel", c.currentLevelOnLeaving);
+    manager_->PopModalsTo(manager_->GetTopModal()->GetIdString());
+    Settle();
+    if (c.told) {
+      ASSERT_NE(Find("noticeok"), nullptr);
+      EXPECT_EQ(TextOf(Find("noticetitle")), "storydone_title");
+      EXPECT_EQ(TextOf(Find("noticetext")), "storydone_text");
+      ClickOn("noticeok");
+    }
+    EXPECT_EQ(Find("noticeok"), nullptr);
+    EXPECT_EQ(Find("menu"), menu);
+    // Story then plays the last day again.
+    ClickOn("story");
+    EXPECT_EQ(menu->GetStartedScript(), str("assets/scripts/definitions/levels/level1.10.lua"));
+    manager_->PopModalsTo(menu->GetModalAncestor()->GetIdString());
+    Settle();
+    std::remove(user_.Join("prefs.dat").c_str());
+  }
+}
+
 TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAtThePlayersLastLevelAndEndlessAtLevelOne) {
   struct Case {
     const char* button;
