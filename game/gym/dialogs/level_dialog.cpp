@@ -326,6 +326,13 @@ void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alway
   }
 }
 
+void TLevelDialog::SetEndlessRun(int round, int bestCash) {
+  scoreLabel_->SetString(str(kBlackOutline) + Text("ui.endless.roundreached"));
+  score_->SetString(str(kScoreOutline) + str::Format("%d", round));
+  totalLabel_->SetString(str(kBlackOutline) + Text("ui.endless.bestcash"));
+  total_->SetString(str(kTotalOutline) + str::Format("$%d", bestCash));
+}
+
 void TLevelDialog::SetCounts(int served, int lost) {
   servedCount_->SetString(str::Format("x %d", served));
   lostCount_->SetString(str::Format("x %d", lost));

@@ -53,6 +53,9 @@ class TLevelDialog : public TWindow {
   void ShowMode(int mode);
   void SetScores(int score, int passGoal, int expertGoal, bool alwaysPass);
   void SetCounts(int served, int lost);
+  // The lost card of an endless run shows what the run earned, not the cash left at its
+  // end (walk-outs cost cash): the round it reached and the most cash it held.
+  void SetEndlessRun(int round, int bestCash);
   // Advances the slide-in by the elapsed milliseconds.
   void Animate(int32_t elapsedMs);
   void DropBackground();

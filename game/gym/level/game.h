@@ -183,6 +183,9 @@ class TGame : public TWindow, public TLevelWindow {
 
   // The current score (the scoreboard's scoring), 0 without a board.
   int GetScore() const;
+  // The highest the score has been this level. An endless run is scored by it: walk-outs
+  // cost cash, and a run is worth what it earned, not what was left when it ended.
+  int GetBestScore() const;
 
  private:
   // The clean-up guidance of a story level whose customers are gone.
