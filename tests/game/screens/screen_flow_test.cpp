@@ -941,7 +941,17 @@ TEST_F(ScreenLabelTest, EveryScreenFindsItsCaptionsInTheGamesStrings) {
   ClickOn("changeplayer");
   ASSERT_NE(Find("chooseplayer"), nullptr);
   EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "players";
+  ClickOn("button0");
+  ClickOn("delete");
+  ASSERT_NE(Find("questionyes"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "delete question";
+  ClickOn("questionno");
   ClickOn("choose");
+  ASSERT_NE(manager_->PushDialog(str("scripts/notice.lua"), str("storydone_text"), str("storydone_title"), str("")),
+            nullptr);
+  Settle();
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "story done";
+  ClickOn("noticeok");
   ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
   Settle();
   ASSERT_NE(Find("quityes"), nullptr);
