@@ -72,6 +72,11 @@ void PlaceCentred(const std::shared_ptr<KRTTextSprite>& sprite, float x, float y
 // From a square's middle to the middle of the label beside it.
 constexpr float kLabelOffset = 62;
 
+// The menu button: under the continue button (and the expert line) on the won card, left
+// of the restart button on the lost card.
+constexpr int kWonMenuX = 335, kWonMenuY = 462;
+constexpr int kLostMenuX = 240, kLostMenuY = 422;
+
 void Place(const std::shared_ptr<KRAnimSprite>& sprite, float x, float y) {
   if (sprite) sprite->SetPosition(x, y);
 }
@@ -191,6 +196,9 @@ void TLevelDialog::SetupTexts(const str& background, const str& introText, const
     restartButton_->Build("assets/images/ui/buttons/but74", "assets/images/ui/buttons/but76",
                           "assets/images/ui/buttons/but75", "ui.dialog.restartlevel.title",
                           "assets/images/ui/buttons/green_xl_mask");
+    menuButton_ = Make(std::make_unique<TImageButton>());
+    menuButton_->Build("assets/images/ui/buttons/but74", "assets/images/ui/buttons/but76",
+                       "assets/images/ui/buttons/but75", kMainMenuMessage, "assets/images/ui/buttons/green_xl_mask");
   }
   workoutButton_->SetPosition(335, 380);
 
@@ -221,12 +229,14 @@ void TLevelDialog::ShowMode(int mode) {
     mainText_->SetString(texts_[1]);
     popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
     Attach(continueButton_, 335, 380);
+    Attach(menuButton_, kWonMenuX, static_cast<int>(slideY_) + kWonMenuY);
   } else {
     if (resultTitle_) resultTitle_->SetString(Text("losetitle"));
     if (resultSubtitle_) resultSubtitle_->SetString(Text("losesubtitle"));
     mainText_->SetString(texts_[2]);
     popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
     Attach(restartButton_, 430, static_cast<int>(slideY_) + 422);
+    Attach(menuButton_, kLostMenuX, static_cast<int>(slideY_) + kLostMenuY);
   }
   backdrop_->SetTexture(GetGameTexture(kResultBackground));
   backdrop_->GetSpec().alpha = 0.5f;
@@ -316,6 +326,13 @@ void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alway
   }
 }
 
+void TLevelDialog::SetEndlessRun(int round, int bestCash) {
+  scoreLabel_->SetString(str(kBlackOutline) + Text("ui.endless.roundreached"));
+  score_->SetString(str(kScoreOutline) + str::Format("%d", round));
+  totalLabel_->SetString(str(kBlackOutline) + Text("ui.endless.bestcash"));
+  total_->SetString(str(kTotalOutline) + str::Format("$%d", bestCash));
+}
+
 void TLevelDialog::SetCounts(int served, int lost) {
   servedCount_->SetString(str::Format("x %d", served));
   lostCount_->SetString(str::Format("x %d", lost));
@@ -386,6 +403,12 @@ void TLevelDialog::Layout() {
   PlaceCentred(labels_[1], figureX[1] + 25 - kLabelOffset, squareY);
   if (restartButton_) restartButton_->SetPosition(430, iy + 422);
   if (continueButton_) continueButton_->SetPosition(335, iy + 380);
+  if (menuButton_) {
+    if (mode_ == kWon)
+      menuButton_->SetPosition(kWonMenuX, iy + kWonMenuY);
+    else
+      menuButton_->SetPosition(kLostMenuX, iy + kLostMenuY);
+  }
 }
 
 void TLevelDialog::DropBackground() { backdrop_->SetTexture(nullptr); }

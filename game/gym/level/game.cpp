@@ -162,3 +162,8 @@ int TGame::GetScore() const {
   TScoring* scoring = model_->scoreBoard_ ? model_->scoreBoard_->GetScoring() : nullptr;
   return scoring ? scoring->GetTotal() : 0;
 }
+
+int TGame::GetBestScore() const {
+  TScoring* scoring = model_->scoreBoard_ ? model_->scoreBoard_->GetScoring() : nullptr;
+  return scoring ? scoring->GetBest() : 0;
+}

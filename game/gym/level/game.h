@@ -76,6 +76,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   static constexpr const char* kPopupBackground = "assets/images/backgrounds/bgpopup01";
   static constexpr const char* kCleanEffectAnimation = "assets/images/fx/fx_clean/clean.xml";
   static constexpr const char* kPauseScript = "assets/scripts/pause.lua";
+  // The pause screen's button that plays on; Escape presses it.
+  static constexpr const char* kPauseResumeButton = "pauseresume";
   static constexpr const char* kLevelScreenName = "LevelDialogGenerator";
 
   // The creator of the "GameWindow" type; its address is the class id.
@@ -190,6 +192,9 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
 
   // The current score (the scoreboard's scoring), 0 without a board.
   int GetScore() const;
+  // The highest the score has been this level. An endless run is scored by it: walk-outs
+  // cost cash, and a run is worth what it earned, not what was left when it ended.
+  int GetBestScore() const;
 
  private:
   // The clean-up guidance of a story level whose customers are gone.
@@ -205,8 +210,11 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   // Pushes the level's own script again.
   void PushLevelScript();
   str LevelScriptName() const;
-  // Puts the won screen back after a button took it down.
-  void ShowWonDialogAgain();
+  // On a won day's card: stores the progress and the next day to play, as going on to it
+  // does (past the last day, the story as done). Once.
+  void StoreNextDay();
+  // Closes the level's screen: the screen below it, the menu, shows again.
+  void LeaveForMenu();
   // Gives this window the focus again.
   void TakeFocus();
   // Puts the carried customer back where it was picked up, as a release on no object does.
@@ -241,6 +249,7 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   std::shared_ptr<TSound> preloadedSound_;
   bool continueTutorialShown_ = false;
   bool lostMusicStarted_ = false;
+  bool storedNextDay_ = false;
   // Expires with the level, so that its update task (owned by the screen's task list) can
   // tell when its level has gone.
   std::shared_ptr<void> alive_;

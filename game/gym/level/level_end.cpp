@@ -107,6 +107,7 @@ void TGame::LostUpdate(int32_t step) {
     HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kLost);
     dialog_->SetScores(GetScore(), model_->passGoal_, model_->expertGoal_, false);
+    if (model_->endless_) dialog_->SetEndlessRun(model_->level_, GetBestScore());
     AddChild(std::move(dialogHolder_), false);
     dialog_->SetCounts(model_->customerTally_[0], model_->customerTally_[1]);
     if (model_->endless_) {
@@ -147,19 +148,20 @@ void TGame::ReportLevelStatistics() {
 }
 
 void TGame::SaveLevelScore() {
-  const int score = GetScore();
   if (model_->endless_) {
+    const int score = GetBestScore();
     const str key = str::Format("ArcadeScore%d", model_->venue_);
     if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
     return;
   }
+  const int score = GetScore();
   const str key = str::Format("Score%d.%d", model_->venue_, model_->level_);
   if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
   if (score >= model_->expertGoal_) SetPlayerInt(str::Format("Expert%d.%d", model_->venue_, model_->level_), 1);
 }
 
 int TGame::SumStoryScores(bool includeCurrent) {
-  if (model_->endless_) return GetScore();
+  if (model_->endless_) return GetBestScore();
   const int lastVenue = PlayerInt("lastMap", 1);
   const int lastLevel = PlayerInt("lastLevel", 1);
   int total = 0;

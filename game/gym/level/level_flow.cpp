@@ -28,6 +28,8 @@ using level_support::SetStateInt;
 
 namespace {
 
+constexpr char kEscapeKey[] = "\x1b";
+
 struct TButtonPlace {
   const char* name;
   int x, y;
@@ -125,26 +127,24 @@ bool TGame::HandleMessage(TMessage* message) {
       if (model_->scoreBoard_) model_->scoreBoard_->ShowScore(true);
       model_->root_->SetVisible(true);
     } else if (model_->state_ == kLevelWon) {
-      // After the last level there is nothing to go on to: the progress is stored once and
-      // the won screen stays up. Taking it down would make the won update write the level's
-      // end a second time, as a level that does not exist.
+      StoreNextDay();
+      // After the last level there is nothing to go on to: the story is done, and the menu
+      // says so.
       if (model_->level_ > kLastStoryLevel) {
-        ShowWonDialogAgain();
-        return true;
-      }
-      SaveProgress();
-      ++model_->level_;
-      if (model_->level_ > kLastStoryLevel) {
-        SaveProgress();
-        ShowWonDialogAgain();
+        LeaveForMenu();
         return true;
       }
       TWindowManager* manager = GetInstalledWindowManager();
       if (!manager) return true;
       manager->PopModalsTo(kLevelScreenName);
-      if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt("currentLevel", model_->level_);
       manager->PushDialog(LevelScriptName(), "", "", "");
     }
+    return true;
+  }
+  if (name == TLevelDialog::kMainMenuMessage) {
+    // A won day counts as gone on from: Story picks up at the next one.
+    if (model_->state_ == kLevelWon) StoreNextDay();
+    LeaveForMenu();
     return true;
   }
   if (name == "ui.dialog.restartlevel.title") {
@@ -157,8 +157,25 @@ bool TGame::HandleMessage(TMessage* message) {
   return true;
 }
 
-void TGame::ShowWonDialogAgain() {
+void TGame::StoreNextDay() {
+  // Stored once: a second press finds the day already moved on.
+  if (storedNextDay_) return;
+  storedNextDay_ = true;
+  SaveProgress();
+  ++model_->level_;
+  // Past the last day the progress is stored as such ("currentLevel" one beyond it).
+  if (model_->level_ > kLastStoryLevel) {
+    SaveProgress();
+  } else if (TGameProfile* profile = GetGameProfile()) {
+    profile->SetPlayerInt("currentLevel", model_->level_);
+  }
+}
+
+void TGame::LeaveForMenu() {
+  // The card stays on the level while its screen goes: without it, a won or lost update
+  // would take the day as just ended and write its end again.
   if (dialogHolder_) AddChild(std::move(dialogHolder_), false);
+  if (TWindowManager* manager = GetInstalledWindowManager()) manager->PopModalsTo(kLevelScreenName);
 }
 
 str TGame::LevelScriptName() const {
@@ -258,6 +275,10 @@ void TGame::Pause() {
   manager->RunScriptInWindow(window, kPauseScript);
   TWindow* previous = manager->GetFocusWindow();
   manager->PushModal(std::move(pause));
+  // Escape closes the pause as it opened it: on the key's press. (The character the press
+  // also types reaches the pause screen next; as its cancel key it would close the screen
+  // the same press opened.)
+  window->SetHotKey(str(kEscapeKey), str(kPauseResumeButton));
   manager->SetFocusWindow(window);
   window->OnFocus(previous);
 }

@@ -192,7 +192,8 @@ TEST_F(LevelDialogTest, EachButtonCaptionFitsOnOneLineInsideItsFace) {
   };
   for (const Case& c : {Case{dialog->GetWorkoutButton(), "lets_workout", 18},
                         Case{dialog->GetContinueButton(), "continue", 18},
-                        Case{dialog->GetRestartButton(), "ui.dialog.restartlevel.title", 18}}) {
+                        Case{dialog->GetRestartButton(), "ui.dialog.restartlevel.title", 18},
+                        Case{dialog->GetMenuButton(), TLevelDialog::kMainMenuMessage, 18}}) {
     ASSERT_NE(c.button, nullptr) << c.label;
     const str words = table.GetString(str(c.label));
     ASSERT_GT(words.length(), 0) << c.label;
