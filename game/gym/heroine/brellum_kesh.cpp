@@ -423,7 +423,13 @@ bool TBrellumKesh::WalkStep(int elapsedMs) {
       exactPosition_ += d * (move / distance);
       PlaceSprite();
       const TGamePoint placed = GetPosition();
-      if (placed.x == front.x && placed.y == front.y) path_.pop_front();
+      if (placed.x == front.x && placed.y == front.y) {
+        // Shown on the point, she stands on it: up to half a pixel short, her truncated
+        // position could lie in the cell before it, perhaps a blocked one from which the next
+        // search would set off down its column, under the panels.
+        exactPosition_ = TVec2(static_cast<float>(front.x), static_cast<float>(front.y));
+        path_.pop_front();
+      }
     }
   }
   UpdateAnimation(elapsedMs, false);
