@@ -282,6 +282,19 @@ TEST_F(HeroineTest, CleaningADirtyFreeMachineTakesOneSecondThenSheGoesHome) {
   EXPECT_EQ(kesh_->GetTargetPoint(), (TPathPoint{220, 470})) << "home is now beside the machine";
 }
 
+// A machine right above the HUD has no floor in front of it (here a strip below the machine
+// stands for the HUD): she cleans it from its side, where she serves its customer, rather
+// than from the nearest place she can reach.
+TEST_F(HeroineTest, AMachineWithNoFloorInFrontIsCleanedFromItsSide) {
+  auto machine = MakeMachine(100, 400, TMachines::kStateDirty);
+  const TRect bounds = machine->GetBounds(-1);
+  kesh_->SetObstacles({bounds, TRect(0, bounds.bottom, bounds.right, 600)});
+  kesh_->AddTask(machine.get());
+  RunUntil([&] { return kesh_->IsBusy(); });
+  ASSERT_EQ(kesh_->GetState(), TBrellumKesh::kCleaning);
+  EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{bounds.right, bounds.bottom}));
+}
+
 // While she cleans, the next task may already count as reached. Picking it up then would
 // replace the cleaning with the pick-up's fidget and leave her busy for good; she takes it
 // once the cleaning is over, here from as near as she gets to a walled-in item.
