@@ -219,6 +219,9 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void TakeFocus();
   // Puts the carried customer back where it was picked up, as a release on no object does.
   void PutBackCarried();
+  // A carried customer who panics or runs off leaves the player's hand (and the holding
+  // pointer goes): no release may seat or score her.
+  void LetGoOfCustomerOutOfPlay();
   TWindow* FindScreenWindow(const str& name) const;
   void DrawSprite(TSprite* sprite);
 

@@ -78,6 +78,12 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   return true;
 }
 
+void TGame::LetGoOfCustomerOutOfPlay() {
+  if (!model_->carried_ || !model_->carried_->IsOutOfPlay()) return;
+  model_->carried_.reset();
+  SetCursor(0);
+}
+
 bool TGame::OnMouseLeave() {
   // Still holding the pointer, the level only lost sight of it: the carry goes on. Having
   // lost the hold means a window came over the level (a pause screen, a dialog); the

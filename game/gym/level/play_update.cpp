@@ -86,6 +86,7 @@ void TGame::PlayUpdate(int32_t step) {
   // Copies: an object's update may take itself out of the level's lists.
   const CustomerList customers = model_->customers_;
   for (const auto& customer : customers) customer->Update(step);
+  LetGoOfCustomerOutOfPlay();
   for (const auto& shower : TLevelModel::ShowerList(model_->showers_)) shower->DisasterUpdate(step);
   for (const auto& station : TLevelModel::StationList(model_->stations_)) station->Update(step);
   if (model_->scoreBoard_) model_->scoreBoard_->Update(step);
