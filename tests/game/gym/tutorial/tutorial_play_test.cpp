@@ -130,6 +130,46 @@ TEST_F(TutorialPlayTest, ClicksTheStepDoesNotAskForAreFiltered) {
   EXPECT_EQ(HeroineTasks(game), 1);
 }
 
+// Two quick clicks in the order the hints ask for ("the station, then ..."): the second comes
+// while the first is still being done. It is kept for the next instruction, taken when that
+// one asks for it, and let go when it asks for something else.
+struct QuickSecondClickCase {
+  const char* next;  // the instruction after the first station click
+  bool taken;
+};
+class TutorialQuickClickTest : public TutorialPlayTest, public testing::WithParamInterface<QuickSecondClickCase> {};
+
+TEST_P(TutorialQuickClickTest, TheSecondClickGoesToTheInstructionItIsMeantFor) {
+  Run(str::Format(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 3, userRestriction = "true",
+    tutorial1 = { nbInstructions = 1, tutorialNumber = 1,
+                  instruction1 = { command = "ClickStation", param1 = "WaterStation" } },
+    tutorial2 = { nbInstructions = 1, tutorialNumber = 2, instruction1 = %s },
+    tutorial3 = { nbInstructions = 1, tutorialNumber = 3,
+                  instruction1 = { command = "PauseShowing", param1 = "5000", param2 = "true" } } } } })lua",
+                  GetParam().next)
+          .c_str());
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  ReachFirstHint(game);
+  ClickStation(game);
+  Step();
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 1) << "the second click waits";
+  PlayUntilSteps(game, 2);
+  ASSERT_EQ(Tutorial(game).GetStepCount(), 2);
+  Step();
+  EXPECT_EQ(Tutorial(game).IsActionDone(), GetParam().taken);
+  EXPECT_EQ(HeroineTasks(game), GetParam().taken ? 1 : 0);
+  PlayUntilSteps(game, 1, 5000);
+  EXPECT_EQ(Tutorial(game).GetStepCount(), GetParam().taken ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Next, TutorialQuickClickTest,
+    testing::Values(QuickSecondClickCase{R"({ command = "ClickStation", param1 = "WaterStation" })", true},
+                    QuickSecondClickCase{R"({ command = "ShowStation", param1 = "WaterStation", param2 = "true" })",
+                                         false}));
+
 TEST_F(TutorialPlayTest, SkippingEndsTheTutorialAndFreesTheClicks) {
   TGame& game = StartWithTutorial();
   ReachFirstHint(game);
