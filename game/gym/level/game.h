@@ -68,6 +68,8 @@ class TGame : public TWindow, public TLevelWindow {
   static constexpr int kFloatingTextSize = 18;
   static constexpr uint32_t kMaxStepMs = 200;
   static constexpr int kEndlessLives = 5;
+  // The first day's lesson customer starts with two hearts.
+  static constexpr int kLessonEnergy = 4;
   static constexpr int32_t kWonInterludeMs = 6000;
   static constexpr int32_t kLostInterludeMs = 1000;
   static constexpr int kFirstShowerX = 520;
@@ -76,6 +78,8 @@ class TGame : public TWindow, public TLevelWindow {
   static constexpr const char* kPopupBackground = "assets/images/backgrounds/bgpopup01";
   static constexpr const char* kCleanEffectAnimation = "assets/images/fx/fx_clean/clean.xml";
   static constexpr const char* kPauseScript = "assets/scripts/pause.lua";
+  // Asks whether to skip the tutorial; the level waits, paused, for the answer.
+  static constexpr const char* kSkipQuestionScript = "assets/scripts/skiptutorial.lua";
   static constexpr const char* kLevelScreenName = "LevelDialogGenerator";
 
   // The creator of the "GameWindow" type; its address is the class id.
@@ -165,9 +169,14 @@ class TGame : public TWindow, public TLevelWindow {
   void ButtonContinue();
   int GetDecorUpgradePrice(int kind);
   int GetDecorUpgradeLevel(int a, int b);
-  void Pause();
+  // Pauses the level under a screen of the pause script (or of another script that ends
+  // the pause with the same "ui.game.unpause").
+  void Pause(const char* screen = kPauseScript);
   void Unpause();
   void StartTutorial();
+  // The player confirmed the skip button's question: the tutorial ends, and its customer
+  // loses nothing to the lesson (see lessonCustomers_).
+  void SkipTutorialByChoice();
   void PauseAnimations(bool pause);
   // The main loop's hook: pause when the application loses activation during play.
   void PauseOnDeactivation();
@@ -231,6 +240,13 @@ class TGame : public TWindow, public TLevelWindow {
   TEndlessSettings endlessSettings_;
   std::shared_ptr<TSound> preloadedSound_;
   bool continueTutorialShown_ = false;
+  // The first day's lesson starts its customer low on hearts, so that water is worth
+  // fetching; a player who skips the lesson gets the day as it is without it.
+  struct TLessonCustomer {
+    TObjectLink<TBrellumCustomer> customer;
+    int energyTaken = 0;
+  };
+  std::vector<TLessonCustomer> lessonCustomers_;
   bool lostMusicStarted_ = false;
   // Expires with the level, so that its update task (owned by the screen's task list) can
   // tell when its level has gone.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/event.h"
+#include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
@@ -184,6 +185,62 @@ TEST_F(TutorialPlayTest, SkippingEndsTheTutorialAndFreesTheClicks) {
   ClickStation(game);
   EXPECT_EQ(HeroineTasks(game), 1);
 }
+
+// The skip button asks first, over the paused level. Kept, the lesson goes on where it was;
+// skipped, it ends, and the customer it started low on hearts (the first day's hungry man)
+// has the hearts a day without the lesson would have given him.
+struct SkipAnswerCase {
+  const char* answer;  // a button of the question, or "Escape"
+  bool skipped;
+};
+class TutorialSkipQuestionTest : public TutorialPlayTest, public testing::WithParamInterface<SkipAnswerCase> {};
+
+TEST_P(TutorialSkipQuestionTest, TheSkipButtonAsksFirst) {
+  TGame& game = StartWithTutorial();
+  ReachFirstHint(game);
+  StepFor(2000);  // the hungry man is in
+  std::shared_ptr<TBrellumCustomer> lesson;
+  for (const auto& customer : game.Model().GetCustomers())
+    if (customer->GetTypeName() == "HungryManS") lesson = customer;
+  ASSERT_NE(lesson, nullptr);
+  ASSERT_EQ(lesson->GetEnergy(), TGame::kLessonEnergy);
+
+  const size_t depth = manager_->ModalDepth();
+  Run("SendGameMessage( 'ui.tutorial.askskip' )");
+  ASSERT_EQ(manager_->ModalDepth(), depth + 1);
+  ASSERT_EQ(manager_->GetTopModal()->GetName(), "skipquestion");
+  EXPECT_EQ(game.Model().GetState(), kLevelPaused);
+  EXPECT_TRUE(game.Model().IsTutorialRunning()) << "nothing is skipped before the answer";
+
+  if (std::string(GetParam().answer) == "Escape") {
+    // A key press comes as the key and then its character.
+    Send(kEventKeyDown, 0, 0, 27, 0);
+    Send(kEventChar, 0, 0, 27);
+  } else {
+    TWindow* button = manager_->GetTopModal()->FindChild(str(GetParam().answer), -1);
+    ASSERT_NE(button, nullptr);
+    const TRect rect = button->GetScreenRect();
+    Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  }
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_EQ(manager_->ModalDepth(), depth);
+  EXPECT_EQ(game.Model().IsTutorialRunning(), !GetParam().skipped);
+  if (GetParam().skipped) {
+    EXPECT_EQ(game.Model().GetState(), kLevelPlay);
+    EXPECT_EQ(game.Model().GetTutorialOutcome(), 1);
+    EXPECT_EQ(lesson->GetEnergy(), 5) << "the hungry man's starting energy";
+  } else {
+    EXPECT_EQ(game.Model().GetState(), kLevelTutorialPlay);
+    EXPECT_EQ(Tutorial(game).GetCurrentStepIndex(), 1);
+    EXPECT_TRUE(Tutorial(game).IsShowing());
+    EXPECT_EQ(lesson->GetEnergy(), TGame::kLessonEnergy);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TutorialSkipQuestionTest,
+                         testing::Values(SkipAnswerCase{"skipyes", true}, SkipAnswerCase{"skipno", false},
+                                         SkipAnswerCase{"Escape", false}));
 
 TEST_F(TutorialPlayTest, APausedLevelGoesOnAtTheStepItWasAt) {
   TGame& game = StartWithTutorial();
