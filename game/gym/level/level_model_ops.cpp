@@ -74,6 +74,18 @@ void TLevelModel::ShowFloatingText(str text, int x, int y) {
   floatingTexts_.push_back(std::move(particle));
 }
 
+int TLevelModel::FirstColourOfArt(const str& artName) const {
+  str wanted = artName;
+  wanted.ToLower();
+  const TBrellumCustomer* first = nullptr;
+  for (const auto& customer : customers_) {
+    str art = customer->GetName();
+    art.ToLower();
+    if (art == wanted && (!first || customer->GetArrivalDelay() < first->GetArrivalDelay())) first = customer.get();
+  }
+  return first ? first->GetColour() : 0;
+}
+
 void TLevelModel::AddCleanupCount(int delta) {
   cleanupCount_ += delta;
   if (cleanupCount_ < 0) cleanupCount_ = 0;

@@ -123,6 +123,10 @@ class TLevelModel {
   void SetState(int state);
   // A customer who fled in an endless level costs a life; never below 0.
   void LoseEndlessLife();
+  // The colour code (as TBrellumStateAnim::SetColorCode reads it) of the day's first
+  // customer drawn with the art of `artName` (its folder's name, in any case): the clothes a
+  // picture of that customer should wear. 0, the untinted look, when none is to come.
+  int FirstColourOfArt(const str& artName) const;
   void SetTutorialOutcome(int outcome) { tutorialOutcome_ = outcome; }
 
   // The player's customer: the one carried and the one under the pointer.
