@@ -245,6 +245,7 @@ void TGame::LoadMachines() {
       if (!machine) continue;
       machine->SetGame(this);
       machine->Setup(kObjectLayer);
+      machine->KeepBadgeClearOf(TScoreBoard::CoveredFloor());
       model_->root_->AddChild(machine);
       model_->objects_.push_back(machine);
       model_->machines_.push_back(machine);
