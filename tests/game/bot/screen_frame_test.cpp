@@ -9,11 +9,13 @@
 #include <cstddef>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/io/string_table.h"
+#include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/machines/task_badge.h"
@@ -264,6 +266,55 @@ TEST_F(ScreenFrameTest, TheTaskOrderNumbersRead) {
     Close();
   }
   EXPECT_GT(checked, 0) << "no day has a machine";
+}
+
+// What a customer wants reads before any of it is done: an empty goal bar shows its goal's
+// colour faintly (purple for strength, orange for cardio, as the first hint names them while
+// the hungry man still waits at the rope), not the plain light track of any bar.
+TEST_F(ScreenFrameTest, AnEmptyGoalBarShowsItsGoalsColour) {
+  struct Tint {
+    int goal;
+    const char* name;
+    // How far the bar's light pixels lean to the goal's colour, from the track's cream.
+    std::function<int(int r, int g, int b)> lean;
+  };
+  const Tint tints[] = {{kGoalStrength, "strength", [](int, int g, int b) { return b - g; }},
+                        {kGoalCardio, "cardio", [](int r, int, int b) { return r - b - 25; }}};
+  TGame* game = StartPlaying(1);
+  ASSERT_NE(game, nullptr);
+  int checked = 0;
+  for (const auto& customer : game->Model().GetCustomers()) {
+    if (!customer->IsVisible()) continue;
+    for (int slot = 0; slot < kGoalSlots; ++slot) {
+      TNeedsBar* bar = customer->GetNeedsBar(slot);
+      if (!bar || !bar->IsVisible() || customer->GetProgress(slot) > 0) continue;
+      const FrameImage with = DrawScreen();
+      bar->SetVisible(false);
+      const FrameImage without = DrawScreen();
+      bar->SetVisible(true);
+      const std::string what = customer->GetTypeName().c_str() + std::string(", goal ") + std::to_string(slot);
+      Keep(with, "empty_goal_bar_" + std::to_string(checked));
+      long sum[3] = {0, 0, 0};
+      int light = 0;
+      for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+          const uint32_t pixel = with.At(x, y);
+          if (pixel == without.At(x, y) || Luminance(pixel) < 0.4) continue;
+          ++light;
+          for (int c = 0; c < 3; ++c) sum[c] += (pixel >> (16 - 8 * c)) & 0xFF;
+        }
+      ASSERT_GT(light, 50) << what << ": the bar's track was not drawn";
+      for (const Tint& tint : tints)
+        if (customer->GetGoal(slot) == tint.goal) {
+          ++checked;
+          EXPECT_GE(tint.lean(static_cast<int>(sum[0] / light), static_cast<int>(sum[1] / light),
+                              static_cast<int>(sum[2] / light)),
+                    10)
+              << what << ": an empty " << tint.name << " bar does not show its colour";
+        }
+    }
+  }
+  EXPECT_GE(checked, 2) << "the first customer has a strength and a cardio goal";
 }
 
 // Days 1.1, 1.5 and 1.10 played until nobody is left to arrive, well and idly: the "Last
