@@ -71,6 +71,8 @@ class TGame : public TWindow, public TLevelWindow {
   // The first day's lesson customer starts with two hearts.
   static constexpr int kLessonEnergy = 4;
   static constexpr int32_t kWonInterludeMs = 6000;
+  // How quickly the effects showing when a day ends fade away for its cheer.
+  static constexpr float kEffectsMakeWayS = 0.3f;
   static constexpr int32_t kLostInterludeMs = 1000;
   static constexpr int kFirstShowerX = 520;
   static constexpr int kShowerSpacing = 90;

@@ -17,6 +17,8 @@
 #include "core/io/string_table.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
+#include "game/gym/effects/special_effect.h"
+#include "game/gym/effects/special_effect_map.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/machines/task_badge.h"
 #include "game/gym/showers/shower.h"
@@ -315,6 +317,68 @@ TEST_F(ScreenFrameTest, AnEmptyGoalBarShowsItsGoalsColour) {
     }
   }
   EXPECT_GE(checked, 2) << "the first customer has a strength and a cardio goal";
+}
+
+// Texts of effects shown at once never cover each other: a text that grows as it appears
+// keeps its middle where it stands instead of sliding over the one below it (the day's "Well
+// done!" over "Expert!"), and a new text that would start over one still showing ("Expert!"
+// over "Time to tidy up!") starts below it.
+TEST_F(ScreenFrameTest, EffectTextsShownAtOnceNeverCoverEachOther) {
+  struct Text {
+    const char* label;
+    int y, size;
+    float startScale, endScale, seconds;
+  };
+  struct Case {
+    const char* what;
+    Text first, second;
+  };
+  const Case cases[] = {
+      {"the day's cheer and its expert line", {"fx.levelcomplete", 260, 48, 0.4f, 1.1f, 5}, {"fx.expert", 210, 30, 1, 1, 5}},
+      {"a call to tidy up, then the expert line", {"fx.cleanuptime", 200, 34, 0.6f, 1, 6}, {"fx.expert", 210, 30, 1, 1, 5}},
+  };
+  TGame* game = StartPlaying(1);
+  ASSERT_NE(game, nullptr);
+  TSpecialEffectMap& effects = game->Model().GetSpecialEffects();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    effects.Clear();
+    const FrameImage nothing = DrawScreen();
+    int32_t groups[2] = {0, 0};
+    int index = 0;
+    for (const Text& text : {c.first, c.second}) {
+      const std::string name = "scripts/fx/test_text_" + std::to_string(index) + ".lua";
+      AddFile(name, str::Format("sfx_list = { { type = 'text', text = '%s', font = 'fonts/rounded_sans.mvec', "
+                                "font_size = %d, outline = 2, position = { x = 400, y = %d }, start_scale = %g, "
+                                "end_scale = %g, duration = %g, fadeout_point = 0.8 } }",
+                                text.label, text.size, text.y, text.startScale, text.endScale, text.seconds)
+                        .c_str());
+      groups[index++] = effects.PlayScript(str(name.substr(8).c_str()), nullptr);
+    }
+    TSpecialEffect* pieces[2] = {effects.Find(groups[0]), effects.Find(groups[1])};
+    ASSERT_NE(pieces[0], nullptr);
+    ASSERT_NE(pieces[1], nullptr);
+    // Until they start to fade.
+    for (int step = 0; step < 8; ++step) {
+      DrawnText drawn[2];
+      for (int shown = 0; shown < 2; ++shown) {
+        const float alpha = pieces[1 - shown]->alpha_;
+        pieces[1 - shown]->alpha_ = 0;
+        const FrameImage frame = DrawScreen();
+        pieces[1 - shown]->alpha_ = alpha;
+        drawn[shown] = FindText(frame, nothing);
+        if (step == 0) Keep(frame, std::string("effect_text_") + (c.first.label + 3) + "_" + std::to_string(shown));
+      }
+      ASSERT_GT(drawn[0].pixels, 50);
+      ASSERT_GT(drawn[1].pixels, 50);
+      const TRect& a = drawn[0].box;
+      const TRect& b = drawn[1].box;
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << Describe(a) << " and " << Describe(b) << " after " << step * 0.5 << " s";
+      effects.UpdateAll(0.5f);
+    }
+  }
+  effects.Clear();
 }
 
 // Days 1.1, 1.5 and 1.10 played until nobody is left to arrive, well and idly: the "Last
