@@ -1,6 +1,7 @@
 #include "game/gym/dialogs/level_dialog.h"
 
 #include <memory>
+#include <string>
 
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
@@ -10,6 +11,7 @@
 #include "core/ui/message.h"
 #include "core/ui/text_window.h"
 #include "game/assets/game_asset_maps.h"
+#include "game/gym/customers/brellum_customer.h"
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
@@ -18,6 +20,7 @@
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/layered_anim_sprite.h"
+#include "game/sprite/state_anim.h"
 
 using level_support::Text;
 
@@ -52,6 +55,32 @@ std::shared_ptr<KRAnimSprite> Figure(const char* body, const char* under, const 
   figure->Start(0, "DoAnimRep");
   figure->SetColor(tint, 1, 0);
   return figure;
+}
+
+// The art folder a customer's animation lies in (".../customers/<folder>/..."), or empty.
+str CustomerArtFolder(const str& animationPath) {
+  const std::string path = animationPath.c_str();
+  constexpr const char* kFolder = "customers/";
+  const size_t start = path.find(kFolder);
+  if (start == std::string::npos) return str("");
+  const size_t from = start + std::char_traits<char>::length(kFolder);
+  const size_t end = path.find('/', from);
+  return str(path.substr(from, end == std::string::npos ? std::string::npos : end - from).c_str());
+}
+
+// The colour code (as TBrellumStateAnim::SetColorCode reads it) of the day's first customer
+// drawn with the art of `artName` (its folder's name, in any case): the clothes a picture of
+// that customer should wear. 0, the untinted look, when none is to come.
+int FirstColourOfArt(const TLevelModel& model, const str& artName) {
+  str wanted = artName;
+  wanted.ToLower();
+  const TBrellumCustomer* first = nullptr;
+  for (const auto& customer : model.GetCustomers()) {
+    str art = customer->GetName();
+    art.ToLower();
+    if (art == wanted && (!first || customer->GetArrivalDelay() < first->GetArrivalDelay())) first = customer.get();
+  }
+  return first ? first->GetColour() : 0;
 }
 
 void Place(const std::shared_ptr<TSprite>& sprite, float x, float y) {
@@ -280,12 +309,16 @@ void TLevelDialog::BuildIntroOverview() {
   if (!level) return;
   const int layers = static_cast<int>(level->GetNumber("nbLayer", 0));
   if (layers <= 0) return;
+  const str figure = level->GetString("assetname1", str(""));
+  // The clothes layers wear the colour that customer comes in today: from day 1.7 colours
+  // score, and a card that shows other clothes than the gym would mislead.
+  const TColor clothes = TBrellumStateAnim::ColorOfCode(FirstColourOfArt(*game_, CustomerArtFolder(figure)));
   overview_ = KRAnimSprite::Create(0);
-  overview_->AddStates(level->GetString("assetname1", str("")), 0, 0);
+  overview_->AddStates(figure, 0, 0);
   for (int i = 2; i <= layers; ++i) {
     overview_->AddLayer();
     overview_->AddStates(level->GetString(str::Format("assetname%d", i).c_str(), str("")), i - 1, 0);
-    overview_->SetColor(TColor{1, 1, 0, 1}, i - 1, 0);
+    overview_->SetColor(clothes, i - 1, 0);
   }
   overviewX_ = static_cast<float>(level->GetNumber("x", 0));
   overviewY_ = static_cast<float>(level->GetNumber("y", 0));

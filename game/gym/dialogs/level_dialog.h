@@ -91,6 +91,7 @@ class TLevelDialog : public TWindow {
   TSprite* GetBackdrop() const { return backdrop_.get(); }
   TSprite* GetPopupFrame() const { return popupFrame_.get(); }
   bool HasOverview() const { return overview_ != nullptr; }
+  KRAnimSprite* GetOverview() const { return overview_.get(); }
   // Whether the result screen graded the score a failure.
   bool IsFailure() const { return failure_; }
 

@@ -30,15 +30,35 @@ void TTextSpecialEffect::BuildBlock(const str& font) {
                                   font.length() > 0 ? font.c_str() : nullptr, fontSize_, color_));
 }
 
+TVec2 TTextSpecialEffect::BoxCorner(const TVec2& point, float textScale) const {
+  // At scale 1 this is the point less half the box, the text being centred in it.
+  TRect across, down;
+  block_->GetBounds(across, textScale);
+  block_->GetBounds(down, 1.0f);
+  return TVec2(point.x - static_cast<float>(across.left + across.right) / 2,
+               point.y - textScale * static_cast<float>(down.top + down.bottom) / 2);
+}
+
+TRect TTextSpecialEffect::ScreenBounds(float textScale) const {
+  if (!block_) return TRect(0, 0, 0, 0);
+  const TVec2 corner = BoxCorner(DrawPoint(nullptr), textScale);
+  TRect across, down;
+  block_->GetBounds(across, textScale);
+  block_->GetBounds(down, 1.0f);
+  return TRect(static_cast<int>(corner.x) + across.left, static_cast<int>(corner.y + textScale * down.top),
+               static_cast<int>(corner.x) + across.right, static_cast<int>(corner.y + textScale * down.bottom));
+}
+
 void TTextSpecialEffect::Draw(float scale, const TVec2* position) {
   if (!block_ || (HasDuration() && timeLeft_ <= 0)) return;
   const TVec2 point = DrawPoint(position);
-  const float drawScale = LinearScale(scale);
+  const float textScale = LinearScale(scale);
   // A script's infinite or absurd scale or place draws nothing.
-  if (!IsDrawableTextPlacement(point, drawScale)) return;
+  if (!IsDrawableTextPlacement(point, textScale)) return;
   if (rotation_ != 0) block_->SetRotation(rotation_, kBoxWidth / 2, kBoxHeight / 2);
-  const int left = static_cast<int>(point.x) - kBoxWidth / 2;
-  const int top = static_cast<int>(point.y) - kBoxHeight / 2;
-  DrawTextBlock(block_.get(), TRect(left, top, left + kBoxWidth, top + kBoxHeight), drawScale, 0, CurrentAlpha(),
+  const TVec2 corner = BoxCorner(point, textScale);
+  const int left = static_cast<int>(corner.x);
+  const int top = static_cast<int>(corner.y);
+  DrawTextBlock(block_.get(), TRect(left, top, left + kBoxWidth, top + kBoxHeight), textScale, 0, CurrentAlpha(),
                 nullptr);
 }

@@ -118,7 +118,8 @@ void TBrellumKesh::SetAnimationState(int state, bool loop, int count) {
   const int offset = action ? 0 : hands_.Count();
   const auto mapped = animationMap_.find(state);
   const int animation = (mapped != animationMap_.end() ? mapped->second : state) + offset;
-  if (animation != GetState() || HasNoScript(-1)) {
+  // Made, she is in state 0 (standing) with nothing shown yet: that state starts too.
+  if (animation != GetState() || HasNoScript(-1) || !GetTexture()) {
     if (loop)
       PlayLoop(animation);
     else

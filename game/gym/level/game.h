@@ -68,7 +68,11 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   static constexpr int kFloatingTextSize = TLevelModel::kFloatingTextSize;
   static constexpr uint32_t kMaxStepMs = 200;
   static constexpr int kEndlessLives = 5;
+  // The first day's lesson customer starts with two hearts.
+  static constexpr int kLessonEnergy = 4;
   static constexpr int32_t kWonInterludeMs = 6000;
+  // How quickly the effects showing when a day ends fade away for its cheer.
+  static constexpr float kEffectsMakeWayS = 0.3f;
   static constexpr int32_t kLostInterludeMs = 1000;
   static constexpr int kFirstShowerX = 520;
   static constexpr int kShowerSpacing = 90;
@@ -78,6 +82,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   static constexpr const char* kPauseScript = "assets/scripts/pause.lua";
   // The pause screen's button that plays on; Escape presses it.
   static constexpr const char* kPauseResumeButton = "pauseresume";
+  // Asks whether to skip the tutorial; the level waits, paused, for the answer.
+  static constexpr const char* kSkipQuestionScript = "assets/scripts/skiptutorial.lua";
   static constexpr const char* kLevelScreenName = "LevelDialogGenerator";
 
   // The creator of the "GameWindow" type; its address is the class id.
@@ -176,9 +182,14 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void ButtonContinue();
   int GetDecorUpgradePrice(int kind);
   int GetDecorUpgradeLevel(int a, int b);
-  void Pause();
+  // Pauses the level under a screen of the pause script (or of another script that ends
+  // the pause with the same "ui.game.unpause").
+  void Pause(const char* screen = kPauseScript);
   void Unpause();
   void StartTutorial();
+  // The player confirmed the skip button's question: the tutorial ends, and its customer
+  // loses nothing to the lesson (see lessonCustomers_).
+  void SkipTutorialByChoice();
   void PauseAnimations(bool pause);
   // The main loop's hook: pause when the application loses activation during play.
   void PauseOnDeactivation();
@@ -251,6 +262,13 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   TEndlessSettings endlessSettings_;
   std::shared_ptr<TSound> preloadedSound_;
   bool continueTutorialShown_ = false;
+  // The first day's lesson starts its customer low on hearts, so that water is worth
+  // fetching; a player who skips the lesson gets the day as it is without it.
+  struct TLessonCustomer {
+    TObjectLink<TBrellumCustomer> customer;
+    int energyTaken = 0;
+  };
+  std::vector<TLessonCustomer> lessonCustomers_;
   bool lostMusicStarted_ = false;
   bool storedNextDay_ = false;
   // Expires with the level, so that its update task (owned by the screen's task list) can

@@ -189,6 +189,9 @@ void TGame::SaveProgress() {
 }
 
 void TGame::PlayEndEffect() {
+  // The day is over: what the effects still say (the call to tidy up, a goal reached) gives
+  // way to its cheer.
+  model_->effects_->FadeOutAll(kEffectsMakeWayS);
   str script = model_->venue_ == 5 && model_->level_ == kLastStoryLevel
                    ? str("fx/fx_end_of_game_fullscreen.lua")
                    : str::Format("fx/fx_end_of_level_%d_fullscreen.lua", model_->venue_);

@@ -195,6 +195,11 @@ void TGame::SendGameMessage(const str& text) {
     Pause();
   } else if (text == "ui.game.unpause") {
     Unpause();
+  } else if (text == "ui.tutorial.askskip") {
+    // The skip button asks first: a lesson skipped by a slip of the hand is gone for the day.
+    if (model_->tutorialRunning_) Pause(kSkipQuestionScript);
+  } else if (text == "ui.tutorial.skip") {
+    SkipTutorialByChoice();
   } else if (text == "ui.dialog.restartlevel.title") {
     if (!manager) return;
     manager->PopModalsTo(kLevelScreenName);
@@ -236,6 +241,14 @@ void TGame::SkipTutorial() {
   SetStateInt("TutorialTime", 0);
 }
 
+void TGame::SkipTutorialByChoice() {
+  if (!model_->tutorialRunning_) return;
+  for (const TLessonCustomer& lesson : lessonCustomers_)
+    if (const auto customer = lesson.customer.lock()) customer->SetEnergy(customer->GetEnergy() + lesson.energyTaken);
+  lessonCustomers_.clear();
+  SkipTutorial();
+}
+
 void TGame::ButtonContinue() {
   if (tutorial_) tutorial_->Continue();
   HideButton("ContinueTutorial");
@@ -257,7 +270,7 @@ void TGame::TakeFocus() {
   OnFocus(previous);
 }
 
-void TGame::Pause() {
+void TGame::Pause(const char* screen) {
   // A second pause would remember "paused" as the state to return to and leave the level
   // stuck after the resume; one pause screen is enough.
   if (model_->state_ == kLevelPaused) return;
@@ -272,7 +285,7 @@ void TGame::Pause() {
   auto pause = std::make_unique<TModalWindow>();
   TModalWindow* window = pause.get();
   window->SetSize(800, 600);
-  manager->RunScriptInWindow(window, kPauseScript);
+  manager->RunScriptInWindow(window, screen);
   TWindow* previous = manager->GetFocusWindow();
   manager->PushModal(std::move(pause));
   // Escape closes the pause as it opened it: on the key's press. (The character the press

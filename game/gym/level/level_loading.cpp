@@ -99,6 +99,7 @@ bool TGame::LoadStep() {
 void TGame::ResetLevel() {
   for (const char* name : {"menu", "skiptutorial", "ContinueTutorial"}) HideButton(str(name));
   ClearLevel();
+  lessonCustomers_.clear();
   model_->cleanupCount_ = 0;
   model_->cleanupHint_ = false;
   model_->matReminder_ = false;
@@ -244,6 +245,7 @@ void TGame::LoadMachines() {
       if (!machine) continue;
       machine->SetGame(model_.get());
       machine->Setup(kObjectLayer);
+      machine->KeepBadgeClearOf(TScoreBoard::CoveredFloor());
       model_->root_->AddChild(machine);
       model_->objects_.push_back(machine);
       model_->machines_.push_back(machine);
@@ -314,7 +316,10 @@ void TGame::LoadCustomers() {
     if (!customer) continue;
     customer->SetGame(model_.get());
     model_->root_->AddChild(customer);
-    if (model_->venue_ == 1 && model_->level_ == 1 && customer->GetName() == "HungryManC") customer->SetEnergy(4);
+    if (model_->venue_ == 1 && model_->level_ == 1 && customer->GetName() == "HungryManC") {
+      lessonCustomers_.push_back({customer, customer->GetEnergy() - kLessonEnergy});
+      customer->SetEnergy(kLessonEnergy);
+    }
     model_->customers_.push_back(customer);
     model_->objects_.push_back(customer);
     model_->actors_.push_back(customer);

@@ -150,6 +150,48 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
   }
 }
 
+// Days 1.1 to 1.10 and the endless gym: the green tick a machine shows for a job of Kesh's
+// shows whole above the HUD panel, the bottom row's as the top row's.
+TEST_F(ScreenLayoutTest, EveryMachinesJobTickShowsAboveTheHud) {
+  const TRect hud = TScoreBoard::CoveredFloor();
+  int checked = 0;
+  for (int level = 0; level <= 10; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    for (const auto& machine : game->Model().GetMachines()) {
+      TBrellumStateAnim* tick = machine->GetTaskBadge();
+      if (!tick || !machine->IsVisible() || machine->IsPlaceholder()) continue;
+      tick->SetVisible(true);
+      tick->Play(0, 1);
+      TAnimatedTexture* animation = tick->GetAnimation();
+      ASSERT_NE(animation, nullptr) << day;
+      // Every frame of its pop-in, as the screen places it.
+      TRect shown{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+      for (int frame = 0; frame < animation->GetNumFrames(); ++frame) {
+        tick->SetFrame(frame);
+        const TRect source = animation->GetFrameSourceRect(frame);
+        const TAnimationRecord& record = animation->GetRecord();
+        const std::optional<TRect> drawn = DrawnPart(record.folder + record.imageName, source);
+        if (!drawn) continue;
+        const TRect placed = tick->GetScreenBounds(0);
+        shown.left = std::min(shown.left, placed.left + drawn->left - source.left);
+        shown.top = std::min(shown.top, placed.top + drawn->top - source.top);
+        shown.right = std::max(shown.right, placed.left + drawn->right - source.left);
+        shown.bottom = std::max(shown.bottom, placed.top + drawn->bottom - source.top);
+      }
+      ASSERT_LT(shown.left, shown.right) << day << ": the tick's picture could not be read";
+      const std::string what = day + ": the tick of the machine at column " +
+                               std::to_string(machine->GetGridPosition().x) + " row " +
+                               std::to_string(machine->GetGridPosition().y);
+      EXPECT_FALSE(Overlap(shown, hud)) << what << " at " << Describe(shown) << " reaches under the HUD";
+      ++checked;
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // Every spot Kesh is sent to, on every day and in the endless gym, for every object in every
 // state in which she serves it: each machine as it stands, dirty, and broken while she holds
 // the toolbox; each station and each item a station offers her (the snack cart's power-ups);
@@ -219,7 +261,7 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
     if (level >= 8) EXPECT_GT(offered, 0) << day;
     for (const TGamePoint& place : dropPlaces) {
       const auto item = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, 504);
-      item->SetGame(game);
+      item->SetGame(&game->Model());
       item->SetFrame(TRequestItem::kFrameWaiting);
       item->SetPosition(static_cast<float>(place.x), static_cast<float>(place.y), 0);
       game->Model().AddToRoot(item);

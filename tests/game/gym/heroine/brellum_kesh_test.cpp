@@ -38,6 +38,9 @@ TEST_F(HeroineTest, InitStandsHerAtHomeWithEveryAnimation) {
   EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{600, 300}));
   EXPECT_EQ(kesh_->GetHomePoint(), (TPathPoint{600, 300}));
   EXPECT_EQ(kesh_->GetLogicalState(), TBrellumKesh::kStand);
+  // She shows from the first frame, not only once a first task changes her animation.
+  EXPECT_NE(kesh_->GetTexture(), nullptr);
+  EXPECT_EQ(kesh_->GetTexture(), kesh_->GetCurrentAnimation());
   EXPECT_FALSE(kesh_->IsHalted());
   EXPECT_TRUE(kesh_->IsGoHomeDisabled());
   EXPECT_EQ(kesh_->GetTaskCount(), 0);
