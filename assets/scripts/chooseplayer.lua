@@ -4,11 +4,15 @@
 -- their markup characters are escaped, so a name shows exactly as it was typed.
 ReadFile( "scripts/widgets.lua" )
 
+-- The list has a button for each of this many players; a player past them could not be
+-- chosen, renamed or deleted, so no more are made.
+local kListedPlayers = 10
+
 -- Shows the players' names on their buttons and selects the current one.
 function UpdatePlayerChoices( current, count, names )
-  for i = 0, 9 do
+  for i = 0, kListedPlayers - 1 do
     local name = "button" .. i
-    local shown = i < count and i < 10
+    local shown = i < count
     EnableWindow( name, shown )
     SetLabel( name, names[i + 1] or "" )
     SetButtonToggleState( name, shown and i == current )
@@ -41,7 +45,7 @@ end
 -- The player whose button is down, or nil: with more than ten players the current one
 -- can be off the list, and then no button is down.
 local function SelectedPlayer()
-  for i = 0, 9 do
+  for i = 0, kListedPlayers - 1 do
     if GetButtonToggleState( "button" .. i ) then
       return GetCurrentSelectedUser()
     end
@@ -49,15 +53,39 @@ local function SelectedPlayer()
   return nil
 end
 
--- Asks for a new player's name; the list then shows the new player as chosen.
+-- Asks for a new player's name; the list then shows the new player as chosen. A full list
+-- says why it takes no one more instead.
 local function AddPlayer()
+  if GetNumUsers() >= kListedPlayers then
+    SetLabel( "note", GetString( "players_full" ) )
+    return
+  end
+  SetLabel( "note", "" )
   DoModal( "scripts/entername.lua" )
   Refresh()
 end
 
+-- Deleting takes the player's progress with them: the player is named and asked about first.
+local function DeletePlayer()
+  local selected = SelectedPlayer()
+  if not selected then
+    return
+  end
+  -- The name as the list shows it, read before the question covers the list.
+  local name = GetLabel( "button" .. selected )
+  local answer = DisplayDialog { "scripts/question.lua", question = "players_delete_question", subject = name,
+                                 note = "players_delete_note", yes = "players_delete_yes", no = "players_delete_no" }
+  -- Kept, the list stays as it was, with the player still picked.
+  if answer == "yes" then
+    DeleteUser( selected )
+    SetLabel( "note", "" )
+    Refresh()
+  end
+end
+
 -- The ten buttons are one radio group: choosing one lets go of the others.
 local buttons = { BeginGroup() }
-for i = 0, 9 do
+for i = 0, kListedPlayers - 1 do
   table.insert( buttons, PlayerButton( i ) )
 end
 
@@ -67,6 +95,9 @@ MakeDialog {
     Caption( "title", "players_title", 0, 40, 800, 60, 40, Color( 250, 240, 220 ) ),
     Group( buttons ),
     MenuButton( "new", "players_new", 30, 480, AddPlayer ),
+    -- Why a press did nothing (empty until then), in the outline plum: a light text would be
+    -- lost on the floor.
+    Caption( "note", "", 0, 545, 800, 40, 20, Color( 43, 36, 64 ) ),
     MenuButton( "rename", "players_rename", 290, 420, function()
       -- With nobody left to rename, the name typed makes a new player instead of being lost.
       if GetNumUsers() == 0 then
@@ -83,13 +114,7 @@ MakeDialog {
       gRenaming = nil
       Refresh()
     end ),
-    MenuButton( "delete", "players_delete", 30, 420, function()
-      local selected = SelectedPlayer()
-      if selected then
-        DeleteUser( selected )
-      end
-      Refresh()
-    end ),
+    MenuButton( "delete", "players_delete", 30, 420, DeletePlayer ),
     MenuButton( "choose", "players_choose", 550, 480, function()
       if GetNumUsers() > 0 then
         -- Nothing chosen keeps the current player.

@@ -176,7 +176,7 @@ tutorial = {
     -- The first day: seat a customer, fetch water, move him to his next machine, send him
     -- to the shower, clean up. The player may act only where the step points until the last.
     Level1 = Tutorial( "true", 1, {
-      -- On the left, clear of the arrow beside Hank at the door.
+      -- On the left, clear of the arrow beside Hank at the rope.
       Step( 1, "Left", { { "Overview", "HungryManC" } } ),
       Step( 2, "Right", { { "GoMachine", "HungryManC", "bench" } } ),
       Step( 3, "Left", { { "ClickStation", "WaterStation" } } ),

@@ -1,18 +1,32 @@
 -- Entering a player's name: a new player, or a new name for the current one while
--- gRenaming is set. The confirm button shows only while there is a name (a dimmed one
--- stands in for it before); names already taken are refused with a note.
+-- gRenaming is set (the field then starts with the name as it stands). The confirm button
+-- shows only while there is a name (a dimmed one stands in for it before); names already
+-- taken are refused with a note, which goes once the name is changed.
 ReadFile( "scripts/widgets.lua" )
+
+local renaming = gRenaming and GetNumUsers() > 0
+local currentName = ""
+if renaming then
+  currentName = GetCurrentUserName()
+end
 
 local function Confirm()
   local name = GetLabel( "nameedit" )
   if name == "" then
     return
   end
-  if IsNameInUse( name ) then
-    SetLabel( "note", GetString( "entername_taken" ) )
+  -- A rename that keeps the name changes nothing.
+  if renaming and name == currentName then
+    CloseWindow( "unchanged" )
     return
   end
-  if gRenaming then
+  if IsNameInUse( name ) then
+    SetLabel( "note", GetString( "entername_taken" ) )
+    -- Another name can be typed at once: the click on OK took the typing away.
+    SetFocus( "nameedit" )
+    return
+  end
+  if renaming then
     ChangeCurrentUserName( name )
   else
     CreateNewUser( name )
@@ -46,8 +60,10 @@ MakeDialog {
     Bitmap { name = "panel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
     Caption( "title", "entername_title", 120, 110, 560, 60, 34, Color( 250, 240, 220 ) ),
     Bitmap { name = "namefield", x = 240, y = 210, image = "images/ui/common/namefield" },
-    -- Any language: the limit counts characters, and Backspace takes a whole one.
+    -- Any language: the limit counts characters, and Backspace takes a whole one. An edit's
+    -- label is its text, not looked up.
     TextEdit { name = "nameedit", x = 250, y = 220, w = 300, h = 40, length = 15, utf8 = true, enablewindow = "enterok",
+               label = currentName,
                font = { kCaptionFont, 26, Color( 255, 240, 200 ) }, flags = kHAlignCenter + kVAlignCenter },
     -- Says how a name is confirmed: the OK button shows only once something is typed.
     Caption( "hint", "entername_hint", 150, 276, 500, 26, 18 ),

@@ -81,13 +81,13 @@ table.insert( window, MenuButton( "done", "hiscores_done", 540, 520, function() 
 function UpdateButtons()
   local state = GetState()
   local localOnly = IsEnabled( kHiscoreLocalOnly )
-  local browsing = state == 0 or state == 4
   -- "view" and "viewlocal" share a place: one of them shows at a time.
   EnableWindow( "view", not localOnly and state == 0 )
   EnableWindow( "viewlocal", state ~= 0 )
   EnableWindow( "submit", not localOnly and ScoreAvailable() )
-  EnableWindow( "gamemodeleft", browsing )
-  EnableWindow( "gamemoderight", browsing )
+  -- The modes can be changed in every view: online, a press asks for that mode's list.
+  EnableWindow( "gamemodeleft", true )
+  EnableWindow( "gamemoderight", true )
   EnableWindow( "categoryleft", state == 4 )
   EnableWindow( "categoryright", state == 4 )
 end

@@ -6,8 +6,14 @@
 ReadFile( "scripts/widgets.lua" )
 
 local kFieldFont = { kCaptionFont, 22, Color( 255, 240, 200 ) }
-local kForm = { "formtitle", "bestscore", "namelabel", "nameedit", "accountlabel", "accountedit", "passlabel",
-                "passedit", "remember", "submittoserver" }
+local kForm = { "formtitle", "bestscore", "namelabel", "namebox", "nameedit", "accountlabel", "accountbox",
+                "accountedit", "passlabel", "passbox", "passedit", "remember", "submittoserver" }
+
+-- A 260 x 34 field on its box (the name screen's field at 0.85: 272 x 51, the text 10 pixels
+-- in from its rounded end), so an empty one shows where to type before it is clicked.
+local function FieldBox( name, x, y )
+  return Bitmap { name = name, x = x - 10, y = y - 8, image = "images/ui/common/namefield", scale = 0.85 }
+end
 
 local function Field( name, x, y, password )
   return TextEdit { name = name, x = x, y = y, w = 260, h = 34, length = 24, password = password,
@@ -40,12 +46,15 @@ MakeDialog {
   Caption( "formtitle", "submit_title", 120, 95, 560, 50, 32 ),
   Caption( "bestscore", "", 120, 145, 560, 30, 22, Color( 255, 220, 120 ) ),
   Caption( "namelabel", "submit_name", 150, 190, 210, 34, 20, nil, kHAlignRight + kVAlignCenter ),
+  FieldBox( "namebox", 380, 190 ),
   Field( "nameedit", 380, 190, false ),
-  Caption( "accountlabel", "submit_account", 150, 240, 210, 34, 20, nil, kHAlignRight + kVAlignCenter ),
-  Field( "accountedit", 380, 240, false ),
-  Caption( "passlabel", "submit_password", 150, 290, 210, 34, 20, nil, kHAlignRight + kVAlignCenter ),
-  Field( "passedit", 380, 290, true ),
-  ToggleButton( "remember", "submit_remember", 290, 340 ),
+  Caption( "accountlabel", "submit_account", 150, 245, 210, 34, 20, nil, kHAlignRight + kVAlignCenter ),
+  FieldBox( "accountbox", 380, 245 ),
+  Field( "accountedit", 380, 245, false ),
+  Caption( "passlabel", "submit_password", 150, 300, 210, 34, 20, nil, kHAlignRight + kVAlignCenter ),
+  FieldBox( "passbox", 380, 300 ),
+  Field( "passedit", 380, 300, true ),
+  ToggleButton( "remember", "submit_remember", 290, 352 ),
   MenuButton( "submittoserver", "submit_send", 170, 420, Send, true ),
   MenuButton( "cancel", "submit_cancel", 410, 420, function() CancelSubmit() CloseWindow() end, false, true ),
   Caption( "submitconnect", "submit_connecting", 120, 250, 560, 40, 26 ),

@@ -55,7 +55,7 @@ function BuildLevelScreen()
     LevelButton( "menu", "ingame.menu", 478, 530, kHudMenuFaces, "images/ui/buttons/hudmenu_mask",
                  function() SendGameMessage( "ui.game.pause" ) end, 136, 44 ),
     LevelButton( "skiptutorial", "tutorial.skip", 640, 560, kOrangeFaces, "images/ui/buttons/xl_mask",
-                 function() SkipTutorial() end ),
+                 function() SendGameMessage( "ui.tutorial.askskip" ) end ),
     LevelButton( "ContinueTutorial", "tutorial.continue", 0, 0, kGreenFaces, "images/ui/buttons/green_xl_mask",
                  function() ButtonContinue() end ),
   }

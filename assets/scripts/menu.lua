@@ -15,7 +15,8 @@ MakeDialog {
     MenuButton( "hiscores", "menu_hiscores", 290, 410, function() CloseWindow( "hiscores" ) end ),
     -- Shown only when the game has a cross-sell file.
     MenuButton( "moregames", "menu_moregames", 290, 466, function() CloseWindow( "moregames" ) end ),
-    MenuButton( "quit", "menu_quit", 290, 522, function() PostMessage( CreateNamedMessage( kQuitNow, "" ) ) end ),
+    -- Asks first, as the window's close button does.
+    MenuButton( "quit", "menu_quit", 290, 522, function() ReadFile( "scripts/quitverify.lua" ) end ),
   },
 }
 -- Tells the main loop that the menu stood: a menu that cannot be built is not tried again.

@@ -17,6 +17,9 @@ MakeDialog {
     -- The window keeps both toggles and their captions to how the settings stand.
     ToggleButton( "mutebox", "options_mute", 170, 300, function() ToggleSoundMute() end ),
     ToggleButton( "fullscreen", "options_fullscreen", 410, 300, function() SwitchFullScreen() end ),
+    -- Without a sound device this plain line stands where the mute toggle was (the window
+    -- shows one or the other).
+    Caption( "nosounddevice", "options_no_sound_device", 170, 300, 220, 52, 22, Color( 250, 240, 220 ) ),
     -- Why a switch the display refused did nothing (empty until then), in the outline plum
     -- (a light text would be lost on the lockers), between the lockers.
     Caption( "fullscreennote", "", 215, 362, 370, 30, 20, Color( 43, 36, 64 ) ),

@@ -1,5 +1,6 @@
 -- The pause screen the level opens over itself (Escape, or losing the window's focus):
--- play on, start the level again, or go back to the menu.
+-- play on, start the level again, or go back to the menu. Escape presses "pauseresume"
+-- (the level window registers the key).
 ReadFile( "scripts/widgets.lua" )
 
 MakeDialog {

@@ -1,4 +1,5 @@
--- Asked when the window's close button is pressed: quit, or go back to the game.
+-- Asked when the window's close button or the menu's Quit is pressed: quit, or go back to
+-- the game.
 ReadFile( "scripts/widgets.lua" )
 
 local function Build()

@@ -19,6 +19,7 @@ struct HttpRequestRecord {
   int flags = 0;
   bool post = false;
   std::chrono::steady_clock::time_point deadline;
+  size_t answerLimit = TSimpleHttp::kMaxAnswerBytes;
   std::atomic<int> status{THttpClient::kRunning};
   std::atomic<bool> release{false};
   std::string answer;
@@ -54,7 +55,7 @@ void RunRequest(HttpRequestRecord& record) {
   // Answers false to stop the transfer.
   auto sink = [&](const char* bytes, size_t n) {
     total += n;
-    if (total > TSimpleHttp::kMaxAnswerBytes) {
+    if (total > record.answerLimit) {
       tooLarge = true;
       return false;
     }
@@ -156,6 +157,7 @@ void TSimpleHttp::Start(int flags) {
   record->flags = flags;
   record->post = post_;
   record->deadline = std::chrono::steady_clock::now() + timeLimit_;
+  record->answerLimit = answerLimit_;
   request_ = record;
   try {
     worker_ = std::thread([record] { RunRequest(*record); });

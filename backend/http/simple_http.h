@@ -19,7 +19,7 @@ struct HttpRequestRecord;
 class TSimpleHttp : public THttpClient {
  public:
   static constexpr const char* kUserAgent = "qzlib";
-  // An answer larger than this is refused as a network error.
+  // An answer larger than this is refused as a network error, unless the owner sets another limit.
   static constexpr size_t kMaxAnswerBytes = size_t(16) << 20;
   // The longest a request may take, from Start to its last byte.
   static constexpr std::chrono::milliseconds kTimeLimit{30000};
@@ -33,6 +33,7 @@ class TSimpleHttp : public THttpClient {
   void AddParam(const str& name, const str& value) override;
   void AddParamInt(const str& name, int number) override;
   void Start(int flags) override;
+  void SetAnswerLimit(size_t bytes) override { answerLimit_ = bytes; }
   int GetStatus() override;
   const char* GetResult() override;
 
@@ -59,6 +60,7 @@ class TSimpleHttp : public THttpClient {
   bool firstParam_ = true;
   bool post_ = false;
   std::chrono::milliseconds timeLimit_ = kTimeLimit;
+  size_t answerLimit_ = kMaxAnswerBytes;
   std::shared_ptr<HttpRequestRecord> request_;
   std::thread worker_;
 };

@@ -1,10 +1,11 @@
 #include "core/online/hiscore_cache.h"
 
-#include <cstdlib>
 #include <vector>
 
+#include "core/base/log.h"
 #include "core/io/crypt.h"
 #include "core/io/xml_node.h"
+#include "core/online/hiscore_number.h"
 
 namespace {
 
@@ -28,7 +29,13 @@ std::string Decipher(TCrypt& crypt, const void* bytes, size_t n) {
 }
 
 std::string Attribute(const TXmlNode& node, const char* name) { return node.GetAttribute(name).c_str(); }
-int Number(const TXmlNode& node, const char* name) { return std::atoi(node.GetAttribute(name).c_str()); }
+// A sent flag only asks whether its number is 1 or more, which a clamped number answers as
+// the written one would.
+int Flag(const TXmlNode& node, const char* name) {
+  int value = 0;
+  ReadHiscoreNumber(Attribute(node, name), value);
+  return value;
+}
 
 void SetIfNotEmpty(TXmlNode& node, const char* name, const std::string& value) {
   if (!value.empty()) node.SetAttribute(name, value.c_str());
@@ -44,13 +51,19 @@ void ReadAccount(const TXmlNode& user, HiscoreLocalData& data) {
 void ReadTable(const TXmlNode& score, HiscoreLocalData& data) {
   HiscoreTable table;
   table.name = Attribute(score, "name");
+  int outOfRange = 0;
   for (size_t i = 0; i < score.ChildCount(); ++i) {
     const TXmlNode& row = *score.ChildAt(i);
     if (row.GetName() != "row") continue;
     HiscoreRow entry;
-    entry.rank = Number(row, "rank");
-    entry.score = Number(row, "score");
-    entry.sent = Number(row, "submit") >= 1;
+    // The game never writes a score or rank past the int range: such a row is left out
+    // rather than kept with a made-up score that could then be sent as the player's.
+    if (!ReadHiscoreNumber(Attribute(row, "rank"), entry.rank) ||
+        !ReadHiscoreNumber(Attribute(row, "score"), entry.score)) {
+      ++outOfRange;
+      continue;
+    }
+    entry.sent = Flag(row, "submit") >= 1;
     entry.guid = Attribute(row, "guid");
     entry.name = Attribute(row, "name");
     entry.gameData = Attribute(row, "gameData");
@@ -60,6 +73,9 @@ void ReadTable(const TXmlNode& score, HiscoreLocalData& data) {
     table.rows.push_back(std::move(entry));
     if (table.rows.size() >= static_cast<size_t>(kHiscoreMaxRows)) break;
   }
+  if (outOfRange > 0)
+    DebugLog("HiScores: %d saved score row(s) of table '%s' left out: a score or rank out of range", outOfRange,
+             table.name.c_str());
   if (!table.rows.empty()) data.tables[table.name] = std::move(table);
 }
 
@@ -75,7 +91,7 @@ void ReadMedals(const TXmlNode& medals, HiscoreLocalData& data) {
     entry.scope = Attribute(medal, "type");
     entry.mode = Attribute(medal, "mode");
     entry.gameData = Attribute(medal, "gameData");
-    entry.sent = Number(medal, "submit") > 0;
+    entry.sent = Flag(medal, "submit") > 0;
     list.push_back(std::move(entry));
   }
   data.medals[user] = std::move(list);

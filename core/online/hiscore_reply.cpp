@@ -1,31 +1,73 @@
 #include "core/online/hiscore_reply.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "core/base/log.h"
+#include "core/io/xml_escape.h"
 #include "core/io/xml_node.h"
+#include "core/io/xml_tokenizer.h"
+#include "core/online/hiscore_number.h"
 #include "core/online/hiscore_xml_text.h"
 
 namespace {
 
 std::string Attribute(const TXmlNode& node, const char* name) { return node.GetAttribute(name).c_str(); }
 
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The text of the first element of that name in the reply, as written between its start tag
+// and the next tag; false when there is no such element or it is empty.
+bool WrittenText(const std::string& xml, const std::string& name, std::string& written) {
+  const std::string open = "<" + name;
+  for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+    const size_t after = at + open.size();
+    if (after >= xml.size() || (xml[after] != '>' && !XmlIsSpace(static_cast<unsigned char>(xml[after])))) continue;
+    const size_t tagEnd = xml.find('>', after);
+    if (tagEnd == std::string::npos || xml[tagEnd - 1] == '/') return false;
+    const size_t textEnd = std::min(xml.find('<', tagEnd), xml.size());
+    written = xml.substr(tagEnd + 1, textEnd - tagEnd - 1);
+    return true;
+  }
+  return false;
+}
+
+// An element's text for the player or the log. The XML reader joins a text's words with
+// single blanks, which spaces out "=" and drops double quotes; the text as the service wrote
+// it is taken instead (entities resolved, the ends trimmed), when it is the same text: the
+// reader reads it as it read the element's.
+std::string ElementText(const TXmlNode& element, const std::string& xml) {
+  const str read = element.GetText();
+  std::string written;
+  if (!WrittenText(xml, element.GetName().c_str(), written)) return read.c_str();
+  TXmlNode check;
+  check.ParseString(("<t>" + written + "</t>").c_str());
+  const TXmlNode* again = check.FindChild("t");
+  if (!again || again->GetText() != read) return read.c_str();
+  written.resize(static_cast<size_t>(XmlUnescape(written.data(), static_cast<int>(written.size()))));
+  return Trimmed(written);
+}
+
 // Parses the content and checks its "hiscore" element; answers that element, or null.
 const TXmlNode* CheckReply(TXmlNode& document, const char* content, HiscoreReplyCheck& check) {
-  document.ParseString(ResolveCharacterReferences(content ? content : "").c_str());
+  const std::string xml = ResolveCharacterReferences(content ? content : "");
+  document.ParseString(xml.c_str());
   const TXmlNode* hiscore = document.FindChild("hiscore");
   if (!hiscore) {
     DebugLog("HiScore XML parsing error!");
     return nullptr;
   }
   if (const TXmlNode* message = hiscore->FindChild("message")) {
-    check.message = message->GetText().c_str();
+    check.message = ElementText(*message, xml);
     check.errorText = check.message;
     DebugLog("HiScore User Message: %s", check.message.c_str());
     return nullptr;
   }
   if (const TXmlNode* error = hiscore->FindChild("protocolError")) {
-    check.errorText = error->GetText().c_str();
+    check.errorText = ElementText(*error, xml);
     DebugLog("HiScore Protocol Error: %s", check.errorText.c_str());
     return nullptr;
   }
@@ -48,21 +90,29 @@ HiscoreReplyCheck ReadScoresReply(const char* content, std::vector<HiscoreRow>& 
     check.accepted = false;
     return check;
   }
+  int outOfRange = 0;
   for (size_t i = 0; i < scores->ChildCount() && rows.size() < static_cast<size_t>(kHiscoreMaxRows); ++i) {
     const TXmlNode& score = *scores->ChildAt(i);
     if (score.GetName() != "score") continue;
     HiscoreRow row;
+    // A score or rank the game could never have made is left out with its row: a wrapped or
+    // clamped one would show a number nobody scored.
+    if (!ReadHiscoreNumber(Attribute(score, "score"), row.score) ||
+        !ReadHiscoreNumber(Attribute(score, "rank"), row.rank)) {
+      ++outOfRange;
+      continue;
+    }
     row.name = Attribute(score, "name");
     row.gameData = Attribute(score, "data");
     row.serverData = Attribute(score, "serverData");
     row.version = Attribute(score, "ver");
     row.guid = Attribute(score, "guid");
     row.flag = Attribute(score, "anonymous") == "true";
-    row.score = std::atoi(score.GetAttribute("score").c_str());
-    row.rank = std::atoi(score.GetAttribute("rank").c_str());
     if (ownRow < 0 && Attribute(score, "account") == "true") ownRow = static_cast<int>(rows.size());
     rows.push_back(std::move(row));
   }
+  if (outOfRange > 0)
+    DebugLog("HiScores: %d score row(s) of the reply left out: a score or rank out of range", outOfRange);
   return check;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -87,21 +86,36 @@ void AppendUtf8(uint32_t code, std::string& out) {
   }
 }
 
-// The character named by a reference "&#N;" or "&#xH;" at `at`, or 0; `length` gets its length.
-uint32_t ReferenceAt(const std::string& xml, size_t at, size_t& length) {
-  if (xml.compare(at, 2, "&#") != 0) return 0;
+constexpr uint32_t kReplacementCharacter = 0xFFFD;
+// Larger than any character: a longer number only needs to stay past it.
+constexpr uint32_t kPastLastCharacter = 0x110000;
+
+bool IsDigitOf(char c, bool hex) {
+  return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9';
+}
+
+uint32_t DigitValue(char c) {
+  if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
+  return static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+}
+
+// Reads a reference "&#N;" or "&#xH;" at `at`: false when the text there is none. `code` gets
+// the number (kPastLastCharacter when it is larger) and `length` the reference's length.
+bool ReferenceAt(const std::string& xml, size_t at, uint32_t& code, size_t& length) {
+  if (xml.compare(at, 2, "&#") != 0) return false;
   const bool hex = at + 2 < xml.size() && (xml[at + 2] == 'x' || xml[at + 2] == 'X');
   const size_t digits = at + (hex ? 3 : 2);
   size_t end = digits;
-  while (end < xml.size() && end - digits < 8 &&
-         (hex ? std::isxdigit(static_cast<unsigned char>(xml[end])) != 0 : xml[end] >= '0' && xml[end] <= '9'))
-    ++end;
-  if (end == digits || end >= xml.size() || xml[end] != ';') return 0;
-  const unsigned long code = std::strtoul(xml.substr(digits, end - digits).c_str(), nullptr, hex ? 16 : 10);
-  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  code = 0;
+  for (; end < xml.size() && IsDigitOf(xml[end], hex); ++end)
+    if (code < kPastLastCharacter) code = code * (hex ? 16 : 10) + DigitValue(xml[end]);
+  if (code > kPastLastCharacter) code = kPastLastCharacter;
+  if (end == digits || end >= xml.size() || xml[end] != ';') return false;
   length = end + 1 - at;
-  return static_cast<uint32_t>(code);
+  return true;
 }
+
+bool IsCharacter(uint32_t code) { return code > 0 && code < kPastLastCharacter && (code < 0xD800 || code > 0xDFFF); }
 
 }  // namespace
 
@@ -110,14 +124,27 @@ std::string ResolveCharacterReferences(const std::string& xml) {
   out.reserve(xml.size());
   size_t at = 0;
   while (at < xml.size()) {
-    size_t length = 0;
-    const uint32_t code = ReferenceAt(xml, at, length);
-    if (code >= 0x80) {
-      AppendUtf8(code, out);
-      at += length;
-    } else {
+    if (xml.compare(at, 2, "&#") != 0) {
       out += xml[at++];
+      continue;
     }
+    uint32_t code = 0;
+    size_t length = 0;
+    if (!ReferenceAt(xml, at, code, length)) {
+      // The XML reader would take any "&#...;" for a byte: this one shows as it was written.
+      out += "&amp;#";
+      at += 2;
+      continue;
+    }
+    if (!IsCharacter(code)) {
+      AppendUtf8(kReplacementCharacter, out);
+    } else if (code < 0x80) {
+      // Left to the XML reader in the form it reads, so "<" and "&" stay text, not markup.
+      out += "&#" + std::to_string(code) + ";";
+    } else {
+      AppendUtf8(code, out);
+    }
+    at += length;
   }
   return out;
 }

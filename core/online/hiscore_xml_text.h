@@ -11,6 +11,8 @@
 // per character ("&#233;"); a byte that starts no character keeps its own reference.
 std::string ReferenceCharactersNotBytes(const std::string& xml);
 
-// References to characters from U+0080 up become the characters' UTF-8 bytes; the others
-// stay for the XML reader.
+// Decimal and hexadecimal references to characters from U+0080 up become the characters'
+// UTF-8 bytes; those below become decimal references for the XML reader, which keeps them
+// text. A reference to no character (zero, a surrogate, past U+10FFFF) becomes U+FFFD, and an
+// "&#" that starts no reference is escaped, so it shows as written.
 std::string ResolveCharacterReferences(const std::string& xml);

@@ -4,6 +4,7 @@
 // itself lives in the back end (backend/http, TSimpleHttp), which registers a factory here;
 // without one, MakeHttpClient answers null and the services report every request as failed.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,9 @@ class THttpClient {
   virtual void AddParamInt(const str& name, int number) = 0;
   // Sends the request on a worker thread; lets go of the one under way first.
   virtual void Start(int flags) = 0;
+  // The largest answer the requests started from now on take: a larger one stops as soon as
+  // it passes the limit and fails as a network error.
+  virtual void SetAnswerLimit(size_t bytes) = 0;
   // kRunning, kDone, kNetworkError or kFileError; kNetworkError when nothing was started.
   virtual int GetStatus() = 0;
   // The answer in memory once the status is kDone (NUL-terminated), else null. Valid until

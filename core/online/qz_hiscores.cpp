@@ -11,6 +11,7 @@
 #include "core/io/crypt.h"
 #include "core/io/file.h"
 #include "core/io/file_data.h"
+#include "core/io/file_names.h"
 #include "core/io/machine_identity.h"
 #include "core/io/whole_file.h"
 #include "core/io/xml_node.h"
@@ -130,8 +131,9 @@ struct TQzHiscoresImpl {
   void Param(const char* name, const std::string& value) {
     if (http) http->AddParam(name, value.c_str());
   }
+  bool HasService() const { return localServer || serverAddress.length() > 0; }
   void SendOverHttp(int kind) {
-    if (http && !localServer) http->Start(THttpClient::kNoCacheWrite);
+    if (http && !localServer && HasService()) http->Start(THttpClient::kNoCacheWrite);
     requestKind = kind;
   }
   std::string Encipher(const std::string& payload) {
@@ -150,9 +152,11 @@ struct TQzHiscoresImpl {
     account.accountName = accountName ? accountName : "";
     account.password = password ? password : "";
   }
+  // What a failed transfer shows: the game folder's own text, else the service's usual one.
+  std::string TransportErrorText() const { return defaultError.empty() ? kUnableToConnect : defaultError; }
   std::string ErrorText() const {
     if (lastServerMessage.length() > 0) return lastServerMessage.c_str();
-    return defaultError.empty() ? kUnableToConnect : defaultError;
+    return TransportErrorText();
   }
 };
 
@@ -161,9 +165,9 @@ TQzHiscores::TQzHiscores(bool saveCache) : impl_(std::make_unique<TQzHiscoresImp
   d.keyText = Setting(setting::kEncryptionKey);
   if (d.keyText.empty()) DebugLog("ERROR: No encryption key set before TQzHiscores construction!");
   d.http = MakeHttpClient();
+  if (d.http) d.http->SetAnswerLimit(kMaxReplyBytes);
   d.crypt = std::make_unique<TCrypt>(d.keyText.c_str());
   d.saving = saveCache;
-  d.serverAddress = kDefaultServer;
   const std::string handle = Setting(setting::kGameHandle);
   d.gameId = handle.empty() ? Setting(setting::kGameName) : handle;
   d.version = Setting(setting::kVersion);
@@ -189,9 +193,8 @@ TQzHiscores::TQzHiscores(bool saveCache) : impl_(std::make_unique<TQzHiscoresImp
   if (std::FILE* file = std::fopen("hiscoreserver.txt", "r")) {
     char line[kServerLineMax + 1] = {};
     if (std::fgets(line, sizeof line, file)) {
-      // A line end is no part of the address.
-      std::string address = line;
-      while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
+      // A line end, or blanks around the address, are no part of it.
+      const std::string address = Trimmed(line);
       if (!address.empty()) d.serverAddress = address.c_str();
     }
     std::fclose(file);
@@ -428,14 +431,25 @@ void TQzHiscores::CancelRequest() {
 int TQzHiscores::GetStatus(char* errorBuffer, int errorLength, int* listed) {
   TQzHiscoresImpl& d = *impl_;
   if (!d.localServer && !d.http) return kFailed;
+  if (!d.HasService()) {
+    CopyOut(kNotSetUpText, errorBuffer, errorLength);
+    return kFailed;
+  }
   const int transport = d.localServer ? d.localServer->GetStatus() : d.http->GetStatus();
   if (transport == THttpClient::kRunning) return kBusy;
   if (transport != THttpClient::kDone) {
-    CopyOut(d.defaultError.empty() ? kUnableToConnect : d.defaultError, errorBuffer, errorLength);
+    CopyOut(d.TransportErrorText(), errorBuffer, errorLength);
     return kFailed;
   }
   if (d.localServer) {
-    d.lastReplyContent = d.localServer->GetContents().c_str();
+    const std::string contents = d.localServer->GetContents();
+    if (contents.size() > kMaxReplyBytes) {
+      DebugLog("HiScores: a reply of %zu bytes from the local server is larger than any table; ignored",
+               contents.size());
+      CopyOut(d.TransportErrorText(), errorBuffer, errorLength);
+      return kFailed;
+    }
+    d.lastReplyContent = contents.c_str();
   } else {
     const char* result = d.http->GetResult();
     d.lastReplyContent = result ? result : "";
@@ -532,8 +546,27 @@ void TQzHiscores::LoadCache() {
   const std::string bytes = ReadFileBytes(kCacheFile);
   HiscoreLocalData data;
   const HiscoreCacheRead result = OpenHiscoreCache(bytes, *d.crypt, data);
-  if (result == HiscoreCacheRead::ChecksumMismatch) DebugLog("HiScores: Checksum did not match! Ignoring saved score data.");
+  if (result == HiscoreCacheRead::ChecksumMismatch) {
+    DebugLog("HiScores: Checksum did not match! Ignoring saved score data.");
+    // The next save writes a fresh file over this one: the old scores are kept beside it first.
+    if (d.saving) KeepDamagedCache(bytes);
+  }
   d.local = std::move(data);
+}
+
+void TQzHiscores::KeepDamagedCache(const std::string& bytes) {
+  const std::string path = ResolveFileName(kCacheFile, true).c_str();
+  if (!WriteWholeFile(kDamagedCacheFile, bytes)) {
+    DebugLog("HiScores: the saved scores in %s are damaged and could not be read, and no copy of them could be "
+             "written beside it; the next score replaces them. To keep them, quit the game now and copy that file "
+             "somewhere safe.",
+             path.c_str());
+    return;
+  }
+  DebugLog("HiScores: the saved scores in %s are damaged and could not be read; they are kept, unchanged, in "
+           "%s.damaged, and new scores start a fresh table. To get the old scores back, quit the game and put a "
+           "backup of hiscore.dat in place of the damaged one.",
+           path.c_str(), path.c_str());
 }
 
 void TQzHiscores::SaveCache() {
@@ -546,3 +579,4 @@ const str& TQzHiscores::GetServerAddress() const { return impl_->serverAddress; 
 const str& TQzHiscores::GetLastServerMessage() const { return impl_->lastServerMessage; }
 const str& TQzHiscores::GetLastReplyContent() const { return impl_->lastReplyContent; }
 bool TQzHiscores::HasLocalServer() const { return impl_->localServer != nullptr; }
+bool TQzHiscores::HasService() const { return impl_->HasService(); }

@@ -8,7 +8,9 @@
 //
 // Every copy into a caller's buffer copies at most length - 1 bytes and ends with a NUL.
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "core/base/str.h"
 
@@ -22,9 +24,16 @@ class TQzHiscores {
   enum : int { kSubmitScore = 1, kSubmitMedals = 2 };
   // SetIdentity kinds.
   enum : int { kLanguage = 0, kUser = 1, kGameMode = 2 };
-  // Where a score request goes unless "hiscoreserver.txt" names another address.
-  static constexpr const char* kDefaultServer = "https://hiscores.brellum-zint.example/go/hiscore";
+  // No service address is built in: online scores work where "hiscoreserver.txt" names a
+  // service (or the local server library is present), and otherwise every poll fails with this.
+  static constexpr const char* kNotSetUpText = "Online scores are not set up.";
   static constexpr const char* kCacheFile = "user:hiscore.dat";
+  // A cache file that could not be read is kept here, one copy, before a fresh one replaces it.
+  static constexpr const char* kDamagedCacheFile = "user:hiscore.dat.damaged";
+  // The largest reply taken in. A reply is parsed on the main thread, between two frames, and
+  // a full table of 500 rows takes about 100 KB: this leaves room for long names written as
+  // character references, and a larger reply fails as the transport would, without a pause.
+  static constexpr size_t kMaxReplyBytes = size_t(256) << 10;
 
   // Reads the key and identity settings, loads the cache file, the local server library
   // (when present), "hiscore.xml" and "hiscoreserver.txt". The cache is written only when
@@ -79,7 +88,11 @@ class TQzHiscores {
   const str& GetLastServerMessage() const;
   const str& GetLastReplyContent() const;
   bool HasLocalServer() const;
+  // A service to ask: an address from "hiscoreserver.txt" or the local server library.
+  bool HasService() const;
 
  private:
+  void KeepDamagedCache(const std::string& bytes);
+
   std::unique_ptr<TQzHiscoresImpl> impl_;
 };

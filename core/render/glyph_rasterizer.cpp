@@ -91,6 +91,7 @@ void TQzMiniVecDraw::SetColour(int index, const TColor& colour, float alpha) {
 }
 
 bool TQzMiniVecDraw::Begin(float x, float y, TTexture* texture) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
   if (texture && texture == lockedTexture_) return Begin(x, y, &textureTarget_);
   Flush();
   if (!texture) return Begin(x, y, static_cast<TGlyphTarget*>(nullptr));
@@ -110,6 +111,8 @@ bool TQzMiniVecDraw::Begin(float x, float y, TTexture* texture) {
 }
 
 bool TQzMiniVecDraw::Begin(float x, float y, TGlyphTarget* target) {
+  // A pen at NaN or infinity (a broken transform above) has no pixel to start from.
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
   if (!target && TRenderer::Exists()) TRenderer::GetInstance()->SetTexture(nullptr);
   posX_ = static_cast<int>(std::clamp(x, -kCoordinateLimit, kCoordinateLimit));
   posY_ = static_cast<int>(std::clamp(y, -kCoordinateLimit, kCoordinateLimit));

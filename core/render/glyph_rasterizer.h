@@ -67,7 +67,8 @@ class TQzMiniVecDraw {
 
   void SetColour(int index, const TColor& colour, float alpha);
   // Places the following glyphs at pixel (x, y), keeping the quarter-pixel fraction.
-  // A target different from the current one ends drawing into the current one.
+  // A target different from the current one ends drawing into the current one. False,
+  // and nothing changes, when x or y is not finite.
   bool Begin(float x, float y, TGlyphTarget* target);
   // The same into a texture, locked until Flush; how runs meet its pixels is taken from
   // textureBlend and textureCopy. A texture that cannot be locked is drawn into nowhere.

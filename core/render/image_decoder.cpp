@@ -30,6 +30,12 @@ namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+// The most libpng may allocate at once: a chunk's data, a decompressed text or colour
+// profile, a row. The pixels themselves are ours (AllocatePixels) and bounded by
+// kMaxDecodedSide. libpng only warns about a chunk longer than its own limit and then
+// allocates it anyway, so the limit is kept by its allocator as well.
+constexpr size_t kMaxPngAllocation = size_t{8} << 20;
+
 bool SizeAcceptable(const str& fileName, uint32_t width, uint32_t height) {
   if (width == 0 || height == 0 || width > kMaxDecodedSide || height > kMaxDecodedSide) {
     DebugLog("Image %s refused: %ux%u pixels is not a size we can hold", fileName.c_str(), width, height);
@@ -53,8 +59,25 @@ struct PngJob {
   png_bytep* rows = nullptr;
   uint32_t width = 0, height = 0, side = 0;
   bool hasAlpha = false;
-  bool logged = false;  // the failure has its log line already
+  bool logged = false;         // the failure has its log line already
+  bool refusedMemory = false;  // libpng asked for more than kMaxPngAllocation
 };
+
+png_voidp PngAllocate(png_structp png, png_alloc_size_t size) {
+  if (size > kMaxPngAllocation) {
+    PngJob* job = static_cast<PngJob*>(png_get_mem_ptr(png));
+    if (!job->logged) {
+      DebugLog("PNG reader: %s refused: it asks for %zu bytes at once, more than a picture of ours needs",
+               job->fileName->c_str(), static_cast<size_t>(size));
+    }
+    job->logged = true;
+    job->refusedMemory = true;
+    return nullptr;  // libpng skips the chunk or fails; the decode fails either way
+  }
+  return std::malloc(size);
+}
+
+void PngFree(png_structp, png_voidp memory) { std::free(memory); }
 
 void PngRead(png_structp png, png_bytep data, png_size_t length) {
   TFile* file = static_cast<TFile*>(png_get_io_ptr(png));
@@ -75,7 +98,9 @@ void ReadPngBody(PngJob* job) {
   png_infop info = job->info;
   png_set_read_fn(png, job->file, PngRead);
   png_set_sig_bytes(png, 8);
+  png_set_chunk_malloc_max(png, kMaxPngAllocation);
   png_read_info(png, info);
+  if (job->refusedMemory) png_error(png, "chunk too large");
 
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0;
@@ -110,6 +135,7 @@ void ReadPngBody(PngJob* job) {
     job->rows[r] = reinterpret_cast<png_bytep>(job->pixels + static_cast<size_t>(r) * job->side);
   png_read_image(png, job->rows);
   png_read_end(png, nullptr);
+  if (job->refusedMemory) png_error(png, "chunk too large");
 }
 
 bool RunPngJob(PngJob* job) {
@@ -261,7 +287,7 @@ bool DecodePng(const str& fileName, uint32_t** pixels, uint32_t* width, uint32_t
   PngJob job;
   job.fileName = &fileName;
   job.file = &file;
-  job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, PngError, PngWarning);
+  job.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job, PngError, PngWarning, &job, PngAllocate, PngFree);
   if (!job.png) return false;
   job.info = png_create_info_struct(job.png);
   const bool ok = job.info != nullptr && RunPngJob(&job);

@@ -5,15 +5,17 @@
 // the smallest power of two >= the larger of width and height. Row r starts at pixel
 // r x side; the picture fills the top-left width x height pixels and the rest is zero.
 //
-// A file that cannot be opened gives false; one that is not a picture, is broken or is
-// absurdly large gives false with one log line. No pixels either way. Main thread only.
+// A file that cannot be opened gives false; one that is not a picture, is broken, is
+// absurdly large or holds a chunk that would need more memory than any picture of ours
+// gives false with one log line. No pixels either way. Main thread only.
 
 #include <cstdint>
 
 #include "core/base/str.h"
 
-// Pictures whose buffer side would exceed this are refused (one log line).
-constexpr uint32_t kMaxDecodedSide = 8192;
+// Pictures whose buffer side would exceed this are refused (one log line). The game's
+// largest picture is 800 x 600 (side 1024); 4096 leaves room and caps a buffer at 64 MB.
+constexpr uint32_t kMaxDecodedSide = 4096;
 
 // `hasAlpha`: the file has an alpha channel (a palette picture with transparency counts;
 // a grey or colour picture with a transparency chunk gets alpha in its pixels but does not).

@@ -76,8 +76,8 @@ void TTextSprite::DrawText(const TDrawSpec& spec) {
   const TVec2 position(m.At(2, 0) - anchor_.x, m.At(2, 1) - anchor_.y);
   const float scale = std::sqrt(m.At(0, 0) * m.At(0, 0) + m.At(0, 1) * m.At(0, 1) + m.At(0, 2) * m.At(0, 2));
   const float degrees = std::atan2(m.At(0, 1), m.At(0, 0)) / (2 * std::numbers::pi_v<float>) * 360.0f;
-  // A sprite animated through scale 0 (or a broken transform) draws no text.
-  if (!(scale > 0.0f) || !std::isfinite(scale) || !std::isfinite(position.x) || !std::isfinite(position.y)) return;
+  // A sprite animated through scale 0 (or a broken or absurd transform) draws no text.
+  if (!IsDrawableTextPlacement(position, scale)) return;
   block_->SetRotation(degrees, static_cast<int>(anchor_.x), static_cast<int>(anchor_.y));
   block_->Draw(position, boxHeight_, scale, lineGap_, spec.alpha, nullptr);
 }

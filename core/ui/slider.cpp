@@ -149,7 +149,23 @@ bool TSlider::InKnob(const TWindowPoint& point) const {
   return knob_ && knob_->GetRect().Contains(point.x, point.y);
 }
 
+void TSlider::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!on && dragging_) {
+    dragging_ = false;
+    SetMouseCapture(this, false);
+  }
+  if (knob_) {
+    ShowKnob(false);
+    knob_->SetAlpha(on ? 1.0f : kDisabledAlpha);
+  }
+  RequestRedraw();
+}
+
 bool TSlider::OnMouseDown(const TWindowPoint& point) {
+  // A disabled slider takes the press and does nothing with it.
+  if (!enabled_) return true;
   // A knob without a picture is still a knob: clicks on the rail page by its place.
   if (!knob_) return false;
   if (InKnob(point)) {
@@ -163,7 +179,7 @@ bool TSlider::OnMouseDown(const TWindowPoint& point) {
 }
 
 bool TSlider::OnMouseMove(const TWindowPoint& point) {
-  if (!knob_) return false;
+  if (!knob_ || !enabled_) return false;
   ShowKnob(dragging_ || InKnob(point));
   const bool inside = point.x >= 0 && point.y >= 0 && point.x < GetWidth() && point.y < GetHeight();
   SetMouseCapture(this, inside || dragging_);
@@ -203,8 +219,9 @@ void TSlider::Draw() {
   auto cross = [this](const std::shared_ptr<TTexture>& texture) {
     return texture ? static_cast<float>((thickness_ - texture->GetWidth()) / 2) : 0.0f;
   };
-  DrawRailPart(railTop_, horizontal_, 0, topLength, cross(railTop_), alpha_);
+  const float alpha = enabled_ ? alpha_ : alpha_ * kDisabledAlpha;
+  DrawRailPart(railTop_, horizontal_, 0, topLength, cross(railTop_), alpha);
   DrawRailPart(railMiddle_, horizontal_, topLength, std::max(length - topLength - bottomLength, 0.0f),
-               cross(railMiddle_), alpha_);
-  DrawRailPart(railBottom_, horizontal_, length - bottomLength, bottomLength, cross(railBottom_), alpha_);
+               cross(railMiddle_), alpha);
+  DrawRailPart(railBottom_, horizontal_, length - bottomLength, bottomLength, cross(railBottom_), alpha);
 }

@@ -49,6 +49,11 @@ class TSlider : public TWindow {
   bool IsHorizontal() const { return horizontal_; }
   void SetScale(float scale);
   void SetAlpha(float alpha) { alpha_ = alpha; }
+  // A disabled slider is drawn faded, rail and knob, and the pointer can neither drag nor
+  // page it; its value stays.
+  void SetEnabled(bool on);
+  bool IsEnabled() const { return enabled_; }
+  static constexpr float kDisabledAlpha = 0.4f;
   void SetCrossOffset(int offset) { crossOffset_ = offset; }
   bool IsDragging() const { return dragging_; }
   int GetThickness() const { return thickness_; }
@@ -72,6 +77,7 @@ class TSlider : public TWindow {
   int crossOffset_ = 0;
   int thickness_ = 0;
   bool horizontal_ = false;
+  bool enabled_ = true;
 };
 
 // The window as a slider, or null.

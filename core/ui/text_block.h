@@ -111,6 +111,18 @@ class TTextBlock {
   int layoutCount_ = 0;
 };
 
+// Text is not drawn at a scale larger than this: its glyphs would outgrow any screen a
+// thousand times over, and pens that far out keep no pixel of precision.
+constexpr float kMaxTextScale = 1000.0f;
+// Sprites and effects place a text this far from the screen at most; farther it could not
+// show, and its box would no longer fit an int.
+constexpr float kMaxTextPosition = 1.0e8f;
+// Whether a text can be drawn at this scale: above 0, finite and at most kMaxTextScale.
+bool IsDrawableTextScale(float scale);
+// The same, and a point whose coordinates are finite and within kMaxTextPosition; what a
+// sprite or effect checks before it turns its transform into a drawing rectangle.
+bool IsDrawableTextPlacement(const TVec2& point, float scale);
+
 // Destroys the block; null is ignored.
 void DeleteTextBlock(TTextBlock* block);
 // Draws at the rectangle's top-left corner, clipped to its height.

@@ -52,6 +52,13 @@ void DrawOutlineRect(TQzMiniVecDraw& draw, int left, int top, int right, int bot
   draw.DrawGlyph(outline.data(), x, y);
 }
 
+bool IsDrawableTextScale(float scale) { return scale > 0.0f && scale <= kMaxTextScale; }
+
+bool IsDrawableTextPlacement(const TVec2& point, float scale) {
+  return IsDrawableTextScale(scale) && std::fabs(point.x) <= kMaxTextPosition &&
+         std::fabs(point.y) <= kMaxTextPosition;
+}
+
 void DrawTextBlock(TTextBlock* block, const TRect& rect, float scale, int gap, float alpha,
                    const std::shared_ptr<TTexture>& target) {
   if (!block) return;
@@ -61,7 +68,7 @@ void DrawTextBlock(TTextBlock* block, const TRect& rect, float scale, int gap, f
 
 void TTextBlock::Draw(const TVec2& origin, int clipHeight, float scale, int gap, float alpha,
                       const std::shared_ptr<TTexture>& target) {
-  if (!(scale > 0.0f)) return;
+  if (!IsDrawableTextScale(scale)) return;
   TPlatform* platform = TPlatform::GetInstance();
   TQzMiniVecDraw* draw = platform ? platform->GetGlyphRasterizer() : nullptr;
   if (!draw) return;
@@ -80,8 +87,9 @@ void TTextBlock::Draw(const TVec2& origin, int clipHeight, float scale, int gap,
 
 void TTextBlock::DrawWith(TQzMiniVecDraw& draw, const TTextTarget& target, const TTextDrawView& view, TVec2 origin,
                           int clipHeight, float scale, int gap, float alpha) {
-  // A zero scale would divide by zero below; like a negative one it draws nothing.
-  if (!(scale > 0.0f)) return;
+  // A zero scale would divide by zero below; like a negative, NaN, infinite or absurd one
+  // it draws nothing.
+  if (!IsDrawableTextScale(scale)) return;
   const float s = scale;
   const float v = view.viewScale;
   const bool scaled = view.scaled && target.IsScreen();

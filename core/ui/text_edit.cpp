@@ -185,10 +185,15 @@ void TTextEdit::SetEnabled(bool on) {
   Refresh();
 }
 
+bool TTextEdit::IsFull() const {
+  return utf8_ ? Utf8Length(editText_) >= maxLength_ : editText_.length() + 1 >= maxLength_;
+}
+
 bool TTextEdit::AllowEdit(int kind, uint32_t character) {
   switch (kind) {
     case kEditInsert:
-      if (utf8_ || editText_.length() + 1 < maxLength_) return true;
+      // In UTF-8 mode AllowChar counts the characters.
+      if (utf8_ || !IsFull()) return true;
       AllowEdit(kEditRefused, character);
       return false;
     case kEditDeleteOrMove:
@@ -201,7 +206,7 @@ bool TTextEdit::AllowEdit(int kind, uint32_t character) {
 
 bool TTextEdit::AllowChar(int kind, uint32_t codePoint) {
   if (kind == kEditInsert) {
-    const bool full = utf8_ && Utf8Length(editText_) >= maxLength_;
+    const bool full = utf8_ && IsFull();
     const str font = GetBlock() ? GetBlock()->GetFontName() : str("__DEFAULT");
     if (full || (!FontHasGlyph(font, codePoint) && !FontHasGlyph(str(kFallbackFont), codePoint))) {
       if (codePoint > 127)

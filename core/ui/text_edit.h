@@ -66,6 +66,9 @@ class TTextEdit : public TText {
   void SetIgnore(const str& characters) { ignore_ = characters; }
   void SetMaxLength(int length);
   int GetMaxLength() const { return maxLength_; }
+  // Whether the text is as long as the edit lets it grow: a further character would be
+  // refused (characters in UTF-8 mode, bytes otherwise).
+  bool IsFull() const;
   void SetEnabled(bool on);
   int GetCursor() const { return cursor_; }
   // The text the block shows (cursor bar and password stars included).

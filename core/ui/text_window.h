@@ -54,6 +54,7 @@ class TText : public TWindow, public TScriptLabelled {
   TTextBlock* GetBlock() const { return block_.get(); }
   void SetDrawScale(float scale) { drawScale_ = scale; }
   void SetDrawAlpha(float alpha) { drawAlpha_ = alpha; }
+  float GetDrawAlpha() const { return drawAlpha_; }
   void SetLineGap(int gap) { lineGap_ = gap; }
   int GetLineGap() const { return lineGap_; }
   const str& GetArmedLink() const { return armedLink_; }

@@ -103,6 +103,12 @@ void THiscoreSubmit::SubmitToServer(const char* name, const char* accountName, c
   // remembered account (if any) is forgotten.
   const bool anonymous = accountName[0] == '\0';
   const char* sentName = anonymous ? name : accountName;
+  if (client_ && !client_->HasService()) {
+    // Nowhere to send it: the remembered account and the score stay as they are.
+    CallScreenFunction("SwitchModes", true);
+    ShowError(str(TQzHiscores::kNotSetUpText));
+    return;
+  }
   bool started = false;
   if (client_) {
     if (anonymous)

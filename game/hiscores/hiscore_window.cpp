@@ -126,24 +126,29 @@ bool THiscore::ScoreAvailable() {
 
 // Requests --------------------------------------------------------------------------------
 
+bool THiscore::FailsWithoutService() {
+  if (client_ && client_->HasService()) return false;
+  // Nothing to contact: the screen says why at once rather than that it is contacting someone.
+  state_ = kFailed;
+  error_ = client_ ? TQzHiscores::kNotSetUpText : kNoClientText;
+  return true;
+}
+
 void THiscore::AskForCategories() {
   state_ = kAskingCategories;
-  if (client_) {
-    client_->RequestCategoryInformation();
-    return;
-  }
-  state_ = kFailed;
-  error_ = kNoClientText;
+  if (!FailsWithoutService()) client_->RequestCategoryInformation();
 }
 
 void THiscore::AskForScores() {
   state_ = kAskingScores;
-  if (client_) {
-    client_->RequestScores(category_);
-    return;
-  }
-  state_ = kFailed;
-  error_ = kNoClientText;
+  if (!FailsWithoutService()) client_->RequestScores(category_);
+}
+
+void THiscore::AskAgain() {
+  if (state_ == kAskingCategories || (state_ == kFailed && client_ && client_->GetCategoryCount() == 0))
+    AskForCategories();
+  else
+    AskForScores();
 }
 
 void THiscore::OnSubmitted(bool listed) {
@@ -192,9 +197,12 @@ bool THiscore::OnAnimate() {
 void THiscore::StepGameMode(int step) {
   TGameProfile* profile = GetGameProfile();
   if (!profile) return;
-  const int count = state_ == kGlobalView ? kGameModeCount : kLocalModeCount;
+  const bool online = state_ != kLocalView;
+  const int count = online ? kGameModeCount : kLocalModeCount;
   profile->SetCurrentGameMode(Wrap(profile->GetCurrentGameMode() + step, count));
-  if (state_ == kGlobalView) AskForScores();
+  // The online view asks for the new mode's list, also while the last one is on its way or
+  // after it failed: the arrows stay on that view, so a press always does what it shows.
+  if (online) AskAgain();
   submission_ = kNoSubmission;
 }
 
@@ -208,7 +216,6 @@ bool THiscore::HandleMessage(TMessage* message) {
   if (message->GetType() != kButtonPress) return false;
   const str& name = message->GetName();
   if (name == str("gamemodeleft") || name == str("gamemoderight")) {
-    if (state_ != kLocalView && state_ != kGlobalView) return false;
     StepGameMode(name == str("gamemodeleft") ? -1 : 1);
   } else if (name == str("categoryleft") || name == str("categoryright")) {
     StepCategory(name == str("categoryleft") ? -1 : 1);

@@ -69,6 +69,10 @@ class THiscore : public TWindow {
  private:
   void AskForCategories();
   void AskForScores();
+  // Asks for the current mode's list again: from the categories when none have come yet.
+  void AskAgain();
+  // Without a client, or one with no service configured, the request fails at once.
+  bool FailsWithoutService();
   void StepGameMode(int step);
   void StepCategory(int step);
   void OpenSubmitWindow();

@@ -65,6 +65,9 @@ bool TMainMenu::OnAnimate() {
     if (manager && modal && manager->GetTopModal() == dynamic_cast<TModalWindow*>(modal)) {
       musicPausedForLevel_ = false;
       if (musicInstance_) musicInstance_->Pause(false);
+      // Back from the last day's won card: nothing follows it, and the player is told so.
+      if (IsStoryDone())
+        manager->PushDialog(str(kNoticeScript), str("storydone_text"), str("storydone_title"), str("storydone"));
     }
   }
   Redraw();
@@ -81,6 +84,13 @@ void TMainMenu::SetWelcomeName() {
   }
   for (const char* name : {"welcome", "changeplayer", "changeplayertx", "txplayername"})
     ShowWindow(FindInTree(root, name), false);
+}
+
+bool TMainMenu::IsStoryDone() {
+  // Going on from the last day stores the day after it as the one to play.
+  TGameProfile* profile = GetGameProfile();
+  return profile && profile->GetNumUsers() > 0 && profile->GetPlayerInt(prefs_key::kCurrentMap, 1) == 1 &&
+         profile->GetPlayerInt("currentLevel", 1) > kLastStoryLevel;
 }
 
 int TMainMenu::GetCurrentVenue() {

@@ -3,7 +3,8 @@
 // window plays the menu music while it exists (paused while a level it started plays over
 // it, so the level's own songs play alone), greets the current player, hides the more-games
 // button without a cross-sell file and gives the script its functions, among them
-// PlayButton, which starts the player's level.
+// PlayButton, which starts the player's level. Back from a level that finished the story,
+// it says on a card that the story is done.
 
 #include <memory>
 
@@ -48,6 +49,11 @@ class TMainMenu : public TWindow {
 
   // Story levels end here: a player who finished the last one plays it again.
   static constexpr int kLastStoryLevel = 10;
+  // The card that tells the player something over the menu: its title and text are labels.
+  static constexpr const char* kNoticeScript = "scripts/notice.lua";
+
+  // Whether the current player went on from the last story day, which nothing follows.
+  static bool IsStoryDone();
 
  private:
   std::shared_ptr<TSound> music_;

@@ -7,8 +7,6 @@
 #include "core/ui/modal_window.h"
 #include "core/ui/slider.h"
 #include "core/ui/text_window.h"
-#include "core/ui/window_script.h"
-#include "core/ui/window_script_host.h"
 #include "game/profile/game_profile.h"
 #include "game/screens/options_script_bindings.h"
 #include "game/screens/screen_helpers.h"
@@ -20,17 +18,13 @@ constexpr const char* kMusicSlider = "musiclevelslider";
 constexpr const char* kFullScreenToggle = "fullscreen";
 constexpr const char* kMuteToggle = "mutebox";
 constexpr const char* kNote = "fullscreennote";
+// Shown in the mute toggle's place while there is no sound device to switch.
+constexpr const char* kNoSoundDeviceLine = "nosounddevice";
+constexpr const char* kSliderLabels[] = {"sfxlabel", "musiclabel"};
 
 TSoundManagerInterface* Sound() {
   TPlatform* platform = TPlatform::GetInstance();
   return platform ? platform->GetSoundManager() : nullptr;
-}
-
-str LookUp(const char* label) {
-  TWindowScript* script = GetGameScript();
-  if (!script) return str(label);
-  const str arguments[5];
-  return script->GetHost().LookUpString(str(label), arguments);
 }
 
 // A toggle's face barely changes when it is pressed in: its caption says how it stands.
@@ -38,7 +32,7 @@ void ShowToggle(TWindow* root, const char* name, bool on, const char* caption) {
   auto* button = FindInTreeAs<TButton>(root, name);
   if (!button) return;
   button->SetToggleState(on);
-  button->SetLabel(LookUp(caption));
+  button->SetLabel(LookUpText(caption));
 }
 
 }  // namespace
@@ -91,11 +85,20 @@ void TOptions::ShowSettingStates() {
   shown_ = now;
   ShowToggle(root, kFullScreenToggle, now.fullScreen,
              now.fullScreen ? "options_fullscreen_is_on" : "options_fullscreen_is_off");
-  // The mute setting is kept for when a device is there; without one, the caption says so.
-  const char* soundCaption = !now.soundDevice ? "options_no_sound_device"
-                             : now.soundOff   ? "options_sound_is_off"
-                                              : "options_sound_is_on";
-  ShowToggle(root, kMuteToggle, now.soundOff, soundCaption);
+  ShowToggle(root, kMuteToggle, now.soundOff, now.soundOff ? "options_sound_is_off" : "options_sound_is_on");
+  ShowSoundControls(root, now.soundDevice);
+}
+
+void TOptions::ShowSoundControls(TWindow* root, bool soundDevice) {
+  // Without a device there is nothing to switch: a plain line says so where the toggle
+  // stood, and the volumes are dimmed. The stored settings stay for a start with a device.
+  ShowWindow(FindInTree(root, kMuteToggle), soundDevice);
+  ShowWindow(FindInTree(root, kNoSoundDeviceLine), !soundDevice);
+  for (const char* name : {kEffectsSlider, kMusicSlider})
+    if (auto* slider = FindInTreeAs<TSlider>(root, name)) slider->SetEnabled(soundDevice);
+  const float labelAlpha = soundDevice ? 1.0f : TSlider::kDisabledAlpha;
+  for (const char* name : kSliderLabels)
+    if (TText* label = CastToText(FindInTree(root, name))) label->SetDrawAlpha(labelAlpha);
 }
 
 bool TOptions::HandleMessage(TMessage* message) {
@@ -130,7 +133,7 @@ void TOptions::SwitchFullScreen() {
 }
 
 void TOptions::ShowNote(const char* label) {
-  if (TText* note = CastToText(FindInTree(TreeRoot(this), kNote))) note->SetText(label ? LookUp(label) : str());
+  if (TText* note = CastToText(FindInTree(TreeRoot(this), kNote))) note->SetText(label ? LookUpText(label) : str());
 }
 
 void TOptions::SaveVolumes() {

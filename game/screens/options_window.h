@@ -3,7 +3,8 @@
 // settings on the screen's toggles and sliders, lets slider moves be heard at once, and
 // gives the script SaveVolumes to keep the slider positions. The toggles' captions say how
 // each setting stands now, read from the setting itself: Alt+Enter switches the display
-// while the screen is open, and without a sound device there is no sound to switch. A
+// while the screen is open. Without a sound device there is no sound to switch: the line
+// "nosounddevice" stands in the mute toggle's place and the volume sliders are dimmed. A
 // switch the display refuses is explained on a note line under the toggles.
 
 #include <memory>
@@ -46,6 +47,8 @@ class TOptions : public TWindow {
   };
   // Sets the toggles and their captions to the settings, when these changed since shown.
   void ShowSettingStates();
+  // The mute toggle, or the no-device line in its place, and the sliders live or dimmed.
+  void ShowSoundControls(TWindow* root, bool soundDevice);
   // Shows the string table's text for `label` on the note line; null clears the line.
   void ShowNote(const char* label);
 

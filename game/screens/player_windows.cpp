@@ -9,6 +9,7 @@
 #include "core/ui/message.h"
 #include "core/ui/text_markup.h"
 #include "core/ui/text_placeholder.h"
+#include "core/ui/text_window.h"
 #include "core/ui/window_script.h"
 #include "core/ui/window_style.h"
 #include "game/profile/game_profile.h"
@@ -88,19 +89,28 @@ str TChoosePlayer::GetSelectedPlayerName() {
 std::unique_ptr<TWindow> TEnterName::ClassId() { return std::make_unique<TEnterName>(); }
 
 void TEnterName::FinishInit(TWindowStyle& style) {
-  TWindow* root = TreeRoot(this);
+  TWindow* root = ScreenRoot(this);
+  auto* edit = FindInTreeAs<TTextEdit>(root, "nameedit");
   if (TWindow* ok = FindInTree(root, "enterok")) {
-    auto* edit = FindInTreeAs<TTextEdit>(root, "nameedit");
     const bool named = edit && edit->GetText().length() > 0;
     if (!named) ShowWindow(ok, false);
     ShowConfirmStandIn(root, !named);
   }
+  // A name the screen starts with (a rename) may fill the field already.
+  if (edit) UpdateNote(edit);
   TWindow::FinishInit(style);
+}
+
+void TEnterName::UpdateNote(TTextEdit* edit) {
+  notedName_ = edit->GetText();
+  TText* note = CastToText(FindInTree(ScreenRoot(this), "note"));
+  if (!note) return;
+  note->SetText(edit->IsFull() ? LookUpText("entername_full", str::Format("%d", edit->GetMaxLength())) : str());
 }
 
 bool TEnterName::HandleMessage(TMessage* message) {
   if (message->GetType() != kTextEditChanged) return false;
-  TWindow* root = TreeRoot(this);
+  TWindow* root = ScreenRoot(this);
   auto* edit = FindInTreeAs<TTextEdit>(root, "nameedit");
   str text = edit ? edit->GetText() : str();
   int blanks = 0;
@@ -112,6 +122,8 @@ bool TEnterName::HandleMessage(TMessage* message) {
   TWindow* ok = FindInTree(root, "enterok");
   ShowWindow(ok, text.length() > 0);
   ShowConfirmStandIn(root, text.length() == 0);
+  // A press that changed nothing (an ignored character) leaves the note as it is.
+  if (edit && text != notedName_) UpdateNote(edit);
   Redraw();
   if (ok && text.length() == 0) ok->OnMouseLeave();
   return true;

@@ -41,7 +41,9 @@ class TChoosePlayer : public TWindow {
 
 // TEnterName ("EnterNameWindow"): keeps the name in "nameedit" free of leading blanks and
 // shows the confirm button "enterok" only while there is a name; a dimmed stand-in
-// "enterokidle", where the screen has one, only while there is none.
+// "enterokidle", where the screen has one, only while there is none. Its note line "note",
+// where the screen has one, says when the name has reached the field's limit; whatever
+// else the screen wrote there (a name that is taken) goes once the name changes.
 class TEnterName : public TWindow {
  public:
   static std::unique_ptr<TWindow> ClassId();
@@ -52,6 +54,13 @@ class TEnterName : public TWindow {
   }
   void FinishInit(TWindowStyle& style) override;
   bool HandleMessage(TMessage* message) override;
+
+ private:
+  // Writes the note for the name as it now stands.
+  void UpdateNote(TTextEdit* edit);
+
+  // The name the note was last written for.
+  str notedName_;
 };
 
 // TCustomTextEdit ("TextEdit", in place of the engine's): a text edit that clicks as it is

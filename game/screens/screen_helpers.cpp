@@ -1,14 +1,22 @@
 #include "game/screens/screen_helpers.h"
 
+#include "core/ui/modal_root.h"
 #include "core/ui/window.h"
 #include "core/ui/window_manager.h"
 #include "core/ui/window_script.h"
+#include "core/ui/window_script_host.h"
 
 TWindow* FindInTree(TWindow* root, const char* name) { return root ? root->FindChild(str(name), -1) : nullptr; }
 
 TWindow* TreeRoot(TWindow* window) {
   while (window && window->GetParent()) window = window->GetParent();
   return window;
+}
+
+TWindow* ScreenRoot(TWindow* window) {
+  if (!window) return nullptr;
+  if (TWindow* screen = window->GetModalAncestor()) return screen;
+  return TreeRoot(window);
 }
 
 void ShowWindow(TWindow* window, bool show) {
@@ -19,6 +27,13 @@ void ShowWindow(TWindow* window, bool show) {
 
 void Redraw() {
   if (TWindowManager* manager = GetInstalledWindowManager()) manager->Invalidate();
+}
+
+str LookUpText(const char* label, const str& argument) {
+  TWindowScript* script = GetGameScript();
+  if (!script) return str(label);
+  const str arguments[5] = {argument};
+  return script->GetHost().LookUpString(str(label), arguments);
 }
 
 TWindowScript* GetGameScript() {

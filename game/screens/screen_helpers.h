@@ -14,6 +14,9 @@ struct lua_State;
 TWindow* FindInTree(TWindow* root, const char* name);
 // The top of the tree the window lies in.
 TWindow* TreeRoot(TWindow* window);
+// The screen (modal window) the window lies in, else the top of its tree: a screen shown
+// over another may use the same names as the one below it.
+TWindow* ScreenRoot(TWindow* window);
 // The named window of the class, or null when it is missing or of another class.
 template <class Window>
 Window* FindInTreeAs(TWindow* root, const char* name) {
@@ -22,6 +25,10 @@ Window* FindInTreeAs(TWindow* root, const char* name) {
 }
 void ShowWindow(TWindow* window, bool show);
 void Redraw();
+
+// The game's text for the string-table label, with %1% filled by `argument` (which must be
+// no label reference: a number, say). The label itself when no script is installed.
+str LookUpText(const char* label, const str& argument = str());
 
 // The installed window manager's script, or null.
 TWindowScript* GetGameScript();

@@ -43,16 +43,18 @@ TRect KRTTextSprite::GetLinesBounds() {
 
 void KRTTextSprite::Draw(const TDrawSpec& parent, int depth) {
   if (!IsVisible()) return;
-  if (block_) {
-    const TDrawSpec spec = TDrawSpec::Combine(spec_, parent);
-    const TMat3& m = spec.transform;
-    TRect rect(static_cast<int>(m.At(2, 0)), static_cast<int>(m.At(2, 1)), 0, 0);
+  const TDrawSpec spec = TDrawSpec::Combine(spec_, parent);
+  const TMat3& m = spec.transform;
+  const TVec2 at(m.At(2, 0), m.At(2, 1));
+  const float scale = std::sqrt(m.At(0, 0) * m.At(0, 0) + m.At(0, 1) * m.At(0, 1) + m.At(0, 2) * m.At(0, 2));
+  // A broken or absurd transform (NaN, infinity, a text thrown past any screen) draws no text.
+  if (block_ && IsDrawableTextPlacement(at, scale)) {
+    TRect rect(static_cast<int>(at.x), static_cast<int>(at.y), 0, 0);
     rect.right = rect.left + static_cast<int>(boxSize_.x);
     rect.bottom = rect.top + static_cast<int>(boxSize_.y);
     int dx = 0, dy = 0;
     AnchorShift(defaultAnchor_, rect.Width(), rect.Height(), &dx, &dy);
     rect = TRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
-    const float scale = std::sqrt(m.At(0, 0) * m.At(0, 0) + m.At(0, 1) * m.At(0, 1) + m.At(0, 2) * m.At(0, 2));
     DrawTextBlock(block_.get(), rect, scale, 0, spec.alpha, nullptr);
     drawnRect_ = rect;
   }

@@ -24,7 +24,8 @@ class KRTTextSprite : public TBrellumSprite {
 
   // The text in its box at the combined translation, shifted by the default anchor (far
   // edges at the full width and height), scaled by the transform's first row and faded by
-  // the combined alpha; then the picture and children as any sprite. Hidden: nothing.
+  // the combined alpha; then the picture and children as any sprite. Hidden: nothing. A
+  // transform no text can be drawn with (IsDrawableTextPlacement) leaves the text out.
   void Draw(const TDrawSpec& parent, int depth = -1) override;
   // GetTextRect moved by the direct parent's translation; the depth is not used.
   TRect GetScreenBounds(int depth) override;

@@ -94,14 +94,16 @@ std::shared_ptr<TAnimatedTexture> TBrellumStateAnim::GetCurrentAnimation() const
   return HasState(state_) ? states_[static_cast<size_t>(state_)] : nullptr;
 }
 
-void TBrellumStateAnim::SetColorCode(int code) {
+void TBrellumStateAnim::SetColorCode(int code) { spec_.color = ColorOfCode(code); }
+
+TColor TBrellumStateAnim::ColorOfCode(int code) {
   switch (code) {
-    case 0: spec_.color = TColor(1, 1, 1, 1); break;
-    case 1: spec_.color = TColor(0, 1, 0, 1); break;
-    case 2: spec_.color = TColor(0, 0.52f, 1, 1); break;
-    case 3: spec_.color = TColor(1, 0, 0, 1); break;
+    case 0: return TColor(1, 1, 1, 1);
+    case 1: return TColor(0, 1, 0, 1);
+    case 2: return TColor(0, 0.52f, 1, 1);
+    case 3: return TColor(1, 0, 0, 1);
     case 4:
-    case 5: spec_.color = TColor(0.95f, 1, 0, 1); break;
-    default: spec_.color = TColor(0, 0, 0, 0); break;
+    case 5: return TColor(0.95f, 1, 0, 1);
+    default: return TColor(0, 0, 0, 0);
   }
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/app/color.h"
 #include "game/sprite/brellum_anim_sprite.h"
 
 class TAnimatedTexture;
@@ -62,6 +63,8 @@ class TBrellumStateAnim : public TBrellumAnimSprite {
   std::shared_ptr<TAnimatedTexture> GetCurrentAnimation() const;
   // 0 white, 1 green, 2 blue, 3 red, 4 and 5 yellow; any other code makes it invisible.
   void SetColorCode(int code);
+  // The tint of a colour code, for pictures that show a coloured object elsewhere.
+  static TColor ColorOfCode(int code);
 
   void SetKind(int kind) { kind_ = kind; }
   int GetKind() const { return kind_; }

@@ -38,7 +38,10 @@ struct HttpRequest {
 
 enum class HttpOutcome {
   Done,          // the whole answer went to the sink
-  NetworkError,  // no connection, a failed send or receive, a refused certificate
+  // No connection, a failed send or receive, a refused certificate, or an answer that is not
+  // known to be whole: closed before the length it gives or inside its headers, or with a
+  // length that cannot be read.
+  NetworkError,
   Stopped,       // the sink or keepGoing asked to stop
 };
 

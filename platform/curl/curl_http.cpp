@@ -41,6 +41,48 @@ size_t WriteToSink(char* bytes, size_t size, size_t count, void* user) {
   return n;
 }
 
+// What the header lines of the answer under way said about its end. An answer whose headers
+// never ended, or whose length cannot be read, came cut short or from a broken peer; either
+// way it is not the whole answer, though the transfer itself may have ended without an error.
+struct AnswerFraming {
+  bool headersEnded = false;
+  bool lengthUnreadable = false;
+};
+
+bool IsContentLength(const std::string& line, std::string& value) {
+  static const char kName[] = "content-length:";
+  if (line.size() < sizeof kName - 1) return false;
+  for (size_t i = 0; i < sizeof kName - 1; ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != kName[i]) return false;
+  value = line.substr(sizeof kName - 1);
+  return true;
+}
+
+// A length is a plain decimal number, at most as long as any answer can be.
+bool IsReadableLength(std::string value) {
+  const size_t first = value.find_first_not_of(" \t");
+  const size_t last = value.find_last_not_of(" \t\r\n");
+  if (first == std::string::npos || last < first) return false;
+  value = value.substr(first, last - first + 1);
+  return value.size() <= 18 && value.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Called with each header line of every answer a transfer receives (redirects and interim
+// answers included), the blank line that ends them too.
+size_t WatchHeaderLine(char* bytes, size_t size, size_t count, void* user) {
+  auto* framing = static_cast<AnswerFraming*>(user);
+  const size_t n = size * count;
+  const std::string line(bytes, n);
+  if (line.compare(0, 5, "HTTP/") == 0) {
+    *framing = AnswerFraming();  // a new answer starts
+  } else if (line == "\r\n" || line == "\n") {
+    framing->headersEnded = true;
+  } else if (std::string value; !framing->headersEnded && IsContentLength(line, value)) {
+    if (!IsReadableLength(value)) framing->lengthUnreadable = true;
+  }
+  return n;
+}
+
 // An HTTPS request may be redirected only to HTTPS: a plain answer would pass for a secure one.
 bool IsHttps(const std::string& url) {
   static const char kScheme[] = "https:";
@@ -141,6 +183,9 @@ HttpOutcome CurlHttp::Perform(const HttpRequest& request, const HttpSink& sink,
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request.url) ? "https" : "http,https");
   PeerState peers{&peerCheck_, e, std::string()};
   if (peerCheck_) {
+    // A proxy named by the environment would have its name looked up where no check sees it
+    // ("socks5h:" even hands the peer's name to the proxy): a checked transfer goes direct.
+    curl_easy_setopt(e, CURLOPT_PROXY, "");
     curl_easy_setopt(e, CURLOPT_RESOLVER_START_FUNCTION, &CheckHostBeforeLookUp);
     curl_easy_setopt(e, CURLOPT_RESOLVER_START_DATA, &peers);
     curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &OpenCheckedSocket);
@@ -153,6 +198,9 @@ HttpOutcome CurlHttp::Perform(const HttpRequest& request, const HttpSink& sink,
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteToSink);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &state);
+  AnswerFraming framing;
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WatchHeaderLine);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, &framing);
   if (!request.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, request.userAgent.c_str());
   // Certificates are always checked against a trusted authority; only the name check can
   // be waived.
@@ -193,6 +241,10 @@ HttpOutcome CurlHttp::Perform(const HttpRequest& request, const HttpSink& sink,
     if (error) *error = !peers.refused.empty() ? "refused peer " + peers.refused
                         : reason[0]              ? reason
                                                  : curl_easy_strerror(result);
+    return HttpOutcome::NetworkError;
+  }
+  if (!framing.headersEnded || framing.lengthUnreadable) {
+    if (error) *error = framing.headersEnded ? "the answer's length cannot be read" : "the answer ended inside its headers";
     return HttpOutcome::NetworkError;
   }
   return HttpOutcome::Done;

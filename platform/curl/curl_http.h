@@ -10,11 +10,11 @@ namespace platform {
 
 class CurlHttp : public Http {
  public:
-  // Asked before every connection a transfer opens (redirects and proxies included) with
-  // the peer's numeric address ("127.0.0.1", "::1"), and before every name look-up with the
-  // host of the address being fetched ("localhost", "127.0.0.1", "::1", a name); false refuses
-  // it, and the transfer fails as a network error before a packet is sent to that peer or a
-  // name server is asked about it.
+  // Asked before every connection a transfer opens (redirects included) with the peer's
+  // numeric address ("127.0.0.1", "::1"), and before every name look-up with the host of the
+  // address being fetched ("localhost", "127.0.0.1", "::1", a name); false refuses it, and the
+  // transfer fails as a network error before a packet is sent to that peer or a name server is
+  // asked about it. A transfer with a check uses no proxy, whatever the environment names.
   using PeerCheck = std::function<bool(const std::string& address)>;
 
   CurlHttp();

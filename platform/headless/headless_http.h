@@ -2,8 +2,8 @@
 // "localhost", [::1]); any other host fails as a network error without a packet sent. The
 // request's host is checked first, then the host of every redirect before its name is looked
 // up and the address of every connection the transfer opens, so a redirect cannot lead beyond
-// loopback either, not even by a query to a name server. Every request is recorded, and the
-// network can be switched off.
+// loopback either, not even by a query to a name server. Proxies the environment names are
+// not used. Every request is recorded, and the network can be switched off.
 #pragma once
 
 #include <mutex>

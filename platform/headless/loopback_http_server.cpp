@@ -140,6 +140,11 @@ void LoopbackHttpServer::Answer(int connection) {
   const LoopbackHttpResponse response = handler_(request);
   if (response.delayMs > 0 && !Wait(connection, response.delayMs)) return;
   if (response.kind == LoopbackHttpResponse::Kind::Drop) return;
+  if (response.kind == LoopbackHttpResponse::Kind::Raw) {
+    SendAll(connection, response.body);
+    ::shutdown(connection, SHUT_WR);
+    return;
+  }
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonOf(response.status) + "\r\n";
   head += "Content-Type: " + response.contentType + "\r\n";
   head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";

@@ -26,6 +26,7 @@ struct LoopbackHttpResponse {
   enum class Kind {
     Reply,  // status line, headers and body
     Drop,   // close the connection without a byte
+    Raw,    // `body` is the whole answer, status line and headers included, as a broken peer sends it
   };
   Kind kind = Kind::Reply;
   int status = 200;

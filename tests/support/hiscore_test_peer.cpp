@@ -6,6 +6,7 @@
 #include "core/io/xml_escape.h"
 #include "core/io/xml_node.h"
 #include "core/online/hiscore_xml_text.h"
+#include "core/online/qz_hiscores.h"
 
 namespace test_support {
 namespace {
@@ -121,15 +122,40 @@ platform::LoopbackHttpResponse HiscoreTestPeer::Answer(const platform::LoopbackH
     case Fault::Slow:
       response.delayMs = slowMs_;
       break;
+    case Fault::CutShort:
+    case Fault::UnreadableLength:
+    case Fault::NoHeaderEnd:
+      return BrokenAnswer(Reply(request));
     case Fault::HugeBody:
+    case Fault::OversizedBody:
     case Fault::None:
       break;
   }
   response.body = Reply(request);
-  if (fault_ == Fault::HugeBody) {
-    // Padding rows the client skips, then the real list: the answer arrives in many pieces.
-    const std::string padding(40 * 1024, ' ');
-    response.body.insert(response.body.find("<hiscore>") + 9, "<padding>" + padding + "</padding>");
+  if (fault_ == Fault::HugeBody || fault_ == Fault::OversizedBody) {
+    // Padding the client skips, then the real list: the answer arrives in many pieces.
+    const size_t size = fault_ == Fault::HugeBody ? 40 * 1024 : TQzHiscores::kMaxReplyBytes;
+    response.body.insert(response.body.find("<hiscore>") + 9, "<padding>" + std::string(size, ' ') + "</padding>");
+  }
+  return response;
+}
+
+platform::LoopbackHttpResponse HiscoreTestPeer::BrokenAnswer(const std::string& reply) const {
+  platform::LoopbackHttpResponse response;
+  response.kind = platform::LoopbackHttpResponse::Kind::Raw;
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n";
+  // Without its closing tag the reply still reads as a whole one: the XML reader is forgiving.
+  const std::string cut = reply.substr(0, reply.rfind("</hiscore>"));
+  switch (fault_) {
+    case Fault::CutShort:
+      response.body = head + "Content-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + cut;
+      break;
+    case Fault::UnreadableLength:
+      response.body = head + "Content-Length: 99999999999999999999999\r\n\r\n" + cut;
+      break;
+    default:
+      response.body = head;
+      break;
   }
   return response;
 }

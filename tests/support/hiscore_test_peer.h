@@ -20,14 +20,18 @@ class HiscoreTestPeer {
  public:
   enum class Fault {
     None,
-    Message,        // <message> with the fault text
-    ProtocolError,  // <protocolError> with the fault text
-    NotXml,         // a plain-text body
+    Message,           // <message> with the fault text
+    ProtocolError,     // <protocolError> with the fault text
+    NotXml,            // a plain-text body
     EmptyBody,
-    ServerError,    // HTTP 500 with an XML message body
-    Slow,           // the normal answer, after slowMs
-    Drop,           // the connection closes without a byte
-    HugeBody,       // a valid score list padded past 32 KB
+    ServerError,       // HTTP 500 with an XML message body
+    Slow,              // the normal answer, after slowMs
+    Drop,              // the connection closes without a byte
+    HugeBody,          // a valid score list padded past 32 KB
+    OversizedBody,     // a valid score list padded past the largest reply the client takes
+    CutShort,          // the normal answer, closed before the length its header gives
+    UnreadableLength,  // a length header no number can be read from, then half the answer
+    NoHeaderEnd,       // a status line and headers, closed before the blank line that ends them
   };
 
   struct Request {
@@ -72,6 +76,8 @@ class HiscoreTestPeer {
 
   platform::LoopbackHttpResponse Answer(const platform::LoopbackHttpRequest& request);
   std::string Reply(const Request& request);
+  // The reply in the answer of one of the broken-transfer faults.
+  platform::LoopbackHttpResponse BrokenAnswer(const std::string& reply) const;
   std::string ScoreList(const std::string& mode, const std::string& account);
   std::string Submit(const Request& request);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/app/settings.h"
@@ -28,6 +29,10 @@ void ResetSharedState() {
   ClearSettings();
   FileNameMap().Clear();
   ExclusionSet().Clear();
+  // The C library's generator drives the game's chances (arrivals, shower failures, the
+  // platform's own generator is seeded from it): each test draws the sequence a fresh
+  // process would, whichever tests ran before it.
+  std::srand(1);
 }
 
 namespace {

@@ -5,7 +5,8 @@
 namespace test_support {
 
 // Resets the headless services (see headless_env.h) and the working folder, empties the
-// settings store, and empties the file-name map and its exclusion set.
+// settings store, empties the file-name map and its exclusion set, and seeds the C
+// library's random generator as a process starts (seed 1).
 void ResetSharedState();
 
 }  // namespace test_support

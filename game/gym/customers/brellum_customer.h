@@ -176,6 +176,9 @@ class TBrellumCustomer : public TBrellumStateAnim,
   bool IsPickable() const;     // 0, 1, 3, 4 or 5
   bool IsStretching() const;   // 6
   bool IsPanicking() const;    // 2
+  // Panicking (which always ends in running off), walking out or gone: no longer a customer
+  // the player can hold or place.
+  bool IsOutOfPlay() const { return gone_ || IsPanicking() || IsLeaving(); }
   // Loops state s; the under-layer shows s from frame 0.
   void SetState(int state) override;
   // Plays state s `count` times; the under-layer likewise.

@@ -1,6 +1,7 @@
 #include "game/gym/dialogs/level_dialog.h"
 
 #include <memory>
+#include <string>
 
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
@@ -10,6 +11,7 @@
 #include "core/ui/message.h"
 #include "core/ui/text_window.h"
 #include "game/assets/game_asset_maps.h"
+#include "game/gym/customers/brellum_customer.h"
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
@@ -18,6 +20,7 @@
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/layered_anim_sprite.h"
+#include "game/sprite/state_anim.h"
 
 using level_support::Text;
 
@@ -54,6 +57,32 @@ std::shared_ptr<KRAnimSprite> Figure(const char* body, const char* under, const 
   return figure;
 }
 
+// The art folder a customer's animation lies in (".../customers/<folder>/..."), or empty.
+str CustomerArtFolder(const str& animationPath) {
+  const std::string path = animationPath.c_str();
+  constexpr const char* kFolder = "customers/";
+  const size_t start = path.find(kFolder);
+  if (start == std::string::npos) return str("");
+  const size_t from = start + std::char_traits<char>::length(kFolder);
+  const size_t end = path.find('/', from);
+  return str(path.substr(from, end == std::string::npos ? std::string::npos : end - from).c_str());
+}
+
+// The colour code (as TBrellumStateAnim::SetColorCode reads it) of the day's first customer
+// drawn with the art of `artName` (its folder's name, in any case): the clothes a picture of
+// that customer should wear. 0, the untinted look, when none is to come.
+int FirstColourOfArt(const TLevelModel& model, const str& artName) {
+  str wanted = artName;
+  wanted.ToLower();
+  const TBrellumCustomer* first = nullptr;
+  for (const auto& customer : model.GetCustomers()) {
+    str art = customer->GetName();
+    art.ToLower();
+    if (art == wanted && (!first || customer->GetArrivalDelay() < first->GetArrivalDelay())) first = customer.get();
+  }
+  return first ? first->GetColour() : 0;
+}
+
 void Place(const std::shared_ptr<TSprite>& sprite, float x, float y) {
   if (sprite) sprite->SetSpec(TDrawSpec(TVec2{x, y}, sprite->GetSpec().alpha, 1.0f, 0));
 }
@@ -71,6 +100,11 @@ void PlaceCentred(const std::shared_ptr<KRTTextSprite>& sprite, float x, float y
 
 // From a square's middle to the middle of the label beside it.
 constexpr float kLabelOffset = 62;
+
+// The menu button: under the continue button (and the expert line) on the won card, left
+// of the restart button on the lost card.
+constexpr int kWonMenuX = 335, kWonMenuY = 462;
+constexpr int kLostMenuX = 240, kLostMenuY = 422;
 
 void Place(const std::shared_ptr<KRAnimSprite>& sprite, float x, float y) {
   if (sprite) sprite->SetPosition(x, y);
@@ -191,6 +225,9 @@ void TLevelDialog::SetupTexts(const str& background, const str& introText, const
     restartButton_->Build("assets/images/ui/buttons/but74", "assets/images/ui/buttons/but76",
                           "assets/images/ui/buttons/but75", "ui.dialog.restartlevel.title",
                           "assets/images/ui/buttons/green_xl_mask");
+    menuButton_ = Make(std::make_unique<TImageButton>());
+    menuButton_->Build("assets/images/ui/buttons/but74", "assets/images/ui/buttons/but76",
+                       "assets/images/ui/buttons/but75", kMainMenuMessage, "assets/images/ui/buttons/green_xl_mask");
   }
   workoutButton_->SetPosition(335, 380);
 
@@ -221,12 +258,14 @@ void TLevelDialog::ShowMode(int mode) {
     mainText_->SetString(texts_[1]);
     popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
     Attach(continueButton_, 335, 380);
+    Attach(menuButton_, kWonMenuX, static_cast<int>(slideY_) + kWonMenuY);
   } else {
     if (resultTitle_) resultTitle_->SetString(Text("losetitle"));
     if (resultSubtitle_) resultSubtitle_->SetString(Text("losesubtitle"));
     mainText_->SetString(texts_[2]);
     popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
     Attach(restartButton_, 430, static_cast<int>(slideY_) + 422);
+    Attach(menuButton_, kLostMenuX, static_cast<int>(slideY_) + kLostMenuY);
   }
   backdrop_->SetTexture(GetGameTexture(kResultBackground));
   backdrop_->GetSpec().alpha = 0.5f;
@@ -270,12 +309,16 @@ void TLevelDialog::BuildIntroOverview() {
   if (!level) return;
   const int layers = static_cast<int>(level->GetNumber("nbLayer", 0));
   if (layers <= 0) return;
+  const str figure = level->GetString("assetname1", str(""));
+  // The clothes layers wear the colour that customer comes in today: from day 1.7 colours
+  // score, and a card that shows other clothes than the gym would mislead.
+  const TColor clothes = TBrellumStateAnim::ColorOfCode(FirstColourOfArt(*game_, CustomerArtFolder(figure)));
   overview_ = KRAnimSprite::Create(0);
-  overview_->AddStates(level->GetString("assetname1", str("")), 0, 0);
+  overview_->AddStates(figure, 0, 0);
   for (int i = 2; i <= layers; ++i) {
     overview_->AddLayer();
     overview_->AddStates(level->GetString(str::Format("assetname%d", i).c_str(), str("")), i - 1, 0);
-    overview_->SetColor(TColor{1, 1, 0, 1}, i - 1, 0);
+    overview_->SetColor(clothes, i - 1, 0);
   }
   overviewX_ = static_cast<float>(level->GetNumber("x", 0));
   overviewY_ = static_cast<float>(level->GetNumber("y", 0));
@@ -314,6 +357,13 @@ void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alway
     totalLabel_->SetString(str(kBlackOutline) + Text("ui.intro.endless.bestscore"));
     total_->SetString(str::Format("%d", bestEndless));
   }
+}
+
+void TLevelDialog::SetEndlessRun(int round, int bestCash) {
+  scoreLabel_->SetString(str(kBlackOutline) + Text("ui.endless.roundreached"));
+  score_->SetString(str(kScoreOutline) + str::Format("%d", round));
+  totalLabel_->SetString(str(kBlackOutline) + Text("ui.endless.bestcash"));
+  total_->SetString(str(kTotalOutline) + str::Format("$%d", bestCash));
 }
 
 void TLevelDialog::SetCounts(int served, int lost) {
@@ -386,6 +436,12 @@ void TLevelDialog::Layout() {
   PlaceCentred(labels_[1], figureX[1] + 25 - kLabelOffset, squareY);
   if (restartButton_) restartButton_->SetPosition(430, iy + 422);
   if (continueButton_) continueButton_->SetPosition(335, iy + 380);
+  if (menuButton_) {
+    if (mode_ == kWon)
+      menuButton_->SetPosition(kWonMenuX, iy + kWonMenuY);
+    else
+      menuButton_->SetPosition(kLostMenuX, iy + kLostMenuY);
+  }
 }
 
 void TLevelDialog::DropBackground() { backdrop_->SetTexture(nullptr); }

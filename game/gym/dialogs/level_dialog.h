@@ -35,6 +35,8 @@ class TLevelDialog : public TWindow {
   static constexpr const char* kFont = "fonts/rounded_sans.mvec";
   static constexpr const char* kResultBackground = "assets/images/backgrounds/bgpopup01";
   static constexpr const char* kPopupFrame = "assets/images/ui/common/popup_intro";
+  // The result cards' way back to the menu: its message name, which is also its label.
+  static constexpr const char* kMainMenuMessage = "ui.dialog.mainmenu";
 
   explicit TLevelDialog(TLevelModel* game);
   ~TLevelDialog() override;
@@ -51,6 +53,9 @@ class TLevelDialog : public TWindow {
   void ShowMode(int mode);
   void SetScores(int score, int passGoal, int expertGoal, bool alwaysPass);
   void SetCounts(int served, int lost);
+  // The lost card of an endless run shows what the run earned, not the cash left at its
+  // end (walk-outs cost cash): the round it reached and the most cash it held.
+  void SetEndlessRun(int round, int bestCash);
   // Advances the slide-in by the elapsed milliseconds.
   void Animate(int32_t elapsedMs);
   void DropBackground();
@@ -64,6 +69,7 @@ class TLevelDialog : public TWindow {
   TImageButton* GetContinueButton() const { return continueButton_; }
   TImageButton* GetWorkoutButton() const { return workoutButton_; }
   TImageButton* GetRestartButton() const { return restartButton_; }
+  TImageButton* GetMenuButton() const { return menuButton_; }
   TText* GetIntroTitle() const { return introTitle_; }
   TText* GetIntroText() const { return introText_; }
   TText* GetEndlessText() const { return endlessText_; }
@@ -85,6 +91,7 @@ class TLevelDialog : public TWindow {
   TSprite* GetBackdrop() const { return backdrop_.get(); }
   TSprite* GetPopupFrame() const { return popupFrame_.get(); }
   bool HasOverview() const { return overview_ != nullptr; }
+  KRAnimSprite* GetOverview() const { return overview_.get(); }
   // Whether the result screen graded the score a failure.
   bool IsFailure() const { return failure_; }
 
@@ -110,6 +117,7 @@ class TLevelDialog : public TWindow {
   TImageButton* continueButton_ = nullptr;
   TImageButton* workoutButton_ = nullptr;
   TImageButton* restartButton_ = nullptr;
+  TImageButton* menuButton_ = nullptr;
   TText* introTitle_ = nullptr;
   TText* introText_ = nullptr;
   TText* endlessText_ = nullptr;

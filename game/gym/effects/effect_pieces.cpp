@@ -1,8 +1,10 @@
 #include "game/gym/effects/effect_pieces.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/app/platform.h"
+#include "core/base/log.h"
 #include "core/io/file_names.h"
 #include "core/io/string_table.h"
 #include "core/script/lua_stack.h"
@@ -18,10 +20,18 @@ namespace {
 
 constexpr const char* kFromGame = "fromgame";
 
-// Reads the keys of one entry table; every read leaves the stack as it found it.
+// Ranges of the numbers that become whole pixels or are drawn from at random; far wider than
+// any effect needs (the game's own scripts use sizes of 30 to 48 and outlines of 2 or 3).
+constexpr int kMaxFontSize = 1000;
+constexpr int kMaxOutline = 100;
+constexpr float kMaxRotationSpeed = 100000.0f;  // degrees per second
+
+// Reads the keys of one entry table; every read leaves the stack as it found it. The
+// script's name is for the log lines about values it refuses.
 class EntryReader {
  public:
-  EntryReader(lua_State* L, int index) : L_(L), index_(index < 0 ? lua_gettop(L) + index + 1 : index) {}
+  EntryReader(lua_State* L, int index, const str& script)
+      : L_(L), index_(index < 0 ? lua_gettop(L) + index + 1 : index), script_(script) {}
 
   bool Has(const char* key) const { return TypeOf(key) != LUA_TNIL; }
   bool IsFromGame(const char* key) const {
@@ -34,6 +44,19 @@ class EntryReader {
     TLuaStackGuard guard(L_);
     Push(key);
     return lua_type(L_, -1) == LUA_TNUMBER ? static_cast<float>(lua_tonumber(L_, -1)) : fallback;
+  }
+  // The number's whole part (truncated) when that lies within [low, high]; otherwise (or
+  // for infinity or NaN) the fallback, with a line naming the script.
+  int WholeNumber(const char* key, int fallback, int low, int high) const {
+    const float value = Number(key, static_cast<float>(fallback));
+    const float whole = std::trunc(value);
+    if (whole >= static_cast<float>(low) && whole <= static_cast<float>(high)) return static_cast<int>(whole);
+    RefuseNumber(key, value, static_cast<float>(low), static_cast<float>(high), static_cast<float>(fallback));
+    return fallback;
+  }
+  void RefuseNumber(const char* key, float value, float low, float high, float fallback) const {
+    DebugLog("Special effects: the effect script \"%s\" sets %s to %g, outside %g to %g; %g is used instead",
+             script_.c_str(), key, value, low, high, fallback);
   }
   bool Bool(const char* key, bool fallback) const {
     TLuaStackGuard guard(L_);
@@ -86,6 +109,7 @@ class EntryReader {
 
   lua_State* L_;
   int index_;
+  const str& script_;
 };
 
 // A number key that may also say "fromgame": the record's value then, when there is one.
@@ -116,6 +140,10 @@ void ReadOffset(const EntryReader& entry, TSpecialEffect& piece) {
 void ReadRotationSpeed(const EntryReader& entry, TSpecialEffect& piece, const EffectLaunchSpec* launch) {
   // "fromgame" without a record keeps the speed at rest.
   float speed = NumberOrGame(entry, "rotation_speed", 0.0f, launch, &EffectLaunchSpec::rotationSpeed);
+  if (!(std::fabs(speed) <= kMaxRotationSpeed)) {
+    entry.RefuseNumber("rotation_speed", speed, -kMaxRotationSpeed, kMaxRotationSpeed, 0.0f);
+    speed = 0.0f;
+  }
   if (entry.Bool("randomize_rotation_speed", false) && speed != 0) {
     // The random speed lies within (-v, v]; below one degree per second the range is empty
     // and the speed stays as given.
@@ -185,7 +213,7 @@ std::unique_ptr<TSpecialEffect> MakeText(const EntryReader& entry, const EffectL
       piece->outlineColor_ = launch->outlineColor;
     }
   } else {
-    piece->outlineSize_ = static_cast<int>(entry.Number("outline", 0.0f));
+    piece->outlineSize_ = entry.WholeNumber("outline", 0, 0, kMaxOutline);
     if (piece->outlineSize_ > 0) {
       piece->outlineColor_ = TColor(0, 0, 0, 1);
       entry.Color("outlineColor", piece->outlineColor_);
@@ -197,7 +225,7 @@ std::unique_ptr<TSpecialEffect> MakeText(const EntryReader& entry, const EffectL
   entry.Color("color", piece->color_);
   const str label = entry.String("text");
   if (label.length() > 0) piece->text_ = StringTableText(label);
-  piece->fontSize_ = static_cast<int>(entry.Number("font_size", 30.0f));
+  piece->fontSize_ = entry.WholeNumber("font_size", 30, 1, kMaxFontSize);
   piece->BuildBlock(entry.String("font"));
   return piece;
 }
@@ -247,8 +275,9 @@ std::unique_ptr<TSpecialEffect> MakeSound(const EntryReader& entry, const Effect
 
 }  // namespace
 
-std::unique_ptr<TSpecialEffect> CreateEffectPiece(lua_State* L, int entryIndex, const EffectLaunchSpec* launch) {
-  const EntryReader entry(L, entryIndex);
+std::unique_ptr<TSpecialEffect> CreateEffectPiece(lua_State* L, int entryIndex, const EffectLaunchSpec* launch,
+                                                  const str& scriptName) {
+  const EntryReader entry(L, entryIndex, scriptName);
   const str type = entry.String("type");
   if (type == "sprite") return MakeSprite(entry, launch);
   if (type == "text") return MakeText(entry, launch);

@@ -5,10 +5,14 @@
 
 #include <memory>
 
+#include "core/base/str.h"
 #include "core/lua/lua.h"
 
 struct EffectLaunchSpec;
 class TSpecialEffect;
 
-// Null when the entry's "type" is none of "sprite", "text", "sound" or "particles".
-std::unique_ptr<TSpecialEffect> CreateEffectPiece(lua_State* L, int entryIndex, const EffectLaunchSpec* launch);
+// Null when the entry's "type" is none of "sprite", "text", "sound" or "particles". A
+// number past its range (a text's "font_size" or "outline", a "rotation_speed") is
+// refused for its default, logged with the script's name.
+std::unique_ptr<TSpecialEffect> CreateEffectPiece(lua_State* L, int entryIndex, const EffectLaunchSpec* launch,
+                                                  const str& scriptName);

@@ -2,7 +2,8 @@
 // TSpecialEffectMap: the level's live special effects. Playing an effect script makes one
 // piece per entry of the script's "sfx_list" and gives the pieces consecutive ids from a
 // new group id (a multiple of 100), so that the caller can fade the whole group out later.
-// Pieces update and draw in id order, older groups below newer ones.
+// Pieces update and draw in id order, older groups below newer ones; a new text that would
+// cover one still showing starts below it instead.
 //
 // Effect scripts run in a fresh script state of their own; values a caller provides
 // reach the pieces through the launch record, never through the script's text.
@@ -35,6 +36,8 @@ class TSpecialEffectMap {
   void DrawAll(float scale, const TVec2* position);
   // Fades the pieces of the group (ids group .. group + 99) out over `seconds`.
   void FadeOutGroup(int32_t groupId, float seconds);
+  // Fades every piece out over `seconds` (what they said is over: the day has ended).
+  void FadeOutAll(float seconds);
   // Deletes every piece.
   void Clear();
 
@@ -47,5 +50,9 @@ class TSpecialEffectMap {
   static void SetIdCounter(int32_t value);
 
  private:
+  // A text of the new group that would lie over a text still showing from an older one is
+  // moved down below it, as floating texts stack.
+  void StackTexts(int32_t groupId);
+
   std::map<int32_t, std::unique_ptr<TSpecialEffect>> effects_;
 };

@@ -1,5 +1,7 @@
 #include "game/gym/effects/text_special_effect.h"
 
+#include <algorithm>
+
 #include "core/ui/text_block.h"
 
 TTextSpecialEffect::TTextSpecialEffect() = default;
@@ -14,7 +16,10 @@ bool TTextSpecialEffect::Update(float dt) {
 
 str TTextSpecialEffect::BuildMarkup() const {
   if (outlineSize_ <= 0) return text_;
-  const auto component = [](float value) { return static_cast<unsigned>(static_cast<int>(value * 255.0f)) & 0xffu; };
+  // A script's colour past 0 to 1 (or NaN) stops at the nearest end.
+  const auto component = [](float value) {
+    return static_cast<unsigned>(value > 0.0f ? std::min(value, 1.0f) * 255.0f : 0.0f);
+  };
   return str::Format("<outline color='%.2x%.2x%.2x' size='%d'>", component(outlineColor_.r),
                      component(outlineColor_.g), component(outlineColor_.b), outlineSize_) +
          text_ + "</outline>";
@@ -25,12 +30,35 @@ void TTextSpecialEffect::BuildBlock(const str& font) {
                                   font.length() > 0 ? font.c_str() : nullptr, fontSize_, color_));
 }
 
+TVec2 TTextSpecialEffect::BoxCorner(const TVec2& point, float textScale) const {
+  // At scale 1 this is the point less half the box, the text being centred in it.
+  TRect across, down;
+  block_->GetBounds(across, textScale);
+  block_->GetBounds(down, 1.0f);
+  return TVec2(point.x - static_cast<float>(across.left + across.right) / 2,
+               point.y - textScale * static_cast<float>(down.top + down.bottom) / 2);
+}
+
+TRect TTextSpecialEffect::ScreenBounds(float textScale) const {
+  if (!block_) return TRect(0, 0, 0, 0);
+  const TVec2 corner = BoxCorner(DrawPoint(nullptr), textScale);
+  TRect across, down;
+  block_->GetBounds(across, textScale);
+  block_->GetBounds(down, 1.0f);
+  return TRect(static_cast<int>(corner.x) + across.left, static_cast<int>(corner.y + textScale * down.top),
+               static_cast<int>(corner.x) + across.right, static_cast<int>(corner.y + textScale * down.bottom));
+}
+
 void TTextSpecialEffect::Draw(float scale, const TVec2* position) {
   if (!block_ || (HasDuration() && timeLeft_ <= 0)) return;
   const TVec2 point = DrawPoint(position);
+  const float textScale = LinearScale(scale);
+  // A script's infinite or absurd scale or place draws nothing.
+  if (!IsDrawableTextPlacement(point, textScale)) return;
   if (rotation_ != 0) block_->SetRotation(rotation_, kBoxWidth / 2, kBoxHeight / 2);
-  const int left = static_cast<int>(point.x) - kBoxWidth / 2;
-  const int top = static_cast<int>(point.y) - kBoxHeight / 2;
-  DrawTextBlock(block_.get(), TRect(left, top, left + kBoxWidth, top + kBoxHeight), LinearScale(scale), 0,
-                CurrentAlpha(), nullptr);
+  const TVec2 corner = BoxCorner(point, textScale);
+  const int left = static_cast<int>(corner.x);
+  const int top = static_cast<int>(corner.y);
+  DrawTextBlock(block_.get(), TRect(left, top, left + kBoxWidth, top + kBoxHeight), textScale, 0, CurrentAlpha(),
+                nullptr);
 }

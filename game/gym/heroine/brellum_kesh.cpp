@@ -55,6 +55,12 @@ constexpr int kTrainingReach = 70;
 
 bool IsStationKind(int kind) { return StationKindOfTag(kind) != nullptr; }
 
+// Where she stands to serve a station: on the floor left of its front.
+TPathPoint StationSpot(TStations& station) {
+  const TRect bounds = station.GetBounds(-1);
+  return {bounds.left - station.GetWidth() / 4, bounds.bottom};
+}
+
 // A task on the target as an object of class T; none when it is of another class.
 template <class T>
 std::optional<TKeshTask> VisitOf(TBrellumStateAnim* target) {
@@ -112,7 +118,8 @@ void TBrellumKesh::SetAnimationState(int state, bool loop, int count) {
   const int offset = action ? 0 : hands_.Count();
   const auto mapped = animationMap_.find(state);
   const int animation = (mapped != animationMap_.end() ? mapped->second : state) + offset;
-  if (animation != GetState() || HasNoScript(-1)) {
+  // Made, she is in state 0 (standing) with nothing shown yet: that state starts too.
+  if (animation != GetState() || HasNoScript(-1) || !GetTexture()) {
     if (loop)
       PlayLoop(animation);
     else
@@ -265,6 +272,13 @@ void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
                      targetY_ = bounds.top + height;
                      homeX_ = bounds.left + width;
                      homeY_ = bounds.top + height;
+                     // In the bottom row the panels leave no floor in front of the machine:
+                     // she works from its side, where she serves its customer, rather than
+                     // from behind it.
+                     if (!CanStandAt(targetX_, targetY_)) {
+                       targetX_ = bounds.left + width;
+                       targetY_ = bounds.bottom;
+                     }
                    } else {
                      targetX_ = homeX_ = bounds.left + width;
                      targetY_ = homeY_ = bounds.bottom;
@@ -280,9 +294,9 @@ void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
                  [this](const TKeshTask::StationVisit& visit) {
                    const std::shared_ptr<TStations> station = visit.object.lock();
                    if (!station) return;
-                   const TRect bounds = station->GetBounds(-1);
-                   targetX_ = homeX_ = bounds.left - station->GetWidth() / 4;
-                   targetY_ = homeY_ = bounds.bottom;
+                   const TPathPoint spot = StationSpot(*station);
+                   targetX_ = homeX_ = spot.x;
+                   targetY_ = homeY_ = spot.y;
                  },
                  [this](const TKeshTask::ItemPickup& visit) {
                    const std::shared_ptr<TRequestItem> item = visit.object.lock();
@@ -290,6 +304,14 @@ void TBrellumKesh::ComputeSpot(const TKeshTask& task) {
                    const TRect bounds = item->GetGameBounds();
                    targetX_ = bounds.left + (bounds.right - bounds.left) / 2;
                    targetY_ = bounds.top + 5;
+                   // An item a station still holds (a power-up on the snack cart) may lie
+                   // where she cannot stand: she takes it from where she serves the station.
+                   auto* station = dynamic_cast<TStations*>(item->GetParent());
+                   if (station && !CanStandAt(targetX_, targetY_)) {
+                     const TPathPoint spot = StationSpot(*station);
+                     targetX_ = spot.x;
+                     targetY_ = spot.y;
+                   }
                  },
              },
              task.target);
@@ -337,13 +359,13 @@ void TBrellumKesh::StartNextTask() {
   PlanPath();
 }
 
-void TBrellumKesh::PlanPath() {
+TPathPoint TBrellumKesh::StandingPoint(int x, int y) const {
   // A spot inside an obstacle moves just below it; each move goes strictly down, so the
   // scan ends.
   for (size_t i = 0; i < obstacles_.size();) {
     const TRect& r = obstacles_[i];
-    if (r.left <= targetX_ && targetX_ < r.right && r.top <= targetY_ && targetY_ < r.bottom) {
-      targetY_ = r.bottom + 1;
+    if (r.left <= x && x < r.right && r.top <= y && y < r.bottom) {
+      y = r.bottom + 1;
       i = 0;
     } else {
       ++i;
@@ -353,13 +375,28 @@ void TBrellumKesh::PlanPath() {
   // obstacle; she walks as near as she can get).
   const TRect& on = onFloorPoints_;
   if (on.right > on.left && on.bottom > on.top) {
-    targetX_ = std::clamp(targetX_, on.left, on.right - 1);
-    targetY_ = std::clamp(targetY_, on.top, on.bottom - 1);
+    x = std::clamp(x, on.left, on.right - 1);
+    y = std::clamp(y, on.top, on.bottom - 1);
   }
   // She stands clear above the panels: a spot that would put her over them moves up.
   const TRect& kept = keptOutPoints_;
-  if (kept.left <= targetX_ && targetX_ < kept.right && kept.top <= targetY_ && targetY_ < kept.bottom)
-    targetY_ = kept.top - 1;
+  if (kept.left <= x && x < kept.right && kept.top <= y && y < kept.bottom) y = kept.top - 1;
+  return {x, y};
+}
+
+bool TBrellumKesh::CanStandAt(int x, int y) const {
+  if (pathfinding_->GetColumnCount() == 0 || pathfinding_->GetRowCount(0) == 0) return true;
+  const TPathPoint spot = StandingPoint(x, y);
+  // The search aims at the spot's cell or, when that is blocked, the first open one below
+  // it in its column: farther down than the next row, the way would end elsewhere.
+  const TGridCell& cell = pathfinding_->GetCell(pathfinding_->PointToCell(spot.x, spot.y));
+  return cell.walkable && cell.y - spot.y <= kCellSize;
+}
+
+void TBrellumKesh::PlanPath() {
+  const TPathPoint spot = StandingPoint(targetX_, targetY_);
+  targetX_ = spot.x;
+  targetY_ = spot.y;
   const TPathPoint at = WholePosition();
   path_ = pathfinding_->FindPath(at.x, at.y, targetX_, targetY_);
 }
@@ -423,7 +460,13 @@ bool TBrellumKesh::WalkStep(int elapsedMs) {
       exactPosition_ += d * (move / distance);
       PlaceSprite();
       const TGamePoint placed = GetPosition();
-      if (placed.x == front.x && placed.y == front.y) path_.pop_front();
+      if (placed.x == front.x && placed.y == front.y) {
+        // Shown on the point, she stands on it: up to half a pixel short, her truncated
+        // position could lie in the cell before it, perhaps a blocked one from which the next
+        // search would set off down its column, under the panels.
+        exactPosition_ = TVec2(static_cast<float>(front.x), static_cast<float>(front.y));
+        path_.pop_front();
+      }
     }
   }
   UpdateAnimation(elapsedMs, false);

@@ -192,6 +192,12 @@ class TBrellumKesh : public TBrellumStateAnim,
   void DiscardHandItem(TKeshHands::Hand hand);
   // The spot she walks to for a task, and her home point afterwards.
   void ComputeSpot(const TKeshTask& task);
+  // Where she stands for a spot: moved out of the obstacles, onto the floor and clear of
+  // the kept-out area, as PlanPath moves it.
+  TPathPoint StandingPoint(int x, int y) const;
+  // Whether her walking grid has a cell at the spot (or just below it) that she can stand
+  // on; without a grid, any spot will do.
+  bool CanStandAt(int x, int y) const;
   // The target's badge and count: one task more or less, or one place further up.
   static void ChangePendingTasks(const TKeshTask& task, int delta);
   static void AdvanceTaskNumber(const TKeshTask& task);

@@ -159,3 +159,8 @@ int TGame::GetScore() const {
   TScoring* scoring = model_->GetScoreBoard() ? model_->GetScoreBoard()->GetScoring() : nullptr;
   return scoring ? scoring->GetTotal() : 0;
 }
+
+int TGame::GetBestScore() const {
+  TScoring* scoring = model_->GetScoreBoard() ? model_->GetScoreBoard()->GetScoring() : nullptr;
+  return scoring ? scoring->GetBest() : 0;
+}

@@ -68,7 +68,11 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   static constexpr int kFloatingTextSize = TLevelModel::kFloatingTextSize;
   static constexpr uint32_t kMaxStepMs = 200;
   static constexpr int kEndlessLives = 5;
+  // The first day's lesson customer starts with two hearts.
+  static constexpr int kLessonEnergy = 4;
   static constexpr int32_t kWonInterludeMs = 6000;
+  // How quickly the effects showing when a day ends fade away for its cheer.
+  static constexpr float kEffectsMakeWayS = 0.3f;
   static constexpr int32_t kLostInterludeMs = 1000;
   static constexpr int kFirstShowerX = 520;
   static constexpr int kShowerSpacing = 90;
@@ -76,6 +80,10 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   static constexpr const char* kPopupBackground = "assets/images/backgrounds/bgpopup01";
   static constexpr const char* kCleanEffectAnimation = "assets/images/fx/fx_clean/clean.xml";
   static constexpr const char* kPauseScript = "assets/scripts/pause.lua";
+  // The pause screen's button that plays on; Escape presses it.
+  static constexpr const char* kPauseResumeButton = "pauseresume";
+  // Asks whether to skip the tutorial; the level waits, paused, for the answer.
+  static constexpr const char* kSkipQuestionScript = "assets/scripts/skiptutorial.lua";
   static constexpr const char* kLevelScreenName = "LevelDialogGenerator";
 
   // The creator of the "GameWindow" type; its address is the class id.
@@ -174,9 +182,14 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void ButtonContinue();
   int GetDecorUpgradePrice(int kind);
   int GetDecorUpgradeLevel(int a, int b);
-  void Pause();
+  // Pauses the level under a screen of the pause script (or of another script that ends
+  // the pause with the same "ui.game.unpause").
+  void Pause(const char* screen = kPauseScript);
   void Unpause();
   void StartTutorial();
+  // The player confirmed the skip button's question: the tutorial ends, and its customer
+  // loses nothing to the lesson (see lessonCustomers_).
+  void SkipTutorialByChoice();
   void PauseAnimations(bool pause);
   // The main loop's hook: pause when the application loses activation during play.
   void PauseOnDeactivation();
@@ -190,6 +203,9 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
 
   // The current score (the scoreboard's scoring), 0 without a board.
   int GetScore() const;
+  // The highest the score has been this level. An endless run is scored by it: walk-outs
+  // cost cash, and a run is worth what it earned, not what was left when it ended.
+  int GetBestScore() const;
 
  private:
   // The clean-up guidance of a story level whose customers are gone.
@@ -205,12 +221,18 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   // Pushes the level's own script again.
   void PushLevelScript();
   str LevelScriptName() const;
-  // Puts the won screen back after a button took it down.
-  void ShowWonDialogAgain();
+  // On a won day's card: stores the progress and the next day to play, as going on to it
+  // does (past the last day, the story as done). Once.
+  void StoreNextDay();
+  // Closes the level's screen: the screen below it, the menu, shows again.
+  void LeaveForMenu();
   // Gives this window the focus again.
   void TakeFocus();
   // Puts the carried customer back where it was picked up, as a release on no object does.
   void PutBackCarried();
+  // A carried customer who panics or runs off leaves the player's hand (and the holding
+  // pointer goes): no release may seat or score her.
+  void LetGoOfCustomerOutOfPlay();
   TWindow* FindScreenWindow(const str& name) const;
   void DrawSprite(TSprite* sprite);
 
@@ -240,7 +262,15 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   TEndlessSettings endlessSettings_;
   std::shared_ptr<TSound> preloadedSound_;
   bool continueTutorialShown_ = false;
+  // The first day's lesson starts its customer low on hearts, so that water is worth
+  // fetching; a player who skips the lesson gets the day as it is without it.
+  struct TLessonCustomer {
+    TObjectLink<TBrellumCustomer> customer;
+    int energyTaken = 0;
+  };
+  std::vector<TLessonCustomer> lessonCustomers_;
   bool lostMusicStarted_ = false;
+  bool storedNextDay_ = false;
   // Expires with the level, so that its update task (owned by the screen's task list) can
   // tell when its level has gone.
   std::shared_ptr<void> alive_;

@@ -84,6 +84,12 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   return true;
 }
 
+void TGame::LetGoOfCustomerOutOfPlay() {
+  if (!model_->GetSelectedCustomer() || !model_->GetSelectedCustomer()->IsOutOfPlay()) return;
+  model_->SetSelectedCustomer(nullptr);
+  SetCursor(0);
+}
+
 bool TGame::OnMouseLeave() {
   // Still holding the pointer, the level only lost sight of it: the carry goes on. Having
   // lost the hold means a window came over the level (a pause screen, a dialog); the

@@ -107,6 +107,7 @@ void TGame::LostUpdate(int32_t step) {
     HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kLost);
     dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);
+    if (model_->IsEndless()) dialog_->SetEndlessRun(model_->GetLevel(), GetBestScore());
     AddChild(std::move(dialogHolder_), false);
     dialog_->SetCounts(model_->GetCustomerTally(0), model_->GetCustomerTally(1));
     if (model_->IsEndless()) {
@@ -147,12 +148,13 @@ void TGame::ReportLevelStatistics() {
 }
 
 void TGame::SaveLevelScore() {
-  const int score = GetScore();
   if (model_->IsEndless()) {
+    const int score = GetBestScore();
     const str key = str::Format("ArcadeScore%d", model_->GetVenue());
     if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
     return;
   }
+  const int score = GetScore();
   const str key = str::Format("Score%d.%d", model_->GetVenue(), model_->GetLevel());
   if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
   if (score >= model_->GetExpertGoal())
@@ -160,7 +162,7 @@ void TGame::SaveLevelScore() {
 }
 
 int TGame::SumStoryScores(bool includeCurrent) {
-  if (model_->IsEndless()) return GetScore();
+  if (model_->IsEndless()) return GetBestScore();
   const int lastVenue = PlayerInt("lastMap", 1);
   const int lastLevel = PlayerInt("lastLevel", 1);
   int total = 0;
@@ -190,6 +192,9 @@ void TGame::SaveProgress() {
 }
 
 void TGame::PlayEndEffect() {
+  // The day is over: what the effects still say (the call to tidy up, a goal reached) gives
+  // way to its cheer.
+  model_->GetSpecialEffects().FadeOutAll(kEffectsMakeWayS);
   str script = model_->GetVenue() == 5 && model_->GetLevel() == kLastStoryLevel
                    ? str("fx/fx_end_of_game_fullscreen.lua")
                    : str::Format("fx/fx_end_of_level_%d_fullscreen.lua", model_->GetVenue());

@@ -28,6 +28,8 @@ using level_support::SetStateInt;
 
 namespace {
 
+constexpr char kEscapeKey[] = "\x1b";
+
 struct TButtonPlace {
   const char* name;
   int x, y;
@@ -125,26 +127,24 @@ bool TGame::HandleMessage(TMessage* message) {
       if (model_->GetScoreBoard()) model_->GetScoreBoard()->ShowScore(true);
       model_->GetRootSprite()->SetVisible(true);
     } else if (model_->GetState() == kLevelWon) {
-      // After the last level there is nothing to go on to: the progress is stored once and
-      // the won screen stays up. Taking it down would make the won update write the level's
-      // end a second time, as a level that does not exist.
+      StoreNextDay();
+      // After the last level there is nothing to go on to: the story is done, and the menu
+      // says so.
       if (model_->GetLevel() > kLastStoryLevel) {
-        ShowWonDialogAgain();
-        return true;
-      }
-      SaveProgress();
-      model_->AdvanceLevel();
-      if (model_->GetLevel() > kLastStoryLevel) {
-        SaveProgress();
-        ShowWonDialogAgain();
+        LeaveForMenu();
         return true;
       }
       TWindowManager* manager = GetInstalledWindowManager();
       if (!manager) return true;
       manager->PopModalsTo(kLevelScreenName);
-      if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt("currentLevel", model_->GetLevel());
       manager->PushDialog(LevelScriptName(), "", "", "");
     }
+    return true;
+  }
+  if (name == TLevelDialog::kMainMenuMessage) {
+    // A won day counts as gone on from: Story picks up at the next one.
+    if (model_->GetState() == kLevelWon) StoreNextDay();
+    LeaveForMenu();
     return true;
   }
   if (name == "ui.dialog.restartlevel.title") {
@@ -157,14 +157,31 @@ bool TGame::HandleMessage(TMessage* message) {
   return true;
 }
 
-void TGame::ShowWonDialogAgain() {
+void TGame::StoreNextDay() {
+  // Stored once: a second press finds the day already moved on.
+  if (storedNextDay_) return;
+  storedNextDay_ = true;
+  SaveProgress();
+  model_->AdvanceLevel();
+  // Past the last day the progress is stored as such ("currentLevel" one beyond it).
+  if (model_->GetLevel() > kLastStoryLevel) {
+    SaveProgress();
+  } else if (TGameProfile* profile = GetGameProfile()) {
+    profile->SetPlayerInt("currentLevel", model_->GetLevel());
+  }
+}
+
+void TGame::LeaveForMenu() {
+  // The card stays on the level while its screen goes: without it, a won or lost update
+  // would take the day as just ended and write its end again.
   if (dialogHolder_) AddChild(std::move(dialogHolder_), false);
+  if (TWindowManager* manager = GetInstalledWindowManager()) manager->PopModalsTo(kLevelScreenName);
 }
 
 str TGame::LevelScriptName() const {
   const int venue = model_->GetVenue();
-  return model_->IsEndless() ? str::Format("assets/scripts/definitions/levels/arcade%d.lua", venue)
-                             : str::Format("assets/scripts/definitions/levels/level%d.%d.lua", venue, model_->GetLevel());
+  if (model_->IsEndless()) return str::Format("assets/scripts/definitions/levels/arcade%d.lua", venue);
+  return str::Format("assets/scripts/definitions/levels/level%d.%d.lua", venue, model_->GetLevel());
 }
 
 void TGame::PushLevelScript() {
@@ -179,6 +196,11 @@ void TGame::SendGameMessage(const str& text) {
     Pause();
   } else if (text == "ui.game.unpause") {
     Unpause();
+  } else if (text == "ui.tutorial.askskip") {
+    // The skip button asks first: a lesson skipped by a slip of the hand is gone for the day.
+    if (model_->IsTutorialRunning()) Pause(kSkipQuestionScript);
+  } else if (text == "ui.tutorial.skip") {
+    SkipTutorialByChoice();
   } else if (text == "ui.dialog.restartlevel.title") {
     if (!manager) return;
     manager->PopModalsTo(kLevelScreenName);
@@ -219,6 +241,14 @@ void TGame::SkipTutorial() {
   SetStateInt("TutorialTime", 0);
 }
 
+void TGame::SkipTutorialByChoice() {
+  if (!model_->IsTutorialRunning()) return;
+  for (const TLessonCustomer& lesson : lessonCustomers_)
+    if (const auto customer = lesson.customer.lock()) customer->SetEnergy(customer->GetEnergy() + lesson.energyTaken);
+  lessonCustomers_.clear();
+  SkipTutorial();
+}
+
 void TGame::ButtonContinue() {
   if (tutorial_) tutorial_->Continue();
   HideButton("ContinueTutorial");
@@ -240,7 +270,7 @@ void TGame::TakeFocus() {
   OnFocus(previous);
 }
 
-void TGame::Pause() {
+void TGame::Pause(const char* screen) {
   // A second pause would remember "paused" as the state to return to and leave the level
   // stuck after the resume; one pause screen is enough.
   if (model_->GetState() == kLevelPaused) return;
@@ -255,9 +285,13 @@ void TGame::Pause() {
   auto pause = std::make_unique<TModalWindow>();
   TModalWindow* window = pause.get();
   window->SetSize(800, 600);
-  manager->RunScriptInWindow(window, kPauseScript);
+  manager->RunScriptInWindow(window, screen);
   TWindow* previous = manager->GetFocusWindow();
   manager->PushModal(std::move(pause));
+  // Escape closes the pause as it opened it: on the key's press. (The character the press
+  // also types reaches the pause screen next; as its cancel key it would close the screen
+  // the same press opened.)
+  window->SetHotKey(str(kEscapeKey), str(kPauseResumeButton));
   manager->SetFocusWindow(window);
   window->OnFocus(previous);
 }

@@ -99,6 +99,7 @@ bool TGame::LoadStep() {
 void TGame::ResetLevel() {
   for (const char* name : {"menu", "skiptutorial", "ContinueTutorial"}) HideButton(str(name));
   ClearLevel();
+  lessonCustomers_.clear();
   matRestingMs_ = 0;
   if (model_->GetScoreBoard()) model_->GetScoreBoard()->SetScore(0);
 
@@ -240,6 +241,7 @@ void TGame::LoadMachines() {
       if (!machine) continue;
       machine->SetGame(model_.get());
       machine->Setup(kObjectLayer);
+      machine->KeepBadgeClearOf(TScoreBoard::CoveredFloor());
       model_->AddMachine(machine);
     }
   }
@@ -304,8 +306,10 @@ void TGame::LoadCustomers() {
     if (!customer) continue;
     customer->SetGame(model_.get());
     model_->AddCustomer(customer);
-    if (model_->GetVenue() == 1 && model_->GetLevel() == 1 && customer->GetName() == "HungryManC")
-      customer->SetEnergy(4);
+    if (model_->GetVenue() == 1 && model_->GetLevel() == 1 && customer->GetName() == "HungryManC") {
+      lessonCustomers_.push_back({customer, customer->GetEnergy() - kLessonEnergy});
+      customer->SetEnergy(kLessonEnergy);
+    }
     model_->GetWaitingLine()->Schedule(customer);
   }
   // The story gauge shows how many of the level's customers have come in so far.

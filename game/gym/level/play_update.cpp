@@ -86,6 +86,7 @@ void TGame::PlayUpdate(int32_t step) {
   // Copies: an object's update may take itself out of the level's lists.
   const CustomerList customers = model_->GetCustomers();
   for (const auto& customer : customers) customer->Update(step);
+  LetGoOfCustomerOutOfPlay();
   for (const auto& shower : TLevelModel::ShowerList(model_->GetShowers())) shower->DisasterUpdate(step);
   for (const auto& station : TLevelModel::StationList(model_->GetStations())) station->Update(step);
   if (model_->GetScoreBoard()) model_->GetScoreBoard()->Update(step);

@@ -76,6 +76,15 @@ int TMachines::MachineGroupOfKind(int kindNumber) {
 int TMachines::ColumnX(int column) { return GridValue(kColumnX, column, "column"); }
 int TMachines::RowY(int row) { return GridValue(kRowY, row, "row"); }
 
+void TMachines::KeepBadgeClearOf(const TRect& covered) {
+  if (!taskBadge_) return;
+  const TRect badge = taskBadge_->GetScreenBounds(-1);
+  const bool across = badge.left < covered.right && covered.left < badge.right;
+  if (!across || badge.bottom <= covered.top || badge.top >= covered.bottom) return;
+  const TGamePoint at = taskBadge_->GetPosition();
+  taskBadge_->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y - (badge.bottom - covered.top)));
+}
+
 void TMachines::Setup(int layer) {
   upgradeLevel_ = UpgradeDigitOf(name_);
   if (upgradeLevel_ == 9) {

@@ -65,6 +65,9 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   // Upgrade level from the name, the definition, badge, training effect, dirt spots, match
   // text and sounds; hides a placeholder or special machine.
   void Setup(int layer);
+  // Moves the task badge up, off the screen area `covered` (the HUD panel) where it would
+  // reach under it: the badge hangs below a machine of the bottom row.
+  void KeepBadgeClearOf(const TRect& covered);
   // Reads the definition, builds the states, places the machine on its grid cell and makes
   // its locator.
   void LoadDefinition(const str& name);

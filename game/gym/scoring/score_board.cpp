@@ -1,5 +1,7 @@
 #include "game/gym/scoring/score_board.h"
 
+#include <algorithm>
+
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
 #include "core/render/animated_texture.h"
@@ -21,6 +23,15 @@ constexpr int kCentred = 5;
 // The light text colour, also given to the score text in both of its states.
 constexpr int kLight[3] = {231, 250, 250};
 constexpr int kCyan[3] = {45, 231, 242};
+// The row of figures under the middle cell's counter: five, 15 pixels apart from x = 14 of
+// the picture, each about 10 wide.
+constexpr const char* kFiguresTexture = "assets/images/ui/ingame/gauge01";
+constexpr int kFigureCount = 5;
+constexpr int kFirstFigureX = 14;
+constexpr int kFigureSpacing = 15;
+constexpr float kFiguresX = 190, kFiguresY = 65;
+// A figure for a walk-out already taken.
+constexpr float kLostFigureAlpha = 0.25f;
 
 TStringTable* Strings() {
   TPlatform* platform = TPlatform::GetInstance();
@@ -107,7 +118,17 @@ void TScoreBoard::Init(int layer) {
   cashBlock_ = TSprite::Create(0, cashTexture_);
   cashBlock_->SetSpec(TDrawSpec(TVec2(415, 65), 1.0f, 1.0f, 0));
   AddChild(cashBlock_);
-  gaugeFrame_ = MakePicture("assets/images/ui/ingame/gauge01", 190, 65);
+  gaugeFrame_ = MakePicture(kFiguresTexture, kFiguresX, kFiguresY);
+  if (endless_) {
+    // One figure a walk-out the gym can still take: the lit ones and, beside them, the
+    // dimmed ones of those taken.
+    lostFigures_ = MakePicture(kFiguresTexture, kFiguresX, kFiguresY);
+    lostFigures_->GetSpec().alpha = kLostFigureAlpha;
+  } else {
+    // A story day has its own number of customers, which five figures would misstate: the
+    // cell counts them instead.
+    gaugeFrame_->SetVisible(false);
+  }
   if (endless_) {
     counterShadow_ = MakePicture("assets/images/ui/ingame/compteurshadow01", 183, 50);
     counterShadow_->SetSpec(TDrawSpec(TVec2(183, 50), 1.0f, 0.85f, 0));
@@ -119,8 +140,8 @@ void TScoreBoard::Init(int layer) {
   levelHeader_ = MakeText(Text(endless_ ? "hud.label.round" : "current_level_header"), 97, 30, 90, 50, 12, kLight[0],
                           kLight[1], kLight[2]);
   MakeLevelNumber();
-  // The middle cell's picture says nothing by itself: customers still to come in a story
-  // level, walk-outs the gym can still take in endless play.
+  // The middle cell's picture says nothing by itself: customers arrived in a story level
+  // (as its gauge fills), walk-outs the gym can still take in endless play.
   counterLabel_ = MakeText(Text(endless_ ? "hud.label.lives" : "hud.label.customers"), 198, 30, 96, 50, 12, kLight[0],
                            kLight[1], kLight[2]);
   goalLabel_ = MakeText(str(), 300, 39, 100, 30, 12, kCyan[0], kCyan[1], kCyan[2]);
@@ -139,12 +160,14 @@ void TScoreBoard::Init(int layer) {
     const int lives = LevelOf(*this) ? LevelOf(*this)->GetEndlessLives() : 0;
     endlessCounter_ = MakeText(str::Format("%d", lives), 210, 51, 50, 50, 30, kLight[0], kLight[1], kLight[2]);
   } else {
+    arrivedCount_ = MakeText(str(), 198, 76, 96, 20, 14, kLight[0], kLight[1], kLight[2]);
     gauge_ = TAnimatedSprite::Create(0);
     gauge_->SetTexture(GetGameAnimation("assets/images/ui/ingame/gauge.anm"));
     gauge_->SetFrame(0);
     gauge_->SetSpec(TDrawSpec(TVec2(198, 47), 1.0f, 1.0f, 0));
     AddChild(gauge_);
   }
+  RefreshMiddleCell();
   RefreshGoal(goal_);
 }
 
@@ -223,17 +246,62 @@ int TScoreBoard::GaugeFrame(int customers, int waiting, int frames) {
   return static_cast<int>(frame);
 }
 
-void TScoreBoard::Update(int dt) {
-  if (!IsVisible()) return;
-  if (scoring_) scoring_->UpdateText(dt);
+int TScoreBoard::LitFiguresWidth(int walkOutsLeft, int pictureWidth) {
+  if (walkOutsLeft <= 0) return 0;
+  if (walkOutsLeft >= kFigureCount) return pictureWidth;
+  // Halfway between the last lit figure and the first dimmed one.
+  return std::min(pictureWidth, kFirstFigureX + kFigureSpacing * walkOutsLeft - kFigureSpacing / 2);
+}
+
+void TScoreBoard::ShowWalkOutsLeft(int walkOutsLeft) {
+  if (walkOutsLeft == shownWalkOutsLeft_ || !gaugeFrame_ || !lostFigures_ || !gaugeFrame_->GetTexture()) return;
+  shownWalkOutsLeft_ = walkOutsLeft;
+  const int width = gaugeFrame_->GetTexture()->GetWidth();
+  const int height = gaugeFrame_->GetTexture()->GetHeight();
+  const int lit = LitFiguresWidth(walkOutsLeft, width);
+  // Both parts keep the picture's place: each is drawn from its own left edge.
+  const auto showPart = [&](TSprite& part, int left, int right) {
+    TDrawSpec& spec = part.GetSpec();
+    spec.flags |= TDrawSpec::kSourceRect | TDrawSpec::kOrigin;
+    spec.sourceRect = TRect(left, 0, right, height);
+    spec.origin = TVec2(static_cast<float>(width / 2 - left), static_cast<float>(height / 2));
+    part.SetVisible(right > left);
+  };
+  showPart(*gaugeFrame_, 0, lit);
+  showPart(*lostFigures_, lit, width);
+}
+
+void TScoreBoard::ShowArrived(int arrived) {
+  if (arrived == shownArrived_ || !arrivedCount_) return;
+  shownArrived_ = arrived;
+  arrivedCount_->SetText(str::Format("%d / %d", arrived, customerCount_));
+}
+
+void TScoreBoard::SetCustomerCount(int count) {
+  customerCount_ = count;
+  shownArrived_ = -1;
+  RefreshMiddleCell();
+}
+
+void TScoreBoard::RefreshMiddleCell() {
   if (endless_) {
-    if (endlessCounter_ && LevelOf(*this)) endlessCounter_->SetText(str::Format("%d", LevelOf(*this)->GetEndlessLives()));
+    if (!LevelOf(*this)) return;
+    const int lives = LevelOf(*this)->GetEndlessLives();
+    if (endlessCounter_) endlessCounter_->SetText(str::Format("%d", lives));
+    ShowWalkOutsLeft(lives);
     return;
   }
   if (!gauge_) return;
   const TCustomerQueue* line = LevelOf(*this) ? LevelOf(*this)->GetCustomerQueue() : nullptr;
   const int waiting = line ? static_cast<int>(line->GetSchedule().size()) : 0;
   gauge_->SetFrame(GaugeFrame(customerCount_, waiting, gauge_->GetFrameCount() - 1));
+  ShowArrived(customerCount_ - waiting);
+}
+
+void TScoreBoard::Update(int dt) {
+  if (!IsVisible()) return;
+  if (scoring_) scoring_->UpdateText(dt);
+  RefreshMiddleCell();
 }
 
 void TScoreBoard::LayoutForUpgrade() {

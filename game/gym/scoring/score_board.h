@@ -64,7 +64,7 @@ class TScoreBoard : public TBrellumSprite, public TLevelMember, public TScoreEve
   int GetExpertGoal() const { return expertGoal_; }
   int GetVenue() const { return venue_; }
   int GetLevel() const { return level_; }
-  void SetCustomerCount(int count) { customerCount_ = count; }
+  void SetCustomerCount(int count);
   int GetCustomerCount() const { return customerCount_; }
   bool IsShowingExpertGoal() const { return showingExpertGoal_; }
   bool HasPlayedGoalEffect() const { return goalEffectPlayed_; }
@@ -72,6 +72,9 @@ class TScoreBoard : public TBrellumSprite, public TLevelMember, public TScoreEve
   // The gauge frame for `customers` in all, `waiting` still in the line and a gauge of
   // `frames` frames; frame 0 when the level has no customers.
   static int GaugeFrame(int customers, int waiting, int frames);
+  // How much of the row of five figures under the endless counter is lit for the walk-outs
+  // the gym can still take, in pixels from its left edge; the rest is dimmed.
+  static int LitFiguresWidth(int walkOutsLeft, int pictureWidth);
   // The big number of the first cell: "venue.level" for a day of the story, the goal round
   // for endless play.
   static str LevelNumberText(bool endless, int venue, int level);
@@ -85,6 +88,11 @@ class TScoreBoard : public TBrellumSprite, public TLevelMember, public TScoreEve
   TTextSprite* GetCounterLabel() const { return counterLabel_.get(); }
   TSprite* GetCashBlock() const { return cashBlock_.get(); }
   TAnimatedSprite* GetGauge() const { return gauge_.get(); }
+  // Story levels: the customers arrived so far, of all the day's ("1 / 3").
+  TTextSprite* GetArrivedCount() const { return arrivedCount_.get(); }
+  // Endless levels: the figures for the walk-outs left, and the dimmed ones for those taken.
+  TSprite* GetFigures() const { return gaugeFrame_.get(); }
+  TSprite* GetLostFigures() const { return lostFigures_.get(); }
 
  private:
   std::shared_ptr<TTextSprite> MakeText(const str& text, float x, float y, int width, int height, int size,
@@ -92,6 +100,11 @@ class TScoreBoard : public TBrellumSprite, public TLevelMember, public TScoreEve
   std::shared_ptr<TSprite> MakePicture(const char* texture, float x, float y);
   void MakeLevelNumber();
   void PlayEffect(const char* script);
+  // The middle cell as the level stands: the gauge and the count of arrivals, or the
+  // walk-outs left.
+  void RefreshMiddleCell();
+  void ShowArrived(int arrived);
+  void ShowWalkOutsLeft(int walkOutsLeft);
 
   int goal_ = 0;
   int expertGoal_ = 0;
@@ -103,6 +116,8 @@ class TScoreBoard : public TBrellumSprite, public TLevelMember, public TScoreEve
   std::shared_ptr<TTextSprite> levelHeader_;
   std::shared_ptr<TTextSprite> counterLabel_;
   std::shared_ptr<TSprite> gaugeFrame_;
+  std::shared_ptr<TSprite> lostFigures_;
+  std::shared_ptr<TTextSprite> arrivedCount_;
   std::shared_ptr<TSprite> counterShadow_;
   std::shared_ptr<TSprite> glow_;
   std::shared_ptr<TSprite> goalCell_;
@@ -118,5 +133,8 @@ class TScoreBoard : public TBrellumSprite, public TLevelMember, public TScoreEve
   bool goalEffectPlayed_ = false;
   bool expertEffectPlayed_ = false;
   int customerCount_ = 0;
+  // What the middle cell shows now; -1 before the first update.
+  int shownArrived_ = -1;
+  int shownWalkOutsLeft_ = -1;
   bool endless_ = false;
 };

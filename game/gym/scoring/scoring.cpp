@@ -74,6 +74,7 @@ int TScoring::AddScore(int points, int type, str& chainText) {
   const int added = points + bonus;
   const int64_t sum = static_cast<int64_t>(total_) + added;
   total_ = sum < 0 ? 0 : sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
+  if (total_ > best_) best_ = total_;
   return added;
 }
 

@@ -42,7 +42,12 @@ class TScoring {
   static str FormatTotal(int total);
 
   int GetTotal() const { return total_; }
-  void SetTotal(int total) { total_ = total < 0 ? 0 : total; }
+  void SetTotal(int total) {
+    total_ = total < 0 ? 0 : total;
+    if (total_ > best_) best_ = total_;
+  }
+  // The highest the total has been: what the level earned before walk-outs cost any of it.
+  int GetBest() const { return best_; }
   int GetGoal() const { return goal_; }
   void SetGoal(int goal) { goal_ = goal; }
   int GetExpertGoal() const { return expertGoal_; }
@@ -63,6 +68,7 @@ class TScoring {
 
   std::shared_ptr<TMovingParticle> text_;
   int32_t total_ = 0;
+  int32_t best_ = 0;
   int32_t goal_ = 0;
   int32_t expertGoal_ = 0;
   int32_t lastType_ = kTypeUnchained;

@@ -78,6 +78,7 @@ void FTutorialManager::LoadScript(TTutorialScript script) {
 }
 
 void FTutorialManager::ClearSteps() {
+  pendingClicks_.clear();
   if (!steps_.empty())
     for (const auto& child : std::vector<std::shared_ptr<TSprite>>(GetChildren()))
       if (child != text_) RemoveChild(child);
@@ -129,8 +130,29 @@ void FTutorialManager::Update(int32_t elapsedMs) {
   }
   const size_t stepsBefore = steps_.size();
   const size_t instructionsBefore = Step().instructions.size();
+  const bool starting = !showing_;
   RunInstruction(Instruction());
+  const bool moved = steps_.size() != stepsBefore || (!steps_.empty() && Step().instructions.size() != instructionsBefore);
+  if (starting && !moved) OfferPendingClicks();
   WatchForStall(elapsedMs, stepsBefore, instructionsBefore);
+}
+
+bool FTutorialManager::IsCatchingUp() const {
+  // A timed pause is done by the clock, not by a click: nothing runs ahead of it.
+  return awaitingStart_ || (actionDone_ && CurrentCommand() != kCmdPauseShowing);
+}
+
+void FTutorialManager::OfferPendingClicks() {
+  awaitingStart_ = false;
+  const std::vector<TPendingClick> clicks = std::move(pendingClicks_);
+  pendingClicks_.clear();
+  // Without a hint the instruction waits for the gym and points at nothing to click.
+  if (!showing_ || actionDone_) return;
+  for (const TPendingClick& click : clicks) {
+    // A click that does what this instruction asks makes the rest wait for the next one.
+    OnMouseDown(click.press);
+    if (click.released) OnMouseUp(click.release);
+  }
 }
 
 void FTutorialManager::WatchForStall(int32_t elapsedMs, size_t stepsBefore, size_t instructionsBefore) {
@@ -704,9 +726,14 @@ void FTutorialManager::Advance() {
   ClearAllowed();
   heldCustomer_.reset();
   actionDone_ = false;
+  awaitingStart_ = true;
 }
 
 bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
+  if (IsCatchingUp()) {
+    pendingClicks_.push_back(TPendingClick{point, point, false});
+    return true;
+  }
   if (actionDone_) return true;
   const TGamePoint p = ToGame(point);
   const int command = CurrentCommand();
@@ -752,6 +779,13 @@ bool FTutorialManager::OnMouseMove(const TWindowPoint& point) {
 }
 
 bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
+  // The release of a kept press is kept with it; the release of the press that did the
+  // instruction's work has nothing left to do.
+  if (!pendingClicks_.empty() && !pendingClicks_.back().released) {
+    pendingClicks_.back().release = point;
+    pendingClicks_.back().released = true;
+    return false;
+  }
   if (actionDone_) return false;
   const TGamePoint p = ToGame(point);
   const int command = CurrentCommand();

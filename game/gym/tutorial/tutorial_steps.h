@@ -99,6 +99,12 @@ class FTutorialManager : public KRTutorialManager {
   void SkipInstruction(const char* why);
   // Counts the time the current instruction waits without a hint.
   void WatchForStall(int32_t elapsedMs, size_t stepsBefore, size_t instructionsBefore);
+  // True while the player's clicks run ahead of the tutorial: the current instruction is
+  // done and waits for the gym, or the next one has not looked for its objects yet.
+  bool IsCatchingUp() const;
+  // The current instruction has looked for its objects once: the clicks kept meanwhile are
+  // offered to it when it points at something, else let go.
+  void OfferPendingClicks();
 
   template <class T>
   using Links = std::vector<TObjectLink<T>>;
@@ -119,4 +125,14 @@ class FTutorialManager : public KRTutorialManager {
   bool newStep_ = true;
   bool levelDirty_ = false;
   int32_t waitingMs_ = 0;
+  // A player who knows what comes next clicks it before the hint asks: "the bottle, then the
+  // station" in quick succession. Such clicks are kept until the instruction they may be
+  // meant for is ready, instead of being lost on the one already done.
+  struct TPendingClick {
+    TWindowPoint press;
+    TWindowPoint release;
+    bool released = false;
+  };
+  std::vector<TPendingClick> pendingClicks_;
+  bool awaitingStart_ = true;
 };

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -119,24 +120,73 @@ TEST_F(SimpleHttpTest, PeerBehavioursEndInTheirStatus) {
   large.body = big;
   LoopbackHttpResponse dropped;
   dropped.kind = LoopbackHttpResponse::Kind::Drop;
+  // Answers as a broken peer sends them: only one whose end is known and reached is done.
+  const auto raw = [](const std::string& bytes) {
+    LoopbackHttpResponse response;
+    response.kind = LoopbackHttpResponse::Kind::Raw;
+    response.body = bytes;
+    return response;
+  };
+  const std::string status = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
   const Case cases[] = {
       {"empty answer", empty, THttpClient::kDone, ""},
       {"server error keeps its body", serverError, THttpClient::kDone, serverError.body},
       {"answer over 32 KB", large, THttpClient::kDone, big},
       {"connection dropped", dropped, THttpClient::kNetworkError, ""},
+      {"closed before its length", raw(status + "Content-Length: 100\r\n\r\n<hiscore>"), THttpClient::kNetworkError,
+       ""},
+      {"length past any number, then closed", raw(status + "Content-Length: 99999999999999999999999\r\n\r\n<hi"),
+       THttpClient::kNetworkError, ""},
+      {"length with a sign", raw(status + "Content-Length: +9\r\n\r\n<hiscore>"), THttpClient::kNetworkError, ""},
+      {"length of two numbers", raw(status + "Content-Length: 9 9\r\n\r\n<hiscore>"), THttpClient::kNetworkError,
+       ""},
+      {"headers never ended", raw(status + "X-More: 1\r\n"), THttpClient::kNetworkError, ""},
+      {"status line alone", raw("HTTP/1.1 200 OK\r\n"), THttpClient::kNetworkError, ""},
+      {"a header line cut", raw("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nX-A: b"), THttpClient::kNetworkError, ""},
+      {"a body with no blank line before it", raw(status + "<hiscore><score/></hiscore>"),
+       THttpClient::kNetworkError, ""},
+      {"line ends without returns, never ended", raw("HTTP/1.1 200 OK\nContent-Type: text/xml\n"),
+       THttpClient::kNetworkError, ""},
+      {"length in hexadecimal", raw(status + "Content-Length: 0x10\r\n\r\n<hi"), THttpClient::kNetworkError, ""},
+      {"length given and reached", raw(status + "Content-Length:  9 \r\n\r\n<hiscore>"), THttpClient::kDone,
+       "<hiscore>"},
+      // Without a length an old peer's answer ends where its connection does.
+      {"no length, ended by the close", raw("HTTP/1.0 200 OK\r\n\r\n<hiscore>"), THttpClient::kDone, "<hiscore>"},
   };
   for (const Case& c : cases) {
     LoopbackHttpServer server([&](const LoopbackHttpRequest&) { return c.response; });
     TSimpleHttp client;
     client.SetUrl(server.BaseUrl().c_str(), false, "");
     client.Start(0);
-    ASSERT_EQ(WaitForEnd(client), c.status) << c.name;
+    const int status = WaitForEnd(client);
+    EXPECT_EQ(status, c.status) << c.name;
+    if (status != c.status) continue;
     if (c.status == THttpClient::kDone) {
       ASSERT_NE(client.GetResult(), nullptr) << c.name;
       EXPECT_EQ(std::string(client.GetResult()), c.answer) << c.name;
     } else {
       EXPECT_EQ(client.GetResult(), nullptr) << c.name;
     }
+  }
+}
+
+// An owner that knows how large its answers can be stops a larger one as it arrives.
+TEST_F(SimpleHttpTest, AnAnswerPastTheOwnersLimitIsANetworkError) {
+  const struct {
+    size_t bytes;
+    int status;
+  } cases[] = {{1000, THttpClient::kDone}, {1001, THttpClient::kNetworkError}, {200000, THttpClient::kNetworkError}};
+  for (const auto& c : cases) {
+    LoopbackHttpServer server([&](const LoopbackHttpRequest&) {
+      LoopbackHttpResponse response;
+      response.body = std::string(c.bytes, 'x');
+      return response;
+    });
+    TSimpleHttp client;
+    client.SetAnswerLimit(1000);
+    client.SetUrl(server.BaseUrl().c_str(), false, "");
+    client.Start(0);
+    EXPECT_EQ(WaitForEnd(client), c.status) << c.bytes;
   }
 }
 
@@ -235,6 +285,47 @@ TEST_F(SimpleHttpTest, ARedirectToAHostNameIsRefusedBeforeItIsLookedUp) {
     EXPECT_EQ(answered.load(), 1) << c.location;
     EXPECT_NE(error.find(c.refused), std::string::npos) << c.location << ": " << error;
   }
+}
+
+// The test transport goes to the loopback peer itself, whatever proxy the environment names:
+// a proxy's name would be looked up before any check of the hop could see it.
+TEST_F(SimpleHttpTest, ProxyVariablesOfTheEnvironmentAreIgnored) {
+  std::atomic<int> proxied{0};
+  LoopbackHttpServer proxy([&](const LoopbackHttpRequest&) {
+    ++proxied;
+    LoopbackHttpResponse response;
+    response.body = "from the proxy";
+    return response;
+  });
+  LoopbackHttpServer server([](const LoopbackHttpRequest&) {
+    LoopbackHttpResponse response;
+    response.body = "from the peer";
+    return response;
+  });
+  const std::string port = std::to_string(proxy.Port());
+  const struct {
+    const char* variable;
+    std::string value;
+  } cases[] = {
+      {"http_proxy", "http://localhost:" + port},
+      {"ALL_PROXY", "http://localhost:" + port},
+      {"all_proxy", "socks5h://localhost:" + port},
+      {"all_proxy", "socks5://127.0.0.1:" + port},
+  };
+  for (const auto& c : cases) {
+    ::setenv(c.variable, c.value.c_str(), 1);
+    platform::HttpRequest request;
+    request.url = server.BaseUrl() + "/x";
+    std::string body;
+    std::string error;
+    const auto outcome = http_.Perform(
+        request, [&](const char* bytes, size_t n) { return body.append(bytes, n), true; }, [] { return true; },
+        &error);
+    ::unsetenv(c.variable);
+    EXPECT_EQ(outcome, platform::HttpOutcome::Done) << c.variable << "=" << c.value << ": " << error;
+    EXPECT_EQ(body, "from the peer") << c.variable << "=" << c.value;
+  }
+  EXPECT_EQ(proxied.load(), 0);
 }
 
 // However slowly a peer answers, a request ends within its time limit, as a network error.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/app/platform.h"
 #include "core/base/log.h"
@@ -116,6 +118,21 @@ TEST(SharedTestState, ResetEmptiesTheStoreAndTheFileNameMap) {
   EXPECT_FALSE(GetFileSetting("publisher", value)) << "the file layer reads the same store";
   EXPECT_EQ(FileNameMap().Size(), 0u);
   EXPECT_EQ(ExclusionSet().Size(), 0u);
+}
+
+// A test that plays draws from the C library's generator; what it draws must not depend on
+// how many numbers the tests before it drew.
+TEST(SharedTestState, ResetStartsTheRandomSequenceAfresh) {
+  const auto draw = [] {
+    std::vector<int> values;
+    for (int i = 0; i < 8; ++i) values.push_back(std::rand());
+    return values;
+  };
+  test_support::ResetSharedState();
+  const std::vector<int> first = draw();
+  for (int i = 0; i < 1000; ++i) std::rand();
+  test_support::ResetSharedState();
+  EXPECT_EQ(draw(), first);
 }
 
 }  // namespace

@@ -149,4 +149,35 @@ TEST(HiscoreCache, ReaderSkipsWhatDoesNotFitAndKeepsTheLaterOfTwoTables) {
   EXPECT_FALSE(data.medals.at("Ann")[0].sent);
 }
 
+// A number past the int range is never wrapped: a row whose score or rank does not fit is left
+// out (a made-up score could be sent as the player's), while a sent flag, which only asks
+// "1 or more", reads a huge number as the large number it is.
+TEST(HiscoreCache, NumbersPastTheIntRangeAreNeverWrapped) {
+  TCrypt crypt(kKey);
+  const std::string text =
+      "<?xml version=\"1.0\"?>\n"
+      "<score name=\"m\">"
+      "<row rank=\"1\" score=\"2147483648\" submit=\"0\" name=\"wrapped-negative\"/>"
+      "<row rank=\"1\" score=\"4294967296\" submit=\"0\" name=\"wrapped-zero\"/>"
+      "<row rank=\"99999999999\" score=\"7\" submit=\"0\" name=\"huge-rank\"/>"
+      "<row rank=\"1\" score=\"2147483647\" submit=\"4294967296\" name=\"largest\"/>"
+      "<row rank=\"2\" score=\"5\" submit=\"-99999999999\" name=\"plain\"/>"
+      "</score>"
+      "<medals user=\"Ann\"><medal medalname=\"m1\" submit=\"4294967296\"/>"
+      "<medal medalname=\"m2\" submit=\"99999999999\"/></medals>";
+  HiscoreLocalData data;
+  ASSERT_EQ(OpenHiscoreCache(Seal(text, crypt), crypt, data), HiscoreCacheRead::Loaded);
+  const auto& rows = data.tables.at("m").rows;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].name, "largest");
+  EXPECT_EQ(rows[0].score, 2147483647);
+  EXPECT_TRUE(rows[0].sent);
+  EXPECT_EQ(rows[1].name, "plain");
+  EXPECT_FALSE(rows[1].sent);
+  const auto& medals = data.medals.at("Ann");
+  ASSERT_EQ(medals.size(), 2u);
+  EXPECT_TRUE(medals[0].sent);
+  EXPECT_TRUE(medals[1].sent);
+}
+
 }  // namespace

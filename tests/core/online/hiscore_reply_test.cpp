@@ -41,6 +41,43 @@ TEST(HiscoreReply, RejectionsCarryTheirTextAndLogLine) {
   }
 }
 
+// The XML reader joins a text's words with single blanks, spacing out "=" and dropping double
+// quotes; what the service says to the player is taken as it was written instead.
+TEST(HiscoreReply, AMessageReadsAsTheServiceWroteIt) {
+  const struct {
+    const char* written;
+    const char* read;
+  } cases[] = {
+      {"id='cancel'", "id='cancel'"},
+      {"Name &quot;Bob&quot; is taken", "Name \"Bob\" is taken"},
+      {"Name \"Bob\" is taken", "Name \"Bob\" is taken"},
+      {"score &gt;= 0, a&lt;b", "score >= 0, a<b"},
+      {"two  blanks", "two  blanks"},
+      {"\n   Try later\n", "Try later"},
+      {"Zo&#x65; &#233;t&#xE9;", "Zoe \xc3\xa9t\xc3\xa9"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    for (const char* element : {"message", "protocolError"}) {
+      test_support::LogCapture log;
+      const std::string reply = std::string("<?xml version=\"1.0\"?>\n<hiscore><") + element + ">" + c.written +
+                                "</" + element + "></hiscore>";
+      std::vector<HiscoreCategory> categories;
+      const HiscoreReplyCheck check = ReadTablesReply(reply.c_str(), categories);
+      EXPECT_FALSE(check.accepted);
+      EXPECT_EQ(check.errorText, c.read) << element << ": " << c.written;
+      EXPECT_EQ(check.message, std::string(element) == "message" ? c.read : "") << c.written;
+      EXPECT_TRUE(log.Contains(c.read)) << c.written;
+    }
+  }
+  // Where the text as written is not the one the reader found (another "message" deeper in
+  // the reply comes first), the reader's stands.
+  std::vector<HiscoreCategory> categories;
+  const HiscoreReplyCheck nested = ReadTablesReply(
+      "<hiscore><tables><message>inner</message></tables><message>a=b</message></hiscore>", categories);
+  EXPECT_EQ(nested.message, "a = b");
+}
+
 TEST(HiscoreReply, ScoresReplyGivesRowsInOrderAndTheFirstOwnRow) {
   std::vector<HiscoreRow> rows{HiscoreRow{}};
   int own = 7;
@@ -64,6 +101,56 @@ TEST(HiscoreReply, ScoresReplyGivesRowsInOrderAndTheFirstOwnRow) {
   EXPECT_EQ(rows[0].score, 300);
   EXPECT_TRUE(rows[1].flag);
   EXPECT_EQ(rows[2].rank, 3);
+}
+
+// A score or rank the int range cannot hold is no number the game could have made: its row is
+// left out (never wrapped, never made up), and the rows around it keep their places.
+TEST(HiscoreReply, ARowWhoseNumbersDoNotFitIsLeftOutAndTheOthersStay) {
+  const struct {
+    const char* score;
+    const char* rank;
+    bool kept;
+    int readScore;
+    int readRank;
+  } cases[] = {
+      {"2147483647", "1", true, 2147483647, 1},
+      {"-2147483648", "2147483647", true, -2147483648, 2147483647},
+      {"2147483648", "1", false, 0, 0},
+      {"4294967296", "1", false, 0, 0},
+      {"99999999999", "1", false, 0, 0},
+      {"-2147483649", "1", false, 0, 0},
+      {"5", "99999999999999999999", false, 0, 0},
+      {"5", "-4294967296", false, 0, 0},
+      // What was never a number reads as before: leading blanks and a sign, digits up to the
+      // first other character, none at all as 0.
+      {" +42", "3rd", true, 42, 3},
+      {"x", "", true, 0, 0},
+      {"00000000000000000000012", "1", true, 12, 1},
+  };
+  for (const auto& c : cases) {
+    test_support::LogCapture log;
+    const std::string reply = std::string("<hiscore><scores>") +
+                              "<score name=\"before\" score=\"9\" rank=\"1\"/>" +
+                              "<score name=\"odd\" score=\"" + c.score + "\" rank=\"" + c.rank +
+                              "\" account=\"true\"/>" + "<score name=\"after\" score=\"1\" rank=\"3\" account=\"true\"/>" +
+                              "</scores></hiscore>";
+    std::vector<HiscoreRow> rows;
+    int own = -1;
+    ASSERT_TRUE(ReadScoresReply(reply.c_str(), rows, own).accepted) << c.score;
+    std::vector<std::string> names;
+    for (const HiscoreRow& row : rows) names.push_back(row.name);
+    if (c.kept) {
+      ASSERT_EQ(names, (std::vector<std::string>{"before", "odd", "after"})) << c.score << " " << c.rank;
+      EXPECT_EQ(rows[1].score, c.readScore) << c.score;
+      EXPECT_EQ(rows[1].rank, c.readRank) << c.rank;
+      EXPECT_EQ(own, 1);
+      EXPECT_TRUE(log.Messages().empty()) << c.score;
+    } else {
+      ASSERT_EQ(names, (std::vector<std::string>{"before", "after"})) << c.score << " " << c.rank;
+      EXPECT_EQ(own, 1) << "the own row is counted among the rows kept";
+      EXPECT_TRUE(log.Contains("out of range")) << c.score << " " << c.rank;
+    }
+  }
 }
 
 TEST(HiscoreReply, ReplyWithoutItsListIsRejectedAndLeavesItEmpty) {
@@ -118,6 +205,25 @@ TEST(HiscoreReply, CharacterReferencesInRepliesBecomeUtf8) {
       {"&#8364;&#128512;", "\xe2\x82\xac\xf0\x9f\x98\x80"},
       {"a&#38;b&amp;c&#60;", "a&b&c<"},
       {"&#235", "&#235"},
+      // Hexadecimal references name characters below U+0080 as well, markup characters as text.
+      {"&#x41;nn", "Ann"},
+      {"Zo&#x65;", "Zoe"},
+      {"&#X4a;o", "Jo"},
+      {"&#x000000000041;", "A"},
+      {"&#x3C;b&#x3e; &#x26; &#x22;", "<b> & \""},
+      // A reference to no character shows the replacement character; one that is no reference
+      // at all shows as written. Neither cuts the name short.
+      {"a&#xD800;b", "a\xef\xbf\xbd" "b"},
+      {"a&#x110000;b", "a\xef\xbf\xbd" "b"},
+      {"a&#x0;b", "a\xef\xbf\xbd" "b"},
+      {"a&#0;b", "a\xef\xbf\xbd" "b"},
+      {"a&#55296;b", "a\xef\xbf\xbd" "b"},
+      {"a&#1114112;b", "a\xef\xbf\xbd" "b"},
+      {"a&#99999999999999999999;b", "a\xef\xbf\xbd" "b"},
+      {"a&#x;b", "a&#x;b"},
+      {"a&#;b", "a&#;b"},
+      {"a&#xZZ;b", "a&#xZZ;b"},
+      {"a&#12x;b", "a&#12x;b"},
   };
   for (const auto& c : cases) {
     std::vector<HiscoreRow> rows;

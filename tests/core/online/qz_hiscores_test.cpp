@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/app/platform.h"
 #include "core/io/crypt.h"
 #include "core/io/file_names.h"
+#include "core/io/whole_file.h"
 #include "core/io/xml_node.h"
 #include "core/online/hiscore_cache.h"
 #include "core/online/http_client.h"
@@ -253,6 +256,11 @@ TEST_F(HiscoreClientTest, EveryFaultEndsInAFailedStatusWithItsText) {
       {"dropped connection", Fault::Drop, "", TQzHiscores::kFailed, kUnable},
       {"slow answer", Fault::Slow, "", TQzHiscores::kFinished, ""},
       {"body over 32 KB", Fault::HugeBody, "", TQzHiscores::kFinished, ""},
+      {"body past any table", Fault::OversizedBody, "", TQzHiscores::kFailed, kUnable},
+      // Half a reply reads as XML, but it is no answer.
+      {"closed before its length", Fault::CutShort, "", TQzHiscores::kFailed, kUnable},
+      {"unreadable length", Fault::UnreadableLength, "", TQzHiscores::kFailed, kUnable},
+      {"headers never ended", Fault::NoHeaderEnd, "", TQzHiscores::kFailed, kUnable},
   };
   peer_.SetCategories({{"t", "T"}});
   peer_.SetSlowMs(300);
@@ -271,6 +279,28 @@ TEST_F(HiscoreClientTest, EveryFaultEndsInAFailedStatusWithItsText) {
       EXPECT_EQ(error, c.error) << c.name;
     }
   }
+}
+
+// A reply is read between two frames: the largest one taken in holds a full table of long
+// names, and one larger fails before it is read.
+TEST_F(HiscoreClientTest, AFullTableOfLongNamesArrivesAndALargerReplyIsNotRead) {
+  std::string longName;
+  for (int i = 0; i < 24; ++i) longName += "\xc3\xa9";  // written as "&#233;" each
+  for (int i = 0; i < kHiscoreMaxRows; ++i)
+    peer_.AddScore(kMode, longName + std::to_string(i), 100000 + i, "0123456789abcdef0123456789abcdef");
+  auto client = MakeClient();
+  client->RequestScores(0);
+  std::string error;
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFinished) << error;
+  EXPECT_EQ(client->GetScoreCount(false), kHiscoreMaxRows);
+  EXPECT_GT(client->GetLastReplyContent().length(), 100 * 1024) << "a table this full";
+
+  test_support::LogCapture log;
+  peer_.SetFault(Fault::OversizedBody);
+  client->RequestScores(0);
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+  EXPECT_EQ(error, kUnable);
+  EXPECT_TRUE(log.Contains("answer too large")) << log.Text();
 }
 
 TEST_F(HiscoreClientTest, ScoreRequestFailuresExplainThemselves) {
@@ -313,6 +343,33 @@ TEST_F(HiscoreClientTest, RefusedConnectionAndDefaultErrorFromTheGameFolder) {
   EXPECT_EQ(error, "Serveur injoignable");
   ASSERT_FALSE(http_.RequestedUrls().empty());
   EXPECT_NE(http_.RequestedUrls().back().find("lang=fr"), std::string::npos);
+}
+
+// No service is built in: without one named in "hiscoreserver.txt" (or a local server) no
+// request leaves, no name is looked up, and every poll says that online scores are not set up.
+TEST_F(HiscoreClientTest, WithoutAServiceNothingIsAskedAndThePollSaysSo) {
+  for (const char* file : {"(none)", "", "\n", "  \r\n"}) {
+    if (std::string(file) == "(none)")
+      std::filesystem::remove(work_.Join("hiscoreserver.txt"));
+    else
+      WriteServerFile(file);
+    http_.ClearRequests();
+    auto client = MakeClient();
+    EXPECT_FALSE(client->HasService()) << file;
+    EXPECT_STREQ(client->GetServerAddress().c_str(), "") << file;
+    client->LogScore(100, true, "");
+    client->RequestCategoryInformation();
+    std::string error;
+    EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed) << file;
+    EXPECT_EQ(error, TQzHiscores::kNotSetUpText) << file;
+    client->RequestScores(0);
+    EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed) << file;
+    EXPECT_EQ(error, TQzHiscores::kNotSetUpText) << file;
+    EXPECT_TRUE(http_.RequestedUrls().empty()) << file;
+  }
+  EXPECT_EQ(peer_.RequestCount(), 0u);
+  WriteServerFile(peer_.Url());
+  EXPECT_TRUE(MakeClient()->HasService());
 }
 
 // A password typed with an accent reaches the service as the characters the player typed,
@@ -417,12 +474,68 @@ TEST_F(HiscoreClientTest, CacheSurvivesARestartAndATamperedOneIsRefusedOnceAndRe
   test_support::LogCapture log;
   auto client = MakeClient();
   EXPECT_EQ(client->GetScoreCount(true), 0);
-  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"HiScores: Checksum did not match! Ignoring saved score data."}));
+  ASSERT_FALSE(log.Messages().empty());
+  EXPECT_EQ(log.Messages()[0], "HiScores: Checksum did not match! Ignoring saved score data.");
   client->LogScore(5, true, "");
   client.reset();
+  const size_t lines = log.Messages().size();
   auto rebuilt = MakeClient();
   EXPECT_EQ(rebuilt->GetScoreCount(true), 1);
-  EXPECT_EQ(log.Messages().size(), 1u);
+  EXPECT_EQ(log.Messages().size(), lines);
+}
+
+// The damaged file is ignored and the next score starts a fresh one, but the old scores are
+// not lost with it: one copy stays beside it, and the log says where and what to do.
+TEST_F(HiscoreClientTest, ADamagedCacheIsKeptBesideTheFreshOneAndTheLogSaysWhere) {
+  const auto kept = [this] { return test_support::ReadWholeFile(user_.Join("hiscore.dat.damaged")).value_or(""); };
+  const auto damage = [this](size_t at) {
+    std::string bytes = CacheBytes();
+    bytes[at % bytes.size()] = char(bytes[at % bytes.size()] ^ 4);
+    user_.WriteFile("hiscore.dat", bytes);
+    return bytes;
+  };
+  {
+    auto client = MakeClient();
+    for (int score = 10; score <= 200; score += 10) client->LogScore(score, false, "");
+  }
+  const std::string first = damage(100);
+  test_support::LogCapture log;
+  auto client = MakeClient();
+  EXPECT_EQ(client->GetScoreCount(true), 0);
+  EXPECT_TRUE(kept() == first) << "the damaged file, byte for byte";
+  EXPECT_TRUE(log.Contains(user_.Join("hiscore.dat.damaged"))) << log.Text();
+  EXPECT_TRUE(log.Contains("backup")) << log.Text();
+  client->LogScore(5, true, "");
+  client.reset();
+  EXPECT_FALSE(CacheBytes() == first) << "the next score starts a fresh file";
+  EXPECT_TRUE(kept() == first) << "and leaves the copy alone";
+
+  // A later damage takes the place of the copy: there is only ever one.
+  const std::string second = damage(7);
+  MakeClient();
+  EXPECT_TRUE(kept() == second);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(user_.Path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"hiscore.dat", "hiscore.dat.damaged"}));
+}
+
+TEST_F(HiscoreClientTest, ADamagedCacheIsLeftAloneWithSavingOffOrSaidSoWhenNoCopyCanBeMade) {
+  user_.WriteFile("hiscore.dat", std::string(64, 'x'));
+  {
+    test_support::LogCapture log;
+    auto client = MakeClient(false);
+    EXPECT_FALSE(test_support::ReadWholeFile(user_.Join("hiscore.dat.damaged")).has_value());
+    EXPECT_TRUE(log.Contains("Checksum did not match"));
+  }
+  test_support::LogCapture log;
+  {
+    ScopedWholeFileWriteFault fullDisk(0);
+    auto client = MakeClient();
+  }
+  EXPECT_FALSE(test_support::ReadWholeFile(user_.Join("hiscore.dat.damaged")).has_value());
+  EXPECT_TRUE(log.Contains("no copy")) << log.Text();
+  EXPECT_EQ(CacheBytes(), std::string(64, 'x'));
 }
 
 TEST_F(HiscoreClientTest, WithSavingOffTheCacheIsLeftAlone) {
@@ -534,6 +647,21 @@ TEST_F(LocalServerTest, RequestsGoToTheLibraryAndNoneOverHttp) {
             "free 42\n");
   EXPECT_EQ(peer_.RequestCount(), 0u);
   EXPECT_TRUE(http_.RequestedUrls().empty());
+}
+
+TEST_F(LocalServerTest, AReplyLargerThanAnyTableIsNotRead) {
+  ASSERT_NE(library_, nullptr);
+  auto client = MakeClient();
+  const std::string padded = "<hiscore><padding>" + std::string(TQzHiscores::kMaxReplyBytes, ' ') +
+                             "</padding><tables><table table=\"t1\" name=\"Local\"/></tables></hiscore>";
+  setReply_(1, padded.c_str());
+  test_support::LogCapture log;
+  client->RequestCategoryInformation();
+  std::string error;
+  ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+  EXPECT_EQ(error, kUnable);
+  EXPECT_EQ(client->GetCategoryCount(), 0);
+  EXPECT_TRUE(log.Contains("larger than any table"));
 }
 
 TEST_F(LocalServerTest, ALibraryElsewhereOnTheSearchPathIsNeverLoaded) {

@@ -269,6 +269,25 @@ TEST_F(GlyphRasterizerTest, ManyEdgesAndTallOrRotatedOutlinesDrawCompletely) {
   EXPECT_GT(rotated.Alpha(30, 30), 0);
 }
 
+// A pen at NaN or infinity (a broken transform above) has no pixel to start from: Begin
+// refuses it. Scales that are not numbers or overflow every coordinate draw nothing. The
+// sanitizer build checks that no conversion on the way is undefined.
+TEST_F(GlyphRasterizerTest, BrokenPensAndScalesDrawNothing) {
+  SoftTarget target(8, 8);
+  const float pens[][2] = {{NAN, 0}, {0, NAN}, {INFINITY, 0}, {0, -INFINITY}};
+  for (const auto& pen : pens) {
+    EXPECT_FALSE(draw_.Begin(pen[0], pen[1], target.Get())) << pen[0] << "," << pen[1];
+    draw_.Flush();
+  }
+  for (float scale : {NAN, INFINITY, 3e38f}) {
+    draw_.scaleX = draw_.scaleY = scale;
+    Draw(Square(0, 0, 2, 2), target);
+  }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(target.At(x, y), 0u) << x << "," << y;
+  EXPECT_TRUE(draw_.Begin(1.5f, 2.25f, target.Get())) << "a finite pen still begins";
+}
+
 TEST_F(GlyphRasterizerTest, FlushAsksForARedrawOnlyAfterDrawingIntoATarget) {
   int redraws = 0;
   draw_.SetRedrawRequest([&] { ++redraws; });

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "core/io/base64.h"
 
 #include "tests/support/image_files.h"
 #include "tests/support/log_capture.h"
@@ -177,6 +181,81 @@ TEST_F(ImageDecoderTest, AbsurdSizesAreRefusedWithOneLogLine) {
   ASSERT_GE(messages.size(), before + 2);
   EXPECT_NE(messages[before].find("wide.png refused"), std::string::npos) << messages[before];
   EXPECT_NE(messages[before + 1].find("tall.jpg refused"), std::string::npos) << messages[before + 1];
+}
+
+// The largest single allocation the process makes while a watch is alive, where the
+// sanitizer runtime lets us see them: its hook is a weak symbol, so a build without it
+// measures nothing and Watched() says so.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+
+class LargestAllocationWatch {
+ public:
+  LargestAllocationWatch() {
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks &&
+                                  __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree) != 0;
+    watched_ = installed;
+    largest_ = 0;
+    watching_ = true;
+  }
+  ~LargestAllocationWatch() { watching_ = false; }
+  bool Watched() const { return watched_; }
+  size_t Largest() const { return largest_; }
+
+ private:
+  static void OnAllocate(const volatile void*, size_t size) {
+    if (!watching_) return;
+    size_t seen = largest_;
+    while (size > seen && !largest_.compare_exchange_weak(seen, size)) {
+    }
+  }
+  static void OnFree(const volatile void*) {}
+
+  static inline std::atomic<bool> watching_{false};
+  static inline std::atomic<size_t> largest_{0};
+  bool watched_ = false;
+};
+
+// A 144-byte file whose sPLT chunk claims 1.9 GB (its length field reads "ssss") is refused
+// with one line naming it, and nothing near that size is allocated for it.
+TEST_F(ImageDecoderTest, AChunkLargerThanAnyPictureNeedsIsRefusedWithoutAllocatingIt) {
+  const std::string text =
+      "iVBORw0KGgoAAAANSUhEUgAAAAMAAAACBAMAAABvWnspAAAABGdBTUEAALGPC/xhBQAAAAlzc3Nzc3Nzc3Nzc3Nzc3Nzc3Nzc3NzUExURf8AAAD/"
+      "AAAA/y1KzYoAAAACdFJOUwCAmytOGAAAAA5JREFUCJljYFRgEGIAAACvADRfD5mLAAAAAElFTkSuQmCC";
+  std::string bytes(static_cast<size_t>(Base64DecodedLength(static_cast<int>(text.size()))), '\0');
+  bytes.resize(static_cast<size_t>(
+      Base64Decode(reinterpret_cast<uint8_t*>(bytes.data()), text.data(), static_cast<int>(text.size()))));
+  const std::string name = Write("claims.png", bytes);
+  const size_t before = log_.Messages().size();
+  Decoded d;
+  size_t largest = 0;
+  bool watched = false;
+  {
+    LargestAllocationWatch watch;
+    Png(name, &d);
+    largest = watch.Largest();
+    watched = watch.Watched();
+  }
+  EXPECT_FALSE(d.ok);
+  EXPECT_EQ(d.pixels, nullptr);
+  const std::vector<std::string> messages = log_.Messages();
+  ASSERT_EQ(messages.size(), before + 1) << "one line for the file";
+  EXPECT_NE(messages.back().find("claims.png refused"), std::string::npos) << messages.back();
+  if (watched) EXPECT_LT(largest, size_t{16} << 20);
+}
+
+// The game's largest picture is 800 x 600; a side of 4096 leaves room, and beyond it a
+// picture would take more than 64 MB.
+TEST_F(ImageDecoderTest, PicturesUpToASideOf4096Decode) {
+  struct Case {
+    uint32_t width, height;
+    bool ok;
+  } const cases[] = {{800, 600, true}, {4096, 1, true}, {4097, 1, false}, {1, 4097, false}};
+  for (const Case& c : cases) {
+    Decoded d;
+    Png(Write("side.png", EncodePng(Spec(c.width, c.height, PNG_COLOR_TYPE_GRAY, 8, {}))), &d);
+    EXPECT_EQ(d.ok, c.ok) << c.width << "x" << c.height;
+  }
 }
 
 TEST_F(ImageDecoderTest, JpegColourAndGreyBecomeOpaqueBgra) {

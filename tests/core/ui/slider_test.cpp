@@ -101,6 +101,40 @@ TEST_F(SliderTest, ClicksOnTheRailPageWithoutMovingTheKnob) {
   EXPECT_EQ(TakeMessages(), (Log{"12:volume", "4:mouse:up", "11:volume", "4:mouse:up", "10:volume"}));
 }
 
+// A disabled slider stays where it is: no drag, no paging, no roll-over, its knob faded;
+// enabled again, it works as before. A drag under way when it is disabled ends there.
+TEST_F(SliderTest, ADisabledSliderIgnoresThePointerAndFadesItsKnob) {
+  TSlider* slider = MakeSlider();
+  slider->SetValue(0.5f, true);
+  const auto plain = slider->GetKnob()->GetTexture();
+  Send(kEventMouseMove, 195, 105);
+  Send(kEventLeftDown, 195, 105);
+  ASSERT_TRUE(slider->IsDragging());
+  slider->SetEnabled(false);
+  EXPECT_FALSE(slider->IsDragging());
+  EXPECT_FALSE(manager_->HoldsMouse(slider));
+  EXPECT_FLOAT_EQ(slider->GetKnob()->GetAlpha(), TSlider::kDisabledAlpha);
+  Send(kEventLeftUp, 195, 105);
+  TakeMessages();
+
+  Send(kEventMouseMove, 195, 105);
+  EXPECT_EQ(slider->GetKnob()->GetTexture(), plain) << "no roll-over";
+  Send(kEventLeftDown, 195, 105);
+  Send(kEventMouseMove, 280, 105);
+  Send(kEventLeftUp, 280, 105);
+  Click(100 + 20, 105);
+  EXPECT_FLOAT_EQ(slider->GetValue(), 0.5f);
+  for (const std::string& message : TakeMessages()) EXPECT_EQ(message.find(":volume"), std::string::npos) << message;
+
+  slider->SetEnabled(true);
+  EXPECT_FLOAT_EQ(slider->GetKnob()->GetAlpha(), 1.0f);
+  Send(kEventMouseMove, 195, 105);
+  Send(kEventLeftDown, 195, 105);
+  Send(kEventMouseMove, 290, 105);
+  Send(kEventLeftUp, 290, 105);
+  EXPECT_GT(slider->GetValue(), 0.9f);
+}
+
 TEST_F(SliderTest, ASliderWithoutParentOrKnobSendsNothing) {
   TSlider loose;
   loose.SetValue(0.5f, false);

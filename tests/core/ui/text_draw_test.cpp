@@ -1,6 +1,7 @@
 // Drawing laid-out text through the glyph rasterizer into plain pixels, link hit tests,
 // the hover link and the bounds.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -87,6 +88,26 @@ TEST_F(TextDrawTest, ScalesOfZeroOrLessDrawNothing) {
   Canvas drawn(32, 32);
   Draw(*block, drawn, 32);
   EXPECT_TRUE(drawn.AnyLit());
+}
+
+// A scale that is infinite, not a number or far past any screen (a broken animation, an
+// effect script's 1e30) draws nothing, also where a far tab, centring and a turn multiply
+// it; the sanitizer build checks that nothing on the way is undefined.
+TEST_F(TextDrawTest, InfiniteOrAbsurdScalesDrawNothing) {
+  auto plain = Make("abc", 100, 100, 0, kWhite);
+  auto far = Make("<center>a<tab pos='1000000'>b</center>", 100, 100, 0, kWhite);
+  far->SetRotation(45, 50, 50);
+  for (TTextBlock* block : {plain.get(), far.get()}) {
+    for (float scale : {INFINITY, NAN, 3e38f, 1e6f}) {
+      Canvas canvas(32, 32);
+      Draw(*block, canvas, 32, scale);
+      EXPECT_FALSE(canvas.AnyLit()) << block->GetText().c_str() << " at " << scale;
+    }
+  }
+  Canvas large(200, 200);
+  Draw(*plain, large, 200, 4.0f);
+  EXPECT_TRUE(large.AnyLit()) << "a large but sane scale still draws";
+  Draw(*far, large, 200, kMaxTextScale);  // the largest scale drawn stays defined with the far tab
 }
 
 // In the square font at size 25 a glyph covers rows 8 to 19 of its 25-pixel line and

@@ -33,18 +33,21 @@ TEST_F(TextEditTest, TheLengthLimitCountsBytesWithoutUtf8AndCharactersWithIt) {
     const char* typed;
     const char* kept;
     int changes;
+    bool full;  // what IsFull says afterwards: the next character would be refused
   } const cases[] = {
-      {"", "abcdefghijk", "abcdefghi", 9},            // (bytes + 1) < 10
-      {"utf8 = true", "abcdefghijk", "abcdefghij", 10},
-      {"length = 3", "abc", "ab", 2},
-      {"length = -4", "abc", "", 0},                  // clamped to 0
-      {"length = 1e12", "abc", "abc", 3},             // clamped to the longest length
+      {"", "abcdefghijk", "abcdefghi", 9, true},            // (bytes + 1) < 10
+      {"utf8 = true", "abcdefghijk", "abcdefghij", 10, true},
+      {"utf8 = true", "abcdefghi", "abcdefghi", 9, false},
+      {"length = 3", "abc", "ab", 2, true},
+      {"length = -4", "abc", "", 0, true},                  // clamped to 0
+      {"length = 1e12", "abc", "abc", 3, false},            // clamped to the longest length
   };
   for (const Case& c : cases) {
     TTextEdit* edit = MakeEdit(c.keys);
     Type(c.typed);
     EXPECT_EQ(edit->GetText(), str(c.kept)) << c.keys;
     EXPECT_EQ(Changes(), c.changes) << c.keys;
+    EXPECT_EQ(edit->IsFull(), c.full) << c.keys << " after " << c.typed;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/io/file_index.h"
+#include "core/ui/modal_window.h"
 #include "game/app/game_window_types.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/machines/machines.h"
@@ -82,6 +83,13 @@ class BotBenchOn : public LevelBench {
     const int limit = endless ? kEndlessLimitMs : kStoryLimitMs;
     const int firstLevel = game->Model().GetLevel();
     for (int played = 0; played < limit + 60000; played += TGame::kUpdatePeriodMs) {
+      // A question the level asks (skipping its tutorial) stands over it until the bot
+      // answers; the level waits below, paused.
+      if (!Game() && IsAsking()) {
+        bot.Tick();
+        Step();
+        continue;
+      }
       game = Game();
       if (!game) break;
       const int state = game->Model().GetState();
@@ -134,6 +142,12 @@ class BotBenchOn : public LevelBench {
     TGame* game = Game();
     for (int i = 0; game && i < 20 && game->Model().GetState() == kLevelLoading; ++i) Step();
     return game;
+  }
+
+  // A question screen of the level's stands on top.
+  bool IsAsking() const {
+    const TModalWindow* top = manager_->GetTopModal();
+    return top && top->GetName() == "skipquestion";
   }
 
   // Closes the level's screens, for the next level to load.

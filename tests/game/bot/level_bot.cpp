@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "core/app/event.h"
+#include "core/ui/modal_window.h"
 #include "core/ui/window.h"
+#include "core/ui/window_manager.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/customer_definition.h"
 #include "game/gym/dialogs/image_button.h"
@@ -91,7 +93,12 @@ void LevelBot::Tick() {
 // ---- Dialogs and the screen's buttons ----------------------------------------------------
 
 bool LevelBot::PressDialogButtons() {
-  // Skipped, the tutorial's hints ask for nothing the bot does not do anyway.
+  // Skipped, the tutorial's hints ask for nothing the bot does not do anyway. The skip
+  // button asks first, and the bot means it.
+  if (TWindow* yes = QuestionButton("skipquestion", "skipyes")) {
+    ClickWindow(*yes);
+    return true;
+  }
   if (tutorial_ == Tutorial::kSkip && PressScreenButton("skiptutorial")) return true;
   if (PressScreenButton("ContinueTutorial")) return true;
   const int state = game_.Model().GetState();
@@ -111,6 +118,14 @@ bool LevelBot::PressScreenButton(const char* name) {
   if (!button || !button->IsVisible()) return false;
   ClickWindow(*button);
   return true;
+}
+
+TWindow* LevelBot::QuestionButton(const char* question, const char* button) const {
+  TWindowManager* manager = GetInstalledWindowManager();
+  TModalWindow* top = manager ? manager->GetTopModal() : nullptr;
+  if (!top || top->GetName() != question) return nullptr;
+  TWindow* found = top->FindChild(str(button), -1);
+  return found && found->IsVisible() ? found : nullptr;
 }
 
 // ---- The tutorial ----------------------------------------------------------------------------

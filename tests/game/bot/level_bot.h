@@ -57,6 +57,8 @@ class LevelBot {
   bool FollowTutorial();
   bool PressObject(const std::shared_ptr<TBrellumStateAnim>& target);
   bool PressScreenButton(const char* name);
+  // The named button of the question screen on top, or null when that question is not asked.
+  TWindow* QuestionButton(const char* question, const char* button) const;
   bool ServeRequests();
   bool CleanUp();
   bool SeatCustomers();

@@ -9,12 +9,16 @@
 #include <cstddef>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/io/string_table.h"
+#include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
+#include "game/gym/effects/special_effect.h"
+#include "game/gym/effects/special_effect_map.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/machines/task_badge.h"
 #include "game/gym/showers/shower.h"
@@ -264,6 +268,117 @@ TEST_F(ScreenFrameTest, TheTaskOrderNumbersRead) {
     Close();
   }
   EXPECT_GT(checked, 0) << "no day has a machine";
+}
+
+// What a customer wants reads before any of it is done: an empty goal bar shows its goal's
+// colour faintly (purple for strength, orange for cardio, as the first hint names them while
+// the hungry man still waits at the rope), not the plain light track of any bar.
+TEST_F(ScreenFrameTest, AnEmptyGoalBarShowsItsGoalsColour) {
+  struct Tint {
+    int goal;
+    const char* name;
+    // How far the bar's light pixels lean to the goal's colour, from the track's cream.
+    std::function<int(int r, int g, int b)> lean;
+  };
+  const Tint tints[] = {{kGoalStrength, "strength", [](int, int g, int b) { return b - g; }},
+                        {kGoalCardio, "cardio", [](int r, int, int b) { return r - b - 25; }}};
+  TGame* game = StartPlaying(1);
+  ASSERT_NE(game, nullptr);
+  int checked = 0;
+  for (const auto& customer : game->Model().GetCustomers()) {
+    if (!customer->IsVisible()) continue;
+    for (int slot = 0; slot < kGoalSlots; ++slot) {
+      TNeedsBar* bar = customer->GetNeedsBar(slot);
+      if (!bar || !bar->IsVisible() || customer->GetProgress(slot) > 0) continue;
+      const FrameImage with = DrawScreen();
+      bar->SetVisible(false);
+      const FrameImage without = DrawScreen();
+      bar->SetVisible(true);
+      const std::string what = customer->GetTypeName().c_str() + std::string(", goal ") + std::to_string(slot);
+      Keep(with, "empty_goal_bar_" + std::to_string(checked));
+      long sum[3] = {0, 0, 0};
+      int light = 0;
+      for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+          const uint32_t pixel = with.At(x, y);
+          if (pixel == without.At(x, y) || Luminance(pixel) < 0.4) continue;
+          ++light;
+          for (int c = 0; c < 3; ++c) sum[c] += (pixel >> (16 - 8 * c)) & 0xFF;
+        }
+      ASSERT_GT(light, 50) << what << ": the bar's track was not drawn";
+      for (const Tint& tint : tints)
+        if (customer->GetGoal(slot) == tint.goal) {
+          ++checked;
+          EXPECT_GE(tint.lean(static_cast<int>(sum[0] / light), static_cast<int>(sum[1] / light),
+                              static_cast<int>(sum[2] / light)),
+                    10)
+              << what << ": an empty " << tint.name << " bar does not show its colour";
+        }
+    }
+  }
+  EXPECT_GE(checked, 2) << "the first customer has a strength and a cardio goal";
+}
+
+// Texts of effects shown at once never cover each other: a text that grows as it appears
+// keeps its middle where it stands instead of sliding over the one below it (the day's "Well
+// done!" over "Expert!"), and a new text that would start over one still showing ("Expert!"
+// over "Time to tidy up!") starts below it.
+TEST_F(ScreenFrameTest, EffectTextsShownAtOnceNeverCoverEachOther) {
+  struct Text {
+    const char* label;
+    int y, size;
+    float startScale, endScale, seconds;
+  };
+  struct Case {
+    const char* what;
+    Text first, second;
+  };
+  const Case cases[] = {
+      {"the day's cheer and its expert line", {"fx.levelcomplete", 260, 48, 0.4f, 1.1f, 5}, {"fx.expert", 210, 30, 1, 1, 5}},
+      {"a call to tidy up, then the expert line", {"fx.cleanuptime", 200, 34, 0.6f, 1, 6}, {"fx.expert", 210, 30, 1, 1, 5}},
+  };
+  TGame* game = StartPlaying(1);
+  ASSERT_NE(game, nullptr);
+  TSpecialEffectMap& effects = game->Model().GetSpecialEffects();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    effects.Clear();
+    const FrameImage nothing = DrawScreen();
+    int32_t groups[2] = {0, 0};
+    int index = 0;
+    for (const Text& text : {c.first, c.second}) {
+      const std::string name = "scripts/fx/test_text_" + std::to_string(index) + ".lua";
+      AddFile(name, str::Format("sfx_list = { { type = 'text', text = '%s', font = 'fonts/rounded_sans.mvec', "
+                                "font_size = %d, outline = 2, position = { x = 400, y = %d }, start_scale = %g, "
+                                "end_scale = %g, duration = %g, fadeout_point = 0.8 } }",
+                                text.label, text.size, text.y, text.startScale, text.endScale, text.seconds)
+                        .c_str());
+      groups[index++] = effects.PlayScript(str(name.substr(8).c_str()), nullptr);
+    }
+    TSpecialEffect* pieces[2] = {effects.Find(groups[0]), effects.Find(groups[1])};
+    ASSERT_NE(pieces[0], nullptr);
+    ASSERT_NE(pieces[1], nullptr);
+    // Until they start to fade.
+    for (int step = 0; step < 8; ++step) {
+      DrawnText drawn[2];
+      for (int shown = 0; shown < 2; ++shown) {
+        const float alpha = pieces[1 - shown]->alpha_;
+        pieces[1 - shown]->alpha_ = 0;
+        const FrameImage frame = DrawScreen();
+        pieces[1 - shown]->alpha_ = alpha;
+        drawn[shown] = FindText(frame, nothing);
+        if (step == 0) Keep(frame, std::string("effect_text_") + (c.first.label + 3) + "_" + std::to_string(shown));
+      }
+      ASSERT_GT(drawn[0].pixels, 50);
+      ASSERT_GT(drawn[1].pixels, 50);
+      const TRect& a = drawn[0].box;
+      const TRect& b = drawn[1].box;
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << Describe(a) << " and " << Describe(b) << " after " << step * 0.5 << " s";
+      effects.UpdateAll(0.5f);
+    }
+  }
+  effects.Clear();
 }
 
 // Days 1.1, 1.5 and 1.10 played until nobody is left to arrive, well and idly: the "Last

@@ -19,7 +19,10 @@
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/widgets/loading_box.h"
@@ -147,8 +150,55 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
   }
 }
 
-// Every machine, station and shower of every day sends Kesh to a spot where her whole picture
-// shows on the screen, clear of the HUD, and which she can walk to from her home.
+// Days 1.1 to 1.10 and the endless gym: the green tick a machine shows for a job of Kesh's
+// shows whole above the HUD panel, the bottom row's as the top row's.
+TEST_F(ScreenLayoutTest, EveryMachinesJobTickShowsAboveTheHud) {
+  const TRect hud = TScoreBoard::CoveredFloor();
+  int checked = 0;
+  for (int level = 0; level <= 10; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    for (const auto& machine : game->Model().GetMachines()) {
+      TBrellumStateAnim* tick = machine->GetTaskBadge();
+      if (!tick || !machine->IsVisible() || machine->IsPlaceholder()) continue;
+      tick->SetVisible(true);
+      tick->Play(0, 1);
+      TAnimatedTexture* animation = tick->GetAnimation();
+      ASSERT_NE(animation, nullptr) << day;
+      // Every frame of its pop-in, as the screen places it.
+      TRect shown{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+      for (int frame = 0; frame < animation->GetNumFrames(); ++frame) {
+        tick->SetFrame(frame);
+        const TRect source = animation->GetFrameSourceRect(frame);
+        const TAnimationRecord& record = animation->GetRecord();
+        const std::optional<TRect> drawn = DrawnPart(record.folder + record.imageName, source);
+        if (!drawn) continue;
+        const TRect placed = tick->GetScreenBounds(0);
+        shown.left = std::min(shown.left, placed.left + drawn->left - source.left);
+        shown.top = std::min(shown.top, placed.top + drawn->top - source.top);
+        shown.right = std::max(shown.right, placed.left + drawn->right - source.left);
+        shown.bottom = std::max(shown.bottom, placed.top + drawn->bottom - source.top);
+      }
+      ASSERT_LT(shown.left, shown.right) << day << ": the tick's picture could not be read";
+      const std::string what = day + ": the tick of the machine at column " +
+                               std::to_string(machine->GetGridPosition().x) + " row " +
+                               std::to_string(machine->GetGridPosition().y);
+      EXPECT_FALSE(Overlap(shown, hud)) << what << " at " << Describe(shown) << " reaches under the HUD";
+      ++checked;
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Every spot Kesh is sent to, on every day and in the endless gym, for every object in every
+// state in which she serves it: each machine as it stands, dirty, and broken while she holds
+// the toolbox; each station and each item a station offers her (the snack cart's power-ups);
+// each shower; and a used item put down at each of its places beside each machine. At each
+// spot her whole picture shows on the screen, clear of the HUD, and the spot lies on her
+// walking grid: her way from home ends on the spot itself, not at the nearest cell she can
+// reach.
 TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach) {
   const TRect screen(0, 0, 800, 600);
   const TRect hud = TScoreBoard::CoveredFloor();
@@ -161,7 +211,7 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
     // Her picture's box around her point.
     const TRect box = kesh->GetBounds(-1);
     const TGamePoint at = kesh->GetPosition();
-    for (const auto& [what, target, machine] : GymObjectsOf(*game)) {
+    const auto sendTo = [&](const std::string& what, TBrellumStateAnim* target) {
       kesh->Place(TBrellumKesh::kHomeX, TBrellumKesh::kHomeY);
       kesh->ResetTasks();
       kesh->AddTask(target);
@@ -172,8 +222,54 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
       EXPECT_FALSE(Overlap(picture, hud)) << day << ": at " << what << " she stands under the HUD at "
                                           << Describe(picture);
       const TPointPath& path = kesh->GetPath();
-      EXPECT_TRUE(!path.empty() && kesh->GetPathfinding().PathEndsInCell(spot.x, spot.y, path))
-          << day << ": she cannot walk to " << what << " (spot " << spot.x << "," << spot.y << ")";
+      const bool reached = !path.empty() && !kesh->GetPathfinding().IsSearching() && path.back() == spot;
+      EXPECT_TRUE(reached) << day << ": she cannot walk to " << what << " (spot " << spot.x << "," << spot.y
+                           << "; her way ends at "
+                           << (path.empty() ? "her home" : std::to_string(path.back().x) + "," +
+                                                               std::to_string(path.back().y))
+                           << ")";
+    };
+
+    // Where customers put down what they used: beside their machine, one of three rows.
+    std::vector<TGamePoint> dropPlaces;
+    for (const auto& machine : game->Model().GetMachines()) {
+      const TRect bounds = machine->GetBounds(0);
+      for (int row : {-25, 0, 25}) dropPlaces.push_back({bounds.right + 25, bounds.top + row});
+    }
+    const auto toolbox = TRequestItem::Create(ItemKindInfo(kItemToolbox)->art, kItemToolbox, 504);
+    for (const auto& [what, target, machine] : GymObjectsOf(*game)) {
+      sendTo(what, target);
+      if (!machine) continue;
+      auto& gear = static_cast<TMachines&>(*target);
+      gear.SetDirty(true);
+      sendTo(what + ", dirty", target);
+      gear.SetDirty(false);
+      gear.SetBroken(true);
+      kesh->PutInHand(TKeshHands::kFirst, toolbox);
+      sendTo(what + ", broken, with the toolbox in her hand", target);
+      kesh->EmptyHand(TKeshHands::kFirst);
+      gear.SetDirty(false);
+    }
+    int offered = 0;
+    for (const auto& station : game->Model().GetStations())
+      for (const auto& item : station->GetItems())
+        if (item->GetFrame() == TRequestItem::kFrameWaiting || item->MendsMachines()) {
+          ++offered;
+          sendTo("an item offered by station " + std::to_string(station->GetKind()), item.get());
+        }
+    // From day 1.8 on the snack cart offers power-ups.
+    if (level >= 8) EXPECT_GT(offered, 0) << day;
+    for (const TGamePoint& place : dropPlaces) {
+      const auto item = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, 504);
+      item->SetGame(&game->Model());
+      item->SetFrame(TRequestItem::kFrameWaiting);
+      item->SetPosition(static_cast<float>(place.x), static_cast<float>(place.y), 0);
+      game->Model().AddToRoot(item);
+      game->Model().AddFloorItem(item);
+      sendTo("an item put down at " + std::to_string(place.x) + "," + std::to_string(place.y), item.get());
+      kesh->ResetTasks();
+      game->Model().RemoveFloorItem(item);
+      game->Model().RemoveFromRoot(item);
     }
     Close();
   }
@@ -219,13 +315,14 @@ TEST_F(ScreenLayoutTest, WhatSheCarriesHangsInHerHands) {
   Close();
 }
 
-// The bot plays the endless gym, which sends Kesh to every corner of the floor, and day 1.10
-// (the snack cart in the bottom right corner): her picture, as drawn, never reaches under the
-// HUD panel nor past the screen's edges.
+// The bot plays every day and the endless gym, which sends Kesh to every corner of the floor
+// (from day 1.8 the snack cart stands in the bottom right corner, and from day 1.4 machines
+// stand right above the HUD): her picture, as drawn, never reaches under the HUD panel nor
+// past the screen's edges, walking, standing or at work.
 TEST_F(ScreenLayoutTest, KeshNeverStandsBehindTheHudOrOffTheScreen) {
   const TRect screen(0, 0, 800, 600);
   const TRect hud = TScoreBoard::CoveredFloor();
-  for (int level : {0, 10}) {
+  for (int level = 0; level <= 10; ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     int looked = 0;
     watch_ = [&](TGame& game) {

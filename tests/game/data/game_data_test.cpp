@@ -440,6 +440,10 @@ const char* const kCodeLabels[] = {
     "gamemode5",
     "gamemode6",
     "yourrank",
+    "ui.dialog.mainmenu",
+    "entername_full",
+    "storydone_title",
+    "storydone_text",
 };
 
 // Label literals in the game's C++: constants named k...Label, the literal arguments of the
@@ -471,11 +475,14 @@ std::set<std::string> LabelsInTheCode() {
   return labels;
 }
 
-// Labels the screen scripts name: "label" keys and the captions of the shared widgets.
+// Labels the screen scripts name: "label" keys, the captions of the shared widgets, texts
+// looked up by GetString and the labels handed to the question card.
 std::set<std::string> LabelsInTheScreenScripts() {
   static const std::regex patterns[] = {
       std::regex(R"re(\blabel\s*=\s*"([^"]+)")re"),
       std::regex(R"re(\b(?:Caption|MenuButton|ToggleButton|LevelButton)\(\s*"[^"]*"\s*,\s*"([^"]+)")re"),
+      std::regex(R"re(\bGetString\(\s*"([^"]+)")re"),
+      std::regex(R"re(\b(?:question|note|yes|no)\s*=\s*"([^"]+)")re"),
   };
   std::set<std::string> labels;
   for (const auto& entry : fs::recursive_directory_iterator(kAssets / "scripts")) {
@@ -509,7 +516,8 @@ TEST(GameDataLabels, EveryLabelTheCodeAndTheScriptsNameIsInTheStringTable) {
     if (!label.empty() && !defined.count(label)) missing.push_back(label);
   EXPECT_TRUE(missing.empty()) << "labels named but not in strings.xml:" << Joined(missing);
   // The walk saw the level texts, the tutorial texts and the effect texts.
-  for (const char* sample : {"introText1.10", "arcadeLoseText1", "tutorial_1", "fx.levelcomplete", "menu_story"})
+  for (const char* sample :
+       {"introText1.10", "arcadeLoseText1", "tutorial_1", "fx.levelcomplete", "menu_story", "players_delete_question"})
     EXPECT_TRUE(named.count(sample)) << sample;
 }
 

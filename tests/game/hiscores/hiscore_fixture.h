@@ -30,6 +30,7 @@ class HiscoreScreenTest : public ScreenTest {
     AddAsset("scripts/hiscores.lua");
     AddAsset("scripts/hiscoresubmit.lua");
     AddAsset("images/ui/buttons/icon/iconexpert.png");  // the rows' player picture
+    AddAsset("images/ui/common/namefield.png");         // the form's field boxes
   }
   ~HiscoreScreenTest() override {
     // The windows poll the client, so they go before the profile that owns it.

@@ -3,9 +3,15 @@
 // the result on the table, and failures shown in the form without closing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <vector>
 
+#include "core/io/crypt.h"
+#include "core/online/hiscore_cache.h"
+#include "core/ui/image_window.h"
 #include "core/ui/message.h"
 #include "core/ui/text_edit.h"
 #include "core/ui/text_block.h"
@@ -225,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SubmitFault>& info) { return std::string(info.param.name); });
 
 TEST_F(HiscoreSubmitTest, AMessageFromTheServiceIsShownInTheFormAsItIs) {
-  // The reader of the service's reply spaces out '=' in element text; the link stays a link.
+  // Shown as the service wrote it, as text: the link is no link and nothing is spaced out.
   const std::string message = "<a id='cancel'>Closed</a> <b>now";
   MakeOnlineProfile("Ann").LogHighScore(600, true, true);
   peer_.SetFault(Fault::Message, message);
@@ -234,8 +240,7 @@ TEST_F(HiscoreSubmitTest, AMessageFromTheServiceIsShownInTheFormAsItIs) {
   ASSERT_TRUE(WaitForForm());
   ASSERT_NE(SubmitWindow(), nullptr);
   const std::string shown = TextOf("submiterror");
-  EXPECT_EQ(shown.rfind("\\<a id", 0), 0u) << shown;
-  EXPECT_NE(shown.find("\\<b>now"), std::string::npos) << shown;
+  EXPECT_EQ(shown, PlainText(str(message.c_str())).c_str());
   TText* error = CastToText(Find("submiterror"));
   ASSERT_NE(error, nullptr);
   for (const TTextRun& run : error->GetBlock()->GetLine(0).runs) {
@@ -268,6 +273,64 @@ TEST_F(HiscoreSubmitTest, ANameOutsideWhatTheServiceCarriesIsOfferedAndSentInIts
   const auto requests = peer_.Requests();
   ASSERT_GE(requests.size(), 1u);
   EXPECT_NE(requests[0].payload.find("name=\"Zoe\""), std::string::npos) << requests[0].payload;
+}
+
+// Without a service the form says that online scores are not set up, sends nothing and
+// leaves the remembered account as it was.
+TEST_F(HiscoreSubmitTest, WithoutAServiceTheFormSaysSoAndForgetsNothing) {
+  std::filesystem::remove(work_.Join("hiscoreserver.txt"));
+  HiscoreLocalData saved;
+  saved.accounts["Ann"] = HiscoreAccount{"Ann", "annacc", ""};
+  TCrypt crypt(kDefaultEncryptionKey);
+  user_.WriteFile("hiscore.dat", SealHiscoreCache(saved, crypt));
+  TGameProfile& profile = MakeOnlineProfile("Ann");
+  profile.LogHighScore(600, true, true);
+  ASSERT_NE(OpenForm(), nullptr);
+  ASSERT_NE(SubmitWindow(), nullptr);
+  EXPECT_EQ(TextOf("accountedit"), "annacc");
+  SetField("accountedit", "");  // anonymous, which would forget the account
+  ClickOn("submittoserver");
+  EXPECT_TRUE(Shown("submiterror"));
+  EXPECT_EQ(TextOf("submiterror"), TQzHiscores::kNotSetUpText);
+  EXPECT_FALSE(Shown("submitconnect"));
+  Settle(10);
+  EXPECT_TRUE(http_.RequestedUrls().empty());
+  str account;
+  str password;
+  EXPECT_TRUE(profile.Hiscores().GetStoredAccount(account, password));
+  int score = 0;
+  EXPECT_TRUE(profile.Hiscores().Client()->GetUserScore(0, &score, nullptr, nullptr, 0)) << "the score stays unsent";
+}
+
+// Every field of the form shows its box from the start, not only once it has been clicked:
+// a picture lies under each, around the field, drawn before it, and goes with the form.
+TEST_F(HiscoreSubmitTest, EveryFieldHasItsBoxBeforeItIsClicked) {
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  ASSERT_NE(OpenForm(), nullptr);
+  ASSERT_NE(SubmitWindow(), nullptr);
+  std::vector<TRect> boxes;
+  for (const char* name : {"nameedit", "accountedit", "passedit"}) {
+    TWindow* field = Find(name);
+    ASSERT_NE(field, nullptr) << name;
+    const TRect inner = field->GetScreenRect();
+    // The siblings drawn before the field (older ones come later in the list).
+    const std::vector<TWindow*> siblings = field->GetParent()->GetChildren();
+    auto at = std::find(siblings.begin(), siblings.end(), field);
+    TImage* box = nullptr;
+    for (++at; at != siblings.end() && !box; ++at) {
+      TImage* image = CastToImage(*at);
+      if (!image || !image->IsVisible() || !image->HasTexture()) continue;
+      const TRect r = image->GetScreenRect();
+      const bool around = r.left <= inner.left && r.top <= inner.top && r.right >= inner.right && r.bottom >= inner.bottom;
+      // The backdrop and the panel lie under everything; a field's box fits it closely.
+      if (around && r.Width() <= inner.Width() + 24 && r.Height() <= inner.Height() + 24) box = image;
+    }
+    ASSERT_NE(box, nullptr) << name << " has no box drawn under it";
+    for (const TRect& other : boxes) EXPECT_TRUE(other.bottom <= box->GetScreenRect().top) << name << " overlaps";
+    boxes.push_back(box->GetScreenRect());
+  }
+  ClickOn("submittoserver");  // contacting: the form, boxes and all, makes room
+  for (const char* name : {"namebox", "accountbox", "passbox"}) EXPECT_FALSE(Shown(name)) << name;
 }
 
 TEST_F(HiscoreSubmitTest, WithNothingToSendTheFormSaysSoAndAsksNoOne) {

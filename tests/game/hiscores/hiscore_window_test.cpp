@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -201,11 +202,12 @@ TEST_F(HiscoreWindowTest, WhileTheServiceIsSlowTheScreenSaysItIsContactingIt) {
   EXPECT_EQ(window->GetState(), THiscore::kAskingCategories);
   EXPECT_TRUE(Shown("server"));
   EXPECT_FALSE(Shown("view"));
-  EXPECT_FALSE(Shown("gamemoderight"));
-  // The mode arrows are refused while the service is asked.
+  // The mode arrows stay: a press while the service is asked asks for the new mode instead.
+  EXPECT_TRUE(Shown("gamemoderight"));
   TMessage right(kButtonPress, "gamemoderight", nullptr);
-  EXPECT_FALSE(window->HandleMessage(&right));
-  EXPECT_EQ(GetGameProfile()->GetCurrentGameMode(), 0);
+  EXPECT_TRUE(window->HandleMessage(&right));
+  EXPECT_EQ(GetGameProfile()->GetCurrentGameMode(), 1);
+  EXPECT_EQ(window->GetState(), THiscore::kAskingCategories);
   // The button hides while the service is asked; a "view" press that still arrives lets go
   // of the first request and asks anew.
   TMessage view(kButtonPress, "view", nullptr);
@@ -219,6 +221,7 @@ TEST_F(HiscoreWindowTest, WhileTheServiceIsSlowTheScreenSaysItIsContactingIt) {
   ASSERT_GE(requests.size(), 2u);
   EXPECT_EQ(requests[requests.size() - 2].Field("action"), "tables");
   EXPECT_EQ(requests.back().Field("action"), "get");
+  EXPECT_EQ(requests.back().Field("type"), kEndless);
 }
 
 TEST_F(HiscoreWindowTest, TheCategoryArrowsWrapAndAskForThatCategory) {
@@ -270,6 +273,60 @@ TEST_F(HiscoreWindowTest, TheGlobalListCyclesAllSixModesAndAsksForEach) {
   EXPECT_EQ(requests[0].Field("type"), kStoryTable);
   EXPECT_EQ(requests[1].Field("type"), "brellum-zint_endlessbrellumhard");
   EXPECT_EQ(requests[3].Field("type"), kEndless);
+}
+
+// The Story and Endless arrows stay on the service's list while it is asked for and after
+// it failed; a press there asks for the new mode's list, over all six modes.
+TEST_F(HiscoreWindowTest, TheModeArrowsStayOnTheOnlineViewAndAskAgainAfterAFailure) {
+  TGameProfile& profile = MakeOnlineProfile();
+  FillPeer(kEndless, 2);
+  peer_.SetFault(Fault::Message, "Closed for the night.");
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ClickOn("view");
+  EXPECT_TRUE(Shown("gamemodeleft") && Shown("gamemoderight")) << "while asking";
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kFailed; }));
+  EXPECT_TRUE(Shown("gamemodeleft") && Shown("gamemoderight")) << "after the failure";
+
+  peer_.SetFault(Fault::None);
+  peer_.ClearRequests();
+  ClickOn("gamemoderight");
+  EXPECT_EQ(profile.GetCurrentGameMode(), 1);
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  EXPECT_EQ(TextOf("name2"), "p1");
+  ASSERT_FALSE(peer_.Requests().empty());
+  EXPECT_EQ(peer_.Requests().back().Field("type"), kEndless);
+
+  // While a list is asked for, a press asks for the new mode's instead.
+  peer_.SetSlowMs(400);
+  peer_.SetFault(Fault::Slow);
+  ClickOn("gamemodeleft");
+  ASSERT_EQ(window->GetState(), THiscore::kAskingScores);
+  EXPECT_TRUE(Shown("gamemodeleft") && Shown("gamemoderight"));
+  ClickOn("gamemodeleft");
+  EXPECT_EQ(profile.GetCurrentGameMode(), 5) << "the online view cycles all six modes";
+  ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kGlobalView; }));
+  EXPECT_EQ(peer_.Requests().back().Field("type"), "brellum-zint_endlessbrellumhard");
+}
+
+// No service is built in: with none configured the online view says so at once, and asks
+// no one, in every mode.
+TEST_F(HiscoreWindowTest, WithoutAServiceTheOnlineViewSaysOnlineScoresAreNotSetUp) {
+  std::filesystem::remove(work_.Join("hiscoreserver.txt"));
+  TGameProfile& profile = MakeOnlineProfile();
+  THiscore* window = OpenScreen();
+  ASSERT_NE(window, nullptr);
+  ClickOn("view");
+  EXPECT_EQ(window->GetState(), THiscore::kFailed);
+  EXPECT_EQ(TextOf("error"), TQzHiscores::kNotSetUpText);
+  EXPECT_FALSE(Shown("server"));
+  ClickOn("gamemoderight");
+  EXPECT_EQ(profile.GetCurrentGameMode(), 1);
+  EXPECT_EQ(window->GetState(), THiscore::kFailed);
+  EXPECT_EQ(TextOf("error"), TQzHiscores::kNotSetUpText);
+  Settle(10);
+  EXPECT_TRUE(http_.RequestedUrls().empty());
+  EXPECT_EQ(peer_.RequestCount(), 0u);
 }
 
 // The two settings that trim the screen: "hiscorelocal" (a build without the service's
@@ -465,7 +522,7 @@ TEST_F(HiscoreWindowTest, AMessageFromTheServiceIsShownAsItIs) {
   ClickOn("view");
   ASSERT_TRUE(TurnUntil([&] { return window->GetState() == THiscore::kFailed; }));
   const str message = window->GetErrorText();
-  ASSERT_EQ(std::string(message.c_str()).rfind("<a id", 0), 0u) << message.c_str();
+  EXPECT_STREQ(message.c_str(), "<a id='viewlocal'>Closed</a> <b>\\today");
   EXPECT_EQ(TextOf("error"), PlainText(message).c_str());
   EXPECT_TRUE(NoLinkOrStyle("error"));
   ClickOn("error");

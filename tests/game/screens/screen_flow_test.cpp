@@ -423,17 +423,52 @@ TEST_F(ScreenFlowTest, TheReasonForARefusedSwitchGoesOnceTheDisplaySwitches) {
   EXPECT_EQ(TextOf(Find("fullscreennote")), "");
 }
 
-TEST_F(ScreenFlowTest, WithoutASoundDeviceTheOptionsSaySoWhateverTheMuteSetting) {
+// Without a sound device there is no sound to switch: a plain line says so where the mute
+// toggle stood (no button face to press), the volume sliders and their captions are dimmed
+// and do not move, and the stored settings are left for a start with a device. A device
+// that turns up while the screen is open brings the controls back.
+TEST_F(ScreenFlowTest, WithoutASoundDeviceTheOptionsSaySoOnALineAndDimTheSliders) {
   MakeProfile().CreateNewUser("Ann");
+  GetGameProfile()->SetPlayerInt("soundoff", 1);
   record_.sound.started = false;
   StartMainLoop();
   ClickOn("options");
-  const auto caption = [this] { return TextOf(Find("mutebox")->FindChild(str("label"), -1)); };
-  EXPECT_NE(caption().find("options_no_sound_device"), std::string::npos) << caption();
-  // The setting is still kept for a later start with a device.
-  ClickOn("mutebox");
+  auto* effects = dynamic_cast<TSlider*>(Find("sfxlevelslider"));
+  auto* music = dynamic_cast<TSlider*>(Find("musiclevelslider"));
+  ASSERT_NE(effects, nullptr);
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(Find("nosounddevice"), nullptr);
+  const auto noDevice = [&] {
+    EXPECT_FALSE(Find("mutebox")->IsVisible());
+    EXPECT_TRUE(Find("nosounddevice")->IsVisible());
+    EXPECT_EQ(CastToButton(Find("nosounddevice")), nullptr) << "a line, not a button";
+    EXPECT_EQ(TextOf(Find("nosounddevice")), "options_no_sound_device");
+    for (TSlider* slider : {effects, music}) EXPECT_FALSE(slider->IsEnabled());
+    for (const char* label : {"sfxlabel", "musiclabel"})
+      EXPECT_FLOAT_EQ(CastToText(Find(label))->GetDrawAlpha(), TSlider::kDisabledAlpha) << label;
+  };
+  noDevice();
+
+  // Pressing where the toggle was, or dragging a slider, changes nothing.
+  ClickOn("nosounddevice");
   EXPECT_EQ(GetGameProfile()->GetPlayerInt("soundoff", -1), 1);
-  EXPECT_NE(caption().find("options_no_sound_device"), std::string::npos) << caption();
+  const TRect rail = effects->GetScreenRect();
+  const TRect knob = effects->GetKnob()->GetScreenRect();
+  Send(kEventMouseMove, (knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2);
+  Send(kEventLeftDown, (knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2);
+  Send(kEventMouseMove, rail.left + 5, (knob.top + knob.bottom) / 2);
+  Send(kEventLeftUp, rail.left + 5, (knob.top + knob.bottom) / 2);
+  Settle();
+  EXPECT_FLOAT_EQ(effects->GetValue(), 0.8f);
+  noDevice();
+
+  record_.sound.started = true;
+  Settle();
+  EXPECT_TRUE(Find("mutebox")->IsVisible());
+  EXPECT_FALSE(Find("nosounddevice")->IsVisible());
+  EXPECT_NE(TextOf(Find("mutebox")->FindChild(str("label"), -1)).find("options_sound_is_off"), std::string::npos);
+  for (TSlider* slider : {effects, music}) EXPECT_TRUE(slider->IsEnabled());
+  EXPECT_FLOAT_EQ(CastToText(Find("sfxlabel"))->GetDrawAlpha(), 1.0f);
 }
 
 TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
@@ -449,8 +484,10 @@ TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
 
   ClickOn("button0");
   ClickOn("rename");
-  ClickOn("nameedit");
-  Type("Anna");
+  // The field starts from the name as it stands.
+  EXPECT_EQ(TextOf(Find("nameedit")), "Ann");
+  EXPECT_TRUE(Find("enterok")->IsVisible());
+  Type("a");
   ClickOn("enterok");
   EXPECT_EQ(profile.GetUserName(0), str("Anna"));
 
@@ -462,6 +499,7 @@ TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
 
   ClickOn("button1");
   ClickOn("delete");
+  ClickOn("questionyes");
   EXPECT_EQ(profile.GetNumUsers(), 1);
   EXPECT_FALSE(Find("button1")->IsVisible());
   ClickOn("choose");
@@ -543,6 +581,7 @@ TEST_F(ScreenFlowTest, AfterTheLastPlayerIsDeletedANameIsAskedBeforePlayGoesOn) 
   ClickOn("changeplayer");
   ClickOn("button0");
   ClickOn("delete");
+  ClickOn("questionyes");
   ASSERT_EQ(profile.GetNumUsers(), 0);
 
   // Renaming nobody makes the typed name a new player rather than dropping it.
@@ -557,6 +596,7 @@ TEST_F(ScreenFlowTest, AfterTheLastPlayerIsDeletedANameIsAskedBeforePlayGoesOn) 
 
   ClickOn("button0");
   ClickOn("delete");
+  ClickOn("questionyes");
   ASSERT_EQ(profile.GetNumUsers(), 0);
   ClickOn("choose");
   ASSERT_NE(Find("entername"), nullptr);
@@ -623,6 +663,174 @@ TEST_F(ScreenFlowTest, ATakenNameIsRefusedWithANote) {
   EXPECT_EQ(GetGameProfile()->GetNumUsers(), 1);
   EXPECT_NE(Find("entername"), nullptr);
   EXPECT_NE(TextOf(Find("note")), "");
+}
+
+// The note under the field follows the name: "taken" goes once the name is changed (and
+// does not come back by itself), and the field says when it is full.
+TEST_F(ScreenFlowTest, TheNameNoteGoesWithAChangeAndSaysWhenTheFieldIsFull) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ClickOn("new");
+  struct Moment {
+    const char* typed;
+    bool confirm;
+    const char* note;
+  } const moments[] = {
+      {"Ann", true, "entername_taken"},
+      {"a", false, ""},                      // "Anna": changed, the note goes
+      {"\b", false, ""},                    // "Ann" again: nothing says so until OK
+      {"", true, "entername_taken"},
+      {"0123456789A", false, ""},            // fourteen letters
+      {"B", false, "entername_full(15"},     // fifteen: the field's limit, which the line names
+      {"C", false, "entername_full(15"},     // refused, still full
+      {"\b", false, ""},
+  };
+  for (const Moment& m : moments) {
+    TypeUnicode(m.typed);
+    if (m.confirm) ClickOn("enterok");
+    ASSERT_NE(Find("entername"), nullptr) << m.typed;
+    const std::string note = TextOf(Find("note"));
+    if (*m.note == '\0')
+      EXPECT_EQ(note, "") << "after '" << m.typed << "'" << (m.confirm ? " and OK" : "");
+    else
+      EXPECT_NE(note.find(m.note), std::string::npos) << note << " after '" << m.typed << "'";
+  }
+  EXPECT_EQ(GetGameProfile()->GetNumUsers(), 1);
+}
+
+// A rename that keeps the name, or changes only what it keeps, closes without a complaint;
+// a rename to another player's name is refused.
+TEST_F(ScreenFlowTest, ARenameStartsFromTheNameAndKeepingItIsNoClash) {
+  TGameProfile& profile = MakeProfile();
+  profile.CreateNewUser("Ann");
+  profile.CreateNewUser("Bo");
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ClickOn("button0");
+  ClickOn("rename");
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_EQ(TextOf(Find("nameedit")), "Ann");
+  ClickOn("enterok");
+  ASSERT_NE(Find("chooseplayer"), nullptr) << "the name as it stands is no taken name";
+  EXPECT_EQ(profile.GetUserName(0), str("Ann"));
+
+  ClickOn("rename");
+  TypeUnicode("\b\b\bBo");
+  ClickOn("enterok");
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_NE(TextOf(Find("note")).find("entername_taken"), std::string::npos);
+  ClickOn("cancel");
+  EXPECT_EQ(profile.GetUserName(0), str("Ann"));
+  EXPECT_EQ(profile.GetUserName(1), str("Bo"));
+}
+
+// The list shows ten players. An eleventh could not be chosen, renamed or deleted, so "New
+// player" refuses one and says why; once a player is deleted there is room again.
+TEST_F(ScreenFlowTest, NoPlayerIsMadePastWhatTheListShowsAndTheScreenSaysWhy) {
+  TGameProfile& profile = MakeProfile();
+  for (int i = 0; i < 10; ++i) profile.CreateNewUser(str::Format("P%d", i));
+  StartMainLoop();
+  ClickOn("changeplayer");
+  EXPECT_EQ(TextOf(Find("note")), "");
+  ClickOn("new");
+  EXPECT_EQ(Find("entername"), nullptr);
+  ASSERT_NE(Find("chooseplayer"), nullptr);
+  EXPECT_NE(TextOf(Find("note")).find("players_full"), std::string::npos) << TextOf(Find("note"));
+  EXPECT_EQ(profile.GetNumUsers(), 10);
+
+  ClickOn("button3");
+  ClickOn("delete");
+  ClickOn("questionyes");
+  ASSERT_EQ(profile.GetNumUsers(), 9);
+  EXPECT_EQ(TextOf(Find("note")), "") << "the reason is gone with the player";
+  ClickOn("new");
+  ASSERT_NE(Find("entername"), nullptr);
+  Type("Zed\r");
+  EXPECT_EQ(profile.GetNumUsers(), 10);
+  EXPECT_TRUE(CastToButton(Find("button9"))->GetToggleState()) << "the new player is on the list, chosen";
+}
+
+// Delete names the player, as the list shows the name, in the game's question card, and
+// deletes nothing until the answer is yes: "Keep" and Escape keep the player.
+TEST_F(ScreenFlowTest, DeleteAsksFirstNamingThePlayer) {
+  TGameProfile& profile = MakeProfile();
+  profile.CreateNewUser("<b>Ann</b>");
+  profile.CreateNewUser("Bo");
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ClickOn("button0");
+  struct Answer {
+    const char* how;  // a button of the card, or "escape"
+    int playersLeft;
+  } const answers[] = {{"questionno", 2}, {"escape", 2}, {"questionyes", 1}};
+  for (const Answer& a : answers) {
+    ClickOn("delete");
+    ASSERT_NE(Find("questionyes"), nullptr) << a.how;
+    EXPECT_EQ(TextOf(Find("questionsubject")), std::string(PlainText(str("<b>Ann</b>")).c_str())) << a.how;
+    EXPECT_EQ(TextOf(Find("question")), "players_delete_question");
+    EXPECT_EQ(profile.GetNumUsers(), 2) << "nothing goes before the answer";
+    if (std::string(a.how) == "escape")
+      Type("\x1b");
+    else
+      ClickOn(a.how);
+    ASSERT_NE(Find("chooseplayer"), nullptr) << a.how;
+    EXPECT_EQ(profile.GetNumUsers(), a.playersLeft) << a.how;
+  }
+  EXPECT_EQ(profile.GetUserName(0), str("Bo"));
+}
+
+// The menu's Quit asks as the window's close button does.
+TEST_F(ScreenFlowTest, TheMenusQuitAsksBeforeQuitting) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  ClickOn("quit");
+  ASSERT_NE(Find("quitno"), nullptr);
+  EXPECT_EQ(host_->quits, 0);
+  ClickOn("quitno");
+  ASSERT_NE(Find("menu"), nullptr);
+  EXPECT_EQ(host_->quits, 0);
+  ClickOn("quit");
+  ClickOn("quityes");
+  EXPECT_EQ(host_->quits, 1);
+}
+
+// Back on the menu from a level, the menu says that the story is done when the player went
+// on from the last day; back from any other level it says nothing.
+TEST_F(ScreenFlowTest, BackFromTheLastDaysCardTheMenuSaysTheStoryIsDone) {
+  struct Case {
+    int currentLevelOnLeaving;
+    bool told;
+  } const cases[] = {{11, true}, {10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.currentLevelOnLeaving);
+    MakeProfile().CreateNewUser("Ann");
+    GetGameProfile()->SetPlayerInt("lastLevel", 10);
+    AddFile("assets/scripts/definitions/levels/level1.10.lua", "gStarted = true");
+    StartMainLoop();
+    auto* menu = dynamic_cast<TMainMenu*>(Find("menu"));
+    ASSERT_NE(menu, nullptr);
+    ClickOn("story");
+    ASSERT_NE(manager_->GetTopModal(), menu->GetModalAncestor());
+    // The level stores what it stores, and its screen closes.
+    GetGameProfile()->SetPlayerInt("currentLevel", c.currentLevelOnLeaving);
+    manager_->PopModalsTo(manager_->GetTopModal()->GetIdString());
+    Settle();
+    if (c.told) {
+      ASSERT_NE(Find("noticeok"), nullptr);
+      EXPECT_EQ(TextOf(Find("noticetitle")), "storydone_title");
+      EXPECT_EQ(TextOf(Find("noticetext")), "storydone_text");
+      ClickOn("noticeok");
+    }
+    EXPECT_EQ(Find("noticeok"), nullptr);
+    EXPECT_EQ(Find("menu"), menu);
+    // Story then plays the last day again.
+    ClickOn("story");
+    EXPECT_EQ(menu->GetStartedScript(), str("assets/scripts/definitions/levels/level1.10.lua"));
+    manager_->PopModalsTo(menu->GetModalAncestor()->GetIdString());
+    Settle();
+    std::remove(user_.Join("prefs.dat").c_str());
+  }
 }
 
 TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAtThePlayersLastLevelAndEndlessAtLevelOne) {
@@ -733,7 +941,17 @@ TEST_F(ScreenLabelTest, EveryScreenFindsItsCaptionsInTheGamesStrings) {
   ClickOn("changeplayer");
   ASSERT_NE(Find("chooseplayer"), nullptr);
   EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "players";
+  ClickOn("button0");
+  ClickOn("delete");
+  ASSERT_NE(Find("questionyes"), nullptr);
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "delete question";
+  ClickOn("questionno");
   ClickOn("choose");
+  ASSERT_NE(manager_->PushDialog(str("scripts/notice.lua"), str("storydone_text"), str("storydone_title"), str("")),
+            nullptr);
+  Settle();
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "story done";
+  ClickOn("noticeok");
   ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
   Settle();
   ASSERT_NE(Find("quityes"), nullptr);

@@ -1,5 +1,8 @@
 // Text sprites and moving particles: box sizes of floating texts, steps with carried
 // fractions, arriving and bouncing, and where a text is measured versus where it is drawn.
+#include <cmath>
+
+#include "core/render/glyph_rasterizer.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/sprite/game_sprite_fixture.h"
@@ -127,6 +130,30 @@ TEST_F(TextAndParticleTest, TheTextRectIgnoresTheAnchorWhileDrawingAppliesIt) {
   text->SetDefaultAnchor(0);
   text->Draw(TDrawSpec(TVec2(5, 5), 1, 1, 0));
   EXPECT_EQ(text->GetDrawnRect(), TRect(400, 300, 1200, 323));
+}
+
+// A text scaled to infinity, NaN or past any screen, or placed at NaN or far beyond int,
+// draws nothing (the sanitizer build checks the way there) and keeps where it was last drawn.
+TEST_F(TextAndParticleTest, BrokenTransformsDrawNoText) {
+  TQzMiniVecDraw rasterizer;
+  platform_->AttachGlyphRasterizer(&rasterizer);
+  auto text = KRTTextSprite::Create(0);
+  text->SetText("Hello", 200, 23, 0, str("__DEFAULT"), 18, TColor(1, 1, 1, 1));
+  text->Draw(TDrawSpec(TVec2(10, 10), 1, 1, 0));
+  const TRect drawn = text->GetDrawnRect();
+  const int converted = rasterizer.GetScanConversionCount();
+  EXPECT_GT(converted, 0) << "a plain transform draws";
+  struct Case {
+    TVec2 at;
+    float scale;
+  } const cases[] = {{{10, 10}, INFINITY}, {{10, 10}, NAN},  {{10, 10}, 3e38f},
+                     {{NAN, 10}, 1},       {{10, 3e38f}, 1}, {{-1e20f, 0}, 1}};
+  for (const Case& c : cases) {
+    text->Draw(TDrawSpec(c.at, 1, c.scale, 0));
+    EXPECT_EQ(text->GetDrawnRect(), drawn) << c.at.x << "," << c.at.y << " x" << c.scale;
+  }
+  EXPECT_EQ(rasterizer.GetScanConversionCount(), converted) << "no glyph was drawn";
+  platform_->AttachGlyphRasterizer(nullptr);
 }
 
 }  // namespace

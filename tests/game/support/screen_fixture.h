@@ -21,7 +21,8 @@ class ScreenTest : public GameTest {
     RegisterWidgetTypes(*script_);
     RegisterGameWindowTypes(*manager_);
     for (const char* name : {"mainloop.lua", "mainloop_dl.lua", "widgets.lua", "data.lua", "menu.lua", "options.lua",
-                             "chooseplayer.lua", "entername.lua", "quitverify.lua", "xsell.lua"})
+                             "chooseplayer.lua", "entername.lua", "quitverify.lua", "xsell.lua", "question.lua",
+                             "notice.lua"})
       AddAsset(std::string("scripts/") + name);
   }
 

@@ -12,7 +12,10 @@
 #include "core/ui/text_window.h"
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/level/game.h"
+#include "core/sprite/animated_sprite.h"
 #include "game/sprite/game_text_sprite.h"
+#include "game/sprite/layered_anim_sprite.h"
+#include "game/sprite/state_anim.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -192,7 +195,8 @@ TEST_F(LevelDialogTest, EachButtonCaptionFitsOnOneLineInsideItsFace) {
   };
   for (const Case& c : {Case{dialog->GetWorkoutButton(), "lets_workout", 18},
                         Case{dialog->GetContinueButton(), "continue", 18},
-                        Case{dialog->GetRestartButton(), "ui.dialog.restartlevel.title", 18}}) {
+                        Case{dialog->GetRestartButton(), "ui.dialog.restartlevel.title", 18},
+                        Case{dialog->GetMenuButton(), TLevelDialog::kMainMenuMessage, 18}}) {
     ASSERT_NE(c.button, nullptr) << c.label;
     const str words = table.GetString(str(c.label));
     ASSERT_GT(words.length(), 0) << c.label;
@@ -240,6 +244,49 @@ TEST_F(LevelDialogTest, TheIntroShowsTheLevelTitleAndGoals) {
   const std::string expert = dialog->GetExpertLine()->GetText().c_str();
   EXPECT_EQ(expert.substr(expert.size() - 3), "300");
 }
+
+// The intro card's portrait of a customer wears the clothes that customer comes in today:
+// the colour of the first of that art to arrive (a "HungryManS" wears the "HungryManC" art),
+// the untinted white when none comes.
+struct PortraitCase {
+  const char* art;
+  int colourCode;
+};
+class LevelDialogPortraitTest : public LevelDialogTest, public testing::WithParamInterface<PortraitCase> {};
+
+TEST_P(LevelDialogPortraitTest, ThePortraitWearsTheColourItsCustomerComesIn) {
+  std::string level = ReadWholeFile(SupportFolder() + "/level_data/level1.1.lua");
+  const size_t from = level.find("  CustomerEntry");
+  const size_t to = level.find("}\n\nMakeDialog");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  level.replace(from, to - from, R"lua(  CustomerEntry = { Objects = {
+    { sName = "HungryManC", nDelaySecond = 9, nColorMatchColor = 1 },
+    { sName = "Jogger", nDelaySecond = 0, nColorMatchColor = 3 },
+    { sName = "HungryManS", nDelaySecond = 2, nColorMatchColor = 2 },
+  } },
+)lua");
+  AddFile("scripts/definitions/levels/level1.1.lua", level);
+  const std::string art = std::string("assets/images/characters/customers/") + GetParam().art + "/stand/idle0_l";
+  Run(("IntroAnimOverview = { Venue1 = { Level1 = { nbLayer = 2, assetname1 = '" + art + "1.xml', assetname2 = '" +
+       art + "0.xml', x = 150, y = 230, scale = 1.0, tx = 137, ty = 336, TittleLabel = 'x' } } }")
+          .c_str());
+  TGame& game = StartLevel();
+  TLevelDialog* dialog = game.GetLevelDialog();
+  ASSERT_NE(dialog->GetOverview(), nullptr);
+  TAnimatedSprite* clothes = dialog->GetOverview()->GetPart(1, 0);
+  ASSERT_NE(clothes, nullptr);
+  const TColor expected = TBrellumStateAnim::ColorOfCode(GetParam().colourCode);
+  const TColor& drawn = clothes->GetSpec().color;
+  EXPECT_EQ(drawn.r, expected.r);
+  EXPECT_EQ(drawn.g, expected.g);
+  EXPECT_EQ(drawn.b, expected.b);
+  EXPECT_EQ(drawn.a, expected.a);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arts, LevelDialogPortraitTest,
+                         testing::Values(PortraitCase{"hungrymanc", 2}, PortraitCase{"jogger", 3},
+                                         PortraitCase{"senior", 0}));
 
 }  // namespace
 }  // namespace gym_test

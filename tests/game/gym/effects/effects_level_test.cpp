@@ -31,5 +31,20 @@ TEST_F(EffectsLevelTest, AnEffectScriptPlaysToItsEndInTheLevel) {
   EXPECT_EQ(effects.GetCount(), 0u) << "the picture lived one second";
 }
 
+// When a day ends, what the effects still say (a call to tidy up, a goal just reached) fades
+// away quickly for the day's cheer, instead of showing through it.
+TEST_F(EffectsLevelTest, TheDaysEndMakesTheEffectsStillShowingGiveWay) {
+  AddFile("scripts/fx/fx_reminder.lua", "sfx_list = { { type = 'text', text = 'fx.cleanuptime', duration = 6 } }");
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  TSpecialEffectMap& effects = game.Model().GetSpecialEffects();
+  const int32_t reminder = effects.PlayScript("fx/fx_reminder.lua", nullptr);
+  StepFor(1000);
+  ASSERT_NE(effects.Find(reminder), nullptr);
+  game.PlayEndEffect();
+  StepFor(static_cast<int>(TGame::kEffectsMakeWayS * 1000) + 100);
+  EXPECT_EQ(effects.Find(reminder), nullptr) << "five seconds of the reminder were left";
+}
+
 }  // namespace
 }  // namespace gym_test

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/render/glyph_rasterizer.h"
 #include "core/sound/sound.h"
 #include "game/gym/effects/effect_launch_spec.h"
 #include "game/gym/effects/particle_special_effect.h"
@@ -231,6 +232,68 @@ TEST_F(SpecialEffectTest, TextPiecesBuildTheirMarkup) {
   EXPECT_EQ(PieceAt<TTextSpecialEffect>(103)->BuildMarkup(), str("it's \"quoted\" ]] end"));
   EXPECT_EQ(PieceAt<TTextSpecialEffect>(103)->fontSize_, 30);
   EXPECT_FLOAT_EQ(PieceAt<TTextSpecialEffect>(103)->color_.g, 1.0f);
+}
+
+// Sizes an effect script gives its text past any sense (1e10, infinity, NaN) are refused
+// with a line naming the script: the piece keeps its default size or draws no outline.
+// The same for a rotation speed no int holds and outline colours outside 0 to 1.
+TEST_F(SpecialEffectTest, TextSizesPastTheirRangeAreRefusedWithALineNamingTheScript) {
+  struct Case {
+    const char* entry;
+    int fontSize;
+    int outline;
+    bool refused;
+  } const cases[] = {
+      {"font_size=48, outline=3", 48, 3, false}, {"font_size=12.7, outline=1.9", 12, 1, false},
+      {"font_size=1e10", 30, 0, true},           {"font_size=-1e10", 30, 0, true},
+      {"font_size=0/0", 30, 0, true},            {"font_size=1/0", 30, 0, true},
+      {"outline=1e10", 30, 0, true},             {"outline=-1/0", 30, 0, true},
+      {"outline=0/0", 30, 0, true},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::string name = "sizes" + std::to_string(index++) + ".lua";
+    const std::string script = Script(name, std::string("sfx_list = { {type='text', ") + c.entry + "} }");
+    const int32_t group = effects_.PlayScript(script.c_str(), nullptr);
+    auto* piece = PieceAt<TTextSpecialEffect>(group);
+    ASSERT_NE(piece, nullptr) << c.entry;
+    EXPECT_EQ(piece->fontSize_, c.fontSize) << c.entry;
+    EXPECT_EQ(piece->outlineSize_, c.outline) << c.entry;
+    EXPECT_EQ(LogLinesWith("\"fx/" + name + "\""), c.refused ? 1 : 0) << c.entry;
+  }
+
+  const std::string spin = Script("spin.lua", "sfx_list = { {type='text', rotation_speed=1e10, "
+                                              "randomize_rotation_speed=true} }");
+  const int32_t spun = effects_.PlayScript(spin.c_str(), nullptr);
+  EXPECT_FLOAT_EQ(effects_.Find(spun)->rotationSpeed_, 0.0f);
+  EXPECT_EQ(LogLinesWith("\"fx/spin.lua\""), 1);
+
+  const std::string colour = Script("colour.lua", "sfx_list = { {type='text', outline=2, "
+                                                  "outlineColor={r=1e10, g=0/0, b=-5}} }");
+  const int32_t coloured = effects_.PlayScript(colour.c_str(), nullptr);
+  EXPECT_EQ(std::string(PieceAt<TTextSpecialEffect>(coloured)->BuildMarkup().c_str()),
+            "<outline color='ff0000' size='2'></outline>");
+}
+
+// A text piece scaled to infinity, NaN or 1e30 by its script, or placed at NaN or far past
+// int, draws nothing; the sanitizer build checks the way there.
+TEST_F(SpecialEffectTest, TextPiecesAtBrokenScalesOrPlacesDrawNothing) {
+  TQzMiniVecDraw rasterizer;
+  platform_->AttachGlyphRasterizer(&rasterizer);
+  const std::string broken =
+      Script("broken_text.lua",
+             "sfx_list = { {type='text', text='a', start_scale=1/0}, {type='text', text='a', start_scale=0/0},"
+             " {type='text', text='a', start_scale=1e30}, {type='text', text='a', position={x=0/0, y=5}},"
+             " {type='text', text='a', position={x=1e30, y=5}}, {type='text', text='a', position={x=5, y=-1e20}} }");
+  effects_.PlayScript(broken.c_str(), nullptr);
+  effects_.DrawAll(1.0f, nullptr);
+  EXPECT_EQ(rasterizer.GetScanConversionCount(), 0);
+  effects_.Clear();
+  const std::string plain = Script("plain_text.lua", "sfx_list = { {type='text', text='a', position={x=400, y=300}} }");
+  effects_.PlayScript(plain.c_str(), nullptr);
+  effects_.DrawAll(1.0f, nullptr);
+  EXPECT_GT(rasterizer.GetScanConversionCount(), 0) << "a plain text piece draws";
+  platform_->AttachGlyphRasterizer(nullptr);
 }
 
 TEST_F(SpecialEffectTest, SoundPiecesLiveFiveSecondsAndOnlyWithASound) {

@@ -38,6 +38,9 @@ TEST_F(HeroineTest, InitStandsHerAtHomeWithEveryAnimation) {
   EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{600, 300}));
   EXPECT_EQ(kesh_->GetHomePoint(), (TPathPoint{600, 300}));
   EXPECT_EQ(kesh_->GetLogicalState(), TBrellumKesh::kStand);
+  // She shows from the first frame, not only once a first task changes her animation.
+  EXPECT_NE(kesh_->GetTexture(), nullptr);
+  EXPECT_EQ(kesh_->GetTexture(), kesh_->GetCurrentAnimation());
   EXPECT_FALSE(kesh_->IsHalted());
   EXPECT_TRUE(kesh_->IsGoHomeDisabled());
   EXPECT_EQ(kesh_->GetTaskCount(), 0);
@@ -45,7 +48,8 @@ TEST_F(HeroineTest, InitStandsHerAtHomeWithEveryAnimation) {
 
 TEST_F(HeroineTest, WalksOntoTheExactPointFromEveryDirection) {
   // Toward smaller coordinates the truncated position reaches the point before the rounded
-  // one does; she must still land on it and stop.
+  // one does; she must still land on it and stop. She stands on the point itself, not a hair
+  // short of it: the next way she is given starts from the point's own cell.
   const TPathPoint targets[] = {{580, 280}, {620, 320}, {580, 320}, {620, 280}, {600, 250}, {555, 300}, {100, 200}};
   for (const TPathPoint& target : targets) {
     kesh_->Place(600, 300);
@@ -53,8 +57,8 @@ TEST_F(HeroineTest, WalksOntoTheExactPointFromEveryDirection) {
     const int ms = RunUntil([&] { return kesh_->GetPath().empty(); });
     EXPECT_LT(ms, 60000) << target.x << "," << target.y;
     EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{target.x, target.y}));
-    EXPECT_FALSE(std::isnan(kesh_->GetExactPosition().x));
-    EXPECT_FALSE(std::isnan(kesh_->GetExactPosition().y));
+    EXPECT_EQ(kesh_->GetExactPosition().x, static_cast<float>(target.x)) << target.x << "," << target.y;
+    EXPECT_EQ(kesh_->GetExactPosition().y, static_cast<float>(target.y)) << target.x << "," << target.y;
   }
 }
 
@@ -279,6 +283,19 @@ TEST_F(HeroineTest, CleaningADirtyFreeMachineTakesOneSecondThenSheGoesHome) {
   EXPECT_TRUE(kesh_->IsGoHomePending());
   Run(600);
   EXPECT_EQ(kesh_->GetTargetPoint(), (TPathPoint{220, 470})) << "home is now beside the machine";
+}
+
+// A machine right above the HUD has no floor in front of it (here a strip below the machine
+// stands for the HUD): she cleans it from its side, where she serves its customer, rather
+// than from the nearest place she can reach.
+TEST_F(HeroineTest, AMachineWithNoFloorInFrontIsCleanedFromItsSide) {
+  auto machine = MakeMachine(100, 400, TMachines::kStateDirty);
+  const TRect bounds = machine->GetBounds(-1);
+  kesh_->SetObstacles({bounds, TRect(0, bounds.bottom, bounds.right, 600)});
+  kesh_->AddTask(machine.get());
+  RunUntil([&] { return kesh_->IsBusy(); });
+  ASSERT_EQ(kesh_->GetState(), TBrellumKesh::kCleaning);
+  EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{bounds.right, bounds.bottom}));
 }
 
 // While she cleans, the next task may already count as reached. Picking it up then would

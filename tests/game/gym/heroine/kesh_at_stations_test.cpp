@@ -115,6 +115,25 @@ TEST_F(KeshAtStationsTest, AClickedPowerUpIsFetchedOffItsStation) {
   EXPECT_NEAR(kesh_->GetPosition().y, 490 + 40, 10);
 }
 
+// In the gym a station stands on the floor as an obstacle, and her spot for a power-up on it
+// is pushed below it; with no floor there (here a wall, in the gym the screen's edge) she
+// fetches the power-up from where she serves the station, not from the nearest cell she can
+// reach.
+TEST_F(KeshAtStationsTest, APowerUpWhereSheCannotStandIsFetchedFromWhereSheServesItsStation) {
+  auto snack = MakeStation("Snack1", 3);
+  snack->StartRunning();
+  ASSERT_TRUE(TickUntil([&] { return !snack->GetItems().empty() && snack->GetItems()[0]->IsVisible(); },
+                        snack.get()));
+  const std::shared_ptr<TRequestItem> powerUp = snack->GetItems()[0];
+  const TRect station = snack->GetBounds(-1);
+  kesh_->SetObstacles({station, TRect(station.left, station.bottom, 800, 600)});
+
+  kesh_->AddTask(powerUp.get());
+  ASSERT_TRUE(TickUntil([&] { return kesh_->GetTaskCount() == 0; }, snack.get()));
+  EXPECT_EQ(kesh_->GetHands().First(), powerUp);
+  EXPECT_EQ(kesh_->GetPosition(), (TGamePoint{station.left - snack->GetWidth() / 4, station.bottom}));
+}
+
 // The snack station takes no clicks itself, so the only visit it gets is hers to fetch a
 // power-up: taking its last one sets it making the next, which she can fetch in turn.
 TEST_F(KeshAtStationsTest, TakingTheLastPowerUpSetsTheSnackStationMakingAnother) {

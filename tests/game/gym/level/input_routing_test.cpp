@@ -6,6 +6,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -88,6 +89,55 @@ TEST_F(InputRoutingTest, APauseScreenOverACarryPutsTheCustomerBackAndKeepsItsRel
   Send(kEventLeftUp, 400, 300);
   EXPECT_EQ(game.Model().GetSelectedCustomer(), nullptr);
   EXPECT_EQ(game.Model().GetState(), kLevelPaused);
+}
+
+// A customer carried over the floor keeps waiting, and losing hearts, in the player's hand. Once she panics she can only run off: from that moment on she is not in the hand any
+// more, so the release over a free machine that suits her seats nobody, scores nothing, and
+// the pointer is the plain one again.
+TEST_F(InputRoutingTest, ACustomerWhoRunsOffIsNoLongerInThePlayersHand) {
+  struct Moment {
+    const char* name;
+    bool (*reached)(const TBrellumCustomer&);
+  };
+  const Moment moments[] = {
+      {"panicking", [](const TBrellumCustomer& c) { return c.IsPanicking(); }},
+      {"running off", [](const TBrellumCustomer& c) { return c.IsLeaving(); }},
+      {"gone", [](const TBrellumCustomer& c) { return c.IsGone(); }},
+  };
+  for (const Moment& moment : moments) {
+    SCOPED_TRACE(moment.name);
+    TGame& game = PlayWithQueue();
+    ASSERT_FALSE(game.Model().GetWaitingLine()->GetQueue().empty());
+    const std::shared_ptr<TBrellumCustomer> customer = game.Model().GetWaitingLine()->GetQueue().front().lock();
+    ASSERT_NE(customer, nullptr);
+    std::shared_ptr<TMachines> machine;
+    for (const auto& m : game.Model().GetMachines())
+      if (!m->GetCustomer() && customer->AcceptsWorkout(m->GetWorkOutType())) machine = m;
+    ASSERT_NE(machine, nullptr) << "no free machine suits the customer";
+    const TGamePoint seat = machine->GetPosition();
+    const TWindowPoint over{seat.x + 60, seat.y + 60};
+
+    const TWindowPoint at = Centre(customer->GetHitRect());
+    Send(kEventLeftDown, at.x, at.y);
+    Send(kEventMouseMove, at.x, at.y + 40);
+    ASSERT_EQ(game.Model().GetSelectedCustomer(), customer);
+    customer->SetEnergy(1);
+    ASSERT_TRUE(StepUntil([&] { return moment.reached(*customer); }));
+    EXPECT_EQ(game.Model().GetSelectedCustomer(), nullptr);
+    EXPECT_EQ(game.Model().GetCursorKind(), 0);
+
+    const int score = game.GetScore();
+    Send(kEventMouseMove, over.x, over.y);
+    Send(kEventLeftUp, over.x, over.y);
+    Step();
+    EXPECT_EQ(machine->GetCustomer(), nullptr);
+    EXPECT_EQ(customer->GetMachine(), nullptr);
+    EXPECT_EQ(game.GetScore(), score);
+    EXPECT_EQ(game.Model().GetSelectedCustomer(), nullptr);
+    EXPECT_EQ(game.Model().GetCursorKind(), 0);
+    manager_->PopModal();
+    Step();
+  }
 }
 
 }  // namespace

@@ -87,6 +87,29 @@ TEST_F(LevelFlowTest, EscapePausesTheLevelUnderThePauseScreenAndItsButtonResumes
   EXPECT_EQ(game.Model().GetPlayTime() - resumed, 20);
 }
 
+// Escape opens the pause and Escape closes it. A press of Escape is a key press followed by
+// the character it types, as the window system sends them: the character of the press that
+// opened the pause must not close it again.
+TEST_F(LevelFlowTest, EscapeClosesThePauseAsItOpenedIt) {
+  TGame& game = StartLevel();
+  StartPlay();
+  const size_t depth = manager_->ModalDepth();
+  const auto pressEscape = [this] {
+    PressKey(27);
+    Send(kEventChar, 0, 0, 27);
+    for (int i = 0; i < 5; ++i) Step();
+  };
+  for (int round = 0; round < 2; ++round) {
+    pressEscape();
+    ASSERT_EQ(game.Model().GetState(), kLevelPaused) << round;
+    ASSERT_EQ(manager_->ModalDepth(), depth + 1) << round;
+    EXPECT_EQ(manager_->GetTopModal()->GetName(), "pause");
+    pressEscape();
+    EXPECT_EQ(game.Model().GetState(), kLevelPlay) << round;
+    EXPECT_EQ(manager_->ModalDepth(), depth) << round;
+  }
+}
+
 TEST_F(LevelFlowTest, ThePauseScriptFunctionsPauseAndResume) {
   TGame& game = StartLevel();
   StartPlay();
@@ -172,6 +195,54 @@ TEST_F(LevelFlowTest, ContinueOnTheWonScreenPushesTheNextLevel) {
   for (int i = 0; i < 12; ++i) Step();
   EXPECT_EQ(next->Model().GetLevel(), 4);
   EXPECT_EQ(next->Model().GetState(), kLevelIntro);
+}
+
+// Both result cards have a way back to the menu, on the card and clear of its other
+// buttons. From a won day the story then picks up at the next day, as "continue" would have
+// gone on; the day's end is written once.
+TEST_F(LevelFlowTest, TheResultCardsLeadBackToTheMenu) {
+  TPlatform::SetConfig("cheatmode", "1");
+  struct Case {
+    const char* what;
+    int endKey;  // the developer key that ends the day
+    int endState;
+    int currentLevelAfter;
+  } const cases[] = {{"won", 'W', kLevelWon, 4}, {"lost", 'L', kLevelLost, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger")));
+    const size_t depth = manager_->ModalDepth();
+    TGame& game = StartLevel(1, 3);
+    StartPlay();
+    PressKey(c.endKey, 1);
+    StepFor(1100);
+    ASSERT_EQ(game.Model().GetState(), c.endState);
+    TLevelDialog* dialog = game.GetLevelDialog();
+    ASSERT_TRUE(dialog->HasArrived());
+    TImageButton* menu = dialog->GetMenuButton();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetParent(), dialog) << "shown on the card";
+    EXPECT_EQ(menu->GetMessageName(), TLevelDialog::kMainMenuMessage);
+    // On the card's frame (560 x 460 in the middle of the screen), clear of the other button.
+    const TRect rect = menu->GetScreenRect();
+    EXPECT_TRUE(TRect(120, 70, 680, 530).Contains(rect.left, rect.top) &&
+                TRect(120, 70, 681, 531).Contains(rect.right, rect.bottom))
+        << rect.left << "," << rect.top;
+    TImageButton* other = c.endState == kLevelWon ? dialog->GetContinueButton() : dialog->GetRestartButton();
+    ASSERT_EQ(other->GetParent(), dialog);
+    const TRect otherRect = other->GetScreenRect();
+    EXPECT_TRUE(rect.right <= otherRect.left || otherRect.right <= rect.left || rect.bottom <= otherRect.top ||
+                otherRect.bottom <= rect.top);
+
+    states_->changes.clear();
+    Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(manager_->ModalDepth(), depth);
+    EXPECT_EQ(Game(), nullptr);
+    EXPECT_EQ(Pref("currentLevel"), c.currentLevelAfter);
+    EXPECT_EQ(std::count(states_->changes.begin(), states_->changes.end(), "begin-status=LevelCompleteStory"), 0);
+  }
 }
 
 TEST_F(LevelFlowTest, RestartPushesTheSameLevelAgainAndReportsIt) {

@@ -258,29 +258,28 @@ TEST_F(PlayUpdateTest, ProgressKeepsTheFurthestLevelAndTheNextOne) {
   EXPECT_EQ(Pref("currentLevel"), 4);
 }
 
-TEST_F(PlayUpdateTest, TheFurthestLevelNeverPassesTheLastLevelOfTheVenue) {
+// "Continue" on the last day's card has no day to go on to: the level closes for the menu
+// (which then says the story is done), with the progress stored as ever.
+TEST_F(PlayUpdateTest, ContinueAfterTheLastDayLeavesForTheMenu) {
   AddFile(LevelFile(1, 10), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  const size_t depth = manager_->ModalDepth();
   TGame& game = StartLevel(1, 10);
   StartPlay();
   EmptyTheGym(game);
   StepFor(6100);
   Step();
   ASSERT_EQ(game.Model().GetState(), kLevelWon);
+  states_->changes.clear();
   SendButton("continue");
   // The menu finds "currentLevel" 11 (there is no such level: it plays the last one) but the
   // furthest level reached stays the last.
   EXPECT_EQ(Pref("currentLevel"), 11);
   EXPECT_EQ(Pref("lastLevel"), 10);
-  EXPECT_EQ(game.Model().GetState(), kLevelWon);
-
-  // The won screen stays up, and the end of the level is not written again for a level 11.
-  states_->changes.clear();
   for (int i = 0; i < 5; ++i) Step();
-  SendButton("continue");
-  Step();
-  EXPECT_EQ(game.GetLevelDialog()->GetParent(), &game);
+  EXPECT_EQ(manager_->ModalDepth(), depth);
+  EXPECT_EQ(Game(), nullptr);
+  // The end of the day is not written again, nor a level 11 kept.
   EXPECT_EQ(Pref("Score1.11"), -1);
-  EXPECT_EQ(Pref("currentLevel"), 11);
   EXPECT_EQ(std::count(states_->changes.begin(), states_->changes.end(), "begin-status=LevelCompleteStory"), 0);
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/level/game.h"
@@ -100,6 +102,41 @@ TEST_F(ScoringFlowTest, AnEndlessGoalGrowsByItsFactorDownToOneAndAHalf) {
     EXPECT_EQ(game.Model().GetScoreBoard()->GetGoal(), goal);
     EXPECT_EQ(game.Model().GetLevel(), ++level);
   }
+}
+
+// Walk-outs cost cash, so a run can end with nothing left of what it earned. Its card shows
+// the round it reached and the most cash it held, and that is the run's score: kept as the
+// best endless score (and logged as the hiscore).
+TEST_F(ScoringFlowTest, AnEndlessRunEndsShowingTheRoundItReachedAndTheMostCashItHeld) {
+  const std::string strings =
+      "<Workbook><Worksheet><Table>"
+      "<Row><Cell><Data>ui.endless.roundreached</Data></Cell><Cell><Data>Round reached</Data></Cell></Row>"
+      "<Row><Cell><Data>ui.endless.bestcash</Data></Cell><Cell><Data>Best cash</Data></Cell></Row>"
+      "</Table></Worksheet></Workbook>";
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  TGame& game = StartLevel(1, 1, true);  // goal 1000
+  StartPlay();
+  AddPoints(game, 1200);
+  Step();
+  ASSERT_EQ(game.Model().GetLevel(), 2);
+  AddPoints(game, -700);
+  AddPoints(game, 300);
+  AddPoints(game, -2000);
+  ASSERT_EQ(game.GetScore(), 0);
+  EXPECT_EQ(game.GetBestScore(), 1200);
+  for (int i = 0; i < TGame::kEndlessLives; ++i) game.Model().LoseEndlessLife();
+  StepFor(1100);
+  Step();
+  ASSERT_EQ(game.Model().GetState(), kLevelLost);
+
+  TLevelDialog* dialog = game.GetLevelDialog();
+  const std::string roundLabel = dialog->GetScoreLabel()->GetString().c_str();
+  const std::string cashLabel = dialog->GetTotalLabel()->GetString().c_str();
+  EXPECT_NE(roundLabel.find("Round reached"), std::string::npos) << roundLabel;
+  EXPECT_NE(cashLabel.find("Best cash"), std::string::npos) << cashLabel;
+  EXPECT_EQ(dialog->GetScoreText()->GetString(), "<outline color=\"103639\" size=\"2\">2");
+  EXPECT_EQ(dialog->GetTotalText()->GetString(), "<outline color=\"EB490Bh\" size=\"2\">$1200");
+  EXPECT_EQ(Pref("ArcadeScore1"), 1200);
 }
 
 TEST_F(ScoringFlowTest, AnEndlessGoalAlwaysGrowsSoEachRaiseHappensOnce) {

@@ -1,9 +1,11 @@
 // The scoreboard in a loaded fixture level: the chain bonus from the level's tuning, the
 // celebration effects played once through the level's effect map, and none in an endless
-// level, whose counter shows the lives.
+// level, whose counter shows the lives; the middle cell's count and figures.
 
 #include <gtest/gtest.h>
 
+#include "core/render/texture.h"
+#include "core/render/texture.h"
 #include "core/sprite/text_sprite.h"
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/level/game.h"
@@ -67,6 +69,54 @@ TEST_F(ScoreBoardLevelTest, EndlessLevelsPlayNoGoalEffectsAndCountLives) {
   EXPECT_EQ(board->GetCounterLabel()->GetText(), level_support::Text(str("hud.label.lives")));
   Step();
   EXPECT_EQ(board->GetEndlessCounter()->GetText(), str::Format("%d", game.Model().GetEndlessLives()));
+}
+
+// The middle cell of a story day says one thing: how many of the day's customers have
+// arrived. Its label says so (as its gauge fills), and its count reads "n / all"; no row of
+// figures suggests a number of its own.
+TEST_F(ScoreBoardLevelTest, AStoryDaysMiddleCellCountsItsArrivals) {
+  TGame& game = StartLevel(1, 1);  // two customers, the second two seconds after the first
+  auto board = game.Model().GetScoreBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(board->GetArrivedCount(), nullptr);
+  EXPECT_EQ(board->GetCounterLabel()->GetText(), level_support::Text(str("hud.label.customers")));
+  EXPECT_EQ(board->GetArrivedCount()->GetText(), str("0 / 2"));
+  EXPECT_FALSE(board->GetFigures()->IsVisible());
+  StartPlay();
+  for (const char* count : {"1 / 2", "2 / 2"})
+    EXPECT_TRUE(StepUntil([&] { return board->GetArrivedCount()->GetText() == str(count); }, 10000)) << count;
+}
+
+// In endless play the figures under the counter are the walk-outs left: each one taken dims
+// a figure, from the right, as the number counts down.
+TEST_F(ScoreBoardLevelTest, EndlessFiguresDimWithEachWalkOut) {
+  AddPicture("images/ui/ingame/gauge01", 88, 20);
+  TGame& game = StartLevel(1, 1, true);
+  StartPlay();
+  auto board = game.Model().GetScoreBoard();
+  ASSERT_NE(board->GetFigures(), nullptr);
+  ASSERT_NE(board->GetLostFigures(), nullptr);
+  ASSERT_NE(board->GetFigures()->GetTexture(), nullptr);
+  const int width = board->GetFigures()->GetTexture()->GetWidth();
+  // A figure stands at x = 14 + 15 i of the picture.
+  const auto figuresIn = [](int left, int right) {
+    int count = 0;
+    for (int i = 0; i < 5; ++i) count += left <= 14 + 15 * i && 14 + 15 * i < right;
+    return count;
+  };
+  for (int left = game.Model().GetEndlessLives(); left >= 0; --left) {
+    Step();
+    ASSERT_EQ(board->GetEndlessCounter()->GetText(), str::Format("%d", left));
+    const TSprite& lit = *board->GetFigures();
+    const TSprite& lost = *board->GetLostFigures();
+    const int litRight = lit.IsVisible() ? lit.GetSpec().sourceRect.right : 0;
+    const int lostLeft = lost.IsVisible() ? lost.GetSpec().sourceRect.left : width;
+    EXPECT_EQ(figuresIn(0, litRight), left) << left << " left";
+    EXPECT_EQ(litRight, lostLeft) << "the dimmed figures start where the lit ones end";
+    EXPECT_EQ(figuresIn(lostLeft, width), 5 - left) << left << " left";
+    EXPECT_LT(lost.GetSpec().alpha, lit.GetSpec().alpha);
+    game.Model().LoseEndlessLife();
+  }
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ class GymTest : public game_test::GameTest {
     TRenderer::GetInstance()->PushClipRect(TRect(0, 0, 800, 600));
   }
 
-  // The fixture's data, the level scripts and the game's pause screen, under their asset
+  // The fixture's data, the level scripts and the game's pause and skip screens, under their asset
   // names. A test may replace any of them (AddFile) before it starts a level.
   void AddFixtureData() {
     const std::string data = SupportFolder() + "/level_data/";
@@ -199,6 +199,7 @@ class GymTest : public game_test::GameTest {
       AddFile(std::string("scripts/definitions/levels/") + level, ReadWholeFile(data + level));
     const std::string assets = SupportFolder() + "/../../../../assets/";
     AddFile("scripts/pause.lua", ReadWholeFile(assets + "scripts/pause.lua"));
+    AddFile("scripts/skiptutorial.lua", ReadWholeFile(assets + "scripts/skiptutorial.lua"));
     AddFile("scripts/widgets.lua", ReadWholeFile(assets + "scripts/widgets.lua"));
     // The level dialog's buttons: without pictures they would have no size to click.
     for (const char* face : {"but61", "but62", "but63", "but74", "but75", "but76"})

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/event.h"
+#include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
@@ -132,6 +133,46 @@ TEST_F(TutorialPlayTest, ClicksTheStepDoesNotAskForAreFiltered) {
   EXPECT_EQ(HeroineTasks(game), 1);
 }
 
+// Two quick clicks in the order the hints ask for ("the station, then ..."): the second comes
+// while the first is still being done. It is kept for the next instruction, taken when that
+// one asks for it, and let go when it asks for something else.
+struct QuickSecondClickCase {
+  const char* next;  // the instruction after the first station click
+  bool taken;
+};
+class TutorialQuickClickTest : public TutorialPlayTest, public testing::WithParamInterface<QuickSecondClickCase> {};
+
+TEST_P(TutorialQuickClickTest, TheSecondClickGoesToTheInstructionItIsMeantFor) {
+  Run(str::Format(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 3, userRestriction = "true",
+    tutorial1 = { nbInstructions = 1, tutorialNumber = 1,
+                  instruction1 = { command = "ClickStation", param1 = "WaterStation" } },
+    tutorial2 = { nbInstructions = 1, tutorialNumber = 2, instruction1 = %s },
+    tutorial3 = { nbInstructions = 1, tutorialNumber = 3,
+                  instruction1 = { command = "PauseShowing", param1 = "5000", param2 = "true" } } } } })lua",
+                  GetParam().next)
+          .c_str());
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  ReachFirstHint(game);
+  ClickStation(game);
+  Step();
+  ClickStation(game);
+  EXPECT_EQ(HeroineTasks(game), 1) << "the second click waits";
+  PlayUntilSteps(game, 2);
+  ASSERT_EQ(Tutorial(game).GetStepCount(), 2);
+  Step();
+  EXPECT_EQ(Tutorial(game).IsActionDone(), GetParam().taken);
+  EXPECT_EQ(HeroineTasks(game), GetParam().taken ? 1 : 0);
+  PlayUntilSteps(game, 1, 5000);
+  EXPECT_EQ(Tutorial(game).GetStepCount(), GetParam().taken ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Next, TutorialQuickClickTest,
+    testing::Values(QuickSecondClickCase{R"({ command = "ClickStation", param1 = "WaterStation" })", true},
+                    QuickSecondClickCase{R"({ command = "ShowStation", param1 = "WaterStation", param2 = "true" })",
+                                         false}));
+
 TEST_F(TutorialPlayTest, SkippingEndsTheTutorialAndFreesTheClicks) {
   TGame& game = StartWithTutorial();
   ReachFirstHint(game);
@@ -146,6 +187,62 @@ TEST_F(TutorialPlayTest, SkippingEndsTheTutorialAndFreesTheClicks) {
   ClickStation(game);
   EXPECT_EQ(HeroineTasks(game), 1);
 }
+
+// The skip button asks first, over the paused level. Kept, the lesson goes on where it was;
+// skipped, it ends, and the customer it started low on hearts (the first day's hungry man)
+// has the hearts a day without the lesson would have given him.
+struct SkipAnswerCase {
+  const char* answer;  // a button of the question, or "Escape"
+  bool skipped;
+};
+class TutorialSkipQuestionTest : public TutorialPlayTest, public testing::WithParamInterface<SkipAnswerCase> {};
+
+TEST_P(TutorialSkipQuestionTest, TheSkipButtonAsksFirst) {
+  TGame& game = StartWithTutorial();
+  ReachFirstHint(game);
+  StepFor(2000);  // the hungry man is in
+  std::shared_ptr<TBrellumCustomer> lesson;
+  for (const auto& customer : game.Model().GetCustomers())
+    if (customer->GetTypeName() == "HungryManS") lesson = customer;
+  ASSERT_NE(lesson, nullptr);
+  ASSERT_EQ(lesson->GetEnergy(), TGame::kLessonEnergy);
+
+  const size_t depth = manager_->ModalDepth();
+  Run("SendGameMessage( 'ui.tutorial.askskip' )");
+  ASSERT_EQ(manager_->ModalDepth(), depth + 1);
+  ASSERT_EQ(manager_->GetTopModal()->GetName(), "skipquestion");
+  EXPECT_EQ(game.Model().GetState(), kLevelPaused);
+  EXPECT_TRUE(game.Model().IsTutorialRunning()) << "nothing is skipped before the answer";
+
+  if (std::string(GetParam().answer) == "Escape") {
+    // A key press comes as the key and then its character.
+    Send(kEventKeyDown, 0, 0, 27, 0);
+    Send(kEventChar, 0, 0, 27);
+  } else {
+    TWindow* button = manager_->GetTopModal()->FindChild(str(GetParam().answer), -1);
+    ASSERT_NE(button, nullptr);
+    const TRect rect = button->GetScreenRect();
+    Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  }
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_EQ(manager_->ModalDepth(), depth);
+  EXPECT_EQ(game.Model().IsTutorialRunning(), !GetParam().skipped);
+  if (GetParam().skipped) {
+    EXPECT_EQ(game.Model().GetState(), kLevelPlay);
+    EXPECT_EQ(game.Model().GetTutorialOutcome(), 1);
+    EXPECT_EQ(lesson->GetEnergy(), 5) << "the hungry man's starting energy";
+  } else {
+    EXPECT_EQ(game.Model().GetState(), kLevelTutorialPlay);
+    EXPECT_EQ(Tutorial(game).GetCurrentStepIndex(), 1);
+    EXPECT_TRUE(Tutorial(game).IsShowing());
+    EXPECT_EQ(lesson->GetEnergy(), TGame::kLessonEnergy);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TutorialSkipQuestionTest,
+                         testing::Values(SkipAnswerCase{"skipyes", true}, SkipAnswerCase{"skipno", false},
+                                         SkipAnswerCase{"Escape", false}));
 
 TEST_F(TutorialPlayTest, APausedLevelGoesOnAtTheStepItWasAt) {
   TGame& game = StartWithTutorial();

@@ -1,0 +1,13 @@
+-- A card that tells the player something over the screen below it, with an OK button
+-- (Return and Escape press it too). The window that pushes it names the labels of its
+-- title and of its text.
+ReadFile( "scripts/widgets.lua" )
+
+local told = gDialogTable or {}
+
+MakeDialog {
+  Bitmap { name = "noticepanel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
+  Caption( "noticetitle", told.title or "", 140, 120, 520, 60, 32 ),
+  Caption( "noticetext", told.body or "", 160, 190, 480, 110, 22 ),
+  MenuButton( "noticeok", "notice_ok", 290, 330, function() CloseWindow( "ok" ) end, true, true ),
+}
