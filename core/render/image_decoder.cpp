@@ -35,6 +35,8 @@ constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n
 // kMaxDecodedSide. libpng only warns about a chunk longer than its own limit and then
 // allocates it anyway, so the limit is kept by its allocator as well.
 constexpr size_t kMaxPngAllocation = size_t{8} << 20;
+// Chunks of a kind the decoder does not read that libpng keeps at most.
+constexpr png_uint_32 kMaxPngKeptChunks = 8;
 
 bool SizeAcceptable(const str& fileName, uint32_t width, uint32_t height) {
   if (width == 0 || height == 0 || width > kMaxDecodedSide || height > kMaxDecodedSide) {
@@ -99,6 +101,11 @@ void ReadPngBody(PngJob* job) {
   png_set_read_fn(png, job->file, PngRead);
   png_set_sig_bytes(png, 8);
   png_set_chunk_malloc_max(png, kMaxPngAllocation);
+  // Texts and colour profiles are never shown, but libpng would inflate and keep every one of
+  // them: a small file of many compressed texts would hold hundreds of megabytes at once.
+  static const png_byte kUnusedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, 4);
+  png_set_chunk_cache_max(png, kMaxPngKeptChunks);
   png_read_info(png, info);
   if (job->refusedMemory) png_error(png, "chunk too large");
 

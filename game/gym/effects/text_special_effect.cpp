@@ -40,8 +40,10 @@ TVec2 TTextSpecialEffect::BoxCorner(const TVec2& point, float textScale) const {
 }
 
 TRect TTextSpecialEffect::ScreenBounds(float textScale) const {
-  if (!block_) return TRect(0, 0, 0, 0);
-  const TVec2 corner = BoxCorner(DrawPoint(nullptr), textScale);
+  const TVec2 point = DrawPoint(nullptr);
+  // A text at an absurd scale or place is not drawn, so it covers nothing.
+  if (!block_ || !IsDrawableTextPlacement(point, textScale)) return TRect(0, 0, 0, 0);
+  const TVec2 corner = BoxCorner(point, textScale);
   TRect across, down;
   block_->GetBounds(across, textScale);
   block_->GetBounds(down, 1.0f);

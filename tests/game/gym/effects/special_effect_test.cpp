@@ -349,3 +349,30 @@ TEST_F(SpecialEffectTest, SpritePiecesLoadTheirPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text that a later text is stacked against (or that is stacked itself) may have been given
+// an absurd scale or place by its script: stacking must measure it without undefined casts.
+TEST_F(SpecialEffectTest, AbsurdTextsAreStackedAgainstWithoutUndefinedCasts) {
+  const char* entries[] = {
+      "start_scale=1e30", "start_scale=1/0", "start_scale=0/0", "end_scale=1e30",
+      "position={x=1e30, y=300}", "position={x=400, y=-1e20}", "position={x=0/0, y=300}",
+  };
+  int index = 0;
+  for (const char* entry : entries) {
+    for (bool absurdFirst : {false, true}) {
+      const std::string plain = Script("stack_plain" + std::to_string(index) + ".lua",
+                                       "sfx_list = { {type='text', text='a', position={x=400, y=300}} }");
+      const std::string odd = Script("stack_odd" + std::to_string(index++) + ".lua",
+                                     std::string("sfx_list = { {type='text', text='a', ") + entry + "} }");
+      effects_.PlayScript((absurdFirst ? odd : plain).c_str(), nullptr);
+      effects_.PlayScript((absurdFirst ? plain : odd).c_str(), nullptr);
+      effects_.DrawAll(1.0f, nullptr);
+      effects_.Clear();
+    }
+  }
+  SUCCEED();
+}
+
+}  // namespace
