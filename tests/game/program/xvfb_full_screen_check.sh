@@ -57,7 +57,9 @@ expect_full_screen() {
 }
 
 # A window: 800 x 600 inside a frame of the window manager's, all of it on the screen,
-# showing the named game screen, with no maximise button or function asked for.
+# showing the named game screen, with no maximise button or function asked for. openbox
+# draws the buttons its settings name whatever a window asks, those it does not allow
+# disabled: what it allows is what the check reads, not the pixels of its title bar.
 expect_window() {
   local screen=$1 when=$2
   for _ in $(seq 100); do
