@@ -287,8 +287,9 @@ TEST_F(SimpleHttpTest, ARedirectToAHostNameIsRefusedBeforeItIsLookedUp) {
   }
 }
 
-// The test transport goes to the loopback peer itself, whatever proxy the environment names:
-// a proxy's name would be looked up before any check of the hop could see it.
+// The test transport goes to the loopback peer itself, whatever proxy the environment names,
+// in whichever spelling, for either scheme: a proxy's name would be looked up before any check
+// of the hop could see it.
 TEST_F(SimpleHttpTest, ProxyVariablesOfTheEnvironmentAreIgnored) {
   std::atomic<int> proxied{0};
   LoopbackHttpServer proxy([&](const LoopbackHttpRequest&) {
@@ -308,22 +309,39 @@ TEST_F(SimpleHttpTest, ProxyVariablesOfTheEnvironmentAreIgnored) {
     std::string value;
   } cases[] = {
       {"http_proxy", "http://localhost:" + port},
+      {"http_proxy", "127.0.0.1:" + port},
+      {"HTTP_PROXY", "http://localhost:" + port},
+      {"https_proxy", "http://127.0.0.1:" + port},
+      {"HTTPS_PROXY", "http://localhost:" + port},
       {"ALL_PROXY", "http://localhost:" + port},
+      {"ALL_PROXY", "socks4a://localhost:" + port},
+      {"all_proxy", "http://127.0.0.1:" + port},
       {"all_proxy", "socks5h://localhost:" + port},
       {"all_proxy", "socks5://127.0.0.1:" + port},
   };
   for (const auto& c : cases) {
     ::setenv(c.variable, c.value.c_str(), 1);
-    platform::HttpRequest request;
-    request.url = server.BaseUrl() + "/x";
-    std::string body;
-    std::string error;
-    const auto outcome = http_.Perform(
-        request, [&](const char* bytes, size_t n) { return body.append(bytes, n), true; }, [] { return true; },
-        &error);
+    ::setenv("no_proxy", "", 1);
+    // The peer speaks plain HTTP: an https request waits for a handshake that never comes, so
+    // it is called off after a moment, long enough for a proxy to have been asked.
+    for (const std::string scheme : {"http", "https"}) {
+      platform::HttpRequest request;
+      request.url = scheme + "://127.0.0.1:" + std::to_string(server.Port()) + "/x";
+      std::string body;
+      std::string error;
+      const auto start = std::chrono::steady_clock::now();
+      const auto goOn = [&] {
+        return scheme == "http" || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300);
+      };
+      const auto outcome = http_.Perform(
+          request, [&](const char* bytes, size_t n) { return body.append(bytes, n), true; }, goOn, &error);
+      if (scheme == "http") {
+        EXPECT_EQ(outcome, platform::HttpOutcome::Done) << c.variable << "=" << c.value << ": " << error;
+        EXPECT_EQ(body, "from the peer") << c.variable << "=" << c.value;
+      }
+    }
     ::unsetenv(c.variable);
-    EXPECT_EQ(outcome, platform::HttpOutcome::Done) << c.variable << "=" << c.value << ": " << error;
-    EXPECT_EQ(body, "from the peer") << c.variable << "=" << c.value;
+    ::unsetenv("no_proxy");
   }
   EXPECT_EQ(proxied.load(), 0);
 }

@@ -73,3 +73,33 @@ expect_part() {
   fi
   return $status
 }
+
+# The close button asks first; its "Quit" (220 x 52 at 160, 330) ends the game. $1, when
+# given, names the picture of the question over the screen the game was on: it is waited for.
+quit_through_close_button() {
+  local question=${1:-} asked=0 ended=0
+  # A close request sent while a loaded machine still settles the window can be lost, and so
+  # can a click: press again until the question shows, and click again until the game ends.
+  for _ in 1 2 3; do
+    "$xvfb_python" "$xvfb_here/close_window.py" "$xvfb_wid" || xvfb_fail "could not press the close button"
+    if [[ -n "$question" ]]; then
+      expect_screen "$question" 10 || continue
+    else
+      sleep 2
+    fi
+    asked=1
+    for _ in 1 2 3; do
+      click_frame 270 356
+      for _ in $(seq 50); do
+        kill -0 "$xvfb_pid" 2>/dev/null || { ended=1; break 3; }
+        sleep 0.1
+      done
+    done
+  done
+  [[ $asked -eq 1 ]] || xvfb_fail "the close button did not ask whether to quit"
+  [[ $ended -eq 1 ]] || xvfb_fail "brellum-zint did not end after Quit"
+  local status=0
+  wait "$xvfb_pid" || status=$?
+  xvfb_pid=""
+  [[ $status -eq 0 ]] || xvfb_fail "brellum-zint ended with status $status"
+}

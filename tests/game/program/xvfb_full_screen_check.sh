@@ -106,24 +106,6 @@ expect_full_screen options "after the options' toggle in a window"
 click_frame 520 326
 expect_window options "after the options' toggle in full screen"
 
-# The close button asks first; its "Quit" (220 x 52 at 160, 330) ends the game.
-quit_through_close_button() {
-  local ended=0
-  for _ in 1 2 3; do
-    "$xvfb_python" "$xvfb_here/close_window.py" "$xvfb_wid" || xvfb_fail "could not press the close button"
-    sleep 2
-    click_frame 270 356
-    for _ in $(seq 50); do
-      kill -0 "$xvfb_pid" 2>/dev/null || { ended=1; break 2; }
-      sleep 0.1
-    done
-  done
-  [[ $ended -eq 1 ]] || xvfb_fail "brellum-zint did not end after Quit"
-  local status=0
-  wait "$xvfb_pid" || status=$?
-  xvfb_pid=""
-  [[ $status -eq 0 ]] || xvfb_fail "brellum-zint ended with status $status"
-}
 quit_through_close_button
 
 [[ -n "${SHOW_OUTPUT:-}" ]] && cat "$xvfb_log"

@@ -105,30 +105,6 @@ if [[ "${RECORD_REFERENCES:-}" != "1" ]]; then
   click_until 400 380 options menu
 fi
 
-# The close button asks first; its "Quit" (220 x 52 at 160, 330) ends the game.
-# The question shows over the screen the game was on: $1 names that picture.
-quit_through_close_button() {
-  # A close request sent while a loaded machine still settles the window can be lost:
-  # press again until the question shows.
-  local asked=0
-  for _ in 1 2 3; do
-    "$xvfb_python" "$xvfb_here/close_window.py" "$xvfb_wid" || xvfb_fail "could not press the close button"
-    if expect_screen "$1" 10; then asked=1; break; fi
-  done
-  [[ $asked -eq 1 ]] || xvfb_fail "the close button did not ask whether to quit"
-  for _ in 1 2 3; do
-    click_frame 270 356
-    for _ in $(seq 50); do
-      kill -0 "$xvfb_pid" 2>/dev/null || break 2
-      sleep 0.1
-    done
-  done
-  kill -0 "$xvfb_pid" 2>/dev/null && xvfb_fail "brellum-zint did not end after Quit"
-  local status=0
-  wait "$xvfb_pid" || status=$?
-  xvfb_pid=""
-  [[ $status -eq 0 ]] || xvfb_fail "brellum-zint ended with status $status"
-}
 quit_through_close_button quit_over_options
 
 # The player was stored: the next start greets them on the menu at once.

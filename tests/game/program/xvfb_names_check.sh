@@ -31,23 +31,6 @@ name_field() { expect_part "$1" 240 210 320 60; }
 greeting() { expect_part "$1" 250 150 300 36; }
 player_list() { expect_part "$1" 150 120 480 170; }
 
-quit_through_close_button() {
-  local asked=0
-  for _ in 1 2 3; do
-    "$xvfb_python" "$xvfb_here/close_window.py" "$xvfb_wid" || xvfb_fail "could not press the close button"
-    sleep 2
-    click_frame 270 356
-    for _ in $(seq 50); do
-      kill -0 "$xvfb_pid" 2>/dev/null || { asked=1; break 2; }
-      sleep 0.1
-    done
-  done
-  [[ $asked -eq 1 ]] || xvfb_fail "brellum-zint did not end after Quit"
-  local status=0
-  wait "$xvfb_pid" || status=$?
-  xvfb_pid=""
-  [[ $status -eq 0 ]] || xvfb_fail "brellum-zint ended with status $status"
-}
 
 names=("Zoë" "Ωμέγα" "Юля" "<b>Ann</b>" "李雷")
 

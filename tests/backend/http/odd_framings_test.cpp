@@ -1,9 +1,7 @@
-// Broken peers' framings and proxy variables in more spellings.
+// Broken peers' framings.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -62,53 +60,6 @@ TEST_F(HttpOddAnswers, OddFramingsCutShortAreNotDone) {
     client.Start(0);
     EXPECT_EQ(WaitUntilEnded(client), c.status) << c.name;
   }
-}
-
-TEST_F(HttpOddAnswers, ProxyVariablesInOtherSpellingsAreIgnored) {
-  std::atomic<int> proxied{0};
-  LoopbackHttpServer proxy([&](const LoopbackHttpRequest&) {
-    ++proxied;
-    LoopbackHttpResponse response;
-    response.body = "from the proxy";
-    return response;
-  });
-  LoopbackHttpServer server([](const LoopbackHttpRequest&) {
-    LoopbackHttpResponse response;
-    response.body = "from the peer";
-    return response;
-  });
-  const std::string port = std::to_string(proxy.Port());
-  const struct {
-    const char* variable;
-    std::string value;
-  } cases[] = {
-      {"HTTP_PROXY", "http://localhost:" + port},
-      {"HTTPS_PROXY", "http://localhost:" + port},
-      {"https_proxy", "http://127.0.0.1:" + port},
-      {"all_proxy", "http://127.0.0.1:" + port},
-      {"ALL_PROXY", "socks4a://localhost:" + port},
-      {"http_proxy", "127.0.0.1:" + port},
-  };
-  for (const auto& c : cases) {
-    ::setenv(c.variable, c.value.c_str(), 1);
-    ::setenv("no_proxy", "", 1);
-    for (const std::string scheme : {"http", "https"}) {
-      platform::HttpRequest request;
-      request.url = scheme + "://127.0.0.1:" + std::to_string(server.Port()) + "/x";
-      std::string body;
-      std::string error;
-      const auto outcome = http_.Perform(
-          request, [&](const char* bytes, size_t n) { return body.append(bytes, n), true; }, [] { return true; },
-          &error);
-      if (scheme == "http") {
-        EXPECT_EQ(outcome, platform::HttpOutcome::Done) << c.variable << ": " << error;
-        EXPECT_EQ(body, "from the peer") << c.variable;
-      }
-    }
-    ::unsetenv(c.variable);
-    ::unsetenv("no_proxy");
-  }
-  EXPECT_EQ(proxied.load(), 0);
 }
 
 }  // namespace
