@@ -913,15 +913,22 @@ TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAtThePlayersLastLevelAndEndlessAtLev
   }
 }
 
+// The close button asks; "Keep playing", and Escape as in the game's other questions, go
+// back to the game.
 TEST_F(ScreenFlowTest, TheCloseButtonAsksBeforeQuitting) {
   MakeProfile().CreateNewUser("Ann");
   StartMainLoop();
-  ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
-  Settle();
-  ASSERT_NE(Find("quitno"), nullptr);
-  ClickOn("quitno");
-  EXPECT_NE(Find("menu"), nullptr);
-  EXPECT_EQ(host_->quits, 0);
+  for (const char* answer : {"quitno", "escape"}) {
+    ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
+    Settle();
+    ASSERT_NE(Find("quitno"), nullptr) << answer;
+    if (std::string(answer) == "escape")
+      Type("\x1b");
+    else
+      ClickOn(answer);
+    EXPECT_NE(Find("menu"), nullptr) << answer;
+    EXPECT_EQ(host_->quits, 0) << answer;
+  }
 
   ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
   Settle();
