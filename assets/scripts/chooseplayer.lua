@@ -20,8 +20,6 @@ function UpdatePlayerChoices( current, count, names )
   end
 end
 
-local kChosenFace = "images/ui/buttons/menubutton_on"
-
 local function PlayerButton( i )
   -- Two columns of five (the window script has no math library).
   local column = i
