@@ -1,7 +1,8 @@
--- Choosing a player: one radio button per player (up to ten), and buttons to play as the
--- chosen one, add a player, rename or delete the chosen one. The names come from the
--- player window as values (UpdatePlayerChoices), never as script text, and ready to show:
--- their markup characters are escaped, so a name shows exactly as it was typed.
+-- Choosing a player: one radio button per player (up to ten), and buttons to add a player,
+-- rename or delete the chosen one and to go back to the menu as the chosen one ("Done", as
+-- the other screens' way back says: play starts on the menu). The names come from the player
+-- window as values (UpdatePlayerChoices), never as script text, and ready to show: their
+-- markup characters are escaped, so a name shows exactly as it was typed.
 ReadFile( "scripts/widgets.lua" )
 
 -- The list has a button for each of this many players; a player past them could not be
@@ -18,8 +19,6 @@ function UpdatePlayerChoices( current, count, names )
     SetButtonToggleState( name, shown and i == current )
   end
 end
-
-local kChosenFace = "images/ui/buttons/menubutton_on"
 
 local function PlayerButton( i )
   -- Two columns of five (the window script has no math library).

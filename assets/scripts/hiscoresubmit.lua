@@ -54,7 +54,7 @@ MakeDialog {
   Caption( "passlabel", "submit_password", 150, 300, 210, 34, 20, nil, kHAlignRight + kVAlignCenter ),
   FieldBox( "passbox", 380, 300 ),
   Field( "passedit", 380, 300, true ),
-  ToggleButton( "remember", "submit_remember", 290, 352 ),
+  ToggleButton( "remember", "submit_remember", 290, 352, nil, kChosenFace ),
   MenuButton( "submittoserver", "submit_send", 170, 420, Send, true ),
   MenuButton( "cancel", "submit_cancel", 410, 420, function() CancelSubmit() CloseWindow() end, false, true ),
   Caption( "submitconnect", "submit_connecting", 120, 250, 560, 40, 26 ),

@@ -7,10 +7,11 @@ local function Build()
     Bitmap { name = "quitpanel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
     Caption( "quittitle", "quit_question", 140, 150, 520, 80, 30 ),
     MenuButton( "quityes", "quit_yes", 160, 330, function() PostMessage( CreateNamedMessage( kQuitNow, "" ) ) end ),
+    -- Escape answers it, as it answers the game's other questions.
     MenuButton( "quitno", "quit_no", 420, 330, function()
       PopModal( gQuitVerifyId )
       gQuitVerifyId = nil
-    end ),
+    end, false, true ),
   }
 end
 

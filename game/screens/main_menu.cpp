@@ -55,6 +55,9 @@ void TMainMenu::FinishInit(TWindowStyle& style) {
   if (!FileExists(kCrossSellFile)) {
     ShowWindow(FindInTree(TreeRoot(this), "moregames"), false);
     ShowWindow(FindInTree(TreeRoot(this), "moregamelabel"), false);
+    // Quit shares More games' row: alone there, it stands in the middle, under the others.
+    if (TWindow* quit = FindInTree(TreeRoot(this), "quit"))
+      quit->SetPosition((GetWidth() - quit->GetWidth()) / 2, quit->GetRect().top);
   }
 }
 

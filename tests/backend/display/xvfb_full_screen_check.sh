@@ -25,6 +25,9 @@ for _ in $(seq 50); do
 done
 xvfb_expect_size 1024 768
 xvfb_focus
+# The program draws its pointer where the mouse rests, the screen's middle on a fresh
+# server: the mouse goes to a corner before the colours are read.
+xdotool mousemove 1000 20
 sleep 2.0
 
 # The panel's middle (frame 400,300) is at screen 512,384; just outside its right edge

@@ -19,6 +19,7 @@
 #include "core/ui/text_window.h"
 #include "game/hiscores/hiscore_name.h"
 #include "tests/game/hiscores/hiscore_fixture.h"
+#include "tests/game/support/button_faces.h"
 #include "tests/support/log_capture.h"
 
 namespace game_test {
@@ -331,6 +332,26 @@ TEST_F(HiscoreSubmitTest, EveryFieldHasItsBoxBeforeItIsClicked) {
   }
   ClickOn("submittoserver");  // contacting: the form, boxes and all, makes room
   for (const char* name : {"namebox", "accountbox", "passbox"}) EXPECT_FALSE(Shown(name)) << name;
+}
+
+// "Remember me" never changes its caption, so its face tells whether it is on: plainly
+// unlike the face it wears while off, under the pointer too, and gone when switched off.
+TEST_F(HiscoreSubmitTest, RememberMeShowsPlainlyWhetherItIsOn) {
+  for (const char* face : {"menubutton", "menubutton_down", "menubutton_over", "menubutton_on", "menubutton_mask"})
+    AddAsset(std::string("images/ui/buttons/") + face + ".png");
+  MakeOnlineProfile("Ann").LogHighScore(600, true, true);
+  ASSERT_NE(OpenForm(), nullptr);
+  ASSERT_NE(SubmitWindow(), nullptr);
+  const std::string off = ShownFace(Find("remember"));
+  ClickOn("remember");
+  ASSERT_EQ(Run("remembered = GetButtonToggleState( 'remember' )"), 0);
+  ASSERT_EQ(Global("remembered"), "true");
+  const std::string on = ShownFace(Find("remember"));
+  EXPECT_GE(PlainDifference(on, off), 0.25) << on << " against " << off;
+  ClickOn("remember");
+  ASSERT_EQ(Run("remembered = GetButtonToggleState( 'remember' )"), 0);
+  ASSERT_EQ(Global("remembered"), "false");
+  EXPECT_NE(ShownFace(Find("remember")), on);
 }
 
 TEST_F(HiscoreSubmitTest, WithNothingToSendTheFormSaysSoAndAsksNoOne) {

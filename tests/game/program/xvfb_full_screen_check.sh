@@ -3,8 +3,9 @@
 # virtual X server, with Alt+Enter and with the options' toggle. In full screen the game's
 # picture must fill the screen from its top-left corner; in a window it must show whole in
 # a frame of the manager's, all of it on the screen, and the window, of a fixed size, offers
-# no maximising. Screens are compared loosely with the reference pictures the first screens'
-# check records.
+# no maximising. After a switch the game draws its pointer where the mouse rests, though
+# the mouse did not move. Screens are compared loosely with the reference pictures the
+# first screens' check records.
 #
 #   xvfb_full_screen_check.sh <path to brellum-zint>
 # Exit 0: all seen; 1: something wrong (the program's output is printed); 77: the tools
@@ -77,6 +78,35 @@ expect_window() {
     xvfb_fail "$when the window does not show the game's $screen screen"
 }
 
+# Where the mouse rests, in pixels of the game's frame as the window shows it now.
+mouse_in_frame() {
+  local mouse mx my
+  mouse=$(xdotool getmouselocation --shell)
+  mx=$(sed -n 's/^X=//p' <<<"$mouse")
+  my=$(sed -n 's/^Y=//p' <<<"$mouse")
+  read_place
+  awk -v mx="$mx" -v my="$my" -v x="$X" -v y="$Y" -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
+    s = w / 800; if (h / 600 < s) s = h / 600
+    printf "%d %d\n", (mx - x - (w - 800 * s) / 2) / s, (my - y - (h - 600 * s) / 2) / s }'
+}
+
+# After a switch under a resting mouse the game draws its pointer where the mouse rests, at
+# once: the part of the frame under the pointer's tip changes when the mouse moves away. A
+# pointer drawn where the mouse lay over the window before the switch, or none, leaves it
+# as it was. The options screen is plain there, and on the floor where the mouse goes.
+expect_pointer_at_mouse() {
+  local when=$1 fx fy
+  read -r fx fy < <(mouse_in_frame)
+  sleep 1
+  picture cut "$xvfb_wid" "$fx" $((fy + 2)) 10 12 "$xvfb_data/resting.png" || xvfb_fail "could not cut the frame"
+  point_frame 700 560
+  sleep 1
+  picture cut "$xvfb_wid" "$fx" $((fy + 2)) 10 12 "$xvfb_data/moved.png" || xvfb_fail "could not cut the frame"
+  picture same "$xvfb_data/resting.png" "$xvfb_data/moved.png" &&
+    xvfb_fail "$when the game does not draw its pointer where the mouse rests (frame $fx, $fy)"
+  return 0
+}
+
 # A first start shows full screen and asks a name; the menu follows.
 xvfb_start "$program"
 xvfb_find_window "^Brellum Zint$"
@@ -101,6 +131,18 @@ for _ in 1 2 3; do
   expect_screen options 5 && break
 done
 expect_screen options || xvfb_fail "the menu's options button did not open the options"
+
+# Alt+Enter with the mouse resting on the options' plain middle, both ways.
+point_frame 400 410
+sleep 1
+xdotool key alt+Return
+expect_full_screen options "after Alt+Enter in the options"
+expect_pointer_at_mouse "after Alt+Enter to full screen"
+point_frame 400 410
+sleep 1
+xdotool key alt+Return
+expect_window options "after Alt+Enter in the full-screen options"
+expect_pointer_at_mouse "after Alt+Enter to a window"
 click_frame 520 326
 expect_full_screen options "after the options' toggle in a window"
 click_frame 520 326
@@ -109,4 +151,4 @@ expect_window options "after the options' toggle in full screen"
 quit_through_close_button
 
 [[ -n "${SHOW_OUTPUT:-}" ]] && cat "$xvfb_log"
-echo "brellum-zint: under a window manager, full screen from the screen's corner and a whole framed window, by Alt+Enter and by the options' toggle"
+echo "brellum-zint: under a window manager, full screen from the screen's corner and a whole framed window, by Alt+Enter and by the options' toggle, the pointer where the mouse rests"

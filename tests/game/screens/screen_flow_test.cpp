@@ -4,22 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/io/prefs.h"
 #include "core/io/string_table.h"
-#include "core/render/texture.h"
 #include "core/ui/button.h"
-#include "core/ui/image_window.h"
 #include "core/ui/slider.h"
 #include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "game/app/game_loop.h"
 #include "game/app/game_main.h"
 #include "game/screens/main_menu.h"
-#include "platform/headless/frame_image.h"
+#include "tests/game/support/button_faces.h"
 #include "tests/game/support/screen_fixture.h"
 #include "tests/support/str_print.h"
 
@@ -31,7 +29,27 @@ std::string TextOf(TWindow* window) {
   return text ? text->GetText().c_str() : "(no text)";
 }
 
-class ScreenFlowTest : public ScreenTest {};
+class ScreenFlowTest : public ScreenTest {
+ protected:
+  // The windows of the top screen a player sees (shown, as all their parents are) that
+  // overlap `area`, by name; `texts` keeps to texts and `buttons` to buttons.
+  std::vector<std::string> ShownOver(const TRect& area, bool texts, bool buttons) {
+    std::vector<std::string> found;
+    std::vector<TWindow*> pending{manager_->GetTopModal()};
+    while (!pending.empty()) {
+      TWindow* window = pending.back();
+      pending.pop_back();
+      if (!window->IsVisible()) continue;
+      const bool wanted = (texts && CastToText(window)) || (buttons && CastToButton(window));
+      TRect overlap;
+      overlap.SetIntersection(window->GetScreenRect(), area);
+      if (wanted && overlap.right > overlap.left && overlap.bottom > overlap.top)
+        found.push_back(std::string(window->GetName().c_str()) + " '" + TextOf(window) + "'");
+      for (TWindow* child : window->GetChildren()) pending.push_back(child);
+    }
+    return found;
+  }
+};
 
 TEST_F(ScreenFlowTest, AFirstStartAsksForANameAndThenGreetsThePlayerOnTheMenu) {
   MakeProfile();
@@ -203,6 +221,67 @@ TEST_F(ScreenFlowTest, AnOkButtonIsInSightBeforeANameIsTyped) {
   ClickOn("enterok");
   ASSERT_NE(Find("menu"), nullptr);
   EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Bo"));
+}
+
+// A fresh display leaves the pointer in the middle of the screen, and a first start shows
+// the name screen full screen under it. No line of the name screen lies under the pointer's
+// picture there (32 x 32, its tip 6 across and 3 down): not the hint, not the note that
+// says why a name was not taken, not a typed name; nor when a player is added or renamed.
+TEST_F(ScreenFlowTest, ThePointerInTheMiddleOfTheScreenCoversNoLineOfTheNameScreen) {
+  const TRect pointer(400 - 6, 300 - 3, 400 - 6 + 32, 300 - 3 + 32);
+  MakeProfile();
+  StartMainLoop();
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_EQ(ShownOver(pointer, true, false), std::vector<std::string>{}) << "a first start";
+  TypeUnicode("ABCDEFGHIJKLMNOP");  // past the limit: the note says so
+  ASSERT_NE(TextOf(Find("note")), "");
+  EXPECT_EQ(ShownOver(pointer, true, false), std::vector<std::string>{}) << "a full field";
+  ClickOn("enterok");
+
+  ClickOn("changeplayer");
+  ClickOn("new");
+  TypeUnicode("ABCDEFGHIJKLMNO");
+  ClickOn("enterok");
+  ASSERT_NE(TextOf(Find("note")), "") << "the name is taken";
+  EXPECT_EQ(ShownOver(pointer, true, false), std::vector<std::string>{}) << "a taken name";
+  ClickOn("cancel");
+  ClickOn("rename");
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_EQ(ShownOver(pointer, true, false), std::vector<std::string>{}) << "a rename";
+}
+
+// The menu's buttons stand on the gym's wall, clear of the grass strip along the bottom of
+// its picture (the strip's outline from row 528) and under the quit question's card (to
+// row 530), none over another, with More games or without. Alone on its row, Quit stands
+// in the middle, under the other buttons.
+TEST_F(ScreenFlowTest, TheMenusButtonsStandOnTheWallClearOfTheGrass) {
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  for (bool crossSell : {false, true}) {
+    SCOPED_TRACE(crossSell ? "with More games" : "without More games");
+    ASSERT_NE(Find("menu"), nullptr);
+    EXPECT_EQ(Find("moregames")->IsVisible(), crossSell);
+    EXPECT_EQ(ShownOver(TRect(0, 528, 800, 600), false, true), std::vector<std::string>{});
+    std::vector<TRect> placed;
+    for (const char* name : {"story", "endless", "changeplayer", "options", "hiscores", "moregames", "quit"}) {
+      TWindow* button = Find(name);
+      ASSERT_NE(button, nullptr) << name;
+      if (!button->IsVisible()) continue;
+      const TRect rect = button->GetScreenRect();
+      for (const TRect& other : placed) {
+        TRect overlap;
+        overlap.SetIntersection(rect, other);
+        EXPECT_FALSE(overlap.right > overlap.left && overlap.bottom > overlap.top) << name << " lies over another";
+      }
+      placed.push_back(rect);
+    }
+    const TRect quit = Find("quit")->GetScreenRect();
+    if (!crossSell) EXPECT_EQ(quit.left + quit.right, 800) << "Quit alone stands in the middle";
+    // The menu is built again when it shows again: now with the cross-sell file.
+    AddFile("xsell/xsell.xml", "<xsell/>");
+    ClickOn("options");
+    ClickOn("done");
+  }
 }
 
 TEST_F(ScreenFlowTest, ABrokenMenuIsLoggedOnceAndTheCloseButtonStillAsksToQuit) {
@@ -507,50 +586,6 @@ TEST_F(ScreenFlowTest, PlayersAreChosenRenamedAndDeletedOnThePlayerScreen) {
   EXPECT_EQ(TextOf(Find("welcome")), "Anna");
 }
 
-// The picture a button shows now, as its asset file (the bench must serve the faces, or
-// none loads): the image of its current face layer.
-std::string ShownFace(TWindow* window) {
-  TButton* button = CastToButton(window);
-  if (!button) return "(no button)";
-  for (TWindow* child : button->GetLayerChildren(button->GetLayer()))
-    if (auto* image = dynamic_cast<TImage*>(child); image && image->GetTexture()) {
-      // The file name, less the "." that joins an alpha picture's name (faces have none).
-      std::string name = image->GetTexture()->GetFileName().c_str();
-      if (!name.empty() && name.back() == '.') name.pop_back();
-      return name;
-    }
-  return "(no face)";
-}
-
-// The share of two faces' opaque pixels where a colour channel differs by more than a shade
-// does: a face a player tells apart at a glance differs over much of its area.
-double PlainDifference(const std::string& faceA, const std::string& faceB) {
-  const auto load = [](const std::string& face) {
-    platform::FrameImage image;
-    const std::string path = std::string(FH_ASSETS_DIR) + "/" + face;
-    EXPECT_TRUE(platform::LoadFramePng(path, &image)) << path;
-    return image;
-  };
-  const platform::FrameImage a = load(faceA);
-  const platform::FrameImage b = load(faceB);
-  if (a.width != b.width || a.height != b.height || a.width == 0) return 0;
-  int opaque = 0;
-  int differing = 0;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) {
-      const uint32_t pa = a.At(x, y);
-      const uint32_t pb = b.At(x, y);
-      if ((pa >> 24) < 128 || (pb >> 24) < 128) continue;
-      ++opaque;
-      for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((pa >> shift) & 0xFF) - static_cast<int>((pb >> shift) & 0xFF)) > 64) {
-          ++differing;
-          break;
-        }
-    }
-  return opaque > 0 ? static_cast<double>(differing) / opaque : 0;
-}
-
 // The list marks who plays: the chosen player's button wears a face unlike the others',
 // under the pointer too, and the mark moves with a new choice.
 TEST_F(ScreenFlowTest, TheChosenPlayersButtonLooksPlainlyUnlikeTheOthers) {
@@ -665,7 +700,7 @@ TEST_F(ScreenFlowTest, ATakenNameIsRefusedWithANote) {
   EXPECT_NE(TextOf(Find("note")), "");
 }
 
-// The note under the field follows the name: "taken" goes once the name is changed (and
+// The note over the field follows the name: "taken" goes once the name is changed (and
 // does not come back by itself), and the field says when it is full.
 TEST_F(ScreenFlowTest, TheNameNoteGoesWithAChangeAndSaysWhenTheFieldIsFull) {
   MakeProfile().CreateNewUser("Ann");
@@ -723,6 +758,13 @@ TEST_F(ScreenFlowTest, ARenameStartsFromTheNameAndKeepingItIsNoClash) {
   ClickOn("cancel");
   EXPECT_EQ(profile.GetUserName(0), str("Ann"));
   EXPECT_EQ(profile.GetUserName(1), str("Bo"));
+
+  // Escape cancels, as the Cancel button does: the name typed is dropped.
+  ClickOn("rename");
+  TypeUnicode("\b\b\bCy");
+  Type("\x1b");
+  ASSERT_NE(Find("chooseplayer"), nullptr) << "Escape did not cancel the rename";
+  EXPECT_EQ(profile.GetUserName(0), str("Ann"));
 }
 
 // The list shows ten players. An eleventh could not be chosen, renamed or deleted, so "New
@@ -871,15 +913,22 @@ TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAtThePlayersLastLevelAndEndlessAtLev
   }
 }
 
+// The close button asks; "Keep playing", and Escape as in the game's other questions, go
+// back to the game.
 TEST_F(ScreenFlowTest, TheCloseButtonAsksBeforeQuitting) {
   MakeProfile().CreateNewUser("Ann");
   StartMainLoop();
-  ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
-  Settle();
-  ASSERT_NE(Find("quitno"), nullptr);
-  ClickOn("quitno");
-  EXPECT_NE(Find("menu"), nullptr);
-  EXPECT_EQ(host_->quits, 0);
+  for (const char* answer : {"quitno", "escape"}) {
+    ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
+    Settle();
+    ASSERT_NE(Find("quitno"), nullptr) << answer;
+    if (std::string(answer) == "escape")
+      Type("\x1b");
+    else
+      ClickOn(answer);
+    EXPECT_NE(Find("menu"), nullptr) << answer;
+    EXPECT_EQ(host_->quits, 0) << answer;
+  }
 
   ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
   Settle();
