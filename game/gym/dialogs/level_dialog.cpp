@@ -351,7 +351,10 @@ void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alway
   total_->SetString(str(kTotalOutline) + str::Format("%d", PlayerInt("totalScore", 0)));
   if (mode_ == kWon || mode_ == kLost) {
     failure_ = score < shownGoal && !alwaysPass;
-    if (!failure_) expertReached_->SetVisible(score >= expertGoal && !alwaysPass);
+    if (!failure_) {
+      expertReached_->SetVisible(score >= expertGoal && !alwaysPass);
+      if (expertReached_->IsVisible()) expertReached_->SetString(str(kExpertOutline) + Text(kExpertReachedLabel));
+    }
   }
   if (mode_ == kLost && endless_) {
     totalLabel_->SetString(str(kBlackOutline) + Text("ui.intro.endless.bestscore"));

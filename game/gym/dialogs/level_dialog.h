@@ -37,6 +37,8 @@ class TLevelDialog : public TWindow {
   static constexpr const char* kPopupFrame = "assets/images/ui/common/popup_intro";
   // The result cards' way back to the menu: its message name, which is also its label.
   static constexpr const char* kMainMenuMessage = "ui.dialog.mainmenu";
+  // The won card's line when the score reached the expert goal.
+  static constexpr const char* kExpertReachedLabel = "levelend.expertreached";
 
   explicit TLevelDialog(TLevelModel* game);
   ~TLevelDialog() override;

@@ -396,6 +396,7 @@ const char* const kCodeLabels[] = {
     "scorelabel",
     "goal",
     "expertgoal",
+    "levelend.expertreached",
     "totalscore",
     "ui.intro.endless.bestscore",
     "happylabel",

@@ -8,10 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/platform.h"
 #include "core/io/string_table.h"
+#include "core/ui/text_block.h"
 #include "core/ui/text_window.h"
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/level/game.h"
+#include "game/gym/model/level_support.h"
 #include "core/sprite/animated_sprite.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/layered_anim_sprite.h"
@@ -72,6 +75,34 @@ TEST_F(LevelDialogTest, TheExpertGoalShowsItsTextUnlessEveryScorePasses) {
   dialog->SetScores(5000, 1000, 5000, true);
   EXPECT_FALSE(dialog->GetExpertReachedText()->IsVisible());
   EXPECT_FALSE(dialog->IsFailure());
+}
+
+// The intro promises a medal for the expert goal; the won card that reaches it says so in the
+// game's own words, on one line between the continue and menu buttons.
+TEST_F(LevelDialogTest, AWonCardAtTheExpertGoalSaysSoBetweenItsButtons) {
+  const std::string assets = SupportFolder() + "/../../../../assets/";
+  AddFile("fonts/rounded_sans.mvec", ReadWholeFile(assets + "fonts/rounded_sans.mvec"));
+  const std::string xml = ReadWholeFile(assets + "strings.xml");
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  TGame& game = StartLevel();
+  auto dialog = MakeDialog(game, TLevelDialog::kWon);
+  dialog->SetScores(5000, 1000, 5000, false);
+  dialog->Animate(2000);
+  ASSERT_TRUE(dialog->HasArrived());
+  KRTTextSprite* expert = dialog->GetExpertReachedText();
+  ASSERT_TRUE(expert->IsVisible());
+  const str words = level_support::Text(str(TLevelDialog::kExpertReachedLabel));
+  ASSERT_GT(words.length(), 0);
+  const std::string shown = expert->GetString().c_str();
+  EXPECT_NE(shown.find(words.c_str()), std::string::npos) << "the expert text shows \"" << shown << "\"";
+  ASSERT_NE(expert->GetBlock(), nullptr);
+  EXPECT_EQ(expert->GetBlock()->GetLineCount(), 1);
+  TRect lines = expert->GetLinesBounds();
+  EXPECT_GT(lines.Width(), 0);
+  EXPECT_GE(lines.top, dialog->GetContinueButton()->GetRect().bottom);
+  EXPECT_LE(lines.bottom, dialog->GetMenuButton()->GetRect().top);
+  EXPECT_GE(lines.left, 160);
+  EXPECT_LE(lines.right, 640);
 }
 
 TEST_F(LevelDialogTest, ScoresAndCountsAreWrittenInTheirMarkup) {
