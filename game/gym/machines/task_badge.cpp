@@ -2,6 +2,7 @@
 
 #include "core/app/color.h"
 #include "core/base/str.h"
+#include "core/render/animated_texture.h"
 #include "core/ui/text_block.h"
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/level_model.h"
@@ -15,6 +16,17 @@ namespace {
 // machines' colour-match counts do.
 constexpr float kOutlineSize = 2.0f;
 const TColor kOutlineColor{0.1f, 0.08f, 0.12f, 1.0f};
+constexpr int kFontSize = 20;
+constexpr int kBoxWidth = 200;
+// The right-hand number's middle beyond the checkmark; the left-hand number's end before it.
+constexpr int kRightNumberOffset = 20;
+constexpr int kLeftNumberGap = 3;
+constexpr int kCentred = TTextBlock::kCenterX;
+constexpr int kRightAligned = TTextBlock::kAlignRight;
+// The game's screen is 800 pixels wide; a number of two figures reaches this far from its
+// middle, its rim included.
+constexpr int kScreenWidth = 800;
+constexpr int kWidestHalfNumber = 14;
 }  // namespace
 
 int HeroineTaskCount(TLevelModel* game) {
@@ -23,29 +35,45 @@ int HeroineTaskCount(TLevelModel* game) {
   return tasks ? tasks->GetTaskCount() : 0;
 }
 
-std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int number) {
+std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int number, TBadgeNumberSide side) {
   badge.RemoveAllChildren();
-  const int x = badge.GetWidth() + 20;
+  // The text's box hangs centred on its point: on the left the box ends where the number
+  // should, and the number is set against the box's right edge.
+  const bool left = side == TBadgeNumberSide::kLeft;
+  const int x = left ? -kLeftNumberGap - kBoxWidth / 2 : badge.GetWidth() + kRightNumberOffset;
   auto text = TMovingParticle::Create(badge.GetLayer() + 2);
   badge.AddChild(text);
   text->SetVisible(true);
   text->SetPositionInt(x, 0);
-  text->SetFloatingText(str::Format("%d", number), x, 0, 0.08f, 20, 200, TColor{1, 1, 1, 1}, 1);
+  text->SetFloatingText(str::Format("%d", number), x, 0, 0.08f, kFontSize, kBoxWidth, TColor{1, 1, 1, 1},
+                        left ? kRightAligned : kCentred);
   if (KRTTextSprite* drawn = text->GetText(); drawn && drawn->GetBlock())
     drawn->GetBlock()->SetOutline(kOutlineSize, kOutlineColor);
   return text;
+}
+
+int CheckmarkWidth(const TBrellumStateAnim& badge) {
+  if (badge.GetWidth() > 0) return badge.GetWidth();
+  // Not shown yet: no picture is set, but its first frame tells.
+  const std::shared_ptr<TAnimatedTexture> animation = badge.GetCurrentAnimation();
+  return animation ? animation->GetFrameSourceRect(0).Width() : 0;
+}
+
+TBadgeNumberSide BadgeNumberSideAt(int badgeLeft, const TBrellumStateAnim& badge) {
+  const int rightEnd = badgeLeft + CheckmarkWidth(badge) + kRightNumberOffset + kWidestHalfNumber;
+  return rightEnd > kScreenWidth ? TBadgeNumberSide::kLeft : TBadgeNumberSide::kRight;
 }
 
 void TTaskBadgeNumber::Show(TBrellumStateAnim& badge, TLevelModel* game) {
   badge.SetVisible(true);
   badge.Play(0, 1);
   number = HeroineTaskCount(game);
-  text = AttachBadgeNumber(badge, number);
+  text = AttachBadgeNumber(badge, number, side);
 }
 
 bool TTaskBadgeNumber::CountDown(TBrellumStateAnim& badge) {
   if (number < 1) return false;
   --number;
-  text = AttachBadgeNumber(badge, number);
+  text = AttachBadgeNumber(badge, number, side);
   return true;
 }

@@ -106,6 +106,10 @@ void TRequestItem::SetPendingTasks(int count) {
     taskBadge_->SetVisible(false);
     return;
   }
+  // Beside the screen's right edge (a power-up on the snack cart) the number stands left of
+  // the tick, where it stays on the screen.
+  const int badgeLeft = GetPosition().x + taskBadge_->GetPosition().x;  // in the holder's space
+  taskNumber_.side = BadgeNumberSideAt(ToGameSpace(TRect(badgeLeft, 0, badgeLeft, 0)).left, *taskBadge_);
   taskNumber_.Show(*taskBadge_, LevelOf(*this));
 }
 
@@ -113,10 +117,12 @@ void TRequestItem::AdvanceTaskNumber() {
   if (taskBadge_) taskNumber_.CountDown(*taskBadge_);
 }
 
-TRect TRequestItem::GetGameBounds() {
+TRect TRequestItem::GetGameBounds() { return ToGameSpace(GetBounds(-1)); }
+
+TRect TRequestItem::ToGameSpace(const TRect& rect) const {
   TSprite* parent = GetParent();
   const bool placedInGame = !parent || (LevelOf(*this) && parent == LevelOf(*this)->GetRootSprite());
-  return placedInGame ? GetBounds(-1) : GetScreenBounds(-1);
+  return placedInGame ? rect : MovedByParent(*this, rect);
 }
 
 bool TRequestItem::MendsMachines() const { return ItemMendsMachines(GetKind()); }

@@ -79,6 +79,9 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject, public T
   bool OnMouseMove(const TGamePoint& point) override;
 
  private:
+  // A rectangle in the item's parent's space, in the game's space: an item on a station (or in
+  // the heroine's hand) is placed relative to its holder.
+  TRect ToGameSpace(const TRect& rect) const;
   void MakeTaskBadge();
   void MakeGlow();
   void StepGlow();

@@ -26,6 +26,12 @@ constexpr const char* kStationSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr const char* kSnackEffect = "fx/fx_snack.lua";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
 constexpr int kSoundGroup = 1000;
+// The task badges' left edges, back from the station's right edge; the second keeps this
+// far from the right edge of the 800-pixel screen.
+constexpr int kFirstBadgeFromRight = 70;
+constexpr int kSecondBadgeFromRight = 15;
+constexpr int kScreenWidth = 800;
+constexpr int kBadgeScreenMargin = 4;
 
 
 template <size_t N>
@@ -97,9 +103,13 @@ void TStations::Setup(int layer) {
   const TRect bounds = GetBounds(-1);
   const TGamePoint at = GetPosition();
   const int badgeY = GetHeight() + (at.y - bounds.top);
-  const int badgeX[2] = {GetWidth() + (at.x - bounds.left) - 60, GetWidth() + (at.x - bounds.left) - 15};
+  // Stations stand at the screen's right edge, where a number right of its tick would run off
+  // the screen: each number stands left of its tick, the first tick far enough left that the
+  // second number keeps clear of it, and the second tick whole on the screen (the juice bar
+  // reaches to the edge).
   for (size_t i = 0; i < badges_.size(); ++i) {
     TaskBadge& badge = badges_[i];
+    badge.number.side = TBadgeNumberSide::kLeft;
     if (badge.sprite) {
       RemoveChild(badge.sprite);
       badge.sprite->RemoveAllChildren();
@@ -107,9 +117,13 @@ void TStations::Setup(int layer) {
     badge.sprite = TBrellumStateAnim::Create(layer + 1);
     badge.sprite->AddState(kCheckmark);
     AddChild(badge.sprite);
-    badge.sprite->SetPosition(static_cast<float>(badgeX[i]), static_cast<float>(badgeY), kAnchorTopLeft);
     badge.sprite->SetVisible(false);
   }
+  const int lastX = kScreenWidth - kBadgeScreenMargin - CheckmarkWidth(*badges_[1].sprite) - at.x;
+  const int secondX = std::min(GetWidth() + (at.x - bounds.left) - kSecondBadgeFromRight, lastX);
+  const int badgeX[2] = {secondX - (kFirstBadgeFromRight - kSecondBadgeFromRight), secondX};
+  for (size_t i = 0; i < badges_.size(); ++i)
+    badges_[i].sprite->SetPosition(static_cast<float>(badgeX[i]), static_cast<float>(badgeY), kAnchorTopLeft);
   SetPendingTasks(0);
 
   const StationKind kind = GetStationKind();

@@ -15,13 +15,18 @@
 #include <vector>
 
 #include "core/io/string_table.h"
+#include "core/render/animated_texture.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/effects/special_effect.h"
 #include "game/gym/effects/special_effect_map.h"
+#include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/machines/task_badge.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "game/sprite/state_anim.h"
@@ -268,6 +273,104 @@ TEST_F(ScreenFrameTest, TheTaskOrderNumbersRead) {
     Close();
   }
   EXPECT_GT(checked, 0) << "no day has a machine";
+}
+
+// The gap between two boxes: 0 when they touch or overlap.
+int Gap(const TRect& a, const TRect& b) {
+  const int dx = std::max({0, b.left - a.right, a.left - b.right});
+  const int dy = std::max({0, b.top - a.bottom, a.top - b.bottom});
+  return std::max(dx, dy);
+}
+
+// Every day with stations and the endless gym: a station sent for twice shows two green ticks,
+// each with its job number, and a power-up on the snack cart sent for shows its own. Every
+// tick and every number stands whole on the screen (the stations stand at its right edge),
+// none touches another, and each number stands nearer its own tick than any other. (Where
+// they stand is measured here, the station alone: the other stations are hidden, the one
+// below a station being drawn in front of it.)
+TEST_F(ScreenFrameTest, AStationsTicksAndTheirNumbersStandWholeAndApart) {
+  int checked = 0;
+  for (const int level : {1, 3, 6, 8, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto kesh = game->Model().GetKesh();
+    ASSERT_NE(kesh, nullptr) << day;
+    for (const auto& station : game->Model().GetStations()) {
+      if (!station->IsVisible() || station->IsPlaceholder()) continue;
+      const std::string what = day + ", station " + std::to_string(station->GetKind());
+      kesh->ResetTasks();
+      // The snack cart takes no clicks of its own: she is sent for what lies on it.
+      std::vector<TBrellumStateAnim*> ticks;
+      const TStationKindInfo* info = StationKindOfTag(station->GetKind());
+      if (info && info->style != TStationStyle::kCounter) {
+        kesh->AddTask(station.get());
+        kesh->AddTask(station.get());
+        ticks = {station->GetTaskBadge(0), station->GetTaskBadge(1)};
+      }
+      for (const auto& item : station->GetItems())
+        if (item->IsVisible() && item->GetFrame() == TRequestItem::kFrameWaiting) {
+          kesh->AddTask(item.get());
+          ticks.push_back(item->GetTaskBadge());
+        }
+      if (ticks.empty()) continue;
+      for (TBrellumStateAnim* tick : ticks) {
+        ASSERT_TRUE(tick && tick->IsVisible() && !tick->GetChildren().empty()) << what << ": a tick is not shown";
+        tick->SetFrame(tick->GetAnimation()->GetNumFrames() - 1);  // its pop-in over
+      }
+      const auto showNumber = [](TBrellumStateAnim* tick, bool show) {
+        for (const auto& number : tick->GetChildren()) number->SetVisible(show);
+      };
+      const auto showOthers = [&](bool show) {
+        for (const auto& other : game->Model().GetStations())
+          if (other != station && !other->IsPlaceholder()) other->SetVisible(show);
+      };
+      showOthers(false);
+      const FrameImage all = DrawScreen();
+      Keep(all, "station_ticks_" + std::to_string(level) + "_" + std::to_string(station->GetKind()));
+      std::vector<TRect> numbers, boxes;
+      bool shown = true;
+      for (size_t i = 0; i < ticks.size(); ++i) {
+        showNumber(ticks[i], false);
+        const DrawnText number = FindText(all, DrawScreen());
+        showNumber(ticks[i], true);
+        EXPECT_GT(number.pixels, 20) << what << ": number " << i + 1 << " does not show on the screen";
+        shown = shown && number.pixels > 20;
+        numbers.push_back(number.box);
+      }
+      for (TBrellumStateAnim* tick : ticks) showNumber(tick, false);
+      const FrameImage bare = DrawScreen();
+      for (size_t i = 0; i < ticks.size(); ++i) {
+        ticks[i]->SetVisible(false);
+        const DrawnText drawn = FindText(bare, DrawScreen());
+        ticks[i]->SetVisible(true);
+        EXPECT_GT(drawn.pixels, 20) << what << ": tick " << i + 1 << " does not show on the screen";
+        shown = shown && drawn.pixels > 20;
+        boxes.push_back(drawn.box);
+      }
+      kesh->ResetTasks();
+      showOthers(true);
+      if (!shown) continue;
+
+      boxes.insert(boxes.end(), numbers.begin(), numbers.end());
+      for (const TRect& box : boxes) {
+        EXPECT_GE(box.left, 1) << what << ": " << Describe(box) << " runs off the screen";
+        EXPECT_LE(box.right, 799) << what << ": " << Describe(box) << " runs off the screen";
+      }
+      for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b)
+          EXPECT_GE(Gap(boxes[a], boxes[b]), 2) << what << ": " << Describe(boxes[a]) << " and " << Describe(boxes[b]);
+      for (size_t i = 0; i < numbers.size(); ++i)
+        for (size_t j = 0; j < ticks.size(); ++j)
+          if (j != i)
+            EXPECT_LT(Gap(numbers[i], boxes[i]), Gap(numbers[i], boxes[j]))
+                << what << ": number " << i + 1 << " at " << Describe(numbers[i]) << " stands nearer tick " << j + 1
+                << " at " << Describe(boxes[j]) << " than its own at " << Describe(boxes[i]);
+      ++checked;
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0) << "no day has a station";
 }
 
 // What a customer wants reads before any of it is done: an empty goal bar shows its goal's

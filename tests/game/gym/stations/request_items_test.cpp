@@ -88,6 +88,36 @@ TEST_F(RequestItemsTest, TheBadgeHangsAtTheFramesCornerAndHidesWithoutTasks) {
   EXPECT_EQ(towel->GetTaskNumber(), 0);
 }
 
+// The job number stands right of the tick, or left of it where the right would run past the
+// 800-pixel screen: an item lying in the game's space as one on a holder (the snack cart).
+TEST_F(RequestItemsTest, TheBadgesNumberStandsOnTheSideThatStaysOnTheScreen) {
+  struct Case {
+    const char* what;
+    int holderX;  // -1: lying in the game's space, no holder
+    int itemX;
+    bool left;
+  } const cases[] = {
+      {"lying mid-floor", -1, 400, false},
+      {"lying by the right edge", -1, 740, true},
+      {"on a holder mid-floor", 100, 10, false},
+      {"on a holder by the right edge", 700, 40, true},
+  };
+  for (const Case& c : cases) {
+    auto item = Item(kItemTowel, "towel");  // its tick 30 px right of its position
+    if (c.holderX >= 0) {
+      holder_->SetPosition(static_cast<float>(c.holderX), 200);
+      holder_->AddChild(item);
+    }
+    item->SetPosition(static_cast<float>(c.itemX), 20);
+    item->SetPendingTasks(1);
+    TBrellumStateAnim* tick = item->GetTaskBadge();
+    ASSERT_EQ(tick->GetChildren().size(), 1u) << c.what;
+    const TDrawSpec& number = tick->GetChildren().front()->GetSpec();
+    EXPECT_EQ(number.transform.At(2, 0) < 0, c.left) << c.what << ": the number at " << number.transform.At(2, 0);
+    if (c.holderX >= 0) holder_->RemoveChild(item);
+  }
+}
+
 TEST_F(RequestItemsTest, AWaitingItemCarriesTheFinishingEnergy) {
   auto bottle = Item(kItemWater, "bottle");
   bottle->SetFrame(TRequestItem::kFrameUsed);

@@ -327,12 +327,20 @@ TEST_F(StationsTest, TheFirstBadgeNumbersATaskAndTheSecondWaits) {
   TBrellumStateAnim* second = water->GetTaskBadge(1);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(first->GetPosition(), (TGamePoint{65, 110}));
-  EXPECT_EQ(second->GetPosition(), (TGamePoint{110, 110}));
+  // At the frame's foot: the second 15 px in from its right edge, but whole on the 800 px
+  // screen, which this station runs past; the first 55 px left of the second, room for the
+  // second's number between them.
+  const int width = CheckmarkWidth(*second);
+  ASSERT_GT(width, 0);
+  EXPECT_EQ(second->GetPosition(), (TGamePoint{800 - 4 - width - 680, 110}));
+  EXPECT_EQ(first->GetPosition(), (TGamePoint{second->GetPosition().x - 55, 110}));
   EXPECT_FALSE(first->IsVisible());
   water->SetPendingTasks(1);
   EXPECT_TRUE(first->IsVisible());
   EXPECT_FALSE(second->IsVisible());
+  // The number stands left of its tick: right of it the second's would leave the screen.
+  ASSERT_EQ(first->GetChildren().size(), 1u);
+  EXPECT_LT(first->GetChildren().front()->GetSpec().transform.At(2, 0), 0);
   water->SetPendingTasks(-2);
   EXPECT_EQ(water->GetPendingTasks(), 0);
   EXPECT_FALSE(first->IsVisible());
