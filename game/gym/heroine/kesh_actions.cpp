@@ -25,6 +25,8 @@ constexpr int kScoreTraining = kScoreUnchained;
 constexpr int kMachineRunning = 2;
 constexpr int kCustomerFirstTrainable = 9;
 constexpr int kFullEnergy = 10;
+// Said over her when both hands are full and a visit can take nothing more.
+constexpr const char* kHandsFullLabel = "handsFull";
 
 int KindOf(const std::shared_ptr<TRequestItem>& item) { return item ? item->GetItemKind() : 0; }
 // What a customer does with the item; kNone for no item.
@@ -107,6 +109,7 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
   if (!item) return;
   if (hands_.IsFull()) {
     item->SetPendingTasks(item->GetPendingTasks() - 1);
+    ShowLabelText(kHandsFullLabel);
     return;
   }
   const std::shared_ptr<TRequestItem> shared = SharedOf(item);
@@ -310,6 +313,7 @@ bool TBrellumKesh::ServeShelf(TStations* station, const TStationKindInfo& info) 
   }
   if (station->GetAvailableItems() > 0) {
     if (!done) done = TakeFromStation(station);
+    if (!done && hands_.IsFull()) ShowLabelText(kHandsFullLabel);
   } else if (info.emptyLabel) {
     ShowLabelText(info.emptyLabel);
   }
@@ -320,11 +324,14 @@ bool TBrellumKesh::ServeBar(TStations* station, const TStationKindInfo& info) {
   const bool available = station->GetAvailableItems() > 0;
   if (hands_.IsFull()) {
     if (available) {
+      bool gaveBack = false;
       for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
         if (KindOf(hands_[hand]) != info.item) continue;
         station->ReserveJuice();
         DiscardHandItem(hand);
+        gaveBack = true;
       }
+      if (!gaveBack) ShowLabelText(kHandsFullLabel);
     } else {
       station->StartProduction();
     }
@@ -343,8 +350,10 @@ bool TBrellumKesh::ServeCounter(TStations* station, const TStationKindInfo& info
     if (!available) {
       station->StartRunning();
     } else {
+      const bool holdsOne = KindOf(hands_.First()) == info.item || KindOf(hands_.Second()) == info.item;
       if (KindOf(hands_.First()) == info.item) DiscardHandItem(TKeshHands::kFirst);
       if (KindOf(hands_.Second()) == info.item) DiscardHandItem(TKeshHands::kSecond);
+      if (!holdsOne) ShowLabelText(kHandsFullLabel);
     }
     return true;
   }

@@ -431,6 +431,7 @@ const char* const kCodeLabels[] = {
     "scorePersonalTraining",
     "noWater",
     "noTowel",
+    "handsFull",
     "scoreRecyBottle",
     "scoreRecyTowel",
     "scoreDisasterAverted",

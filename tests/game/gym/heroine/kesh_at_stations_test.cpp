@@ -1,12 +1,17 @@
-// The heroine with real stations: what she gives back to a towel station and keeps, and the
-// power-up she fetches off the snack station.
+// The heroine with real stations: what she gives back to a towel station and keeps, the
+// power-up she fetches off the snack station, and what she says when her hands are full.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
 #include "tests/game/gym/stations/station_art.h"
 
 namespace gym_object_test {
@@ -152,6 +157,75 @@ TEST_F(KeshAtStationsTest, TakingTheLastPowerUpSetsTheSnackStationMakingAnother)
     EXPECT_EQ(snack->GetAvailableItems(), 0);
     EXPECT_TRUE(snack->IsProducing()) << "an empty snack station starts on the next one";
   }
+}
+
+// She carries two items at most. With both hands full, a visit to a station that gives
+// nothing back and takes nothing says why over her head, as an empty station says it is
+// empty; a visit that does something says nothing of her hands, and an empty station says
+// only that it is empty.
+TEST_F(KeshAtStationsTest, WithBothHandsFullAVisitThatTakesNothingSaysSo) {
+  const std::string xml = gym_test::ReadWholeFile(gym_test::SupportFolder() + "/../../../../assets/strings.xml");
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  struct Held {
+    int kind;
+    int frame;
+  };
+  constexpr Held kFreshTowel{kItemTowel, TRequestItem::kFrameFresh};
+  constexpr Held kUsedBottle{kItemWater, TRequestItem::kFrameUsed};
+  constexpr Held kFreshBottle{kItemWater, TRequestItem::kFrameFresh};
+  constexpr Held kNothing{0, 0};
+  struct Case {
+    const char* what;
+    const char* station;
+    bool emptied;  // the station's items taken away first
+    Held first, second;
+    const char* said;  // the text shown over her, or none
+    int heldAfter;
+  } const cases[] = {
+      {"two fresh towels at the water station", "Water1", false, kFreshTowel, kFreshTowel, "Hands full!", 2},
+      {"two fresh towels at an empty water station", "Water1", true, kFreshTowel, kFreshTowel, "No water left!", 2},
+      {"two used bottles back at the water station", "Water1", false, kUsedBottle, kUsedBottle, nullptr, 0},
+      {"a towel and a bottle at the juice bar", "Juice1", false, kFreshTowel, kFreshBottle, "Hands full!", 2},
+      {"a towel at the water station", "Water1", false, kFreshTowel, kNothing, nullptr, 2},
+  };
+  const auto& texts = Game().Model().GetFloatingTexts();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
+    for (const auto& [hand, held] : {std::pair{TKeshHands::kFirst, c.first}, std::pair{TKeshHands::kSecond, c.second}})
+      if (held.kind != 0) {
+        auto item = TRequestItem::Create(ItemKindInfo(held.kind)->art, held.kind, TGame::kObjectLayer);
+        item->SetFrame(held.frame);
+        kesh_->PutInHand(hand, item);
+      }
+    auto station = MakeStation(c.station);
+    if (station->IsBar()) {
+      station->AddJuiceRequest();
+      station->StartProduction();
+      ASSERT_TRUE(TickUntil([&] { return station->HasItemReady(); }, station.get()));
+    }
+    while (c.emptied && station->GetAvailableItems() > 0) ASSERT_NE(station->TakeItem(), nullptr);
+    const size_t before = texts.size();
+    kesh_->ArriveStation(station.get());
+    EXPECT_EQ(kesh_->GetHands().Count(), c.heldAfter);
+    if (!c.said) {
+      EXPECT_EQ(texts.size(), before);
+      continue;
+    }
+    ASSERT_EQ(texts.size(), before + 1);
+    const std::string shown = texts.back()->GetText()->GetString().c_str();
+    EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
+  }
+
+  // An item on the floor she cannot pick up, as well.
+  auto bottle = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, TGame::kObjectLayer);
+  bottle->SetFrame(TRequestItem::kFrameWaiting);
+  const size_t before = texts.size();
+  kesh_->ArriveItem(bottle.get());
+  EXPECT_EQ(kesh_->GetHands().Count(), 2);
+  ASSERT_EQ(texts.size(), before + 1);
+  EXPECT_NE(std::string(texts.back()->GetText()->GetString().c_str()).find("Hands full!"), std::string::npos);
 }
 
 // A station kind is added by its row of the kinds table: for every row, a station of that
