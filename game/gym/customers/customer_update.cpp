@@ -214,9 +214,12 @@ void TBrellumCustomer::UpdateLeaving(int elapsedMs) {
   const int points = Pay();
   if (machine_) machine_->ReleaseCustomer();
   machine_.reset();
-  if (points != 0) {
-    str text = str(kTextOutline) + str::Format(points > 0 ? "+%d<br>" : "%d<br>", points) +
-               Label("customer.leaving") + paymentCaption_;
+  // The amount is what the cash changed by: a walk-out when the cash is gone costs nothing,
+  // and says only goodbye.
+  if (points != 0 || !showered_) {
+    str text = str(kTextOutline);
+    if (points != 0) text += str::Format(points > 0 ? "+%d<br>" : "%d<br>", points);
+    text += Label("customer.leaving") + paymentCaption_;
     ShowText(text, lastPosition.x, lastPosition.y);
   }
 }

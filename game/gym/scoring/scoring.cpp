@@ -71,11 +71,12 @@ int TScoring::AddScore(int points, int type, str& chainText) {
     chainLength_ = 1;
     lastType_ = type;
   }
-  const int added = points + bonus;
-  const int64_t sum = static_cast<int64_t>(total_) + added;
+  const int32_t before = total_;
+  const int64_t sum = static_cast<int64_t>(total_) + points + bonus;
   total_ = sum < 0 ? 0 : sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
   if (total_ > best_) best_ = total_;
-  return added;
+  // What the cash changed by: a loss the cash could not cover shows as what it took.
+  return total_ - before;
 }
 
 str TScoring::FormatTotal(int total) {

@@ -32,9 +32,9 @@ class TScoring {
   TScoring(const TScoring&) = delete;
   TScoring& operator=(const TScoring&) = delete;
 
-  // Adds the points with any chain bonus and answers what was added (negative points come
-  // back unchanged, though the total stops at 0). A chain longer than one writes " x<n>"
-  // into `chainText`.
+  // Adds the points with any chain bonus and answers what the total changed by: the total
+  // stops at 0, so a loss larger than the total answers the total. A chain longer than one
+  // writes " x<n>" into `chainText`.
   int AddScore(int points, int type, str& chainText);
   // Rebuilds the score text for the total and steps it by dt milliseconds.
   void UpdateText(int dt);

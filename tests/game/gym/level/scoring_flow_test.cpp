@@ -2,14 +2,21 @@
 // the preferences, the developer key's points, and an endless level raising its goal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/level/game.h"
 #include "game/gym/scoring/score_board.h"
+#include "game/gym/scoring/scoring.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
@@ -137,6 +144,58 @@ TEST_F(ScoringFlowTest, AnEndlessRunEndsShowingTheRoundItReachedAndTheMostCashIt
   EXPECT_EQ(dialog->GetScoreText()->GetString(), "<outline color=\"103639\" size=\"2\">2");
   EXPECT_EQ(dialog->GetTotalText()->GetString(), "<outline color=\"EB490Bh\" size=\"2\">$1200");
   EXPECT_EQ(Pref("ArcadeScore1"), 1200);
+}
+
+// A customer who walks out costs cash, never below $0: the amount that floats up with "Bye!"
+// is what was taken, all of the cost, part of it, or none (then "Bye!" alone).
+TEST_F(ScoringFlowTest, AWalkOutShowsTheCashItTook) {
+  const std::string strings =
+      "<Workbook><Worksheet><Table>"
+      "<Row><Cell><Data>customer.leaving</Data></Cell><Cell><Data>Bye!</Data></Cell></Row>"
+      "</Table></Worksheet></Workbook>";
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  struct Case {
+    const char* what;
+    int cash;       // before the walk-out; -1: the cost itself
+    int shownPart;  // the cost taken, in halves: 2 all, 1 half, 0 none
+  } const cases[] = {{"plenty of cash", 5000, 2}, {"half the cost", -1, 1}, {"no cash", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::srand(7);
+    TGame& game = StartLevel(1, 1, true);
+    StartPlay();
+    ASSERT_EQ(game.Model().GetCustomers().size(), 1u);
+    std::shared_ptr<TBrellumCustomer> fleeing = game.Model().GetCustomers().front();
+    const auto& queue = game.Model().GetWaitingLine()->GetQueue();
+    for (int i = 0; i < 50 && std::find(queue.begin(), queue.end(), fleeing) == queue.end(); ++i) Step();
+    ASSERT_NE(std::find(queue.begin(), queue.end(), fleeing), queue.end()) << "never queued";
+    const int cost = -fleeing->PaymentDue();
+    ASSERT_GT(cost, 0);
+    const int cash = c.cash >= 0 ? c.cash : cost / 2;
+    game.Model().GetScoreBoard()->GetScoring()->SetTotal(cash);
+    const int taken = c.shownPart == 2 ? cost : c.shownPart == 1 ? cash : 0;
+    fleeing->SetEnergy(0);
+    fleeing->SetState(TBrellumCustomer::kStatePanic);
+    std::weak_ptr<TBrellumCustomer> gone = fleeing;
+    fleeing.reset();
+    std::string shown;
+    for (int ms = 0; ms < 30000 && shown.empty(); ms += TGame::kUpdatePeriodMs) {
+      Step();
+      for (const auto& text : game.Model().GetFloatingTexts())
+        if (std::string said = text->GetText()->GetString().c_str(); said.find("Bye!") != std::string::npos)
+          shown = said;
+    }
+    ASSERT_FALSE(shown.empty()) << "no \"Bye!\" floated up";
+    EXPECT_EQ(game.GetScore(), cash - taken);
+    if (taken > 0) {
+      EXPECT_NE(shown.find(">-" + std::to_string(taken) + "<br>"), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(shown.find('-'), std::string::npos) << shown;
+      EXPECT_EQ(shown.find("<br>"), std::string::npos) << "no amount line: " << shown;
+    }
+    manager_->PopModal();
+    Step();
+  }
 }
 
 TEST_F(ScoringFlowTest, AnEndlessGoalAlwaysGrowsSoEachRaiseHappensOnce) {

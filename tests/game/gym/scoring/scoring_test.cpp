@@ -46,14 +46,20 @@ TEST_F(ScoringTest, ChainsAddTheirBonusAndNeutralTypesKeepThem) {
   }
 }
 
-TEST_F(ScoringTest, TotalStopsAtZeroButLossesAreReported) {
+// A loss takes what the cash holds and no more, and answers what it took: a walk-out's
+// floating amount shows that.
+TEST_F(ScoringTest, TotalStopsAtZeroAndALossAnswersWhatItTook) {
   auto scoring = MakeScoring(0);
   str chain;
   EXPECT_EQ(scoring->AddScore(30, -1, chain), 30);
-  EXPECT_EQ(scoring->AddScore(-75, -1, chain), -75);
+  EXPECT_EQ(scoring->AddScore(-75, -1, chain), -30);
+  EXPECT_EQ(scoring->GetTotal(), 0);
+  EXPECT_EQ(scoring->AddScore(-75, -1, chain), 0);
   EXPECT_EQ(scoring->GetTotal(), 0);
   EXPECT_EQ(scoring->AddScore(20, -1, chain), 20);
   EXPECT_EQ(scoring->GetTotal(), 20);
+  EXPECT_EQ(scoring->AddScore(-5, -1, chain), -5);
+  EXPECT_EQ(scoring->GetTotal(), 15);
 }
 
 // The game-state store without a script state, for the statistics the scoreboard counts;
