@@ -341,7 +341,7 @@ void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alway
   const int bestEndless = PlayerInt(str::Format("ArcadeScore%d", game_ ? game_->GetVenue() : 1), 0);
   if (goalLine_ && expertLine_) {
     if (endless_) {
-      goalLine_->SetText(str(kBlackOutline) + Text("ui.intro.endless.bestscore") + str::Format("%d", bestEndless));
+      goalLine_->SetText(str(kBlackOutline) + Text("ui.intro.endless.bestscore") + str::Format("$%d", bestEndless));
     } else {
       goalLine_->SetText(str(kBlackOutline) + Text("goal") + str::Format("%d", shownGoal));
     }
@@ -358,7 +358,7 @@ void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alway
   }
   if (mode_ == kLost && endless_) {
     totalLabel_->SetString(str(kBlackOutline) + Text("ui.intro.endless.bestscore"));
-    total_->SetString(str::Format("%d", bestEndless));
+    total_->SetString(str::Format("$%d", bestEndless));
   }
 }
 

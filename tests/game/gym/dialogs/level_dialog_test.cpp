@@ -189,7 +189,7 @@ TEST_F(LevelDialogTest, TheLostScreenOfAnEndlessLevelShowsTheBestEndlessScore) {
   TGame& game = StartLevel(1, 1, true);
   auto dialog = MakeDialog(game, TLevelDialog::kLost);
   dialog->SetScores(10, 1000, 5000, false);
-  EXPECT_EQ(dialog->GetTotalText()->GetString(), "777");
+  EXPECT_EQ(dialog->GetTotalText()->GetString(), "$777");
   // A story level's lost screen shows the player's total.
   manager_->PopModal();
   Step();
@@ -197,6 +197,27 @@ TEST_F(LevelDialogTest, TheLostScreenOfAnEndlessLevelShowsTheBestEndlessScore) {
   auto storyDialog = MakeDialog(story, TLevelDialog::kLost);
   storyDialog->SetScores(10, 1000, 5000, false);
   EXPECT_EQ(storyDialog->GetTotalText()->GetString(), "<outline color=\"EB490Bh\" size=\"2\">4321");
+}
+
+// The endless intro promises the best cash of the player's runs and the end card shows the
+// run's best cash: one figure, called and written alike on both ("Best cash $90").
+TEST_F(LevelDialogTest, TheEndlessIntroAndEndCardNameTheBestCashAlike) {
+  const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  GetGameProfile()->SetPlayerInt("ArcadeScore1", 90);
+  TGame& game = StartLevel(1, 1, true);
+  const std::string intro = game.GetLevelDialog()->GetGoalLine()->GetText().c_str();
+  EXPECT_NE(intro.find(">Best cash $90"), std::string::npos) << intro;
+
+  for (const bool run : {false, true}) {  // the card as the lost level first fills it, then the run's
+    auto card = MakeDialog(game, TLevelDialog::kLost);
+    card->SetScores(0, 1000, 0, false);
+    if (run) card->SetEndlessRun(3, 90);
+    const std::string label = card->GetTotalLabel()->GetString().c_str();
+    const std::string value = card->GetTotalText()->GetString().c_str();
+    EXPECT_NE(label.find(">Best cash"), std::string::npos) << label;
+    EXPECT_TRUE(value.size() >= 3 && value.compare(value.size() - 3, 3, "$90") == 0) << value;
+  }
 }
 
 TEST_F(LevelDialogTest, TheButtonsAreNamedForTheScriptsThatLookForThem) {
