@@ -120,7 +120,10 @@ bool TGame::OnMouseMove(const TWindowPoint& point) {
 
 bool TGame::OnKeyDown(char key, int modifiers) {
   if (key == 27) {
-    Pause();
+    // A day that is over (its end cheered, its won or lost card up) has nothing to pause:
+    // the pause would offer to go back to work.
+    const int state = model_->GetState();
+    if (state != kLevelInterlude && state != kLevelWon && state != kLevelLost) Pause();
     return true;
   }
   TGameProfile* profile = GetGameProfile();

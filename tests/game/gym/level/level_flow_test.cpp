@@ -8,6 +8,7 @@
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/level/game.h"
+#include "game/gym/scoring/score_board.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
@@ -242,6 +243,50 @@ TEST_F(LevelFlowTest, TheResultCardsLeadBackToTheMenu) {
     EXPECT_EQ(Game(), nullptr);
     EXPECT_EQ(Pref("currentLevel"), c.currentLevelAfter);
     EXPECT_EQ(std::count(states_->changes.begin(), states_->changes.end(), "begin-status=LevelCompleteStory"), 0);
+  }
+}
+
+// A day that is over has nothing to pause: Escape on a won or lost card opens no pause (whose
+// first button would offer to go back to work) and leaves the card as it stands; nor while
+// the day's end is cheered, before the card.
+TEST_F(LevelFlowTest, EscapeOnAResultCardOpensNoPause) {
+  {
+    TGame& game = StartLevel();  // pass 100
+    StartPlay();
+    str chain;
+    game.Model().GetScoreBoard()->AddScore(100, -1, chain);
+    EmptyTheGym(game);
+    ASSERT_TRUE(StepUntil([&] { return game.Model().GetState() == kLevelInterlude; }, 10000));
+    const size_t depth = manager_->ModalDepth();
+    PressKey(27);
+    Send(kEventChar, 0, 0, 27);
+    Step();
+    EXPECT_EQ(game.Model().GetState(), kLevelInterlude);
+    EXPECT_EQ(manager_->ModalDepth(), depth);
+    EXPECT_TRUE(StepUntil([&] { return game.Model().GetState() == kLevelWon; }, 10000));
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
+  }
+  TPlatform::SetConfig("cheatmode", "1");
+  for (const auto& [key, ended] : {std::pair{'W', kLevelWon}, std::pair{'L', kLevelLost}}) {
+    SCOPED_TRACE(key);
+    TGame& game = StartLevel();
+    StartPlay();
+    PressKey(key, 1);
+    StepFor(1100);
+    ASSERT_EQ(game.Model().GetState(), ended);
+    ASSERT_TRUE(game.GetLevelDialog()->HasArrived());
+    const size_t depth = manager_->ModalDepth();
+    TModalWindow* top = manager_->GetTopModal();
+    PressKey(27);
+    Send(kEventChar, 0, 0, 27);
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(game.Model().GetState(), ended);
+    EXPECT_EQ(manager_->ModalDepth(), depth);
+    EXPECT_EQ(manager_->GetTopModal(), top);
+    EXPECT_EQ(game.GetLevelDialog()->GetParent(), &game) << "the card still stands";
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
   }
 }
 
