@@ -6,7 +6,8 @@ ReadFile( "scripts/widgets.lua" )
 MakeDialog {
   name = "pause",
   Bitmap { name = "pausepanel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
-  Caption( "pausetitle", "pause_title", 140, 130, 520, 80, 30 ),
+  -- The title sits in the panel's title band, its top 18 to 78 pixels.
+  Caption( "pausetitle", "pause_title", 140, 88, 520, 60, 30 ),
   MenuButton( "pauseresume", "pause_resume", 290, 230, function()
     PopModal( "pause" )
     SendGameMessage( "ui.game.unpause" )

@@ -381,6 +381,58 @@ TEST_F(ScreenLayoutTest, TheArrowOverACustomerLeavesItsHeartsAndBarsInSight) {
   }
 }
 
+// The rows of the card's panel picture its title band takes: from the top, the rows whose
+// middle is lighter than the panel's body (the rim above them is darker, the body below
+// is the body). Empty when the picture cannot be read.
+std::pair<int, int> TitleBandRows(const str& file) {
+  uint32_t* pixels = nullptr;
+  uint32_t width = 0, height = 0, side = 0;
+  bool alpha = false;
+  if (!DecodePng(file, &pixels, &width, &height, &side, &alpha)) return {0, 0};
+  const auto at = [&](uint32_t y) { return pixels[static_cast<size_t>(y) * side + width / 2]; };
+  const auto lightness = [](uint32_t pixel) { return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF); };
+  const uint32_t body = lightness(at(height / 2));
+  uint32_t top = 0;
+  while (top < height / 2 && !((at(top) >> 24) > 8 && lightness(at(top)) > body)) ++top;
+  uint32_t bottom = top;
+  while (bottom < height / 2 && lightness(at(bottom)) > body) ++bottom;
+  ReleasePngPixels(pixels);
+  return {static_cast<int>(top), static_cast<int>(bottom)};
+}
+
+// The pause card and the card that says the story is done stand on the panel whose title
+// band runs along its top: each card's title sits in that band, not under an empty band.
+TEST_F(ScreenLayoutTest, ACardsTitleSitsInItsTitleBand) {
+  const std::pair<int, int> band = TitleBandRows("assets/images/ui/common/popup_intro.png");
+  ASSERT_GT(band.second - band.first, 20) << "the title band of the panel could not be found";
+  struct Card {
+    const char* what;
+    const char* panel;
+    const char* title;
+  };
+  const auto check = [&](const Card& card) {
+    TModalWindow* top = manager_->GetTopModal();
+    ASSERT_NE(top, nullptr) << card.what;
+    TWindow* panel = top->FindChild(str(card.panel), -1);
+    TWindow* title = top->FindChild(str(card.title), -1);
+    ASSERT_TRUE(panel && title) << card.what;
+    const TRect at = panel->GetScreenRect();
+    const TRect shown = title->GetScreenRect();
+    EXPECT_GE(shown.top, at.top + band.first) << card.what << ": the title at " << Describe(shown);
+    EXPECT_LE(shown.bottom, at.top + band.second) << card.what << ": the title at " << Describe(shown);
+  };
+  TGame* game = Load(1);
+  ASSERT_NE(game, nullptr);
+  game->SendGameMessage(str("ui.game.pause"));
+  check({"the pause", "pausepanel", "pausetitle"});
+  Close();
+  ASSERT_NE(manager_->PushDialog(str("scripts/notice.lua"), str("storydone_text"), str("storydone_title"), str("")),
+            nullptr);
+  Step();
+  check({"the story is done", "noticepanel", "noticetitle"});
+  Close();
+}
+
 // The loading box the level shows while it loads: its progress bar and its "Loading" line
 // lie on its drawn panel, not below its edge.
 TEST_F(ScreenLayoutTest, TheLoadingLineSitsInsideItsBox) {
