@@ -53,11 +53,10 @@ void TGame::PrepareIntro() {
   dialog_->SetupTexts(kPopupBackground, texts[0], texts[1], texts[2], texts[3], model_->IsEndless(),
                       model_->GetExpertGoal() <= 0);
   dialog_->SetPosition(0, 0);
-  if (!model_->IsEndless()) {
+  if (!model_->IsEndless())
     dialog_->SetTitle(Text("current_level2") + str::Format(" %d.%d\n\n", model_->GetVenue(), model_->GetLevel()));
-  } else if (model_->GetScoreBoard()) {
-    model_->GetScoreBoard()->ShowScore(true);
-  }
+  // The HUD under the card shows the cash the day starts with, story and endless alike.
+  if (model_->GetScoreBoard()) model_->GetScoreBoard()->ShowScore(true);
   dialog_->ShowMode(TLevelDialog::kIntro);
   dialog_->SetScores(0, model_->GetPassGoal(), model_->GetExpertGoal(), false);
   loadingBox_.reset();

@@ -94,4 +94,7 @@ void TScoring::UpdateText(int dt) {
 void TScoring::SetColors(const TColor& notAboveZero, const TColor& aboveZero) {
   colorNotAboveZero_ = notAboveZero;
   colorAboveZero_ = aboveZero;
+  // The text shows the new colours at once: shown before play updates it (under a day's
+  // intro card), it would keep the colours it was made with.
+  UpdateText(0);
 }

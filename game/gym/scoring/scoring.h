@@ -56,6 +56,7 @@ class TScoring {
   int GetChainLength() const { return chainLength_; }
   TMovingParticle* GetText() const { return text_.get(); }
   std::shared_ptr<TMovingParticle> GetTextPtr() const { return text_; }
+  // The text's colours for a total of 0 and above it; the text takes them at once.
   void SetColors(const TColor& notAboveZero, const TColor& aboveZero);
   // The bonus per link of a chain; the level's tuning value "Scoring_Chaining_Bonus",
   // taken when the scoring is made (the level reads its tuning once).

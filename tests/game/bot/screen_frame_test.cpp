@@ -24,6 +24,7 @@
 #include "game/gym/machines/machines.h"
 #include "game/gym/machines/task_badge.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/gym/scoring/scoring.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
@@ -371,6 +372,37 @@ TEST_F(ScreenFrameTest, AStationsTicksAndTheirNumbersStandWholeAndApart) {
     Close();
   }
   EXPECT_GT(checked, 0) << "no day has a station";
+}
+
+// Under a day's intro card, story or endless alike, the HUD's Cash box shows the cash the day
+// starts with, "$0", in the HUD's own light colour (not the red of an empty box).
+TEST_F(ScreenFrameTest, TheIntroCardsCashBoxShowsTheCashPlainly) {
+  for (const int level : {1, 3, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    ASSERT_EQ(game->Model().GetState(), kLevelIntro) << day;
+    TScoreBoard* board = game->Model().GetScoreBoard().get();
+    ASSERT_NE(board, nullptr) << day;
+    TMovingParticle* cash = board->GetScoring()->GetText();
+    const FrameImage with = DrawScreen();
+    const bool shown = cash->IsVisible();
+    cash->SetVisible(false);
+    const FrameImage without = DrawScreen();
+    cash->SetVisible(shown);
+    Keep(with, "intro_cash_" + std::to_string(level));
+    const DrawnText text = FindText(with, without);
+    EXPECT_GT(text.pixels, 20) << day << ": the Cash box is empty";
+    EXPECT_TRUE(board->GetScoring()->GetTotal() == 0) << day;
+    int light = 0;
+    for (int y = std::max(text.box.top, 0); y < text.box.bottom; ++y)
+      for (int x = std::max(text.box.left, 0); x < text.box.right; ++x) {
+        const uint32_t pixel = with.At(x, y);
+        if (((pixel >> 16) & 0xFF) > 180 && ((pixel >> 8) & 0xFF) > 180 && (pixel & 0xFF) > 180) ++light;
+      }
+    EXPECT_GT(light, 20) << day << ": the cash at " << Describe(text.box) << " is not drawn in the HUD's light colour";
+    Close();
+  }
 }
 
 // What a customer wants reads before any of it is done: an empty goal bar shows its goal's
