@@ -14,6 +14,7 @@
 
 void TBrellumCustomer::CreateBubble() {
   bubble_ = TReqBubble::Create(GetLayer() + 1);
+  bubble_->SetDrawnLater(true);
   AddChild(bubble_);
   bubble_->ShowRequest(kRequestNone);
 }

@@ -18,6 +18,8 @@ void TColorMatchCounter::Build(TSprite& parent, int x, int y) {
   if (text_ && text_->GetParent()) text_->GetParent()->RemoveChild(text_);
   text_ = TTextSprite::Create(400, 38, 0, kFont, 17, TColor{1, 1, 1, 1}, 1);
   text_->SetOutline(kOutlineSize, kOutlineColor);
+  // Drawn above the objects of the gym (see TSprite::SetDrawnLater), so that none hides it.
+  text_->SetDrawnLater(true);
   text_->SetText("X1");
   parent.AddChild(text_);
   text_->SetSpec(TDrawSpec(TVec2{static_cast<float>(x), static_cast<float>(y)}, 1.0f, 1.0f, 0));

@@ -95,7 +95,10 @@ void TMachines::Setup(int layer) {
   LoadDefinition(name_);
 
   if (taskBadge_) RemoveChild(taskBadge_);
+  // The tick, its number, the match count and the messages are drawn above every object of
+  // the gym (a customer on the machine below would hide them).
   taskBadge_ = TBrellumStateAnim::Create(layer + kLayerBadge);
+  taskBadge_->SetDrawnLater(true);
   taskBadge_->AddState(kCheckmark);
   AddChild(taskBadge_);
 
@@ -390,6 +393,7 @@ void TMachines::ShowMessage(const str& label, bool outlined) {
   // out), so a message shown meanwhile goes with the time left.
   if (messageText_) RemoveChild(messageText_);
   messageText_ = TMovingParticle::Create(GetLayer() + kLayerMessage);
+  messageText_->SetDrawnLater(true);
   AddChild(messageText_);
   messageText_->SetVisible(true);
   const int x = GetWidth() / 2;
