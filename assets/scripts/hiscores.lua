@@ -76,7 +76,7 @@ end
 table.insert( window, MenuButton( "view", "hiscores_view", 40, 520 ) )
 table.insert( window, MenuButton( "viewlocal", "hiscores_viewlocal", 40, 520 ) )
 table.insert( window, MenuButton( "submit", "hiscores_submit", 290, 520 ) )
-table.insert( window, MenuButton( "done", "hiscores_done", 540, 520, function() CloseWindow( "done" ) end, true ) )
+table.insert( window, MenuButton( "done", "hiscores_done", kDoneX, kDoneY, function() CloseWindow( "done" ) end, true, true ) )
 
 -- The buttons each state offers. The window has already shown or hidden its own texts.
 function UpdateButtons()
