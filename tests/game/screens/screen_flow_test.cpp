@@ -1048,5 +1048,22 @@ TEST_F(ScreenLabelTest, EveryScreenOfTheMenuGoesBackThroughDoneAtOnePlaceAndByEs
   }
 }
 
+// The name screen says what it is for: a first start and a new player are asked for their
+// name, a rename for a new one.
+TEST_F(ScreenLabelTest, TheNameScreensTitleSaysWhetherItNamesOrRenames) {
+  MakeProfile();
+  StartMainLoop();
+  EXPECT_EQ(TextOf(Find("title")), "entername_title") << "a first start";
+  Type("Ann\r");
+  ClickOn("changeplayer");
+  ClickOn("new");
+  EXPECT_EQ(TextOf(Find("title")), "entername_title") << "a new player";
+  ClickOn("cancel");
+  ClickOn("rename");
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_EQ(TextOf(Find("title")), "entername_rename_title");
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "rename";
+}
+
 }  // namespace
 }  // namespace game_test
