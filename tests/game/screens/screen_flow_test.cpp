@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,7 @@ TEST_F(ScreenFlowTest, MoreGamesListsTheCrossSellFilesGamesAndOpensTheirPages) {
   ClickOn("gamesite");
   EXPECT_EQ(scriptHost_->urls, (std::vector<std::string>{"https://games.example.com/sample-two",
                                                         "https://games.example.com/"}));
-  ClickOn("back");
+  ClickOn("done");
   EXPECT_NE(Find("menu"), nullptr);
   EXPECT_EQ(Find("xsell"), nullptr);
 }
@@ -160,7 +161,7 @@ TEST_F(ScreenFlowTest, TheShippedMoreGamesPageSaysThereIsNothingToShowAndOffersN
     EXPECT_FALSE(Find(name)->IsVisible()) << name;
   EXPECT_EQ(TextOf(Find("centertext1")), "No other games yet");
   EXPECT_NE(TextOf(Find("centertext2")), "");
-  ClickOn("back");
+  ClickOn("done");
   EXPECT_NE(Find("menu"), nullptr);
 }
 
@@ -1006,6 +1007,62 @@ TEST_F(ScreenLabelTest, EveryScreenFindsItsCaptionsInTheGamesStrings) {
   ASSERT_NE(Find("quityes"), nullptr);
   EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "quit question";
   EXPECT_GE(asked_, 20);  // the labels were read off the screens at all
+}
+
+// Every screen the menu opens goes back to it one way: a button that says "Done", at one
+// place on every such screen, which Escape presses too.
+TEST_F(ScreenLabelTest, EveryScreenOfTheMenuGoesBackThroughDoneAtOnePlaceAndByEscape) {
+  AddAsset("scripts/hiscores.lua");
+  AddAsset("xsell/xsell.xml");
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  struct Screen {
+    const char* opener;  // the menu's button
+    const char* screen;
+    const char* back;
+  } const screens[] = {{"options", "options", "done"},
+                       {"changeplayer", "chooseplayer", "choose"},
+                       {"hiscores", "hiscores", "done"},
+                       {"moregames", "xsell", "done"}};
+  std::optional<TRect> place;
+  for (const Screen& s : screens) {
+    for (const bool escape : {false, true}) {
+      const std::string how = std::string(s.screen) + (escape ? " left by Escape" : " left by its button");
+      ClickOn(s.opener);
+      ASSERT_EQ(Find("menu"), nullptr) << how;
+      ASSERT_NE(Find(s.screen), nullptr) << how;
+      TWindow* back = Find(s.back);
+      ASSERT_NE(back, nullptr) << how;
+      const str label = CastToText(back->FindChild(str("label"), -1))->GetText();
+      EXPECT_EQ(std::string(strings_.GetString(label).c_str()), "Done") << how << ": " << label.c_str();
+      if (!place) place = back->GetScreenRect();
+      EXPECT_EQ(back->GetScreenRect(), *place) << how;
+      if (escape)
+        Type("\x1b");
+      else
+        ClickOn(s.back);
+      ASSERT_NE(Find("menu"), nullptr) << how;
+      EXPECT_EQ(Find(s.back), nullptr) << how;
+      EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Ann")) << how;
+    }
+  }
+}
+
+// The name screen says what it is for: a first start and a new player are asked for their
+// name, a rename for a new one.
+TEST_F(ScreenLabelTest, TheNameScreensTitleSaysWhetherItNamesOrRenames) {
+  MakeProfile();
+  StartMainLoop();
+  EXPECT_EQ(TextOf(Find("title")), "entername_title") << "a first start";
+  Type("Ann\r");
+  ClickOn("changeplayer");
+  ClickOn("new");
+  EXPECT_EQ(TextOf(Find("title")), "entername_title") << "a new player";
+  ClickOn("cancel");
+  ClickOn("rename");
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_EQ(TextOf(Find("title")), "entername_rename_title");
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "rename";
 }
 
 }  // namespace
