@@ -18,6 +18,11 @@ function UpdatePlayerChoices( current, count, names )
     SetLabel( name, names[i + 1] or "" )
     SetButtonToggleState( name, shown and i == current )
   end
+  -- A players file from before the limit may hold more: those past the end (the current one
+  -- among them, maybe) are reached by deleting players above them.
+  if count > kListedPlayers then
+    SetLabel( "note", GetString( "players_hidden" ) )
+  end
 end
 
 local function PlayerButton( i )

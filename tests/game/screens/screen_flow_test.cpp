@@ -794,6 +794,40 @@ TEST_F(ScreenFlowTest, NoPlayerIsMadePastWhatTheListShowsAndTheScreenSaysWhy) {
   EXPECT_TRUE(CastToButton(Find("button9"))->GetToggleState()) << "the new player is on the list, chosen";
 }
 
+// A players file from before the list's limit may hold more players than the list shows; the
+// current one may be past its end, where no button is ticked and Rename and Delete have
+// nothing to act on. The list says that players lie past its end and how to reach them, and
+// once deleting has brought everyone on the list the current player is ticked again.
+TEST_F(ScreenFlowTest, PlayersPastTheEndOfTheListAreSaidToBeThere) {
+  TGameProfile& profile = MakeProfile();
+  // Made as the game made them before it had a limit.
+  for (int i = 0; i < 12; ++i) profile.CreateNewUser(str::Format("P%d", i));
+  ASSERT_EQ(profile.GetCurrentUserIndex(), 11);
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ASSERT_NE(Find("chooseplayer"), nullptr);
+  const auto ticked = [this] {
+    std::vector<int> found;
+    for (int i = 0; i < 10; ++i)
+      if (CastToButton(Find(("button" + std::to_string(i)).c_str()))->GetToggleState()) found.push_back(i);
+    return found;
+  };
+  EXPECT_TRUE(ticked().empty()) << "the current player is past the list";
+  EXPECT_NE(TextOf(Find("note")).find("players_hidden"), std::string::npos) << TextOf(Find("note"));
+
+  for (int left = 11; left >= 10; --left) {
+    ClickOn("button0");
+    ClickOn("delete");
+    ClickOn("questionyes");
+    ASSERT_EQ(profile.GetNumUsers(), left);
+    if (left > 10)
+      EXPECT_NE(TextOf(Find("note")).find("players_hidden"), std::string::npos) << left << " players";
+  }
+  EXPECT_EQ(TextOf(Find("note")), "") << "everyone is on the list";
+  ASSERT_LT(profile.GetCurrentUserIndex(), 10);
+  EXPECT_EQ(ticked(), std::vector<int>{profile.GetCurrentUserIndex()});
+}
+
 // Delete names the player, as the list shows the name, in the game's question card, and
 // deletes nothing until the answer is yes: "Keep" and Escape keep the player.
 TEST_F(ScreenFlowTest, DeleteAsksFirstNamingThePlayer) {
