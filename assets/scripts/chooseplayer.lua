@@ -1,6 +1,6 @@
 -- Choosing a player: one radio button per player (up to ten), and buttons to add a player,
--- rename or delete the chosen one and to go back to the menu as the chosen one ("Done", as
--- the other screens' way back says: play starts on the menu). The names come from the player
+-- rename or delete the chosen one and to go back to the menu as the chosen one ("Done", where
+-- and as the other screens' way back is, Escape too: play starts on the menu). The names come from the player
 -- window as values (UpdatePlayerChoices), never as script text, and ready to show: their
 -- markup characters are escaped, so a name shows exactly as it was typed.
 ReadFile( "scripts/widgets.lua" )
@@ -17,6 +17,11 @@ function UpdatePlayerChoices( current, count, names )
     EnableWindow( name, shown )
     SetLabel( name, names[i + 1] or "" )
     SetButtonToggleState( name, shown and i == current )
+  end
+  -- A players file from before the limit may hold more: those past the end (the current one
+  -- among them, maybe) are reached by deleting players above them.
+  if count > kListedPlayers then
+    SetLabel( "note", GetString( "players_hidden" ) )
   end
 end
 
@@ -93,11 +98,11 @@ MakeDialog {
     Bitmap { name = "background", x = 0, y = 0, image = "images/backgrounds/options" },
     Caption( "title", "players_title", 0, 40, 800, 60, 40, Color( 250, 240, 220 ) ),
     Group( buttons ),
-    MenuButton( "new", "players_new", 30, 480, AddPlayer ),
-    -- Why a press did nothing (empty until then), in the outline plum: a light text would be
-    -- lost on the floor.
-    Caption( "note", "", 0, 545, 800, 40, 20, Color( 43, 36, 64 ) ),
-    MenuButton( "rename", "players_rename", 290, 420, function()
+    MenuButton( "new", "players_new", 540, 416, AddPlayer ),
+    -- Why a press did nothing (empty until then), beside "Done" under the bench, in the
+    -- outline plum: a light text would be lost on the floor.
+    Caption( "note", "", 20, 532, 500, 40, 20, Color( 43, 36, 64 ) ),
+    MenuButton( "rename", "players_rename", 290, 416, function()
       -- With nobody left to rename, the name typed makes a new player instead of being lost.
       if GetNumUsers() == 0 then
         AddPlayer()
@@ -113,8 +118,8 @@ MakeDialog {
       gRenaming = nil
       Refresh()
     end ),
-    MenuButton( "delete", "players_delete", 30, 420, DeletePlayer ),
-    MenuButton( "choose", "players_choose", 550, 480, function()
+    MenuButton( "delete", "players_delete", 40, 416, DeletePlayer ),
+    MenuButton( "choose", "players_choose", kDoneX, kDoneY, function()
       if GetNumUsers() > 0 then
         -- Nothing chosen keeps the current player.
         local selected = SelectedPlayer()
@@ -127,6 +132,6 @@ MakeDialog {
         DoModal( "scripts/entername.lua" )
       end
       CloseWindow( "chosen" )
-    end ),
+    end, false, true ),
   },
 }

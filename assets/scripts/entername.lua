@@ -58,7 +58,9 @@ MakeDialog {
   EnterNameWindow { name = "entername", x = 0, y = 0, w = 800, h = 600,
     Bitmap { name = "backdrop", x = 0, y = 0, image = backdrop },
     Bitmap { name = "panel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
-    Caption( "title", "entername_title", 120, 110, 560, 60, 34, Color( 250, 240, 220 ) ),
+    -- A rename says so: the player's name stands in the field already.
+    Caption( "title", renaming and "entername_rename_title" or "entername_title", 120, 110, 560, 60, 34,
+             Color( 250, 240, 220 ) ),
     -- Why a name was not taken, just over the field.
     Caption( "note", "", 150, 174, 500, 28, 18, Color( 255, 220, 120 ) ),
     -- The middle of the screen, where a fresh display leaves the pointer, stays empty from

@@ -45,18 +45,19 @@ local window = { name = "hiscores", x = 0, y = 0, w = 800, h = 600,
   SmallButton( "scrolldown", "hiscores_down", 620, 376 ),
 }
 
--- Row n: its rank, the player's picture, the name (shrunk by the window to fit) and score.
+-- Row n: its rank, the player's picture, the name (shrunk by the window to fit) and score,
+-- all on the plain wall between the lockers (their inner edges at x 212 and 588).
 for n = 1, 10 do
   local y = 140 + n * 24
-  table.insert( window, Caption( tostring( n ), "", 150, y, 50, 24, 18, kRowColor, kHAlignRight + kVAlignCenter ) )
-  table.insert( window, Bitmap { name = "p1_" .. n, x = 210, y = y + 1, image = "images/ui/buttons/icon/iconexpert",
+  table.insert( window, Caption( tostring( n ), "", 232, y, 32, 24, 18, kRowColor, kHAlignRight + kVAlignCenter ) )
+  table.insert( window, Bitmap { name = "p1_" .. n, x = 268, y = y + 1, image = "images/ui/buttons/icon/iconexpert",
                                  scale = 0.6 } )
-  table.insert( window, Caption( "name" .. n, "", 240, y, 220, 24, 20, kRowColor, kHAlignLeft + kVAlignCenter ) )
-  table.insert( window, Caption( "score" .. n, "", 460, y, 120, 24, 20, kRowColor, kHAlignRight + kVAlignCenter ) )
+  table.insert( window, Caption( "name" .. n, "", 296, y, 180, 24, 20, kRowColor, kHAlignLeft + kVAlignCenter ) )
+  table.insert( window, Caption( "score" .. n, "", 476, y, 104, 24, 20, kRowColor, kHAlignRight + kVAlignCenter ) )
 end
 
 for _, note in ipairs { Note( "eligible", "hiscores_eligible", 414 ),
-                 Caption( "eligibleasterisk", "", 130, 164, 20, 24, 20, kNoteColor ),
+                 Caption( "eligibleasterisk", "", 214, 164, 16, 24, 20, kNoteColor ),
                  Note( "info", "hiscores_info", 440, kRowColor ),
                  MiddleNote( "server", "hiscores_server" ),
                  -- Shown by the window over a table without rows.
@@ -75,7 +76,7 @@ end
 table.insert( window, MenuButton( "view", "hiscores_view", 40, 520 ) )
 table.insert( window, MenuButton( "viewlocal", "hiscores_viewlocal", 40, 520 ) )
 table.insert( window, MenuButton( "submit", "hiscores_submit", 290, 520 ) )
-table.insert( window, MenuButton( "done", "hiscores_done", 540, 520, function() CloseWindow( "done" ) end, true ) )
+table.insert( window, MenuButton( "done", "hiscores_done", kDoneX, kDoneY, function() CloseWindow( "done" ) end, true, true ) )
 
 -- The buttons each state offers. The window has already shown or hidden its own texts.
 function UpdateButtons()
@@ -84,7 +85,8 @@ function UpdateButtons()
   -- "view" and "viewlocal" share a place: one of them shows at a time.
   EnableWindow( "view", not localOnly and state == 0 )
   EnableWindow( "viewlocal", state ~= 0 )
-  EnableWindow( "submit", not localOnly and ScoreAvailable() )
+  -- Sending is offered only where a service takes the score.
+  EnableWindow( "submit", not localOnly and OnlineScoresSetUp() and ScoreAvailable() )
   -- The modes can be changed in every view: online, a press asks for that mode's list.
   EnableWindow( "gamemodeleft", true )
   EnableWindow( "gamemoderight", true )

@@ -23,6 +23,6 @@ MakeDialog {
     -- Why a switch the display refused did nothing (empty until then), in the outline plum
     -- (a light text would be lost on the lockers), between the lockers.
     Caption( "fullscreennote", "", 215, 362, 370, 30, 20, Color( 43, 36, 64 ) ),
-    MenuButton( "done", "options_done", 290, 460, function() SaveVolumes() CloseWindow( "done" ) end ),
+    MenuButton( "done", "options_done", kDoneX, kDoneY, function() SaveVolumes() CloseWindow( "done" ) end, false, true ),
   },
 }

@@ -17,6 +17,11 @@ function MenuButton( name, label, x, y, command, isDefault, isCancel )
                          font = { kCaptionFont, 22, Color( 255, 255, 255 ) }, flags = kPushButtonAlignment } }
 end
 
+-- Where every screen the menu opens has its way back, "Done", which Escape presses too: the
+-- bottom right, on the floor.
+kDoneX = 540
+kDoneY = 520
+
 -- A line of text, centred in its box unless `flags` says otherwise.
 function Caption( name, label, x, y, w, h, size, color, flags )
   return Text { name = name, x = x, y = y, w = w, h = h, label = label,

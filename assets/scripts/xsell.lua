@@ -20,7 +20,7 @@ MakeDialog {
     Caption( "centertext2", "", 0, 132, 800, 30, 18 ),
     d1, b1, d2, b2, d3, b3,
     MenuButton( "gamesite", "xsell_site", 400, 452, function() LaunchGameLink( 0 ) end ),
-    MenuButton( "back", "xsell_back", 290, 536, function() CloseWindow( "back" ) end ),
+    MenuButton( "done", "xsell_done", kDoneX, kDoneY, function() CloseWindow( "done" ) end, false, true ),
   },
 }
 SetupXSell()

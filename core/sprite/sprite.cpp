@@ -97,9 +97,21 @@ void TSprite::Draw(const TDrawSpec& parent, int depth) {
   std::vector<std::shared_ptr<TSprite>> children;
   if (depth != 0) children = children_;
   size_t next = 0;
-  for (; next < children.size() && children[next]->layer_ < 0; ++next) children[next]->Draw(spec, depth - 1);
+  for (; next < children.size() && children[next]->layer_ < 0; ++next)
+    if (!children[next]->drawnLater_) children[next]->Draw(spec, depth - 1);
   if (texture_) texture_->Draw(spec);
-  for (; next < children.size(); ++next) children[next]->Draw(spec, depth - 1);
+  for (; next < children.size(); ++next)
+    if (!children[next]->drawnLater_) children[next]->Draw(spec, depth - 1);
+}
+
+void TSprite::DrawLater(const TDrawSpec& parent, int depth) {
+  if (!visible_ || depth == 0) return;
+  const TDrawSpec spec = TDrawSpec::Combine(spec_, parent);
+  std::vector<std::shared_ptr<TSprite>> children = children_;
+  for (const auto& child : children) {
+    if (child->drawnLater_) child->Draw(spec, depth - 1);
+    child->DrawLater(spec, depth - 1);
+  }
 }
 
 TRect TSprite::GetRect(const TDrawSpec& parent, int depth) {

@@ -2,8 +2,10 @@
 // TSprite: a node of the tree of things the game shows outside the window tree. Each sprite
 // has an optional texture, its own draw spec and a list of children kept sorted by layer
 // (stable, ascending). Children with a layer below 0 are drawn before the sprite's own
-// texture, the others after it. A parent owns its children through shared pointers; a
-// child knows its parent through a plain pointer.
+// texture, the others after it. A child marked as drawn later is left out of its parent's
+// drawing: DrawLater draws it afterwards, so that a scene drawn sprite by sprite can put
+// what its sprites show (a label, a gauge) on top of every other sprite. A parent owns its
+// children through shared pointers; a child knows its parent through a plain pointer.
 //
 // Class ids follow the asset idiom: the id is the address of the class's static ClassId.
 
@@ -35,6 +37,10 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   // The depth argument limits the recursion: 0 is this sprite alone, each level passes
   // depth - 1 to its children, and a negative depth means the whole subtree.
   virtual void Draw(const TDrawSpec& parent, int depth = -1);
+  // Draws what Draw left out: each child of the subtree marked as drawn later, whole (with
+  // the children marked so below it after it), with the spec Draw would have given it. A
+  // hidden sprite hides its children here as in Draw.
+  void DrawLater(const TDrawSpec& parent, int depth = -1);
   // False when `child` is not in the list.
   virtual bool RemoveChild(const std::shared_ptr<TSprite>& child);
   // Bounds in the parent spec's space; hidden sprites are measured too.
@@ -53,6 +59,9 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
 
   void SetVisible(bool visible) { visible_ = visible; }
   bool IsVisible() const { return visible_; }
+  // Left out when the parent draws, drawn by DrawLater instead (see above).
+  void SetDrawnLater(bool later) { drawnLater_ = later; }
+  bool IsDrawnLater() const { return drawnLater_; }
   // Re-sorts the parent's children when the layer changes.
   void SetLayer(int layer);
   int GetLayer() const { return layer_; }
@@ -76,6 +85,7 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
  private:
   TSprite* parent_ = nullptr;
   bool visible_ = true;
+  bool drawnLater_ = false;
   int layer_ = 0;
   std::shared_ptr<TTexture> texture_;
   std::vector<std::shared_ptr<TSprite>> children_;

@@ -65,10 +65,12 @@ void TTextSprite::Draw(const TDrawSpec& parent, int depth) {
   std::vector<std::shared_ptr<TSprite>> children;
   if (depth != 0) children = GetChildren();
   size_t next = 0;
-  for (; next < children.size() && children[next]->GetLayer() < 0; ++next) children[next]->Draw(spec, depth - 1);
+  for (; next < children.size() && children[next]->GetLayer() < 0; ++next)
+    if (!children[next]->IsDrawnLater()) children[next]->Draw(spec, depth - 1);
   if (GetTexture()) GetTexture()->Draw(spec);
   DrawText(spec);
-  for (; next < children.size(); ++next) children[next]->Draw(spec, depth - 1);
+  for (; next < children.size(); ++next)
+    if (!children[next]->IsDrawnLater()) children[next]->Draw(spec, depth - 1);
 }
 
 void TTextSprite::DrawText(const TDrawSpec& spec) {

@@ -69,6 +69,7 @@ THiscore::THiscore() {
   if (TGameProfile* profile = GetGameProfile()) client_ = profile->Hiscores().Client();
   globals_.Register("GetState", this, &THiscore::GetState);
   globals_.Register("ScoreAvailable", this, &THiscore::ScoreAvailable);
+  globals_.Register("OnlineScoresSetUp", this, &THiscore::OnlineScoresSetUp);
   globals_.Register("UpdateText", this, &THiscore::UpdateText);
 }
 
@@ -123,6 +124,8 @@ bool THiscore::ScoreAvailable() {
   char gameData[kTextLength];
   return client_ && client_->GetUserScore(0, &score, &rank, gameData, sizeof gameData);
 }
+
+bool THiscore::OnlineScoresSetUp() const { return client_ && client_->HasService(); }
 
 // Requests --------------------------------------------------------------------------------
 
@@ -317,7 +320,8 @@ void THiscore::UpdateText() {
     ShowWindow(Child("server"), true);
   }
 
-  if (hiscoreLocal)
+  // The notes ask to send a score: with nowhere to send it they would lead to a dead end.
+  if (hiscoreLocal || !OnlineScoresSetUp())
     for (const char* name : {"info", "eligible", "eligibleasterisk"}) ShowWindow(Child(name), false);
 }
 

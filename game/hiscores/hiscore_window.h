@@ -5,9 +5,10 @@
 // status line while the service is asked or after it failed. The window never waits: it
 // starts a request on the profile's hiscore client and polls it every 20 ms.
 //
-// The screen script finds it through the globals "GetState", "ScoreAvailable" and
-// "UpdateText" while it lives, and must define "UpdateButtons()", which the window calls
-// after every change.
+// The screen script finds it through the globals "GetState", "ScoreAvailable",
+// "OnlineScoresSetUp" and "UpdateText" while it lives, and must define "UpdateButtons()",
+// which the window calls after every change. With no service configured nothing offers to
+// send a score: there is nowhere to send it.
 
 #include <memory>
 
@@ -50,6 +51,7 @@ class THiscore : public TWindow {
 
   int GetState() const { return state_; }
   bool ScoreAvailable();
+  bool OnlineScoresSetUp() const;
   int GetSubmissionResult() const { return submission_; }
   int GetCategoryIndex() const { return category_; }
   int GetFirstRow() const { return firstRow_; }

@@ -11,6 +11,7 @@
 
 #include "platform/api/text_units.h"
 #include "platform/sdl/fixed_size_frame.h"
+#include "platform/sdl/mouse_over_window.h"
 #include "platform/sdl/scaled_presentation.h"
 #include "platform/sdl/sdl_key_map.h"
 
@@ -160,6 +161,7 @@ void SdlWindowSystem::BackendDestroyWindow(WindowHandle window) {
   sdlWindows_.erase(it);
   fullScreen_.erase(window);
   framedBeforeFullScreen_.erase(window);
+  placedSincePump_.erase(window);
 }
 
 void SdlWindowSystem::BackendShowWindow(WindowHandle window, bool visible) {
@@ -259,30 +261,15 @@ bool SdlWindowSystem::PointerOnBars(WindowHandle window, Point native) {
   return onBars;
 }
 
-// The mouse's place on the desktop, from its last motion over a window: X reports no motion
-// when the window, not the mouse, moves, and SDL keeps the pointer's place in the window's
-// pixels, where it lay before the window moved.
-void SdlWindowSystem::NoteMouseOnDesktop(WindowHandle window, Point native) {
-  SDL_Window* sdl = NativeWindow(window);
-  if (!sdl) return;
-  int left = 0, top = 0;
-  SDL_GetWindowPosition(sdl, &left, &top);
-  mouseOnDesktop_ = Point{left + native.x, top + native.y};
-  mouseOnDesktopKnown_ = true;
-}
-
-// Without this the pointer would be drawn where it lay over the window before a switch to
-// or from full screen (or not at all) until the mouse moved.
+// Without this a window placed under a resting mouse (a first start, a switch to or from
+// full screen) would draw the pointer where SDL last heard of the mouse, in the window's
+// pixels as the window lay then (a title bar away), or nowhere, until the mouse moved.
 void SdlWindowSystem::FollowRestingPointer(WindowHandle window) {
   SDL_Window* sdl = NativeWindow(window);
-  if (!sdl || !mouseOnDesktopKnown_ || GetCapture() != 0) return;
-  int left = 0, top = 0, width = 0, height = 0;
-  SDL_GetWindowPosition(sdl, &left, &top);
-  SDL_GetWindowSize(sdl, &width, &height);
-  const Point native{mouseOnDesktop_.x - left, mouseOnDesktop_.y - top};
-  if (native.x < 0 || native.y < 0 || native.x >= width || native.y >= height) return;
-  if (PointerOnBars(window, native)) return;
-  const Point client = ClientPointOf(window, native);
+  if (!sdl || GetCapture() != 0) return;
+  const std::optional<Point> native = MouseOverWindowNow(sdl);
+  if (!native || PointerOnBars(window, *native)) return;
+  const Point client = ClientPointOf(window, *native);
   const Point screen = ClientToScreen(window, client);
   if (!(GetCursorPos() == screen)) DeliverMouseMove(UnderPointer(window, client), screen);
 }
@@ -326,6 +313,11 @@ void SdlWindowSystem::PumpEvents() {
   if (!ok_) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
+  // After the whole batch: a motion reported with the window's old place may come in the
+  // same batch as the window's new place.
+  std::set<WindowHandle> placed;
+  placed.swap(placedSincePump_);
+  for (WindowHandle window : placed) FollowRestingPointer(window);
 }
 
 WindowHandle SdlWindowSystem::UnderPointer(WindowHandle window, Point client) {
@@ -348,9 +340,7 @@ void SdlWindowSystem::Translate(const SDL_Event& event) {
     case SDL_TEXTINPUT: DeliverText(DecodeUtf8(event.text.text)); break;
     case SDL_MOUSEMOTION: {
       const WindowHandle window = HandleOf(event.motion.windowID);
-      if (!window) break;
-      NoteMouseOnDesktop(window, Point{event.motion.x, event.motion.y});
-      if (PointerOnBars(window, Point{event.motion.x, event.motion.y})) break;
+      if (!window || PointerOnBars(window, Point{event.motion.x, event.motion.y})) break;
       const Point client = ClientPointOf(window, Point{event.motion.x, event.motion.y});
       DeliverMouseMove(UnderPointer(window, client), ClientToScreen(window, client));
       break;
@@ -393,7 +383,7 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event) {
   GetWindowRect(window, r);
   // In full screen the SDL window's place is the desktop's, not the layer's.
   const bool placement = event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
-  if (placement) FollowRestingPointer(window);
+  if (placement || event.window.event == SDL_WINDOWEVENT_SHOWN) placedSincePump_.insert(window);
   if (placement && IsFullScreen(window)) return;
   switch (event.window.event) {
     case SDL_WINDOWEVENT_EXPOSED: InvalidateWindow(window); break;
@@ -410,10 +400,7 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_MINIMIZED: ReportMinimised(window); break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: ReportRestored(window, false); break;
-    case SDL_WINDOWEVENT_LEAVE:
-      mouseOnDesktopKnown_ = false;
-      DeliverPointerLeft(window);
-      break;
+    case SDL_WINDOWEVENT_LEAVE: DeliverPointerLeft(window); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       activationClickPending_ = true;
       focusGainedAt_ = Now();

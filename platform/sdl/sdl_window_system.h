@@ -75,9 +75,9 @@ class SdlWindowSystem : public WindowSystemCore {
   // Whether a position in the SDL window's pixels lies on the bars beside the scaled
   // picture (and the mouse is not captured); entering and leaving them is handled here.
   bool PointerOnBars(WindowHandle window, Point native);
-  // A window moved or resized under a resting mouse (a switch to or from full screen)
-  // hears of no motion: the pointer is placed where the mouse now lies over the window.
-  void NoteMouseOnDesktop(WindowHandle window, Point native);
+  // A window shown, moved or resized under a resting mouse (a first start, a switch to or
+  // from full screen) hears of no motion: the pointer is placed where the mouse now lies
+  // over the window.
   void FollowRestingPointer(WindowHandle window);
   bool HeadlessDriver() const;
 
@@ -91,8 +91,7 @@ class SdlWindowSystem : public WindowSystemCore {
   // The first press soon after the window gained the focus is the click that activated it.
   bool activationClickPending_ = false;
   bool pointerOnBars_ = false;  // the system's arrow shows on the bars
-  Point mouseOnDesktop_{};  // where the mouse last moved over a window, in desktop pixels
-  bool mouseOnDesktopKnown_ = false;  // false once it left the windows
+  std::set<WindowHandle> placedSincePump_;  // shown, moved or resized in this batch of events
   uint32_t focusGainedAt_ = 0;
 };
 

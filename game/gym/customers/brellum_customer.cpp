@@ -115,8 +115,11 @@ void TBrellumCustomer::LoadAnimations() {
   }
 }
 
+// What a customer shows a player (hearts, goal bars, the request bubble, the job tick) is
+// drawn above every object of the gym, so that no machine or customer in front hides it.
 void TBrellumCustomer::CreateAttachments() {
   energyBar_ = TEnergyBar::Create(kBarLayer);
+  energyBar_->SetDrawnLater(true);
   AddChild(energyBar_);
   energyBar_->SetVisible(true);
   energyBar_->SetPosition(kEnergyBarX, kEnergyBarY);
@@ -129,6 +132,7 @@ void TBrellumCustomer::CreateAttachments() {
     if (goal == kNoGoal) continue;
     progress_[static_cast<size_t>(i)] = 0.0f;
     auto bar = TNeedsBar::Create(kBarLayer);
+    bar->SetDrawnLater(true);
     AddChild(bar);
     if (goal == kGoalCardio) bar->AddState(kCardioBarAnimation);
     if (goal == kGoalStrength) bar->AddState(kStrengthBarAnimation);
@@ -142,6 +146,7 @@ void TBrellumCustomer::CreateAttachments() {
   LayOutAttachments();
 
   taskBadge_ = TBrellumStateAnim::Create(GetLayer() + 1);
+  taskBadge_->SetDrawnLater(true);
   taskBadge_->AddState(kBadgeAnimation);
   AddChild(taskBadge_);
   taskBadge_->SetVisible(false);

@@ -92,6 +92,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   static constexpr float kGoalComplete = 17.0f;
   static constexpr int kEntryLayer = 503;
   static constexpr int kFastFrameDelayMs = 50;
+  // The room a bubble lowered past a machine's mark leaves above it.
+  static constexpr int kBubbleClearance = 2;
   // Every floating text over a customer starts so.
   static constexpr const char* kTextOutline = "<outline color=\"000000\" size=\"2\">";
   static constexpr int kFillPeriodMs = 1000;
@@ -247,8 +249,13 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void CreateAttachments();
   void LayOutAttachments();
   void CreateBubble();
-  // Puts the bubble's frame with its left edge at `left` and its top at `top`.
+  // Puts the bubble's frame with its left edge at `left` and its top at `top`: its place
+  // beside the head.
   void PlaceBubble(int left, int top);
+  // On a machine, the bubble hangs lower where it would lie over another machine's job tick
+  // or match count (those of the machine in the row above), as little as it takes; else at
+  // its place beside the head.
+  void KeepBubbleClearOfMarks();
   void SyncUnderLayer(int state, int frame);
 
   // State handlers.
@@ -368,6 +375,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
   std::shared_ptr<TEnergyBar> energyBar_;
   std::array<std::shared_ptr<TNeedsBar>, kGoalSlots> needsBars_;
   std::shared_ptr<TReqBubble> bubble_;
+  TGamePoint bubblePlace_;
   int blinkCountdownMs_ = kBlinkPeriodMs;
   bool blinkPhase_ = false;
   int pressX_ = 0;

@@ -1,6 +1,8 @@
 // What a customer asks of its level: tuning values, scores, floating texts, effects, sounds,
 // the cursor and statistics. A customer that belongs to no level (made by type alone, or in
 // a test) gets zeros and does nothing here.
+#include <vector>
+
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
 #include "core/script/game_state.h"
@@ -9,11 +11,13 @@
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/effects/effect_launch_spec.h"
 #include "game/gym/effects/special_effect_map.h"
+#include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/stations/req_bubble.h"
 
 void TBrellumCustomer::CreateBubble() {
   bubble_ = TReqBubble::Create(GetLayer() + 1);
+  bubble_->SetDrawnLater(true);
   AddChild(bubble_);
   bubble_->ShowRequest(kRequestNone);
 }
@@ -23,7 +27,36 @@ void TBrellumCustomer::PlaceBubble(int left, int top) {
   // Measured by its frame relative to its own position.
   const TRect frame = bubble_->GetBounds(0);
   const TGamePoint at = bubble_->GetPosition();
-  bubble_->SetPosition(static_cast<float>(left - (frame.left - at.x)), static_cast<float>(top - (frame.top - at.y)));
+  bubblePlace_ = TGamePoint{left - (frame.left - at.x), top - (frame.top - at.y)};
+  bubble_->SetPosition(static_cast<float>(bubblePlace_.x), static_cast<float>(bubblePlace_.y));
+}
+
+void TBrellumCustomer::KeepBubbleClearOfMarks() {
+  if (!bubble_) return;
+  int lower = 0;
+  if (machine_ && !carried_ && LevelOf(*this)) {
+    // The frame at its place beside the head, on the screen.
+    bubble_->SetPosition(static_cast<float>(bubblePlace_.x), static_cast<float>(bubblePlace_.y));
+    const TRect frame = bubble_->GetScreenBounds(0);
+    std::vector<TRect> marks;
+    for (const auto& machine : LevelOf(*this)->GetMachines())
+      if (machine && machine != machine_ && machine->IsVisible()) {
+        marks.push_back(machine->GetTickPlace());
+        marks.push_back(machine->GetMatchCountPlace());
+      }
+    // Lower past every mark it meets on the way down.
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const TRect& mark : marks) {
+        const bool meets = frame.left < mark.right && mark.left < frame.right && frame.top + lower < mark.bottom &&
+                           mark.top < frame.bottom + lower;
+        if (!meets) continue;
+        lower = mark.bottom + kBubbleClearance - frame.top;
+        moved = true;
+      }
+    }
+  }
+  bubble_->SetPosition(static_cast<float>(bubblePlace_.x), static_cast<float>(bubblePlace_.y + lower));
 }
 
 void TBrellumCustomer::ShowBubble(int icon) {

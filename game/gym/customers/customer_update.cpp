@@ -59,6 +59,7 @@ void TBrellumCustomer::Update(int elapsedMs) {
       break;
   }
   BlinkEnergyBar(elapsedMs);
+  KeepBubbleClearOfMarks();
 }
 
 void TBrellumCustomer::ResetWaitTimer() { waitCountdownMs_ = waitDecayMs_; }

@@ -352,7 +352,8 @@ void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alway
   if (mode_ == kWon || mode_ == kLost) {
     failure_ = score < shownGoal && !alwaysPass;
     if (!failure_) {
-      expertReached_->SetVisible(score >= expertGoal && !alwaysPass);
+      // A day without an expert goal (endless play) has no medal to speak of.
+      expertReached_->SetVisible(expertGoal > 0 && score >= expertGoal && !alwaysPass);
       if (expertReached_->IsVisible()) expertReached_->SetString(str(kExpertOutline) + Text(kExpertReachedLabel));
     }
   }

@@ -234,7 +234,11 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   // pointer goes): no release may seat or score her.
   void LetGoOfCustomerOutOfPlay();
   TWindow* FindScreenWindow(const str& name) const;
+  // Draws the sprite and keeps it for DrawLaterParts.
   void DrawSprite(TSprite* sprite);
+  // What the sprites drawn since the last call show above everything (hearts, goal bars,
+  // request bubbles, job ticks, match counts: their children drawn later), in their order.
+  void DrawLaterParts();
 
   // Made first and let go of last: every other member may reach into it to the end.
   std::unique_ptr<TLevelModel> model_;
@@ -275,6 +279,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   // tell when its level has gone.
   std::shared_ptr<void> alive_;
   std::function<void(const TSprite*)> drawObserver_;
+  // The sprites drawn whose parts drawn later are still to be drawn (DrawScene).
+  std::vector<TSprite*> drawnBeforeTheirParts_;
   // The level's script functions (level_script_bindings.cpp), registered once the window is
   // made.
   TScriptBinding<TGame> scriptFunctions_;

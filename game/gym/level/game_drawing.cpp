@@ -1,6 +1,8 @@
 // The level draws its scene itself, in a depth order built from the heroine's position, so
 // that machines, the customers on them and items on the floor appear behind or in front of
-// her; then the overlay (floating texts, tutorial, clean-up arrows).
+// her; what the objects show a player (hearts, goal bars, request bubbles, job ticks and
+// their numbers, match counts) above all of them, so that no object hides another's; then
+// the overlay (floating texts, tutorial, clean-up arrows).
 #include "core/render/renderer.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
@@ -38,9 +40,17 @@ void TGame::DrawSprite(TSprite* sprite) {
   if (!sprite) return;
   if (drawObserver_) drawObserver_(sprite);
   sprite->Draw(TDrawSpec::Combine(model_->GetRootSprite()->GetSpec(), SceneSpec()), -1);
+  drawnBeforeTheirParts_.push_back(sprite);
+}
+
+void TGame::DrawLaterParts() {
+  const TDrawSpec spec = TDrawSpec::Combine(model_->GetRootSprite()->GetSpec(), SceneSpec());
+  for (TSprite* sprite : drawnBeforeTheirParts_) sprite->DrawLater(spec, -1);
+  drawnBeforeTheirParts_.clear();
 }
 
 void TGame::DrawScene() {
+  drawnBeforeTheirParts_.clear();
   std::shared_ptr<TBrellumCustomer> top = model_->GetSelectedCustomer();
   if (!top && !model_->IsEndless() && tutorial_) top = tutorial_->GetHeldCustomer();
   const bool near = top && top->IsNearTarget();
@@ -88,9 +98,13 @@ void TGame::DrawScene() {
     for (const auto& item : model_->GetFloorItems())
       if (item->GetPosition().y >= heroineY) DrawSprite(item.get());
   drawMachineRow(false);
+  DrawLaterParts();
 
+  // The carried customer stays above everything else of the scene, what it shows included.
   if (top && !near) DrawSprite(top.get());
+  DrawLaterParts();
   DrawSprite(model_->GetScoreBoard().get());
+  DrawLaterParts();
 }
 
 void TGame::PostDraw() {

@@ -290,8 +290,9 @@ void TGame::Pause(const char* screen) {
   manager->PushModal(std::move(pause));
   // Escape closes the pause as it opened it: on the key's press. (The character the press
   // also types reaches the pause screen next; as its cancel key it would close the screen
-  // the same press opened.)
-  window->SetHotKey(str(kEscapeKey), str(kPauseResumeButton));
+  // the same press opened.) A screen without that button (the skip question) answers Escape
+  // through its own cancel button.
+  if (window->FindChild(str(kPauseResumeButton), -1)) window->SetHotKey(str(kEscapeKey), str(kPauseResumeButton));
   manager->SetFocusWindow(window);
   window->OnFocus(previous);
 }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/base/rect.h"
+
 class TSprite;
 class TTextSprite;
 
@@ -18,6 +20,8 @@ class TColorMatchCounter {
   void Reset();
 
   int GetCount() const { return count_; }
+  // The box of the count's line in its parent's space, shown or not (empty before Build).
+  TRect Place() const;
   TTextSprite* GetText() const { return text_.get(); }
 
  private:

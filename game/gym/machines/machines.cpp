@@ -38,6 +38,8 @@ constexpr int kLayerTrainingEffect = -5;
 constexpr int kLayerDirt = 1000;
 constexpr int kLayerLocator = -1000;
 constexpr int kLayerMessage = 2;
+// A mat lies flat in front of its row: its picture reaches this far below the row's line.
+constexpr int kMatBelowRow = 25;
 
 int GridValue(const int (&table)[kGridSize], int index, const char* what) {
   if (index < 0 || index >= kGridSize) {
@@ -95,7 +97,10 @@ void TMachines::Setup(int layer) {
   LoadDefinition(name_);
 
   if (taskBadge_) RemoveChild(taskBadge_);
+  // The tick, its number, the match count and the messages are drawn above every object of
+  // the gym (a customer on the machine below would hide them).
   taskBadge_ = TBrellumStateAnim::Create(layer + kLayerBadge);
+  taskBadge_->SetDrawnLater(true);
   taskBadge_->AddState(kCheckmark);
   AddChild(taskBadge_);
 
@@ -108,18 +113,23 @@ void TMachines::Setup(int layer) {
 
   if (workOutType_ != kWorkOutMat) MakeDirtSpots(layer);
 
-  // The badge hangs at the bottom-right corner of the machine's frame.
+  // The badge hangs at the bottom-right corner of the machine's frame; a mat's at its row's
+  // line, as every other machine's (lower, it would lie where the customer on the machine
+  // below shows its request).
   const TRect bounds = GetBounds(-1);
   const TGamePoint at = GetPosition();
+  const int belowRow = workOutType_ == kWorkOutMat ? kMatBelowRow : 0;
   taskBadge_->SetPosition(static_cast<float>(bounds.left - at.x + GetWidth()),
-                          static_cast<float>(bounds.top - at.y + GetHeight()));
+                          static_cast<float>(bounds.top - at.y + GetHeight() - belowRow));
   taskBadge_->SetVisible(false);
   SetPendingTasks(0);
 
+  // The count stands left of the tick: at the locator's bottom-right corner; on a mat by its
+  // right edge, on the line of the other machines' counts.
   if (locator_)
     colorMatches_.Build(*locator_, locator_->GetWidth() - 15, locator_->GetHeight() - 17);
   else
-    colorMatches_.Build(*this, GetWidth() - 15, 90);
+    colorMatches_.Build(*this, GetWidth() - 33, 80);
 
   if (!seatSound_) seatSound_ = LoadMachineSound();
   for (auto& sound : groupSounds_) sound = LoadMachineSound();
@@ -195,7 +205,7 @@ void TMachines::LoadDefinition(const str& name) {
   // The frame's bottom edge lies on the row's line (25 pixels lower for a mat).
   SetPosition(0, 0);
   const int bottom = GetBounds(-1).bottom;
-  const int y = RowY(row_) - bottom + (mat ? 25 : 0);
+  const int y = RowY(row_) - bottom + (mat ? kMatBelowRow : 0);
   SetPosition(static_cast<float>(ColumnX(column_)), static_cast<float>(y));
 
   if (!mat) MakeLocator();
@@ -348,6 +358,19 @@ void TMachines::SetMatchColor(int code) {
 
 void TMachines::AddColorMatch() { colorMatches_.Add(); }
 
+TRect TMachines::GetTickPlace() { return taskBadge_ ? taskBadge_->GetScreenBounds(0) : TRect(0, 0, 0, 0); }
+
+TRect TMachines::GetMatchCountPlace() const {
+  TRect place = colorMatches_.Place();
+  // The count hangs from the locator, or from a mat itself.
+  TGamePoint origin = GetPosition();
+  if (locator_) {
+    const TGamePoint locator = locator_->GetPosition();
+    origin = TGamePoint{origin.x + locator.x, origin.y + locator.y};
+  }
+  return TRect(place.left + origin.x, place.top + origin.y, place.right + origin.x, place.bottom + origin.y);
+}
+
 void TMachines::ResetColorMatch() { colorMatches_.Reset(); }
 
 void TMachines::SetPendingTasks(int count) {
@@ -390,6 +413,7 @@ void TMachines::ShowMessage(const str& label, bool outlined) {
   // out), so a message shown meanwhile goes with the time left.
   if (messageText_) RemoveChild(messageText_);
   messageText_ = TMovingParticle::Create(GetLayer() + kLayerMessage);
+  messageText_->SetDrawnLater(true);
   AddChild(messageText_);
   messageText_->SetVisible(true);
   const int x = GetWidth() / 2;

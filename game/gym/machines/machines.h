@@ -129,6 +129,10 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   TBrellumStateAnim* GetDirtSpot(int index) const;
   TMovingParticle* GetMessageText() const { return messageText_.get(); }
   TTextSprite* GetMatchText() const { return colorMatches_.GetText(); }
+  // Where the job tick and the match count lie on the screen, shown or not: the request
+  // bubble of a customer on the machine below keeps clear of them.
+  TRect GetTickPlace();
+  TRect GetMatchCountPlace() const;
 
   bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) override;
   bool OnMouseDown(const TGamePoint& point) override;

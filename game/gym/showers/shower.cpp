@@ -117,7 +117,10 @@ void TShower::LoadDefinition(const str& name) {
   frontLayer_->ShowFrame(kStateFree, 0);
 
   const int layer = GetLayer();
+  // The tick and the alert are drawn above the objects of the gym, the customer in the
+  // shower included.
   taskBadge_ = TBrellumStateAnim::Create(layer + 1);
+  taskBadge_->SetDrawnLater(true);
   taskBadge_->AddState(kCheckmark);
   frontLayer_->AddChild(taskBadge_);
   taskBadge_->ShowFrame(0, 0);  // measured by its frame
@@ -127,6 +130,7 @@ void TShower::LoadDefinition(const str& name) {
   SetPendingTasks(0);
 
   alertIcon_ = TBrellumStateAnim::Create(layer + 1);
+  alertIcon_->SetDrawnLater(true);
   alertIcon_->AddState(kAlertIcon);
   frontLayer_->AddChild(alertIcon_);
   alertIcon_->SetVisible(false);

@@ -40,7 +40,9 @@ std::shared_ptr<TRequestItem> TRequestItem::Cast(const std::shared_ptr<TSprite>&
 }
 
 void TRequestItem::MakeTaskBadge() {
+  // Drawn above the objects of the gym, so that none hides it.
   taskBadge_ = TBrellumStateAnim::Create(GetLayer() + 1);
+  taskBadge_->SetDrawnLater(true);
   taskBadge_->AddState(kCheckmark);
   AddChild(taskBadge_);
   // At the bottom-right corner of the item's current frame.

@@ -134,6 +134,59 @@ TEST_F(SpriteTreeTest, ChildrenDrawWithSpecsCombinedDownTheTree) {
   EXPECT_EQ(TDrawSpec::kFlipHorizontal, log_[3].spec.flags);
 }
 
+// A scene of two sprites, each with a label: drawn sprite by sprite, the second sprite
+// would cover the first one's label. Labels drawn later are left out of their sprites'
+// drawing and drawn afterwards, in the place and with the spec the sprite gives them; a
+// label deeper down (under a child that is not drawn later) is found, a label's own
+// drawn-later child follows it, and a hidden sprite hides its labels.
+TEST_F(SpriteTreeTest, ChildrenDrawnLaterAreLeftOutAndDrawnAfterwardsWithTheirSpec) {
+  auto first = Sprite("first"), second = Sprite("second");
+  first->GetSpec() = TDrawSpec(TVec2{100, 50}, 0.5f, 1.0f, 0);
+  auto label = Sprite("label", 1), below = Sprite("below", -1), ring = Sprite("ring", -1);
+  auto deepLabel = Sprite("deep label", 2), badge = Sprite("badge");
+  label->GetSpec() = TDrawSpec(TVec2{10, 0}, 0.5f, 1.0f, 0);
+  deepLabel->GetSpec() = TDrawSpec(TVec2{0, 7}, 1.0f, 1.0f, 0);
+  for (const auto& later : {label, below, deepLabel, badge}) later->SetDrawnLater(true);
+  first->AddChild(label);
+  first->AddChild(below);
+  first->AddChild(ring);
+  ring->AddChild(deepLabel);
+  label->AddChild(badge);
+  auto secondLabel = Sprite("second label", 1);
+  secondLabel->SetDrawnLater(true);
+  second->AddChild(secondLabel);
+
+  EXPECT_EQ((Names{"ring", "first"}), DrawnNames(*first));
+  EXPECT_EQ((Names{"second"}), DrawnNames(*second));
+  log_.clear();
+  first->DrawLater(TDrawSpec());
+  second->DrawLater(TDrawSpec());
+  Names later;
+  for (const DrawCall& call : log_) later.push_back(call.name);
+  EXPECT_EQ((Names{"below", "deep label", "label", "badge", "second label"}), later);
+  const TDrawSpec& labelSpec = log_[2].spec;
+  EXPECT_FLOAT_EQ(0.25f, labelSpec.alpha);
+  EXPECT_FLOAT_EQ(110.0f, labelSpec.transform.Transform(TVec2{0, 0}).x);
+  EXPECT_FLOAT_EQ(57.0f, log_[1].spec.transform.Transform(TVec2{0, 0}).y);
+
+  // Depth counts as in Draw: 1 reaches the sprite's own children only.
+  log_.clear();
+  first->DrawLater(TDrawSpec(), 1);
+  ASSERT_EQ(2u, log_.size());
+  EXPECT_EQ("below", log_[0].name);
+  EXPECT_EQ("label", log_[1].name);
+
+  first->SetVisible(false);
+  log_.clear();
+  first->DrawLater(TDrawSpec());
+  EXPECT_TRUE(log_.empty());
+  first->SetVisible(true);
+  label->SetVisible(false);
+  log_.clear();
+  first->DrawLater(TDrawSpec());
+  ASSERT_EQ(2u, log_.size()) << "a hidden label hides its badge";
+}
+
 TEST_F(SpriteTreeTest, DepthLimitsDrawingAndMeasuring) {
   auto root = Sprite("root");
   auto child = Sprite("child");

@@ -1,7 +1,8 @@
 // What a new player can read on the real levels, measured on frames the software display
 // draws with the game's own art: a text is found by drawing the frame with and without it,
-// and it must stand out from what is drawn behind it. FH_FRAME_DIR=folder saves the frames
-// looked at, to see them with one's own eyes.
+// and it must stand out from what is drawn behind it; with every machine busy, nothing a
+// player reads is covered. FH_FRAME_DIR=folder saves the frames looked at, to see them with
+// one's own eyes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 
 #include "core/io/string_table.h"
 #include "core/render/animated_texture.h"
+#include "core/sprite/text_sprite.h"
+#include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/effects/special_effect.h"
@@ -26,6 +29,7 @@
 #include "game/gym/model/object_kinds.h"
 #include "game/gym/scoring/scoring.h"
 #include "game/gym/showers/shower.h"
+#include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/brellum_sprite.h"
@@ -566,6 +570,194 @@ TEST_F(ScreenFrameTest, TheLastCustomerTagReads) {
     EXPECT_EQ(underLine.pixels, label.pixels) << day << ": a customer at the end of the line covers the tag's text";
     Close();
   }
+}
+
+// Something the full-gym check below draws: a piece of information a player reads (hearts,
+// a goal bar, a request bubble, a job tick with its number, a match count) or a body (a
+// customer, a machine, a station, a shower, the HUD), and the pixels it covers drawn alone.
+struct ShownThing {
+  std::string what;
+  TSprite* sprite;  // hidden to draw the frame without it
+  TSprite* owner;   // the object of the gym it belongs to (a body: itself)
+  bool information;
+  std::vector<bool> pixels{};
+  TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+
+  // Takes the pixels that differ between the two frames.
+  void Measure(const FrameImage& with, const FrameImage& without) {
+    const auto differs = [](uint32_t a, uint32_t b) {
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8) return true;
+      return false;
+    };
+    pixels.assign(static_cast<size_t>(with.width) * static_cast<size_t>(with.height), false);
+    for (int y = 0; y < with.height; ++y)
+      for (int x = 0; x < with.width; ++x) {
+        if (!differs(with.At(x, y), without.At(x, y))) continue;
+        pixels[static_cast<size_t>(y) * static_cast<size_t>(with.width) + static_cast<size_t>(x)] = true;
+        box = TRect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1));
+      }
+  }
+};
+
+std::string CellOf(const TMachines& machine) {
+  return "column " + std::to_string(machine.GetGridPosition().x) + " row " + std::to_string(machine.GetGridPosition().y);
+}
+
+// Days 1.1 to 1.10 and the endless gym at their busiest: a customer on every machine (the
+// three-goal man and the jogger in turn, each where it may sit) showing its hearts, goal
+// bars, a request and a job tick, and every machine showing its job tick with its number
+// and an "x2". No piece of this information is covered, by a body in front of it (the
+// customer or machine of the row below) or by another piece (the request of a customer in
+// the row below over the tick of the machine above): where it lies over something else
+// drawn, hiding it changes the frame.
+TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
+  int checked = 0;
+  for (int level = 0; level <= 10; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    // Only the customers seated here: the day's own leave play (the endless gym brings more).
+    std::vector<std::shared_ptr<TBrellumCustomer>> seated;
+    std::vector<std::string> seats;
+    const auto sendOthersAway = [&] {
+      for (const auto& customer : TGame::CustomerList(model.GetCustomers()))
+        if (std::find(seated.begin(), seated.end(), customer) == seated.end()) model.RemoveCustomer(customer);
+    };
+    sendOthersAway();
+    const char* const types[] = {"HungryManS", "Jogger"};
+    int joggers = 0;
+    for (const auto& machine : model.GetMachines()) {
+      if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+      const TGamePoint at = machine->GetPosition();
+      // The one seated less so far first.
+      const size_t first = joggers * 2 < static_cast<int>(seated.size()) ? 1 : 0;
+      for (size_t i = 0; i < std::size(types); ++i) {
+        const size_t type = (first + i) % std::size(types);
+        TCustomerEntry entry;
+        entry.typeName = types[type];
+        auto customer = TBrellumCustomer::CreateFromEntry(entry);
+        customer->SetGame(&model);
+        model.AddCustomer(customer);
+        customer->SetVisible(true);
+        model.SetSelectedCustomer(customer);
+        const bool seatedHere = machine->OnMouseUpCarrying(TGamePoint{at.x + 40, at.y + 60}, customer) &&
+                                machine->GetCustomer() == customer;
+        model.SetSelectedCustomer(nullptr);
+        if (!seatedHere) {
+          model.RemoveCustomer(customer);
+          continue;
+        }
+        seated.push_back(customer);
+        seats.push_back(CellOf(*machine));
+        joggers += type == 1 ? 1 : 0;
+        break;
+      }
+    }
+    ASSERT_FALSE(seated.empty()) << day;
+    // They settle on their machines, the texts of their arrival gone.
+    StepFor(3000);
+    sendOthersAway();
+    model.GetKesh()->SetVisible(false);
+    model.GetSpecialEffects().Clear();
+
+    std::vector<ShownThing> things;
+    for (const auto& machine : model.GetMachines())
+      things.push_back({"the machine at " + CellOf(*machine), machine.get(), machine.get(), false});
+    for (size_t i = 0; i < seated.size(); ++i)
+      things.push_back({"the customer on " + seats[i], seated[i].get(), seated[i].get(), false});
+    for (const auto& station : model.GetStations())
+      things.push_back({"station " + std::to_string(station->GetKind()), station.get(), station.get(), false});
+    for (size_t i = 0; i < model.GetShowers().size(); ++i)
+      things.push_back({"shower " + std::to_string(i), model.GetShowers()[i].get(), model.GetShowers()[i].get(), false});
+    things.push_back({"the HUD", model.GetScoreBoard().get(), model.GetScoreBoard().get(), false});
+    const size_t bodies = things.size();
+    for (size_t i = 0; i < seated.size(); ++i) {
+      TBrellumCustomer& customer = *seated[i];
+      ASSERT_NE(customer.GetMachine(), nullptr) << day << ": the customer on " << seats[i] << " left";
+      customer.GetBubble()->ShowRequest(kItemWater);
+      customer.SetPendingTasks(1);
+      TBrellumStateAnim* tick = customer.GetTaskBadge();
+      tick->ShowFrame(0, tick->GetAnimation()->GetNumFrames() - 1);
+      const std::string who = "the customer on " + seats[i] + ", ";
+      things.push_back({who + "its hearts", customer.GetEnergyBar(), &customer, true});
+      for (int goal = 0; goal < kGoalSlots; ++goal)
+        if (TNeedsBar* bar = customer.GetNeedsBar(goal); bar && bar->IsVisible())
+          things.push_back({who + "its goal bar " + std::to_string(goal), bar, &customer, true});
+      things.push_back({who + "its request bubble", customer.GetBubble(), &customer, true});
+      things.push_back({who + "its tick", tick, &customer, true});
+    }
+    int jobs = 0;
+    for (const auto& machine : model.GetMachines()) {
+      if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+      TBrellumStateAnim* tick = machine->GetTaskBadge();
+      machine->SetPendingTasks(1);
+      tick->ShowFrame(0, tick->GetAnimation()->GetNumFrames() - 1);
+      AttachBadgeNumber(*tick, ++jobs);
+      machine->ResetColorMatch();
+      machine->AddColorMatch();
+      const std::string what = "the machine at " + CellOf(*machine) + ", ";
+      things.push_back({what + "its tick and number", tick, machine.get(), true});
+      things.push_back({what + "its \"x2\"", machine->GetMatchText(), machine.get(), true});
+    }
+
+    // Each thing drawn alone: a body without any information, a piece over its own body.
+    std::vector<bool> shown;
+    for (const ShownThing& thing : things) shown.push_back(thing.sprite->IsVisible());
+    const auto showOnly = [&](const TSprite* owner, const TSprite* piece) {
+      for (size_t i = 0; i < things.size(); ++i)
+        things[i].sprite->SetVisible(shown[i] && (things[i].information ? things[i].sprite == piece
+                                                                        : things[i].owner == owner));
+    };
+    showOnly(nullptr, nullptr);
+    const FrameImage floor = DrawScreen();
+    std::vector<FrameImage> bodyAlone(bodies);
+    for (size_t b = 0; b < bodies; ++b) {
+      showOnly(things[b].owner, nullptr);
+      bodyAlone[b] = DrawScreen();
+      things[b].Measure(bodyAlone[b], floor);
+    }
+    for (size_t p = bodies; p < things.size(); ++p) {
+      if (!shown[p]) continue;
+      const size_t owner = static_cast<size_t>(
+          std::find_if(things.begin(), things.end(), [&](const ShownThing& t) { return t.sprite == things[p].owner; }) -
+          things.begin());
+      showOnly(things[p].owner, things[p].sprite);
+      things[p].Measure(DrawScreen(), bodyAlone[owner]);
+    }
+    for (size_t i = 0; i < things.size(); ++i) things[i].sprite->SetVisible(shown[i]);
+
+    const FrameImage all = DrawScreen();
+    Keep(all, "every_machine_busy_" + std::to_string(level));
+    for (size_t p = bodies; p < things.size(); ++p) {
+      const ShownThing& piece = things[p];
+      if (!shown[p]) continue;
+      ASSERT_LT(piece.box.left, piece.box.right) << day << ": " << piece.what << " was not drawn";
+      ++checked;
+      piece.sprite->SetVisible(false);
+      const FrameImage without = DrawScreen();
+      piece.sprite->SetVisible(true);
+      for (size_t q = 0; q < things.size(); ++q) {
+        const ShownThing& other = things[q];
+        if (q == p || !shown[q]) continue;
+        int overlap = 0, hidden = 0;
+        for (int y = std::max(piece.box.top, other.box.top); y < std::min(piece.box.bottom, other.box.bottom); ++y)
+          for (int x = std::max(piece.box.left, other.box.left); x < std::min(piece.box.right, other.box.right); ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(all.width) + static_cast<size_t>(x);
+            if (!piece.pixels[at] || !other.pixels[at]) continue;
+            ++overlap;
+            if (all.At(x, y) == without.At(x, y)) ++hidden;
+          }
+        // Where the piece lies on top, hiding it changes nearly every pixel they share.
+        EXPECT_FALSE(overlap > 0 && hidden * 2 > overlap)
+            << day << ": " << piece.what << " at " << Describe(piece.box) << " is covered by " << other.what << " at "
+            << Describe(other.box) << " (" << hidden << " of the " << overlap << " pixels they share)";
+      }
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace

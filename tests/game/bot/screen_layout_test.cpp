@@ -2,7 +2,7 @@
 // of every day shows whole, on the screen and clear of the HUD, with no machine over
 // another; every spot Kesh is sent to shows her whole and lies within her reach; what she
 // carries hangs in her hands; her picture never reaches under the HUD or off the screen while
-// the bot plays; the tutorial's
+// the bot plays; a customer's request bubble keeps clear of the marks of the row above; the tutorial's
 // arrow over a customer leaves the hearts and goal bars its hint talks about in sight; the
 // loading box holds its "Loading" line.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/object_kinds.h"
 #include "game/gym/showers/shower.h"
+#include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/game_text_sprite.h"
@@ -190,6 +191,52 @@ TEST_F(ScreenLayoutTest, EveryMachinesJobTickShowsAboveTheHud) {
     Close();
   }
   EXPECT_GT(checked, 0);
+}
+
+// Day 1.6, two full rows of machines: a customer on a machine of the bottom row hangs its
+// request bubble lower than beside its head, just clear of the job tick and the "x2" of the
+// machine right above it; moved up onto that machine, with nothing of another machine under
+// its bubble, it hangs it beside the head again, as it does before it is seated.
+TEST_F(ScreenLayoutTest, ARequestBubbleHangsLowerOnlyUnderTheMarksOfTheRowAbove) {
+  TGame* game = Load(6);
+  ASSERT_NE(game, nullptr);
+  std::shared_ptr<TMachines> above, below;
+  for (const auto& machine : game->Model().GetMachines()) {
+    if (machine->GetGridPosition() == TGamePoint{1, 1}) above = machine;
+    if (machine->GetGridPosition() == TGamePoint{1, 2}) below = machine;
+  }
+  ASSERT_NE(above, nullptr);
+  ASSERT_NE(below, nullptr);
+  TCustomerEntry entry;
+  entry.typeName = "HungryManS";
+  const auto customer = TBrellumCustomer::CreateFromEntry(entry);
+  customer->SetGame(&game->Model());
+  game->Model().AddCustomer(customer);
+  customer->SetVisible(true);
+  TReqBubble& bubble = *customer->GetBubble();
+  customer->Update(TGame::kUpdatePeriodMs);
+  const TGamePoint besideHead = bubble.GetPosition();
+  const auto seatOn = [&](TMachines& machine) {
+    const TGamePoint at = machine.GetPosition();
+    ASSERT_TRUE(machine.OnMouseUpCarrying(TGamePoint{at.x + 40, at.y + 60}, customer));
+    ASSERT_EQ(machine.GetCustomer(), customer);
+    customer->Update(TGame::kUpdatePeriodMs);
+  };
+
+  seatOn(*below);
+  const TRect frame = bubble.GetScreenBounds(0);
+  int lowest = INT_MIN;
+  for (const TRect& mark : {above->GetTickPlace(), above->GetMatchCountPlace()}) {
+    EXPECT_FALSE(Overlap(frame, mark)) << "the bubble at " << Describe(frame) << " over " << Describe(mark);
+    lowest = std::max(lowest, mark.bottom);
+  }
+  EXPECT_EQ(bubble.GetPosition().x, besideHead.x);
+  EXPECT_GT(bubble.GetPosition().y, besideHead.y);
+  EXPECT_EQ(frame.top, lowest + TBrellumCustomer::kBubbleClearance) << "as little lower as it takes";
+
+  seatOn(*above);
+  EXPECT_EQ(bubble.GetPosition(), besideHead);
+  Close();
 }
 
 // Every spot Kesh is sent to, on every day and in the endless gym, for every object in every

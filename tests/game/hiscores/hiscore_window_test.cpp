@@ -329,6 +329,48 @@ TEST_F(HiscoreWindowTest, WithoutAServiceTheOnlineViewSaysOnlineScoresAreNotSetU
   EXPECT_EQ(peer_.RequestCount(), 0u);
 }
 
+// The rows read on the plain wall between the lockers of the screen's drawing (their inner
+// edges at x 212 and 588): ranks, pictures, names, scores and the mark of an unsent score.
+TEST_F(HiscoreWindowTest, TheRowsLieBetweenTheLockers) {
+  MakeOnlineProfile("Ann").LogHighScore(500, true, true);
+  ASSERT_NE(OpenScreen(), nullptr);
+  std::vector<std::string> names{"eligibleasterisk"};
+  for (int n = 1; n <= THiscore::kRowCount; ++n)
+    for (const char* prefix : {"", "p1_", "name", "score"}) names.push_back(prefix + std::to_string(n));
+  for (const std::string& name : names) {
+    TWindow* window = Find(name.c_str());
+    ASSERT_NE(window, nullptr) << name;
+    const TRect rect = window->GetScreenRect();
+    EXPECT_GE(rect.left, 212) << name;
+    EXPECT_LE(rect.right, 588) << name;
+  }
+}
+
+// Sending a score needs a service to take it: with none configured the local table offers
+// no "Send score" and its notes ask for none, though the player has an unsent score; the
+// online view still says why it has nothing. With a service both are offered.
+TEST_F(HiscoreWindowTest, SendingIsOfferedOnlyWhereAServiceIsConfigured) {
+  for (const bool service : {true, false}) {
+    if (service)
+      work_.WriteFile("hiscoreserver.txt", peer_.Url());
+    else
+      std::filesystem::remove(work_.Join("hiscoreserver.txt"));
+    MakeOnlineProfile("Ann").LogHighScore(500, true, true);
+    THiscore* window = OpenScreen();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(TextOf("name1"), "Ann");
+    EXPECT_TRUE(window->ScoreAvailable()) << "the score is unsent either way";
+    for (const char* name : {"submit", "info", "eligible"})
+      EXPECT_EQ(Shown(name), service) << name << (service ? " with" : " without") << " a service";
+    EXPECT_TRUE(Shown("view"));
+    ClickOn("view");
+    ClickOn("viewlocal");
+    EXPECT_EQ(Shown("submit"), service) << "back from the online view";
+    ClickOn("done");
+    ASSERT_EQ(Find("hiscores"), nullptr);
+  }
+}
+
 // The two settings that trim the screen: "hiscorelocal" (a build without the service's
 // notes) and "hiscoreanon" (no player pictures).
 struct TrimCase {
@@ -611,15 +653,17 @@ TEST_F(HiscoreWindowTest, TheScreensGlobalsGoWithItAndTheEnginesGetStateComesBac
   ASSERT_EQ(Run("function GetState( key ) return 'store:' .. tostring( key ) end"), 0);
   THiscore* window = OpenScreen();
   ASSERT_NE(window, nullptr);
-  ASSERT_EQ(Run("s = GetState() a = ScoreAvailable()"), 0);
+  ASSERT_EQ(Run("s = GetState() a = ScoreAvailable() o = OnlineScoresSetUp()"), 0);
   EXPECT_EQ(Global("s"), "0");
   EXPECT_EQ(Global("a"), "true");
+  EXPECT_EQ(Global("o"), "true");
   ClickOn("done");
   Settle();
   ASSERT_EQ(Find("hiscores"), nullptr);
   ASSERT_EQ(Run("s = GetState( 'k' )"), 0);
   EXPECT_EQ(Global("s"), "store:k");
   EXPECT_EQ(Global("ScoreAvailable"), "(nil)");
+  EXPECT_EQ(Global("OnlineScoresSetUp"), "(nil)");
   EXPECT_EQ(Global("UpdateText"), "(nil)");
 }
 

@@ -3,9 +3,9 @@
 # virtual X server, with Alt+Enter and with the options' toggle. In full screen the game's
 # picture must fill the screen from its top-left corner; in a window it must show whole in
 # a frame of the manager's, all of it on the screen, and the window, of a fixed size, offers
-# no maximising. After a switch the game draws its pointer where the mouse rests, though
-# the mouse did not move. Screens are compared loosely with the reference pictures the
-# first screens' check records.
+# no maximising. At a first start and after a switch the game draws its pointer where the
+# mouse rests, though the mouse did not move. Screens are compared loosely with the
+# reference pictures the first screens' check records.
 #
 #   xvfb_full_screen_check.sh <path to brellum-zint>
 # Exit 0: all seen; 1: something wrong (the program's output is printed); 77: the tools
@@ -90,28 +90,36 @@ mouse_in_frame() {
     printf "%d %d\n", (mx - x - (w - 800 * s) / 2) / s, (my - y - (h - 600 * s) / 2) / s }'
 }
 
-# After a switch under a resting mouse the game draws its pointer where the mouse rests, at
-# once: the part of the frame under the pointer's tip changes when the mouse moves away. A
-# pointer drawn where the mouse lay over the window before the switch, or none, leaves it
-# as it was. The options screen is plain there, and on the floor where the mouse goes.
+# Under a resting mouse (after a switch, or at a first start under a mouse that never moved)
+# the game draws its pointer where the mouse rests, at once: the part of the frame under the
+# pointer's tip changes when the mouse moves away, and the part just above the pointer's
+# picture does not. A pointer drawn where the mouse lay over the window before the switch,
+# or a title bar above the mouse, or none, fails one or the other. The screens are plain
+# there, and where the mouse goes.
 expect_pointer_at_mouse() {
   local when=$1 fx fy
   read -r fx fy < <(mouse_in_frame)
   sleep 1
   picture cut "$xvfb_wid" "$fx" $((fy + 2)) 10 12 "$xvfb_data/resting.png" || xvfb_fail "could not cut the frame"
-  point_frame 700 560
+  picture cut "$xvfb_wid" "$fx" $((fy - 16)) 10 12 "$xvfb_data/resting_above.png" || xvfb_fail "could not cut the frame"
+  point_frame 120 560
   sleep 1
   picture cut "$xvfb_wid" "$fx" $((fy + 2)) 10 12 "$xvfb_data/moved.png" || xvfb_fail "could not cut the frame"
+  picture cut "$xvfb_wid" "$fx" $((fy - 16)) 10 12 "$xvfb_data/moved_above.png" || xvfb_fail "could not cut the frame"
   picture same "$xvfb_data/resting.png" "$xvfb_data/moved.png" &&
     xvfb_fail "$when the game does not draw its pointer where the mouse rests (frame $fx, $fy)"
+  picture same "$xvfb_data/resting_above.png" "$xvfb_data/moved_above.png" ||
+    xvfb_fail "$when the game draws its pointer above where the mouse rests (frame $fx, $fy)"
   return 0
 }
 
-# A first start shows full screen and asks a name; the menu follows.
+# A first start shows full screen and asks a name; the menu follows. The mouse rests in the
+# middle of the screen, where a fresh display leaves it, over the name screen's plain middle.
 xvfb_start "$program"
 xvfb_find_window "^Brellum Zint$"
 xvfb_focus
 expect_screen entername "$first_screen_seconds" || xvfb_fail "the name screen did not show"
+expect_pointer_at_mouse "at a first start"
 xdotool type --delay 30 "Ann"
 xdotool key Return
 expect_screen menu || xvfb_fail "the menu did not show after the name and Return"

@@ -87,7 +87,7 @@ if [[ "${RECORD_REFERENCES:-}" != "1" ]]; then
   wait_for_size 800 600
   expect_screen options || xvfb_fail "the options did not show in a window after Alt+Enter"
   cut_full_screen_toggle "$xvfb_data/after_alt_enter.png"
-  click_until 400 486 menu options
+  click_until 650 546 menu options
   click_until 400 380 options menu
   cut_full_screen_toggle "$xvfb_data/opened_in_window.png"
   picture same "$xvfb_data/after_alt_enter.png" "$xvfb_data/opened_in_window.png" ||
@@ -98,7 +98,7 @@ if [[ "${RECORD_REFERENCES:-}" != "1" ]]; then
   resize_window 1000 600
   expect_screen options || xvfb_fail "the options do not show whole in a 1000x600 window"
   picture bars "$xvfb_wid" || xvfb_fail "no black bars beside the frame in a 1000x600 window"
-  click_until 400 486 menu options
+  click_until 650 546 menu options
   resize_window 700 700
   expect_screen menu || xvfb_fail "the menu does not show whole in a 700x700 window"
   picture bars "$xvfb_wid" || xvfb_fail "no black bars beside the frame in a 700x700 window"

@@ -50,7 +50,7 @@ for i in "${!names[@]}"; do
     for _ in 1 2 3; do
       click_frame 400 324
       sleep 1
-      click_frame 140 506
+      click_frame 650 442
       expect_part "names_field_empty" 240 206 320 60 5 && break
     done
   fi
@@ -59,7 +59,7 @@ for i in "${!names[@]}"; do
   xdotool key Return
   if [[ $i -gt 0 ]]; then
     sleep 1
-    click_frame 660 506  # the list's "Done"
+    click_frame 650 546  # the list's "Done"
   fi
   greeting "names_greeting_$i" || xvfb_fail "the menu does not greet \"$name\" whole"
 done
@@ -76,7 +76,7 @@ for _ in 1 2 3; do
   player_list "names_players" 5 && break
 done
 player_list "names_players" || xvfb_fail "the player list does not show the five names whole"
-click_frame 660 506
+click_frame 650 546
 sleep 1
 quit_through_close_button
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,7 @@ TEST_F(ScreenFlowTest, MoreGamesListsTheCrossSellFilesGamesAndOpensTheirPages) {
   ClickOn("gamesite");
   EXPECT_EQ(scriptHost_->urls, (std::vector<std::string>{"https://games.example.com/sample-two",
                                                         "https://games.example.com/"}));
-  ClickOn("back");
+  ClickOn("done");
   EXPECT_NE(Find("menu"), nullptr);
   EXPECT_EQ(Find("xsell"), nullptr);
 }
@@ -160,7 +161,7 @@ TEST_F(ScreenFlowTest, TheShippedMoreGamesPageSaysThereIsNothingToShowAndOffersN
     EXPECT_FALSE(Find(name)->IsVisible()) << name;
   EXPECT_EQ(TextOf(Find("centertext1")), "No other games yet");
   EXPECT_NE(TextOf(Find("centertext2")), "");
-  ClickOn("back");
+  ClickOn("done");
   EXPECT_NE(Find("menu"), nullptr);
 }
 
@@ -793,6 +794,40 @@ TEST_F(ScreenFlowTest, NoPlayerIsMadePastWhatTheListShowsAndTheScreenSaysWhy) {
   EXPECT_TRUE(CastToButton(Find("button9"))->GetToggleState()) << "the new player is on the list, chosen";
 }
 
+// A players file from before the list's limit may hold more players than the list shows; the
+// current one may be past its end, where no button is ticked and Rename and Delete have
+// nothing to act on. The list says that players lie past its end and how to reach them, and
+// once deleting has brought everyone on the list the current player is ticked again.
+TEST_F(ScreenFlowTest, PlayersPastTheEndOfTheListAreSaidToBeThere) {
+  TGameProfile& profile = MakeProfile();
+  // Made as the game made them before it had a limit.
+  for (int i = 0; i < 12; ++i) profile.CreateNewUser(str::Format("P%d", i));
+  ASSERT_EQ(profile.GetCurrentUserIndex(), 11);
+  StartMainLoop();
+  ClickOn("changeplayer");
+  ASSERT_NE(Find("chooseplayer"), nullptr);
+  const auto ticked = [this] {
+    std::vector<int> found;
+    for (int i = 0; i < 10; ++i)
+      if (CastToButton(Find(("button" + std::to_string(i)).c_str()))->GetToggleState()) found.push_back(i);
+    return found;
+  };
+  EXPECT_TRUE(ticked().empty()) << "the current player is past the list";
+  EXPECT_NE(TextOf(Find("note")).find("players_hidden"), std::string::npos) << TextOf(Find("note"));
+
+  for (int left = 11; left >= 10; --left) {
+    ClickOn("button0");
+    ClickOn("delete");
+    ClickOn("questionyes");
+    ASSERT_EQ(profile.GetNumUsers(), left);
+    if (left > 10)
+      EXPECT_NE(TextOf(Find("note")).find("players_hidden"), std::string::npos) << left << " players";
+  }
+  EXPECT_EQ(TextOf(Find("note")), "") << "everyone is on the list";
+  ASSERT_LT(profile.GetCurrentUserIndex(), 10);
+  EXPECT_EQ(ticked(), std::vector<int>{profile.GetCurrentUserIndex()});
+}
+
 // Delete names the player, as the list shows the name, in the game's question card, and
 // deletes nothing until the answer is yes: "Keep" and Escape keep the player.
 TEST_F(ScreenFlowTest, DeleteAsksFirstNamingThePlayer) {
@@ -1006,6 +1041,62 @@ TEST_F(ScreenLabelTest, EveryScreenFindsItsCaptionsInTheGamesStrings) {
   ASSERT_NE(Find("quityes"), nullptr);
   EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "quit question";
   EXPECT_GE(asked_, 20);  // the labels were read off the screens at all
+}
+
+// Every screen the menu opens goes back to it one way: a button that says "Done", at one
+// place on every such screen, which Escape presses too.
+TEST_F(ScreenLabelTest, EveryScreenOfTheMenuGoesBackThroughDoneAtOnePlaceAndByEscape) {
+  AddAsset("scripts/hiscores.lua");
+  AddAsset("xsell/xsell.xml");
+  MakeProfile().CreateNewUser("Ann");
+  StartMainLoop();
+  struct Screen {
+    const char* opener;  // the menu's button
+    const char* screen;
+    const char* back;
+  } const screens[] = {{"options", "options", "done"},
+                       {"changeplayer", "chooseplayer", "choose"},
+                       {"hiscores", "hiscores", "done"},
+                       {"moregames", "xsell", "done"}};
+  std::optional<TRect> place;
+  for (const Screen& s : screens) {
+    for (const bool escape : {false, true}) {
+      const std::string how = std::string(s.screen) + (escape ? " left by Escape" : " left by its button");
+      ClickOn(s.opener);
+      ASSERT_EQ(Find("menu"), nullptr) << how;
+      ASSERT_NE(Find(s.screen), nullptr) << how;
+      TWindow* back = Find(s.back);
+      ASSERT_NE(back, nullptr) << how;
+      const str label = CastToText(back->FindChild(str("label"), -1))->GetText();
+      EXPECT_EQ(std::string(strings_.GetString(label).c_str()), "Done") << how << ": " << label.c_str();
+      if (!place) place = back->GetScreenRect();
+      EXPECT_EQ(back->GetScreenRect(), *place) << how;
+      if (escape)
+        Type("\x1b");
+      else
+        ClickOn(s.back);
+      ASSERT_NE(Find("menu"), nullptr) << how;
+      EXPECT_EQ(Find(s.back), nullptr) << how;
+      EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Ann")) << how;
+    }
+  }
+}
+
+// The name screen says what it is for: a first start and a new player are asked for their
+// name, a rename for a new one.
+TEST_F(ScreenLabelTest, TheNameScreensTitleSaysWhetherItNamesOrRenames) {
+  MakeProfile();
+  StartMainLoop();
+  EXPECT_EQ(TextOf(Find("title")), "entername_title") << "a first start";
+  Type("Ann\r");
+  ClickOn("changeplayer");
+  ClickOn("new");
+  EXPECT_EQ(TextOf(Find("title")), "entername_title") << "a new player";
+  ClickOn("cancel");
+  ClickOn("rename");
+  ASSERT_NE(Find("entername"), nullptr);
+  EXPECT_EQ(TextOf(Find("title")), "entername_rename_title");
+  EXPECT_EQ(MissingLabels(), std::vector<std::string>{}) << "rename";
 }
 
 }  // namespace

@@ -77,6 +77,27 @@ TEST_F(LevelDialogTest, TheExpertGoalShowsItsTextUnlessEveryScorePasses) {
   EXPECT_FALSE(dialog->IsFailure());
 }
 
+// A day without an expert goal (endless play has none, and its intro shows none) earns no
+// medal: its result card never says that one was reached, however much the run held. The
+// line would also lie over the lost card's buttons.
+TEST_F(LevelDialogTest, ACardOfADayWithoutAnExpertGoalNeverSaysOneWasReached) {
+  struct Case {
+    const char* what;
+    bool endless;
+    int mode;
+  } const cases[] = {{"endless, lost", true, TLevelDialog::kLost}, {"story, won", false, TLevelDialog::kWon}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGame& game = StartLevel(1, 1, c.endless);
+    auto dialog = MakeDialog(game, c.mode);
+    dialog->SetScores(5000, 600, 0, false);
+    EXPECT_FALSE(dialog->IsFailure());
+    EXPECT_FALSE(dialog->GetExpertReachedText()->IsVisible());
+    manager_->PopModal();
+    Step();
+  }
+}
+
 // The intro promises a medal for the expert goal; the won card that reaches it says so in the
 // game's own words, on one line between the continue and menu buttons.
 TEST_F(LevelDialogTest, AWonCardAtTheExpertGoalSaysSoBetweenItsButtons) {

@@ -227,6 +227,7 @@ TEST_P(TutorialSkipQuestionTest, TheSkipButtonAsksFirst) {
   }
   for (int i = 0; i < 5; ++i) Step();
   EXPECT_EQ(manager_->ModalDepth(), depth);
+  EXPECT_FALSE(Logged("Hot key")) << "the question answers Escape itself";
   EXPECT_EQ(game.Model().IsTutorialRunning(), !GetParam().skipped);
   if (GetParam().skipped) {
     EXPECT_EQ(game.Model().GetState(), kLevelPlay);
