@@ -115,6 +115,9 @@ void TStations::Setup(int layer) {
       badge.sprite->RemoveAllChildren();
     }
     badge.sprite = TBrellumStateAnim::Create(layer + 1);
+    // Drawn above the objects of the gym: the station below (the towel shelf under the
+    // water cooler) would hide it.
+    badge.sprite->SetDrawnLater(true);
     badge.sprite->AddState(kCheckmark);
     AddChild(badge.sprite);
     badge.sprite->SetVisible(false);

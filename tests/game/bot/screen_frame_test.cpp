@@ -290,9 +290,8 @@ int Gap(const TRect& a, const TRect& b) {
 // Every day with stations and the endless gym: a station sent for twice shows two green ticks,
 // each with its job number, and a power-up on the snack cart sent for shows its own. Every
 // tick and every number stands whole on the screen (the stations stand at its right edge),
-// none touches another, and each number stands nearer its own tick than any other. (Where
-// they stand is measured here, the station alone: the other stations are hidden, the one
-// below a station being drawn in front of it.)
+// none touches another, each number stands nearer its own tick than any other, and the
+// station below (the towel shelf under the water cooler) hides none of them.
 TEST_F(ScreenFrameTest, AStationsTicksAndTheirNumbersStandWholeAndApart) {
   int checked = 0;
   for (const int level : {1, 3, 6, 8, 10, 0}) {
@@ -326,11 +325,6 @@ TEST_F(ScreenFrameTest, AStationsTicksAndTheirNumbersStandWholeAndApart) {
       const auto showNumber = [](TBrellumStateAnim* tick, bool show) {
         for (const auto& number : tick->GetChildren()) number->SetVisible(show);
       };
-      const auto showOthers = [&](bool show) {
-        for (const auto& other : game->Model().GetStations())
-          if (other != station && !other->IsPlaceholder()) other->SetVisible(show);
-      };
-      showOthers(false);
       const FrameImage all = DrawScreen();
       Keep(all, "station_ticks_" + std::to_string(level) + "_" + std::to_string(station->GetKind()));
       std::vector<TRect> numbers, boxes;
@@ -354,7 +348,6 @@ TEST_F(ScreenFrameTest, AStationsTicksAndTheirNumbersStandWholeAndApart) {
         boxes.push_back(drawn.box);
       }
       kesh->ResetTasks();
-      showOthers(true);
       if (!shown) continue;
 
       boxes.insert(boxes.end(), numbers.begin(), numbers.end());
