@@ -38,7 +38,7 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   // depth - 1 to its children, and a negative depth means the whole subtree.
   virtual void Draw(const TDrawSpec& parent, int depth = -1);
   // Draws what Draw left out: each child of the subtree marked as drawn later, whole (with
-  // the children marked so below it after it), with the spec Draw would have given it. A
+  // the children marked so below it after it), placed, scaled and faded as Draw would have. A
   // hidden sprite hides its children here as in Draw.
   void DrawLater(const TDrawSpec& parent, int depth = -1);
   // False when `child` is not in the list.

@@ -136,10 +136,10 @@ TEST_F(SpriteTreeTest, ChildrenDrawWithSpecsCombinedDownTheTree) {
 
 // A scene of two sprites, each with a label: drawn sprite by sprite, the second sprite
 // would cover the first one's label. Labels drawn later are left out of their sprites'
-// drawing and drawn afterwards, in the place and with the spec the sprite gives them; a
+// drawing and drawn afterwards, placed, scaled and faded as their sprite would have; a
 // label deeper down (under a child that is not drawn later) is found, a label's own
 // drawn-later child follows it, and a hidden sprite hides its labels.
-TEST_F(SpriteTreeTest, ChildrenDrawnLaterAreLeftOutAndDrawnAfterwardsWithTheirSpec) {
+TEST_F(SpriteTreeTest, ChildrenDrawnLaterAreLeftOutAndDrawnAfterwardsInTheirPlace) {
   auto first = Sprite("first"), second = Sprite("second");
   first->GetSpec() = TDrawSpec(TVec2{100, 50}, 0.5f, 1.0f, 0);
   auto label = Sprite("label", 1), below = Sprite("below", -1), ring = Sprite("ring", -1);
