@@ -303,6 +303,97 @@ TEST_F(HiscoreClientTest, AFullTableOfLongNamesArrivesAndALargerReplyIsNotRead) 
   EXPECT_TRUE(log.Contains("answer too large")) << log.Text();
 }
 
+// An answer without a length ends where its connection closes, so only the XML can tell a
+// reply cut short from a whole one: a cut one is a failed transfer, and what the client held
+// stays as it was (no made-up row, no score marked sent that the service never confirmed).
+TEST_F(HiscoreClientTest, AReplyCutShortWithoutALengthIsANetworkErrorAndChangesNothing) {
+  peer_.SetCategories({{"alltime", "All time"}});
+  peer_.AddScore(kMode, "ann", 40000, "g-ann");
+  peer_.AddScore(kMode, "bob", 30000, "g-bob");
+  auto client = MakeClient();
+  ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished);
+  ASSERT_EQ((client->RequestScores(0), Poll(*client)), TQzHiscores::kFinished);
+  ASSERT_EQ(client->GetScoreCount(false), 2);
+
+  const struct {
+    const char* where;
+    const char* closedAfter;  // the answer ends right after this text's first occurrence
+  } cuts[] = {
+      {"inside a score", "score=\"400"},
+      {"inside a name", "name=\"an"},
+      {"after the first row", "anonymous=\"false\"/>"},
+      {"before the root closes", "</scores>"},
+      {"inside the root's end tag", "</hisc"},
+      {"inside the declaration", "<?xml vers"},
+  };
+  for (Fault framing : {Fault::ClosedEarly, Fault::ClosedEarlyHttp10}) {
+    const char* http = framing == Fault::ClosedEarly ? "HTTP/1.1 at close" : "HTTP/1.0";
+    // The service gains a row: a cut reply that were read would show it, or part of it.
+    const int held = client->GetScoreCount(false);
+    peer_.AddScore(kMode, framing == Fault::ClosedEarly ? "cyd" : "dee", 35000, "");
+    for (const auto& cut : cuts) {
+      test_support::LogCapture log;
+      peer_.SetFault(framing, cut.closedAfter);
+      client->RequestScores(0);
+      std::string error;
+      EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed) << http << ", " << cut.where;
+      EXPECT_EQ(error, kUnable) << http << ", " << cut.where;
+      EXPECT_TRUE(log.Contains("cut short")) << http << ", " << cut.where << ": " << log.Text();
+      ASSERT_EQ(client->GetScoreCount(false), held) << http << ", " << cut.where;
+      char name[64];
+      int score = 0;
+      ASSERT_TRUE(client->GetScore(false, 0, nullptr, name, sizeof name, nullptr, &score, nullptr, 0));
+      EXPECT_STREQ(name, "ann") << http << ", " << cut.where;
+      EXPECT_EQ(score, 40000) << http << ", " << cut.where;
+    }
+    // The same framing with the whole reply is an answer.
+    peer_.SetFault(framing, "");
+    client->RequestScores(0);
+    EXPECT_EQ(Poll(*client), TQzHiscores::kFinished) << http;
+    EXPECT_EQ(client->GetScoreCount(false), held + 1) << http;
+  }
+
+  // A category list cut short keeps the categories; a submission's reply cut short leaves the
+  // score unsent, to be sent again.
+  peer_.SetFault(Fault::ClosedEarly, "<tables>");
+  client->RequestCategoryInformation();
+  EXPECT_EQ(Poll(*client), TQzHiscores::kFailed);
+  EXPECT_EQ(client->GetCategoryCount(), 1);
+  client->LogScore(50000, true, "");
+  peer_.SetFault(Fault::ClosedEarlyHttp10, "<score/>");
+  ASSERT_TRUE(client->Submit("ann_online", "pw", false, 1));
+  EXPECT_EQ(Poll(*client), TQzHiscores::kFailed);
+  int unsent = 0;
+  EXPECT_TRUE(client->GetUserScore(0, &unsent, nullptr, nullptr, 0)) << "still waiting to be sent";
+  EXPECT_EQ(unsent, 50000);
+}
+
+// The service answers in plain XML. A packed reply is malformed and read no further: unpacked,
+// a small one could take far more memory and time than the largest reply the client accepts.
+TEST_F(HiscoreClientTest, APackedReplyIsMalformedAndNeverUnpacked) {
+  peer_.SetCategories({{"alltime", "All time"}});
+  peer_.AddScore(kMode, "ann", 40000, "g-ann");
+  auto client = MakeClient();
+  ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished);
+  ASSERT_EQ((client->RequestScores(0), Poll(*client)), TQzHiscores::kFinished);
+  ASSERT_EQ(client->GetScoreCount(false), 1);
+
+  for (Fault packed : {Fault::Packed, Fault::PackedBomb}) {
+    const char* what = packed == Fault::Packed ? "a packed score list" : "a packed body of 2.6 MB";
+    test_support::LogCapture log;
+    peer_.SetFault(packed);
+    client->RequestScores(0);
+    std::string error;
+    EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed) << what;
+    EXPECT_EQ(error, kUnable) << what;
+    EXPECT_EQ(client->GetScoreCount(false), 0) << what << ": a malformed reply leaves the list empty";
+    EXPECT_EQ(client->GetLastReplyContent().Find("ZXML"), 0) << what << ": the whole body arrived";
+    EXPECT_TRUE(log.Contains("reply is packed")) << what << ": " << log.Text();
+    EXPECT_FALSE(log.Contains("ZXML")) << what << ": nothing was unpacked: " << log.Text();
+  }
+  EXPECT_GT(client->GetLastReplyContent().length(), 16000);
+}
+
 TEST_F(HiscoreClientTest, ScoreRequestFailuresExplainThemselves) {
   auto client = MakeClient();
   std::string error;
