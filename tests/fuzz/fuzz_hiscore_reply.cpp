@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (own < -1 || own >= static_cast<int>(rows.size())) abort();
   if (rows.size() > static_cast<size_t>(kHiscoreMaxRows)) abort();
   if (!scores.accepted && !rows.empty()) abort();
+  if (scores.cut && scores.accepted) abort();  // a reply cut short is never an answer
   std::vector<HiscoreCategory> categories;
   if (!ReadTablesReply(content.c_str(), categories).accepted && !categories.empty()) abort();
   bool medalReply = false, listed = false;

@@ -19,6 +19,7 @@
 #include "core/online/http_client.h"
 #include "platform/headless/headless_http.h"
 #include "platform/headless/headless_shell.h"
+#include "tests/core/io/zxml_fixture.h"
 #include "tests/support/file_helpers.h"
 #include "tests/support/hiscore_test_peer.h"
 #include "tests/support/log_capture.h"
@@ -438,6 +439,25 @@ TEST_F(HiscoreClientTest, RefusedConnectionAndDefaultErrorFromTheGameFolder) {
 
 // No service is built in: without one named in "hiscoreserver.txt" (or a local server) no
 // request leaves, no name is looked up, and every poll says that online scores are not set up.
+// "hiscore.xml" ships with the game and may be packed like its other documents, within what a
+// language and an error text could need.
+TEST_F(HiscoreClientTest, APackedGameFolderFileReadsUnlessItUnpacksPastItsBound) {
+  peer_.SetCategories({{"t", "T"}});
+  for (const size_t padding : {size_t(0), size_t(70) << 10}) {
+    const std::string text = "<hiscore><language>de</language>" + std::string(padding, ' ') + "</hiscore>";
+    work_.WriteFile("hiscore.xml", test_support::MakeZxml(text));
+    test_support::LogCapture log;
+    auto client = MakeClient();
+    client->SetIdentity(TQzHiscores::kLanguage, "fr");
+    peer_.ClearRequests();
+    client->RequestCategoryInformation();
+    ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+    ASSERT_EQ(peer_.RequestCount(), 1u);
+    EXPECT_EQ(peer_.Requests()[0].Field("lang"), padding == 0 ? "de" : "fr") << padding;
+    EXPECT_EQ(log.Contains("refusing"), padding > 0) << log.Text();
+  }
+}
+
 TEST_F(HiscoreClientTest, WithoutAServiceNothingIsAskedAndThePollSaysSo) {
   for (const char* file : {"(none)", "", "\n", "  \r\n"}) {
     if (std::string(file) == "(none)")
