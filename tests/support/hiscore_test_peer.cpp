@@ -153,14 +153,14 @@ platform::LoopbackHttpResponse HiscoreTestPeer::BrokenAnswer(const std::string& 
   platform::LoopbackHttpResponse response;
   response.kind = platform::LoopbackHttpResponse::Kind::Raw;
   const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n";
-  // Without its closing tag the reply still reads as a whole one: the XML reader is forgiving.
-  const std::string cut = reply.substr(0, reply.rfind("</hiscore>"));
+  // These two bodies are whole documents, so only the transport can tell that the answers are
+  // broken: the length promises more than arrives, or cannot be read.
   switch (fault_) {
     case Fault::CutShort:
-      response.body = head + "Content-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + cut;
+      response.body = head + "Content-Length: " + std::to_string(reply.size() + 16) + "\r\n\r\n" + reply;
       break;
     case Fault::UnreadableLength:
-      response.body = head + "Content-Length: 99999999999999999999999\r\n\r\n" + cut;
+      response.body = head + "Content-Length: 99999999999999999999999\r\n\r\n" + reply;
       break;
     case Fault::ClosedEarly:
     case Fault::ClosedEarlyHttp10: {

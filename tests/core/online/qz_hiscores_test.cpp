@@ -258,7 +258,7 @@ TEST_F(HiscoreClientTest, EveryFaultEndsInAFailedStatusWithItsText) {
       {"slow answer", Fault::Slow, "", TQzHiscores::kFinished, ""},
       {"body over 32 KB", Fault::HugeBody, "", TQzHiscores::kFinished, ""},
       {"body past any table", Fault::OversizedBody, "", TQzHiscores::kFailed, kUnable},
-      // Half a reply reads as XML, but it is no answer.
+      // A whole document under a length that promises more, or none that can be read, is no answer.
       {"closed before its length", Fault::CutShort, "", TQzHiscores::kFailed, kUnable},
       {"unreadable length", Fault::UnreadableLength, "", TQzHiscores::kFailed, kUnable},
       {"headers never ended", Fault::NoHeaderEnd, "", TQzHiscores::kFailed, kUnable},
