@@ -81,8 +81,8 @@ class TXmlNode {
   const std::vector<TXmlAttribute>& Attributes() const { return attributes_; }
 
   // Loading into this node's children. A file that cannot be opened leaves the node
-  // unchanged (false). A document cut short is kept as far as it goes, with one log line;
-  // so is a refused container.
+  // unchanged (false). A document cut short is kept as far as it goes, with one log line; a
+  // container the rules refuse is left unread, with one log line.
   bool LoadFile(const char* name, const TXmlReadRules& rules = TXmlReadRules());
   // A NUL-terminated text; one that begins with "ZXML" is unpacked first.
   void ParseString(const char* text);
