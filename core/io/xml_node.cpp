@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/log.h"
 #include "core/io/file.h"
 #include "core/io/xml_get_char.h"
 #include "core/io/xml_reader.h"
@@ -87,7 +88,7 @@ bool TXmlNode::NextAttribute(str* name, str* value) {
   return true;
 }
 
-bool TXmlNode::LoadFile(const char* name) {
+bool TXmlNode::LoadFile(const char* name, const TXmlReadRules& rules) {
   TGetCharFile source(name);
   if (!source.IsOpen()) return false;
   char magic[4];
@@ -98,6 +99,10 @@ bool TXmlNode::LoadFile(const char* name) {
     magic[got++] = static_cast<char>(c);
   }
   if (got == 4 && IsZxml(magic, 4)) {
+    if (!rules.packedAllowed) {
+      DebugLog("XML: %s is packed, and only plain text is read from it; it is left unread", name);
+      return true;
+    }
     // A packed document is read whole and unpacked in memory.
     if (!source.Reopen()) return false;
     TFile* file = source.File();
@@ -105,7 +110,7 @@ bool TXmlNode::LoadFile(const char* name) {
     std::string bytes(length > 0 ? static_cast<size_t>(length) : 0, '\0');
     const size_t read = bytes.empty() ? 0 : FileRead(file, bytes.data(), bytes.size());
     bytes.resize(read);
-    ParseCompressedNamed(bytes.data(), bytes.size(), name);
+    ParsePacked(bytes.data(), bytes.size(), rules, name, true);
     return true;
   }
   source.Rewind();
@@ -128,14 +133,33 @@ void TXmlNode::ParseString(const char* text, size_t length) {
   if (!XmlParse(source, *this)) XmlReportTruncated(nullptr);
 }
 
-void TXmlNode::ParseCompressed(const void* bytes, size_t length) { ParseCompressedNamed(bytes, length, nullptr); }
+void TXmlNode::ParseCompressed(const void* bytes, size_t length) {
+  ParsePacked(bytes, length, TXmlReadRules(), nullptr, true);
+}
 
-void TXmlNode::ParseCompressedNamed(const void* bytes, size_t length, const char* sourceName) {
+TXmlReadResult TXmlNode::ParseText(const char* text, size_t length, const TXmlReadRules& rules) {
+  if (!text) return TXmlReadResult::Whole;
+  if (IsZxml(text, length)) {
+    if (!rules.packedAllowed) return TXmlReadResult::Refused;
+    return ParsePacked(text, length, rules, nullptr, false);
+  }
+  TGetCharString source(text, length);
+  return XmlParse(source, *this) ? TXmlReadResult::Whole : TXmlReadResult::Cut;
+}
+
+TXmlReadResult TXmlNode::ParsePacked(const void* bytes, size_t length, const TXmlReadRules& rules,
+                                     const char* sourceName, bool reportCut) {
+  uint32_t announced = 0;
+  // Refused before a byte is unpacked: the header alone asks for more than the rules allow.
+  const bool tooLarge = ZxmlAnnouncedTextSize(bytes, length, announced) && announced > rules.packedTextLimit;
   std::string xml;
-  const bool whole = ZxmlInflate(bytes, length, xml, sourceName);
+  const bool whole = ZxmlInflate(bytes, length, xml, sourceName, rules.packedTextLimit);
+  if (tooLarge) return TXmlReadResult::Refused;
   TGetCharString source(xml.data(), xml.size());
+  const bool closed = XmlParse(source, *this);
   // A damaged container has had its log line; the text it left is read without another.
-  if (!XmlParse(source, *this) && whole) XmlReportTruncated(sourceName);
+  if (!closed && whole && reportCut) XmlReportTruncated(sourceName);
+  return closed && whole ? TXmlReadResult::Whole : TXmlReadResult::Cut;
 }
 
 str TXmlNode::ToString() {

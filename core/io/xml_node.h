@@ -5,7 +5,8 @@
 // Names compare byte-wise and case-sensitively; duplicates are allowed among children and
 // among attributes, and look-ups return the first match. Documents are read by the
 // forgiving reader (xml_reader.h) and written by the exact writer (xml_writer.h); both
-// "ZXML" packed documents and plain text are accepted on loading (zxml.h).
+// "ZXML" packed documents and plain text are accepted on loading (zxml.h), unless the
+// caller's rules (TXmlReadRules) take plain text only or bound what a container unpacks to.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,24 @@
 #include <vector>
 
 #include "core/base/str.h"
+#include "core/io/zxml.h"
+
+// How a document is taken in. The defaults are how the engine reads its own files; text from
+// outside (a service's reply, a file someone else ships) gets rules of its own.
+struct TXmlReadRules {
+  // A "ZXML" container is unpacked; when false, one is refused unread.
+  bool packedAllowed = true;
+  // The largest text a container may unpack to; one announcing more is refused unread.
+  uint32_t packedTextLimit = kZxmlMaxTextSize;
+};
+
+// What reading a document under rules came to.
+enum class TXmlReadResult {
+  Whole,    // read to its end with every tag and element closed
+  Cut,      // it ends inside a tag or with elements open, or its container is damaged:
+            // what could be read is kept
+  Refused,  // a container the rules do not take: nothing was read
+};
 
 struct TXmlAttribute {
   str name;
@@ -62,14 +81,19 @@ class TXmlNode {
   const std::vector<TXmlAttribute>& Attributes() const { return attributes_; }
 
   // Loading into this node's children. A file that cannot be opened leaves the node
-  // unchanged (false). A document cut short is kept as far as it goes, with one log line.
-  bool LoadFile(const char* name);
+  // unchanged (false). A document cut short is kept as far as it goes, with one log line; a
+  // container the rules refuse is left unread, with one log line.
+  bool LoadFile(const char* name, const TXmlReadRules& rules = TXmlReadRules());
   // A NUL-terminated text; one that begins with "ZXML" is unpacked first.
   void ParseString(const char* text);
   // The same for `length` bytes, which may hold NULs (a packed document does).
   void ParseString(const char* text, size_t length);
   // A "ZXML" container of `length` bytes: unpacked, then parsed.
   void ParseCompressed(const void* bytes, size_t length);
+  // `length` bytes under `rules`, telling whether the document was whole. Beyond a damaged
+  // container's line, nothing is logged about a cut or refused document: the caller knows
+  // what that means for its text.
+  TXmlReadResult ParseText(const char* text, size_t length, const TXmlReadRules& rules);
 
   // Writing: this element and its subtree, starting at indentation 0.
   str ToString();
@@ -84,7 +108,10 @@ class TXmlNode {
   std::vector<TXmlAttribute> attributes_;
   size_t childCursor_ = 0;
   size_t attributeCursor_ = 0;
-  void ParseCompressedNamed(const void* bytes, size_t length, const char* sourceName);
+  // Unpacks and parses a container under `rules`. A damaged one always gets its log line; a
+  // whole one whose text is cut gets one when `reportCut` is set.
+  TXmlReadResult ParsePacked(const void* bytes, size_t length, const TXmlReadRules& rules, const char* sourceName,
+                             bool reportCut);
 
   int32_t writeSizeHint_ = 4096;
 };

@@ -51,7 +51,14 @@ bool IsZxml(const void* bytes, size_t length) {
   return bytes && length >= 4 && std::memcmp(bytes, "ZXML", 4) == 0;
 }
 
-bool ZxmlInflate(const void* bytes, size_t length, std::string& text, const char* sourceName) {
+bool ZxmlAnnouncedTextSize(const void* bytes, size_t length, uint32_t& size) {
+  if (!IsZxml(bytes, length) || length < kZxmlHeaderSize) return false;
+  size = ReadLittleEndian32(static_cast<const unsigned char*>(bytes) + 8);
+  return true;
+}
+
+bool ZxmlInflate(const void* bytes, size_t length, std::string& text, const char* sourceName, uint32_t limit) {
+  limit = std::min(limit, kZxmlMaxTextSize);
   const char* name = sourceName ? sourceName : "text";
   text.clear();
   if (!IsZxml(bytes, length)) {
@@ -65,8 +72,8 @@ bool ZxmlInflate(const void* bytes, size_t length, std::string& text, const char
   const unsigned char* header = static_cast<const unsigned char*>(bytes);
   const uint32_t packedLength = ReadLittleEndian32(header + 4);
   const uint32_t textLength = ReadLittleEndian32(header + 8);
-  if (textLength > kZxmlMaxTextSize) {
-    DebugLog("ZXML %s: refusing a document of %u bytes (the limit is %u)", name, textLength, kZxmlMaxTextSize);
+  if (textLength > limit) {
+    DebugLog("ZXML %s: refusing a document of %u bytes (the limit is %u)", name, textLength, limit);
     return false;
   }
   const size_t present = length - kZxmlHeaderSize;

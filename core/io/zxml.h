@@ -7,7 +7,8 @@
 //   offset 12  ...      the text as one zlib stream (header and checksum included)
 //
 // The header is not trusted: the packed length is cut to the bytes present and the
-// unpacked text never grows beyond what the header announces or kZxmlMaxTextSize.
+// unpacked text never grows beyond what the header announces or the caller's limit
+// (kZxmlMaxTextSize unless a smaller one is given).
 
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +18,16 @@ constexpr size_t kZxmlHeaderSize = 12;
 // No document the engine reads comes near this; a header asking for more is refused.
 constexpr uint32_t kZxmlMaxTextSize = 64u * 1024u * 1024u;
 
+// The text length a container's header announces; false when the header is cut short.
+bool ZxmlAnnouncedTextSize(const void* bytes, size_t length, uint32_t& size);
+
 // The bytes begin with "ZXML".
 bool IsZxml(const void* bytes, size_t length);
 
 // Unpacks a container into `text`. A damaged container (short header, lying lengths, a
 // broken stream) logs one line naming the source (a file's logical name; "text" for null)
 // and leaves in `text` whatever could be unpacked; the result is true only when the whole
-// text came out as announced.
-bool ZxmlInflate(const void* bytes, size_t length, std::string& text, const char* sourceName = nullptr);
+// text came out as announced. A header announcing more than `limit` bytes is refused before
+// anything is unpacked.
+bool ZxmlInflate(const void* bytes, size_t length, std::string& text, const char* sourceName = nullptr,
+                 uint32_t limit = kZxmlMaxTextSize);

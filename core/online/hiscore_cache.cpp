@@ -1,5 +1,6 @@
 #include "core/online/hiscore_cache.h"
 
+#include <cstring>
 #include <vector>
 
 #include "core/base/log.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\"?>\n";
 constexpr size_t kTrailerBytes = 8;
+const TXmlReadRules kCacheRules{.packedAllowed = false};
 
 std::string Encipher(TCrypt& crypt, const void* bytes, size_t n) {
   const int size = crypt.Encrypt(bytes, static_cast<int>(n), nullptr, 0, false);
@@ -141,8 +143,19 @@ std::string BuildHiscoreCacheText(const HiscoreLocalData& data) {
 
 void ReadHiscoreCacheText(const char* text, HiscoreLocalData& data) {
   data = HiscoreLocalData();
+  if (!text) return;
   TXmlNode document;
-  document.ParseString(text);
+  // The cache is always written as plain text: a packed body is no file of ours.
+  switch (document.ParseText(text, std::strlen(text), kCacheRules)) {
+    case TXmlReadResult::Whole:
+      break;
+    case TXmlReadResult::Cut:
+      DebugLog("HiScores: the saved score text ends inside an element; what it holds up to there is read");
+      break;
+    case TXmlReadResult::Refused:
+      DebugLog("HiScores: the saved score text is packed, which the game never writes; it is not read");
+      return;
+  }
   // Three passes, as the file was written: accounts, tables, medals.
   for (size_t i = 0; i < document.ChildCount(); ++i)
     if (document.ChildAt(i)->GetName() == "user") ReadAccount(*document.ChildAt(i), data);

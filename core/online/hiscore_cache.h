@@ -18,8 +18,9 @@ class TCrypt;
 
 // The XML text of the body, without its NUL.
 std::string BuildHiscoreCacheText(const HiscoreLocalData& data);
-// Reads the body text into `data` (which is emptied first). Any text is accepted:
-// elements that do not fit are skipped.
+// Reads the body text into `data` (which is emptied first). Any plain text is accepted:
+// elements that do not fit are skipped. A packed ("ZXML") text reads as nothing: the game
+// never writes one.
 void ReadHiscoreCacheText(const char* text, HiscoreLocalData& data);
 
 uint32_t HiscoreCacheChecksum(const uint8_t* bytes, size_t n);

@@ -51,10 +51,23 @@ std::string ElementText(const TXmlNode& element, const std::string& xml) {
   return Trimmed(written);
 }
 
+// Plain text only: a packed reply is refused unread.
+const TXmlReadRules kReplyRules{.packedAllowed = false};
+
 // Parses the content and checks its "hiscore" element; answers that element, or null.
 const TXmlNode* CheckReply(TXmlNode& document, const char* content, HiscoreReplyCheck& check) {
   const std::string xml = ResolveCharacterReferences(content ? content : "");
-  document.ParseString(xml.c_str());
+  switch (document.ParseText(xml.data(), xml.size(), kReplyRules)) {
+    case TXmlReadResult::Whole:
+      break;
+    case TXmlReadResult::Refused:
+      DebugLog("HiScore reply is packed (%zu bytes); the service answers in plain XML, so it is not read", xml.size());
+      return nullptr;
+    case TXmlReadResult::Cut:
+      DebugLog("HiScore reply cut short: its %zu bytes end inside a tag or before its elements close", xml.size());
+      check.cut = true;
+      return nullptr;
+  }
   const TXmlNode* hiscore = document.FindChild("hiscore");
   if (!hiscore) {
     DebugLog("HiScore XML parsing error!");
@@ -78,11 +91,12 @@ const TXmlNode* CheckReply(TXmlNode& document, const char* content, HiscoreReply
 }  // namespace
 
 HiscoreReplyCheck ReadScoresReply(const char* content, std::vector<HiscoreRow>& rows, int& ownRow) {
-  rows.clear();
-  ownRow = -1;
   HiscoreReplyCheck check;
   TXmlNode document;
   const TXmlNode* hiscore = CheckReply(document, content, check);
+  if (check.cut) return check;
+  rows.clear();
+  ownRow = -1;
   if (!hiscore) return check;
   const TXmlNode* scores = hiscore->FindChild("scores");
   if (!scores) {
@@ -117,10 +131,11 @@ HiscoreReplyCheck ReadScoresReply(const char* content, std::vector<HiscoreRow>& 
 }
 
 HiscoreReplyCheck ReadTablesReply(const char* content, std::vector<HiscoreCategory>& categories) {
-  categories.clear();
   HiscoreReplyCheck check;
   TXmlNode document;
   const TXmlNode* hiscore = CheckReply(document, content, check);
+  if (check.cut) return check;
+  categories.clear();
   if (!hiscore) return check;
   const TXmlNode* tables = hiscore->FindChild("tables");
   if (!tables) {

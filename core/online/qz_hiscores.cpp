@@ -33,6 +33,9 @@ constexpr const char* kGameModeInvalid = "Score request failed because game mode
 constexpr const char* kNoCategories = "Score request failed because no category information has been received yet";
 constexpr const char* kBadCredentials = "hiscore.error.invalidUsernameOrPassword";
 constexpr int kServerLineMax = 511;
+// "hiscore.xml" ships with the game and may be packed like its other documents; it holds a
+// language and an error text, so a packed one announcing more text than this is not unpacked.
+const TXmlReadRules kHiscoreSettingsRules{.packedTextLimit = 64u * 1024u};
 
 enum RequestKind : int { kSubmission = 0, kScores = 1, kCategories = 2 };
 
@@ -180,7 +183,7 @@ TQzHiscores::TQzHiscores(bool saveCache) : impl_(std::make_unique<TQzHiscoresImp
                                               NumberedSettings(setting::kGameMedalName));
 
   TXmlNode document;
-  if (document.LoadFile("::hiscore.xml")) {
+  if (document.LoadFile("::hiscore.xml", kHiscoreSettingsRules)) {
     if (const TXmlNode* root = document.FindChild("hiscore")) {
       if (const TXmlNode* language = root->FindChild("language")) {
         d.language = language->GetText().c_str();
@@ -441,21 +444,19 @@ int TQzHiscores::GetStatus(char* errorBuffer, int errorLength, int* listed) {
     CopyOut(d.TransportErrorText(), errorBuffer, errorLength);
     return kFailed;
   }
+  std::string reply;
   if (d.localServer) {
-    const std::string contents = d.localServer->GetContents();
-    if (contents.size() > kMaxReplyBytes) {
-      DebugLog("HiScores: a reply of %zu bytes from the local server is larger than any table; ignored",
-               contents.size());
+    reply = d.localServer->GetContents();
+    if (reply.size() > kMaxReplyBytes) {
+      DebugLog("HiScores: a reply of %zu bytes from the local server is larger than any table; ignored", reply.size());
       CopyOut(d.TransportErrorText(), errorBuffer, errorLength);
       return kFailed;
     }
-    d.lastReplyContent = contents.c_str();
   } else {
     const char* result = d.http->GetResult();
-    d.lastReplyContent = result ? result : "";
+    reply = result ? result : "";
   }
-  const char* content = d.lastReplyContent.c_str();
-  d.lastServerMessage = str();
+  const char* content = reply.c_str();
 
   HiscoreReplyCheck check;
   bool medalReply = false;
@@ -471,8 +472,16 @@ int TQzHiscores::GetStatus(char* errorBuffer, int errorLength, int* listed) {
       check = ReadSubmitReply(content, medalReply, wasListed);
       break;
     default:
+      d.lastReplyContent = content;
+      d.lastServerMessage = str();
       return kFinished;
   }
+  if (check.cut) {
+    // The connection closed before the reply ended: a failed transfer, whose data stays as it was.
+    CopyOut(d.TransportErrorText(), errorBuffer, errorLength);
+    return kFailed;
+  }
+  d.lastReplyContent = content;
   d.lastServerMessage = check.message.c_str();
 
   if (!check.accepted) {

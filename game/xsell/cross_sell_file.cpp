@@ -3,6 +3,12 @@
 #include "core/base/log.h"
 #include "core/io/xml_node.h"
 
+namespace {
+
+const TXmlReadRules kCrossSellRules{.packedTextLimit = TCrossSellFile::kMaxPackedTextSize};
+
+}  // namespace
+
 TCrossSellFile ReadCrossSellFile(const TXmlNode& document) {
   TCrossSellFile file;
   const TXmlNode* root = document.FindChild("xsell");
@@ -32,10 +38,16 @@ TCrossSellFile ReadCrossSellFile(const TXmlNode& document) {
 
 TCrossSellFile LoadCrossSellFile(const char* name) {
   TXmlNode document;
-  if (!document.LoadFile(name)) DebugLog("The cross-sell file %s could not be read", name);
+  if (!document.LoadFile(name, kCrossSellRules)) DebugLog("The cross-sell file %s could not be read", name);
   TCrossSellFile file = ReadCrossSellFile(document);
   if (file.ignoredEntries > 0)
     DebugLog("Error: %s lists %d games more than the %d the window shows; they are left out", name,
              static_cast<int>(file.ignoredEntries), static_cast<int>(TCrossSellFile::kMaxEntries));
   return file;
+}
+
+TCrossSellFile ReadCrossSellBytes(const char* bytes, size_t length) {
+  TXmlNode document;
+  document.ParseText(bytes, length, kCrossSellRules);
+  return ReadCrossSellFile(document);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/base/str.h"
@@ -23,6 +24,10 @@ struct TCrossSellEntry {
 
 struct TCrossSellFile {
   static constexpr size_t kMaxEntries = 7;
+  // The file comes with the game from whoever distributes it and may be packed ("ZXML") like
+  // the engine's other documents; seven games' texts and links come to a few KB, so a packed
+  // file announcing more text than this is not unpacked.
+  static constexpr uint32_t kMaxPackedTextSize = 256u * 1024u;
 
   bool hasRoot = false;  // the document holds an "xsell" element
   std::vector<TCrossSellEntry> entries;  // in file order, at most kMaxEntries
@@ -39,3 +44,5 @@ struct TCrossSellFile {
 TCrossSellFile ReadCrossSellFile(const TXmlNode& document);
 // Loads and reads the file; a missing or unreadable file reads as one without a root.
 TCrossSellFile LoadCrossSellFile(const char* name);
+// Reads the file's bytes already in memory, by the same rules as LoadCrossSellFile.
+TCrossSellFile ReadCrossSellBytes(const char* bytes, size_t length);

@@ -1,19 +1,16 @@
-// Feeds arbitrary bytes to the cross-sell file reader as a parsed document: whatever the
-// tree, the reader keeps at most seven games and never crashes or over-reads.
+// Feeds arbitrary bytes, plain or packed, to the cross-sell file reader: whatever the tree,
+// the reader keeps at most seven games and never crashes or over-reads.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "core/io/xml_node.h"
 #include "game/xsell/cross_sell_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  TXmlNode document;
-  document.ParseString(input.data(), input.size());
-  const TCrossSellFile file = ReadCrossSellFile(document);
+  const TCrossSellFile file = ReadCrossSellBytes(input.data(), input.size());
   if (file.entries.size() > TCrossSellFile::kMaxEntries) std::abort();
   if (!file.hasRoot && (!file.entries.empty() || file.hasSiteLink || file.hasCenterText)) std::abort();
   return 0;

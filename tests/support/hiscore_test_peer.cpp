@@ -7,6 +7,7 @@
 #include "core/io/xml_node.h"
 #include "core/online/hiscore_xml_text.h"
 #include "core/online/qz_hiscores.h"
+#include "tests/support/packed_xml.h"
 
 namespace test_support {
 namespace {
@@ -125,7 +126,15 @@ platform::LoopbackHttpResponse HiscoreTestPeer::Answer(const platform::LoopbackH
     case Fault::CutShort:
     case Fault::UnreadableLength:
     case Fault::NoHeaderEnd:
+    case Fault::ClosedEarly:
+    case Fault::ClosedEarlyHttp10:
       return BrokenAnswer(Reply(request));
+    case Fault::Packed:
+      response.body = test_support::PackedWithoutNul(Reply(request));
+      return response;
+    case Fault::PackedBomb:
+      response.body = test_support::PackedRunaway(16 * 1024);
+      return response;
     case Fault::HugeBody:
     case Fault::OversizedBody:
     case Fault::None:
@@ -144,15 +153,26 @@ platform::LoopbackHttpResponse HiscoreTestPeer::BrokenAnswer(const std::string& 
   platform::LoopbackHttpResponse response;
   response.kind = platform::LoopbackHttpResponse::Kind::Raw;
   const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n";
-  // Without its closing tag the reply still reads as a whole one: the XML reader is forgiving.
-  const std::string cut = reply.substr(0, reply.rfind("</hiscore>"));
+  // These two bodies are whole documents, so only the transport can tell that the answers are
+  // broken: the length promises more than arrives, or cannot be read.
   switch (fault_) {
     case Fault::CutShort:
-      response.body = head + "Content-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + cut;
+      response.body = head + "Content-Length: " + std::to_string(reply.size() + 16) + "\r\n\r\n" + reply;
       break;
     case Fault::UnreadableLength:
-      response.body = head + "Content-Length: 99999999999999999999999\r\n\r\n" + cut;
+      response.body = head + "Content-Length: 99999999999999999999999\r\n\r\n" + reply;
       break;
+    case Fault::ClosedEarly:
+    case Fault::ClosedEarlyHttp10: {
+      // A text that does not occur sends nothing, so a mistaken one shows as an empty answer.
+      const size_t at = reply.find(faultText_);
+      const std::string sent = faultText_.empty()            ? reply
+                               : at == std::string::npos ? std::string()
+                                                         : reply.substr(0, at + faultText_.size());
+      response.body = fault_ == Fault::ClosedEarly ? head + "\r\n" + sent
+                                                   : "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n" + sent;
+      break;
+    }
     default:
       response.body = head;
       break;

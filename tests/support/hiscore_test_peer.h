@@ -32,6 +32,14 @@ class HiscoreTestPeer {
     CutShort,          // the normal answer, closed before the length its header gives
     UnreadableLength,  // a length header no number can be read from, then half the answer
     NoHeaderEnd,       // a status line and headers, closed before the blank line that ends them
+    // The normal answer without a length, closed right after the first place where the fault
+    // text occurs in it (the whole answer for an empty text, nothing when it does not occur),
+    // as HTTP/1.1 ending at close...
+    ClosedEarly,
+    // ... and as HTTP/1.0, which needs no length to end at close.
+    ClosedEarlyHttp10,
+    Packed,      // the normal answer in the packed ("ZXML") form, with no NUL byte in it
+    PackedBomb,  // a 16 KB packed body, with no NUL byte in it, that unpacks to 2.6 MB of one letter
   };
 
   struct Request {

@@ -116,6 +116,24 @@ TEST(XmlReader, CutInputIsLoggedOnce) {
   }
 }
 
+// Read under rules, the same inputs tell whether they were whole, without a log line: the
+// caller decides what a cut document means. The tree is the forgiving reader's either way.
+TEST(XmlReader, ParseTextTellsAWholeDocumentFromACutOne) {
+  std::vector<CutCase> cases(std::begin(kCutCases), std::end(kCutCases));
+  cases.push_back({"<hiscore><scores><score name=\"ann\" score=\"400", true});
+  cases.push_back({"<hiscore><scores><score name=\"ann\"/>", true});
+  cases.push_back({"<hiscore><scores/></hisc", true});
+  cases.push_back({"<hiscore><scores/></hiscore>\n", false});
+  for (const CutCase& c : cases) {
+    test_support::LogCapture log;
+    TXmlNode document;
+    const TXmlReadResult result = document.ParseText(c.input.data(), c.input.size(), TXmlReadRules());
+    EXPECT_EQ(result, c.logged ? TXmlReadResult::Cut : TXmlReadResult::Whole) << c.input;
+    EXPECT_TRUE(log.Messages().empty()) << c.input;
+    EXPECT_EQ(DescribeXml(document), ParseAndDescribe(c.input)) << c.input;
+  }
+}
+
 // Records the parse callbacks; every element is folded into the recorder itself.
 class Recorder : public TXmlNode {
  public:

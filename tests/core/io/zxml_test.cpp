@@ -113,6 +113,47 @@ TEST(Zxml, NulTerminatedTextCannotCarryAPackedDocument) {
   EXPECT_EQ(document.ChildCount(), 0u);
 }
 
+// Text from outside is read under rules: plain only, or packed with a bound on what it unpacks
+// to. A container the rules do not take is refused from its header alone.
+TEST(Zxml, ReadRulesRefuseOrBoundPackedText) {
+  const uint32_t size = static_cast<uint32_t>(kText.size());
+  const TXmlReadRules plainOnly{.packedAllowed = false};
+  const struct {
+    const char* what;
+    std::string container;
+    TXmlReadRules rules;
+    TXmlReadResult result;
+    bool sameTree;       // else nothing was read
+    const char* logged;  // the one log line's telling words, or null for none
+  } cases[] = {
+      {"plain only", kPacked, plainOnly, TXmlReadResult::Refused, false, nullptr},
+      {"within the bound", kPacked, {.packedTextLimit = size}, TXmlReadResult::Whole, true, nullptr},
+      {"past the bound", kPacked, {.packedTextLimit = size - 1}, TXmlReadResult::Refused, false, "refusing"},
+      {"a header announcing less than the stream holds", MakeZxml(kText, -1, 10), {.packedTextLimit = size},
+       TXmlReadResult::Cut, false, "longer"},
+      {"a damaged stream", WithCorruptStream(kPacked), {.packedTextLimit = size}, TXmlReadResult::Cut, false,
+       "damaged"},
+  };
+  TXmlNode plain;
+  plain.ParseString(kDocument);
+  for (const auto& c : cases) {
+    test_support::LogCapture log;
+    TXmlNode document;
+    EXPECT_EQ(document.ParseText(c.container.data(), c.container.size(), c.rules), c.result) << c.what;
+    if (c.sameTree) {
+      EXPECT_EQ(DescribeXml(document), DescribeXml(plain)) << c.what;
+    } else if (c.result == TXmlReadResult::Refused) {
+      EXPECT_EQ(document.ChildCount(), 0u) << c.what;
+    }
+    if (c.logged) {
+      ASSERT_EQ(log.Messages().size(), 1u) << c.what;
+      EXPECT_NE(log.Messages()[0].find(c.logged), std::string::npos) << c.what << ": " << log.Messages()[0];
+    } else {
+      EXPECT_TRUE(log.Messages().empty()) << c.what;
+    }
+  }
+}
+
 class XmlFiles : public FileLayerTest {};
 
 TEST_F(XmlFiles, PackedAndPlainFilesLoadToTheSameTree) {
@@ -150,6 +191,29 @@ TEST_F(XmlFiles, ShortAndDamagedFilesLoadSafely) {
     EXPECT_TRUE(document.LoadFile(c.name)) << c.name;
     EXPECT_EQ(DescribeXml(document), c.tree) << c.name;
   }
+}
+
+TEST_F(XmlFiles, LoadingUnderRulesLeavesARefusedPackedFileUnreadWithALine) {
+  test_support::WriteWholeFile(user_ + "/packed.xml", kPacked);
+  const struct {
+    const char* what;
+    TXmlReadRules rules;
+    const char* logged;
+  } cases[] = {
+      {"plain only", {.packedAllowed = false}, "user:packed.xml is packed"},
+      {"past the bound", {.packedTextLimit = 16}, "refusing"},
+  };
+  for (const auto& c : cases) {
+    test_support::LogCapture log;
+    TXmlNode document;
+    EXPECT_TRUE(document.LoadFile("user:packed.xml", c.rules)) << c.what << ": the file was there";
+    EXPECT_EQ(document.ChildCount(), 0u) << c.what;
+    ASSERT_EQ(log.Messages().size(), 1u) << c.what;
+    EXPECT_NE(log.Messages()[0].find(c.logged), std::string::npos) << c.what << ": " << log.Messages()[0];
+  }
+  TXmlNode document;
+  EXPECT_TRUE(document.LoadFile("user:packed.xml", {.packedTextLimit = 4096}));
+  EXPECT_NE(document.FindChild("settings"), nullptr) << "a packed file within the bound reads as ever";
 }
 
 TEST_F(XmlFiles, WrittenDocumentLoadsBack) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/io/crypt.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/packed_xml.h"
 
 namespace {
 
@@ -147,6 +149,22 @@ TEST(HiscoreCache, ReaderSkipsWhatDoesNotFitAndKeepsTheLaterOfTwoTables) {
   ASSERT_EQ(data.medals.size(), 1u);
   ASSERT_EQ(data.medals.at("Ann").size(), 1u);
   EXPECT_FALSE(data.medals.at("Ann")[0].sent);
+}
+
+// The game writes its cache as plain text, so a packed body, even under the right key and
+// checksum, is no file of the game's: it is not unpacked.
+TEST(HiscoreCache, APackedBodyIsNotRead) {
+  TCrypt crypt(kKey);
+  const std::string packed = test_support::PackedWithoutNul(BuildHiscoreCacheText(SampleData()));
+  ASSERT_FALSE(packed.empty());
+  test_support::LogCapture log;
+  HiscoreLocalData data;
+  ASSERT_EQ(OpenHiscoreCache(Seal(packed, crypt), crypt, data), HiscoreCacheRead::Loaded);
+  EXPECT_TRUE(data.tables.empty());
+  EXPECT_TRUE(data.accounts.empty());
+  EXPECT_TRUE(data.medals.empty());
+  EXPECT_TRUE(log.Contains("packed")) << log.Text();
+  EXPECT_FALSE(log.Contains("ZXML")) << log.Text();
 }
 
 // A number past the int range is never wrapped: a row whose score or rank does not fit is left

@@ -19,6 +19,7 @@
 #include "core/online/http_client.h"
 #include "platform/headless/headless_http.h"
 #include "platform/headless/headless_shell.h"
+#include "tests/core/io/zxml_fixture.h"
 #include "tests/support/file_helpers.h"
 #include "tests/support/hiscore_test_peer.h"
 #include "tests/support/log_capture.h"
@@ -257,7 +258,7 @@ TEST_F(HiscoreClientTest, EveryFaultEndsInAFailedStatusWithItsText) {
       {"slow answer", Fault::Slow, "", TQzHiscores::kFinished, ""},
       {"body over 32 KB", Fault::HugeBody, "", TQzHiscores::kFinished, ""},
       {"body past any table", Fault::OversizedBody, "", TQzHiscores::kFailed, kUnable},
-      // Half a reply reads as XML, but it is no answer.
+      // A whole document under a length that promises more, or none that can be read, is no answer.
       {"closed before its length", Fault::CutShort, "", TQzHiscores::kFailed, kUnable},
       {"unreadable length", Fault::UnreadableLength, "", TQzHiscores::kFailed, kUnable},
       {"headers never ended", Fault::NoHeaderEnd, "", TQzHiscores::kFailed, kUnable},
@@ -301,6 +302,97 @@ TEST_F(HiscoreClientTest, AFullTableOfLongNamesArrivesAndALargerReplyIsNotRead) 
   ASSERT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
   EXPECT_EQ(error, kUnable);
   EXPECT_TRUE(log.Contains("answer too large")) << log.Text();
+}
+
+// An answer without a length ends where its connection closes, so only the XML can tell a
+// reply cut short from a whole one: a cut one is a failed transfer, and what the client held
+// stays as it was (no made-up row, no score marked sent that the service never confirmed).
+TEST_F(HiscoreClientTest, AReplyCutShortWithoutALengthIsANetworkErrorAndChangesNothing) {
+  peer_.SetCategories({{"alltime", "All time"}});
+  peer_.AddScore(kMode, "ann", 40000, "g-ann");
+  peer_.AddScore(kMode, "bob", 30000, "g-bob");
+  auto client = MakeClient();
+  ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished);
+  ASSERT_EQ((client->RequestScores(0), Poll(*client)), TQzHiscores::kFinished);
+  ASSERT_EQ(client->GetScoreCount(false), 2);
+
+  const struct {
+    const char* where;
+    const char* closedAfter;  // the answer ends right after this text's first occurrence
+  } cuts[] = {
+      {"inside a score", "score=\"400"},
+      {"inside a name", "name=\"an"},
+      {"after the first row", "anonymous=\"false\"/>"},
+      {"before the root closes", "</scores>"},
+      {"inside the root's end tag", "</hisc"},
+      {"inside the declaration", "<?xml vers"},
+  };
+  for (Fault framing : {Fault::ClosedEarly, Fault::ClosedEarlyHttp10}) {
+    const char* http = framing == Fault::ClosedEarly ? "HTTP/1.1 at close" : "HTTP/1.0";
+    // The service gains a row: a cut reply that were read would show it, or part of it.
+    const int held = client->GetScoreCount(false);
+    peer_.AddScore(kMode, framing == Fault::ClosedEarly ? "cyd" : "dee", 35000, "");
+    for (const auto& cut : cuts) {
+      test_support::LogCapture log;
+      peer_.SetFault(framing, cut.closedAfter);
+      client->RequestScores(0);
+      std::string error;
+      EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed) << http << ", " << cut.where;
+      EXPECT_EQ(error, kUnable) << http << ", " << cut.where;
+      EXPECT_TRUE(log.Contains("cut short")) << http << ", " << cut.where << ": " << log.Text();
+      ASSERT_EQ(client->GetScoreCount(false), held) << http << ", " << cut.where;
+      char name[64];
+      int score = 0;
+      ASSERT_TRUE(client->GetScore(false, 0, nullptr, name, sizeof name, nullptr, &score, nullptr, 0));
+      EXPECT_STREQ(name, "ann") << http << ", " << cut.where;
+      EXPECT_EQ(score, 40000) << http << ", " << cut.where;
+    }
+    // The same framing with the whole reply is an answer.
+    peer_.SetFault(framing, "");
+    client->RequestScores(0);
+    EXPECT_EQ(Poll(*client), TQzHiscores::kFinished) << http;
+    EXPECT_EQ(client->GetScoreCount(false), held + 1) << http;
+  }
+
+  // A category list cut short keeps the categories; a submission's reply cut short leaves the
+  // score unsent, to be sent again.
+  peer_.SetFault(Fault::ClosedEarly, "<tables>");
+  client->RequestCategoryInformation();
+  EXPECT_EQ(Poll(*client), TQzHiscores::kFailed);
+  EXPECT_EQ(client->GetCategoryCount(), 1);
+  client->LogScore(50000, true, "");
+  peer_.SetFault(Fault::ClosedEarlyHttp10, "<score/>");
+  ASSERT_TRUE(client->Submit("ann_online", "pw", false, 1));
+  EXPECT_EQ(Poll(*client), TQzHiscores::kFailed);
+  int unsent = 0;
+  EXPECT_TRUE(client->GetUserScore(0, &unsent, nullptr, nullptr, 0)) << "still waiting to be sent";
+  EXPECT_EQ(unsent, 50000);
+}
+
+// The service answers in plain XML. A packed reply is malformed and read no further: unpacked,
+// a small one could take far more memory and time than the largest reply the client accepts.
+TEST_F(HiscoreClientTest, APackedReplyIsMalformedAndNeverUnpacked) {
+  peer_.SetCategories({{"alltime", "All time"}});
+  peer_.AddScore(kMode, "ann", 40000, "g-ann");
+  auto client = MakeClient();
+  ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished);
+  ASSERT_EQ((client->RequestScores(0), Poll(*client)), TQzHiscores::kFinished);
+  ASSERT_EQ(client->GetScoreCount(false), 1);
+
+  for (Fault packed : {Fault::Packed, Fault::PackedBomb}) {
+    const char* what = packed == Fault::Packed ? "a packed score list" : "a packed body of 2.6 MB";
+    test_support::LogCapture log;
+    peer_.SetFault(packed);
+    client->RequestScores(0);
+    std::string error;
+    EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed) << what;
+    EXPECT_EQ(error, kUnable) << what;
+    EXPECT_EQ(client->GetScoreCount(false), 0) << what << ": a malformed reply leaves the list empty";
+    EXPECT_EQ(client->GetLastReplyContent().Find("ZXML"), 0) << what << ": the whole body arrived";
+    EXPECT_TRUE(log.Contains("reply is packed")) << what << ": " << log.Text();
+    EXPECT_FALSE(log.Contains("ZXML")) << what << ": nothing was unpacked: " << log.Text();
+  }
+  EXPECT_GT(client->GetLastReplyContent().length(), 16000);
 }
 
 TEST_F(HiscoreClientTest, ScoreRequestFailuresExplainThemselves) {
@@ -347,6 +439,25 @@ TEST_F(HiscoreClientTest, RefusedConnectionAndDefaultErrorFromTheGameFolder) {
 
 // No service is built in: without one named in "hiscoreserver.txt" (or a local server) no
 // request leaves, no name is looked up, and every poll says that online scores are not set up.
+// "hiscore.xml" ships with the game and may be packed like its other documents, within what a
+// language and an error text could need.
+TEST_F(HiscoreClientTest, APackedGameFolderFileReadsUnlessItUnpacksPastItsBound) {
+  peer_.SetCategories({{"t", "T"}});
+  for (const size_t padding : {size_t(0), size_t(70) << 10}) {
+    const std::string text = "<hiscore><language>de</language>" + std::string(padding, ' ') + "</hiscore>";
+    work_.WriteFile("hiscore.xml", test_support::MakeZxml(text));
+    test_support::LogCapture log;
+    auto client = MakeClient();
+    client->SetIdentity(TQzHiscores::kLanguage, "fr");
+    peer_.ClearRequests();
+    client->RequestCategoryInformation();
+    ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+    ASSERT_EQ(peer_.RequestCount(), 1u);
+    EXPECT_EQ(peer_.Requests()[0].Field("lang"), padding == 0 ? "de" : "fr") << padding;
+    EXPECT_EQ(log.Contains("refusing"), padding > 0) << log.Text();
+  }
+}
+
 TEST_F(HiscoreClientTest, WithoutAServiceNothingIsAskedAndThePollSaysSo) {
   for (const char* file : {"(none)", "", "\n", "  \r\n"}) {
     if (std::string(file) == "(none)")

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/ui/text_window.h"
+#include "game/xsell/cross_sell_file.h"
 #include "platform/headless/headless_shell.h"
+#include "tests/core/io/zxml_fixture.h"
 #include "tests/game/support/screen_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/str_print.h"
@@ -198,6 +200,26 @@ TEST_F(XSellWindowTest, MoreThanSevenGamesShowSevenAndSayWhy) {
   EXPECT_FALSE(Shown("descrip8"));
   EXPECT_FALSE(Shown("xsellbutton8"));
   EXPECT_TRUE(log.Contains("2 games more than the 7"));
+}
+
+// The file ships with the game and may be packed like the engine's other documents; what it
+// unpacks to is bounded by what seven games could need.
+TEST_F(XSellWindowTest, APackedFileReadsAsThePlainOneUnlessItUnpacksPastItsBound) {
+  AddFile("xsell/xsell.xml", test_support::MakeZxml(kThreeGames));
+  Open(Layout());
+  EXPECT_EQ(TextOf("descrip1"),
+            "Tile puzzles <u><font color=\"003cff\"><a id='xsellbutton1'>Try it</a></font></u>");
+  EXPECT_TRUE(Shown("descrip3"));
+  EXPECT_TRUE(Shown("gamesite"));
+
+  std::string large = kThreeGames;
+  large.insert(large.find("<sitelink"), std::string(TCrossSellFile::kMaxPackedTextSize, ' '));
+  AddFile("xsell/xsell.xml", test_support::MakeZxml(large));
+  test_support::LogCapture log;
+  ASSERT_EQ(Run("SetupXSell()"), 0);
+  EXPECT_FALSE(Shown("descrip1"));
+  EXPECT_FALSE(Shown("gamesite"));
+  EXPECT_TRUE(log.Contains("refusing")) << log.Text();
 }
 
 }  // namespace
