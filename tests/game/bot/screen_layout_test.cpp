@@ -304,8 +304,8 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
           ++offered;
           sendTo("an item offered by station " + std::to_string(station->GetKind()), item.get());
         }
-    // From day 1.8 on the snack cart offers power-ups.
-    if (level >= 8) EXPECT_GT(offered, 0) << day;
+    // From day 1.8 on, and in the endless gym, the snack cart offers power-ups.
+    if (level >= 8 || level == 0) EXPECT_GT(offered, 0) << day;
     for (const TGamePoint& place : dropPlaces) {
       const auto item = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, 504);
       item->SetGame(&game->Model());
