@@ -2,9 +2,12 @@
 // between windowed and full screen, and the device's life.
 #include "backend/display/display_handler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <chrono>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "backend/display/display_host.h"
 #include "backend/display/dx_report.h"
@@ -117,6 +120,7 @@ TDisplayHandler::SetDisplayOutcome TDisplayHandler::SetDisplayLocked(int width, 
   if (!FullScreenUnlessColorsAllowWindow(request)) return kDone;
   if (IsUnchanged(request)) return kUnchanged;
   if (!FullScreenUnlessWindowFits(request)) return kDone;
+  RememberWindowedPlace(request);
   ReleaseForNewMode(request);
   if (!CreateDevice(request)) {
     OnDisplayFailed(request.width, request.height, request.fullScreen, request.quiet);
@@ -303,13 +307,32 @@ bool TDisplayHandler::CreateDevice(const TDisplayRequest& request) {
   return created;
 }
 
-// A window left at the desktop's corner is centred; full screen takes the activation.
+// Full screen moves the window to the screen's corner; the place the player had chosen for
+// it is kept for the way back.
+void TDisplayHandler::RememberWindowedPlace(const TDisplayRequest& request) {
+  TPlatformData& d = *data_;
+  // Only a window that has been shown as one has a place of the player's: a first start in
+  // full screen has none.
+  if (!request.fullScreen || d.fullScreen || !d.device || request.parent != 0 || request.mainWindow == 0) return;
+  Rect rect;
+  if (windowing().GetWindowRect(request.mainWindow, rect)) d.modeChoice.windowedPlace = Point{rect.left, rect.top};
+}
+
+// A window back from full screen returns to where the player had it (kept inside the work
+// area, as a new window is); any other window left at the desktop's corner is centred. Full
+// screen takes the activation.
 void TDisplayHandler::ShowMainWindow(const TDisplayRequest& request) {
   const WindowHandle mainWindow = request.mainWindow;
   if (request.embedded || mainWindow == 0) return;
   WindowSystem& windows = windowing();
   Rect rect;
-  if (!request.fullScreen && windows.GetWindowRect(mainWindow, rect) && rect.left == 0 && rect.top == 0) {
+  const std::optional<Point> place =
+      request.fullScreen ? std::nullopt : std::exchange(data_->modeChoice.windowedPlace, std::nullopt);
+  if (place) {
+    const Rect work = windows.GetWorkArea();
+    windows.SetWindowPos(mainWindow, z_order::Top, std::max(place->x, work.left), std::max(place->y, work.top), 0, 0,
+                         swp::NoSize | swp::NoZOrder | swp::NoActivate);
+  } else if (!request.fullScreen && windows.GetWindowRect(mainWindow, rect) && rect.left == 0 && rect.top == 0) {
     const int screenWidth = windows.GetMetric(Metric::ScreenWidth);
     const int screenHeight = windows.GetMetric(Metric::ScreenHeight);
     windows.SetWindowPos(mainWindow, z_order::Top, (screenWidth - (rect.right - rect.left)) / 2,

@@ -153,6 +153,7 @@ class TDisplayHandler : public TDisplayBackEnd, public TShellDisplay {
   bool FullScreenUnlessWindowFits(TDisplayRequest& request);
   void ReleaseForNewMode(const TDisplayRequest& request);
   bool CreateDevice(const TDisplayRequest& request);
+  void RememberWindowedPlace(const TDisplayRequest& request);
   void ShowMainWindow(const TDisplayRequest& request);
   void OnDisplayCreated();
   void OnDisplayFailed(int width, int height, bool fullScreen, bool quiet);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 
 #include "backend/display/dx_context.h"
 #include "core/base/matrix.h"
@@ -45,6 +46,9 @@ struct TModeChoice {
   bool wasFullScreen = false;       // a full-screen display has worked in this run
   bool lowMemoryVideo = false;      // 16-bit full screen only, from the per-machine file or this run
   bool fatal = false;               // no display can be set on this machine: every later setting ends the program
+  // Where the player had the window when full screen took over the screen: going back to a
+  // window puts it there again rather than where full screen left it.
+  std::optional<platform::Point> windowedPlace;
 };
 
 // The frame being drawn.

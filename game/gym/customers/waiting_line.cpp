@@ -24,6 +24,13 @@ constexpr int kSignY = 82;
 constexpr int kSignTextX = 31;
 constexpr int kSignTextY = 35;
 
+// The runner reaches x 498 along the wall, the rope post stands at its end and its foot
+// ends at (513, 195). Her walking grid's cells are 20 pixels and she may step diagonally
+// past a blocked corner: the roped-off floor reaches a little past the foot, so that a step
+// round the post's corner keeps clear of it.
+constexpr int kRopedOffRight = 521;
+constexpr int kRopedOffBottom = 196;
+
 str LastCustomerText() {
   TPlatform* platform = TPlatform::GetInstance();
   TStringTable* table = platform ? platform->GetStringTable() : nullptr;
@@ -63,6 +70,8 @@ TWaitingLine::TWaitingLine(const std::shared_ptr<TSprite>& root) {
 }
 
 TWaitingLine::~TWaitingLine() = default;
+
+TRect TWaitingLine::RopedOffFloor() { return TRect(0, 0, kRopedOffRight, kRopedOffBottom); }
 
 std::shared_ptr<TWaitingLine> TWaitingLine::Create(const std::shared_ptr<TSprite>& root) {
   return std::make_shared<TWaitingLine>(root);

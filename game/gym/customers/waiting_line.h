@@ -10,6 +10,7 @@
 #include <list>
 #include <memory>
 
+#include "core/base/rect.h"
 #include "game/gym/model/customer_queue.h"
 #include "game/sprite/game_point.h"
 
@@ -29,6 +30,10 @@ class TWaitingLine : public TCustomerQueue {
   static constexpr int kQueueSpotsX[] = {410, 320, 220, 120, 30};
   static constexpr int kSecondLineY = 100;
   static constexpr int kSecondLineSpotsX[] = {675, 600, 525};
+
+  // The floor the line keeps to itself: its runner along the wall and the rope post at its
+  // end. Kesh walks round it (the level gives it to her as an obstacle).
+  static TRect RopedOffFloor();
 
   // The sign is added to `root` (the level's root sprite); `root` may be null.
   explicit TWaitingLine(const std::shared_ptr<TSprite>& root);

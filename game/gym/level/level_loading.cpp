@@ -259,6 +259,8 @@ void TGame::LoadMachines() {
     model_->AddObstacle(r);
     limit = r.left;
   }
+  // The waiting line is the same on every day: she walks round its rope, not through it.
+  model_->AddObstacle(TWaitingLine::RopedOffFloor());
 }
 
 void TGame::LoadAssets() {

@@ -70,6 +70,43 @@ TEST_F(DisplayTest, WindowAtTheScreensCornerIsCentredOthersStayWhereTheyAre) {
   }
 }
 
+// Full screen moves the window to the screen's corner. Back in a window it returns to where
+// the player had it, not to the middle; a start in full screen has no such place, and its
+// first window is centred.
+TEST_F(DisplayTest, BackFromFullScreenTheWindowIsWhereThePlayerHadIt) {
+  struct Case {
+    const char* name;
+    bool startFullScreen;
+    Rect moved;  // where the player moves the window before full screen (empty: not moved)
+  };
+  const Case cases[] = {
+      {"moved by the player", false, Rect{137, 91, 937, 691}},
+      {"left where it first showed", false, Rect{}},
+      {"started in full screen", true, Rect{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    TDisplayHandler& handler = StartDisplay(c.startFullScreen);
+    if (c.moved.right > c.moved.left) windows_.MoveBySystem(mainWindow_, c.moved);
+    Rect rect;
+    ASSERT_TRUE(windows_.GetWindowRect(mainWindow_, rect));
+    const Point expected = c.startFullScreen ? Point{(1920 - 800) / 2, (1080 - 600) / 2} : Point{rect.left, rect.top};
+    // Twice there and back: the place is kept each time, not only the first.
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(handler.SetFullScreen(true));
+      ASSERT_TRUE(windows_.GetWindowRect(mainWindow_, rect));
+      EXPECT_EQ(rect.left, 0) << "full screen covers the screen from its corner";
+      ASSERT_TRUE(handler.SetFullScreen(false));
+      ASSERT_TRUE(windows_.GetWindowRect(mainWindow_, rect));
+      EXPECT_EQ(rect.left, expected.x) << "round " << round;
+      EXPECT_EQ(rect.top, expected.y) << "round " << round;
+      EXPECT_EQ(rect.right - rect.left, 800);
+    }
+  }
+}
+
 TEST_F(DisplayTest, GoingBackToAWindowIsRefusedWhereNoWindowCouldWork) {
   struct Case {
     const char* name;

@@ -183,6 +183,8 @@ TEST_F(BotTest, EndlessPlayRaisesTheGoalAndEndsInALoss) {
   // The arrivals quicken with each goal reached: a careful player keeps up for minutes, not
   // seconds, before the gym is overrun.
   EXPECT_GE(result.simulatedMs, 4 * 60 * 1000);
+  // The snack cart on the juice bar's table makes power bars here too, and they are handed out.
+  EXPECT_GT(result.powerUps, 0);
 }
 
 }  // namespace

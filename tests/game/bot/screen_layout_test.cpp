@@ -304,8 +304,8 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
           ++offered;
           sendTo("an item offered by station " + std::to_string(station->GetKind()), item.get());
         }
-    // From day 1.8 on the snack cart offers power-ups.
-    if (level >= 8) EXPECT_GT(offered, 0) << day;
+    // From day 1.8 on, and in the endless gym, the snack cart offers power-ups.
+    if (level >= 8 || level == 0) EXPECT_GT(offered, 0) << day;
     for (const TGamePoint& place : dropPlaces) {
       const auto item = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, 504);
       item->SetGame(&game->Model());
@@ -318,6 +318,57 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
       game->Model().RemoveFloorItem(item);
       game->Model().RemoveFromRoot(item);
     }
+    Close();
+  }
+}
+
+// The waiting line's runner lies along the wall and ends at a rope post (its foot reaches
+// (513, 195) in the gym's art). On every day and in the endless gym, Kesh walks from each
+// machine, station and shower she is sent to to each other one without setting foot on the
+// runner or the post, also on the diagonal steps that cut a corner, and still arrives.
+TEST_F(ScreenLayoutTest, SheWalksRoundTheWaitingLinesRope) {
+  const TRect roped(0, 0, 514, 196);
+  const auto onRope = [&](int x, int y) { return roped.left <= x && x < roped.right && roped.top <= y && y < roped.bottom; };
+  for (int level = 0; level <= 10; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto kesh = game->Model().GetKesh();
+    ASSERT_NE(kesh, nullptr) << day;
+    struct Spot {
+      std::string what;
+      TPathPoint at;
+    };
+    std::vector<Spot> spots;
+    for (const auto& [what, target, machine] : GymObjectsOf(*game)) {
+      kesh->Place(TBrellumKesh::kHomeX, TBrellumKesh::kHomeY);
+      kesh->ResetTasks();
+      kesh->AddTask(target);
+      spots.push_back({what, kesh->GetTargetPoint()});
+    }
+    kesh->ResetTasks();
+    int crossings = 0;
+    for (const Spot& from : spots)
+      for (const Spot& to : spots) {
+        if (&from == &to) continue;
+        kesh->Place(from.at.x, from.at.y);
+        kesh->GoTo(to.at.x, to.at.y);
+        const TPointPath& path = kesh->GetPath();
+        const bool arrives = !path.empty() && !kesh->GetPathfinding().IsSearching() && path.back() == to.at;
+        EXPECT_TRUE(arrives) << day << ": from " << from.what << " she cannot walk to " << to.what;
+        TPathPoint last = from.at;
+        bool crossed = false;
+        for (const TPathPoint& next : path) {
+          const int steps = std::max(std::abs(next.x - last.x), std::abs(next.y - last.y));
+          for (int i = 0; i <= steps && !crossed; ++i)
+            crossed = onRope(last.x + (next.x - last.x) * i / std::max(steps, 1),
+                             last.y + (next.y - last.y) * i / std::max(steps, 1));
+          last = next;
+        }
+        if (crossed && ++crossings <= 3)
+          ADD_FAILURE() << day << ": from " << from.what << " to " << to.what << " she walks over the rope";
+      }
+    EXPECT_EQ(crossings, 0) << day;
     Close();
   }
 }

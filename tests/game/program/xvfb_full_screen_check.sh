@@ -132,6 +132,30 @@ expect_full_screen menu "after Alt+Enter in a window"
 xdotool key alt+Return
 expect_window menu "after Alt+Enter in full screen again"
 
+# The player moves the window off the middle, where it was put: full screen and back brings
+# it to that place again, not to the middle.
+centred_x=$X centred_y=$Y
+xdotool windowmove "$xvfb_wid" 40 50
+for _ in $(seq 50); do
+  read_place
+  [[ $X -ne $centred_x || $Y -ne $centred_y ]] && break
+  sleep 0.1
+done
+[[ $X -ne $centred_x || $Y -ne $centred_y ]] || xvfb_fail "the window could not be moved off the middle: $(place_text)"
+moved_x=$X moved_y=$Y
+sleep 0.5
+xdotool key alt+Return
+expect_full_screen menu "after Alt+Enter in the moved window"
+xdotool key alt+Return
+expect_window menu "after Alt+Enter back to the moved window"
+for _ in $(seq 50); do
+  read_place
+  [[ $X -eq $moved_x && $Y -eq $moved_y ]] && break
+  sleep 0.1
+done
+[[ $X -eq $moved_x && $Y -eq $moved_y ]] ||
+  xvfb_fail "back from full screen the window is not where the player had moved it ($moved_x, $moved_y): $(place_text)"
+
 # The options' full screen toggle (220 x 52 at 410, 300) does the same. The first click may
 # only activate the window.
 for _ in 1 2 3; do
@@ -159,4 +183,4 @@ expect_window options "after the options' toggle in full screen"
 quit_through_close_button
 
 [[ -n "${SHOW_OUTPUT:-}" ]] && cat "$xvfb_log"
-echo "brellum-zint: under a window manager, full screen from the screen's corner and a whole framed window, by Alt+Enter and by the options' toggle, the pointer where the mouse rests"
+echo "brellum-zint: under a window manager, full screen from the screen's corner and a whole framed window where the player had moved it, by Alt+Enter and by the options' toggle, the pointer where the mouse rests"

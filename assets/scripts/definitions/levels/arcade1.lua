@@ -20,6 +20,9 @@ Level = {
     Place( "waterstation1", 4, 0 ),
     Place( "towelstation1", 4, 1 ),
     Place( "juicestation1", 4, 2 ),
+    -- The snack cart on the juice bar's counter table, as from day 1.8: without it the table
+    -- stands empty and a click on it does nothing.
+    Place( "snackstation1", 4, 3 ),
     Place( "shower1", 5 ),
     Place( "shower1", 5 ),
   } },

@@ -60,8 +60,10 @@ TEST_F(LevelLoadingTest, AStoryLevelLoadsItsObjectsAndShowsTheIntro) {
   // Machines, stations, customers and the heroine are clickable objects; showers are not.
   EXPECT_EQ(game.Model().GetObjects().size(), 2u + 1u + 2u + 1u);
   EXPECT_EQ(game.Model().GetActors().size(), 2u + 2u + 1u);
-  // Every machine and station stands in the heroine's way.
-  EXPECT_EQ(game.Model().GetObstacles().size(), 3u);
+  // Every machine and station stands in the heroine's way, and so does the waiting line's
+  // roped-off floor.
+  ASSERT_EQ(game.Model().GetObstacles().size(), 3u + 1u);
+  EXPECT_EQ(game.Model().GetObstacles().back(), TWaitingLine::RopedOffFloor());
 }
 
 TEST_F(LevelLoadingTest, TheColumnOfAnEntryChoosesItsKindAndShowersLineUpFrom520) {
