@@ -63,9 +63,9 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   void StartProduction();
   void StartRunning();
   // Juice reservations: glasses kept for customers who asked for juice.
-  void ReserveJuice();
-  void AddJuiceRequest();
-  void RemoveJuiceRequest();
+  void ReserveBarItem();
+  void AddBarRequest();
+  void RemoveBarRequest();
   bool HasItemReady() const;
   // The heroine takes the first item (empty when the station holds none).
   std::shared_ptr<TRequestItem> TakeItem();
@@ -99,8 +99,8 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   int GetAvailableItems() const { return availableItems_; }
   int GetMaxItems() const { return maxItems_; }
   int GetUnitsShown() const { return unitsShown_; }
-  int GetReservedJuices() const { return reservedJuices_; }
-  int GetPendingJuiceRequests() const { return pendingJuiceRequests_; }
+  int GetReservedBarItems() const { return reservedBarItems_; }
+  int GetPendingBarRequests() const { return pendingBarRequests_; }
   int GetProductionCountdown() const { return productionCountdownMs_; }
   bool IsProducing() const { return producing_; }
   bool IsPopupPending() const { return popupPending_; }
@@ -153,8 +153,8 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   int unitsShown_ = 0;
   int upgradeLevel_ = -1;
   TGamePoint itemPosition_;
-  int reservedJuices_ = 0;
-  int pendingJuiceRequests_ = 0;
+  int reservedBarItems_ = 0;
+  int pendingBarRequests_ = 0;
   TGamePoint scoreTextOffset_{-30, 0};
   bool pressed_ = false;
   bool producing_ = false;
