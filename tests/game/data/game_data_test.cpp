@@ -215,9 +215,10 @@ const FaultCase kFaults[] = {
      "sSweatEvent needs a towelstation"},
     {"EventNoKindAsksFor", 5, R"(Level.CustomerEntry.Objects[1].sJuiseEvent = "10,")",
      "sJuiseEvent is no event the game reads"},
+    // A word no kind will ever be named by: the gym's guide adds a kind under a real word.
     {"LevelHelperKeepsAnEventWordItDoesNotKnow", 5,
-     R"(Level.CustomerEntry.Objects[1] = Customer( "Jogger", 0, { shake = "4," } ))",
-     "sShakeEvent is no event the game reads"},
+     R"(Level.CustomerEntry.Objects[1] = Customer( "Jogger", 0, { notAnItem = "4," } ))",
+     "sNotAnItemEvent is no event the game reads"},
     {"LevelHelperKeepsEveryRequestEvent", 5,
      R"(Level.CustomerEntry.Objects[1] = Customer( "Jogger", 0, { juice = "4," } ))",
      "sJuiceEvent needs a juicestation"},
