@@ -51,8 +51,8 @@ str LabelText(const char* label) {
   return strings ? strings->GetString(label) : str();
 }
 
-// The share of a juice glass's values still owed while its production runs: none once the
-// countdown is over. A zero action time makes every glass whole at once.
+// The share of a bar item's values (a juice glass's) still owed while its production runs:
+// none once the countdown is over. A zero action time makes every item whole at once.
 int BarItemValue(float value, int countdownMs, float actionTime) {
   const int whole = TruncateToInt(value);
   if (actionTime == 0.0f) return whole;

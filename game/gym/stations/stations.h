@@ -62,7 +62,11 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   // Juice: starts making one glass. Snack: starts making one power-up (only when empty).
   void StartProduction();
   void StartRunning();
-  // Juice reservations: glasses kept for customers who asked for juice.
+  // A bar's reservations: items it keeps back for the customers who asked for its item
+  // (juice at the juice bar). AddBarRequest counts a customer's request and reserves an item
+  // for it; RemoveBarRequest drops one when it is served or given up (and the heroine keeps
+  // no more of the item than are still asked for); ReserveBarItem gives back a reservation
+  // the heroine held, never beyond the requests.
   void ReserveBarItem();
   void AddBarRequest();
   void RemoveBarRequest();
