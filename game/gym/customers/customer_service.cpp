@@ -88,7 +88,7 @@ void TBrellumCustomer::RaiseRequest(int request, const char* statistic) {
       if (std::shared_ptr<TRequestItem> toolbox = LevelOf(*this)->GetToolbox()) toolbox->ShowWithGlow();
     return;
   }
-  if (std::shared_ptr<TStations> bar = BarKeepingFor(request)) bar->AddJuiceRequest();
+  if (std::shared_ptr<TStations> bar = BarKeepingFor(request)) bar->AddBarRequest();
   if (machine_) machine_->PlayLoop(TMachines::kStateNormal);
 }
 
@@ -305,7 +305,7 @@ void TBrellumCustomer::ReceiveItem(int kind) {
     case TItemUse::kBoost:
       if (request_ == kind) {
         ClearRequest();
-        if (std::shared_ptr<TStations> bar = BarKeepingFor(kind)) bar->RemoveJuiceRequest();
+        if (std::shared_ptr<TStations> bar = BarKeepingFor(kind)) bar->RemoveBarRequest();
       }
       AddEnergy(itemEnergy_);
       fillCarry_ = static_cast<float>(itemBonus_);
@@ -394,7 +394,7 @@ int TBrellumCustomer::Pay() {
     CountStatistic(machine_ ? "++TotalCustomersLostOnMachine" : "++TotalCustomersLostInQueue");
     points = AddScore(PaymentDue(), kScorePayment, caption);
     if (LevelOf(*this)) LevelOf(*this)->LoseEndlessLife();
-    if (std::shared_ptr<TStations> bar = BarKeepingFor(request_)) bar->RemoveJuiceRequest();
+    if (std::shared_ptr<TStations> bar = BarKeepingFor(request_)) bar->RemoveBarRequest();
   }
   paymentCaption_ = caption;
   return points;

@@ -327,7 +327,7 @@ bool TBrellumKesh::ServeBar(TStations* station, const TStationKindInfo& info) {
       bool gaveBack = false;
       for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
         if (KindOf(hands_[hand]) != info.item) continue;
-        station->ReserveJuice();
+        station->ReserveBarItem();
         DiscardHandItem(hand);
         gaveBack = true;
       }

@@ -51,9 +51,9 @@ str LabelText(const char* label) {
   return strings ? strings->GetString(label) : str();
 }
 
-// The share of a juice glass's values still owed while its production runs: none once the
-// countdown is over. A zero action time makes every glass whole at once.
-int JuiceValue(float value, int countdownMs, float actionTime) {
+// The share of a bar item's values (a juice glass's) still owed while its production runs:
+// none once the countdown is over. A zero action time makes every item whole at once.
+int BarItemValue(float value, int countdownMs, float actionTime) {
   const int whole = TruncateToInt(value);
   if (actionTime == 0.0f) return whole;
   return whole - TruncateToInt(static_cast<double>(countdownMs) * value / (static_cast<double>(actionTime) * 1000.0));
@@ -229,8 +229,8 @@ void TStations::CreateItems() {
     auto item = TRequestItem::Create(ItemKindInfo(itemRequestType_)->art, itemRequestType_, GetLayer() + 1);
     item->SetEnergyValue(TruncateToInt(modifier_));
     if (info->style == TStationStyle::kBar) {
-      item->SetEnergyValue(JuiceValue(modifier_, productionCountdownMs_, actionTime_));
-      item->SetWorkoutBonus(JuiceValue(goalUnit_, productionCountdownMs_, actionTime_));
+      item->SetEnergyValue(BarItemValue(modifier_, productionCountdownMs_, actionTime_));
+      item->SetWorkoutBonus(BarItemValue(goalUnit_, productionCountdownMs_, actionTime_));
     }
     if (info->style == TStationStyle::kCounter) item->SetFrame(TRequestItem::kFrameWaiting);
     AddChild(item);
@@ -356,30 +356,30 @@ void TStations::StartRunning() {
   PlayLoop(kStateRunning);
 }
 
-void TStations::ReserveJuice() { reservedJuices_ = std::min(reservedJuices_ + 1, pendingJuiceRequests_); }
+void TStations::ReserveBarItem() { reservedBarItems_ = std::min(reservedBarItems_ + 1, pendingBarRequests_); }
 
-void TStations::AddJuiceRequest() {
-  ++pendingJuiceRequests_;
-  ++reservedJuices_;
-  if (pendingJuiceRequests_ >= 1)
+void TStations::AddBarRequest() {
+  ++pendingBarRequests_;
+  ++reservedBarItems_;
+  if (pendingBarRequests_ >= 1)
     for (const auto& item : items_)
       if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(true);
 }
 
-void TStations::RemoveJuiceRequest() {
-  pendingJuiceRequests_ = std::max(pendingJuiceRequests_ - 1, 0);
-  if (reservedJuices_ > pendingJuiceRequests_) {
-    reservedJuices_ = pendingJuiceRequests_;
+void TStations::RemoveBarRequest() {
+  pendingBarRequests_ = std::max(pendingBarRequests_ - 1, 0);
+  if (reservedBarItems_ > pendingBarRequests_) {
+    reservedBarItems_ = pendingBarRequests_;
     for (const auto& item : items_)
       if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(false);
   }
   if (LevelOf(*this))
     if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue())
-      tasks->KeepHeldItems(itemRequestType_, pendingJuiceRequests_);
+      tasks->KeepHeldItems(itemRequestType_, pendingBarRequests_);
 }
 
 bool TStations::HasItemReady() const {
-  if (IsBar() && reservedJuices_ == 0) return false;
+  if (IsBar() && reservedBarItems_ == 0) return false;
   return std::any_of(items_.begin(), items_.end(), [](const auto& item) { return item->IsVisible(); });
 }
 
@@ -400,8 +400,8 @@ std::shared_ptr<TRequestItem> TStations::TakeItemAt(std::vector<std::shared_ptr<
   RemoveChild(item);
   if (availableItems_ > 0) {
     --availableItems_;
-    if (IsBar() && reservedJuices_ > 0) {
-      --reservedJuices_;
+    if (IsBar() && reservedBarItems_ > 0) {
+      --reservedBarItems_;
       PlaySound(takeSound_);
     }
   }

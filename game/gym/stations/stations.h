@@ -62,10 +62,14 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   // Juice: starts making one glass. Snack: starts making one power-up (only when empty).
   void StartProduction();
   void StartRunning();
-  // Juice reservations: glasses kept for customers who asked for juice.
-  void ReserveJuice();
-  void AddJuiceRequest();
-  void RemoveJuiceRequest();
+  // A bar's reservations: items it keeps back for the customers who asked for its item
+  // (juice at the juice bar). AddBarRequest counts a customer's request and reserves an item
+  // for it; RemoveBarRequest drops one when it is served or given up (and the heroine keeps
+  // no more of the item than are still asked for); ReserveBarItem gives back a reservation
+  // the heroine held, never beyond the requests.
+  void ReserveBarItem();
+  void AddBarRequest();
+  void RemoveBarRequest();
   bool HasItemReady() const;
   // The heroine takes the first item (empty when the station holds none).
   std::shared_ptr<TRequestItem> TakeItem();
@@ -99,8 +103,8 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   int GetAvailableItems() const { return availableItems_; }
   int GetMaxItems() const { return maxItems_; }
   int GetUnitsShown() const { return unitsShown_; }
-  int GetReservedJuices() const { return reservedJuices_; }
-  int GetPendingJuiceRequests() const { return pendingJuiceRequests_; }
+  int GetReservedBarItems() const { return reservedBarItems_; }
+  int GetPendingBarRequests() const { return pendingBarRequests_; }
   int GetProductionCountdown() const { return productionCountdownMs_; }
   bool IsProducing() const { return producing_; }
   bool IsPopupPending() const { return popupPending_; }
@@ -153,8 +157,8 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   int unitsShown_ = 0;
   int upgradeLevel_ = -1;
   TGamePoint itemPosition_;
-  int reservedJuices_ = 0;
-  int pendingJuiceRequests_ = 0;
+  int reservedBarItems_ = 0;
+  int pendingBarRequests_ = 0;
   TGamePoint scoreTextOffset_{-30, 0};
   bool pressed_ = false;
   bool producing_ = false;

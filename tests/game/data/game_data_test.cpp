@@ -14,6 +14,7 @@
 
 #include "core/io/string_table.h"
 #include "core/lua/lua.h"
+#include "game/gym/model/object_kinds.h"
 #include "tools/gamedata/game_data_scripts.h"
 
 namespace fs = std::filesystem;
@@ -151,6 +152,17 @@ TEST(GameDataTables, NameOnlyArtThatExists) {
   EXPECT_TRUE(missing.empty()) << "missing art:" << Joined(missing);
 }
 
+// The request bubble's icon is the frame of the strip numbered by the item's kind: every item a
+// customer asks for needs its frame drawn (assets-src/art/icons/requests.svg and its pose).
+TEST(GameDataTables, TheBubbleStripHasAnIconForEveryItemACustomerAsksFor) {
+  const std::string strip = ReadTextFile(kAssets / "images/characters/icons/bubble_icons.xml");
+  int frames = 0;
+  for (size_t at = strip.find("<frame "); at != std::string::npos; at = strip.find("<frame ", at + 1)) ++frames;
+  ASSERT_GT(frames, 0) << "no frames in bubble_icons.xml";
+  for (const TItemKindInfo& item : AllItemKinds())
+    if (item.requestEvent) EXPECT_LT(item.kind, frames) << item.name << " asks for icon frame " << item.kind;
+}
+
 class GameDataLevel : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(GameDataLevel, BuildsItsScreenAndHoldsASoundLevel) {
@@ -215,9 +227,10 @@ const FaultCase kFaults[] = {
      "sSweatEvent needs a towelstation"},
     {"EventNoKindAsksFor", 5, R"(Level.CustomerEntry.Objects[1].sJuiseEvent = "10,")",
      "sJuiseEvent is no event the game reads"},
+    // A word no kind will ever be named by: the gym's guide adds a kind under a real word.
     {"LevelHelperKeepsAnEventWordItDoesNotKnow", 5,
-     R"(Level.CustomerEntry.Objects[1] = Customer( "Jogger", 0, { shake = "4," } ))",
-     "sShakeEvent is no event the game reads"},
+     R"(Level.CustomerEntry.Objects[1] = Customer( "Jogger", 0, { notAnItem = "4," } ))",
+     "sNotAnItemEvent is no event the game reads"},
     {"LevelHelperKeepsEveryRequestEvent", 5,
      R"(Level.CustomerEntry.Objects[1] = Customer( "Jogger", 0, { juice = "4," } ))",
      "sJuiceEvent needs a juicestation"},

@@ -247,7 +247,7 @@ TEST_F(HeroineTest, HaltedSheStaysWhateverSheIsAsked) {
   EXPECT_EQ(kesh_->GetHands().First(), nullptr);
 }
 
-TEST_F(HeroineTest, KeepJuiceGlassesDropsSurplusGlasses) {
+TEST_F(HeroineTest, KeepHeldItemsDropsTheSurplusOfAKind) {
   struct Case {
     int first, second, keep;
     bool firstKept, secondKept;

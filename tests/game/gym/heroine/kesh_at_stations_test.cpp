@@ -201,7 +201,7 @@ TEST_F(KeshAtStationsTest, WithBothHandsFullAVisitThatTakesNothingSaysSo) {
       }
     auto station = MakeStation(c.station);
     if (station->IsBar()) {
-      station->AddJuiceRequest();
+      station->AddBarRequest();
       station->StartProduction();
       ASSERT_TRUE(TickUntil([&] { return station->HasItemReady(); }, station.get()));
     }
@@ -256,7 +256,7 @@ TEST_F(KeshAtStationsTest, AtAStationOfEveryKindInTheTableSheTakesItsItem) {
     kesh_->ResetTasks();
 
     if (info.style == TStationStyle::kBar) {
-      station->AddJuiceRequest();
+      station->AddBarRequest();
       station->StartProduction();
     }
     if (info.style == TStationStyle::kCounter) station->StartRunning();

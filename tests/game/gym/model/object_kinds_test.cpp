@@ -26,7 +26,8 @@ TEST(ObjectKindsTest, DefinitionNumbersBelongToOneKindAtMost) {
 // under the number range it answers for.
 TEST(ObjectKindsTest, EveryStationGivesAnItemWithArt) {
   std::set<int> tags;
-  for (StationKind kind : {kStationWater, kStationTowel, kStationJuice, kStationSnack}) {
+  for (const TStationKindInfo& row : AllStationKinds()) {
+    const StationKind kind = row.kind;
     const TStationKindInfo* station = StationKindInfo(kind);
     ASSERT_NE(station, nullptr) << kind;
     EXPECT_EQ(StationKindOfNumber(station->firstNumber), station) << kind;
@@ -39,6 +40,19 @@ TEST(ObjectKindsTest, EveryStationGivesAnItemWithArt) {
     EXPECT_EQ(station->recyclePoints != nullptr, station->recycleLabel != nullptr) << kind;
   }
   EXPECT_EQ(StationKindInfo(kStationNone), nullptr);
+}
+
+// The tags the first station kinds carry are fixed (tags follow the order of StationKind):
+// a kind is appended, never inserted before these.
+TEST(ObjectKindsTest, TheFirstStationKindsKeepTheirTags) {
+  struct Case {
+    StationKind kind;
+    int tag;
+  } const cases[] = {{kStationWater, 1303}, {kStationTowel, 1304}, {kStationJuice, 1305}, {kStationSnack, 1306}};
+  for (const Case& c : cases) {
+    ASSERT_NE(StationKindInfo(c.kind), nullptr) << c.kind;
+    EXPECT_EQ(StationKindInfo(c.kind)->objectTag, c.tag) << StationKindInfo(c.kind)->name;
+  }
 }
 
 // A kind of item is added by its row (and its station's) alone: every reader of the table

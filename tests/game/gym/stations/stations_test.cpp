@@ -284,24 +284,24 @@ TEST_F(StationsTest, JuiceIsKeptForTheCustomersWhoAskedForIt) {
   juice->Update(20);
   const auto glass = juice->GetItems()[0];
   EXPECT_FALSE(juice->HasItemReady());  // nobody asked
-  juice->AddJuiceRequest();
-  EXPECT_EQ(juice->GetPendingJuiceRequests(), 1);
-  EXPECT_EQ(juice->GetReservedJuices(), 1);
+  juice->AddBarRequest();
+  EXPECT_EQ(juice->GetPendingBarRequests(), 1);
+  EXPECT_EQ(juice->GetReservedBarItems(), 1);
   EXPECT_TRUE(glass->GetGlow()->IsVisible());
   EXPECT_TRUE(juice->HasItemReady());
-  juice->ReserveJuice();  // never more than asked for
-  EXPECT_EQ(juice->GetReservedJuices(), 1);
+  juice->ReserveBarItem();  // never more than asked for
+  EXPECT_EQ(juice->GetReservedBarItems(), 1);
 
-  juice->RemoveJuiceRequest();
-  EXPECT_EQ(juice->GetPendingJuiceRequests(), 0);
-  EXPECT_EQ(juice->GetReservedJuices(), 0);
+  juice->RemoveBarRequest();
+  EXPECT_EQ(juice->GetPendingBarRequests(), 0);
+  EXPECT_EQ(juice->GetReservedBarItems(), 0);
   EXPECT_FALSE(glass->GetGlow()->IsVisible());
-  juice->RemoveJuiceRequest();
-  EXPECT_EQ(juice->GetPendingJuiceRequests(), 0);
+  juice->RemoveBarRequest();
+  EXPECT_EQ(juice->GetPendingBarRequests(), 0);
 
   EXPECT_EQ(juice->TakeItem(), glass);  // still handed out without a reservation
   EXPECT_EQ(juice->GetAvailableItems(), 0);
-  EXPECT_EQ(juice->GetReservedJuices(), 0);
+  EXPECT_EQ(juice->GetReservedBarItems(), 0);
 }
 
 TEST_F(StationsTest, SnacksAreMadeOnlyWhenTheStationIsEmpty) {
