@@ -33,6 +33,7 @@
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/brellum_sprite.h"
+#include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "game/sprite/state_anim.h"
 #include "platform/headless/frame_image.h"
@@ -201,6 +202,59 @@ TEST_F(ScreenFrameTest, TheShowersMatchCountsReadOnEveryDay) {
       EXPECT_LE(count.box.right, 799) << what << ": the count at " << Describe(count.box) << " runs off the screen";
       EXPECT_GE(count.ContrastWith(kWhite), kReadableContrast)
           << what << ": the count at " << Describe(count.box) << " is lost on the floor behind it";
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0) << "no day has a shower";
+}
+
+// Every day's showers: a shower last used by a customer in green, blue, red or yellow shows
+// that colour on its frame, plainly, and the rest of the stall (tiles, curtain, tray) keeps
+// its own colours: the picture is never flooded with the colour.
+TEST_F(ScreenFrameTest, AShowersColourShowsOnItsFrameWithThePictureWhole) {
+  struct Colour {
+    int code;
+    const char* name;
+    uint32_t channel;  // the channel the colour keeps at full strength
+  };
+  const Colour colours[] = {{1, "green", 0x00FF00}, {2, "blue", 0x0000FF}, {3, "red", 0xFF0000}, {4, "yellow", 0xFFFF00}};
+  int checked = 0;
+  for (const int level : {2, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    for (const auto& shower : game->Model().GetShowers()) {
+      if (!shower->IsVisible() || shower->IsPlaceholder()) continue;
+      const TGamePoint at = shower->GetPosition();
+      const TRect stall(at.x, at.y, at.x + shower->GetWidth(), at.y + shower->GetHeight());
+      shower->SetMatchColor(0);
+      const FrameImage plain = DrawScreen();
+      const int stallPixels = (stall.right - stall.left) * (stall.bottom - stall.top);
+      for (const Colour& colour : colours) {
+        const std::string what = day + ", a shower at x " + std::to_string(at.x) + " in " + colour.name;
+        shower->SetMatchColor(colour.code);
+        const FrameImage tinted = DrawScreen();
+        shower->SetMatchColor(0);
+        Keep(tinted, "shower_colour_" + std::to_string(level) + "_" + std::to_string(at.x) + "_" + colour.name);
+        int changed = 0;   // the stall's pixels the colour changed
+        int inColour = 0;  // those that read as the colour: its channels bright, the others not
+        for (int y = stall.top; y < stall.bottom; ++y)
+          for (int x = stall.left; x < stall.right; ++x) {
+            const uint32_t pixel = tinted.At(x, y);
+            if (pixel == plain.At(x, y)) continue;
+            ++changed;
+            bool reads = true;
+            for (int shift : {0, 8, 16}) {
+              const uint32_t value = (pixel >> shift) & 0xFF;
+              reads = reads && ((colour.channel >> shift) & 0xFF ? value >= 0x90 : value <= 0x80);
+            }
+            inColour += reads ? 1 : 0;
+          }
+        EXPECT_GE(inColour, 300) << what << ": too little of the colour shows to be seen";
+        EXPECT_LE(changed, stallPixels * 3 / 10)
+            << what << ": " << changed << " of the stall's " << stallPixels << " pixels took the colour";
+        ++checked;
+      }
     }
     Close();
   }
@@ -751,6 +805,77 @@ TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
     Close();
   }
   EXPECT_GT(checked, 0);
+}
+
+// Day 1.10's three showers side by side: a customer who showered in one of them is thanked
+// over that shower, the payout and the smiley alike, never over its neighbour (the line of
+// those leaving stands before the last stalls), and a payment says thank you, not goodbye.
+TEST_F(ScreenFrameTest, APayoutShowsOverTheShowerTheCustomerUsed) {
+  TGame* game = StartPlaying(10);
+  ASSERT_NE(game, nullptr);
+  const auto showers = game->Model().GetShowers();
+  ASSERT_GE(showers.size(), 2u);
+  for (size_t used = 0; used < showers.size(); ++used) {
+    const std::string what = "shower " + std::to_string(used);
+    TShower& shower = *showers[used];
+    ASSERT_TRUE(StepUntil([&] {
+      for (const auto& customer : game->Model().GetCustomers())
+        if (customer->IsVisible() && !customer->IsCarried() && !customer->HasShowered() && !customer->GetMachine())
+          return true;
+      return false;
+    })) << what << ": nobody came in";
+    std::shared_ptr<TBrellumCustomer> customer;
+    for (const auto& candidate : game->Model().GetCustomers())
+      if (candidate->IsVisible() && !candidate->IsCarried() && !candidate->HasShowered() && !candidate->GetMachine())
+        customer = candidate;
+    auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
+    powerUp->SetFrame(TRequestItem::kFrameWaiting);
+    customer->GiveItem(powerUp, kItemPowerUp);
+    ASSERT_TRUE(customer->AreAllGoalsDone()) << what;
+    const TGamePoint at = shower.GetPosition();
+    const TGamePoint inside{at.x + 40, at.y + 70};
+    // As one brought from a machine: out of the queue.
+    game->Model().GetWaitingLine()->RemoveFromQueue(customer);
+    customer->SetState(5);
+    ASSERT_TRUE(shower.OnMouseMoveCarrying(inside, customer));
+    ASSERT_TRUE(shower.OnMouseUpCarrying(inside, customer));
+    ASSERT_EQ(shower.GetCustomer(), customer) << what;
+    game->Model().GetSpecialEffects().Clear();
+    ASSERT_TRUE(StepUntil([&] { return shower.GetCustomer() == nullptr; })) << what << ": the customer stays in";
+    const TRect stall(at.x, at.y, at.x + shower.GetWidth(), at.y + shower.GetHeight());
+    for (const auto& [id, effect] : game->Model().GetSpecialEffects().GetEffects()) {
+      const float alpha = effect->alpha_;
+      const FrameImage with = DrawScreen();
+      effect->alpha_ = 0;
+      const FrameImage without = DrawScreen();
+      effect->alpha_ = alpha;
+      Keep(with, "shower_smiley_" + std::to_string(used));
+      const DrawnText smiley = FindText(with, without);
+      ASSERT_GT(smiley.pixels, 20) << what << ": the smiley was not drawn";
+      const int middle = (smiley.box.left + smiley.box.right) / 2;
+      EXPECT_TRUE(stall.left <= middle && middle < stall.right)
+          << what << " at " << Describe(stall) << ": the smiley at " << Describe(smiley.box);
+    }
+    const size_t textsBefore = game->Model().GetFloatingTexts().size();
+    ASSERT_TRUE(StepUntil([&] { return customer->IsGone(); }, 60000)) << what << ": the customer never left";
+    const auto& texts = game->Model().GetFloatingTexts();
+    ASSERT_GT(texts.size(), textsBefore) << what << ": no payout shown";
+    TMovingParticle& payout = *texts.back();
+    // A payment thanks; "Bye!" is what one who walks out says.
+    const std::string said = payout.GetText()->GetString().c_str();
+    EXPECT_NE(said.find("Thank you!"), std::string::npos) << what << ": " << said;
+    EXPECT_EQ(said.find("Bye!"), std::string::npos) << what << ": " << said;
+    const FrameImage with = DrawScreen();
+    payout.SetVisible(false);
+    const FrameImage without = DrawScreen();
+    payout.SetVisible(true);
+    Keep(with, "shower_payout_" + std::to_string(used));
+    const DrawnText drawn = FindText(with, without);
+    ASSERT_GT(drawn.pixels, 20) << what << ": the payout was not drawn";
+    const int middle = (drawn.box.left + drawn.box.right) / 2;
+    EXPECT_TRUE(stall.left <= middle && middle < stall.right)
+        << what << " at " << Describe(stall) << ": the payout at " << Describe(drawn.box);
+  }
 }
 
 }  // namespace

@@ -426,6 +426,7 @@ const char* const kCodeLabels[] = {
     "workoutComplete",
     "scoreShower",
     "customer.leaving",
+    "customer.thanks",
     "scoreCleaning",
     "scoreFixing",
     "scorePersonalTraining",
