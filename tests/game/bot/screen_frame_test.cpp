@@ -425,6 +425,79 @@ TEST_F(ScreenFrameTest, AStationsTicksAndTheirNumbersStandWholeAndApart) {
   EXPECT_GT(checked, 0) << "no day has a station";
 }
 
+// Every day with stations and the endless gym, every station sent for at once: each
+// station's ticks stand over that station, within its own row (not on the station of the
+// next row), and no tick or number of one station touches those of another, where two numbers
+// side by side would read as one ("1" and "3" as "13").
+TEST_F(ScreenFrameTest, EveryStationsTicksStandOverItsOwnStation) {
+  int checked = 0;
+  for (const int level : {3, 6, 8, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto kesh = game->Model().GetKesh();
+    ASSERT_NE(kesh, nullptr) << day;
+    kesh->ResetTasks();
+    struct Sent {
+      TStations* station;
+      TBrellumStateAnim* tick;
+      TRect box;  // the tick and its number as drawn
+    };
+    std::vector<Sent> sent;
+    std::vector<int> rows;  // the stations' tops
+    for (const auto& station : game->Model().GetStations()) {
+      if (!station->IsVisible() || station->IsPlaceholder()) continue;
+      rows.push_back(station->GetPosition().y);
+      const TStationKindInfo* info = StationKindOfTag(station->GetKind());
+      if (!info || info->style == TStationStyle::kCounter) continue;
+      kesh->AddTask(station.get());
+      kesh->AddTask(station.get());
+      for (int i = 0; i < 2; ++i) sent.push_back({station.get(), station->GetTaskBadge(i), TRect()});
+    }
+    std::sort(rows.begin(), rows.end());
+    for (Sent& one : sent) {
+      ASSERT_TRUE(one.tick && one.tick->IsVisible()) << day << ": a tick is not shown";
+      one.tick->SetFrame(one.tick->GetAnimation()->GetNumFrames() - 1);  // its pop-in over
+    }
+    const FrameImage all = DrawScreen();
+    Keep(all, "every_station_ticks_" + std::to_string(level));
+    // Only around the tick: a bar sent for starts its drink, which moves between two frames.
+    const auto changedNear = [](const FrameImage& with, const FrameImage& without, const TRect& near) {
+      TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+      for (int y = std::max(near.top, 0); y < std::min(near.bottom, with.height); ++y)
+        for (int x = std::max(near.left, 0); x < std::min(near.right, with.width); ++x) {
+          if (with.At(x, y) == without.At(x, y)) continue;
+          box = TRect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1));
+        }
+      return box;
+    };
+    for (Sent& one : sent) {
+      TRect near = one.tick->GetScreenBounds(0);
+      near = TRect(near.left - 40, near.top - 20, near.right + 20, near.bottom + 20);
+      one.tick->SetVisible(false);
+      one.box = changedNear(all, DrawScreen(), near);
+      one.tick->SetVisible(true);
+    }
+    kesh->ResetTasks();
+    for (const Sent& one : sent) {
+      const std::string what = day + ", station " + std::to_string(one.station->GetKind());
+      const int top = one.station->GetPosition().y;
+      const auto next = std::upper_bound(rows.begin(), rows.end(), top);
+      const int bottom = next == rows.end() ? 600 : *next;
+      EXPECT_TRUE(one.box.top >= top && one.box.bottom <= bottom)
+          << what << ": its tick at " << Describe(one.box) << " leaves its row, " << top << " to " << bottom;
+      for (const Sent& other : sent)
+        if (other.station != one.station)
+          EXPECT_GE(Gap(one.box, other.box), 2) << what << ": its tick at " << Describe(one.box)
+                                                << " touches station " << other.station->GetKind() << "'s at "
+                                                << Describe(other.box);
+      ++checked;
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0) << "no day has a station";
+}
+
 // Under a day's intro card, story or endless alike, the HUD's Cash box shows the cash the day
 // starts with, "$0", in the HUD's own light colour (not the red of an empty box).
 TEST_F(ScreenFrameTest, TheIntroCardsCashBoxShowsTheCashPlainly) {
