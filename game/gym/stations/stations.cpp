@@ -154,7 +154,6 @@ void TStations::Setup(int layer) {
     AddChild(counterTable_);
     counterTable_->SetVisible(true);
     counterTable_->SetPosition(0, 108);
-
   }
 
   if (!doneSound_ && kind != kStationNone) {
