@@ -498,6 +498,53 @@ TEST_F(ScreenFrameTest, EveryStationsTicksStandOverItsOwnStation) {
   EXPECT_GT(checked, 0) << "no day has a station";
 }
 
+// Days 1.1, 1.5 and 1.10 and the endless gym: a waiting customer's empty hearts read at every
+// spot of the line, whatever part of the wall or which poster lies behind them: what shows
+// around and between the hearts is the row's dark backing, never the light wall.
+TEST_F(ScreenFrameTest, AQueuedCustomersEmptyHeartsReadAgainstTheWall) {
+  constexpr uint32_t kEmptyHeart = 0xFFFFF7E6;
+  constexpr double kShapeContrast = 3.0;  // what a shape (not a text) wants to be told apart
+  int checked = 0;
+  for (const int level : {1, 5, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    ASSERT_TRUE(StepUntil([&] { return !game->Model().GetWaitingLine()->GetQueue().empty(); })) << day;
+    const std::shared_ptr<TBrellumCustomer> customer = game->Model().GetWaitingLine()->GetQueue().front();
+    TEnergyBar* hearts = customer->GetEnergyBar();
+    ASSERT_NE(hearts, nullptr) << day;
+    customer->SetEnergy(2);  // one heart full, four empty
+    for (const int x : TWaitingLine::kQueueSpotsX) {
+      const std::string what = day + ", in line at x " + std::to_string(x);
+      customer->SetPosition(static_cast<float>(x), static_cast<float>(TWaitingLine::kQueueY), 0);
+      const FrameImage with = DrawScreen();
+      hearts->SetVisible(false);
+      const FrameImage without = DrawScreen();
+      hearts->SetVisible(true);
+      Keep(with, "queue_hearts_" + std::to_string(level) + "_" + std::to_string(x));
+      const DrawnText drawn = FindText(with, without);
+      ASSERT_GT(drawn.pixels, 40) << what << ": the hearts were not drawn";
+      // The ground: every pixel of the row's box that is not a heart's light inside (the goal
+      // bars below the hearts go with them, and are left out).
+      const double light = Luminance(kEmptyHeart) * 0.8;
+      std::vector<double> ground;
+      for (int y = drawn.box.top; y < std::min(drawn.box.bottom, drawn.box.top + hearts->GetHeight()); ++y)
+        for (int x2 = drawn.box.left; x2 < drawn.box.right; ++x2) {
+          const bool heart = with.At(x2, y) != without.At(x2, y) && Luminance(with.At(x2, y)) >= light;
+          if (!heart) ground.push_back(Luminance(with.At(x2, y)));
+        }
+      ASSERT_FALSE(ground.empty()) << what;
+      const auto middle = ground.begin() + static_cast<std::ptrdiff_t>(ground.size() / 2);
+      std::nth_element(ground.begin(), middle, ground.end());
+      EXPECT_GE(Contrast(Luminance(kEmptyHeart), *middle), kShapeContrast)
+          << what << ": the hearts at " << Describe(drawn.box) << " are lost on what lies around them";
+      ++checked;
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // Under a day's intro card, story or endless alike, the HUD's Cash box shows the cash the day
 // starts with, "$0", in the HUD's own light colour (not the red of an empty box).
 TEST_F(ScreenFrameTest, TheIntroCardsCashBoxShowsTheCashPlainly) {
