@@ -385,6 +385,9 @@ class TBrellumCustomer : public TBrellumStateAnim,
   std::array<std::shared_ptr<TSound>, kSoundCount> sounds_;
   bool alignPending_ = false;
   str paymentCaption_;
+  // Where the customer stepped out of its shower: it is thanked there, over the stall it used,
+  // and not where the line of those leaving happens to stand (before a neighbouring stall).
+  TGamePoint showerExit_;
   // How the current state was last played, so that a change of speed can play it again.
   bool playedLoop_ = true;
   int playedCount_ = 1;

@@ -164,12 +164,14 @@ void TBrellumCustomer::UpdateStretching(int elapsedMs) {
 void TBrellumCustomer::UpdateInShower(int elapsedMs) {
   showerCountdownMs_ -= elapsedMs;
   if (showerCountdownMs_ >= 1) return;
+  // It steps out where it showered, then joins the line of those leaving: its smiley rises
+  // over its own stall, not over the stall the line stands before.
+  UseShower(false, shower_);
   if (LevelOf(*this))
     if (std::shared_ptr<TWaitingLine> line = LevelOf(*this)->GetWaitingLine()) {
       line->AddToSecondLine(GetSelf());
       line->LayoutSecondLine();
     }
-  UseShower(false, shower_);
 }
 
 void TBrellumCustomer::UpdateWorkout(int elapsedMs) {
@@ -220,8 +222,10 @@ void TBrellumCustomer::UpdateLeaving(int elapsedMs) {
   if (points != 0 || !showered_) {
     str text = str(kTextOutline);
     if (points != 0) text += str::Format(points > 0 ? "+%d<br>" : "%d<br>", points);
-    text += Label("customer.leaving") + paymentCaption_;
-    ShowText(text, lastPosition.x, lastPosition.y);
+    // A payment thanks; "Bye!" is kept for one who walks out.
+    text += Label(showered_ ? "customer.thanks" : "customer.leaving") + paymentCaption_;
+    const TGamePoint at = showered_ ? showerExit_ : lastPosition;
+    ShowText(text, at.x, at.y);
   }
 }
 

@@ -111,6 +111,8 @@ void TShower::LoadDefinition(const str& name) {
     PlayLoop(kStateFree);
     frontLayer_->PlayLoop(kStateFree);
   }
+  // The front layer's pictures are the stall's frame alone: the tint marks the frame with the
+  // last customer's colour and leaves the rest of the stall as drawn.
   frontLayer_->SetColorCode(colorCode_);
   // A free shower stands still on its first frame.
   ShowFrame(kStateFree, 0);

@@ -32,6 +32,9 @@ constexpr int kFirstBadgeFromRight = 70;
 constexpr int kSecondBadgeFromRight = 15;
 constexpr int kScreenWidth = 800;
 constexpr int kBadgeScreenMargin = 4;
+// The task badges' top, down from the station's: within the station's own row, on a bar
+// above its counter.
+constexpr int kBadgeY = 30;
 
 
 template <size_t N>
@@ -102,7 +105,10 @@ void TStations::Setup(int layer) {
 
   const TRect bounds = GetBounds(-1);
   const TGamePoint at = GetPosition();
-  const int badgeY = GetHeight() + (at.y - bounds.top);
+  // The ticks stand over the station itself: below it they would lie on the station of the
+  // next row (the water cooler's on the towel shelf, the shelf's on the bar, level with the
+  // bar's own ticks, so that two numbers side by side read as one).
+  const int badgeY = kBadgeY;
   // Stations stand at the screen's right edge, where a number right of its tick would run off
   // the screen: each number stands left of its tick, the first tick far enough left that the
   // second number keeps clear of it, and the second tick whole on the screen (the juice bar
@@ -148,11 +154,6 @@ void TStations::Setup(int layer) {
     AddChild(counterTable_);
     counterTable_->SetVisible(true);
     counterTable_->SetPosition(0, 108);
-
-    for (TaskBadge& badge : badges_) {
-      const TGamePoint badgeAt = badge.sprite->GetPosition();
-      badge.sprite->SetPosition(static_cast<float>(badgeAt.x), 30, kAnchorTopLeft);
-    }
   }
 
   if (!doneSound_ && kind != kStationNone) {

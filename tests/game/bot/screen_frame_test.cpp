@@ -33,6 +33,7 @@
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/brellum_sprite.h"
+#include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "game/sprite/state_anim.h"
 #include "platform/headless/frame_image.h"
@@ -207,6 +208,59 @@ TEST_F(ScreenFrameTest, TheShowersMatchCountsReadOnEveryDay) {
   EXPECT_GT(checked, 0) << "no day has a shower";
 }
 
+// Every day's showers: a shower last used by a customer in green, blue, red or yellow shows
+// that colour on its frame, plainly, and the rest of the stall (tiles, curtain, tray) keeps
+// its own colours: the picture is never flooded with the colour.
+TEST_F(ScreenFrameTest, AShowersColourShowsOnItsFrameWithThePictureWhole) {
+  struct Colour {
+    int code;
+    const char* name;
+    uint32_t channel;  // the channel the colour keeps at full strength
+  };
+  const Colour colours[] = {{1, "green", 0x00FF00}, {2, "blue", 0x0000FF}, {3, "red", 0xFF0000}, {4, "yellow", 0xFFFF00}};
+  int checked = 0;
+  for (const int level : {2, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    for (const auto& shower : game->Model().GetShowers()) {
+      if (!shower->IsVisible() || shower->IsPlaceholder()) continue;
+      const TGamePoint at = shower->GetPosition();
+      const TRect stall(at.x, at.y, at.x + shower->GetWidth(), at.y + shower->GetHeight());
+      shower->SetMatchColor(0);
+      const FrameImage plain = DrawScreen();
+      const int stallPixels = (stall.right - stall.left) * (stall.bottom - stall.top);
+      for (const Colour& colour : colours) {
+        const std::string what = day + ", a shower at x " + std::to_string(at.x) + " in " + colour.name;
+        shower->SetMatchColor(colour.code);
+        const FrameImage tinted = DrawScreen();
+        shower->SetMatchColor(0);
+        Keep(tinted, "shower_colour_" + std::to_string(level) + "_" + std::to_string(at.x) + "_" + colour.name);
+        int changed = 0;   // the stall's pixels the colour changed
+        int inColour = 0;  // those that read as the colour: its channels bright, the others not
+        for (int y = stall.top; y < stall.bottom; ++y)
+          for (int x = stall.left; x < stall.right; ++x) {
+            const uint32_t pixel = tinted.At(x, y);
+            if (pixel == plain.At(x, y)) continue;
+            ++changed;
+            bool reads = true;
+            for (int shift : {0, 8, 16}) {
+              const uint32_t value = (pixel >> shift) & 0xFF;
+              reads = reads && ((colour.channel >> shift) & 0xFF ? value >= 0x90 : value <= 0x80);
+            }
+            inColour += reads ? 1 : 0;
+          }
+        EXPECT_GE(inColour, 300) << what << ": too little of the colour shows to be seen";
+        EXPECT_LE(changed, stallPixels * 3 / 10)
+            << what << ": " << changed << " of the stall's " << stallPixels << " pixels took the colour";
+        ++checked;
+      }
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0) << "no day has a shower";
+}
+
 // Days 1.1 to 1.10 and the endless gym: the white count a machine shows while customers of
 // one colour follow each other on it stands whole on the screen, and its characters stand
 // out from what touches them, on the light floor and the mats alike.
@@ -369,6 +423,126 @@ TEST_F(ScreenFrameTest, AStationsTicksAndTheirNumbersStandWholeAndApart) {
     Close();
   }
   EXPECT_GT(checked, 0) << "no day has a station";
+}
+
+// Every day with stations and the endless gym, every station sent for at once: each
+// station's ticks stand over that station, within its own row (not on the station of the
+// next row), and no tick or number of one station touches those of another, where two numbers
+// side by side would read as one ("1" and "3" as "13").
+TEST_F(ScreenFrameTest, EveryStationsTicksStandOverItsOwnStation) {
+  int checked = 0;
+  for (const int level : {3, 6, 8, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto kesh = game->Model().GetKesh();
+    ASSERT_NE(kesh, nullptr) << day;
+    kesh->ResetTasks();
+    struct Sent {
+      TStations* station;
+      TBrellumStateAnim* tick;
+      TRect box;  // the tick and its number as drawn
+    };
+    std::vector<Sent> sent;
+    std::vector<int> rows;  // the stations' tops
+    for (const auto& station : game->Model().GetStations()) {
+      if (!station->IsVisible() || station->IsPlaceholder()) continue;
+      rows.push_back(station->GetPosition().y);
+      const TStationKindInfo* info = StationKindOfTag(station->GetKind());
+      if (!info || info->style == TStationStyle::kCounter) continue;
+      kesh->AddTask(station.get());
+      kesh->AddTask(station.get());
+      for (int i = 0; i < 2; ++i) sent.push_back({station.get(), station->GetTaskBadge(i), TRect()});
+    }
+    std::sort(rows.begin(), rows.end());
+    for (Sent& one : sent) {
+      ASSERT_TRUE(one.tick && one.tick->IsVisible()) << day << ": a tick is not shown";
+      one.tick->SetFrame(one.tick->GetAnimation()->GetNumFrames() - 1);  // its pop-in over
+    }
+    const FrameImage all = DrawScreen();
+    Keep(all, "every_station_ticks_" + std::to_string(level));
+    // Only around the tick: a bar sent for starts its drink, which moves between two frames.
+    const auto changedNear = [](const FrameImage& with, const FrameImage& without, const TRect& near) {
+      TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+      for (int y = std::max(near.top, 0); y < std::min(near.bottom, with.height); ++y)
+        for (int x = std::max(near.left, 0); x < std::min(near.right, with.width); ++x) {
+          if (with.At(x, y) == without.At(x, y)) continue;
+          box = TRect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1));
+        }
+      return box;
+    };
+    for (Sent& one : sent) {
+      TRect near = one.tick->GetScreenBounds(0);
+      near = TRect(near.left - 40, near.top - 20, near.right + 20, near.bottom + 20);
+      one.tick->SetVisible(false);
+      one.box = changedNear(all, DrawScreen(), near);
+      one.tick->SetVisible(true);
+    }
+    kesh->ResetTasks();
+    for (const Sent& one : sent) {
+      const std::string what = day + ", station " + std::to_string(one.station->GetKind());
+      const int top = one.station->GetPosition().y;
+      const auto next = std::upper_bound(rows.begin(), rows.end(), top);
+      const int bottom = next == rows.end() ? 600 : *next;
+      EXPECT_TRUE(one.box.top >= top && one.box.bottom <= bottom)
+          << what << ": its tick at " << Describe(one.box) << " leaves its row, " << top << " to " << bottom;
+      for (const Sent& other : sent)
+        if (other.station != one.station)
+          EXPECT_GE(Gap(one.box, other.box), 2) << what << ": its tick at " << Describe(one.box)
+                                                << " touches station " << other.station->GetKind() << "'s at "
+                                                << Describe(other.box);
+      ++checked;
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0) << "no day has a station";
+}
+
+// Days 1.1, 1.5 and 1.10 and the endless gym: a waiting customer's empty hearts read at every
+// spot of the line, whatever part of the wall or which poster lies behind them: what shows
+// around and between the hearts is the row's dark backing, never the light wall.
+TEST_F(ScreenFrameTest, AQueuedCustomersEmptyHeartsReadAgainstTheWall) {
+  constexpr uint32_t kEmptyHeart = 0xFFFFF7E6;
+  constexpr double kShapeContrast = 3.0;  // what a shape (not a text) wants to be told apart
+  int checked = 0;
+  for (const int level : {1, 5, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    ASSERT_TRUE(StepUntil([&] { return !game->Model().GetWaitingLine()->GetQueue().empty(); })) << day;
+    const std::shared_ptr<TBrellumCustomer> customer = game->Model().GetWaitingLine()->GetQueue().front();
+    TEnergyBar* hearts = customer->GetEnergyBar();
+    ASSERT_NE(hearts, nullptr) << day;
+    customer->SetEnergy(2);  // one heart full, four empty
+    for (const int x : TWaitingLine::kQueueSpotsX) {
+      const std::string what = day + ", in line at x " + std::to_string(x);
+      customer->SetPosition(static_cast<float>(x), static_cast<float>(TWaitingLine::kQueueY), 0);
+      const FrameImage with = DrawScreen();
+      hearts->SetVisible(false);
+      const FrameImage without = DrawScreen();
+      hearts->SetVisible(true);
+      Keep(with, "queue_hearts_" + std::to_string(level) + "_" + std::to_string(x));
+      const DrawnText drawn = FindText(with, without);
+      ASSERT_GT(drawn.pixels, 40) << what << ": the hearts were not drawn";
+      // The ground: every pixel of the row's box that is not a heart's light inside (the goal
+      // bars below the hearts go with them, and are left out).
+      const double light = Luminance(kEmptyHeart) * 0.8;
+      std::vector<double> ground;
+      for (int y = drawn.box.top; y < std::min(drawn.box.bottom, drawn.box.top + hearts->GetHeight()); ++y)
+        for (int x2 = drawn.box.left; x2 < drawn.box.right; ++x2) {
+          const bool heart = with.At(x2, y) != without.At(x2, y) && Luminance(with.At(x2, y)) >= light;
+          if (!heart) ground.push_back(Luminance(with.At(x2, y)));
+        }
+      ASSERT_FALSE(ground.empty()) << what;
+      const auto middle = ground.begin() + static_cast<std::ptrdiff_t>(ground.size() / 2);
+      std::nth_element(ground.begin(), middle, ground.end());
+      EXPECT_GE(Contrast(Luminance(kEmptyHeart), *middle), kShapeContrast)
+          << what << ": the hearts at " << Describe(drawn.box) << " are lost on what lies around them";
+      ++checked;
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // Under a day's intro card, story or endless alike, the HUD's Cash box shows the cash the day
@@ -751,6 +925,77 @@ TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
     Close();
   }
   EXPECT_GT(checked, 0);
+}
+
+// Day 1.10's three showers side by side: a customer who showered in one of them is thanked
+// over that shower, the payout and the smiley alike, never over its neighbour (the line of
+// those leaving stands before the last stalls), and a payment says thank you, not goodbye.
+TEST_F(ScreenFrameTest, APayoutShowsOverTheShowerTheCustomerUsed) {
+  TGame* game = StartPlaying(10);
+  ASSERT_NE(game, nullptr);
+  const auto showers = game->Model().GetShowers();
+  ASSERT_GE(showers.size(), 2u);
+  for (size_t used = 0; used < showers.size(); ++used) {
+    const std::string what = "shower " + std::to_string(used);
+    TShower& shower = *showers[used];
+    ASSERT_TRUE(StepUntil([&] {
+      for (const auto& customer : game->Model().GetCustomers())
+        if (customer->IsVisible() && !customer->IsCarried() && !customer->HasShowered() && !customer->GetMachine())
+          return true;
+      return false;
+    })) << what << ": nobody came in";
+    std::shared_ptr<TBrellumCustomer> customer;
+    for (const auto& candidate : game->Model().GetCustomers())
+      if (candidate->IsVisible() && !candidate->IsCarried() && !candidate->HasShowered() && !candidate->GetMachine())
+        customer = candidate;
+    auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
+    powerUp->SetFrame(TRequestItem::kFrameWaiting);
+    customer->GiveItem(powerUp, kItemPowerUp);
+    ASSERT_TRUE(customer->AreAllGoalsDone()) << what;
+    const TGamePoint at = shower.GetPosition();
+    const TGamePoint inside{at.x + 40, at.y + 70};
+    // As one brought from a machine: out of the queue.
+    game->Model().GetWaitingLine()->RemoveFromQueue(customer);
+    customer->SetState(5);
+    ASSERT_TRUE(shower.OnMouseMoveCarrying(inside, customer));
+    ASSERT_TRUE(shower.OnMouseUpCarrying(inside, customer));
+    ASSERT_EQ(shower.GetCustomer(), customer) << what;
+    game->Model().GetSpecialEffects().Clear();
+    ASSERT_TRUE(StepUntil([&] { return shower.GetCustomer() == nullptr; })) << what << ": the customer stays in";
+    const TRect stall(at.x, at.y, at.x + shower.GetWidth(), at.y + shower.GetHeight());
+    for (const auto& [id, effect] : game->Model().GetSpecialEffects().GetEffects()) {
+      const float alpha = effect->alpha_;
+      const FrameImage with = DrawScreen();
+      effect->alpha_ = 0;
+      const FrameImage without = DrawScreen();
+      effect->alpha_ = alpha;
+      Keep(with, "shower_smiley_" + std::to_string(used));
+      const DrawnText smiley = FindText(with, without);
+      ASSERT_GT(smiley.pixels, 20) << what << ": the smiley was not drawn";
+      const int middle = (smiley.box.left + smiley.box.right) / 2;
+      EXPECT_TRUE(stall.left <= middle && middle < stall.right)
+          << what << " at " << Describe(stall) << ": the smiley at " << Describe(smiley.box);
+    }
+    const size_t textsBefore = game->Model().GetFloatingTexts().size();
+    ASSERT_TRUE(StepUntil([&] { return customer->IsGone(); }, 60000)) << what << ": the customer never left";
+    const auto& texts = game->Model().GetFloatingTexts();
+    ASSERT_GT(texts.size(), textsBefore) << what << ": no payout shown";
+    TMovingParticle& payout = *texts.back();
+    // A payment thanks; "Bye!" is what one who walks out says.
+    const std::string said = payout.GetText()->GetString().c_str();
+    EXPECT_NE(said.find("Thank you!"), std::string::npos) << what << ": " << said;
+    EXPECT_EQ(said.find("Bye!"), std::string::npos) << what << ": " << said;
+    const FrameImage with = DrawScreen();
+    payout.SetVisible(false);
+    const FrameImage without = DrawScreen();
+    payout.SetVisible(true);
+    Keep(with, "shower_payout_" + std::to_string(used));
+    const DrawnText drawn = FindText(with, without);
+    ASSERT_GT(drawn.pixels, 20) << what << ": the payout was not drawn";
+    const int middle = (drawn.box.left + drawn.box.right) / 2;
+    EXPECT_TRUE(stall.left <= middle && middle < stall.right)
+        << what << " at " << Describe(stall) << ": the payout at " << Describe(drawn.box);
+  }
 }
 
 }  // namespace

@@ -439,6 +439,7 @@ const char* const kCodeLabels[] = {
     "workoutComplete",
     "scoreShower",
     "customer.leaving",
+    "customer.thanks",
     "scoreCleaning",
     "scoreFixing",
     "scorePersonalTraining",

@@ -327,13 +327,14 @@ TEST_F(StationsTest, TheFirstBadgeNumbersATaskAndTheSecondWaits) {
   TBrellumStateAnim* second = water->GetTaskBadge(1);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  // At the frame's foot: the second 15 px in from its right edge, but whole on the 800 px
-  // screen, which this station runs past; the first 55 px left of the second, room for the
-  // second's number between them.
+  // Over the station, 30 px down from its top (at its foot they would lie on the station of
+  // the next row): the second 15 px in from its right edge, but whole on the 800 px screen,
+  // which this station runs past; the first 55 px left of the second, room for the second's
+  // number between them.
   const int width = CheckmarkWidth(*second);
   ASSERT_GT(width, 0);
-  EXPECT_EQ(second->GetPosition(), (TGamePoint{800 - 4 - width - 680, 110}));
-  EXPECT_EQ(first->GetPosition(), (TGamePoint{second->GetPosition().x - 55, 110}));
+  EXPECT_EQ(second->GetPosition(), (TGamePoint{800 - 4 - width - 680, 30}));
+  EXPECT_EQ(first->GetPosition(), (TGamePoint{second->GetPosition().x - 55, 30}));
   EXPECT_FALSE(first->IsVisible());
   water->SetPendingTasks(1);
   EXPECT_TRUE(first->IsVisible());
@@ -346,7 +347,7 @@ TEST_F(StationsTest, TheFirstBadgeNumbersATaskAndTheSecondWaits) {
   EXPECT_FALSE(first->IsVisible());
   EXPECT_FALSE(second->IsVisible());
 
-  auto juice = MakeStation("Juice1");  // the juice counter lifts both badges
+  auto juice = MakeStation("Juice1");  // above the juice counter alike
   EXPECT_EQ(juice->GetTaskBadge(0)->GetPosition().y, 30);
   EXPECT_EQ(juice->GetTaskBadge(1)->GetPosition().y, 30);
 }
