@@ -9,6 +9,7 @@ MakeDialog {
   Bitmap { name = "noticepanel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
   -- The title sits in the panel's title band, its top 18 to 78 pixels.
   Caption( "noticetitle", told.title or "", 140, 88, 520, 60, 32 ),
-  Caption( "noticetext", told.body or "", 160, 190, 480, 110, 22 ),
-  MenuButton( "noticeok", "notice_ok", 290, 330, function() CloseWindow( "ok" ) end, true, true ),
+  -- Room for six lines: a text may name a file by its whole path.
+  Caption( "noticetext", told.body or "", 160, 160, 480, 200, 22 ),
+  MenuButton( "noticeok", "notice_ok", 290, 390, function() CloseWindow( "ok" ) end, true, true ),
 }

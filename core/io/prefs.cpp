@@ -6,6 +6,7 @@
 #include "core/base/log.h"
 #include "core/io/crypt.h"
 #include "core/io/file.h"
+#include "core/io/file_names.h"
 #include "core/io/file_settings.h"
 #include "core/io/whole_file.h"
 #include "core/io/xml_node.h"
@@ -145,22 +146,23 @@ bool TPrefs::CheckValueSize(const str& name, int n) const {
   return false;
 }
 
-void TPrefs::SetData(const str& name, const void* bytes, int n, int user, bool save) {
-  if (!CheckUser(user, "SetData") || !CheckValueSize(name, n)) return;
+bool TPrefs::SetData(const str& name, const void* bytes, int n, int user, bool save) {
+  if (!CheckUser(user, "SetData") || !CheckValueSize(name, n)) return false;
   Section& section = CurrentSection();
   const size_t needed = static_cast<size_t>(user) + 2;
   if (section.size() < needed) section.resize(needed);
   const uint8_t* first = static_cast<const uint8_t*>(bytes);
   section[user + 1][name] = (first != nullptr && n > 0) ? Value(first, first + n) : Value();
   if (save) Save();
+  return true;
 }
 
-void TPrefs::SetString(const str& name, const str& value, int user, bool save) {
-  SetData(name, value.c_str(), value.length() + 1, user, save);
+bool TPrefs::SetString(const str& name, const str& value, int user, bool save) {
+  return SetData(name, value.c_str(), value.length() + 1, user, save);
 }
 
-void TPrefs::SetInt(const str& name, int value, int user, bool save) {
-  SetString(name, str::Format("%d", value), user, save);
+bool TPrefs::SetInt(const str& name, int value, int user, bool save) {
+  return SetString(name, str::Format("%d", value), user, save);
 }
 
 int TPrefs::GetUserCount() const {
@@ -211,21 +213,52 @@ bool TPrefs::Save() {
     AppendEncrypted(out, "IKEY", TextPayload(key));
     for (size_t index = 0; index < section.size(); ++index) WriteUser(out, static_cast<int>(index), section[index]);
   }
-  if (damaged_) {
-    // The part of the old file that could not be read may still matter to its owner: the
-    // file is replaced only once it is kept aside, and a later save tries again.
-    if (!WriteWholeFile(kBackupFile, damagedFile_)) {
-      DebugLog("TPrefs: could not keep the damaged %s aside; it is not replaced", kPrefsFile);
-      return false;
-    }
-    damaged_ = false;
-    damagedFile_.clear();
+  // The part of a damaged file that could not be read may still matter to its owner: the
+  // file is replaced only once it is kept aside, and a later save tries again.
+  if (damaged_ && !KeepDamagedCopy()) {
+    DebugLog("TPrefs: could not keep the damaged %s aside; it is not replaced", kPrefsFile);
+    return NoteSaveOutcome(false);
   }
   if (!WriteWholeFile(fileName_, out)) {
     DebugLog("TPrefs: could not write %s", fileName_.c_str());
-    return false;
+    return NoteSaveOutcome(false);
   }
+  return NoteSaveOutcome(true);
+}
+
+bool TPrefs::NoteSaveOutcome(bool written) {
+  if (!written && !saveFailing_) ++saveFailureStreaks_;
+  saveFailing_ = !written;
+  return written;
+}
+
+bool TPrefs::KeepDamagedCopy() {
+  // Each damaged file gets its own copy: the first one found is often the one that held
+  // the most. A file already kept (the same bytes, found again at the next start because
+  // it could not be replaced) is not copied twice.
+  str copy;
+  for (int slot = 1; slot <= kMaxDamagedCopies; ++slot) {
+    copy = slot == 1 ? str(kBackupFile) : str::Format("%s%d", kBackupFile, slot);
+    std::string kept;
+    if (!ReadFile(copy.c_str(), kFileReadBinary, kept)) break;  // a free name
+    if (kept == damagedFile_) {
+      damaged_ = false;
+      damagedFile_.clear();
+      return true;
+    }
+    if (slot == kMaxDamagedCopies)
+      DebugLog("TPrefs: %d damaged copies are kept already; %s is replaced by the newest", kMaxDamagedCopies,
+               copy.c_str());
+  }
+  if (!WriteWholeFile(copy, damagedFile_)) return false;
+  damaged_ = false;
+  damagedFile_.clear();
   return true;
+}
+
+str TPrefs::GetFilePath() const {
+  const str path = ResolveFileName(fileName_, false);
+  return path.length() > 0 && path.CharAt(0) != '@' && path.CharAt(0) != '&' ? path : fileName_;
 }
 
 // Loading --------------------------------------------------------------------------------------

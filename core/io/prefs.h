@@ -15,8 +15,10 @@
 // XML form is still read and rewritten at once in the chunk form.
 //
 // Damaged input is read as far as it is readable: the rest is ignored with one log line,
-// the file is copied to "user:prefs.dat.bad" before the next save replaces it, and that
-// save writes a whole, valid file. Main thread only.
+// the file is copied aside before the next save replaces it, and that save writes a whole,
+// valid file. The first damaged file goes to "user:prefs.dat.bad", later different ones to
+// "prefs.dat.bad2" and on up to kMaxDamagedCopies; past that the last copy is replaced, so
+// the oldest ones stay. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -32,6 +34,7 @@ class TPrefs {
  public:
   static constexpr int kMaxUserRecord = 1024;            // highest record index a file holds
   static constexpr uint32_t kMaxChunkLength = 0x400000;  // 4 MiB
+  static constexpr int kMaxDamagedCopies = 8;            // damaged files kept aside
 
   // Keys the cipher from the setting "encryptionkey", takes the install key from the
   // setting "installkey" ("unknown" without one), then loads the file.
@@ -45,10 +48,11 @@ class TPrefs {
   int GetInt(const str& name, int defaultValue, int user) const;
   // Grows the section to hold the user's record, stores the value, and saves when asked.
   // A user below -1 or beyond the file's last record, and a name or value too large for
-  // one chunk, are refused with a log line.
-  void SetString(const str& name, const str& value, int user, bool save);
-  void SetData(const str& name, const void* bytes, int n, int user, bool save);
-  void SetInt(const str& name, int value, int user, bool save);
+  // one chunk, are refused with a log line and change nothing. True when the value was
+  // stored (whether or not the save that follows could write the file).
+  bool SetString(const str& name, const str& value, int user, bool save);
+  bool SetData(const str& name, const void* bytes, int n, int user, bool save);
+  bool SetInt(const str& name, int value, int user, bool save);
 
   // Players in the current section (its records but the shared one).
   int GetUserCount() const;
@@ -64,6 +68,15 @@ class TPrefs {
   void Load();
 
   const str& GetInstallKey() const { return installKey_; }
+  // Whether the last save failed to write the file: what is stored since is kept in memory
+  // only. Every save tries again; the first that writes the file clears it.
+  bool IsSaveFailing() const { return saveFailing_; }
+  // How many times saving has started to fail after a save that worked (or from the
+  // start): each count is one streak of failed saves.
+  int GetSaveFailureStreaks() const { return saveFailureStreaks_; }
+  // Where the file lies on the disk, for telling the player (the logical name when it
+  // resolves to no path).
+  str GetFilePath() const;
 
  private:
   using Value = std::vector<uint8_t>;
@@ -85,6 +98,9 @@ class TPrefs {
   ChunkRead ReadChunk(const std::string& bytes, size_t& offset, Chunk& chunk);
   void LoadLegacy(const std::string& bytes, bool installTextExists, bool installTextEmpty);
   void NoteDamage(const std::string& bytes, const char* what);
+  bool KeepDamagedCopy();
+  // Marks the end of a save: a failure after a save that worked starts a new streak.
+  bool NoteSaveOutcome(bool written);
 
   void AppendEncrypted(std::string& out, const char* tag, const std::vector<uint8_t>& payload);
   void WriteUser(std::string& out, int index, const UserRecord& record);
@@ -98,4 +114,6 @@ class TPrefs {
   // The file as found, when part of it could not be read; kept aside at the next save.
   std::string damagedFile_;
   bool damaged_ = false;
+  bool saveFailing_ = false;
+  int saveFailureStreaks_ = 0;
 };

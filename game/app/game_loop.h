@@ -3,7 +3,9 @@
 // state's "mute" in step, runs the quit verification on a close request, stores full-screen
 // toggles, lets the level pause when the game loses activation, and hands every event but
 // the quit to the window manager, which delivers each press and release once: to the window
-// under the pointer, or to the windows holding the capture.
+// under the pointer, or to the windows holding the capture. When the players file could not
+// be saved, it tells the player on a card over the top screen, once for each streak of
+// failed saves.
 
 #include "core/app/event.h"
 
@@ -13,6 +15,8 @@ class TWindowManager;
 class TGameLoop {
  public:
   static constexpr const char* kQuitVerifyScript = "scripts/quitverify.lua";
+  // The card that says the players file could not be saved (the notice card's name).
+  static constexpr const char* kSaveFailedNotice = "savefailed";
 
   // Either may be null (nothing then reaches it).
   TGameLoop(TWindowManager* windows, TGameProfile* profile) : windows_(windows), profile_(profile) {}
@@ -25,5 +29,8 @@ class TGameLoop {
  private:
   TWindowManager* windows_;
   TGameProfile* profile_;
+  // After the turn's event, so a script that saved and then closed its own window is done.
+  void TellSaveFailure();
+
   bool endAtMenu_ = false;
 };

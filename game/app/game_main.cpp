@@ -4,7 +4,6 @@
 #include "core/io/file_names.h"
 #include "core/io/string_table.h"
 #include "core/render/renderer.h"
-#include "core/render/texture.h"
 #include "core/script/game_state.h"
 #include "core/script/native_function.h"
 #include "core/ui/window_manager.h"
@@ -19,11 +18,11 @@
 #include "game/music/music_playlist.h"
 #include "game/profile/game_profile.h"
 #include "game/profile/online_hiscores.h"
+#include "game/widgets/screen_pointer.h"
 
 namespace {
 
 constexpr const char* kDistributorLogo = "assets/splash/distributor_logo.jpg";
-constexpr const char* kPointerImage = "assets/cursor/cursor_01?colorkeyed";
 
 bool gInSplashScreen = false;
 
@@ -82,7 +81,7 @@ int GameMain(TPlatform* platform, const char* commandLine) {
   GetGameProfile()->ApplyDisplaySettings();
   ApplyCommandLine(commandLine ? commandLine : "");
 
-  if (auto pointer = TTexture::Get(kPointerImage, 0)) platform->SetCursorTexture(pointer, 6, 3, 0);
+  ShowScreenPointer();
   SetRendererOption("texture_rectangle", "1");
   TWindowManager* windows = platform->GetWindowManager();
   if (windows) RegisterGameWindowTypes(*windows);

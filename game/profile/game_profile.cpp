@@ -174,7 +174,14 @@ void TGameProfile::CreateNewUser(const str& name) {
   const int sound = GetPlayerInt(prefs_key::kSoundLevel, kDefaultLevel);
   const int music = GetPlayerInt(prefs_key::kMusicLevel, kDefaultLevel);
   const int off = GetPlayerInt(prefs_key::kSoundOff, 0);
-  prefs_->SetString(prefs_key::kName, name, index, true);
+  // The name makes the record: refused, nothing of the player may follow it, or the
+  // settings below would make a nameless player and it would become current.
+  if (!prefs_->SetString(prefs_key::kName, name, index, true)) {
+    DebugLog("TGameProfile::CreateNewUser: the players file cannot hold this player (a name of %d bytes); "
+             "no player was made and the current player stays",
+             name.length());
+    return;
+  }
   prefs_->SetInt(prefs_key::kSoundLevel, sound, index, true);
   prefs_->SetInt(prefs_key::kMusicLevel, music, index, true);
   prefs_->SetInt(prefs_key::kSoundOff, off, index, true);
@@ -202,6 +209,15 @@ int TGameProfile::GetPlayerInt(const str& key, int defaultValue) const {
 void TGameProfile::SetPlayerInt(const str& key, int value) {
   const int user = GetCurrentUserIndex();
   prefs_->SetInt(key, value, user < GetNumUsers() ? user : kSharedRecord, true);
+}
+
+// Saving ---------------------------------------------------------------------------------
+
+bool TGameProfile::TakeSaveFailureNotice(str& path) {
+  if (!prefs_->IsSaveFailing() || prefs_->GetSaveFailureStreaks() == toldSaveFailureStreak_) return false;
+  toldSaveFailureStreak_ = prefs_->GetSaveFailureStreaks();
+  path = prefs_->GetFilePath();
+  return true;
 }
 
 // Hiscores and medals --------------------------------------------------------------------

@@ -86,6 +86,9 @@ class TGameProfile {
   str GetUserName(int index) const;
   bool IsNameInUse(const str& name) const;
   void SetCurrentUser(int index);
+  // Adds a player and makes it current. A name the preferences file cannot hold (or a
+  // player past the most a file holds) is refused whole, with a log line: no record is
+  // made and the current player stays (a caller sees it by the number of players).
   void CreateNewUser(const str& name);
   void ChangeCurrentUserName(const str& name);
   void DeleteUser(int index);
@@ -93,6 +96,12 @@ class TGameProfile {
   int GetPlayerInt(const str& key, int defaultValue) const;
   void SetPlayerInt(const str& key, int value);
   int GetCurrentVenueNow() const { return GetPlayerInt(prefs_key::kCurrentMap, 1); }
+
+  // When the preferences file could not be written at the last save, what was stored since
+  // lives only until the program ends (every save tries again). True once for each streak
+  // of failed saves, the first time it is asked during the streak, so the player is told
+  // once, not at every save; `path` is where the file lies.
+  bool TakeSaveFailureNotice(str& path);
 
   // Hiscores and medals.
   void LogHighScore(int score, bool, bool);
@@ -129,6 +138,8 @@ class TGameProfile {
   int difficulty_ = 0;
   std::shared_ptr<TSound> comicMusic_;
   int hiscoreMode_ = 0;
+  // The streak of failed saves the player was last told about.
+  int toldSaveFailureStreak_ = 0;
 };
 
 // The one profile of the running game.

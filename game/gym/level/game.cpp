@@ -30,6 +30,7 @@
 #include "game/profile/game_profile.h"
 #include "game/sprite/moving_particle.h"
 #include "game/widgets/loading_box.h"
+#include "game/widgets/screen_pointer.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ void TGame::FrameUpdate() {
       break;
     case kLevelLoading:
       if (LoadStep()) {
+        ResetCursor();
         dialog_->DropBackground();
         PrepareIntro();
         model_->StartIntro();
@@ -151,9 +153,16 @@ void TGame::FrameUpdate() {
 bool TGame::SetCursor(int kind) {
   if (kind < 0 || kind > 2 || kind == model_->GetCursorKind()) return false;
   model_->RecordCursor(kind);
-  if (platform_) platform_->SetCursorTexture(cursors_[kind], 15, 1, 0);
+  if (platform_) platform_->SetCursorTexture(cursors_[kind], kCursorHotX, kCursorHotY, 0);
   return true;
 }
+
+void TGame::ResetCursor() {
+  model_->RecordCursor(0);
+  if (platform_) platform_->SetCursorTexture(cursors_[0], kCursorHotX, kCursorHotY, 0);
+}
+
+void TGame::OnModalPopped() { ShowScreenPointer(); }
 
 int TGame::GetScore() const {
   TScoring* scoring = model_->GetScoreBoard() ? model_->GetScoreBoard()->GetScoring() : nullptr;

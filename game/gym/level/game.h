@@ -67,6 +67,9 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   static constexpr int32_t kFloatingTextMs = TLevelModel::kFloatingTextMs;
   static constexpr int kFloatingTextSize = TLevelModel::kFloatingTextSize;
   static constexpr uint32_t kMaxStepMs = 200;
+  // Where the level's three pointers point from (the hands' fingertips and grips).
+  static constexpr int kCursorHotX = 15;
+  static constexpr int kCursorHotY = 1;
   static constexpr int kEndlessLives = 5;
   // The first day's lesson customer starts with two hearts.
   static constexpr int kLessonEnergy = 4;
@@ -107,6 +110,9 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   bool OnMouseMove(const TWindowPoint& point) override;
   bool OnMouseLeave() override;
   bool OnKeyDown(char key, int modifiers) override;
+  // The level's screen was closed (the menu, a restart or the next day takes over): the
+  // screens' own pointer comes back, whatever hand the level showed last.
+  void OnModalPopped() override;
 
   // The load steps, one per frame update in the loading state.
   virtual bool LoadStep();
@@ -134,6 +140,9 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   int GetViewWidth() const override { return GetWidth(); }
   int GetViewHeight() const override { return GetHeight(); }
   bool SetCursor(int kind) override;
+  // Shows the plain pointer whatever the level recorded: a day starts with it, though the
+  // platform may still show a hand from the screen before.
+  void ResetCursor();
   void ShowButton(const str& name, int x = 0, int y = 0) override;
   void HideButton(const str& name) override;
   bool IsButtonShown(const str& name) const override;

@@ -279,6 +279,9 @@ void TGame::Pause(const char* screen) {
   pausedState_ = model_->GetState();
   model_->MoveToState(kLevelPaused);
   SetStateInt("PlayTime", 0);
+  // The level's updates stand still under the pause screen, so the update that gives a
+  // paused level the plain pointer never runs: the pause screen gets it here.
+  SetCursor(0);
 
   TWindowManager* manager = GetInstalledWindowManager();
   if (!manager) return;

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/io/crypt.h"
 #include "core/io/file_names.h"
@@ -82,6 +87,18 @@ class PrefsTest : public testing::Test {
   }
 
   std::string PrefsPath() const { return user_.Join("prefs.dat"); }
+  // The damaged files kept aside, by name.
+  std::map<std::string, std::string> DamagedCopies() const {
+    std::map<std::string, std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(user_.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("prefs.dat.bad", 0) == 0) copies[name] = ReadWholeFile(entry.path().string()).value_or("");
+    }
+    return copies;
+  }
+  void RemoveDamagedCopies() const {
+    for (const auto& [name, bytes] : DamagedCopies()) std::filesystem::remove(user_.Join(name));
+  }
   std::string FileBytes() const { return ReadWholeFile(PrefsPath()).value_or("<missing>"); }
   void WritePrefs(const std::string& bytes) const { user_.WriteFile("prefs.dat", bytes); }
   void WriteInstallText(const std::string& text) {
@@ -306,6 +323,7 @@ TEST_F(PrefsTest, DamagedFilesKeepWhatWasReadable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    RemoveDamagedCopies();  // each case is a first damage
     WritePrefs(c.bytes);
     {
       LogCapture log;
@@ -345,6 +363,100 @@ TEST_F(PrefsTest, ADamagedFileThatCannotBeKeptAsideIsNotReplaced) {
   EXPECT_EQ(ReadWholeFile(user_.Join("prefs.dat.bad")).value_or(""), damaged);
   TPrefs reread;
   EXPECT_EQ(reread.GetString("level", "", 0), "3");
+}
+
+// Every damaged file is kept, the first one too: a second damage goes beside it, and a file
+// kept already (found again because it could not be replaced) is not copied twice. Past the
+// bound the newest replaces the last copy and the older ones stay.
+TEST_F(PrefsTest, EveryDamagedFileIsKeptBesideTheFirst) {
+  auto damaged = [](int n) {
+    ChunkWriter file(kPrefsKey);
+    file.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/").User(1).Value("name", "Fay" + std::to_string(n));
+    return file.Bytes() + "KVP";
+  };
+  auto startOn = [&](const std::string& bytes) {
+    WritePrefs(bytes);
+    TPrefs prefs;
+    EXPECT_TRUE(prefs.Save());
+  };
+  startOn(damaged(1));
+  startOn(damaged(2));
+  EXPECT_EQ(DamagedCopies(), (std::map<std::string, std::string>{{"prefs.dat.bad", damaged(1)},
+                                                                 {"prefs.dat.bad2", damaged(2)}}));
+
+  // The same damaged file again: it is kept already.
+  startOn(damaged(2));
+  EXPECT_EQ(DamagedCopies().size(), 2u);
+
+  for (int n = 3; n <= TPrefs::kMaxDamagedCopies + 2; ++n) startOn(damaged(n));
+  const std::map<std::string, std::string> copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), static_cast<size_t>(TPrefs::kMaxDamagedCopies));
+  EXPECT_EQ(copies.at("prefs.dat.bad"), damaged(1));
+  EXPECT_EQ(copies.at("prefs.dat.bad" + std::to_string(TPrefs::kMaxDamagedCopies - 1)),
+            damaged(TPrefs::kMaxDamagedCopies - 1));
+  EXPECT_EQ(copies.at("prefs.dat.bad" + std::to_string(TPrefs::kMaxDamagedCopies)),
+            damaged(TPrefs::kMaxDamagedCopies + 2));
+}
+
+// A save that cannot write the file says so until a save writes it: the old file stays
+// whole, each save tries again, and a failure after a save that worked starts a new streak.
+TEST_F(PrefsTest, AFailedSaveIsReportedUntilASaveWritesTheFile) {
+  namespace fs = std::filesystem;
+  struct Cause {
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> clear;
+    bool needsNonRoot;  // root writes into a read-only folder
+  };
+  std::optional<ScopedWholeFileWriteFault> diskFull;
+  const std::string file = PrefsPath();
+  const std::string temp = file + ".new";
+  const Cause causes[] = {
+      {"a folder in place of the temporary file", [&] { fs::create_directory(temp); }, [&] { fs::remove(temp); },
+       false},
+      {"a folder in place of the file",
+       [&] {
+         fs::rename(file, file + ".kept");
+         fs::create_directories(file + "/inside");
+       },
+       [&] {
+         fs::remove_all(file);
+         fs::rename(file + ".kept", file);
+       },
+       false},
+      {"a read-only folder", [&] { fs::permissions(user_.Path(), fs::perms::owner_write, fs::perm_options::remove); },
+       [&] { fs::permissions(user_.Path(), fs::perms::owner_write, fs::perm_options::add); }, true},
+      {"a full disk", [&] { diskFull.emplace(40); }, [&] { diskFull.reset(); }, false},
+  };
+  for (const Cause& cause : causes) {
+    SCOPED_TRACE(cause.what);
+    if (cause.needsNonRoot && geteuid() == 0) {
+      std::printf("skipped as root: %s\n", cause.what);
+      continue;
+    }
+    std::remove(file.c_str());
+    TPrefs prefs;
+    prefs.SetString("name", "Ann", 0, true);
+    ASSERT_FALSE(prefs.IsSaveFailing());
+    const std::string saved = FileBytes();
+
+    cause.make();
+    prefs.SetString("level", "2", 0, true);
+    EXPECT_TRUE(prefs.IsSaveFailing());
+    EXPECT_EQ(prefs.GetSaveFailureStreaks(), 1);
+    prefs.SetString("level", "3", 0, true);
+    EXPECT_EQ(prefs.GetSaveFailureStreaks(), 1) << "one streak, however many saves fail";
+    cause.clear();
+    EXPECT_EQ(FileBytes(), saved) << "the old file stays whole";
+
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_FALSE(prefs.IsSaveFailing());
+    EXPECT_EQ(TPrefs().GetString("level", "", 0), "3");
+    cause.make();
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(prefs.GetSaveFailureStreaks(), 2) << "a new streak";
+    cause.clear();
+  }
 }
 
 TEST_F(PrefsTest, FileUnderAnotherKeyIsIgnoredAndKeptAside) {

@@ -16,6 +16,10 @@
 #include <vector>
 
 #include "core/io/string_table.h"
+#include "core/ui/text_markup.h"
+#include "core/ui/text_window.h"
+#include "game/app/game_loop.h"
+#include "game/screens/main_menu.h"
 #include "core/render/animated_texture.h"
 #include "core/sprite/text_sprite.h"
 #include "game/gym/customers/energy_bar.h"
@@ -996,6 +1000,40 @@ TEST_F(ScreenFrameTest, APayoutShowsOverTheShowerTheCustomerUsed) {
     EXPECT_TRUE(stall.left <= middle && middle < stall.right)
         << what << " at " << Describe(stall) << ": the payout at " << Describe(drawn.box);
   }
+}
+
+// The card that says the players file cannot be saved names the file by its whole path:
+// with a long one its text still stands whole in its box, above the OK button.
+TEST_F(ScreenFrameTest, TheSaveFailureCardShowsItsWholeTextWithALongPath) {
+  TGame* game = Load(1);
+  ASSERT_NE(game, nullptr);
+  manager_->GetScript()->SetLabelLookup(true);  // as in the game: the player's words
+  TWindow* screen = game;
+  while (screen->GetParent() && !(screen->GetFlags() & kWindowModalRoot)) screen = screen->GetParent();
+  const str path = "/home/someplayer/.local/share/Brellum Games/Brellum Zint/prefs.dat";
+  const str text = platform_->GetStringTable()->GetString("savefailed_text", PlainText(path));
+  ASSERT_NE(manager_->PushDialog(str(TMainMenu::kNoticeScript), str("#") + text, str("savefailed_title"),
+                                 str(TGameLoop::kSaveFailedNotice)),
+            nullptr);
+  Step();
+  TModalWindow* card = manager_->GetTopModal();
+  TText* shown = CastToText(card->FindChild(str("noticetext"), -1));
+  TWindow* ok = card->FindChild(str("noticeok"), -1);
+  ASSERT_TRUE(shown && ok);
+  EXPECT_NE(std::string(shown->GetText().c_str()).find("prefs.dat"), std::string::npos);
+  EXPECT_LE(shown->GetBlock()->GetTotalHeight(), shown->GetHeight())
+      << shown->GetBlock()->GetLineCount() << " lines do not fit";
+  EXPECT_LE(shown->GetScreenRect().bottom, ok->GetScreenRect().top);
+
+  TRenderer* renderer = TRenderer::GetInstance();
+  if (renderer->BeginDraw(false)) {
+    screen->DrawTree();
+    card->DrawTree();
+    renderer->EndDraw(false);
+  }
+  auto* surface = dynamic_cast<platform::soft::SoftSurface*>(TDisplayHandler::GetInstance()->GetBackBuffer().get());
+  if (surface) Keep(platform::SurfaceImage(*surface), "save_failure_card");
+  Close();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -179,6 +180,48 @@ TEST_F(ProfileTest, NamesOfAnyBytesAreStoredAndReadBackAfterARestart) {
   TGameProfile& again = MakeProfile();
   ASSERT_EQ(again.GetNumUsers(), count);
   for (int i = 0; i < count; ++i) EXPECT_EQ(std::string(again.GetUserName(i).c_str()), names[i]);
+}
+
+// A player whose name the players file cannot hold is refused whole: no record, the current
+// player as before (or still none), the refusal in the log, and a restart finds the same.
+// The largest name a value chunk holds is still a player.
+TEST_F(ProfileTest, ANameTooLongForThePlayersFileMakesNoPlayer) {
+  // A value chunk holds the name's length (2 bytes), "name" and its NUL, the name and its NUL.
+  const size_t largest = TPrefs::kMaxChunkLength - 2 - 5 - 1 - 1;
+  struct Case {
+    const char* what;
+    size_t length;
+    bool before;  // a player is current before
+    bool made;
+  } const cases[] = {
+      {"4 MiB, a player current", 4u << 20, true, false},
+      {"4 MiB, no player yet", 4u << 20, false, false},
+      {"one byte past the largest", largest + 1, true, false},
+      {"the largest", largest, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(user_.Join("prefs.dat").c_str());
+    TGameProfile& profile = c.before ? WithPlayers({"Ann"}) : MakeProfile();
+    const int current = profile.GetCurrentUserIndex();
+    const size_t logged = logCapture_.Messages().size();
+    profile.CreateNewUser(str(std::string(c.length, 'n').c_str()));
+    const std::vector<std::string> lines = logCapture_.Messages();
+    EXPECT_EQ(std::any_of(lines.begin() + logged, lines.end(),
+                          [](const std::string& line) { return line.find("no player was made") != std::string::npos; }),
+              !c.made);
+    auto check = [&](TGameProfile& seen) {
+      EXPECT_EQ(seen.GetNumUsers(), (c.before ? 1 : 0) + (c.made ? 1 : 0));
+      if (c.made) {
+        EXPECT_EQ(seen.GetCurrentUserName().length(), static_cast<int>(c.length));
+      } else {
+        EXPECT_EQ(seen.GetCurrentUserIndex(), current);
+        EXPECT_EQ(std::string(seen.GetCurrentUserName().c_str()), c.before ? "Ann" : "");
+      }
+    };
+    check(profile);
+    check(MakeProfile());  // after a restart
+  }
 }
 
 TEST_F(ProfileTest, ADamagedPrefsFileKeepsThePlayersThatCanBeRead) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -1080,6 +1081,59 @@ TEST_F(ScreenLabelTest, EveryScreenOfTheMenuGoesBackThroughDoneAtOnePlaceAndByEs
       EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Ann")) << how;
     }
   }
+}
+
+// A players file that cannot be written is told to the player once per streak of failed
+// saves, on a card over whatever screen is up, naming the file; saving goes on trying, and
+// once a save works a later failure is told again. A failure before the first screen waits
+// for it.
+TEST_F(ScreenLabelTest, AFailedSaveIsToldOncePerStreakWithTheFilesPlace) {
+  const std::string blocker = user_.Join("prefs.dat.new");  // the save's temporary file
+  std::filesystem::create_directory(blocker);
+  TGameLoop loop(manager_.get(), &MakeProfile());  // its start-up save fails
+  TEvent idle;
+  idle.type = kEventIdle;
+  loop.Turn(idle);  // only the bare root screen: no screen of the game's yet
+  StartMainLoop();
+  auto turn = [&] {
+    loop.Turn(idle);
+    Settle();
+  };
+  auto notices = [&] {
+    int count = 0;
+    for (TWindow* w = manager_->GetTopModal(); w; w = w->GetParent())
+      if (w->GetName() == TGameLoop::kSaveFailedNotice) ++count;
+    return count;
+  };
+
+  turn();
+  ASSERT_EQ(notices(), 1) << "told over the first screen";
+  EXPECT_NE(TextOf(Find("noticetext")).find(user_.Join("prefs.dat")), std::string::npos) << TextOf(Find("noticetext"));
+  EXPECT_EQ(TextOf(Find("noticetitle")), "savefailed_title");
+  EXPECT_TRUE(strings_.Has("savefailed_title") && strings_.Has("savefailed_text"));
+  ClickOn("noticeok");
+  ASSERT_EQ(notices(), 0);
+  ASSERT_NE(Find("entername"), nullptr) << "the first screen is back";
+
+  ClickOn("nameedit");
+  Type("Ann\r");  // a new player: four more saves that fail
+  turn();
+  EXPECT_EQ(notices(), 0) << "once per streak";
+  EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Ann")) << "play goes on";
+
+  std::filesystem::remove(blocker);
+  GetGameProfile()->SetPlayerInt("currentLevel", 2);  // the next save writes the file
+  turn();
+  EXPECT_EQ(notices(), 0);
+  std::filesystem::create_directory(blocker);
+  GetGameProfile()->SetPlayerInt("currentLevel", 3);
+  turn();
+  EXPECT_EQ(notices(), 1) << "a new streak is told again";
+  ClickOn("noticeok");
+  std::filesystem::remove(blocker);
+  GetGameProfile()->SetPlayerInt("currentLevel", 4);
+  MakeProfile();
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", 0), 4) << "kept once saving works";
 }
 
 // The name screen says what it is for: a first start and a new player are asked for their

@@ -9,6 +9,7 @@
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/level/game.h"
 #include "game/gym/scoring/score_board.h"
+#include "game/widgets/screen_pointer.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
@@ -354,6 +355,95 @@ TEST_F(LevelFlowTest, QuittingFromThePauseScreenClosesTheLevel) {
   Step();
   EXPECT_EQ(manager_->ModalDepth(), depth - 1);
   EXPECT_EQ(Game(), nullptr);
+}
+
+// The pointer a level leaves behind. A hand the player rested on a customer (the open one)
+// or held one with (the closed one) belongs to that day: the pause card, the screen a day
+// hands over to and the next day's intro show the plain pointer, each with its own hot spot:
+// the level's (15, 1), the screens' outside a level (6, 3), as at start-up.
+class LevelPointerTest : public LevelFlowTest {
+ protected:
+  struct Pointer {
+    std::string image;
+    int hotX, hotY;
+  };
+  static constexpr const char* kPlain = "cursor_01";
+
+  LevelPointerTest() {
+    for (const char* image : {"cursor/cursor_01", "cursor/cursor_02", "cursor/cursor_03"}) AddPicture(image, 32, 32);
+  }
+
+  Pointer Shown() const {
+    if (record_->cursorCalls.empty()) return {"(none)", 0, 0};
+    const GymClockRecord::CursorCall& last = record_->cursorCalls.back();
+    std::string name = last.texture ? last.texture->GetFileName().c_str() : "(no picture)";
+    name = name.substr(name.find_last_of('/') + 1);
+    return {name.substr(0, name.find('.')), last.hotX, last.hotY};
+  }
+};
+
+TEST_F(LevelPointerTest, EveryScreenADayHandsOverToShowsThePlainPointer) {
+  TPlatform::SetConfig("cheatmode", "1");
+  AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger")));
+  AddFile(LevelFile(1, 4), StoryLevel(100, 500, CustomerEntry("Jogger")));
+  enum Leave { kPauseMenu, kPauseRestart, kRestartMessage, kWonMenu, kWonContinue };
+  struct Case {
+    const char* what;
+    Leave leave;
+    bool nextDay;  // a day starts after it (else the screen below the level shows)
+  } const cases[] = {
+      {"Escape, Main menu", kPauseMenu, false},
+      {"Escape, Start again", kPauseRestart, true},
+      {"a restart while the hand shows", kRestartMessage, true},
+      {"won, Main menu", kWonMenu, false},
+      {"won, Continue", kWonContinue, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t depth = manager_->ModalDepth();
+    TGame& game = StartLevel(1, 3);
+    StartPlay();
+    ASSERT_TRUE(game.SetCursor(1)) << "the pointer rests on a customer";
+    ASSERT_EQ(Shown().image, "cursor_02");
+
+    if (c.leave == kPauseMenu || c.leave == kPauseRestart) {
+      PressKey(27);
+      Step();
+      ASSERT_EQ(manager_->GetTopModal()->GetName(), "pause");
+      EXPECT_EQ(Shown().image, kPlain) << "on the pause card";
+      EXPECT_EQ(Shown().hotX, TGame::kCursorHotX);
+      Run(c.leave == kPauseMenu ? "SendGameMessage( 'ui.pause.quit' )"
+                                : "SendGameMessage( 'ui.dialog.restartlevel.title' )");
+    } else if (c.leave == kRestartMessage) {
+      Run("SendGameMessage( 'ui.dialog.restartlevel.title' )");
+    } else {
+      PressKey('W', 1);
+      StepFor(1100);
+      ASSERT_EQ(game.Model().GetState(), kLevelWon);
+      game.SetCursor(2);  // a hand that outlived the day's last drag
+      SendButton(c.leave == kWonMenu ? TLevelDialog::kMainMenuMessage : "continue");
+    }
+    Step();
+    if (c.nextDay) {
+      TGame* next = Game();
+      ASSERT_NE(next, nullptr);
+      ASSERT_NE(next, &game);
+      ASSERT_TRUE(StepUntil([&] { return next->Model().GetState() == kLevelIntro; }, 1000));
+      Step();
+      EXPECT_EQ(Shown().image, kPlain) << "at the next day's intro";
+      EXPECT_EQ(Shown().hotX, TGame::kCursorHotX);
+      EXPECT_EQ(Shown().hotY, TGame::kCursorHotY);
+      EXPECT_EQ(next->Model().GetCursorKind(), 0);
+      while (manager_->ModalDepth() > depth) manager_->PopModal();
+      Step();
+    } else {
+      EXPECT_EQ(Game(), nullptr);
+      EXPECT_EQ(manager_->ModalDepth(), depth);
+    }
+    EXPECT_EQ(Shown().image, kPlain) << "on the screen below the level";
+    EXPECT_EQ(Shown().hotX, kScreenPointerHotX);
+    EXPECT_EQ(Shown().hotY, kScreenPointerHotY);
+  }
 }
 
 TEST_F(LevelFlowTest, TheDecorFunctionsBuyNothing) {
