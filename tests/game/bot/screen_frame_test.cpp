@@ -23,12 +23,14 @@
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
+#include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/sprite/layered_anim_sprite.h"
 #include "game/gym/effects/special_effect.h"
 #include "game/gym/effects/special_effect_map.h"
+#include "game/gym/effects/text_special_effect.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/machines/task_badge.h"
@@ -826,6 +828,35 @@ TEST_F(ScreenFrameTest, TheTutorialTextKeepsClearOfTheBubblesBandAndRim) {
   Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
   watch_ = nullptr;
   EXPECT_GE(looked, 9) << "the lesson's hints were not all seen";
+}
+
+// A tidy-up on day 1.7, as a player who starts the story there meets it: the call to tidy up
+// says what ends the day, and stands whole on the gym, clear of the HUD.
+TEST_F(ScreenFrameTest, TheCallToTidyUpSaysWhatEndsTheDay) {
+  TGame* game = StartPlaying(7);
+  ASSERT_NE(game, nullptr);
+  // The last customer gone, a machine left dirty.
+  EmptyTheGym(*game);
+  ASSERT_FALSE(game->Model().GetMachines().empty());
+  game->Model().GetMachines().front()->SetDirty(true);
+  ASSERT_TRUE(StepUntil([&] { return game->Model().IsCleanupHintOn(); }, 2000));
+  StepFor(1500);  // the text has grown to its size
+  std::vector<TTextSpecialEffect*> texts;
+  for (const auto& [id, piece] : game->Model().GetSpecialEffects().GetEffects())
+    if (auto* text = dynamic_cast<TTextSpecialEffect*>(piece.get())) texts.push_back(text);
+  ASSERT_EQ(texts.size(), 1u) << "the call to tidy up is the one text shown";
+  const std::string words = PlainText(texts.front()->text_).c_str();
+  EXPECT_NE(words.find("tidy up"), std::string::npos) << words;
+  EXPECT_NE(words.find("day ends"), std::string::npos) << "the call does not say what ends the day: " << words;
+  const FrameImage with = DrawScreen();
+  const float alpha = texts.front()->alpha_;
+  texts.front()->alpha_ = 0;
+  const DrawnText drawn = FindText(with, DrawScreen());
+  texts.front()->alpha_ = alpha;
+  Keep(with, "tidy_up_call");
+  EXPECT_GT(drawn.pixels, 500);
+  EXPECT_TRUE(drawn.box.left >= 10 && drawn.box.right <= 790 && drawn.box.top >= 10 && drawn.box.bottom <= 500)
+      << Describe(drawn.box);
 }
 
 // Every story day's intro card, as it stands once it has slid in: its text stands whole on
