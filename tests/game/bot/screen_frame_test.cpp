@@ -42,6 +42,7 @@
 #include "game/gym/stations/stations.h"
 #include "game/gym/tutorial/tutorial_manager.h"
 #include "game/sprite/brellum_sprite.h"
+#include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "game/sprite/state_anim.h"
 #include "platform/headless/frame_image.h"
@@ -857,6 +858,35 @@ TEST_F(ScreenFrameTest, TheCallToTidyUpSaysWhatEndsTheDay) {
   EXPECT_GT(drawn.pixels, 500);
   EXPECT_TRUE(drawn.box.left >= 10 && drawn.box.right <= 790 && drawn.box.top >= 10 && drawn.box.bottom <= 500)
       << Describe(drawn.box);
+}
+
+// Day 1.1 lost by a player who did nothing: the lost card's line under its title says the goal
+// and the cash earned, whole on the card and between its title and its text.
+TEST_F(ScreenFrameTest, TheLostCardsGoalLineStandsWholeUnderItsTitle) {
+  const LevelResult result = Play(1, /*idle=*/true);
+  ASSERT_TRUE(result.ended && !result.won);
+  TGame* game = Game();
+  ASSERT_NE(game, nullptr);
+  TLevelDialog* dialog = game->GetLevelDialog();
+  ASSERT_TRUE(StepUntil([&] { return dialog->GetMode() == TLevelDialog::kLost && dialog->HasArrived(); }, 3000));
+  KRTTextSprite* line = dialog->GetResultSubtitle();
+  EXPECT_EQ(std::string(PlainText(line->GetString()).c_str()), "Goal $400 \u2014 earned $0");
+  const FrameImage with = DrawScreen();
+  Keep(with, "lost_card");
+  line->SetVisible(false);
+  const DrawnText drawn = FindText(with, DrawScreen());
+  line->SetVisible(true);
+  dialog->GetResultTitle()->SetVisible(false);
+  const DrawnText title = FindText(with, DrawScreen());
+  dialog->GetResultTitle()->SetVisible(true);
+  dialog->GetMainText()->SetVisible(false);
+  const DrawnText text = FindText(with, DrawScreen());
+  dialog->GetMainText()->SetVisible(true);
+  ASSERT_GT(drawn.pixels, 100);
+  EXPECT_GE(drawn.box.left, 140) << Describe(drawn.box);
+  EXPECT_LE(drawn.box.right, 660) << Describe(drawn.box);
+  EXPECT_GT(drawn.box.top, title.box.bottom) << Describe(drawn.box) << " under " << Describe(title.box);
+  EXPECT_LT(drawn.box.bottom, text.box.top) << Describe(drawn.box) << " over " << Describe(text.box);
 }
 
 // Every story day's intro card, as it stands once it has slid in: its text stands whole on
