@@ -9,8 +9,8 @@ namespace story_progress {
 int NextStoryDay(const TGameProfile& profile) {
   const int furthestWon = profile.GetPlayerInt("lastLevel", 0);
   int day = furthestWon + 1;
-  // A won day that was gone on from names the next day as the current one; so may a record
-  // from before the furthest day was kept. It never sets the story back.
+  // Going on from a won day stores the next day as the current one, which a record without a
+  // furthest day may hold alone; the current day never sets the story back.
   if (profile.GetPlayerInt(prefs_key::kCurrentMap, kStoryVenue) == kStoryVenue)
     day = std::max(day, profile.GetPlayerInt("currentLevel", 1));
   return std::clamp(day, 1, kLastStoryDay);
