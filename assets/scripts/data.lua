@@ -184,7 +184,9 @@ tutorial = {
       -- Waits, with the gym running, until his strength goal is full (17).
       Step( 5, "Right", { { "CardioPause", "HungryManC", "17" }, { "GoMachine", "HungryManC", "trendmill" } } ),
       Step( 6, "Left", { { "GoShower", "trendmill" } } ),
+      -- Both machines he used are dirty: each is named and cleaned before the gym opens up.
       Step( 7, "Left", { { "ClickMachine", "trendmill" } } ),
+      Step( 12, "Left", { { "ClickMachine", "bench" } } ),
       Step( 8, "Left", { { "PickFloorItem", "Water" }, { "ClickStation", "WaterStation" } } ),
       Step( 9, "Right", { { "PauseShowing", "1000", "true" } } ),
     } ),

@@ -1,7 +1,5 @@
 #include "game/screens/main_menu.h"
 
-#include <algorithm>
-
 #include "core/io/file_names.h"
 #include "core/script/game_state.h"
 #include "core/sound/sound.h"
@@ -12,6 +10,7 @@
 #include "core/ui/window_manager.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/profile/game_profile.h"
+#include "game/profile/story_progress.h"
 #include "game/screens/menu_script_bindings.h"
 #include "game/screens/screen_helpers.h"
 
@@ -68,8 +67,9 @@ bool TMainMenu::OnAnimate() {
     if (manager && modal && manager->GetTopModal() == dynamic_cast<TModalWindow*>(modal)) {
       musicPausedForLevel_ = false;
       if (musicInstance_) musicInstance_->Pause(false);
-      // Back from the last day's won card: nothing follows it, and the player is told so.
-      if (IsStoryDone())
+      // Back from the last day's won card: nothing follows it, and the player is told so
+      // (not again on the way back from the endless gym).
+      if (!endless_ && IsStoryDone())
         manager->PushDialog(str(kNoticeScript), str("storydone_text"), str("storydone_title"), str("storydone"));
     }
   }
@@ -128,19 +128,13 @@ void TMainMenu::PlayButton() {
   TGameProfile* profile = GetGameProfile();
   if (!profile) return;
   player_ = profile->GetCurrentUserIndex();
-  level_ = profile->GetPlayerInt("lastLevel", 1);
-  // "Continue" on a won day stores the next day as the current one before it starts; a player
-  // who leaves that day for the menu comes back to it, not to the day already won. A replayed
-  // earlier day never sets the story back.
-  if (profile->GetPlayerInt("currentMap", 1) == 1) level_ = std::max(level_, profile->GetPlayerInt("currentLevel", 1));
-  // Winning the last level records the one after it, which does not exist.
-  if (level_ > kLastStoryLevel) level_ = kLastStoryLevel;
-  if (level_ < 1) level_ = 1;
-  venue_ = 1;
+  venue_ = story_progress::kStoryVenue;
+  level_ = story_progress::NextStoryDay(*profile);
   endless_ = profile->GetCurrentGameMode() == 1;
   profile->SetPlayerInt(prefs_key::kCurrentMap, venue_);
   if (endless_) {
-    profile->SetPlayerInt("currentLevel", 1);
+    // The endless gym always starts at its first round; "currentLevel" stays the story's day,
+    // so that Endless never sets the story back.
     startedScript_.Printf("assets/scripts/definitions/levels/arcade%d.lua", venue_);
   } else {
     profile->SetPlayerInt("currentLevel", level_);

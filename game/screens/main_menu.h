@@ -10,6 +10,7 @@
 
 #include "core/script/script_binding.h"
 #include "core/ui/window.h"
+#include "game/profile/story_progress.h"
 
 class TSound;
 class TSoundInstance;
@@ -48,7 +49,7 @@ class TMainMenu : public TWindow {
   const std::shared_ptr<TSoundInstance>& GetMusicInstance() const { return musicInstance_; }
 
   // Story levels end here: a player who finished the last one plays it again.
-  static constexpr int kLastStoryLevel = 10;
+  static constexpr int kLastStoryLevel = story_progress::kLastStoryDay;
   // The card that tells the player something over the menu: its title and text are labels.
   static constexpr const char* kNoticeScript = "scripts/notice.lua";
 

@@ -357,6 +357,9 @@ void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alway
       if (expertReached_->IsVisible()) expertReached_->SetString(str(kExpertOutline) + Text(kExpertReachedLabel));
     }
   }
+  // A lost day says how far it fell short: the goal it needed beside the cash it earned.
+  if (mode_ == kLost && !endless_ && resultSubtitle_)
+    resultSubtitle_->SetString(Text(kLostGoalLabel, str::Format("%d", shownGoal), str::Format("%d", score)));
   if (mode_ == kLost && endless_) {
     totalLabel_->SetString(str(kBlackOutline) + Text("ui.intro.endless.bestscore"));
     total_->SetString(str::Format("$%d", bestEndless));

@@ -39,6 +39,8 @@ class TLevelDialog : public TWindow {
   static constexpr const char* kMainMenuMessage = "ui.dialog.mainmenu";
   // The won card's line when the score reached the expert goal.
   static constexpr const char* kExpertReachedLabel = "levelend.expertreached";
+  // The lost card's line under its title on a story day: "%1%" the goal, "%2%" the cash earned.
+  static constexpr const char* kLostGoalLabel = "levelend.lostgoal";
 
   explicit TLevelDialog(TLevelModel* game);
   ~TLevelDialog() override;

@@ -20,6 +20,12 @@ str Text(const str& label) {
   return table ? table->GetString(label) : label;
 }
 
+str Text(const str& label, const str& first, const str& second) {
+  TPlatform* platform = TPlatform::GetInstance();
+  TStringTable* table = platform ? platform->GetStringTable() : nullptr;
+  return table ? table->GetString(label, first, second) : label;
+}
+
 void SetStateInt(const char* key, int value) {
   if (TGameState* state = TGameState::GetGameState()) state->SetStateInt(key, value);
 }

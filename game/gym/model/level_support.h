@@ -12,6 +12,8 @@ namespace level_support {
 lua_State* ScriptState();
 // The string-table text of the label ("#####" style fallback of the table when missing).
 str Text(const str& label);
+// The same with the text's "%1%" and "%2%" filled in.
+str Text(const str& label, const str& first, const str& second);
 void SetStateInt(const char* key, int value);
 void SetState(const char* key, const char* value);
 str GetState(const char* key);

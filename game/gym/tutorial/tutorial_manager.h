@@ -25,8 +25,9 @@ class KRTutorialManager : public TSprite {
   static constexpr int kRightX = 640, kRightY = 140, kLeftX = 160, kLeftY = 140;
   static constexpr int kBottomRightX = 650, kBottomRightY = 450, kBottomLeftX = 150, kBottomLeftY = 450;
   // The text's box in the 300 x 140 bubble, from the bubble's centre: clear of its round
-  // border on both sides and below its title strip.
-  static constexpr int kTextLeft = -115, kTextTop = -45, kTextWidth = 230, kTextHeight = 110;
+  // border on both sides, and with room under its title strip and above its lower rim, as a
+  // card's text has under the card's band.
+  static constexpr int kTextLeft = -125, kTextTop = -34, kTextWidth = 250, kTextHeight = 84;
 
   KRTutorialManager();
   ~KRTutorialManager() override;

@@ -12,7 +12,9 @@
 
 #include "core/io/string_table.h"
 #include "core/sprite/text_sprite.h"
+#include "game/gym/machines/machines.h"
 #include "game/gym/showers/shower.h"
+#include "game/gym/tutorial/tutorial_manager.h"
 #include "tests/game/bot/bot_bench.h"
 
 namespace game_bot {
@@ -138,6 +140,53 @@ TEST_F(BotTest, TheTutorialTextsSpeakOfWhatIsInSight) {
     if (level == 1) EXPECT_GE(spoken, 3) << "the opening hints no longer speak of what the cues look for";
     Close();
   }
+}
+
+// The opening lesson's customer dirties every machine he uses. The hints that teach cleaning
+// name each machine dirty while they show, and the lesson hands the gym over clean: none is
+// left dirty for the player to find with nobody having said so.
+TEST_F(BotTest, TheOpeningLessonNamesAndCleansEveryMachineItDirtied) {
+  ASSERT_TRUE(platform_->GetStringTable()->Load("assets/strings.xml"));
+  // What a hint calls each machine, by the machine's name less its upgrade digit.
+  const std::pair<const char*, const char*> words[] = {{"bench", "bench"},       {"trendmill", "treadmill"},
+                                                       {"bicycle", "bike"},      {"rowing", "rowing"},
+                                                       {"stretchingmat", "mat"}, {"stairclimber", "stair"}};
+  const auto wordFor = [&](const TMachines& machine) -> std::string {
+    std::string name = machine.GetName().c_str();
+    if (!name.empty()) name.pop_back();
+    for (const auto& [kind, word] : words)
+      if (name == kind) return word;
+    return name;
+  };
+  std::string cleaningTexts;
+  std::vector<std::string> dirtyWhileTaught;
+  int lastStep = -1;
+  bool endSeen = false;
+  watch_ = [&](TGame& game) {
+    KRTutorialManager* tutorial = game.GetTutorialManager();
+    if (!tutorial || !tutorial->IsShowing() || tutorial->GetCurrentStepIndex() == lastStep) return true;
+    lastStep = tutorial->GetCurrentStepIndex();
+    std::string text = tutorial->GetTextSprite()->GetText().c_str();
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (text.find("dirty") != std::string::npos) {
+      cleaningTexts += text + " | ";
+      for (const auto& machine : game.Model().GetMachines())
+        if (machine && machine->IsDirty()) dirtyWhileTaught.push_back(wordFor(*machine));
+    }
+    if (tutorial->GetStepCount() <= 1) {
+      endSeen = true;
+      for (const auto& machine : game.Model().GetMachines())
+        EXPECT_FALSE(machine && machine->IsDirty()) << "the lesson ends with the " << wordFor(*machine) << " dirty";
+    }
+    return true;
+  };
+  const LevelResult result = Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  EXPECT_EQ(result.tutorialStepsDone, result.tutorialSteps);
+  EXPECT_TRUE(endSeen) << "the lesson's last hint was not seen";
+  ASSERT_FALSE(dirtyWhileTaught.empty()) << "no hint taught cleaning while a machine was dirty";
+  for (const std::string& word : dirtyWhileTaught)
+    EXPECT_NE(cleaningTexts.find(word), std::string::npos) << "the dirty " << word << " is never named: " << cleaningTexts;
 }
 
 TEST_F(BotTest, AnIdlePlayerDoesNotWinTheOpeningLevel) {

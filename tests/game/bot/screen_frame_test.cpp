@@ -21,12 +21,20 @@
 #include "game/app/game_loop.h"
 #include "game/screens/main_menu.h"
 #include "core/render/animated_texture.h"
+#include "core/render/image_decoder.h"
+#include "core/render/texture.h"
 #include "core/sprite/text_sprite.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
+#include "core/ui/text_markup.h"
+#include "core/ui/text_window.h"
+#include "game/gym/dialogs/image_button.h"
+#include "game/gym/dialogs/level_dialog.h"
+#include "game/sprite/layered_anim_sprite.h"
 #include "game/gym/effects/special_effect.h"
 #include "game/gym/effects/special_effect_map.h"
+#include "game/gym/effects/text_special_effect.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/machines/task_badge.h"
@@ -36,6 +44,7 @@
 #include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_manager.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
@@ -1034,6 +1043,178 @@ TEST_F(ScreenFrameTest, TheSaveFailureCardShowsItsWholeTextWithALongPath) {
   auto* surface = dynamic_cast<platform::soft::SoftSurface*>(TDisplayHandler::GetInstance()->GetBackBuffer().get());
   if (surface) Keep(platform::SurfaceImage(*surface), "save_failure_card");
   Close();
+}
+
+}  // namespace
+}  // namespace game_bot
+
+namespace game_bot {
+namespace {
+
+// The rows of the tutorial bubble's coloured band along its top, and the rows its dark body
+// runs down to (its rim and shadow below left out), in the picture's own rows, read down its
+// middle column.
+struct BubbleRows {
+  int bandBottom = 0;
+  int bodyBottom = 0;
+};
+BubbleRows ReadBubbleRows(const char* file) {
+  uint32_t* pixels = nullptr;
+  uint32_t width = 0, height = 0, side = 0;
+  bool alpha = false;
+  BubbleRows rows;
+  if (!DecodePng(str(file), &pixels, &width, &height, &side, &alpha)) return rows;
+  const auto at = [&](uint32_t y) { return pixels[static_cast<size_t>(y) * side + width / 2]; };
+  const auto lightness = [](uint32_t pixel) { return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF); };
+  const uint32_t body = at(height / 2);
+  uint32_t y = 0;
+  while (y < height / 2 && lightness(at(y)) <= lightness(body) + 30) ++y;  // the rim above the band
+  while (y < height / 2 && lightness(at(y)) > lightness(body) + 30) ++y;   // the band
+  while (y < height / 2 && at(y) != body) ++y;                            // its lower edge
+  rows.bandBottom = static_cast<int>(y);
+  y = height / 2;
+  while (y < height && at(y) == body) ++y;
+  rows.bodyBottom = static_cast<int>(y);
+  ReleasePngPixels(pixels);
+  return rows;
+}
+
+// Each hint of the opening day's lesson stands in the bubble's dark body with room around it,
+// as a card's text stands below the card's band: not tight under the band, not on the rim.
+TEST_F(ScreenFrameTest, TheTutorialTextKeepsClearOfTheBubblesBandAndRim) {
+  constexpr int kMargin = 8;
+  const BubbleRows rows = ReadBubbleRows("assets/images/ui/common/hintbg.png");
+  ASSERT_GT(rows.bandBottom, 10) << "the bubble's band could not be found";
+  ASSERT_GT(rows.bodyBottom, rows.bandBottom + 60) << "the bubble's body could not be found";
+  int looked = 0;
+  int lastStep = -1;
+  watch_ = [&](TGame& game) {
+    KRTutorialManager* tutorial = game.GetTutorialManager();
+    if (!tutorial || !tutorial->IsShowing() || tutorial->GetCurrentStepIndex() == lastStep) return true;
+    lastStep = tutorial->GetCurrentStepIndex();
+    TTextSprite* text = tutorial->GetTextSprite();
+    const FrameImage with = DrawScreen();
+    text->SetVisible(false);
+    const FrameImage without = DrawScreen();
+    text->SetVisible(true);
+    Keep(with, "tutorial_hint_" + std::to_string(lastStep));
+    const DrawnText drawn = FindText(with, without);
+    const std::shared_ptr<TTexture> picture = tutorial->GetTexture();
+    const int top = static_cast<int>(tutorial->GetHintPosition().y) - static_cast<int>(picture->GetHeight()) / 2;
+    EXPECT_GE(drawn.box.top, top + rows.bandBottom + kMargin)
+        << "hint " << lastStep << " at " << Describe(drawn.box) << ": " << text->GetText().c_str();
+    EXPECT_LE(drawn.box.bottom, top + rows.bodyBottom - kMargin)
+        << "hint " << lastStep << " at " << Describe(drawn.box) << ": " << text->GetText().c_str();
+    ++looked;
+    return true;
+  };
+  Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  EXPECT_GE(looked, 9) << "the lesson's hints were not all seen";
+}
+
+// A tidy-up on day 1.7, as a player who starts the story there meets it: the call to tidy up
+// says what ends the day, and stands whole on the gym, clear of the HUD.
+TEST_F(ScreenFrameTest, TheCallToTidyUpSaysWhatEndsTheDay) {
+  TGame* game = StartPlaying(7);
+  ASSERT_NE(game, nullptr);
+  // The last customer gone, a machine left dirty.
+  EmptyTheGym(*game);
+  ASSERT_FALSE(game->Model().GetMachines().empty());
+  game->Model().GetMachines().front()->SetDirty(true);
+  ASSERT_TRUE(StepUntil([&] { return game->Model().IsCleanupHintOn(); }, 2000));
+  StepFor(1500);  // the text has grown to its size
+  std::vector<TTextSpecialEffect*> texts;
+  for (const auto& [id, piece] : game->Model().GetSpecialEffects().GetEffects())
+    if (auto* text = dynamic_cast<TTextSpecialEffect*>(piece.get())) texts.push_back(text);
+  ASSERT_EQ(texts.size(), 1u) << "the call to tidy up is the one text shown";
+  const std::string words = PlainText(texts.front()->text_).c_str();
+  EXPECT_NE(words.find("tidy up"), std::string::npos) << words;
+  EXPECT_NE(words.find("day ends"), std::string::npos) << "the call does not say what ends the day: " << words;
+  const FrameImage with = DrawScreen();
+  const float alpha = texts.front()->alpha_;
+  texts.front()->alpha_ = 0;
+  const DrawnText drawn = FindText(with, DrawScreen());
+  texts.front()->alpha_ = alpha;
+  Keep(with, "tidy_up_call");
+  EXPECT_GT(drawn.pixels, 500);
+  EXPECT_TRUE(drawn.box.left >= 10 && drawn.box.right <= 790 && drawn.box.top >= 10 && drawn.box.bottom <= 500)
+      << Describe(drawn.box);
+}
+
+// Day 1.1 lost by a player who did nothing: the lost card's line under its title says the goal
+// and the cash earned, whole on the card and between its title and its text.
+TEST_F(ScreenFrameTest, TheLostCardsGoalLineStandsWholeUnderItsTitle) {
+  const LevelResult result = Play(1, /*idle=*/true);
+  ASSERT_TRUE(result.ended && !result.won);
+  TGame* game = Game();
+  ASSERT_NE(game, nullptr);
+  TLevelDialog* dialog = game->GetLevelDialog();
+  ASSERT_TRUE(StepUntil([&] { return dialog->GetMode() == TLevelDialog::kLost && dialog->HasArrived(); }, 3000));
+  KRTTextSprite* line = dialog->GetResultSubtitle();
+  EXPECT_EQ(std::string(PlainText(line->GetString()).c_str()), "Goal $400 \u2014 earned $0");
+  const FrameImage with = DrawScreen();
+  Keep(with, "lost_card");
+  line->SetVisible(false);
+  const DrawnText drawn = FindText(with, DrawScreen());
+  line->SetVisible(true);
+  dialog->GetResultTitle()->SetVisible(false);
+  const DrawnText title = FindText(with, DrawScreen());
+  dialog->GetResultTitle()->SetVisible(true);
+  dialog->GetMainText()->SetVisible(false);
+  const DrawnText text = FindText(with, DrawScreen());
+  dialog->GetMainText()->SetVisible(true);
+  ASSERT_GT(drawn.pixels, 100);
+  EXPECT_GE(drawn.box.left, 140) << Describe(drawn.box);
+  EXPECT_LE(drawn.box.right, 660) << Describe(drawn.box);
+  EXPECT_GT(drawn.box.top, title.box.bottom) << Describe(drawn.box) << " under " << Describe(title.box);
+  EXPECT_LT(drawn.box.bottom, text.box.top) << Describe(drawn.box) << " over " << Describe(text.box);
+}
+
+// Every story day's intro card, as it stands once it has slid in: its text stands whole on
+// the card, under the goal lines and over the button with room to spare, and clear of the
+// new customer's picture.
+TEST_F(ScreenFrameTest, EveryDaysIntroTextStandsWholeOnItsCard) {
+  constexpr int kMargin = 8;
+  const TRect card(120, 70, 680, 530);  // the 560 x 460 card in the middle of the screen
+  const auto shown = [](TWindow* window, bool show) {
+    const uint32_t flags = window->GetFlags();
+    window->SetFlags(show ? (flags | kWindowVisible) : (flags & ~static_cast<uint32_t>(kWindowVisible)));
+  };
+  for (int level = 1; level <= TGame::kLastStoryLevel; ++level) {
+    const std::string day = "day 1." + std::to_string(level);
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelDialog* dialog = game->GetLevelDialog();
+    ASSERT_TRUE(StepUntil([&] { return dialog->HasArrived(); }, 3000)) << day;
+    const FrameImage with = DrawScreen();
+    Keep(with, "intro_" + std::to_string(level));
+    shown(dialog->GetIntroText(), false);
+    const DrawnText text = FindText(with, DrawScreen());
+    shown(dialog->GetIntroText(), true);
+    shown(dialog->GetGoalLine(), false);
+    shown(dialog->GetExpertLine(), false);
+    const DrawnText goals = FindText(with, DrawScreen());
+    shown(dialog->GetGoalLine(), true);
+    shown(dialog->GetExpertLine(), true);
+    ASSERT_GT(text.pixels, 100) << day;
+    ASSERT_GT(goals.pixels, 100) << day;
+    const TRect button = dialog->GetWorkoutButton()->GetScreenRect();
+    const std::string at = day + ": the text at " + Describe(text.box);
+    EXPECT_GE(text.box.left, card.left + 2 * kMargin) << at;
+    EXPECT_LE(text.box.right, card.right - 2 * kMargin) << at;
+    EXPECT_GE(text.box.top, goals.box.bottom + kMargin) << at << ", the goals at " << Describe(goals.box);
+    EXPECT_LE(text.box.bottom, button.top - kMargin) << at << ", the button at " << Describe(button);
+    if (KRAnimSprite* figure = dialog->GetOverview()) {
+      // Drawn again first: the gym behind the card may have moved on since.
+      const FrameImage withFigure = DrawScreen();
+      figure->SetVisible(false);
+      const DrawnText picture = FindText(withFigure, DrawScreen());
+      figure->SetVisible(true);
+      EXPECT_LE(picture.box.right, text.box.left) << at << ", the customer at " << Describe(picture.box);
+    }
+    Close();
+  }
 }
 
 }  // namespace

@@ -410,6 +410,7 @@ const char* const kCodeLabels[] = {
     "goal",
     "expertgoal",
     "levelend.expertreached",
+    "levelend.lostgoal",
     "totalscore",
     "ui.intro.endless.bestscore",
     "happylabel",

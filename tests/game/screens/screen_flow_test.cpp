@@ -911,29 +911,60 @@ TEST_F(ScreenFlowTest, BackFromTheLastDaysCardTheMenuSaysTheStoryIsDone) {
   }
 }
 
-TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAtThePlayersLastLevelAndEndlessAtLevelOne) {
+// A player who finished the story was told so once; the endless gym played since leaves the
+// story where it stands and the menu says nothing on the way back.
+TEST_F(ScreenFlowTest, BackFromEndlessAfterTheStoryTheMenuSaysNothing) {
+  MakeProfile().CreateNewUser("Ann");
+  GetGameProfile()->SetPlayerInt("lastLevel", 10);
+  GetGameProfile()->SetPlayerInt("currentLevel", 11);
+  AddFile("assets/scripts/definitions/levels/arcade1.lua", "gStarted = true");
+  StartMainLoop();
+  auto* menu = dynamic_cast<TMainMenu*>(Find("menu"));
+  ASSERT_NE(menu, nullptr);
+  ClickOn("endless");
+  ASSERT_NE(manager_->GetTopModal(), menu->GetModalAncestor());
+  manager_->PopModalsTo(manager_->GetTopModal()->GetIdString());
+  Settle();
+  EXPECT_EQ(Find("noticeok"), nullptr);
+  EXPECT_EQ(Find("menu"), menu);
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", -1), 11);
+}
+
+// The keys a player's record holds today, as the game leaves them, and the day Story starts:
+// the day after the furthest won. Endless starts its first round and leaves the story's
+// day as it was.
+TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAfterTheFurthestDayWonAndEndlessAtItsFirstRound) {
   struct Case {
     const char* button;
-    int lastLevel;
+    int lastLevel;           // 0: none stored (no day won)
     int storedCurrentLevel;  // 0: none stored
     const char* script;
     int currentLevel;
   };
   const Case cases[] = {
-      {"story", 4, 0, "assets/scripts/definitions/levels/level1.4.lua", 4},
-      {"story", 11, 0, "assets/scripts/definitions/levels/level1.10.lua", 10},
-      {"story", 11, 11, "assets/scripts/definitions/levels/level1.10.lua", 10},
-      // "Continue" after winning day 4 stored day 5 as current: the story resumes there.
+      {"story", 0, 0, "assets/scripts/definitions/levels/level1.1.lua", 1},
+      {"story", 0, 1, "assets/scripts/definitions/levels/level1.1.lua", 1},
+      // Day 4 won, its card left by "Continue" or "Main menu".
       {"story", 4, 5, "assets/scripts/definitions/levels/level1.5.lua", 5},
-      // Replaying an earlier day does not set the story back.
-      {"story", 4, 2, "assets/scripts/definitions/levels/level1.4.lua", 4},
-      {"endless", 4, 5, "assets/scripts/definitions/levels/arcade1.lua", 1},
+      // Day 4 won and the program closed over its card.
+      {"story", 4, 4, "assets/scripts/definitions/levels/level1.5.lua", 5},
+      {"story", 4, 0, "assets/scripts/definitions/levels/level1.5.lua", 5},
+      // Endless played since, by a game that stored its round as the current day.
+      {"story", 4, 1, "assets/scripts/definitions/levels/level1.5.lua", 5},
+      // The story done: its last day again.
+      {"story", 10, 11, "assets/scripts/definitions/levels/level1.10.lua", 10},
+      {"story", 10, 10, "assets/scripts/definitions/levels/level1.10.lua", 10},
+      {"story", 11, 0, "assets/scripts/definitions/levels/level1.10.lua", 10},
+      {"endless", 4, 5, "assets/scripts/definitions/levels/arcade1.lua", 5},
+      {"endless", 0, 0, "assets/scripts/definitions/levels/arcade1.lua", -1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(std::string(c.script) + " " + std::to_string(c.lastLevel) + "/" + std::to_string(c.storedCurrentLevel));
     MakeProfile().CreateNewUser("Ann");
-    GetGameProfile()->SetPlayerInt("lastLevel", c.lastLevel);
-    GetGameProfile()->SetPlayerInt("lastMap", 3);
+    if (c.lastLevel > 0) {
+      GetGameProfile()->SetPlayerInt("lastLevel", c.lastLevel);
+      GetGameProfile()->SetPlayerInt("lastMap", 1);
+    }
     if (c.storedCurrentLevel > 0) GetGameProfile()->SetPlayerInt("currentLevel", c.storedCurrentLevel);
     AddFile(c.script, "gStarted = true");
     StartMainLoop();

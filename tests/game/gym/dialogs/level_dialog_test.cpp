@@ -11,6 +11,7 @@
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
 #include "core/ui/text_block.h"
+#include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/level/game.h"
@@ -201,6 +202,39 @@ TEST_F(LevelDialogTest, OnBothResultCardsNoTextCoversAButtonAndEachCountSitsInIt
       EXPECT_EQ(ly, y);
       EXPECT_GT(std::abs(lx - 400), std::abs(x - 400)) << texts[6 + i].name;
     }
+  }
+}
+
+// A story day's lost card says, under its title, the goal the day needed and the cash it
+// earned, in the HUD's hundreds, on one line of the card; the won card and the endless gym's
+// lost card keep their own lines.
+TEST_F(LevelDialogTest, AStoryDaysLostCardSaysTheGoalAndTheCashEarned) {
+  const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TStringTable* strings = TPlatform::GetInstance()->GetStringTable();
+  strings->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  struct Case {
+    bool endless;
+    int mode;
+    int score, passGoal;
+    const char* line;
+  } const cases[] = {
+      {false, TLevelDialog::kLost, 290, 1250, "Goal $1200 \u2014 earned $290"},
+      {false, TLevelDialog::kLost, 0, 400, "Goal $400 \u2014 earned $0"},
+      {false, TLevelDialog::kWon, 1500, 1200, "Well done!"},
+      {true, TLevelDialog::kLost, 290, 1200, "Not this time."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TGame& game = StartLevel(1, c.endless ? 1 : 2, c.endless);
+    auto dialog = MakeDialog(game, c.mode);
+    dialog->SetScores(c.score, c.passGoal, 5000, false);
+    KRTTextSprite* line = dialog->GetResultSubtitle();
+    EXPECT_EQ(std::string(PlainText(line->GetString()).c_str()), std::string(c.line));
+    ASSERT_NE(line->GetBlock(), nullptr);
+    EXPECT_EQ(line->GetBlock()->GetLineCount(), 1);
+    dialog.reset();
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step();
   }
 }
 

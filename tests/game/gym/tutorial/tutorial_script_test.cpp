@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <string>
 
 #include "core/lua/lua.h"
@@ -31,8 +32,16 @@ TEST_F(TutorialScriptTest, TheGamesOwnTutorialsReadAsWritten) {
   EXPECT_EQ(first.skipLevelLimit, 2);
   EXPECT_TRUE(first.userRestriction);
   EXPECT_EQ(first.unrestrictedCount, 1);
-  ASSERT_EQ(first.steps.size(), 9u);
-  for (size_t i = 0; i < first.steps.size(); ++i) EXPECT_EQ(first.steps[i].textNumber, static_cast<int>(i) + 1);
+  ASSERT_EQ(first.steps.size(), 10u);
+  // The lesson's texts in order; the bench's cleaning (text 12) came after the others were numbered.
+  const int texts[] = {1, 2, 3, 4, 5, 6, 7, 12, 8, 9};
+  for (size_t i = 0; i < first.steps.size(); ++i) EXPECT_EQ(first.steps[i].textNumber, texts[i]) << i;
+  // Both machines the lesson's customer used are cleaned, each on its own hint.
+  for (const auto& [step, machine] : {std::pair{6, "trendmill"}, std::pair{7, "bench"}}) {
+    ASSERT_EQ(first.steps[step].instructions.size(), 1u) << machine;
+    EXPECT_EQ(first.steps[step].instructions[0].command, kCmdClickMachine) << machine;
+    EXPECT_EQ(first.steps[step].instructions[0].machines, 1u << MachineWordBit(str(machine))) << machine;
+  }
   const TTutorialStep& cardio = first.steps[4];
   ASSERT_EQ(cardio.instructions.size(), 2u);
   EXPECT_EQ(cardio.instructions[0].command, kCmdCardioPause);
@@ -40,9 +49,9 @@ TEST_F(TutorialScriptTest, TheGamesOwnTutorialsReadAsWritten) {
   EXPECT_EQ(cardio.instructions[0].value, 17);
   EXPECT_EQ(cardio.instructions[1].command, kCmdGoMachine);
   EXPECT_EQ(cardio.instructions[1].machines, 1u << MachineWordBit(str("trendmill")));
-  EXPECT_EQ(first.steps[8].instructions[0].command, kCmdPauseShowing);
-  EXPECT_EQ(first.steps[8].instructions[0].value, 1000);
-  EXPECT_TRUE(first.steps[8].instructions[0].withContinue);
+  EXPECT_EQ(first.steps[9].instructions[0].command, kCmdPauseShowing);
+  EXPECT_EQ(first.steps[9].instructions[0].value, 1000);
+  EXPECT_TRUE(first.steps[9].instructions[0].withContinue);
 
   TTutorialScript second;
   ASSERT_TRUE(ReadTutorialScript(L, 1, 2, &second));
