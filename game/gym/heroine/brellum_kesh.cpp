@@ -554,7 +554,6 @@ void TBrellumKesh::Update(int elapsedMs) {
 }
 
 void TBrellumKesh::RunArrival(const TKeshTask& task) {
-  saidWhy_ = false;
   // Each arrival holds its target for its length: the target cannot leave play under it.
   std::visit(TOverloaded{
                  [this](const TKeshTask::MachineVisit& visit) { ArriveMachine(visit.object.lock().get()); },

@@ -270,6 +270,7 @@ class TBrellumKesh : public TBrellumStateAnim,
   // The machine she repairs, cleans or trains on; the level owns it.
   TObjectLink<TMachines> servicedMachine_;
   std::shared_ptr<TSound> sounds_[4];
-  // A word said during the current arrival already told the player why it came to nothing.
+  // A word said during the current visit (to a machine or a station) already told the player
+  // why it came to nothing.
   bool saidWhy_ = false;
 };

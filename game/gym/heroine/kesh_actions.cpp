@@ -248,6 +248,7 @@ void TBrellumKesh::DropQueueVisibly() {
 
 void TBrellumKesh::ArriveMachine(TMachines* machine) {
   if (!machine) return;
+  saidWhy_ = false;
   const TCustomerPtr customer = machine->GetCustomer();
   const bool mender = hands_.HoldsMender();
   bool handed = false;
@@ -316,6 +317,7 @@ void TBrellumKesh::ArriveShower(TShower* shower) {
 
 void TBrellumKesh::ArriveStation(TStations* station) {
   if (!station) return;
+  saidWhy_ = false;
   bool done = false;
   if (const TStationKindInfo* info = StationKindOfTag(station->GetKind())) {
     switch (info->style) {
