@@ -74,7 +74,18 @@ TGamePoint TMovingParticle::CurrentPoint() {
   return TGamePoint{rect.left, rect.top};
 }
 
+void TMovingParticle::FadeOut(int durationMs) {
+  fadeTotalMs_ = std::max(durationMs, 1);
+  fadeLeftMs_ = fadeTotalMs_;
+  GetSpec().alpha = 1.0f;
+}
+
 bool TMovingParticle::Step(int elapsedMs) {
+  if (fadeTotalMs_ > 0) {
+    fadeLeftMs_ -= std::max(elapsedMs, 0);
+    GetSpec().alpha = static_cast<float>(std::max(fadeLeftMs_, 0)) / static_cast<float>(fadeTotalMs_);
+    return fadeLeftMs_ > 0;
+  }
   const TGamePoint from = CurrentPoint();
   carry_.x += speed_;
   carry_.y += speed_;

@@ -33,8 +33,11 @@ class TMovingParticle : public TBrellumSprite {
                        const TColor& color, int alignment);
   // Bounces between (x, y) and the current target for `durationMs`, starting at (x, y).
   void StartBounce(int x, int y, int durationMs);
+  // Stands where it is and fades out over `durationMs` instead of travelling: each step
+  // lowers its alpha (its children's with it).
+  void FadeOut(int durationMs);
   // One step toward the target; false once the particle has arrived (or its bounce time
-  // is spent) and may be dropped.
+  // is spent, or it has faded out) and may be dropped.
   bool Step(int elapsedMs);
 
   TGamePoint GetTarget() const { return target_; }
@@ -49,6 +52,8 @@ class TMovingParticle : public TBrellumSprite {
   float speed_ = kDefaultSpeed;
   TVec2 carry_{0, 0};
   bool bouncing_ = false;
+  int fadeTotalMs_ = 0;  // 0: not fading
+  int fadeLeftMs_ = 0;
   int bounceLeftMs_ = 0;
   TGamePoint bounceA_;
   TGamePoint bounceB_;

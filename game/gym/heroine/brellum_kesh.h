@@ -220,6 +220,11 @@ class TBrellumKesh : public TBrellumStateAnim,
   void HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer);
   // Serves the customer on a machine with what she holds; true when an item changed hands.
   bool ServeCustomer(TMachines& machine, TBrellumCustomer& customer);
+  // The string-table label of why a visit to the machine achieved nothing: what its customer
+  // wants instead, or what the machine needs.
+  const char* WhyNothingAtMachine(const TMachines& machine, const TBrellumCustomer* customer) const;
+  // Drops her queue after a visit that achieved nothing, the dropped ticks fading out.
+  void DropQueueVisibly();
   // A floating text over her head: the outline prefix, "+points" when wanted, the label's
   // text and the chain text.
   void ShowScoreText(int points, bool showPoints, const char* label, const str& chainText);
@@ -265,4 +270,7 @@ class TBrellumKesh : public TBrellumStateAnim,
   // The machine she repairs, cleans or trains on; the level owns it.
   TObjectLink<TMachines> servicedMachine_;
   std::shared_ptr<TSound> sounds_[4];
+  // A word said during the current visit (to a machine or a station) already told the player
+  // why it came to nothing.
+  bool saidWhy_ = false;
 };

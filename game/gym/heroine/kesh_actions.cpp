@@ -13,6 +13,7 @@
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
+#include "game/sprite/brellum_sprite.h"
 
 namespace {
 
@@ -27,6 +28,16 @@ constexpr int kCustomerFirstTrainable = 9;
 constexpr int kFullEnergy = 10;
 // Said over her when both hands are full and a visit can take nothing more.
 constexpr const char* kHandsFullLabel = "handsFull";
+// Said over her when she comes to a customer who wants a shower, not an item.
+constexpr const char* kWantsShowerLabel = "wantsShower";
+// Said over her when the water she brings finds a customer already full of energy.
+constexpr const char* kFullOfEnergyLabel = "fullOfEnergy";
+// Said over her when a towel nobody asked for goes to a sweating customer.
+constexpr const char* kTowelForSweatLabel = "towelForSweat";
+// Said over her when a visit finds nothing to do and nothing more telling can be said.
+constexpr const char* kNothingToDoLabel = "nothingToDo";
+// The ticks of the tasks a fruitless visit lets go fade out over this time.
+constexpr int kDroppedTickFadeMs = 900;
 
 int KindOf(const std::shared_ptr<TRequestItem>& item) { return item ? item->GetItemKind() : 0; }
 // What a customer does with the item; kNone for no item.
@@ -75,6 +86,7 @@ void TBrellumKesh::ShowScoreText(int points, bool showPoints, const char* label,
 }
 
 void TBrellumKesh::ShowLabelText(const char* label) {
+  saidWhy_ = true;
   const TGamePoint at = GetPosition();
   if (LevelOf(*this)) LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
 }
@@ -157,13 +169,17 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
   // A towel for a sweating customer who works out.
   if (KindOf(first) != request && KindOf(second) != request) {
     const bool sweatingWorkout = customer.IsSweating() && customer.IsWorkingOut();
+    // Whatever else she brought this customer, the towel goes first: say so, or the player
+    // who sent her with something else sees the wrong thing handed over.
     if (UseOf(first) == TItemUse::kDry && sweatingWorkout) {
       if (Usable(first)) {
         handOver(first);
+        ShowLabelText(kTowelForSweatLabel);
         return true;
       }
     } else if (UseOf(second) == TItemUse::kDry && sweatingWorkout && Usable(second)) {
       handOver(second);
+      ShowLabelText(kTowelForSweatLabel);
       return true;
     }
   }
@@ -184,13 +200,55 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
       handOver(water);
       return true;
     }
-    if (customer.HasHadEnoughWater()) machine.ShowFullOfWater();
+    if (customer.HasHadEnoughWater()) {
+      machine.ShowFullOfWater();
+      saidWhy_ = true;
+    }
   }
   return false;
 }
 
+const char* TBrellumKesh::WhyNothingAtMachine(const TMachines& machine, const TBrellumCustomer* customer) const {
+  const TItemKindInfo* toolbox = ItemKindInfo(kItemToolbox);
+  if (!customer) return machine.IsBroken() && toolbox && toolbox->wantedLabel ? toolbox->wantedLabel : kNothingToDoLabel;
+  const int request = customer->GetRequest();
+  if (request == TBrellumCustomer::kRequestShower) return kWantsShowerLabel;
+  if (const TItemKindInfo* wanted = request > 0 ? ItemKindInfo(request) : nullptr; wanted && wanted->wantedLabel)
+    return wanted->wantedLabel;
+  const std::shared_ptr<TRequestItem>& water = UseOf(hands_.First()) == TItemUse::kDrink ? hands_.First() : hands_.Second();
+  if (UseOf(water) == TItemUse::kDrink && Usable(water) && customer->GetEnergy() == kFullEnergy) return kFullOfEnergyLabel;
+  return kNothingToDoLabel;
+}
+
+void TBrellumKesh::DropQueueVisibly() {
+  // The ticks of the dropped tasks as they look now: each that the drop hides fades out
+  // where it stood, so that the player sees the list go rather than finding it gone.
+  std::vector<TBadgeLook> shown;
+  const TSprite* scene = LevelOf(*this) ? LevelOf(*this)->GetRootSprite() : nullptr;
+  const auto keep = [&shown, scene](TBrellumStateAnim* badge) {
+    if (!badge || !badge->IsVisible()) return;
+    for (const TBadgeLook& look : shown)
+      if (look.badge.get() == badge) return;
+    shown.push_back(LookOfBadge(*badge, scene));
+  };
+  for (const TKeshTask& task : queue_) {
+    if (const auto machine = task.Live<TMachines>()) keep(machine->GetTaskBadge());
+    if (const auto shower = task.Live<TShower>()) keep(shower->GetTaskBadge());
+    if (const auto item = task.Live<TRequestItem>()) keep(item->GetTaskBadge());
+    if (const auto station = task.Live<TStations>()) {
+      keep(station->GetTaskBadge(0));
+      keep(station->GetTaskBadge(1));
+    }
+  }
+  ClearQueue();
+  if (!LevelOf(*this)) return;
+  for (const TBadgeLook& look : shown)
+    if (!look.badge->IsVisible()) LevelOf(*this)->AddFloatingText(FadingBadge(look, kDroppedTickFadeMs));
+}
+
 void TBrellumKesh::ArriveMachine(TMachines* machine) {
   if (!machine) return;
+  saidWhy_ = false;
   const TCustomerPtr customer = machine->GetCustomer();
   const bool mender = hands_.HoldsMender();
   bool handed = false;
@@ -202,6 +260,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine) {
 
   str chain;
   bool worked = handed;
+  bool trained = false;
   if (machine->GetState() == TMachines::kStateDirty && !customer && !handed) {
     SetHandItemsVisible(false);
     servicedMachine_ = SharedOf(machine);
@@ -223,6 +282,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine) {
     worked = true;
   } else if (!handed && customer && customer->GetState() >= kCustomerFirstTrainable &&
              !(LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer) && !busy_) {
+    trained = true;
     servicedMachine_ = SharedOf(machine);
     customer->FastAnimation();
     busy_ = true;
@@ -234,8 +294,13 @@ void TBrellumKesh::ArriveMachine(TMachines* machine) {
     ShowScoreText(points, false, "scorePersonalTraining", chain);
   }
   // Cleaning and repairing keep what she was asked to do next; training, like a visit that
-  // achieved nothing, lets the rest of her list go.
-  if (!worked) ClearQueue();
+  // achieved nothing, lets the rest of her list go. A visit that achieved nothing says why,
+  // over her, unless a word of its own said it already (the customer had enough water). The
+  // customer the player holds is the player's business: nothing is said of it.
+  if (worked) return;
+  const bool held = customer && LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer;
+  if (!trained && !saidWhy_ && !held) ShowLabelText(WhyNothingAtMachine(*machine, customer.get()));
+  DropQueueVisibly();
 }
 
 void TBrellumKesh::ArriveShower(TShower* shower) {
@@ -252,6 +317,7 @@ void TBrellumKesh::ArriveShower(TShower* shower) {
 
 void TBrellumKesh::ArriveStation(TStations* station) {
   if (!station) return;
+  saidWhy_ = false;
   bool done = false;
   if (const TStationKindInfo* info = StationKindOfTag(station->GetKind())) {
     switch (info->style) {
@@ -261,7 +327,9 @@ void TBrellumKesh::ArriveStation(TStations* station) {
     }
   }
   station->SetPendingTasks(station->GetPendingTasks() - 1);
-  if (!done) ClearQueue();
+  if (done) return;
+  if (!saidWhy_) ShowLabelText(kNothingToDoLabel);
+  DropQueueVisibly();
 }
 
 bool TBrellumKesh::TakeFromStation(TStations* station) {

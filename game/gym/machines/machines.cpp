@@ -38,6 +38,9 @@ constexpr int kLayerTrainingEffect = -5;
 constexpr int kLayerDirt = 1000;
 constexpr int kLayerLocator = -1000;
 constexpr int kLayerMessage = 2;
+// The locator's two frames: lit under a carried customer the machine would take, plain otherwise.
+constexpr int kLocatorLit = 0;
+constexpr int kLocatorPlain = 1;
 // A mat lies flat in front of its row: its picture reaches this far below the row's line.
 constexpr int kMatBelowRow = 25;
 
@@ -452,13 +455,27 @@ bool TMachines::OnMouseDown(const TGamePoint& point) {
   return false;
 }
 
+bool TMachines::Takes(TPlaceUser* user) const {
+  return user && !customer_ && user->AcceptsWorkout(workOutType_) && !user->AreGoalsOfKindDone(workOutType_);
+}
+
+const char* TMachines::WhyNotTaken(TPlaceUser& user, const TCustomerPtr& carried) const {
+  // Back on its own place the customer simply goes back: nothing to explain.
+  if (customer_ == carried) return nullptr;
+  if (customer_) return "dropTaken";
+  if (user.AreGoalsOfKindDone(kWorkoutBoth)) return "dropNeedsShower";
+  const bool cardio = !user.AreGoalsOfKindDone(kGoalCardio);
+  const bool strength = !user.AreGoalsOfKindDone(kGoalStrength);
+  if (cardio && strength) return "dropNeedsWorkout";
+  return cardio ? "dropNeedsCardio" : "dropNeedsStrength";
+}
+
 bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   if (!IsOnMachine(point)) return false;
   const bool dirty = GetState() == kStateDirty;
   const bool broken = GetState() == kStateBroken;
   TPlaceUser* user = PlaceUserOf(carried);
-  const bool wanted = user && !customer_ && user->AcceptsWorkout(workOutType_) &&
-                      !user->AreGoalsOfKindDone(workOutType_);
+  const bool wanted = Takes(user);
 
   if (wanted && !dirty && !broken) {
     if (LevelOf(*this)) LevelOf(*this)->SetCursor(0);
@@ -490,6 +507,17 @@ bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried)
     return true;
   }
 
+  // A drop is no click: letting go of a customer sends the heroine nowhere. The customer goes
+  // back where it was picked up (its own release), and the machine says why it did not take it.
+  if (user) {
+    if (const char* why = WhyNotTaken(*user, carried)) {
+      messageCountdownMs_ = kMessageTimeMs;
+      ShowMessage(why, true);
+      PlaySound(refusalSound_);
+    }
+    return true;
+  }
+
   const bool needsWork = !customer_ && (dirty || broken);
   const bool canTrain = customer_ && !dirty;
   if ((needsWork || canTrain) && LevelOf(*this)) {
@@ -508,12 +536,17 @@ bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carrie
   const int workoutPose = user ? user->FirstWorkoutPose(kindNumber_) : 0;
   if (IsOnMachine(point)) {
     hovered_ = true;
-    if (user && !user->AreGoalsOfKindDone(workOutType_) && (!customer_ || customer_ == carried)) {
+    // The customer is shown on the machine, and its ring lights, only where a drop would
+    // leave it working out: on a machine that takes it, or back on its own.
+    const bool takes = Takes(user) && GetState() != kStateDirty && GetState() != kStateBroken;
+    const bool own = user && customer_ && customer_ == carried && !user->AreGoalsOfKindDone(workOutType_);
+    if (takes || own) {
       const TGamePoint at = GetPosition();
       user->Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y), kAnchorDefault);
       if (user->Sprite().GetState() != workoutPose) user->ShowStateFrame(workoutPose, 0);
     }
-    if (locator_ && !(locator_->GetState() == 0 && locator_->GetFrame() == 0)) locator_->ShowFrame(0, 0);
+    const int ringFrame = (takes || own || !user) ? kLocatorLit : kLocatorPlain;
+    if (locator_ && !(locator_->GetState() == 0 && locator_->GetFrame() == ringFrame)) locator_->ShowFrame(0, ringFrame);
     return true;
   }
   if (LevelOf(*this) && LevelOf(*this)->GetState() == kLevelUpgradeScreen) {
@@ -524,7 +557,8 @@ bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carrie
     hovered_ = false;
     user->SetState(5);
   }
-  if (locator_ && !(locator_->GetState() == 0 && locator_->GetFrame() == 1)) locator_->ShowFrame(0, 1);
+  if (locator_ && !(locator_->GetState() == 0 && locator_->GetFrame() == kLocatorPlain))
+    locator_->ShowFrame(0, kLocatorPlain);
   return false;
 }
 

@@ -22,6 +22,7 @@
 #include "game/gym/model/level_member.h"
 #include "game/sprite/state_anim.h"
 
+class TPlaceUser;
 class TMovingParticle;
 class TSound;
 class TTextSprite;
@@ -148,6 +149,12 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
     float alpha = 0;
   };
 
+  // Whether a drop would seat the carried customer, the machine's state aside: it is free
+  // and its workout is one the customer has still to do.
+  bool Takes(TPlaceUser* user) const;
+  // The string-table label of the word a drop the machine does not take shows: what the
+  // customer needs instead, or that someone else works out here; none back on its own place.
+  const char* WhyNotTaken(TPlaceUser& user, const TCustomerPtr& carried) const;
   void MakeDirtSpots(int layer);
   void MakeLocator();
   void ShowMessage(const str& label, bool outlined);

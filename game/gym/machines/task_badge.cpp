@@ -27,6 +27,8 @@ constexpr int kRightAligned = TTextBlock::kAlignRight;
 // middle, its rim included.
 constexpr int kScreenWidth = 800;
 constexpr int kWidestHalfNumber = 14;
+// Every gym object's task badge shows this tick.
+constexpr const char* kTickArt = "assets/images/backgrounds/themes/common/checkmark.xml";
 }  // namespace
 
 int HeroineTaskCount(TLevelModel* game) {
@@ -76,4 +78,29 @@ bool TTaskBadgeNumber::CountDown(TBrellumStateAnim& badge) {
   --number;
   text = AttachBadgeNumber(badge, number, side);
   return true;
+}
+
+TBadgeLook LookOfBadge(TBrellumStateAnim& badge, const TSprite* scene) {
+  TBadgeLook look;
+  look.badge = std::static_pointer_cast<TBrellumStateAnim>(badge.shared_from_this());
+  look.frame = badge.GetFrame();
+  look.spec = badge.GetSpec();
+  for (const TSprite* parent = badge.GetParent(); parent && parent != scene; parent = parent->GetParent())
+    look.placeInScene = look.placeInScene * parent->GetSpec().transform;
+  look.number = badge.GetChildren();
+  return look;
+}
+
+std::shared_ptr<TMovingParticle> FadingBadge(const TBadgeLook& look, int durationMs) {
+  auto fading = TMovingParticle::Create(look.badge ? look.badge->GetLayer() : 0);
+  fading->GetSpec().transform = look.placeInScene;
+  auto tick = TBrellumStateAnim::Create(fading->GetLayer());
+  tick->AddState(str(kTickArt));
+  tick->ShowFrame(0, look.frame);
+  tick->SetSpec(look.spec);
+  fading->AddChild(tick);
+  for (const std::shared_ptr<TSprite>& part : look.number) tick->AddChild(part);
+  fading->SetVisible(true);
+  fading->FadeOut(durationMs);
+  return fading;
 }

@@ -5,8 +5,13 @@
 // showers, stations and request items number their badges the same way.
 
 #include <memory>
+#include <vector>
+
+#include "core/base/matrix.h"
+#include "core/render/draw_spec.h"
 
 class TBrellumStateAnim;
+class TSprite;
 class TLevelModel;
 class TMovingParticle;
 
@@ -41,3 +46,20 @@ struct TTaskBadgeNumber {
   // nothing) when it is already below 1.
   bool CountDown(TBrellumStateAnim& badge);
 };
+
+// A shown task badge as it looks just before its tasks are dropped all at once, kept so that
+// it can fade out where it stood instead of vanishing: its tick (picture and frame), its
+// number and where it stands in the scene (the level's root sprite, whose space the floating
+// texts share).
+struct TBadgeLook {
+  std::shared_ptr<TBrellumStateAnim> badge;
+  int frame = 0;
+  TDrawSpec spec;
+  TMat3 placeInScene;  // the transforms of the badge's parents below the scene's root, composed
+  std::vector<std::shared_ptr<TSprite>> number;
+};
+TBadgeLook LookOfBadge(TBrellumStateAnim& badge, const TSprite* scene);
+// A still copy of the badge as it looked, fading out over `durationMs`, for the level's
+// floating texts (which step and draw it on the screen). It takes over the number's sprites,
+// which the badge lets go of when it is hidden.
+std::shared_ptr<TMovingParticle> FadingBadge(const TBadgeLook& look, int durationMs);

@@ -85,6 +85,9 @@ struct TItemKindInfo {
   // counted under the statistic.
   const char* requestEvent;
   const char* requestStatistic;
+  // The string-table label of what the heroine says when she comes to a customer who asks
+  // for the item without it (and so hands nothing over); null for an item nobody asks for.
+  const char* wantedLabel;
   // Asking for it breaks the customer's machine (the toolbox mends it).
   bool requestBreaksMachine;
   // The heroine mends a broken machine with it; it answers a press only while a machine is

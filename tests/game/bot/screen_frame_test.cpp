@@ -700,6 +700,61 @@ TEST_F(ScreenFrameTest, EffectTextsShownAtOnceNeverCoverEachOther) {
   effects.Clear();
 }
 
+// A visit that comes to nothing lets the rest of her list go: the ticks of the dropped jobs
+// fade out where they stood (drawn, then fainter, then gone), and her word says why.
+TEST_F(ScreenFrameTest, TheTicksOfADroppedListFadeWhereTheyStood) {
+  TGame* game = StartPlaying(3);
+  ASSERT_NE(game, nullptr);
+  std::shared_ptr<TBrellumKesh> kesh = game->Model().GetKesh();
+  ASSERT_NE(kesh, nullptr);
+  std::vector<std::shared_ptr<TMachines>> free;
+  for (const auto& machine : game->Model().GetMachines())
+    if (machine->IsVisible() && !machine->IsPlaceholder() && !machine->GetCustomer() &&
+        machine->GetWorkOutType() != kWorkoutMat)
+      free.push_back(machine);
+  ASSERT_GE(free.size(), 3u);
+  // Broken, and she has no toolbox: her visit there does nothing. The two after it wait dirty.
+  free[0]->SetBroken(true);
+  free[1]->SetDirty(true);
+  free[2]->SetDirty(true);
+  for (const auto& machine : free) {
+    kesh->AddTask(machine.get());
+    // Asked for by no one: nobody sits down while she walks.
+  }
+  const TRect tick = free[1]->GetTaskBadge()->GetScreenBounds(0);
+  for (int ms = 0; ms < 30000 && kesh->GetTaskCount() > 0; ms += TGame::kUpdatePeriodMs) Step();
+  ASSERT_EQ(kesh->GetTaskCount(), 0);
+  ASSERT_FALSE(free[1]->GetTaskBadge()->IsVisible());
+
+  std::vector<std::shared_ptr<TMovingParticle>> fading;
+  bool said = false;
+  for (const auto& text : game->Model().GetFloatingTexts()) {
+    if (!text->GetText()) fading.push_back(text);
+    else said |= std::string(text->GetText()->GetString().c_str()).find("Needs the toolbox!") != std::string::npos;
+  }
+  EXPECT_TRUE(said) << "her word says why";
+  ASSERT_EQ(fading.size(), 2u);
+  const auto drawn = [&](const std::string& name) {
+    const FrameImage with = DrawScreen();
+    for (const auto& text : fading) text->SetVisible(false);
+    const FrameImage without = DrawScreen();
+    for (const auto& text : fading) text->SetVisible(true);
+    Keep(with, name);
+    return FindText(with, without);
+  };
+  const DrawnText first = drawn("dropped_ticks_at_once");
+  ASSERT_GT(first.pixels, 20) << "the dropped ticks are drawn at once";
+  EXPECT_TRUE(first.box.left < tick.right && tick.left < first.box.right && first.box.top < tick.bottom &&
+              tick.top < first.box.bottom)
+      << "drawn at " << Describe(first.box) << ", the tick stood at " << Describe(tick);
+  for (int ms = 0; ms < 500; ms += TGame::kUpdatePeriodMs) Step();
+  const DrawnText half = drawn("dropped_ticks_half_faded");
+  EXPECT_GT(half.pixels, 0) << "still there half-way";
+  for (int ms = 0; ms < 600; ms += TGame::kUpdatePeriodMs) Step();
+  for (const auto& text : game->Model().GetFloatingTexts()) EXPECT_NE(text->GetText(), nullptr) << "faded out";
+  Close();
+}
+
 // Days 1.1, 1.5 and 1.10 played until nobody is left to arrive, well and idly: the "Last
 // customer!" tag shows, its white text lies on the tag and reads against it, and stays
 // whole when a customer stands at the end of a long line, right under the tag.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/heroine/kesh_pathfinding.h"
@@ -15,6 +17,8 @@
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -43,11 +47,14 @@ class HeroineLevelTest : public GymTest {
       for (const char* layer : {"_l0", "_l1"})
         AddAnimation(std::string("images/showers/shower1/") + state + layer + ".xml", 2, 80, 160);
     AddAnimation("images/backgrounds/themes/common/checkmark.xml", 1, 16, 12);
+    BeforeLevel();
     game_ = &StartLevel(1, 1);
     StartPlay();
     kesh_ = game_->Model().GetKesh();
     ASSERT_NE(kesh_, nullptr);
   }
+  // A test may change the fixture's data here, before the level starts.
+  virtual void BeforeLevel() {}
   // A used bottle lying on the floor at (x, y), waiting to be picked up.
   std::shared_ptr<TRequestItem> FloorBottle(int x, int y) {
     auto item = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 503);
@@ -376,6 +383,191 @@ TEST_F(HeroineLevelTest, SheFixesAShowerInDisasterInOneSecond) {
     ms += TGame::kUpdatePeriodMs;
   }
   EXPECT_NEAR(ms, 1000, 40);
+}
+
+// What she says when a visit comes to nothing, and what the player sees of the list it lets
+// go. The jogger asks for a towel as soon as it has worked out a little and sweats from then
+// on; the game's own string table gives the words.
+class FruitlessVisitTest : public HeroineLevelTest {
+ protected:
+  void BeforeLevel() override {
+    std::string data = ReadWholeFile(SupportFolder() + "/level_data/gymdata.lua");
+    const std::string calm = "nBrellumGoal3 = -1, nSweaty = 0, nPayment = 50, fGoalFillRate = 0.5";
+    const size_t jogger = data.find(calm);
+    ASSERT_NE(jogger, std::string::npos);
+    data.replace(jogger, calm.size(), "nBrellumGoal3 = -1, nSweaty = 1, nPayment = 50, fGoalFillRate = 0.5");
+    AddFile("scripts/gymdata.lua", data);
+    std::string level = ReadWholeFile(SupportFolder() + "/level_data/level1.1.lua");
+    const std::string plain = "sName = \"Jogger\", nDelaySecond = 0, sTowelEvent = \"\", sBrokenEvent = \"\", "
+                              "sSweatEvent = \"\"";
+    const size_t entry = level.find(plain);
+    ASSERT_NE(entry, std::string::npos);
+    level.replace(entry, plain.size(), std::string("sName = \"Jogger\", nDelaySecond = 0, sTowelEvent = \"") +
+                                           towelAt_ + "\", sBrokenEvent = \"\", sSweatEvent = \"" + sweatAt_ + "\"");
+    AddFile("scripts/definitions/levels/level1.1.lua", level);
+    AddAnimation("images/accessories/towel/normal.xml", 3, 12, 20, 6, 20);
+    AddAnimation("images/accessories/powerup/normal.xml", 3, 12, 20, 6, 20);
+    const std::string strings = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+    TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  }
+  std::shared_ptr<TBrellumCustomer> Jogger() const {
+    for (const auto& customer : game_->Model().GetCustomers())
+      if (customer->GetTypeName() == str("Jogger")) return customer;
+    return nullptr;
+  }
+  // The jogger on the bike, working out.
+  std::shared_ptr<TMachines> SeatJogger() {
+    auto jogger = Jogger();
+    if (!jogger) {
+      ADD_FAILURE() << "no jogger";
+      return nullptr;
+    }
+    for (const auto& m : game_->Model().GetMachines())
+      if (m->GetWorkOutType() == jogger->GetGoal(0)) {
+        const TGamePoint at = m->GetPosition();
+        EXPECT_TRUE(m->OnMouseUpCarrying({at.x + 10, at.y + 50}, jogger));
+        EXPECT_EQ(m->GetCustomer(), jogger);
+        return m;
+      }
+    ADD_FAILURE() << "no machine for the jogger";
+    return nullptr;
+  }
+  std::shared_ptr<TRequestItem> Held(int kind, int frame) {
+    auto item = TRequestItem::Create(ItemKindInfo(kind)->art, kind, 503);
+    item->SetGame(&game_->Model());
+    item->SetFrame(frame);
+    item->SetVisible(true);
+    return item;
+  }
+  // The floating texts now shown that read `word`.
+  int Said(const std::string& word) const {
+    int count = 0;
+    for (const auto& text : game_->Model().GetFloatingTexts())
+      if (text->GetText() && std::string(text->GetText()->GetString().c_str()).find(word) != std::string::npos) ++count;
+    return count;
+  }
+  // The faded copies of dropped ticks now shown (floating texts with no text of their own).
+  std::vector<std::shared_ptr<TMovingParticle>> FadingTicks() const {
+    std::vector<std::shared_ptr<TMovingParticle>> ticks;
+    for (const auto& text : game_->Model().GetFloatingTexts())
+      if (!text->GetText()) ticks.push_back(text);
+    return ticks;
+  }
+
+  const char* towelAt_ = "1,";
+  const char* sweatAt_ = "";
+};
+
+// The rule stays: a visit that hands nothing over lets the rest of her list go. But she says at
+// once, over her, why, and the ticks of the dropped tasks fade out where they stood instead of
+// vanishing from one frame to the next.
+TEST_F(FruitlessVisitTest, AVisitThatHandsNothingSaysWhyAndTheDroppedTicksFadeOut) {
+  struct Case {
+    const char* what;
+    bool broken;  // a free broken machine, she without the toolbox (else: the jogger asks for a towel)
+    const char* word;
+  } const cases[] = {
+      {"the customer asks for a towel she has not got", false, "Wants a towel!"},
+      {"a broken machine and no toolbox", true, "Needs the toolbox!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::shared_ptr<TMachines> machine;
+    if (c.broken) {
+      for (const auto& m : game_->Model().GetMachines())
+        if (!m->GetCustomer() && m->GetWorkOutType() != kWorkoutMat) machine = m;
+      ASSERT_NE(machine, nullptr);
+      machine->SetBroken(true);
+    } else {
+      machine = SeatJogger();
+      ASSERT_TRUE(StepUntil([&] { return machine->GetCustomer()->GetRequest() == kItemTowel; }));
+    }
+    auto first = FloorBottle(100, 500);
+    auto second = FloorBottle(160, 500);
+    kesh_->AddTask(machine.get());
+    kesh_->AddTask(first.get());
+    kesh_->AddTask(second.get());
+    ASSERT_TRUE(first->GetTaskBadge()->IsVisible());
+    ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }));
+
+    EXPECT_EQ(Said(c.word), 1) << "said once, over her";
+    EXPECT_EQ(kesh_->GetHands().Count(), 0) << "the rest of her list was dropped";
+    for (const auto& item : {first, second}) {
+      EXPECT_EQ(item->GetPendingTasks(), 0);
+      EXPECT_FALSE(item->GetTaskBadge()->IsVisible());
+    }
+    auto ticks = FadingTicks();
+    ASSERT_EQ(ticks.size(), 2u) << "the two dropped ticks fade out";
+    const TBrellumStateAnim* badge = first->GetTaskBadge();
+    const float x = ticks[0]->GetSpec().transform.At(2, 0) + ticks[0]->GetChildren().front()->GetSpec().transform.At(2, 0);
+    const float y = ticks[0]->GetSpec().transform.At(2, 1) + ticks[0]->GetChildren().front()->GetSpec().transform.At(2, 1);
+    EXPECT_FLOAT_EQ(x, first->GetSpec().transform.At(2, 0) + badge->GetSpec().transform.At(2, 0)) << "where it stood";
+    EXPECT_FLOAT_EQ(y, first->GetSpec().transform.At(2, 1) + badge->GetSpec().transform.At(2, 1));
+    const float before = ticks[0]->GetSpec().alpha;
+    StepFor(400);
+    EXPECT_LT(ticks[0]->GetSpec().alpha, before);
+    EXPECT_GT(ticks[0]->GetSpec().alpha, 0.0f);
+    StepFor(1000);
+    EXPECT_TRUE(FadingTicks().empty()) << "gone within a second";
+
+    // Back to a calm gym for the next case.
+    first->SetVisible(false);
+    second->SetVisible(false);
+    if (c.broken) machine->PlayLoop(0);
+  }
+}
+
+// Holding a towel and a power-up, she comes to a sweating customer: the towel goes first (it
+// dries the sweat, before any power-up is thought of) and she says so; the power-up stays in her
+// hand for the next one.
+class SweatingJoggerTest : public FruitlessVisitTest {
+ protected:
+  SweatingJoggerTest() {
+    towelAt_ = "";
+    sweatAt_ = "1,";
+  }
+};
+
+TEST_F(SweatingJoggerTest, ATowelGoesToASweatingCustomerFirstAndSheSaysSo) {
+  auto machine = SeatJogger();
+  auto jogger = machine->GetCustomer();
+  ASSERT_TRUE(StepUntil([&] { return jogger->IsSweating(); }));
+  auto towel = Held(kItemTowel, TRequestItem::kFrameFresh);
+  auto powerUp = Held(kItemPowerUp, TRequestItem::kFrameWaiting);
+  kesh_->PutInHand(TKeshHands::kFirst, towel);
+  kesh_->PutInHand(TKeshHands::kSecond, powerUp);
+  kesh_->AddTask(machine.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHands().Count() == 1; }));
+  EXPECT_EQ(kesh_->GetHands().First(), powerUp);
+  EXPECT_FALSE(jogger->IsSweating());
+  EXPECT_EQ(Said("Towel for the sweat"), 1);
+}
+
+// Dropping a carried customer is no click: on a machine someone else works out on, it sends her
+// nowhere and says the machine is taken; a click there (nobody carried) still sends her.
+class CalmJoggerTest : public FruitlessVisitTest {
+ protected:
+  CalmJoggerTest() { towelAt_ = ""; }
+};
+
+TEST_F(CalmJoggerTest, ADropOnATakenMachineQueuesNothingButAClickDoes) {
+  auto machine = SeatJogger();
+  std::shared_ptr<TBrellumCustomer> other;
+  for (const auto& customer : game_->Model().GetCustomers())
+    if (customer != machine->GetCustomer()) other = customer;
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return other->IsVisible() && other->GetState() <= 1; }, 10000));
+  other->SetState(5);
+  const TGamePoint at = machine->GetPosition();
+  EXPECT_TRUE(machine->OnMouseUpCarrying({at.x + 10, at.y + 50}, other));
+  EXPECT_EQ(kesh_->GetTaskCount(), 0);
+  EXPECT_EQ(machine->GetPendingTasks(), 0);
+  ASSERT_NE(machine->GetMessageText(), nullptr);
+  EXPECT_NE(std::string(machine->GetMessageText()->GetText()->GetString().c_str()).find("Someone's on it!"),
+            std::string::npos);
+
+  EXPECT_TRUE(machine->OnMouseUpCarrying({at.x + 10, at.y + 50}, nullptr));
+  EXPECT_EQ(kesh_->GetTaskCount(), 1) << "a click sends her to train the customer";
 }
 
 }  // namespace

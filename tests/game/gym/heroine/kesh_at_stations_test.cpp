@@ -181,12 +181,17 @@ TEST_F(KeshAtStationsTest, WithBothHandsFullAVisitThatTakesNothingSaysSo) {
     Held first, second;
     const char* said;  // the text shown over her, or none
     int heldAfter;
+    bool orderWithdrawn;  // at the bar: the glass made is for nobody now
   } const cases[] = {
-      {"two fresh towels at the water station", "Water1", false, kFreshTowel, kFreshTowel, "Hands full!", 2},
-      {"two fresh towels at an empty water station", "Water1", true, kFreshTowel, kFreshTowel, "No water left!", 2},
-      {"two used bottles back at the water station", "Water1", false, kUsedBottle, kUsedBottle, nullptr, 0},
-      {"a towel and a bottle at the juice bar", "Juice1", false, kFreshTowel, kFreshBottle, "Hands full!", 2},
-      {"a towel at the water station", "Water1", false, kFreshTowel, kNothing, nullptr, 2},
+      {"two fresh towels at the water station", "Water1", false, kFreshTowel, kFreshTowel, "Hands full!", 2, false},
+      {"two fresh towels at an empty water station", "Water1", true, kFreshTowel, kFreshTowel, "No water left!", 2,
+       false},
+      {"two used bottles back at the water station", "Water1", false, kUsedBottle, kUsedBottle, nullptr, 0, false},
+      {"a towel and a bottle at the juice bar", "Juice1", false, kFreshTowel, kFreshBottle, "Hands full!", 2, false},
+      // Nothing to take and nothing to give back: the visit came to nothing, and she says so.
+      {"free hands at a bar whose order was withdrawn", "Juice1", false, kNothing, kNothing, "Nothing to do here", 0,
+       true},
+      {"a towel at the water station", "Water1", false, kFreshTowel, kNothing, nullptr, 2, false},
   };
   const auto& texts = Game().Model().GetFloatingTexts();
   for (const Case& c : cases) {
@@ -204,6 +209,7 @@ TEST_F(KeshAtStationsTest, WithBothHandsFullAVisitThatTakesNothingSaysSo) {
       station->AddBarRequest();
       station->StartProduction();
       ASSERT_TRUE(TickUntil([&] { return station->HasItemReady(); }, station.get()));
+      if (c.orderWithdrawn) station->RemoveJuiceRequest();
     }
     while (c.emptied && station->GetAvailableItems() > 0) ASSERT_NE(station->TakeItem(), nullptr);
     const size_t before = texts.size();

@@ -3,7 +3,13 @@
 // machine passes on its customer's events.
 #include "game/gym/machines/machines.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
 #include "core/sprite/text_sprite.h"
+#include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/machines/customer_bench.h"
 
@@ -24,6 +30,21 @@ class MachineDropsTest : public CustomerBenchTest {
          " Treadmill1 = { sAssetPath = 'tm/treadmill1', nID = 1, nWorkOutType = 1, fModifierLvl = 1.5 },"
          " Bench1 = { sAssetPath = 'bn/bench1', nID = 10, nWorkOutType = 2, fModifierLvl = 1 } }");
   }
+  // The game's own words, so that a test reads what the player reads.
+  void LoadGameStrings() {
+    std::ifstream file(std::string(FH_TEST_DATA_DIR) + "/../../../../assets/strings.xml", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string strings = text.str();
+    ASSERT_FALSE(strings.empty());
+    TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  }
+  // What the machine's message says now; empty without one.
+  static std::string MessageOf(const TMachines& machine) {
+    const TMovingParticle* message = machine.GetMessageText();
+    if (!message || !message->IsVisible() || !message->GetText()) return "";
+    return message->GetText()->GetString().c_str();
+  }
   std::shared_ptr<TMachines> Machine(const char* name) {
     auto machine = TMachines::Create(TGymObjectEntry{name, 0, 0}, TGame::kObjectLayer);
     machine->SetGame(&Game().Model());
@@ -43,20 +64,23 @@ constexpr TGamePoint kOnMachine{100, 200};
 constexpr TGamePoint kOffMachine{400, 500};
 
 TEST_F(MachineDropsTest, EachKindOfDropHasItsOutcome) {
-  enum Outcome { kSeated, kRefusedBroken, kRefusedDirty, kNothing };
+  LoadGameStrings();
+  enum Outcome { kSeated, kRefused, kTakenBack };
   struct Case {
     const char* what;
     const char* machineName;
     int state;  // machine state before the drop
     bool occupied;
     Outcome outcome;
+    const char* message;  // what the machine says; "" for nothing
   } const cases[] = {
-      {"wanted, free and working", "Treadmill1", TMachines::kStateNormal, false, kSeated},
-      {"wanted but broken", "Treadmill1", TMachines::kStateBroken, false, kRefusedBroken},
-      {"wanted but dirty", "Treadmill1", TMachines::kStateDirty, false, kRefusedDirty},
-      {"not wanted", "Bench1", TMachines::kStateNormal, false, kNothing},
-      {"not wanted and broken", "Bench1", TMachines::kStateBroken, false, kNothing},
-      {"wanted but taken", "Treadmill1", TMachines::kStateNormal, true, kNothing},
+      {"wanted, free and working", "Treadmill1", TMachines::kStateNormal, false, kSeated, ""},
+      {"wanted but broken", "Treadmill1", TMachines::kStateBroken, false, kRefused, "Broken!"},
+      {"wanted but dirty", "Treadmill1", TMachines::kStateDirty, false, kRefused, "Too dirty!"},
+      // The customer goes back where it was picked up, and the player learns why.
+      {"not wanted", "Bench1", TMachines::kStateNormal, false, kTakenBack, "Needs cardio"},
+      {"not wanted and broken", "Bench1", TMachines::kStateBroken, false, kTakenBack, "Needs cardio"},
+      {"wanted but taken", "Treadmill1", TMachines::kStateNormal, true, kTakenBack, "Someone's on it!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,15 +106,41 @@ TEST_F(MachineDropsTest, EachKindOfDropHasItsOutcome) {
       EXPECT_EQ(runner->GetPosition(), machine->GetPosition());
       EXPECT_EQ(runner->GetHome(), machine->GetPosition());
     }
-    const bool refused = c.outcome == kRefusedBroken || c.outcome == kRefusedDirty;
-    EXPECT_EQ(machine->GetMessageText() != nullptr, refused);
-    if (refused) {
-      EXPECT_TRUE(machine->GetMessageText()->IsVisible());
-      EXPECT_EQ(runner->GetState(), 0);
+    EXPECT_NE(MessageOf(*machine).find(c.message), std::string::npos) << MessageOf(*machine);
+    EXPECT_EQ(MessageOf(*machine).empty(), std::string(c.message).empty()) << MessageOf(*machine);
+    if (c.outcome == kRefused) EXPECT_EQ(runner->GetState(), 0);
+    if (c.outcome == kTakenBack) EXPECT_EQ(runner->GetState(), 5) << "its own release takes it back";
+  }
+}
+
+// What a drop a free working machine does not take says: what the customer needs instead.
+TEST_F(MachineDropsTest, ADropTheMachineDoesNotTakeSaysWhatTheCustomerNeeds) {
+  LoadGameStrings();
+  struct Case {
+    const char* what;
+    const char* customer;
+    const char* machineName;
+    bool cardioDone;  // the customer's goal worked off first
+    const char* message;
+  } const cases[] = {
+      {"a runner on a bench", "Runner", "Bench1", false, "Needs cardio"},
+      {"a lifter on a treadmill", "Lifter", "Treadmill1", false, "Needs strength"},
+      {"a runner done with cardio", "Runner", "Treadmill1", true, "Wants a shower"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto customer = Carried(c.customer);
+    if (c.cardioDone) {
+      auto treadmill = Machine("Treadmill1");
+      ASSERT_TRUE(treadmill->OnMouseUpCarrying(kOnMachine, customer));
+      for (int tick = 0; tick < 20; ++tick) customer->FillGoals();
+      ASSERT_TRUE(customer->AreAllGoalsDone());
+      customer->SetState(5);
     }
-    if (c.outcome == kNothing) {
-      EXPECT_EQ(runner->GetState(), 5);
-    }
+    auto machine = Machine(c.machineName);
+    EXPECT_TRUE(machine->OnMouseUpCarrying(kOnMachine, customer));
+    EXPECT_NE(machine->GetCustomer(), customer);
+    EXPECT_NE(MessageOf(*machine).find(c.message), std::string::npos) << MessageOf(*machine);
   }
 }
 
@@ -157,12 +207,38 @@ TEST_F(MachineDropsTest, HoveringShowsTheCustomerOnAMachineItWants) {
   EXPECT_FALSE(machine->OnMouseMoveCarrying(kOffMachine, runner));
   EXPECT_EQ(runner->GetState(), 5);  // carried again
   EXPECT_EQ(machine->GetLocator()->GetFrame(), 1);
+}
 
-  auto bench = Machine("Bench1");
-  const TGamePoint before = runner->GetPosition();
-  EXPECT_TRUE(bench->OnMouseMoveCarrying(kOnMachine, runner));  // not wanted: the pointer is over it all the same
-  EXPECT_EQ(runner->GetPosition(), before);
-  EXPECT_EQ(runner->GetState(), 5);
+// Over a machine that would not take the carried customer, the customer stays in its carried
+// pose and the ring under the machine does not light: nothing there looks like a good place.
+TEST_F(MachineDropsTest, HoveringOverAMachineThatWouldNotTakeTheCustomerLightsNothing) {
+  struct Case {
+    const char* what;
+    const char* machineName;
+    int state;
+    bool occupied;
+  } const cases[] = {
+      {"not wanted", "Bench1", TMachines::kStateNormal, false},
+      {"wanted but broken", "Treadmill1", TMachines::kStateBroken, false},
+      {"wanted but dirty", "Treadmill1", TMachines::kStateDirty, false},
+      {"wanted but taken", "Treadmill1", TMachines::kStateNormal, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto machine = Machine(c.machineName);
+    if (c.occupied) {
+      auto other = Carried("Runner");
+      ASSERT_TRUE(machine->OnMouseUpCarrying(kOnMachine, other));
+    }
+    if (c.state == TMachines::kStateBroken) machine->SetBroken(true);
+    if (c.state == TMachines::kStateDirty) machine->SetDirty(true);
+    auto runner = Carried("Runner");
+    const TGamePoint before = runner->GetPosition();
+    EXPECT_TRUE(machine->OnMouseMoveCarrying(kOnMachine, runner)) << "the pointer is over it all the same";
+    EXPECT_EQ(runner->GetPosition(), before);
+    EXPECT_EQ(runner->GetState(), 5);
+    EXPECT_EQ(machine->GetLocator()->GetFrame(), 1) << "the ring stays plain";
+  }
 }
 
 TEST_F(MachineDropsTest, OnTheUpgradeScreenLeavingAMachineChangesNothing) {

@@ -105,6 +105,8 @@ TEST(ObjectKindsTest, EveryItemRowHasWhatItsReadersNeed) {
       EXPECT_NE(item.kind, tutorial_names::RequestKind(str("Shower")));
       EXPECT_NE(item.kind, tutorial_names::RequestKind(str("TV")));
       EXPECT_NE(item.requestStatistic, nullptr);
+      // She says what the customer wants when she comes without it.
+      EXPECT_NE(item.wantedLabel, nullptr);
       // What a customer asks for, the heroine can bring: a station gives it, or (the
       // toolbox) it lies in the level to mend the machine the request broke.
       const TStationKindInfo* station = StationKindOfItem(item.kind);
