@@ -209,7 +209,7 @@ TEST_F(KeshAtStationsTest, WithBothHandsFullAVisitThatTakesNothingSaysSo) {
       station->AddBarRequest();
       station->StartProduction();
       ASSERT_TRUE(TickUntil([&] { return station->HasItemReady(); }, station.get()));
-      if (c.orderWithdrawn) station->RemoveJuiceRequest();
+      if (c.orderWithdrawn) station->RemoveBarRequest();
     }
     while (c.emptied && station->GetAvailableItems() > 0) ASSERT_NE(station->TakeItem(), nullptr);
     const size_t before = texts.size();
