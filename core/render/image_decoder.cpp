@@ -155,6 +155,16 @@ bool RunPngJob(PngJob* job) {
 
 constexpr size_t kJpegBufferSize = 4096;
 
+// A picture of several scans keeps all of its coefficients until the last scan: two bytes
+// for each pixel of each colour plane, three planes at most (we decode grey or colour only).
+// The library may use that for the largest picture we accept, and 16 MB more for its rows
+// and tables; a baseline picture needs little of it.
+constexpr long kJpegMemoryLimit = static_cast<long>(kMaxDecodedSide) * kMaxDecodedSide * 3 * 2 + (16L << 20);
+
+// Each scan of a progressive picture passes over the whole picture again. Encoders write about
+// ten; a file of thousands of tiny scans would keep the main thread decoding for seconds.
+constexpr int kMaxJpegScans = 64;
+
 struct JpegSource {
   jpeg_source_mgr pub;
   TFile* file;
@@ -215,9 +225,20 @@ void JpegOutput(j_common_ptr cinfo) {
   DebugLog("JPEG reader: %s in %s", message, error->fileName->c_str());
 }
 
+// Called by the library while it reads the scans, before each row of blocks or marker.
+void JpegProgress(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxJpegScans) return;
+  JpegError* error = reinterpret_cast<JpegError*>(cinfo->err);
+  DebugLog("JPEG reader: %s refused: it has more than %d scans, far more than a picture needs",
+           error->fileName->c_str(), kMaxJpegScans);
+  longjmp(error->jump, 1);
+}
+
 struct JpegJob {
   jpeg_decompress_struct cinfo;
   JpegError error;
+  jpeg_progress_mgr progress;
   TFile* file = nullptr;
   uint32_t* pixels = nullptr;
   JSAMPLE* line = nullptr;
@@ -226,7 +247,9 @@ struct JpegJob {
 
 void ReadJpegBody(JpegJob* job) {
   j_decompress_ptr cinfo = &job->cinfo;
-  cinfo->mem->max_memory_to_use = 0x1000000;
+  cinfo->mem->max_memory_to_use = kJpegMemoryLimit;
+  job->progress.progress_monitor = JpegProgress;
+  cinfo->progress = &job->progress;
   JpegSource* src = static_cast<JpegSource*>(
       (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(JpegSource)));
   src->buffer = static_cast<JOCTET*>(

@@ -22,7 +22,8 @@ constexpr uint32_t kMaxDecodedSide = 4096;
 bool DecodePng(const str& fileName, uint32_t** pixels, uint32_t* width, uint32_t* height, uint32_t* side,
                bool* hasAlpha);
 // Alpha is always 255; grey pictures give blue = green = red. A file cut short decodes
-// with the missing part filled by the decoder.
+// with the missing part filled by the decoder. A progressive file of more scans than any
+// encoder writes (64) is refused with a log line before its decoding takes long.
 bool DecodeJpeg(const str& fileName, uint32_t** pixels, uint32_t* width, uint32_t* height, uint32_t* side);
 
 void ReleasePngPixels(uint32_t* pixels);

@@ -4,23 +4,37 @@
 #include <cctype>
 #include <cstring>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 
-#include "core/render/vector_font.h"
 #include "core/base/log.h"
 #include "core/io/file.h"
+#include "core/io/file_names.h"
+#include "core/render/vector_font.h"
 #include "core/ui/default_font_image.h"
 
 namespace {
 
-std::map<str, std::unique_ptr<TVecFont>>& Cache() {
-  static std::map<str, std::unique_ptr<TVecFont>> cache;
-  return cache;
-}
-
 // Far above any font the game ships; a larger file is not read into memory.
 constexpr int32_t kLargestFontFile = 8 * 1024 * 1024;
+
+struct FontCache {
+  // Every font built, each once: the built-in image's and one per font file read.
+  std::vector<std::unique_ptr<TVecFont>> fonts;
+  TVecFont* builtIn = nullptr;
+  bool builtInMade = false;
+  // The font each file gave, by the file the name resolved to, so that every spelling of one
+  // file shares its font; null for a file that holds no usable font.
+  std::map<str, TVecFont*> byFile;
+  // The font each name came to; many names share one font.
+  std::map<str, TVecFont*> byName;
+  bool toldNamesFull = false;
+};
+
+FontCache& Cache() {
+  static FontCache cache;
+  return cache;
+}
 
 // Whether the name is one of the game's fonts: "fonts/<name>.mvec" in the game's data,
 // optionally written "::fonts/..." or "assets/fonts/...", the name made of lower-case
@@ -45,36 +59,69 @@ bool IsGameFontName(const str& name) {
   });
 }
 
-// The whole file, or nothing when it cannot be opened or is far too large for a font.
-bool ReadWholeFile(const str& name, std::vector<uint8_t>& bytes) {
+// Keeps the font built from the image; null when the image holds none (an empty font can
+// draw nothing, so it counts as none).
+TVecFont* Keep(std::vector<uint8_t> image) {
+  auto font = std::make_unique<TVecFont>(std::move(image));
+  if (font->GetGlyphCount() == 0) return nullptr;
+  Cache().fonts.push_back(std::move(font));
+  return Cache().fonts.back().get();
+}
+
+TVecFont* BuiltInFont() {
+  FontCache& cache = Cache();
+  if (!cache.builtInMade) {
+    cache.builtIn = Keep(BuiltInFontImage());
+    cache.builtInMade = true;
+  }
+  return cache.builtIn;
+}
+
+// The font in the file of that name, read once however the name is spelt; `instead()` for a
+// file too large to be a font. False when the file cannot be opened.
+bool FontOfFile(const str& name, TVecFont* (*instead)(), TVecFont** font) {
+  FontCache& cache = Cache();
+  const str target = ResolveFileName(name, true);
+  if (target.length() == 0) return false;
+  auto known = cache.byFile.find(target);
+  if (known != cache.byFile.end()) {
+    *font = known->second;
+    return true;
+  }
   TFile file;
-  if (!file.Open(name, 0)) return false;
+  if (!file.Open(name, kFileReadBinary)) return false;
   const int32_t length = file.Length();
   if (length > kLargestFontFile) {
     DebugLog("ERROR: Font file %s holds %d bytes, more than any font; the default font is used", name.c_str(),
              static_cast<int>(length));
-    file.Close();
-    return false;
+    *font = instead();
+  } else {
+    std::vector<uint8_t> image(static_cast<size_t>(length > 0 ? length : 0));
+    image.resize(image.empty() ? 0 : file.Read(image.data(), image.size()));
+    *font = Keep(std::move(image));
   }
-  bytes.assign(static_cast<size_t>(length > 0 ? length : 0), 0);
-  bytes.resize(bytes.empty() ? 0 : file.Read(bytes.data(), bytes.size()));
   file.Close();
+  cache.byFile[target] = *font;
   return true;
 }
 
-std::unique_ptr<TVecFont> BuildFont(const str& name) {
-  std::vector<uint8_t> image;
-  const bool builtIn = name == "__DEFAULT";
-  const bool gameFont = !builtIn && IsGameFontName(name);
-  if (!builtIn && !gameFont)
-    DebugLog("ERROR: Font '%s' is not one of the game's fonts (fonts/<name>.mvec); the default font is used",
-             name.c_str());
-  if (builtIn || ((!gameFont || !ReadWholeFile(name, image)) && !ReadWholeFile("fonts/default.mvec", image)))
-    image = BuiltInFontImage();
-  auto font = std::make_unique<TVecFont>(std::move(image));
-  // A broken image gives an empty font, which can draw nothing: treat it as none.
-  if (font->GetGlyphCount() == 0) return nullptr;
-  return font;
+// What a name that is not one of the game's fonts, or whose file is missing, draws with:
+// "fonts/default.mvec", else the built-in image. Every such name shares this one font.
+TVecFont* FallbackFont() {
+  TVecFont* font = nullptr;
+  return FontOfFile(str("fonts/default.mvec"), BuiltInFont, &font) ? font : BuiltInFont();
+}
+
+TVecFont* FontForName(const str& name, bool logRefusal) {
+  if (name == "__DEFAULT") return BuiltInFont();
+  if (!IsGameFontName(name)) {
+    if (logRefusal)
+      DebugLog("ERROR: Font '%s' is not one of the game's fonts (fonts/<name>.mvec); the default font is used",
+               name.c_str());
+    return FallbackFont();
+  }
+  TVecFont* font = nullptr;
+  return FontOfFile(name, FallbackFont, &font) ? font : FallbackFont();
 }
 
 }  // namespace
@@ -84,16 +131,24 @@ std::vector<uint8_t> BuiltInFontImage() {
 }
 
 TVecFont* GetFont(const str& name) {
-  auto& cache = Cache();
-  auto found = cache.find(name);
-  if (found != cache.end()) return found->second.get();
-  std::unique_ptr<TVecFont> font = BuildFont(name);
-  if (!font) DebugLog("Font not found: %s", name.c_str());
-  TVecFont* result = font.get();
-  cache[name] = std::move(font);
-  return result;
+  FontCache& cache = Cache();
+  auto found = cache.byName.find(name);
+  if (found != cache.byName.end()) return found->second;
+  const bool remember = cache.byName.size() < kMaxRememberedFontNames;
+  TVecFont* font = FontForName(name, remember);
+  if (remember) {
+    if (!font) DebugLog("Font not found: %s", name.c_str());
+    cache.byName[name] = font;
+  } else if (!cache.toldNamesFull) {
+    DebugLog("ERROR: Text has asked for more than %zu font names; the names after them are not remembered or logged",
+             kMaxRememberedFontNames);
+    cache.toldNamesFull = true;
+  }
+  return font;
 }
 
-void ClearFontCache() { Cache().clear(); }
+void ClearFontCache() { Cache() = FontCache(); }
 
-size_t FontCacheSize() { return Cache().size(); }
+size_t FontCacheSize() { return Cache().byName.size(); }
+
+size_t FontsBuilt() { return Cache().fonts.size(); }

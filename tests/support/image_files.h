@@ -84,9 +84,17 @@ inline std::string EncodeFlatPng(uint32_t width, uint32_t height, uint32_t argb)
   return EncodeRgbaPng(width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, argb));
 }
 
+// How EncodeJpeg lays a picture out: the library's one baseline scan, its usual progressive
+// script, or the scans given; each colour plane at full resolution when asked.
+struct JpegLayout {
+  bool progressive = false;
+  std::vector<jpeg_scan_info> scans;
+  bool fullColourResolution = false;
+};
+
 // A JPEG of `components` (1 grey, 3 RGB) bytes per pixel, at high quality.
 inline std::string EncodeJpeg(uint32_t width, uint32_t height, int components, const std::vector<uint8_t>& pixels,
-                              int quality = 95) {
+                              int quality = 95, const JpegLayout& layout = {}) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr error;
   cinfo.err = jpeg_std_error(&error);
@@ -100,6 +108,13 @@ inline std::string EncodeJpeg(uint32_t width, uint32_t height, int components, c
   cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
+  if (layout.progressive) jpeg_simple_progression(&cinfo);
+  if (!layout.scans.empty()) {
+    cinfo.scan_info = layout.scans.data();
+    cinfo.num_scans = static_cast<int>(layout.scans.size());
+  }
+  if (layout.fullColourResolution)
+    for (int c = 0; c < cinfo.num_components; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(width) * components);
   while (cinfo.next_scanline < height) {

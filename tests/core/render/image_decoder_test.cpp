@@ -317,3 +317,95 @@ TEST_F(ImageDecoderTest, TruncatedJpegStillDecodesAndCorruptOneFailsWithALogLine
 }
 
 }  // namespace
+
+namespace {
+
+// A complete progressive script for a grey picture: the DC coefficient, then each of the 63
+// AC coefficients in a scan of its own; with `bits` > 0 every one is sent in a first scan of
+// its upper bits and then one refinement scan per lower bit.
+std::vector<jpeg_scan_info> OneScanPerCoefficient(int bits) {
+  std::vector<jpeg_scan_info> scans;
+  for (int k = 0; k < 64; ++k) {
+    jpeg_scan_info scan{};
+    scan.comps_in_scan = 1;
+    scan.component_index[0] = 0;
+    scan.Ss = scan.Se = k;
+    scan.Ah = 0;
+    scan.Al = bits;
+    scans.push_back(scan);
+    for (int bit = bits; bit > 0; --bit) {
+      scan.Ah = bit;
+      scan.Al = bit - 1;
+      scans.push_back(scan);
+    }
+  }
+  return scans;
+}
+
+// Each scan is a pass over the whole picture: a file of hundreds of them would keep the main
+// thread busy for seconds at a large size, so the count is refused, whatever the size.
+TEST_F(ImageDecoderTest, ProgressiveJpegDecodesUnlessItHasFarMoreScansThanEncodersWrite) {
+  std::vector<uint8_t> grey(16 * 16);
+  for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>(i % 16 * 10 + i / 16 * 5);
+  std::vector<uint8_t> colour;
+  for (uint8_t g : grey) colour.insert(colour.end(), {g, static_cast<uint8_t>(255 - g), 40});
+  test_support::JpegLayout usual;
+  usual.progressive = true;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool ok;
+    bool grey = true;  // checked against the grey picture's pixels
+  } const cases[] = {
+      {"the library's progressive colour script (10 scans)", EncodeJpeg(16, 16, 3, colour, 95, usual), true, false},
+      {"the library's progressive grey script (6 scans)", EncodeJpeg(16, 16, 1, grey, 95, usual), true},
+      {"64 scans", EncodeJpeg(16, 16, 1, grey, 95, {false, OneScanPerCoefficient(0)}), true},
+      {"65 scans", EncodeJpeg(16, 16, 1, grey, 95, {false, [] {
+                                auto scans = OneScanPerCoefficient(0);
+                                scans.front().Al = 1;  // the DC coefficient in two steps
+                                jpeg_scan_info refine = scans.front();
+                                refine.Ah = 1;
+                                refine.Al = 0;
+                                scans.insert(scans.begin() + 1, refine);
+                                return scans;
+                              }()}),
+       false},
+      {"704 scans", EncodeJpeg(16, 16, 1, grey, 95, {false, OneScanPerCoefficient(10)}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = log_.Messages().size();
+    Decoded d;
+    Jpeg(Write("scans.jpg", c.bytes), &d);
+    EXPECT_EQ(d.ok, c.ok) << log_.Text();
+    if (c.ok) {
+      EXPECT_EQ(d.width, 16u);
+      if (c.grey) EXPECT_NEAR(static_cast<int>(d.At(3, 5) & 0xFF), grey[5 * 16 + 3], 6);
+      continue;
+    }
+    EXPECT_EQ(d.pixels, nullptr);
+    const std::vector<std::string> messages = log_.Messages();
+    ASSERT_EQ(messages.size(), before + 1) << "one line for the file";
+    EXPECT_NE(messages.back().find("scans.jpg refused: it has more than 64 scans"), std::string::npos)
+        << messages.back();
+  }
+}
+
+// A progressive picture keeps its coefficients in the library's memory until the last scan:
+// the largest picture the size limit accepts, in full colour, must fit in what the library
+// may use.
+TEST_F(ImageDecoderTest, ProgressiveJpegOfTheLargestAcceptedSideDecodes) {
+  const uint32_t side = kMaxDecodedSide;
+  std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 3);
+  for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = static_cast<uint8_t>(i / 3 / side);
+  test_support::JpegLayout layout;
+  layout.progressive = true;
+  layout.fullColourResolution = true;
+  Decoded d;
+  Jpeg(Write("large.jpg", EncodeJpeg(side, side, 3, pixels, 75, layout)), &d);
+  ASSERT_TRUE(d.ok) << log_.Text();
+  EXPECT_EQ(d.side, side);
+  EXPECT_NEAR(static_cast<int>((d.At(side - 1, 200) >> 16) & 0xFF), 200, 4);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/app/platform.h"
+#include "core/io/file_names.h"
 #include "core/render/vector_font.h"
 #include "core/ui/text_font_cache.h"
 
@@ -278,6 +279,53 @@ TEST_F(TextLayoutTest, OnlyTheGamesOwnFontsAreOpened) {
   auto block = Make(("<font face='" + work_.Join("fonts/square.mvec") + "'>a").c_str(), 1000);
   ASSERT_EQ(block->GetLineCount(), 1);
   EXPECT_NE(block->GetLine(0).runs.back().font, GetFont(str(kFont)));
+}
+
+}  // namespace
+}  // namespace text_test
+
+namespace text_test {
+namespace {
+
+// Markup may name any number of faces. Each name the game does not have draws with the one
+// fallback font, however many there are, and the names remembered stay bounded; the game's
+// own fonts still resolve, by any spelling of their file and after the bound is reached.
+TEST_F(TextLayoutTest, UnknownFontNamesShareTheOneFallbackFontAndTheCacheStaysBounded) {
+  const std::string square = SquareFontImage();
+  RegisterMemoryFile("fonts/shared_square.mvec", square.data(), static_cast<uint32_t>(square.size()));
+  const auto advanceOfA = [](const char* name) {
+    TVecFont* font = GetFont(str(name));
+    return font ? font->GetGlyphAdvance(font->FindGlyph('a')) : -1.0f;
+  };
+  TVecFont* const fallback = GetFont(str("fonts/default.mvec"));
+  ASSERT_NE(fallback, nullptr);
+  ASSERT_EQ(advanceOfA("fonts/shared_square.mvec"), 20.0f);
+  ASSERT_EQ(advanceOfA(kFont), 20.0f);
+  const size_t built = FontsBuilt();
+
+  // Names of every kind the game has no font for: not a font path, a missing game font, a
+  // path outside the game's fonts; some asked for again.
+  const size_t logged = log_.Messages().size();
+  for (int i = 0; i < 1000; ++i) {
+    const std::string n = std::to_string(i % 700);
+    const std::string names[] = {"face" + n, "fonts/missing" + n + ".mvec", "::other/" + n + ".mvec"};
+    for (const std::string& name : names) ASSERT_EQ(GetFont(str(name.c_str())), fallback) << name;
+  }
+  auto block = Make("<font face='one'>a<font face='two'>b</font><font face='fonts/three.mvec'>c", 1000);
+  for (const TTextRun& run : block->GetLine(0).runs)
+    if (run.last >= run.first) EXPECT_EQ(run.font, fallback) << "run from " << run.first;
+  EXPECT_EQ(FontsBuilt(), built) << "no font is built for a name that falls back";
+  EXPECT_LE(FontCacheSize(), kMaxRememberedFontNames);
+  EXPECT_LE(log_.Messages().size(), logged + kMaxRememberedFontNames + 1) << "each name logged once at most";
+  EXPECT_NE(log_.Text().find("not remembered"), std::string::npos) << "reaching the bound is said once";
+
+  // Past the bound the game's fonts still resolve, each file read once however it is written.
+  const char* spellings[] = {"fonts/shared_square.mvec", "FONTS/Shared_Square.mvec", "assets/fonts/shared_square.mvec",
+                             "::fonts/square.mvec"};
+  for (const char* name : spellings) EXPECT_EQ(advanceOfA(name), 20.0f) << name;
+  EXPECT_EQ(GetFont(str("fonts/SHARED_square.mvec")), GetFont(str("fonts/shared_square.mvec")));
+  EXPECT_EQ(FontsBuilt(), built);
+  RegisterMemoryFile("fonts/shared_square.mvec", nullptr, 0);
 }
 
 }  // namespace
