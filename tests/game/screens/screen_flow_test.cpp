@@ -1167,6 +1167,33 @@ TEST_F(ScreenLabelTest, AFailedSaveIsToldOncePerStreakWithTheFilesPlace) {
   EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", 0), 4) << "kept once saving works";
 }
 
+// The card may come up over the name screen while the player types: once it is answered by
+// the keyboard (Return, as the card says), the typing goes on into the name field without a
+// click, and the name typed before the card is still there.
+TEST_F(ScreenLabelTest, AfterTheSaveFailureCardTheNameFieldTakesTheTypingAgain) {
+  const std::string blocker = user_.Join("prefs.dat.new");
+  TGameLoop loop(manager_.get(), &MakeProfile());
+  TEvent idle;
+  idle.type = kEventIdle;
+  StartMainLoop();
+  ASSERT_NE(Find("entername"), nullptr);
+  Type("An");
+  std::filesystem::create_directory(blocker);  // the disk turns full while she types
+  GetGameProfile()->SetPlayerInt("musicLevel", 50);
+  loop.Turn(idle);
+  Settle();
+  ASSERT_NE(Find("noticeok"), nullptr) << "the card is up";
+  Send(kEventKeyDown, 0, 0, 13);
+  Send(kEventChar, 0, 0, 13);
+  Settle();
+  ASSERT_EQ(Find("noticeok"), nullptr) << "Return answered the card";
+  ASSERT_NE(Find("entername"), nullptr);
+  Type("n\r");
+  EXPECT_EQ(GetGameProfile()->GetNumUsers(), 1);
+  EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Ann"));
+  std::filesystem::remove(blocker);
+}
+
 // The name screen says what it is for: a first start and a new player are asked for their
 // name, a rename for a new one.
 TEST_F(ScreenLabelTest, TheNameScreensTitleSaysWhetherItNamesOrRenames) {
