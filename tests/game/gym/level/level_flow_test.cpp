@@ -446,6 +446,69 @@ TEST_F(LevelPointerTest, EveryScreenADayHandsOverToShowsThePlainPointer) {
   }
 }
 
+// The other ways out of a day: its lost card (to the menu or once more), a pause that losing
+// the window's activation opened, and an endless round lost. Each screen after it shows the
+// plain pointer with its own hot spot, however the hand was left.
+TEST_F(LevelPointerTest, TheLostCardAndAFocusPauseHandBackThePlainPointerToo) {
+  TPlatform::SetConfig("cheatmode", "1");
+  AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger")));
+  enum Leave { kLostMenu, kLostRestart, kFocusPauseMenu, kEndlessLostRestart };
+  struct Case {
+    const char* what;
+    Leave leave;
+    bool nextDay;
+  } const cases[] = {
+      {"lost, Main menu", kLostMenu, false},
+      {"lost, Try again", kLostRestart, true},
+      {"activation lost, then Main menu", kFocusPauseMenu, false},
+      {"endless lost, Try again", kEndlessLostRestart, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t depth = manager_->ModalDepth();
+    TGame& game = c.leave == kEndlessLostRestart ? StartLevel(1, 1, true) : StartLevel(1, 3);
+    StartPlay();
+    ASSERT_TRUE(game.SetCursor(2)) << "a customer held";
+    if (c.leave == kFocusPauseMenu) {
+      game.PauseOnDeactivation();
+      Step();
+      ASSERT_EQ(manager_->GetTopModal()->GetName(), "pause");
+      EXPECT_EQ(Shown().image, kPlain) << "on the pause card";
+      Run("SendGameMessage( 'ui.pause.quit' )");
+    } else {
+      if (c.leave == kEndlessLostRestart) {
+        for (int i = 0; i < TGame::kEndlessLives; ++i) game.Model().LoseEndlessLife();
+      } else {
+        PressKey('L', 1);
+      }
+      StepFor(1100);
+      Step();
+      ASSERT_EQ(game.Model().GetState(), kLevelLost);
+      game.SetCursor(1);  // the pointer came to rest on a customer still standing
+      SendButton(c.leave == kLostMenu ? TLevelDialog::kMainMenuMessage : "ui.dialog.restartlevel.title");
+    }
+    Step();
+    if (c.nextDay) {
+      TGame* next = Game();
+      ASSERT_NE(next, nullptr);
+      ASSERT_NE(next, &game);
+      ASSERT_TRUE(StepUntil([&] { return next->Model().GetState() == kLevelIntro; }, 1000));
+      Step();
+      EXPECT_EQ(Shown().image, kPlain) << "at the day's intro";
+      EXPECT_EQ(Shown().hotX, TGame::kCursorHotX);
+      EXPECT_EQ(next->Model().GetCursorKind(), 0);
+      while (manager_->ModalDepth() > depth) manager_->PopModal();
+      Step();
+    } else {
+      EXPECT_EQ(Game(), nullptr);
+      EXPECT_EQ(manager_->ModalDepth(), depth);
+    }
+    EXPECT_EQ(Shown().image, kPlain) << "on the screen below the level";
+    EXPECT_EQ(Shown().hotX, kScreenPointerHotX);
+    EXPECT_EQ(Shown().hotY, kScreenPointerHotY);
+  }
+}
+
 TEST_F(LevelFlowTest, TheDecorFunctionsBuyNothing) {
   StartLevel();
   Run("gPrice1 = GetDecorUpgradePrice( 1 ) gPrice4 = GetDecorUpgradePrice( 4 )"
