@@ -14,6 +14,10 @@ void TGameLevelHooks::PauseOnDeactivation(TWindow* focus) {
   if (TGame* game = AsGame(focus)) game->PauseOnDeactivation();
 }
 
+void TGameLevelHooks::CoverLevel(TWindow* focus) {
+  if (TGame* game = AsGame(focus)) game->ResetCursor();
+}
+
 TGameLevelHooks& GameLevelHooks() {
   static TGameLevelHooks hooks;
   return hooks;
