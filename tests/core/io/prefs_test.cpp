@@ -437,6 +437,28 @@ TEST_F(PrefsTest, ADamagedCopyGoesPastANameThatHoldsSomethingElse) {
   }
 }
 
+// A damaged file found while the disk is full can be neither kept aside nor replaced: it
+// stays as it was and the save says it failed; once there is room the copy and the file are
+// both written, the copy holding the damaged bytes.
+TEST_F(PrefsTest, ADamagedFileOnAFullDiskStaysUntilItsCopyCanBeWritten) {
+  ChunkWriter file(kPrefsKey);
+  file.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/").User(1).Value("name", "Fay");
+  const std::string damaged = file.Bytes() + "KVP";
+  WritePrefs(damaged);
+  TPrefs prefs;
+  {
+    ScopedWholeFileWriteFault diskFull(8);
+    prefs.SetString("name", "Gus", 1, true);
+    EXPECT_TRUE(prefs.IsSaveFailing());
+    EXPECT_EQ(ReadWholeFile(PrefsPath()).value_or(""), damaged);
+    EXPECT_TRUE(DamagedCopies().empty());
+  }
+  EXPECT_TRUE(prefs.Save());
+  EXPECT_FALSE(prefs.IsSaveFailing());
+  EXPECT_EQ(DamagedCopies(), (std::map<std::string, std::string>{{"prefs.dat.bad", damaged}}));
+  EXPECT_EQ(TPrefs().GetString("name", "", 1), str("Gus"));
+}
+
 // A save that cannot write the file says so until a save writes it: the old file stays
 // whole, each save tries again, and a failure after a save that worked starts a new streak.
 TEST_F(PrefsTest, AFailedSaveIsReportedUntilASaveWritesTheFile) {
