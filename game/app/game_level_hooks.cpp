@@ -15,7 +15,8 @@ void TGameLevelHooks::PauseOnDeactivation(TWindow* focus) {
 }
 
 void TGameLevelHooks::CoverLevel(TWindow* focus) {
-  if (TGame* game = AsGame(focus)) game->ResetCursor();
+  // The level's own cursor reset: nothing while it shows its plain pointer (or has loaded none).
+  if (TGame* game = AsGame(focus)) game->SetCursor(0);
 }
 
 TGameLevelHooks& GameLevelHooks() {
