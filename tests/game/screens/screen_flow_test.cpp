@@ -368,6 +368,33 @@ TEST_F(DistributorStartTest, AClickCutsTheLogoShortAndAFirstStartStillAsksForANa
   EXPECT_NE(Find("menu"), nullptr);
 }
 
+// A save that fails from the start may be told over the distributor's logo, which goes by
+// itself after three seconds: the logo waits under the card, so the card stays until it is
+// answered (it is told once only), and the logo and the name screen follow it.
+TEST_F(DistributorStartTest, AFailedSaveToldOverTheLogoStaysUntilAnswered) {
+  const std::string blocker = user_.Join("prefs.dat.new");
+  std::filesystem::create_directory(blocker);
+  TGameLoop loop(manager_.get(), &MakeProfile());
+  TEvent idle;
+  idle.type = kEventIdle;
+  StartDistributorLoop();
+  ASSERT_NE(Find("distributorlogo"), nullptr);
+  auto turns = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      loop.Turn(idle);
+      Step(20);
+    }
+  };
+  turns(1);
+  ASSERT_NE(Find("noticeok"), nullptr) << "told over the logo";
+  turns(400);
+  ASSERT_NE(Find("noticeok"), nullptr) << "eight seconds on, it waits for its answer";
+  ClickOn("noticeok");
+  turns(200);
+  EXPECT_NE(Find("entername"), nullptr) << "then the usual start";
+  std::filesystem::remove(blocker);
+}
+
 TEST_F(ScreenFlowTest, OptionsShowTheStoredLevelsAndKeepTheSliders) {
   MakeProfile().CreateNewUser("Ann");
   StartMainLoop();
