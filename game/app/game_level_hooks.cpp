@@ -14,6 +14,11 @@ void TGameLevelHooks::PauseOnDeactivation(TWindow* focus) {
   if (TGame* game = AsGame(focus)) game->PauseOnDeactivation();
 }
 
+void TGameLevelHooks::CoverLevel(TWindow* focus) {
+  // The level's own cursor reset: nothing while it shows its plain pointer (or has loaded none).
+  if (TGame* game = AsGame(focus)) game->SetCursor(0);
+}
+
 TGameLevelHooks& GameLevelHooks() {
   static TGameLevelHooks hooks;
   return hooks;

@@ -6,6 +6,7 @@
 class TGameLevelHooks : public TLevelHooks {
  public:
   void PauseOnDeactivation(TWindow* focus) override;
+  void CoverLevel(TWindow* focus) override;
 };
 
 // The one instance the game installs with its window types.

@@ -23,8 +23,10 @@ TLevelHooks* GetLevelHooks() { return gHooks; }
 bool TGameLoop::Turn(const TEvent& event) {
   if (TGameState* state = TGameState::GetGameState()) state->SetStateInt("mute", state->QueryMuteGame() ? 1 : 0);
   if (event.type == kEventQuit) return false;
-  if (event.type == kEventCloseRequest && windows_)
+  if (event.type == kEventCloseRequest && windows_) {
+    if (gHooks) gHooks->CoverLevel(windows_->GetFocusWindow());
     if (TWindowScript* script = windows_->GetScript()) script->RunScript(kQuitVerifyScript);
+  }
   if (event.type == kEventFullScreenToggle && profile_) profile_->SaveFullScreen();
   if (event.type == kEventActivation && event.data == 0 && gHooks && windows_)
     gHooks->PauseOnDeactivation(windows_->GetFocusWindow());
@@ -48,7 +50,23 @@ void TGameLoop::TellSaveFailure() {
   const str shownPath = PlainText(path);
   const str text = strings && strings->Has("savefailed_text") ? strings->GetString("savefailed_text", shownPath)
                                                               : shownPath;
+  KeepTypingPlace(*top);
+  if (gHooks) gHooks->CoverLevel(windows_->GetFocusWindow());
   // "#": the text is shown as given, not looked up as a label.
   windows_->PushDialog(str(TMainMenu::kNoticeScript), str("#") + text, str("savefailed_title"),
                        str(kSaveFailedNotice));
+}
+
+void TGameLoop::KeepTypingPlace(TModalWindow& screen) {
+  // The card may come up while the player types into a field of the screen (the name screen
+  // at a first start, when saving fails from the start). Popping back hands the keyboard to
+  // the screen's focus child, so the field becomes it: the typing goes on there once the
+  // card is answered, without a click.
+  TWindow* typing = windows_->GetFocusWindow();
+  if (!typing || typing == &screen || screen.GetFocusChild()) return;
+  for (TWindow* w = typing->GetParent(); w; w = w->GetParent())
+    if (w == &screen) {
+      screen.SetFocusChild(typing);
+      return;
+    }
 }

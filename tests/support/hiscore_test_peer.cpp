@@ -1,6 +1,7 @@
 #include "tests/support/hiscore_test_peer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/io/crypt.h"
 #include "core/io/xml_escape.h"
@@ -128,6 +129,7 @@ platform::LoopbackHttpResponse HiscoreTestPeer::Answer(const platform::LoopbackH
     case Fault::NoHeaderEnd:
     case Fault::ClosedEarly:
     case Fault::ClosedEarlyHttp10:
+    case Fault::ChunkedClosedEarly:
       return BrokenAnswer(Reply(request));
     case Fault::Packed:
       response.body = test_support::PackedWithoutNul(Reply(request));
@@ -163,14 +165,30 @@ platform::LoopbackHttpResponse HiscoreTestPeer::BrokenAnswer(const std::string& 
       response.body = head + "Content-Length: 99999999999999999999999\r\n\r\n" + reply;
       break;
     case Fault::ClosedEarly:
-    case Fault::ClosedEarlyHttp10: {
+    case Fault::ClosedEarlyHttp10:
+    case Fault::ChunkedClosedEarly: {
       // A text that does not occur sends nothing, so a mistaken one shows as an empty answer.
       const size_t at = reply.find(faultText_);
       const std::string sent = faultText_.empty()            ? reply
                                : at == std::string::npos ? std::string()
                                                          : reply.substr(0, at + faultText_.size());
-      response.body = fault_ == Fault::ClosedEarly ? head + "\r\n" + sent
-                                                   : "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n" + sent;
+      if (fault_ == Fault::ClosedEarly) {
+        response.body = head + "\r\n" + sent;
+      } else if (fault_ == Fault::ClosedEarlyHttp10) {
+        response.body = "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n" + sent;
+      } else {
+        // Chunks of the whole reply, each announcing its length; the one the cut falls in
+        // carries fewer bytes than it announced.
+        constexpr size_t kChunk = 64;
+        response.body = head + "Transfer-Encoding: chunked\r\n\r\n";
+        for (size_t from = 0; from < sent.size(); from += kChunk) {
+          const size_t size = std::min(kChunk, reply.size() - from);
+          char announced[16];
+          std::snprintf(announced, sizeof announced, "%zx\r\n", size);
+          response.body += std::string(announced) + sent.substr(from, size);
+          if (from + size <= sent.size()) response.body += "\r\n";
+        }
+      }
       break;
     }
     default:

@@ -38,6 +38,9 @@ class HiscoreTestPeer {
     ClosedEarly,
     // ... and as HTTP/1.0, which needs no length to end at close.
     ClosedEarlyHttp10,
+    // ... and in chunks of 64 bytes, closed at the same place (inside a chunk) without the
+    // last, empty chunk: for an empty text the whole document, short of that last chunk.
+    ChunkedClosedEarly,
     Packed,      // the normal answer in the packed ("ZXML") form, with no NUL byte in it
     PackedBomb,  // a 16 KB packed body, with no NUL byte in it, that unpacks to 2.6 MB of one letter
   };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -396,6 +397,66 @@ TEST_F(PrefsTest, EveryDamagedFileIsKeptBesideTheFirst) {
             damaged(TPrefs::kMaxDamagedCopies - 1));
   EXPECT_EQ(copies.at("prefs.dat.bad" + std::to_string(TPrefs::kMaxDamagedCopies)),
             damaged(TPrefs::kMaxDamagedCopies + 2));
+}
+
+// A name beside the file that holds something other than a copy the store can read (a
+// folder, a file its owner cannot read) is no free place for a copy: it is left as it is and
+// the damaged file goes to the next name, so the store still saves.
+TEST_F(PrefsTest, ADamagedCopyGoesPastANameThatHoldsSomethingElse) {
+  namespace fs = std::filesystem;
+  ChunkWriter file(kPrefsKey);
+  file.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/").User(1).Value("name", "Fay");
+  const std::string damaged = file.Bytes() + "KVP";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool needsNonRoot;
+  } const cases[] = {
+      {"a folder", [&] { fs::create_directories(user_.Join("prefs.dat.bad") + "/inside"); }, false},
+      {"a file its owner cannot read",
+       [&] {
+         std::ofstream(user_.Join("prefs.dat.bad")) << "someone's copy";
+         fs::permissions(user_.Join("prefs.dat.bad"), fs::perms::none);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsNonRoot && geteuid() == 0) continue;
+    fs::remove_all(user_.Join("prefs.dat.bad"));
+    fs::remove_all(user_.Join("prefs.dat.bad2"));
+    c.make();
+    WritePrefs(damaged);
+    TPrefs prefs;
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_FALSE(prefs.IsSaveFailing());
+    EXPECT_EQ(ReadWholeFile(user_.Join("prefs.dat.bad2")).value_or(""), damaged);
+    EXPECT_TRUE(fs::exists(user_.Join("prefs.dat.bad"))) << "left as it was";
+    EXPECT_EQ(TPrefs().GetString("name", "", 0), str("Fay"));
+    fs::permissions(user_.Join("prefs.dat.bad"), fs::perms::owner_all, fs::perm_options::add);
+  }
+}
+
+// A damaged file found while the disk is full can be neither kept aside nor replaced: it
+// stays as it was and the save says it failed; once there is room the copy and the file are
+// both written, the copy holding the damaged bytes.
+TEST_F(PrefsTest, ADamagedFileOnAFullDiskStaysUntilItsCopyCanBeWritten) {
+  ChunkWriter file(kPrefsKey);
+  file.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/").User(1).Value("name", "Fay");
+  const std::string damaged = file.Bytes() + "KVP";
+  WritePrefs(damaged);
+  TPrefs prefs;
+  {
+    ScopedWholeFileWriteFault diskFull(8);
+    prefs.SetString("name", "Gus", 1, true);
+    EXPECT_TRUE(prefs.IsSaveFailing());
+    EXPECT_EQ(ReadWholeFile(PrefsPath()).value_or(""), damaged);
+    EXPECT_TRUE(DamagedCopies().empty());
+  }
+  EXPECT_TRUE(prefs.Save());
+  EXPECT_FALSE(prefs.IsSaveFailing());
+  EXPECT_EQ(DamagedCopies(), (std::map<std::string, std::string>{{"prefs.dat.bad", damaged}}));
+  EXPECT_EQ(TPrefs().GetString("name", "", 1), str("Gus"));
 }
 
 // A save that cannot write the file says so until a save writes it: the old file stays

@@ -369,6 +369,78 @@ TEST_F(HiscoreClientTest, AReplyCutShortWithoutALengthIsANetworkErrorAndChangesN
   EXPECT_EQ(unsent, 50000);
 }
 
+// The same on the other two requests and over chunked framing: a category list cut inside a
+// row keeps the categories held; a submission's verdict cut short, even one that names bad
+// credentials, forgets no account and marks nothing sent; a chunked answer closed inside a
+// chunk, or with the whole document but not its last chunk, is a failed transfer.
+TEST_F(HiscoreClientTest, CutRepliesOnEveryRequestAndFramingChangeNothing) {
+  peer_.SetCategories({{"alltime", "All time"}, {"week", "This week"}});
+  peer_.AddScore(kMode, "ann", 40000, "g-ann");
+  peer_.SetAccount("ann_online", "pw");
+  auto client = MakeClient();
+  ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished);
+  ASSERT_EQ(client->GetCategoryCount(), 2);
+  peer_.SetCategories({{"new", "Newest"}});
+
+  struct Cut {
+    Fault framing;
+    const char* closedAfter;
+  };
+  for (const Cut& cut : {Cut{Fault::ClosedEarly, "name=\"New"}, Cut{Fault::ClosedEarlyHttp10, "</tables>"},
+                         Cut{Fault::ChunkedClosedEarly, "table=\"ne"}, Cut{Fault::ChunkedClosedEarly, ""}}) {
+    SCOPED_TRACE(cut.closedAfter);
+    peer_.SetFault(cut.framing, cut.closedAfter);
+    client->RequestCategoryInformation();
+    std::string error;
+    EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+    EXPECT_EQ(error, kUnable);
+    ASSERT_EQ(client->GetCategoryCount(), 2);
+    char name[64] = "";
+    ASSERT_TRUE(client->GetCategoryName(1, name, sizeof name));
+    EXPECT_STREQ(name, "This week");
+  }
+
+  // The scores, cut inside a chunk.
+  ASSERT_EQ((peer_.SetFault(Fault::None), client->RequestScores(0), Poll(*client)), TQzHiscores::kFinished);
+  peer_.AddScore(kMode, "bob", 50000, "g-bob");
+  peer_.SetFault(Fault::ChunkedClosedEarly, "name=\"bo");
+  client->RequestScores(0);
+  EXPECT_EQ(Poll(*client), TQzHiscores::kFailed);
+  EXPECT_EQ(client->GetScoreCount(false), 1);
+
+  // A remembered account and a score waiting to be sent.
+  client->LogScore(55000, true, "");
+  peer_.SetFault(Fault::None);
+  ASSERT_TRUE(client->Submit("ann_online", "pw", true, TQzHiscores::kSubmitScore));
+  ASSERT_EQ(Poll(*client), TQzHiscores::kFinished);
+  client->LogScore(60000, true, "");
+  str account, password;
+  ASSERT_TRUE(client->GetStoredAccount(account, password));
+  for (const Cut& cut : {Cut{Fault::ClosedEarly, "<score/"}, Cut{Fault::ClosedEarlyHttp10, "invalidUsernameOr"},
+                         Cut{Fault::ChunkedClosedEarly, "</message>"}, Cut{Fault::ChunkedClosedEarly, ""}}) {
+    SCOPED_TRACE(cut.closedAfter);
+    peer_.SetAccount("ann_online", std::string(cut.closedAfter).find("ssage") != std::string::npos ||
+                                           std::string(cut.closedAfter).find("Or") != std::string::npos
+                                       ? "another"
+                                       : "pw");
+    peer_.SetFault(cut.framing, cut.closedAfter);
+    ASSERT_TRUE(client->Submit("ann_online", "pw", true, TQzHiscores::kSubmitScore));
+    std::string error;
+    EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+    EXPECT_EQ(error, kUnable);
+    EXPECT_TRUE(client->GetStoredAccount(account, password)) << "the account is kept";
+    int unsent = 0;
+    EXPECT_TRUE(client->GetUserScore(0, &unsent, nullptr, nullptr, 0)) << "still to be sent";
+    EXPECT_EQ(unsent, 60000);
+  }
+  // Whole, the same verdict forgets the account.
+  peer_.SetFault(Fault::None);
+  peer_.SetAccount("ann_online", "another");
+  ASSERT_TRUE(client->Submit("ann_online", "pw", true, TQzHiscores::kSubmitScore));
+  EXPECT_EQ(Poll(*client), TQzHiscores::kFailed);
+  EXPECT_FALSE(client->GetStoredAccount(account, password));
+}
+
 // The service answers in plain XML. A packed reply is malformed and read no further: unpacked,
 // a small one could take far more memory and time than the largest reply the client accepts.
 TEST_F(HiscoreClientTest, APackedReplyIsMalformedAndNeverUnpacked) {

@@ -224,6 +224,25 @@ TEST_F(ProfileTest, ANameTooLongForThePlayersFileMakesNoPlayer) {
   }
 }
 
+// A refusal leaves nothing behind: the next player named takes the next place with its own
+// settings, a rename to a name too long keeps the name, and every player reads back after a
+// restart.
+TEST_F(ProfileTest, AfterARefusedNameTheNextPlayerAndARenameWorkAsBefore) {
+  TGameProfile& profile = WithPlayers({"Ann"});
+  profile.SetPlayerInt(prefs_key::kMusicLevel, 300);
+  const str tooLong(std::string(TPrefs::kMaxChunkLength, 'n').c_str());
+  profile.CreateNewUser(tooLong);
+  profile.CreateNewUser("Bo");
+  EXPECT_EQ(Names(profile), (std::vector<std::string>{"Ann", "Bo"}));
+  EXPECT_EQ(profile.GetCurrentUserIndex(), 1);
+  EXPECT_EQ(profile.GetPlayerInt(prefs_key::kMusicLevel, 0), 300) << "Bo starts with Ann's music level";
+  profile.ChangeCurrentUserName(tooLong);
+  EXPECT_EQ(profile.GetCurrentUserName(), str("Bo"));
+  TGameProfile& again = MakeProfile();
+  EXPECT_EQ(Names(again), (std::vector<std::string>{"Ann", "Bo"}));
+  EXPECT_EQ(again.GetCurrentUserIndex(), 1);
+}
+
 TEST_F(ProfileTest, ADamagedPrefsFileKeepsThePlayersThatCanBeRead) {
   WithPlayers({"Ann", "Bo"});
   DeleteGameProfile();

@@ -368,6 +368,33 @@ TEST_F(DistributorStartTest, AClickCutsTheLogoShortAndAFirstStartStillAsksForANa
   EXPECT_NE(Find("menu"), nullptr);
 }
 
+// A save that fails from the start may be told over the distributor's logo, which goes by
+// itself after three seconds: the logo waits under the card, so the card stays until it is
+// answered (it is told once only), and the logo and the name screen follow it.
+TEST_F(DistributorStartTest, AFailedSaveToldOverTheLogoStaysUntilAnswered) {
+  const std::string blocker = user_.Join("prefs.dat.new");
+  std::filesystem::create_directory(blocker);
+  TGameLoop loop(manager_.get(), &MakeProfile());
+  TEvent idle;
+  idle.type = kEventIdle;
+  StartDistributorLoop();
+  ASSERT_NE(Find("distributorlogo"), nullptr);
+  auto turns = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      loop.Turn(idle);
+      Step(20);
+    }
+  };
+  turns(1);
+  ASSERT_NE(Find("noticeok"), nullptr) << "told over the logo";
+  turns(400);
+  ASSERT_NE(Find("noticeok"), nullptr) << "eight seconds on, it waits for its answer";
+  ClickOn("noticeok");
+  turns(200);
+  EXPECT_NE(Find("entername"), nullptr) << "then the usual start";
+  std::filesystem::remove(blocker);
+}
+
 TEST_F(ScreenFlowTest, OptionsShowTheStoredLevelsAndKeepTheSliders) {
   MakeProfile().CreateNewUser("Ann");
   StartMainLoop();
@@ -1165,6 +1192,33 @@ TEST_F(ScreenLabelTest, AFailedSaveIsToldOncePerStreakWithTheFilesPlace) {
   GetGameProfile()->SetPlayerInt("currentLevel", 4);
   MakeProfile();
   EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", 0), 4) << "kept once saving works";
+}
+
+// The card may come up over the name screen while the player types: once it is answered by
+// the keyboard (Return, as the card says), the typing goes on into the name field without a
+// click, and the name typed before the card is still there.
+TEST_F(ScreenLabelTest, AfterTheSaveFailureCardTheNameFieldTakesTheTypingAgain) {
+  const std::string blocker = user_.Join("prefs.dat.new");
+  TGameLoop loop(manager_.get(), &MakeProfile());
+  TEvent idle;
+  idle.type = kEventIdle;
+  StartMainLoop();
+  ASSERT_NE(Find("entername"), nullptr);
+  Type("An");
+  std::filesystem::create_directory(blocker);  // the disk turns full while she types
+  GetGameProfile()->SetPlayerInt("musicLevel", 50);
+  loop.Turn(idle);
+  Settle();
+  ASSERT_NE(Find("noticeok"), nullptr) << "the card is up";
+  Send(kEventKeyDown, 0, 0, 13);
+  Send(kEventChar, 0, 0, 13);
+  Settle();
+  ASSERT_EQ(Find("noticeok"), nullptr) << "Return answered the card";
+  ASSERT_NE(Find("entername"), nullptr);
+  Type("n\r");
+  EXPECT_EQ(GetGameProfile()->GetNumUsers(), 1);
+  EXPECT_EQ(GetGameProfile()->GetCurrentUserName(), str("Ann"));
+  std::filesystem::remove(blocker);
 }
 
 // The name screen says what it is for: a first start and a new player are asked for their

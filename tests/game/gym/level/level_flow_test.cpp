@@ -3,10 +3,15 @@
 // script functions and what becomes of them when the level goes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "core/app/event.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/dialogs/level_dialog.h"
+#include "game/app/game_level_hooks.h"
+#include "game/app/game_loop.h"
 #include "game/gym/level/game.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/widgets/screen_pointer.h"
@@ -444,6 +449,125 @@ TEST_F(LevelPointerTest, EveryScreenADayHandsOverToShowsThePlainPointer) {
     EXPECT_EQ(Shown().hotX, kScreenPointerHotX);
     EXPECT_EQ(Shown().hotY, kScreenPointerHotY);
   }
+}
+
+// The other ways out of a day: its lost card (to the menu or once more), a pause that losing
+// the window's activation opened, and an endless round lost. Each screen after it shows the
+// plain pointer with its own hot spot, however the hand was left.
+TEST_F(LevelPointerTest, TheLostCardAndAFocusPauseHandBackThePlainPointerToo) {
+  TPlatform::SetConfig("cheatmode", "1");
+  AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger")));
+  enum Leave { kLostMenu, kLostRestart, kFocusPauseMenu, kEndlessLostRestart };
+  struct Case {
+    const char* what;
+    Leave leave;
+    bool nextDay;
+  } const cases[] = {
+      {"lost, Main menu", kLostMenu, false},
+      {"lost, Try again", kLostRestart, true},
+      {"activation lost, then Main menu", kFocusPauseMenu, false},
+      {"endless lost, Try again", kEndlessLostRestart, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t depth = manager_->ModalDepth();
+    TGame& game = c.leave == kEndlessLostRestart ? StartLevel(1, 1, true) : StartLevel(1, 3);
+    StartPlay();
+    ASSERT_TRUE(game.SetCursor(2)) << "a customer held";
+    if (c.leave == kFocusPauseMenu) {
+      game.PauseOnDeactivation();
+      Step();
+      ASSERT_EQ(manager_->GetTopModal()->GetName(), "pause");
+      EXPECT_EQ(Shown().image, kPlain) << "on the pause card";
+      Run("SendGameMessage( 'ui.pause.quit' )");
+    } else {
+      if (c.leave == kEndlessLostRestart) {
+        for (int i = 0; i < TGame::kEndlessLives; ++i) game.Model().LoseEndlessLife();
+      } else {
+        PressKey('L', 1);
+      }
+      StepFor(1100);
+      Step();
+      ASSERT_EQ(game.Model().GetState(), kLevelLost);
+      game.SetCursor(1);  // the pointer came to rest on a customer still standing
+      SendButton(c.leave == kLostMenu ? TLevelDialog::kMainMenuMessage : "ui.dialog.restartlevel.title");
+    }
+    Step();
+    if (c.nextDay) {
+      TGame* next = Game();
+      ASSERT_NE(next, nullptr);
+      ASSERT_NE(next, &game);
+      ASSERT_TRUE(StepUntil([&] { return next->Model().GetState() == kLevelIntro; }, 1000));
+      Step();
+      EXPECT_EQ(Shown().image, kPlain) << "at the day's intro";
+      EXPECT_EQ(Shown().hotX, TGame::kCursorHotX);
+      EXPECT_EQ(next->Model().GetCursorKind(), 0);
+      while (manager_->ModalDepth() > depth) manager_->PopModal();
+      Step();
+    } else {
+      EXPECT_EQ(Game(), nullptr);
+      EXPECT_EQ(manager_->ModalDepth(), depth);
+    }
+    EXPECT_EQ(Shown().image, kPlain) << "on the screen below the level";
+    EXPECT_EQ(Shown().hotX, kScreenPointerHotX);
+    EXPECT_EQ(Shown().hotY, kScreenPointerHotY);
+  }
+}
+
+// A save that fails in the middle of a day (a full-screen toggle stores the window's mode)
+// brings its card over the level. The day waits under it, as under the pause card: no play
+// time passes, and the card shows the plain pointer, not the hand left on a customer. Once
+// it is answered, play and the keys are the level's again.
+TEST_F(LevelPointerTest, TheSaveFailureCardOverADayHoldsThePlayAndGivesItBack) {
+  AddFile("scripts/notice.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/notice.lua"));
+  TGameLoop loop(manager_.get(), GetGameProfile());
+  SetLevelHooks(&GameLevelHooks());  // as the game's start-up installs them
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger")));
+  TGame& game = StartLevel(1, 3);
+  StartPlay();
+  StepFor(500);
+  ASSERT_TRUE(game.SetCursor(1));
+  const std::string blocker = user_.Join("prefs.dat.new");
+  std::filesystem::create_directory(blocker);
+  TEvent toggle;
+  toggle.type = kEventFullScreenToggle;
+  loop.Turn(toggle);
+  Step();
+  TModalWindow* card = manager_->GetTopModal();
+  ASSERT_EQ(card->GetName(), TGameLoop::kSaveFailedNotice);
+  const int32_t playTime = game.Model().GetPlayTime();
+  StepFor(3000);
+  EXPECT_EQ(game.Model().GetPlayTime(), playTime) << "the day waits under the card";
+  EXPECT_EQ(game.Model().GetState(), kLevelPlay);
+  EXPECT_EQ(Shown().image, kPlain) << "on the card";
+
+  Send(kEventChar, 0, 0, 13);
+  Step();
+  Step();
+  ASSERT_EQ(Game(), &game) << "the card is gone";
+  StepFor(500);
+  EXPECT_GT(game.Model().GetPlayTime(), playTime) << "play goes on";
+  PressKey(27);
+  Step();
+  EXPECT_EQ(manager_->GetTopModal()->GetName(), "pause") << "the keys are the level's again";
+  std::filesystem::remove(blocker);
+
+  // The quit question, asked while the hand rests on a customer, shows the plain pointer too.
+  Run("PopModal( 'pause' ) SendGameMessage( 'ui.game.unpause' )");
+  Step();
+  ASSERT_EQ(game.Model().GetState(), kLevelPlay);
+  ASSERT_TRUE(game.SetCursor(1));
+  AddFile("scripts/quitverify.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/quitverify.lua"));
+  TEvent close;
+  close.type = kEventCloseRequest;
+  loop.Turn(close);
+  Step();
+  ASSERT_NE(manager_->GetTopModal()->FindChild(str("quitno"), -1), nullptr);
+  EXPECT_EQ(Shown().image, kPlain) << "on the quit question";
+  EXPECT_EQ(game.Model().GetCursorKind(), 0);
 }
 
 TEST_F(LevelFlowTest, TheDecorFunctionsBuyNothing) {
