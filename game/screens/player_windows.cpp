@@ -6,6 +6,7 @@
 #include "core/sound/sound.h"
 #include "core/ui/button.h"
 #include "core/ui/modal_root.h"
+#include "core/ui/modal_window.h"
 #include "core/ui/message.h"
 #include "core/ui/text_markup.h"
 #include "core/ui/text_placeholder.h"
@@ -166,6 +167,11 @@ bool TCustomTextEdit::AllowChar(int kind, uint32_t codePoint) {
   if (kind == kEditInsert && IsUtf8() && Utf8Length(GetText()) < GetMaxLength() && DrawsAsPlaceholder(codePoint))
     return AllowEdit(kind, codePoint < 128 ? codePoint : ' ');
   return TTextEdit::AllowChar(kind, codePoint);
+}
+
+void TCustomTextEdit::OnFocus(TWindow* previous) {
+  TTextEdit::OnFocus(previous);
+  if (auto* modal = dynamic_cast<TModalWindow*>(GetModalAncestor())) modal->SetFocusChild(this);
 }
 
 void TCustomTextEdit::ClearInitialText() {

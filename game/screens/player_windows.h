@@ -79,6 +79,9 @@ class TCustomTextEdit : public TTextEdit {
   bool OnMouseUp(const TWindowPoint& point) override;
   bool AllowEdit(int kind, uint32_t character) override;
   bool AllowChar(int kind, uint32_t codePoint) override;
+  // Typed into, the edit becomes its screen's focus child: a card that comes over the
+  // screen and goes (or a click beside the field) hands the typing back to it.
+  void OnFocus(TWindow* previous) override;
 
  private:
   void ClearInitialText();

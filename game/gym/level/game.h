@@ -226,6 +226,12 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void EndMatReminder();
   bool CheckLevelEnd();
   void ChooseGuideItem();
+  // Both her hands full of items that are not the floor's (fresh ones she took for customers
+  // who left): no floor item can be picked up until one goes back.
+  bool HandsFullOfOtherItems() const;
+  // The station where one of the items she holds goes back (the first hand's first): a
+  // shelf takes a fresh item back, a bar its own; none for an item nothing takes back.
+  std::shared_ptr<TStations> StationThatFreesAHand() const;
   void FindDirtyMachine();
   // Pushes the level's own script again.
   void PushLevelScript();
@@ -269,6 +275,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   int32_t matRestingMs_ = 0;
   int32_t matReminderEffectId_ = 0;
   bool guideItemHeld_ = false;
+  // The guidance points at a station where she frees a hand, not at a floor item.
+  bool guideFreesHand_ = false;
   // What the clean-up guidance points at; the floor and the machines list own them.
   TObjectLink<TRequestItem> guideItem_;
   TObjectLink<TMachines> guideMachine_;

@@ -50,16 +50,24 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
   const TGamePoint p = ToGame(point);
   // Read afresh for each object: a handler may change it.
   const auto carried = [this] { return model_->GetSelectedCustomer(); };
-  FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseDownCarrying(p, carried()); });
-  FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseDown(p); });
-  FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseDownCarrying(p, carried()); });
-  FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return i.OnMouseDown(p); });
+  // Every list is offered the press; `taken` tells whether any object took it.
+  bool taken = false;
+  taken |= !!FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseDownCarrying(p, carried()); });
+  taken |= !!FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseDown(p); });
+  taken |= !!FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseDownCarrying(p, carried()); });
+  taken |= !!FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return i.OnMouseDown(p); });
   if (auto customer = FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseDown(p); })) {
     model_->SetSelectedCustomer(customer);
     // The release that ends the carry comes here wherever it happens: over a button of the
     // level screen, or off the window.
     SetMouseCapture(this, true);
+    taken = true;
   }
+  // A click nothing took, on the bar's counter before the snack cart comes, says why
+  // nothing happens rather than nothing.
+  if (!taken)
+    if (auto bar = FirstTaker(model_->GetStations(), [&](TStations& s) { return s.IsOnEmptyCounter(p); }))
+      bar->SayCounterEmpty();
   return true;
 }
 

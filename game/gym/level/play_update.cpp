@@ -144,10 +144,19 @@ void TGame::UpdateCleanupGuidance() {
     cleanupEffectId_ = model_->GetSpecialEffects().PlayScript(kCleanupEffect, nullptr);
   }
   if (model_->GetFloorItems().empty()) {
+    guideFreesHand_ = false;
     if (guideMachine_ && guideMachine_->IsDirty()) return;
     FindDirtyMachine();
     return;
   }
+  // With both hands full of other things, a floor item she is shown could not be picked up
+  // (a click on it says "Hands full!"): the arrows show where a hand is freed first, and go
+  // back to the floor once one is.
+  if (HandsFullOfOtherItems() != guideFreesHand_) {
+    ChooseGuideItem();
+    return;
+  }
+  if (guideFreesHand_) return;
   std::shared_ptr<TRequestItem> first = model_->GetKesh() ? model_->GetKesh()->GetHands().First() : nullptr;
   std::shared_ptr<TRequestItem> second = model_->GetKesh() ? model_->GetKesh()->GetHands().Second() : nullptr;
   const auto holds = [&](const std::shared_ptr<TRequestItem>& item) { return item && (item == first || item == second); };
@@ -209,10 +218,41 @@ void TGame::FindDirtyMachine() {
   tutorial_->PlaceArrows(guideMachine_.lock(), nullptr);
 }
 
+bool TGame::HandsFullOfOtherItems() const {
+  const std::shared_ptr<TBrellumKesh> kesh = model_->GetKesh();
+  if (!kesh || !kesh->GetHands().IsFull()) return false;
+  const TLevelModel::ItemList& floor = model_->GetFloorItems();
+  for (const std::shared_ptr<TRequestItem>& held : kesh->GetHands().Items())
+    if (std::find(floor.begin(), floor.end(), held) != floor.end()) return false;
+  return true;
+}
+
+std::shared_ptr<TStations> TGame::StationThatFreesAHand() const {
+  const std::shared_ptr<TBrellumKesh> kesh = model_->GetKesh();
+  if (!kesh) return nullptr;
+  for (const std::shared_ptr<TRequestItem>& held : kesh->GetHands().Items()) {
+    const TStationKindInfo* home = held ? StationKindOfItem(held->GetItemKind()) : nullptr;
+    // A counter takes no clicks: what she holds of it goes to a customer or nowhere.
+    if (!home || home->style == TStationStyle::kCounter) continue;
+    for (const auto& station : model_->GetStations())
+      if (station->GetKind() == home->objectTag && station->IsVisible()) return station;
+  }
+  return nullptr;
+}
+
 void TGame::ChooseGuideItem() {
   std::shared_ptr<TRequestItem> first = model_->GetKesh() ? model_->GetKesh()->GetHands().First() : nullptr;
   std::shared_ptr<TRequestItem> second = model_->GetKesh() ? model_->GetKesh()->GetHands().Second() : nullptr;
   guideItem_.reset();
+  guideItemHeld_ = false;
+  guideFreesHand_ = HandsFullOfOtherItems();
+  if (guideFreesHand_ && tutorial_) {
+    if (const std::shared_ptr<TStations> station = StationThatFreesAHand()) {
+      tutorial_->SetArrowsEnabled(true);
+      tutorial_->PlaceArrows(station, nullptr);
+      return;
+    }
+  }
   for (const auto& item : model_->GetFloorItems())
     if (item == first) guideItem_ = item;
   if (!guideItem_)

@@ -36,9 +36,29 @@ void TLevelModel::ShowFloatingText(str text, int x, int y) {
   constexpr int kHalfHeight = (kFloatingTextSize + 5) * 3 / 2;  // three lines at most
   y = std::max(y, kRise + kHalfHeight + 4);
   auto particle = TMovingParticle::Create(kObjectLayer);
-  particle->SetFloatingText(text, x, y - 400, kFloatingTextSpeed, kFloatingTextSize, 800,
-                            TColor{1, 1, 1, 1}, 1);
-  particle->StartBounce(x, y, kFloatingTextMs);
+  const auto start = [&] {
+    particle->RemoveAllChildren();
+    particle->SetFloatingText(text, x, y - 400, kFloatingTextSpeed, kFloatingTextSize, 800,
+                              TColor{1, 1, 1, 1}, 1);
+    particle->StartBounce(x, y, kFloatingTextMs);
+  };
+  start();
+  // Likewise one started near a side (a word over the juice bar's counter, at the right edge)
+  // is moved in, rising straight up as the others do, so that none of it is cut off. The text
+  // is drawn centred on its point.
+  constexpr int kSideMargin = 4;
+  if (const TRect lines = particle->GetText() ? particle->GetText()->GetLinesBounds() : TRect();
+      lines.right > lines.left) {
+    const int left = x - (lines.right - lines.left) / 2;
+    const int right = left + (lines.right - lines.left);
+    int shift = 0;
+    if (GetViewWidth() > 0 && right > GetViewWidth() - kSideMargin) shift = GetViewWidth() - kSideMargin - right;
+    if (left + shift < kSideMargin) shift = kSideMargin - left;
+    if (shift != 0) {
+      x += shift;
+      start();
+    }
+  }
   // Two amounts shown at one place at once (a customer scoring twice as he steps into the
   // shower, both moved down by the rule above) would be drawn over each other: the later
   // one starts just below the one it would cover. All rise alike, so they stay apart.

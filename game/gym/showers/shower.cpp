@@ -13,6 +13,7 @@
 #include "game/gym/model/customer_queue.h"
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/model/object_tags.h"
 #include "game/gym/model/score_types.h"
 #include "game/gym/model/place_user.h"
@@ -39,6 +40,11 @@ constexpr StateFiles kStateFiles[] = {{"/normal_l0.xml", "/normal_l1.xml"},
                                       {"/normal_l0.xml", "/normal_l1.xml"},
                                       {"/running_l0.xml", "/running_l1.xml"},
                                       {"/disaster_l0.xml", "/disaster_l1.xml"}};
+
+// The word a refused drop shows rises from just over the stall's head, outlined to read on
+// the tiles.
+constexpr const char* kWordOutline = "<outline color=\"000000\" size=\"2\">";
+constexpr int kWordY = 20;
 
 str LabelText(const char* label) {
   const TPlatform* platform = TPlatform::GetInstance();
@@ -280,11 +286,32 @@ bool TShower::OnMouseDown(const TGamePoint& point) {
   return false;
 }
 
+const char* TShower::WhyNotTaken(TPlaceUser& user, const TCustomerPtr& carried) const {
+  if (customer_ && customer_ != carried) return "dropTaken";
+  if (GetState() == kStateDisaster) return "brokenMachine";
+  // Only a customer done with every goal showers: say which workout is still open.
+  const bool cardio = !user.AreGoalsOfKindDone(kGoalCardio);
+  const bool strength = !user.AreGoalsOfKindDone(kGoalStrength);
+  if (cardio && strength) return "dropNeedsBoth";
+  if (cardio) return "dropNeedsCardio";
+  if (strength) return "dropNeedsStrength";
+  return "dropNotDone";
+}
+
+void TShower::SayWhyNotTaken(const char* label) {
+  if (!LevelOf(*this)) return;
+  const TGamePoint at = GetPosition();
+  LevelOf(*this)->ShowFloatingText(str(kWordOutline) + LabelText(label) + "</outline>", at.x + GetWidth() / 2,
+                                   at.y + kWordY);
+}
+
 bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   if (!IsOnShower(point)) return false;
   TPlaceUser* user = PlaceUserOf(carried);
   if (user && !customer_ && GetState() != kStateDisaster) {
     if (!user->ComplainUnlessDone()) {
+      // The angry pose alone does not say what is wrong.
+      SayWhyNotTaken(WhyNotTaken(*user, carried));
       if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
       return true;
     }
@@ -299,6 +326,8 @@ bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
     }
     return true;
   }
+  // Taken or failing: the customer goes back, and the player learns why.
+  if (user && customer_ != carried) SayWhyNotTaken(WhyNotTaken(*user, carried));
   if (user && customer_)
     if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
   return true;

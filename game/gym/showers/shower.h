@@ -22,6 +22,7 @@
 #include "game/sprite/state_anim.h"
 
 class TMovingParticle;
+class TPlaceUser;
 class TSound;
 class TTextSprite;
 
@@ -96,6 +97,11 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
 
  private:
   void StartDisaster();
+  // The string-table label of why a drop did not take the carried customer in: someone
+  // else showers, the shower is failing, or the customer's workout is not done.
+  const char* WhyNotTaken(TPlaceUser& user, const TCustomerPtr& carried) const;
+  // Shows that word over the stall.
+  void SayWhyNotTaken(const char* label);
   void PlaySound(const std::shared_ptr<TSound>& sound);
 
   std::shared_ptr<TBrellumStateAnim> taskBadge_;

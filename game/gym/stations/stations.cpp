@@ -25,6 +25,9 @@ constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/chec
 constexpr const char* kStationSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr const char* kSnackEffect = "fx/fx_snack.lua";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
+// Said over a bar's counter table while nothing stands on it yet (the snack cart comes on
+// later days).
+constexpr const char* kEmptyCounterLabel = "emptyCounter";
 constexpr int kSoundGroup = 1000;
 // The task badges' left edges, back from the station's right edge; the second keeps this
 // far from the right edge of the 800-pixel screen.
@@ -522,6 +525,31 @@ bool TStations::IsOnStation(const TGamePoint& point) const {
   const TRect rect(at.x + info->hitArea.left, at.y + info->hitArea.top, at.x + info->hitArea.right,
                    at.y + info->hitArea.bottom);
   return rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom;
+}
+
+bool TStations::IsOnEmptyCounter(const TGamePoint& point) const {
+  if (!IsVisible() || !counterTable_ || !counterTable_->IsVisible()) return false;
+  const TGamePoint at = GetPosition();
+  const TGamePoint table = counterTable_->GetPosition();
+  const int left = at.x + table.x, top = at.y + table.y;
+  if (point.x < left || point.x >= left + counterTable_->GetWidth() || point.y < top ||
+      point.y >= top + counterTable_->GetHeight())
+    return false;
+  // A counter (the snack cart) that stands on the table takes its own clicks.
+  if (!LevelOf(*this)) return true;
+  for (const auto& station : LevelOf(*this)->GetStations()) {
+    const TStationKindInfo* info = station ? StationKindOfTag(station->GetKind()) : nullptr;
+    if (info && info->style == TStationStyle::kCounter && station->IsVisible()) return false;
+  }
+  return true;
+}
+
+void TStations::SayCounterEmpty() {
+  if (!LevelOf(*this) || !counterTable_) return;
+  const TGamePoint at = GetPosition();
+  const TGamePoint table = counterTable_->GetPosition();
+  LevelOf(*this)->ShowFloatingText(str(kOutlineOpen) + LabelText(kEmptyCounterLabel) + "</outline>",
+                                   at.x + table.x + counterTable_->GetWidth() / 2, at.y + table.y);
 }
 
 TBrellumStateAnim* TStations::GetTaskBadge(int index) const {

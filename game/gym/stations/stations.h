@@ -87,6 +87,10 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   // Whether the point lies in the station's hit rectangle (never for a hidden station or a
   // snack station).
   bool IsOnStation(const TGamePoint& point) const;
+  // Whether the point lies on the bar's counter table while no counter (the snack cart)
+  // stands on it: a click there finds nothing to do. SayCounterEmpty says so over the table.
+  bool IsOnEmptyCounter(const TGamePoint& point) const;
+  void SayCounterEmpty();
 
   StationKind GetStationKind() const { return StationKindOf(kindNumber_); }
   // Makes its items on a timer and keeps them for the customers who asked (the juice bar).

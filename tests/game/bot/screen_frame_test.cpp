@@ -755,6 +755,41 @@ TEST_F(ScreenFrameTest, TheTicksOfADroppedListFadeWhereTheyStood) {
   Close();
 }
 
+// A click on the juice bar's empty counter table (days 1.5 to 1.7) says "No snacks yet": the
+// word rises from the table, near the screen's right edge, and is drawn whole on the screen.
+TEST_F(ScreenFrameTest, TheEmptyCounterTablesWordShowsWhole) {
+  TGame* game = StartPlaying(5);
+  ASSERT_NE(game, nullptr);
+  std::shared_ptr<TStations> bar;
+  for (const auto& station : game->Model().GetStations())
+    if (station->GetCounterTable()) bar = station;
+  ASSERT_NE(bar, nullptr);
+  TBrellumSprite& table = *bar->GetCounterTable();
+  const TGamePoint at{bar->GetPosition().x + table.GetPosition().x + table.GetWidth() / 2,
+                      bar->GetPosition().y + table.GetPosition().y + table.GetHeight() / 2};
+  Send(kEventLeftDown, at.x, at.y);
+  Send(kEventLeftUp, at.x, at.y);
+  Step();
+  const std::string word = platform_->GetStringTable()->GetString("emptyCounter").c_str();
+  std::shared_ptr<TMovingParticle> said;
+  for (const auto& text : game->Model().GetFloatingTexts())
+    if (text->GetText() && std::string(text->GetText()->GetString().c_str()).find(word) != std::string::npos)
+      said = text;
+  ASSERT_NE(said, nullptr);
+  for (int ms = 0; ms < 200; ms += TGame::kUpdatePeriodMs) Step();
+  const FrameImage with = DrawScreen();
+  said->SetVisible(false);
+  const FrameImage without = DrawScreen();
+  said->SetVisible(true);
+  Keep(with, "empty_counter_word");
+  const DrawnText drawn = FindText(with, without);
+  ASSERT_GT(drawn.pixels, 20);
+  EXPECT_GE(drawn.box.left, 2) << Describe(drawn.box);
+  EXPECT_LE(drawn.box.right, with.width - 2) << "cut at the screen's edge: " << Describe(drawn.box);
+  EXPECT_GE(drawn.box.top, 2) << Describe(drawn.box);
+  Close();
+}
+
 // Days 1.1, 1.5 and 1.10 played until nobody is left to arrive, well and idly: the "Last
 // customer!" tag shows, its white text lies on the tag and reads against it, and stays
 // whole when a customer stands at the end of a long line, right under the tag.

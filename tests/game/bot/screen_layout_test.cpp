@@ -4,7 +4,8 @@
 // carries hangs in her hands; her picture never reaches under the HUD or off the screen while
 // the bot plays; a customer's request bubble keeps clear of the marks of the row above; the tutorial's
 // arrow over a customer leaves the hearts and goal bars its hint talks about in sight; the
-// loading box holds its "Loading" line.
+// loading box holds its "Loading" line; the juice bar's counter, empty until the snack cart
+// comes, says so when clicked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/io/string_table.h"
 #include "core/render/animated_texture.h"
 #include "core/render/image_decoder.h"
 #include "game/gym/customers/energy_bar.h"
@@ -26,6 +28,7 @@
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
 #include "game/widgets/loading_box.h"
 #include "tests/game/bot/bot_bench.h"
 
@@ -369,6 +372,50 @@ TEST_F(ScreenLayoutTest, SheWalksRoundTheWaitingLinesRope) {
           ADD_FAILURE() << day << ": from " << from.what << " to " << to.what << " she walks over the rope";
       }
     EXPECT_EQ(crossings, 0) << day;
+    Close();
+  }
+}
+
+// The juice bar stands on a counter table from day 1.5, but the snack cart only comes to it
+// later: a click on the empty table says so where the player clicked (and sends Kesh
+// nowhere); once the cart stands there, the table says nothing of the kind.
+TEST_F(ScreenLayoutTest, TheJuiceBarsEmptyCounterSaysWhyAClickDoesNothing) {
+  ASSERT_TRUE(platform_->GetStringTable()->Load("assets/strings.xml"));
+  const std::string word = platform_->GetStringTable()->GetString("emptyCounter").c_str();
+  ASSERT_FALSE(word.empty());
+  struct Case {
+    int level;  // 0: the endless gym
+    bool cart;
+  } const cases[] = {{5, false}, {6, false}, {7, false}, {8, true}, {10, true}, {0, true}};
+  const auto words = [](TGame& game) {
+    std::string all;
+    for (const auto& text : game.Model().GetFloatingTexts())
+      if (text && text->GetText()) all += std::string(text->GetText()->GetString().c_str()) + "|";
+    return all;
+  };
+  for (const Case& c : cases) {
+    const std::string day = c.level == 0 ? "endless" : "day 1." + std::to_string(c.level);
+    TGame* game = Load(c.level);
+    ASSERT_NE(game, nullptr) << day;
+    SendButton("lets_workout");
+    Step();
+    std::shared_ptr<TStations> bar;
+    for (const auto& station : game->Model().GetStations())
+      if (station->GetCounterTable()) bar = station;
+    ASSERT_NE(bar, nullptr) << day;
+    TBrellumSprite& table = *bar->GetCounterTable();
+    const TGamePoint at{bar->GetPosition().x + table.GetPosition().x + table.GetWidth() / 2,
+                        bar->GetPosition().y + table.GetPosition().y + table.GetHeight() / 2};
+    EXPECT_EQ(bar->IsOnEmptyCounter(at), !c.cart) << day;
+    Send(kEventLeftDown, at.x, at.y);
+    Send(kEventLeftUp, at.x, at.y);
+    Step();
+    EXPECT_EQ(words(*game).find(word) != std::string::npos, !c.cart) << day << ": " << words(*game);
+    EXPECT_TRUE(game->Model().GetKesh()->GetQueue().empty()) << day;
+    // The bar itself still takes its clicks and says nothing of the table.
+    const TGamePoint onBar{bar->GetPosition().x + 40, bar->GetPosition().y + 60};
+    ASSERT_TRUE(bar->IsOnStation(onBar)) << day;
+    EXPECT_FALSE(bar->IsOnEmptyCounter(onBar)) << day;
     Close();
   }
 }

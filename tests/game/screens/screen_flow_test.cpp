@@ -71,6 +71,45 @@ TEST_F(ScreenFlowTest, AFirstStartAsksForANameAndThenGreetsThePlayerOnTheMenu) {
   EXPECT_EQ(TextOf(Find("welcome")), "Ann");
 }
 
+// A card that comes over the name screen (a save that failed at start-up) takes the typing
+// while it shows; once it goes, however it is closed, the typing is back in the name field
+// without a click into it, where it was.
+TEST_F(ScreenFlowTest, ACardOverTheNameScreenGivesTheTypingBackWhenItCloses) {
+  struct Case {
+    const char* what;
+    const char* typedBefore;
+    const char* close;  // a button to click, or the keys to press
+    bool byClick;
+  } const cases[] = {
+      {"nothing typed yet, closed by its button", "", "noticeok", true},
+      {"half a name typed, closed with Return", "An", "\r", false},
+      {"half a name typed, closed with Escape", "An", "\x1b", false},
+  };
+  MakeProfile();
+  StartMainLoop();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(Find("entername"), nullptr);
+    auto* edit = dynamic_cast<TTextEdit*>(Find("nameedit"));
+    ASSERT_NE(edit, nullptr);
+    edit->SetText(str());
+    Type(c.typedBefore);
+    manager_->PushDialog(str(TMainMenu::kNoticeScript), str("#Something to know"), str("savefailed_title"),
+                         str("notice"));
+    Settle();
+    ASSERT_NE(Find("noticeok"), nullptr);
+    Type("x");
+    EXPECT_EQ(std::string(edit->GetText().c_str()), c.typedBefore) << "the card has the typing while it shows";
+    if (c.byClick)
+      ClickOn(c.close);
+    else
+      Type(c.close);
+    ASSERT_EQ(Find("noticeok"), nullptr);
+    Type("Ann");
+    EXPECT_EQ(TextOf(Find("nameedit")), std::string(c.typedBefore) + "Ann");
+  }
+}
+
 // Names typed in any language, and one typed as markup, are kept whole and shown as typed:
 // in the field, on the menu's greeting and in the player list. 李 and 雷 are in none of the
 // game's fonts; the text draws them as boxes, and the name keeps them.

@@ -128,6 +128,54 @@ TEST_F(GymObjectsLevelTest, AnItemOnTheFloorIsShownThenTheStationItGoesBackTo) {
   EXPECT_EQ(tutorial->GetLeftArrowTarget(), game.Model().GetStations()[0]);
 }
 
+// With both hands full of fresh bottles (taken for customers who left), a floor bottle could
+// not be picked up: a click on it only says "Hands full!". The arrows show the station where a
+// hand is freed first, then the bottle once she can take it.
+TEST_F(GymObjectsLevelTest, WithBothHandsFullTheGuidanceShowsWhereAHandIsFreedFirst) {
+  TGame& game = PlayWithArt();
+  const auto bottle = [&](int frame) {
+    auto item = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 503);
+    item->SetGame(&game.Model());
+    item->SetFrame(frame);
+    return item;
+  };
+  auto floorBottle = bottle(TRequestItem::kFrameUsed);
+  game.Model().AddToRoot(floorBottle);
+  game.Model().AddFloorItem(floorBottle);
+  game.Model().AddCleanupCount(1);
+  const auto kesh = game.Model().GetKesh();
+  kesh->PutInHand(TKeshHands::kFirst, bottle(TRequestItem::kFrameFresh));
+  kesh->PutInHand(TKeshHands::kSecond, bottle(TRequestItem::kFrameFresh));
+  ASSERT_EQ(game.Model().CountStations(), 1);
+  const std::shared_ptr<TStations> water = game.Model().GetStations()[0];
+  EmptyTheGym(game);
+  Step();
+  KRTutorialManager* tutorial = game.GetTutorialManager();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_TRUE(tutorial->AreArrowsEnabled());
+  EXPECT_EQ(tutorial->GetLeftArrowTarget(), water) << "the fresh bottles go back first";
+  EXPECT_NE(tutorial->GetDownArrowTarget(), floorBottle);
+  StepFor(200);
+  EXPECT_EQ(tutorial->GetLeftArrowTarget(), water) << "and it stays there while her hands are full";
+
+  // Back at the station she puts the fresh bottles down: now the floor bottle can be taken.
+  kesh->ArriveStation(water.get());
+  ASSERT_FALSE(kesh->GetHands().IsFull());
+  Step();
+  EXPECT_TRUE(tutorial->AreArrowsEnabled());
+  EXPECT_EQ(tutorial->GetDownArrowTarget(), floorBottle);
+
+  // One fresh item in hand leaves a hand free: the floor bottle is shown at once.
+  kesh->PutInHand(TKeshHands::kFirst, bottle(TRequestItem::kFrameFresh));
+  StepFor(100);
+  EXPECT_EQ(tutorial->GetDownArrowTarget(), floorBottle);
+
+  // Holding the floor bottle itself, she is shown its station, as before.
+  kesh->PutInHand(TKeshHands::kSecond, floorBottle);
+  Step();
+  EXPECT_EQ(tutorial->GetLeftArrowTarget(), water);
+}
+
 // A customer on the mat loses no energy, so one forgotten there holds the level open: once
 // everybody left rests on the mat for a while, a reminder and the arrows point at it.
 TEST_F(GymObjectsLevelTest, ACustomerLeftOnTheMatIsPointedOutUntilItIsMoved) {

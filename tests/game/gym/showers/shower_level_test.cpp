@@ -3,11 +3,20 @@
 // heroine repairs it, and customers dropped on showers.
 #include "game/gym/showers/shower.h"
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/stations/request_item.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -42,6 +51,28 @@ class ShowerLevelTest : public GymTest {
     return game;
   }
   TShower& Shower(TGame& game, size_t index) { return *game.Model().GetShowers().at(index); }
+  // The game's own words, so that a test reads what the player reads.
+  void LoadGameStrings() {
+    std::ifstream file(std::string(FH_TEST_DATA_DIR) + "/../../../../assets/strings.xml", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string strings = text.str();
+    ASSERT_FALSE(strings.empty());
+    TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  }
+  // Every floating text the level shows now, joined.
+  static std::string FloatingWords(TGame& game) {
+    std::string words;
+    for (const auto& text : game.Model().GetFloatingTexts())
+      if (text && text->GetText()) words += std::string(text->GetText()->GetString().c_str()) + "|";
+    return words;
+  }
+  // A power-up that finishes every goal of the customer.
+  static void FinishGoals(TBrellumCustomer& customer) {
+    auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
+    powerUp->SetFrame(TRequestItem::kFrameWaiting);
+    customer.GiveItem(powerUp, kItemPowerUp);
+  }
 };
 
 TEST_F(ShowerLevelTest, OneShowerFailsOnScheduleAndTheOtherDropsItsTurn) {
@@ -177,6 +208,59 @@ TEST_F(ShowerLevelTest, ACustomerDroppedOnAnOccupiedShowerGoesBackToItsMachine) 
   EXPECT_EQ(bike.GetCustomer(), rider);
   EXPECT_EQ(rider->GetMachine().get(), &bike);
   EXPECT_EQ(rider->GetState(), workout);
+}
+
+// A drop the shower does not take says why over the stall, as a machine's does: the angry
+// pose alone left the player guessing. A drop it takes says nothing of the kind.
+TEST_F(ShowerLevelTest, ADropTheShowerDoesNotTakeSaysWhy) {
+  struct Case {
+    const char* what;
+    bool goalsDone;
+    bool failing;
+    bool occupied;
+    const char* word;  // "" for none
+  } const cases[] = {
+      {"workout not done", false, false, false, "Needs cardio"},
+      {"done, but the shower fails", true, true, false, "Broken!"},
+      {"done, but someone showers", true, false, true, "Someone's on it!"},
+      {"done and free: taken in", true, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseShowerLevel("", true, 2);
+    TGame& game = Play();
+    LoadGameStrings();
+    StepFor(1000);
+    ASSERT_GE(game.Model().GetCustomers().size(), 2u);
+    const std::shared_ptr<TBrellumCustomer> jogger = game.Model().GetCustomers()[0];
+    TShower& shower = Shower(game, 0);
+    const TGamePoint at = shower.GetPosition();
+    const TGamePoint inside{at.x + 40, at.y + 70};
+    if (c.occupied) {
+      const std::shared_ptr<TBrellumCustomer> bather = game.Model().GetCustomers()[1];
+      FinishGoals(*bather);
+      bather->SetState(5);
+      ASSERT_TRUE(shower.OnMouseUpCarrying(inside, bather));
+      ASSERT_EQ(shower.GetCustomer(), bather);
+    }
+    if (c.failing) shower.PlayState(TShower::kStateDisaster);
+    if (c.goalsDone) FinishGoals(*jogger);
+    const std::string before = FloatingWords(game);
+
+    jogger->SetState(5);
+    EXPECT_TRUE(shower.OnMouseUpCarrying(inside, jogger));
+    const std::string after = FloatingWords(game);
+    if (*c.word) {
+      EXPECT_NE(after.find(c.word), std::string::npos) << after;
+      EXPECT_EQ(before.find(c.word), std::string::npos) << before;
+    } else {
+      EXPECT_EQ(shower.GetCustomer(), jogger);
+      for (const char* refusal : {"Needs", "Broken!", "Someone's on it!", "Not done"})
+        EXPECT_EQ(after.find(refusal), std::string::npos) << after;
+    }
+    manager_->PopModal();
+    Step();
+  }
 }
 
 }  // namespace
