@@ -50,23 +50,8 @@ void TGameLoop::TellSaveFailure() {
   const str shownPath = PlainText(path);
   const str text = strings && strings->Has("savefailed_text") ? strings->GetString("savefailed_text", shownPath)
                                                               : shownPath;
-  KeepTypingPlace(*top);
   if (gHooks) gHooks->CoverLevel(windows_->GetFocusWindow());
   // "#": the text is shown as given, not looked up as a label.
   windows_->PushDialog(str(TMainMenu::kNoticeScript), str("#") + text, str("savefailed_title"),
                        str(kSaveFailedNotice));
-}
-
-void TGameLoop::KeepTypingPlace(TModalWindow& screen) {
-  // The card may come up while the player types into a field of the screen (the name screen
-  // at a first start, when saving fails from the start). Popping back hands the keyboard to
-  // the screen's focus child, so the field becomes it: the typing goes on there once the
-  // card is answered, without a click.
-  TWindow* typing = windows_->GetFocusWindow();
-  if (!typing || typing == &screen || screen.GetFocusChild()) return;
-  for (TWindow* w = typing->GetParent(); w; w = w->GetParent())
-    if (w == &screen) {
-      screen.SetFocusChild(typing);
-      return;
-    }
 }

@@ -10,7 +10,6 @@
 #include "core/app/event.h"
 
 class TGameProfile;
-class TModalWindow;
 class TWindowManager;
 
 class TGameLoop {
@@ -32,8 +31,6 @@ class TGameLoop {
   TGameProfile* profile_;
   // After the turn's event, so a script that saved and then closed its own window is done.
   void TellSaveFailure();
-  // Makes the window the player types into the screen's focus child, unless it has one.
-  void KeepTypingPlace(TModalWindow& screen);
 
   bool endAtMenu_ = false;
 };
