@@ -225,14 +225,20 @@ void JpegOutput(j_common_ptr cinfo) {
   DebugLog("JPEG reader: %s in %s", message, error->fileName->c_str());
 }
 
+// Gives up on a file the library could read but that we do not take, with one log line.
+[[noreturn]] void RefuseJpeg(j_common_ptr cinfo, const char* reason) {
+  JpegError* error = reinterpret_cast<JpegError*>(cinfo->err);
+  DebugLog("JPEG reader: %s refused: %s", error->fileName->c_str(), reason);
+  longjmp(error->jump, 1);
+}
+
 // Called by the library while it reads the scans, before each row of blocks or marker.
 void JpegProgress(j_common_ptr cinfo) {
   if (!cinfo->is_decompressor) return;
   if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxJpegScans) return;
-  JpegError* error = reinterpret_cast<JpegError*>(cinfo->err);
-  DebugLog("JPEG reader: %s refused: it has more than %d scans, far more than a picture needs",
-           error->fileName->c_str(), kMaxJpegScans);
-  longjmp(error->jump, 1);
+  char reason[80];
+  std::snprintf(reason, sizeof reason, "it has more than %d scans, far more than a picture needs", kMaxJpegScans);
+  RefuseJpeg(cinfo, reason);
 }
 
 struct JpegJob {
@@ -268,6 +274,10 @@ void ReadJpegBody(JpegJob* job) {
   jpeg_read_header(cinfo, TRUE);
   if (!SizeAcceptable(*job->error.fileName, cinfo->image_width, cinfo->image_height))
     ERREXIT1(cinfo, JERR_IMAGE_TOO_BIG, kMaxDecodedSide);
+  // Arithmetic coding adapts to what it codes: a block that changes nothing costs a small
+  // fraction of a bit, so a file of a thousand bytes holds sixty scans over the largest
+  // picture, more than a second of decoding. No encoder we use writes it.
+  if (cinfo->arith_code) RefuseJpeg(reinterpret_cast<j_common_ptr>(cinfo), "it is arithmetic-coded, which we do not read");
   // Grey pictures stay grey and are widened below.
   if (cinfo->jpeg_color_space != JCS_GRAYSCALE) cinfo->out_color_space = JCS_RGB;
   job->width = cinfo->image_width;

@@ -23,7 +23,8 @@ bool DecodePng(const str& fileName, uint32_t** pixels, uint32_t* width, uint32_t
                bool* hasAlpha);
 // Alpha is always 255; grey pictures give blue = green = red. A file cut short decodes
 // with the missing part filled by the decoder. A progressive file of more scans than any
-// encoder writes (64) is refused with a log line before its decoding takes long.
+// encoder writes (64), or an arithmetic-coded one, is refused with a log line before its
+// decoding takes long.
 bool DecodeJpeg(const str& fileName, uint32_t** pixels, uint32_t* width, uint32_t* height, uint32_t* side);
 
 void ReleasePngPixels(uint32_t* pixels);

@@ -1,6 +1,7 @@
 // Lays out arbitrary bytes as marked-up text in the built-in font: the first two bytes
 // choose the box width and the alignment flags, the rest is the text. Then asks for
-// links, bounds and the scroll limit over the lines it made.
+// links, bounds and the scroll limit over the lines it made. Markup may name a font file
+// ("::fonts/<name>.mvec" looks at the disk), so the program has a system layer, as the game does.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +9,14 @@
 #include <string>
 
 #include "core/ui/text_block.h"
+#include "platform/headless/headless_os.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool installed = [] {
+    platform::Service<platform::Os>::Install(new platform::HeadlessOs());
+    return true;
+  }();
+  (void)installed;
   if (size < 2) return 0;
   const int width = data[0];
   const int flags = data[1] & 15;

@@ -85,11 +85,13 @@ inline std::string EncodeFlatPng(uint32_t width, uint32_t height, uint32_t argb)
 }
 
 // How EncodeJpeg lays a picture out: the library's one baseline scan, its usual progressive
-// script, or the scans given; each colour plane at full resolution when asked.
+// script, or the scans given; each colour plane at full resolution when asked; arithmetic
+// coding instead of Huffman coding when asked.
 struct JpegLayout {
   bool progressive = false;
   std::vector<jpeg_scan_info> scans;
   bool fullColourResolution = false;
+  bool arithmetic = false;
 };
 
 // A JPEG of `components` (1 grey, 3 RGB) bytes per pixel, at high quality.
@@ -108,6 +110,7 @@ inline std::string EncodeJpeg(uint32_t width, uint32_t height, int components, c
   cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
+  cinfo.arith_code = layout.arithmetic ? TRUE : FALSE;
   if (layout.progressive) jpeg_simple_progression(&cinfo);
   if (!layout.scans.empty()) {
     cinfo.scan_info = layout.scans.data();

@@ -409,3 +409,41 @@ TEST_F(ImageDecoderTest, ProgressiveJpegOfTheLargestAcceptedSideDecodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arithmetic coding lets a block that changes nothing cost a small fraction of a bit, so a
+// file of a thousand bytes can hold sixty scans over the largest picture: more than a second
+// of decoding. No encoder of ours writes it: such a file is refused, however it is laid out,
+// and the same picture in the usual coding decodes.
+TEST_F(ImageDecoderTest, ArithmeticCodedJpegIsRefusedWithOneLogLine) {
+  std::vector<uint8_t> colour;
+  for (int i = 0; i < 16 * 16; ++i) colour.insert(colour.end(), {static_cast<uint8_t>(i), 90, 200});
+  struct Case {
+    const char* name;
+    test_support::JpegLayout layout;
+  } const cases[] = {
+      {"one scan", {false, {}, false, true}},
+      {"progressive", {true, {}, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::JpegLayout huffman = c.layout;
+    huffman.arithmetic = false;
+    Decoded usual;
+    Jpeg(Write("usual.jpg", EncodeJpeg(16, 16, 3, colour, 95, huffman)), &usual);
+    ASSERT_TRUE(usual.ok) << log_.Text();
+
+    const size_t before = log_.Messages().size();
+    Decoded d;
+    Jpeg(Write("arithmetic.jpg", EncodeJpeg(16, 16, 3, colour, 95, c.layout)), &d);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.pixels, nullptr);
+    const std::vector<std::string> messages = log_.Messages();
+    ASSERT_EQ(messages.size(), before + 1) << log_.Text();
+    EXPECT_NE(messages.back().find("arithmetic.jpg refused: it is arithmetic-coded"), std::string::npos)
+        << messages.back();
+  }
+}
+
+}  // namespace

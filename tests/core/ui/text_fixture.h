@@ -14,6 +14,7 @@
 
 #include "core/app/settings.h"
 #include "core/ui/text_block.h"
+#include "core/ui/text_font_cache.h"
 #include "tests/core/render/mvc4_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -45,7 +46,15 @@ inline std::string SquareFontImage() {
 
 class TextTest : public testing::Test {
  protected:
-  void SetUp() override { work_.WriteFile("fonts/square.mvec", SquareFontImage()); }
+  // The font cache belongs to the process: a name an earlier test asked for stays
+  // remembered, with its font (read from that test's folder) and without a second log line,
+  // and a test that fills the cache's bound would leave later ones unlogged. Each text test
+  // starts and ends with an empty cache; no block outlives its test.
+  void SetUp() override {
+    ClearFontCache();
+    work_.WriteFile("fonts/square.mvec", SquareFontImage());
+  }
+  void TearDown() override { ClearFontCache(); }
 
   // A block in the square font at size 25, black unless told otherwise.
   std::unique_ptr<TTextBlock> Make(const char* text, int width, int height = 100, int flags = 0,
