@@ -243,7 +243,7 @@ void TBrellumKesh::DropQueueVisibly() {
   ClearQueue();
   if (!LevelOf(*this)) return;
   for (const TBadgeLook& look : shown)
-    if (!look.badge->IsVisible()) LevelOf(*this)->AddFloatingText(FadingBadge(look, kDroppedTickFadeMs));
+    if (!look.badge->IsVisible()) LevelOf(*this)->AddFadingBadge(look.badge, FadingBadge(look, kDroppedTickFadeMs));
 }
 
 void TBrellumKesh::ArriveMachine(TMachines* machine) {

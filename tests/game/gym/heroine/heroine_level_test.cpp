@@ -570,5 +570,24 @@ TEST_F(CalmJoggerTest, ADropOnATakenMachineQueuesNothingButAClickDoes) {
   EXPECT_EQ(kesh_->GetTaskCount(), 1) << "a click sends her to train the customer";
 }
 
+
+// A dropped tick fades where it stood; the player who at once sends her to the same place
+// again sees the new tick alone there, not the new number over the fading old one.
+TEST_F(FruitlessVisitTest, ATargetQueuedAgainShowsItsNewTickAloneWhereTheOldOneFades) {
+  auto machine = SeatJogger();
+  ASSERT_TRUE(StepUntil([&] { return machine->GetCustomer()->GetRequest() == kItemTowel; }));
+  auto first = FloorBottle(100, 500);
+  auto second = FloorBottle(160, 500);
+  kesh_->AddTask(machine.get());
+  kesh_->AddTask(first.get());
+  kesh_->AddTask(second.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }));
+  ASSERT_EQ(FadingTicks().size(), 2u);
+
+  kesh_->AddTask(second.get());
+  ASSERT_TRUE(second->GetTaskBadge()->IsVisible());
+  EXPECT_EQ(FadingTicks().size(), 1u) << "the old tick of the bottle queued again still fades under its new one";
+}
+
 }  // namespace
 }  // namespace gym_test
