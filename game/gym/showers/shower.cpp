@@ -24,6 +24,10 @@ constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/chec
 constexpr const char* kAlertIcon = "assets/images/characters/icons/icon_alert.xml";
 constexpr const char* kShowerSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
+// What a shower that will not take a dropped customer says besides what the customer has
+// still to do.
+constexpr const char* kTakenLabel = "dropShowerTaken";
+constexpr const char* kOutOfOrderLabel = "brokenMachine";
 constexpr int kSoundGroup = 1000;
 // The notice interval a level gets when its tuning gives none (a zero interval would send
 // every customer a notice on every update).
@@ -285,6 +289,7 @@ bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   TPlaceUser* user = PlaceUserOf(carried);
   if (user && !customer_ && GetState() != kStateDisaster) {
     if (!user->ComplainUnlessDone()) {
+      SayWhyNotTaken(StillToDoLabel(*user));
       if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
       return true;
     }
@@ -299,9 +304,18 @@ bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
     }
     return true;
   }
+  // The customer goes back where it came from; the player learns why it was not taken.
+  if (user) SayWhyNotTaken(customer_ ? kTakenLabel : kOutOfOrderLabel);
   if (user && customer_)
     if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
   return true;
+}
+
+void TShower::SayWhyNotTaken(const char* label) {
+  if (!LevelOf(*this)) return;
+  const TGamePoint at = GetPosition();
+  LevelOf(*this)->ShowFloatingText(str(kOutlineOpen) + LabelText(label), at.x + GetWidth() / 2,
+                                   at.y + GetHeight() / 2);
 }
 
 bool TShower::OnMouseUp(const TGamePoint& point) {

@@ -96,6 +96,8 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
 
  private:
   void StartDisaster();
+  // A word over the stall, after a drop it did not take.
+  void SayWhyNotTaken(const char* label);
   void PlaySound(const std::shared_ptr<TSound>& sound);
 
   std::shared_ptr<TBrellumStateAnim> taskBadge_;

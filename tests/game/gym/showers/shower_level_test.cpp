@@ -3,11 +3,17 @@
 // heroine repairs it, and customers dropped on showers.
 #include "game/gym/showers/shower.h"
 
+#include <string>
+
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/stations/request_item.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -177,6 +183,55 @@ TEST_F(ShowerLevelTest, ACustomerDroppedOnAnOccupiedShowerGoesBackToItsMachine) 
   EXPECT_EQ(bike.GetCustomer(), rider);
   EXPECT_EQ(rider->GetMachine().get(), &bike);
   EXPECT_EQ(rider->GetState(), workout);
+}
+
+
+// A shower that does not take the customer dropped on it says why over the stall, as a
+// machine does: what the customer has still to do, that someone is in it, or that it is
+// out of order. A drop it takes says nothing.
+TEST_F(ShowerLevelTest, AShowerThatDoesNotTakeADropSaysWhy) {
+  UseShowerLevel("", true, 2);
+  const std::string strings = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  TGame& game = Play();
+  StepFor(1000);
+  ASSERT_GE(game.Model().GetCustomers().size(), 2u);
+  const std::shared_ptr<TBrellumCustomer> jogger = game.Model().GetCustomers()[0];
+  const std::shared_ptr<TBrellumCustomer> bather = game.Model().GetCustomers()[1];
+  const auto said = [&](const std::string& word) {
+    int count = 0;
+    for (const auto& text : game.Model().GetFloatingTexts())
+      if (text->GetText() && std::string(text->GetText()->GetString().c_str()).find(word) != std::string::npos) ++count;
+    return count;
+  };
+  const auto finishGoals = [](const std::shared_ptr<TBrellumCustomer>& customer) {
+    auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
+    powerUp->SetFrame(TRequestItem::kFrameWaiting);
+    customer->GiveItem(powerUp, kItemPowerUp);
+    ASSERT_TRUE(customer->AreAllGoalsDone());
+  };
+  const auto drop = [&](TShower& shower, const std::shared_ptr<TBrellumCustomer>& customer) {
+    const TGamePoint at = shower.GetPosition();
+    customer->SetState(5);
+    EXPECT_TRUE(shower.OnMouseUpCarrying({at.x + 40, at.y + 70}, customer));
+  };
+
+  drop(Shower(game, 0), jogger);
+  EXPECT_EQ(said("Needs cardio"), 1) << "goals left: what it has still to do";
+
+  finishGoals(jogger);
+  Shower(game, 0).PlayState(TShower::kStateDisaster);
+  drop(Shower(game, 0), jogger);
+  EXPECT_EQ(Shower(game, 0).GetCustomer(), nullptr);
+  EXPECT_EQ(said("Broken!"), 1) << "a shower out of order";
+
+  finishGoals(bather);
+  drop(Shower(game, 1), bather);
+  ASSERT_EQ(Shower(game, 1).GetCustomer(), bather);
+  drop(Shower(game, 1), jogger);
+  EXPECT_EQ(Shower(game, 1).GetCustomer(), bather);
+  EXPECT_EQ(said("Someone's in it!"), 1) << "a shower in use";
+  EXPECT_EQ(said("Needs cardio") + said("Broken!"), 2) << "a shower that takes its customer says nothing";
 }
 
 }  // namespace
