@@ -91,6 +91,13 @@ void TBrellumKesh::ShowLabelText(const char* label) {
   if (LevelOf(*this)) LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
 }
 
+void TBrellumKesh::SayOverTarget(TBrellumStateAnim& target, const char* label) {
+  const TRect bounds = NeutralBounds(target, -1);
+  if (LevelOf(*this))
+    LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(label), (bounds.left + bounds.right) / 2,
+                                     (bounds.top + bounds.bottom) / 2);
+}
+
 void TBrellumKesh::HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer) {
   const std::shared_ptr<TRequestItem> item = hands_[hand];
   RemoveChild(item);

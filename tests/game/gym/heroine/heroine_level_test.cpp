@@ -589,5 +589,28 @@ TEST_F(FruitlessVisitTest, ATargetQueuedAgainShowsItsNewTickAloneWhereTheOldOneF
   EXPECT_EQ(FadingTicks().size(), 1u) << "the old tick of the bottle queued again still fades under its new one";
 }
 
+
+// A click she refuses says so over what was clicked, once: her list is full, or she already
+// trains the customer on that machine. Nothing is queued and no tick shows.
+TEST_F(CalmJoggerTest, AClickSheRefusesSaysWhyWhereItWasClicked) {
+  std::vector<std::shared_ptr<TRequestItem>> bottles;
+  for (int i = 0; i < 13; ++i) bottles.push_back(FloorBottle(100 + 20 * i, 500));
+  for (const auto& bottle : bottles) kesh_->AddTask(bottle.get());
+  const int queued = kesh_->GetTaskCount();
+  EXPECT_FALSE(bottles.back()->GetTaskBadge()->IsVisible());
+  EXPECT_EQ(Said("Too many jobs!"), 1) << "the click after the current task and eleven queued";
+  for (const auto& bottle : bottles) bottle->SetVisible(false);
+  kesh_->ResetTasks();
+
+  auto machine = SeatJogger();
+  kesh_->AddTask(machine.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->IsBusy() && kesh_->GetState() == TBrellumKesh::kTraining; }));
+  kesh_->AddTask(machine.get());
+  EXPECT_TRUE(kesh_->IsBusy());
+  EXPECT_EQ(kesh_->GetTaskCount(), 0);
+  EXPECT_EQ(Said("Already training!"), 1) << "a click on the machine she trains at";
+  EXPECT_GT(queued, 0);
+}
+
 }  // namespace
 }  // namespace gym_test
