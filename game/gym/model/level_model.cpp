@@ -16,6 +16,12 @@ int TLevelModel::GetCustomerTally(int index) const {
   return index == 0 || index == 1 ? customerTally_[index] : 0;
 }
 
+namespace {
+// The game's screen and the room a floating text keeps from its sides.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenMargin = 4;
+}  // namespace
+
 void TLevelModel::AddToRoot(std::shared_ptr<TSprite> sprite) {
   if (sprite) root_->AddChild(sprite);
 }
@@ -39,6 +45,18 @@ void TLevelModel::ShowFloatingText(str text, int x, int y) {
   particle->SetFloatingText(text, x, y - 400, kFloatingTextSpeed, kFloatingTextSize, 800,
                             TColor{1, 1, 1, 1}, 1);
   particle->StartBounce(x, y, kFloatingTextMs);
+  // A text over something at the screen's side (a station, a shower) is moved in, so that it
+  // reads whole: it stands centred on x.
+  if (KRTTextSprite* drawn = particle->GetText()) {
+    const TRect lines = drawn->GetLinesBounds();
+    const int half = (lines.right - lines.left + 1) / 2;
+    const int lowest = kScreenMargin + half;
+    const int inside = std::clamp(x, lowest, std::max(lowest, kScreenWidth - kScreenMargin - half));
+    if (inside != x) {
+      x = inside;
+      particle->StartBounce(x, y, kFloatingTextMs);
+    }
+  }
   // Two amounts shown at one place at once (a customer scoring twice as he steps into the
   // shower, both moved down by the rule above) would be drawn over each other: the later
   // one starts just below the one it would cover. All rise alike, so they stay apart.
