@@ -8,6 +8,12 @@
 #include "game/sprite/moving_particle.h"
 #include "game/sprite/state_anim.h"
 
+namespace {
+// The game's screen and the room a floating text keeps from its sides.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenMargin = 4;
+}  // namespace
+
 TLevelModel::TLevelModel(TLevelWindow& window, TLevelObjects& objects) : window_(window), levelObjects_(objects) {}
 
 TLevelModel::~TLevelModel() = default;
@@ -15,12 +21,6 @@ TLevelModel::~TLevelModel() = default;
 int TLevelModel::GetCustomerTally(int index) const {
   return index == 0 || index == 1 ? customerTally_[index] : 0;
 }
-
-namespace {
-// The game's screen and the room a floating text keeps from its sides.
-constexpr int kScreenWidth = 800;
-constexpr int kScreenMargin = 4;
-}  // namespace
 
 void TLevelModel::AddToRoot(std::shared_ptr<TSprite> sprite) {
   if (sprite) root_->AddChild(sprite);
