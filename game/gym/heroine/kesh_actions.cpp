@@ -317,6 +317,10 @@ void TBrellumKesh::ArriveShower(TShower* shower) {
     repairMs_ = kActionMs;
     busy_ = true;
     SetState(kRepairing);
+  } else {
+    // A working shower was clicked (or mended before she came): she says there is nothing to
+    // mend, and goes on with her list.
+    ShowLabelText(kNothingToDoLabel);
   }
   shower->SetPendingTasks(shower->GetPendingTasks() - 1);
   shower->AvertDisaster();

@@ -612,5 +612,20 @@ TEST_F(CalmJoggerTest, AClickSheRefusesSaysWhyWhereItWasClicked) {
   EXPECT_GT(queued, 0);
 }
 
+
+// A shower that works takes a click all the same: she walks there, finds nothing to mend and
+// says so, and goes on with her list.
+TEST_F(CalmJoggerTest, AVisitToAWorkingShowerSaysThereIsNothingToDo) {
+  ASSERT_FALSE(game_->Model().GetShowers().empty());
+  auto shower = game_->Model().GetShowers().front();
+  ASSERT_FALSE(shower->IsInDisaster());
+  auto later = FloorBottle(100, 500);
+  kesh_->AddTask(shower.get());
+  kesh_->AddTask(later.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 1; }));
+  EXPECT_EQ(Said("Nothing to do here"), 1);
+  EXPECT_TRUE(later->GetTaskBadge()->IsVisible()) << "the rest of her list stays";
+}
+
 }  // namespace
 }  // namespace gym_test
