@@ -20,6 +20,10 @@
 namespace {
 
 // Her animations in state order; every path lies below the art folder.
+// Said over a clicked target when she takes no more jobs, and when she already trains the
+// customer on the machine clicked.
+constexpr const char* kQueueFullLabel = "queueFull";
+constexpr const char* kTrainingAlreadyLabel = "trainingAlready";
 constexpr const char* kAnimationFiles[] = {
     "stand/s_idle1.xml", "stand/s_idle2.xml", "stand/s_idle3.xml",  // standing, 0 to 2 items
     "walk/west1.xml",    "walk/west2.xml",    "walk/west3.xml",     //
@@ -230,7 +234,11 @@ bool TBrellumKesh::RefusesTrainingClick(TBrellumStateAnim* target) {
 
 void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
   if (!target || InUpgradeScreen()) return;
-  if (RefusesTrainingClick(target)) return;
+  // The click does nothing: said where it was made, so that the player does not click on.
+  if (RefusesTrainingClick(target)) {
+    SayOverTarget(*target, kTrainingAlreadyLabel);
+    return;
+  }
   if (GetState() == kTraining && busy_) EndTraining();
 
   const std::optional<TKeshTask> made = TaskFor(target);
@@ -249,6 +257,7 @@ void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
   goHomeDisabled_ = false;
   if (static_cast<int>(queue_.size()) >= capacity_ - 1) {
     DebugLog("Kesh: her task queue is full (%d tasks); the click is refused", static_cast<int>(queue_.size()));
+    SayOverTarget(*target, kQueueFullLabel);
     return;
   }
   queue_.push_back(task);

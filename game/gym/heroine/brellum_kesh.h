@@ -229,6 +229,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   // text and the chain text.
   void ShowScoreText(int points, bool showPoints, const char* label, const str& chainText);
   void ShowLabelText(const char* label);
+  // A word over a clicked target she will not take on, where the player clicked.
+  void SayOverTarget(TBrellumStateAnim& target, const char* label);
   void PlayActionSound(int which);
   // Scores through the level's scoreboard; the points unchanged without one.
   int AddScore(float tuningValue, int type, str& chainText);

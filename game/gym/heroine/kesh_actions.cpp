@@ -91,6 +91,13 @@ void TBrellumKesh::ShowLabelText(const char* label) {
   if (LevelOf(*this)) LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
 }
 
+void TBrellumKesh::SayOverTarget(TBrellumStateAnim& target, const char* label) {
+  const TRect bounds = NeutralBounds(target, -1);
+  if (LevelOf(*this))
+    LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(label), (bounds.left + bounds.right) / 2,
+                                     (bounds.top + bounds.bottom) / 2);
+}
+
 void TBrellumKesh::HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer) {
   const std::shared_ptr<TRequestItem> item = hands_[hand];
   RemoveChild(item);
@@ -243,7 +250,7 @@ void TBrellumKesh::DropQueueVisibly() {
   ClearQueue();
   if (!LevelOf(*this)) return;
   for (const TBadgeLook& look : shown)
-    if (!look.badge->IsVisible()) LevelOf(*this)->AddFloatingText(FadingBadge(look, kDroppedTickFadeMs));
+    if (!look.badge->IsVisible()) LevelOf(*this)->AddFadingBadge(look.badge, FadingBadge(look, kDroppedTickFadeMs));
 }
 
 void TBrellumKesh::ArriveMachine(TMachines* machine) {
@@ -310,6 +317,10 @@ void TBrellumKesh::ArriveShower(TShower* shower) {
     repairMs_ = kActionMs;
     busy_ = true;
     SetState(kRepairing);
+  } else {
+    // A working shower was clicked (or mended before she came): she says there is nothing to
+    // mend, and goes on with her list.
+    ShowLabelText(kNothingToDoLabel);
   }
   shower->SetPendingTasks(shower->GetPendingTasks() - 1);
   shower->AvertDisaster();

@@ -463,11 +463,7 @@ const char* TMachines::WhyNotTaken(TPlaceUser& user, const TCustomerPtr& carried
   // Back on its own place the customer simply goes back: nothing to explain.
   if (customer_ == carried) return nullptr;
   if (customer_) return "dropTaken";
-  if (user.AreGoalsOfKindDone(kWorkoutBoth)) return "dropNeedsShower";
-  const bool cardio = !user.AreGoalsOfKindDone(kGoalCardio);
-  const bool strength = !user.AreGoalsOfKindDone(kGoalStrength);
-  if (cardio && strength) return "dropNeedsWorkout";
-  return cardio ? "dropNeedsCardio" : "dropNeedsStrength";
+  return StillToDoLabel(user);
 }
 
 bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {

@@ -67,6 +67,7 @@ TBadgeNumberSide BadgeNumberSideAt(int badgeLeft, const TBrellumStateAnim& badge
 }
 
 void TTaskBadgeNumber::Show(TBrellumStateAnim& badge, TLevelModel* game) {
+  if (game) game->DropFadingBadge(badge);
   badge.SetVisible(true);
   badge.Play(0, 1);
   number = HeroineTaskCount(game);

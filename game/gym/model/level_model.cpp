@@ -167,6 +167,21 @@ void TLevelModel::StartIntro() {
   elapsed_ = 0;
 }
 
+void TLevelModel::AddFadingBadge(const std::shared_ptr<TSprite>& badge, std::shared_ptr<TMovingParticle> copy) {
+  if (!copy) return;
+  std::erase_if(fadingBadges_, [](const auto& entry) { return entry.first.expired() || entry.second.expired(); });
+  fadingBadges_.emplace_back(badge, copy);
+  AddFloatingText(std::move(copy));
+}
+
+void TLevelModel::DropFadingBadge(const TSprite& badge) {
+  std::erase_if(fadingBadges_, [&](const auto& entry) {
+    if (entry.first.lock().get() != &badge) return entry.first.expired();
+    if (const std::shared_ptr<TMovingParticle> copy = entry.second.lock()) std::erase(floatingTexts_, copy);
+    return true;
+  });
+}
+
 void TLevelModel::StopTutorial() {
   tutorialRunning_ = false;
   tutorialFilter_ = false;

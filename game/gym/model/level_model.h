@@ -105,6 +105,10 @@ class TLevelModel {
   void AddToRoot(std::shared_ptr<TSprite> sprite);
   void RemoveFromRoot(std::shared_ptr<TSprite> sprite);
   void AddFloatingText(std::shared_ptr<TMovingParticle> text);
+  // A task badge's copy fading out where the badge stood once its tasks were dropped; it goes
+  // at once when the badge shows again (DropFadingBadge), so that the new number stands alone.
+  void AddFadingBadge(const std::shared_ptr<TSprite>& badge, std::shared_ptr<TMovingParticle> copy);
+  void DropFadingBadge(const TSprite& badge);
   // A markup text rising from (x, y) for about a second.
   void ShowFloatingText(str text, int x, int y);
 
@@ -308,6 +312,8 @@ class TLevelModel {
   SpriteLinks objects_;
   SpriteLinks actors_;
   TextList floatingTexts_;
+  // The fading copies among the floating texts, each with the badge it copies.
+  std::vector<std::pair<std::weak_ptr<TSprite>, std::weak_ptr<TMovingParticle>>> fadingBadges_;
   std::shared_ptr<TWaitingLine> waitingLine_;
   std::shared_ptr<TRequestItem> toolbox_;
   std::shared_ptr<TBrellumStateAnim> cleanEffect_;

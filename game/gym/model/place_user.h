@@ -45,6 +45,11 @@ class TPlaceUser {
   virtual void OnDisaster(int kind, int x, int y) = 0;
 };
 
+// The string-table label of the word a place shows when it will not take the customer for
+// what the customer has still to do: the workouts left (cardio, strength or either), or a
+// shower once every goal is done.
+const char* StillToDoLabel(const TPlaceUser& user);
+
 // The customer as a place's user; null for none. The places see customers only as this
 // interface: the customers' folder, above theirs, registers how a customer is one (each
 // customer does so as it is made, before any place can hold it).

@@ -25,6 +25,10 @@ constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/chec
 constexpr const char* kAlertIcon = "assets/images/characters/icons/icon_alert.xml";
 constexpr const char* kShowerSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
+// What a shower that will not take a dropped customer says besides what the customer has
+// still to do.
+constexpr const char* kTakenLabel = "dropShowerTaken";
+constexpr const char* kOutOfOrderLabel = "brokenMachine";
 constexpr int kSoundGroup = 1000;
 // The notice interval a level gets when its tuning gives none (a zero interval would send
 // every customer a notice on every update).
@@ -286,18 +290,6 @@ bool TShower::OnMouseDown(const TGamePoint& point) {
   return false;
 }
 
-const char* TShower::WhyNotTaken(TPlaceUser& user, const TCustomerPtr& carried) const {
-  if (customer_ && customer_ != carried) return "dropTaken";
-  if (GetState() == kStateDisaster) return "brokenMachine";
-  // Only a customer done with every goal showers: say which workout is still open.
-  const bool cardio = !user.AreGoalsOfKindDone(kGoalCardio);
-  const bool strength = !user.AreGoalsOfKindDone(kGoalStrength);
-  if (cardio && strength) return "dropNeedsBoth";
-  if (cardio) return "dropNeedsCardio";
-  if (strength) return "dropNeedsStrength";
-  return "dropNotDone";
-}
-
 void TShower::SayWhyNotTaken(const char* label) {
   if (!LevelOf(*this)) return;
   const TGamePoint at = GetPosition();
@@ -310,8 +302,7 @@ bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   TPlaceUser* user = PlaceUserOf(carried);
   if (user && !customer_ && GetState() != kStateDisaster) {
     if (!user->ComplainUnlessDone()) {
-      // The angry pose alone does not say what is wrong.
-      SayWhyNotTaken(WhyNotTaken(*user, carried));
+      SayWhyNotTaken(StillToDoLabel(*user));
       if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
       return true;
     }
@@ -326,8 +317,8 @@ bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
     }
     return true;
   }
-  // Taken or failing: the customer goes back, and the player learns why.
-  if (user && customer_ != carried) SayWhyNotTaken(WhyNotTaken(*user, carried));
+  // The customer goes back where it came from; the player learns why it was not taken.
+  if (user) SayWhyNotTaken(customer_ ? kTakenLabel : kOutOfOrderLabel);
   if (user && customer_)
     if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
   return true;

@@ -97,10 +97,7 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
 
  private:
   void StartDisaster();
-  // The string-table label of why a drop did not take the carried customer in: someone
-  // else showers, the shower is failing, or the customer's workout is not done.
-  const char* WhyNotTaken(TPlaceUser& user, const TCustomerPtr& carried) const;
-  // Shows that word over the stall.
+  // A word over the stall, after a drop it did not take.
   void SayWhyNotTaken(const char* label);
   void PlaySound(const std::shared_ptr<TSound>& sound);
 

@@ -700,6 +700,50 @@ TEST_F(ScreenFrameTest, EffectTextsShownAtOnceNeverCoverEachOther) {
   effects.Clear();
 }
 
+// A click Kesh refuses because her list is full says so over what was clicked: over each
+// station at the screen's right edge and each shower of day 1.10, the word stands whole on
+// the screen.
+TEST_F(ScreenFrameTest, AFullListsWordStandsWholeOverEveryStationAndShower) {
+  TGame* game = StartPlaying(10);
+  ASSERT_NE(game, nullptr);
+  const auto kesh = game->Model().GetKesh();
+  ASSERT_NE(kesh, nullptr);
+  std::vector<std::pair<std::string, TBrellumStateAnim*>> targets;
+  for (const auto& station : game->Model().GetStations())
+    if (station->IsVisible()) targets.emplace_back("station " + std::string(station->GetName().c_str()), station.get());
+  for (const auto& shower : game->Model().GetShowers())
+    if (shower->IsVisible() && !shower->IsPlaceholder())
+      targets.emplace_back("shower at x " + std::to_string(shower->GetPosition().x), shower.get());
+  ASSERT_GE(targets.size(), 7u);
+  for (const auto& [what, target] : targets) {
+    SCOPED_TRACE(what);
+    kesh->ResetTasks();
+    const auto shower = dynamic_cast<TShower*>(target);
+    // A shower is queued only while it fails; the stations take any number of visits.
+    for (int click = 0; click < 12; ++click) {
+      if (shower) {
+        kesh->AddTask(game->Model().GetStations().front().get());
+      } else {
+        kesh->AddTask(target);
+      }
+    }
+    const size_t before = game->Model().GetFloatingTexts().size();
+    kesh->AddTask(target);
+    ASSERT_EQ(game->Model().GetFloatingTexts().size(), before + 1) << "no word over it";
+    const auto word = game->Model().GetFloatingTexts().back();
+    EXPECT_NE(std::string(word->GetText()->GetString().c_str()).find("Too many jobs!"), std::string::npos);
+    const FrameImage with = DrawScreen();
+    word->SetVisible(false);
+    const DrawnText drawn = FindText(with, DrawScreen());
+    word->SetVisible(true);
+    Keep(with, "full_list_word_" + what);
+    ASSERT_GT(drawn.pixels, 100);
+    EXPECT_TRUE(drawn.box.left >= 2 && drawn.box.right <= 798 && drawn.box.top >= 2) << Describe(drawn.box);
+    game->Model().UpdateFloatingTexts(5000);
+  }
+  kesh->ResetTasks();
+}
+
 // A visit that comes to nothing lets the rest of her list go: the ticks of the dropped jobs
 // fade out where they stood (drawn, then fainter, then gone), and her word says why.
 TEST_F(ScreenFrameTest, TheTicksOfADroppedListFadeWhereTheyStood) {

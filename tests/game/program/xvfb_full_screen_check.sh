@@ -179,6 +179,13 @@ click_frame 520 326
 expect_full_screen options "after the options' toggle in a window"
 click_frame 520 326
 expect_window options "after the options' toggle in full screen"
+for _ in $(seq 50); do
+  read_place
+  [[ $X -eq $moved_x && $Y -eq $moved_y ]] && break
+  sleep 0.1
+done
+[[ $X -eq $moved_x && $Y -eq $moved_y ]] ||
+  xvfb_fail "back from the options' full screen the window is not where the player had moved it ($moved_x, $moved_y): $(place_text)"
 
 quit_through_close_button
 

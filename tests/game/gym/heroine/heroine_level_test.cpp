@@ -570,5 +570,62 @@ TEST_F(CalmJoggerTest, ADropOnATakenMachineQueuesNothingButAClickDoes) {
   EXPECT_EQ(kesh_->GetTaskCount(), 1) << "a click sends her to train the customer";
 }
 
+
+// A dropped tick fades where it stood; the player who at once sends her to the same place
+// again sees the new tick alone there, not the new number over the fading old one.
+TEST_F(FruitlessVisitTest, ATargetQueuedAgainShowsItsNewTickAloneWhereTheOldOneFades) {
+  auto machine = SeatJogger();
+  ASSERT_TRUE(StepUntil([&] { return machine->GetCustomer()->GetRequest() == kItemTowel; }));
+  auto first = FloorBottle(100, 500);
+  auto second = FloorBottle(160, 500);
+  kesh_->AddTask(machine.get());
+  kesh_->AddTask(first.get());
+  kesh_->AddTask(second.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }));
+  ASSERT_EQ(FadingTicks().size(), 2u);
+
+  kesh_->AddTask(second.get());
+  ASSERT_TRUE(second->GetTaskBadge()->IsVisible());
+  EXPECT_EQ(FadingTicks().size(), 1u) << "the old tick of the bottle queued again still fades under its new one";
+}
+
+
+// A click she refuses says so over what was clicked, once: her list is full, or she already
+// trains the customer on that machine. Nothing is queued and no tick shows.
+TEST_F(CalmJoggerTest, AClickSheRefusesSaysWhyWhereItWasClicked) {
+  std::vector<std::shared_ptr<TRequestItem>> bottles;
+  for (int i = 0; i < 13; ++i) bottles.push_back(FloorBottle(100 + 20 * i, 500));
+  for (const auto& bottle : bottles) kesh_->AddTask(bottle.get());
+  const int queued = kesh_->GetTaskCount();
+  EXPECT_FALSE(bottles.back()->GetTaskBadge()->IsVisible());
+  EXPECT_EQ(Said("Too many jobs!"), 1) << "the click after the current task and eleven queued";
+  for (const auto& bottle : bottles) bottle->SetVisible(false);
+  kesh_->ResetTasks();
+
+  auto machine = SeatJogger();
+  kesh_->AddTask(machine.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->IsBusy() && kesh_->GetState() == TBrellumKesh::kTraining; }));
+  kesh_->AddTask(machine.get());
+  EXPECT_TRUE(kesh_->IsBusy());
+  EXPECT_EQ(kesh_->GetTaskCount(), 0);
+  EXPECT_EQ(Said("Already training!"), 1) << "a click on the machine she trains at";
+  EXPECT_GT(queued, 0);
+}
+
+
+// A shower that works takes a click all the same: she walks there, finds nothing to mend and
+// says so, and goes on with her list.
+TEST_F(CalmJoggerTest, AVisitToAWorkingShowerSaysThereIsNothingToDo) {
+  ASSERT_FALSE(game_->Model().GetShowers().empty());
+  auto shower = game_->Model().GetShowers().front();
+  ASSERT_FALSE(shower->IsInDisaster());
+  auto later = FloorBottle(100, 500);
+  kesh_->AddTask(shower.get());
+  kesh_->AddTask(later.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 1; }));
+  EXPECT_EQ(Said("Nothing to do here"), 1);
+  EXPECT_TRUE(later->GetTaskBadge()->IsVisible()) << "the rest of her list stays";
+}
+
 }  // namespace
 }  // namespace gym_test

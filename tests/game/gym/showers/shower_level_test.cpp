@@ -222,7 +222,7 @@ TEST_F(ShowerLevelTest, ADropTheShowerDoesNotTakeSaysWhy) {
   } const cases[] = {
       {"workout not done", false, false, false, "Needs cardio"},
       {"done, but the shower fails", true, true, false, "Broken!"},
-      {"done, but someone showers", true, false, true, "Someone's on it!"},
+      {"done, but someone showers", true, false, true, "Someone's in it!"},
       {"done and free: taken in", true, false, false, ""},
   };
   for (const Case& c : cases) {
@@ -255,12 +255,60 @@ TEST_F(ShowerLevelTest, ADropTheShowerDoesNotTakeSaysWhy) {
       EXPECT_EQ(before.find(c.word), std::string::npos) << before;
     } else {
       EXPECT_EQ(shower.GetCustomer(), jogger);
-      for (const char* refusal : {"Needs", "Broken!", "Someone's on it!", "Not done"})
+      for (const char* refusal : {"Needs", "Broken!", "Someone's in it!"})
         EXPECT_EQ(after.find(refusal), std::string::npos) << after;
     }
     manager_->PopModal();
     Step();
   }
+}
+
+// A shower that does not take the customer dropped on it says why over the stall, as a
+// machine does: what the customer has still to do, that someone is in it, or that it is
+// out of order. A drop it takes says nothing.
+TEST_F(ShowerLevelTest, AShowerThatDoesNotTakeADropSaysWhy) {
+  UseShowerLevel("", true, 2);
+  const std::string strings = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  TGame& game = Play();
+  StepFor(1000);
+  ASSERT_GE(game.Model().GetCustomers().size(), 2u);
+  const std::shared_ptr<TBrellumCustomer> jogger = game.Model().GetCustomers()[0];
+  const std::shared_ptr<TBrellumCustomer> bather = game.Model().GetCustomers()[1];
+  const auto said = [&](const std::string& word) {
+    int count = 0;
+    for (const auto& text : game.Model().GetFloatingTexts())
+      if (text->GetText() && std::string(text->GetText()->GetString().c_str()).find(word) != std::string::npos) ++count;
+    return count;
+  };
+  const auto finishGoals = [](const std::shared_ptr<TBrellumCustomer>& customer) {
+    auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
+    powerUp->SetFrame(TRequestItem::kFrameWaiting);
+    customer->GiveItem(powerUp, kItemPowerUp);
+    ASSERT_TRUE(customer->AreAllGoalsDone());
+  };
+  const auto drop = [&](TShower& shower, const std::shared_ptr<TBrellumCustomer>& customer) {
+    const TGamePoint at = shower.GetPosition();
+    customer->SetState(5);
+    EXPECT_TRUE(shower.OnMouseUpCarrying({at.x + 40, at.y + 70}, customer));
+  };
+
+  drop(Shower(game, 0), jogger);
+  EXPECT_EQ(said("Needs cardio"), 1) << "goals left: what it has still to do";
+
+  finishGoals(jogger);
+  Shower(game, 0).PlayState(TShower::kStateDisaster);
+  drop(Shower(game, 0), jogger);
+  EXPECT_EQ(Shower(game, 0).GetCustomer(), nullptr);
+  EXPECT_EQ(said("Broken!"), 1) << "a shower out of order";
+
+  finishGoals(bather);
+  drop(Shower(game, 1), bather);
+  ASSERT_EQ(Shower(game, 1).GetCustomer(), bather);
+  drop(Shower(game, 1), jogger);
+  EXPECT_EQ(Shower(game, 1).GetCustomer(), bather);
+  EXPECT_EQ(said("Someone's in it!"), 1) << "a shower in use";
+  EXPECT_EQ(said("Needs cardio") + said("Broken!"), 2) << "a shower that takes its customer says nothing";
 }
 
 }  // namespace
