@@ -463,6 +463,10 @@ const char* TMachines::WhyNotTaken(TPlaceUser& user, const TCustomerPtr& carried
   // Back on its own place the customer simply goes back: nothing to explain.
   if (customer_ == carried) return nullptr;
   if (customer_) return "dropTaken";
+  return WorkoutLeftLabel(user);
+}
+
+const char* WorkoutLeftLabel(const TPlaceUser& user) {
   if (user.AreGoalsOfKindDone(kWorkoutBoth)) return "dropNeedsShower";
   const bool cardio = !user.AreGoalsOfKindDone(kGoalCardio);
   const bool strength = !user.AreGoalsOfKindDone(kGoalStrength);

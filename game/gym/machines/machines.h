@@ -188,3 +188,7 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   bool dirtPending_ = false;
   TRect obstacleRect_;
 };
+
+// The string-table label of what a customer has still to do, as a refused drop says it:
+// the workout left, or a shower once every goal is done.
+const char* WorkoutLeftLabel(const TPlaceUser& user);

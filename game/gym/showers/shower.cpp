@@ -13,6 +13,7 @@
 #include "game/gym/model/customer_queue.h"
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/model/object_tags.h"
 #include "game/gym/model/score_types.h"
 #include "game/gym/model/place_user.h"
@@ -285,6 +286,7 @@ bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   TPlaceUser* user = PlaceUserOf(carried);
   if (user && !customer_ && GetState() != kStateDisaster) {
     if (!user->ComplainUnlessDone()) {
+      SayWhyNotTaken(WorkoutLeftLabel(*user));
       if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
       return true;
     }
@@ -299,9 +301,22 @@ bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
     }
     return true;
   }
+  if (user) SayWhyNotTaken(customer_ ? "dropTaken" : "brokenMachine");
   if (user && customer_)
     if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
   return true;
+}
+
+bool TShower::WouldTake(TPlaceUser& user) const {
+  return !customer_ && GetState() != kStateDisaster && user.AreGoalsOfKindDone(kWorkoutBoth);
+}
+
+void TShower::SayWhyNotTaken(const char* label) {
+  // The customer goes back where it was picked up: the player sees why over the shower.
+  if (!LevelOf(*this)) return;
+  const TGamePoint at = GetPosition();
+  LevelOf(*this)->ShowFloatingText(str(kOutlineOpen) + LabelText(label) + "</outline>", at.x + GetWidth() / 2,
+                                   at.y + kCustomerDropY);
 }
 
 bool TShower::OnMouseUp(const TGamePoint& point) {
@@ -312,7 +327,9 @@ bool TShower::OnMouseUp(const TGamePoint& point) {
 bool TShower::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) {
   const bool disaster = GetState() == kStateDisaster;
   if (IsOnShower(point)) {
-    if (TPlaceUser* user = PlaceUserOf(carried); user && user->Sprite().GetState() != 9) {
+    // Only a customer the shower would take is shown in the stall: one it would send back
+    // stays under the pointer.
+    if (TPlaceUser* user = PlaceUserOf(carried); user && user->Sprite().GetState() != 9 && WouldTake(*user)) {
       const TGamePoint at = GetPosition();
       TBrellumStateAnim& sprite = user->Sprite();
       sprite.SetPosition(static_cast<float>(at.x + GetWidth() / 2 - sprite.GetWidth() / 2),

@@ -22,6 +22,7 @@
 #include "game/sprite/state_anim.h"
 
 class TMovingParticle;
+class TPlaceUser;
 class TSound;
 class TTextSprite;
 
@@ -95,6 +96,11 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   bool OnMouseMove(const TGamePoint& point) override;
 
  private:
+  // Whether a drop would take the customer in: the shower is free and working, and the
+  // customer has done every goal.
+  bool WouldTake(TPlaceUser& user) const;
+  // A refused drop's word (a string-table label), shown over the shower.
+  void SayWhyNotTaken(const char* label);
   void StartDisaster();
   void PlaySound(const std::shared_ptr<TSound>& sound);
 

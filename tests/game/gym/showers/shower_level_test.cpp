@@ -8,6 +8,11 @@
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/stations/request_item.h"
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
+#include "core/sprite/text_sprite.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -42,6 +47,25 @@ class ShowerLevelTest : public GymTest {
     return game;
   }
   TShower& Shower(TGame& game, size_t index) { return *game.Model().GetShowers().at(index); }
+  // The game's own words, so that a test reads what the player reads.
+  static void LoadGameStrings() {
+    const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+    ASSERT_FALSE(xml.empty());
+    TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  }
+  // The floating texts now shown that read `word`.
+  static int Said(TGame& game, const std::string& word) {
+    int count = 0;
+    for (const auto& text : game.Model().GetFloatingTexts())
+      if (text->GetText() && std::string(text->GetText()->GetString().c_str()).find(word) != std::string::npos) ++count;
+    return count;
+  }
+  static void FinishEveryGoal(TBrellumCustomer& customer) {
+    auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
+    powerUp->SetFrame(TRequestItem::kFrameWaiting);
+    customer.GiveItem(powerUp, kItemPowerUp);
+    ASSERT_TRUE(customer.AreAllGoalsDone());
+  }
 };
 
 TEST_F(ShowerLevelTest, OneShowerFailsOnScheduleAndTheOtherDropsItsTurn) {
@@ -177,6 +201,52 @@ TEST_F(ShowerLevelTest, ACustomerDroppedOnAnOccupiedShowerGoesBackToItsMachine) 
   EXPECT_EQ(bike.GetCustomer(), rider);
   EXPECT_EQ(rider->GetMachine().get(), &bike);
   EXPECT_EQ(rider->GetState(), workout);
+}
+
+// A customer a shower does not take goes back with a word over the shower saying why, and
+// only a customer the shower would take is shown in the stall while carried over it.
+TEST_F(ShowerLevelTest, AShowerThatDoesNotTakeTheCustomerSaysWhy) {
+  LoadGameStrings();
+  enum Stall { kFree, kTaken, kFailing };
+  struct Case {
+    const char* what;
+    bool goalsDone;
+    Stall shower;
+    const char* word;  // over the shower after the drop; nullptr: it takes the customer
+  } const cases[] = {
+      {"a jogger before the run", false, kFree, "Needs cardio"},
+      {"a finished jogger, someone inside", true, kTaken, "Someone's on it!"},
+      {"a finished jogger, the shower failing", true, kFailing, "Broken!"},
+      {"a finished jogger, a free shower", true, kFree, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseShowerLevel("", true, 2);
+    TGame& game = Play();
+    StepFor(1000);
+    ASSERT_GE(game.Model().GetCustomers().size(), 2u);
+    const std::shared_ptr<TBrellumCustomer> jogger = game.Model().GetCustomers()[0];
+    const std::shared_ptr<TBrellumCustomer> bather = game.Model().GetCustomers()[1];
+    TShower& shower = Shower(game, 0);
+    const TGamePoint at = shower.GetPosition();
+    const TGamePoint inside{at.x + 40, at.y + 70};
+    if (c.shower == kTaken) {
+      FinishEveryGoal(*bather);
+      bather->SetState(5);
+      ASSERT_TRUE(shower.OnMouseUpCarrying(inside, bather));
+    }
+    if (c.shower == kFailing) shower.PlayState(TShower::kStateDisaster);
+    if (c.goalsDone) FinishEveryGoal(*jogger);
+
+    jogger->SetState(5);
+    const TGamePoint before = jogger->GetPosition();
+    EXPECT_TRUE(shower.OnMouseMoveCarrying(inside, jogger));
+    EXPECT_EQ(jogger->GetPosition() != before, c.word == nullptr) << "shown in the stall only where it would go";
+    EXPECT_TRUE(shower.OnMouseUpCarrying(inside, jogger));
+    EXPECT_EQ(shower.GetCustomer() == jogger, c.word == nullptr);
+    if (c.word) EXPECT_EQ(Said(game, c.word), 1);
+    manager_->PopModal();
+  }
 }
 
 }  // namespace
