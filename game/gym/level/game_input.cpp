@@ -37,10 +37,15 @@ auto FirstTaker(const List& list, Offer&& offer) -> decltype(InPlay(list.front()
   return nullptr;
 }
 
+// A day that is over has its won or lost card up over the gym, which takes no more orders:
+// a press beside the card would put up ticks for jobs nobody does.
+bool IsDayOver(int state) { return state == kLevelWon || state == kLevelLost; }
+
 }  // namespace
 
 bool TGame::OnMouseDown(const TWindowPoint& point) {
-  if (model_->GetState() == kLevelLoading || model_->GetState() == kLevelInterlude) return true;
+  const int state = model_->GetState();
+  if (state == kLevelLoading || state == kLevelInterlude || IsDayOver(state)) return true;
   const bool blocking =
       model_->IsTutorialRunning() && !model_->IsCleanupHintOn() && tutorial_ && tutorial_->IsBlocking();
   if ((blocking || model_->IsTutorialFilterOn()) && tutorial_) {
@@ -73,14 +78,19 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
 
 bool TGame::OnMouseUp(const TWindowPoint& point) {
   SetMouseCapture(this, false);
-  if (model_->GetState() == kLevelLoading || model_->GetState() == kLevelInterlude) return true;
+  const int state = model_->GetState();
+  if (state == kLevelLoading || state == kLevelInterlude) return true;
+  // Once the day is over a release only lets go of a customer still in hand, back where it
+  // was picked up.
+  const bool dayOver = IsDayOver(state);
+  if (dayOver && !model_->GetSelectedCustomer()) return true;
   const bool blocking =
       model_->IsTutorialRunning() && !model_->IsCleanupHintOn() && tutorial_ && tutorial_->IsBlocking();
   if ((blocking || model_->IsTutorialFilterOn()) && tutorial_) {
     tutorial_->OnMouseUp(point);
     return true;
   }
-  const TGamePoint p = ToGame(point);
+  const TGamePoint p = dayOver ? TGamePoint{0, 0} : ToGame(point);
   // Read afresh for each object: a handler may change it.
   const auto carried = [this] { return model_->GetSelectedCustomer(); };
   FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseUpCarrying(p, carried()); });
@@ -108,7 +118,8 @@ bool TGame::OnMouseLeave() {
 }
 
 bool TGame::OnMouseMove(const TWindowPoint& point) {
-  if (model_->GetState() == kLevelLoading || model_->GetState() == kLevelInterlude) return true;
+  const int state = model_->GetState();
+  if (state == kLevelLoading || state == kLevelInterlude || IsDayOver(state)) return true;
   if (model_->GetState() == kLevelUpgradeScreen && IsButtonShown("ContinueTutorial") && !model_->IsTutorialFilterOn())
     return true;
   if (model_->IsTutorialRunning() && tutorial_ && tutorial_->IsBlocking()) {

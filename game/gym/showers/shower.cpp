@@ -324,6 +324,10 @@ bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   return true;
 }
 
+bool TShower::WouldTake(TPlaceUser& user) const {
+  return !customer_ && GetState() != kStateDisaster && user.AreGoalsOfKindDone(kWorkoutBoth);
+}
+
 bool TShower::OnMouseUp(const TGamePoint& point) {
   (void)point;
   return false;
@@ -332,7 +336,9 @@ bool TShower::OnMouseUp(const TGamePoint& point) {
 bool TShower::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) {
   const bool disaster = GetState() == kStateDisaster;
   if (IsOnShower(point)) {
-    if (TPlaceUser* user = PlaceUserOf(carried); user && user->Sprite().GetState() != 9) {
+    // Only a customer the shower would take is shown in the stall: one it would send back
+    // stays under the pointer.
+    if (TPlaceUser* user = PlaceUserOf(carried); user && user->Sprite().GetState() != 9 && WouldTake(*user)) {
       const TGamePoint at = GetPosition();
       TBrellumStateAnim& sprite = user->Sprite();
       sprite.SetPosition(static_cast<float>(at.x + GetWidth() / 2 - sprite.GetWidth() / 2),

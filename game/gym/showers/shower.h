@@ -96,6 +96,9 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   bool OnMouseMove(const TGamePoint& point) override;
 
  private:
+  // Whether a drop would take the customer in: the shower is free and working, and the
+  // customer has done every goal.
+  bool WouldTake(TPlaceUser& user) const;
   void StartDisaster();
   // A word over the stall, after a drop it did not take.
   void SayWhyNotTaken(const char* label);

@@ -5,8 +5,11 @@
 #include "core/app/event.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
+#include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/heroine_task_queue.h"
+#include "game/gym/stations/stations.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -137,6 +140,38 @@ TEST_F(InputRoutingTest, ACustomerWhoRunsOffIsNoLongerInThePlayersHand) {
     EXPECT_EQ(game.Model().GetCursorKind(), 0);
     manager_->PopModal();
     Step();
+  }
+}
+
+// Once the day is over its card stands over the gym, which takes no more orders: a press on
+// a station beside the card sends the heroine nowhere and puts up no tick.
+TEST_F(InputRoutingTest, AFinishedDayTakesNoOrdersBesideItsCard) {
+  for (const int ended : {kLevelWon, kLevelLost}) {
+    SCOPED_TRACE(ended == kLevelWon ? "won" : "lost");
+    TGame& game = PlayWithQueue();
+    ASSERT_FALSE(game.Model().GetStations().empty());
+    const std::shared_ptr<TStations> station = game.Model().GetStations().front();
+    const TGamePoint corner = station->GetPosition();
+    TWindowPoint on{-1, -1};
+    for (int dy = 0; dy < 120 && on.x < 0; dy += 4)
+      for (int dx = 0; dx < 120 && on.x < 0; dx += 4)
+        if (station->IsOnStation(TGamePoint{corner.x + dx, corner.y + dy})) on = {corner.x + dx, corner.y + dy};
+    ASSERT_GE(on.x, 0) << "no point on the station";
+
+    // The day ends with its people still in the gym, as a lost endless day does.
+    game.Model().MoveToState(ended);
+    ASSERT_TRUE(StepUntil([&] { return game.GetLevelDialog()->GetParent() != nullptr; }));
+    ASSERT_EQ(game.Model().GetState(), ended);
+    Send(kEventMouseMove, on.x, on.y);
+    Send(kEventLeftDown, on.x, on.y);
+    Send(kEventLeftUp, on.x, on.y);
+    Step();
+    ASSERT_NE(game.Model().GetTaskQueue(), nullptr);
+    EXPECT_EQ(game.Model().GetTaskQueue()->GetTaskCount(), 0);
+    for (int badge = 0; badge < 2; ++badge)
+      if (TBrellumStateAnim* tick = station->GetTaskBadge(badge)) EXPECT_FALSE(tick->IsVisible());
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
   }
 }
 

@@ -67,6 +67,14 @@ class ShowerLevelTest : public GymTest {
       if (text && text->GetText()) words += std::string(text->GetText()->GetString().c_str()) + "|";
     return words;
   }
+  // How many floating texts now shown read `word`.
+  static int Said(TGame& game, const std::string& word) {
+    int count = 0;
+    for (const auto& text : game.Model().GetFloatingTexts())
+      if (text && text->GetText() && std::string(text->GetText()->GetString().c_str()).find(word) != std::string::npos)
+        ++count;
+    return count;
+  }
   // A power-up that finishes every goal of the customer.
   static void FinishGoals(TBrellumCustomer& customer) {
     auto powerUp = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
@@ -312,4 +320,50 @@ TEST_F(ShowerLevelTest, AShowerThatDoesNotTakeADropSaysWhy) {
 }
 
 }  // namespace
+// While carried over a shower, only a customer it would take is drawn in its stall; one it
+// sends back stays under the pointer and, dropped, hears why.
+TEST_F(ShowerLevelTest, OnlyACustomerTheShowerTakesShowsInItsStallAndTheRestHearWhy) {
+  LoadGameStrings();
+  enum Stall { kFree, kTaken, kFailing };
+  struct Case {
+    const char* what;
+    bool goalsDone;
+    Stall shower;
+    const char* word;  // over the shower after the drop; nullptr: it takes the customer
+  } const cases[] = {
+      {"a jogger before the run", false, kFree, "Needs cardio"},
+      {"a finished jogger, someone inside", true, kTaken, "Someone's in it!"},
+      {"a finished jogger, the shower failing", true, kFailing, "Broken!"},
+      {"a finished jogger, a free shower", true, kFree, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseShowerLevel("", true, 2);
+    TGame& game = Play();
+    StepFor(1000);
+    ASSERT_GE(game.Model().GetCustomers().size(), 2u);
+    const std::shared_ptr<TBrellumCustomer> jogger = game.Model().GetCustomers()[0];
+    const std::shared_ptr<TBrellumCustomer> bather = game.Model().GetCustomers()[1];
+    TShower& shower = Shower(game, 0);
+    const TGamePoint at = shower.GetPosition();
+    const TGamePoint inside{at.x + 40, at.y + 70};
+    if (c.shower == kTaken) {
+      FinishGoals(*bather);
+      bather->SetState(5);
+      ASSERT_TRUE(shower.OnMouseUpCarrying(inside, bather));
+    }
+    if (c.shower == kFailing) shower.PlayState(TShower::kStateDisaster);
+    if (c.goalsDone) FinishGoals(*jogger);
+
+    jogger->SetState(5);
+    const TGamePoint before = jogger->GetPosition();
+    EXPECT_TRUE(shower.OnMouseMoveCarrying(inside, jogger));
+    EXPECT_EQ(jogger->GetPosition() != before, c.word == nullptr) << "shown in the stall only where it would go";
+    EXPECT_TRUE(shower.OnMouseUpCarrying(inside, jogger));
+    EXPECT_EQ(shower.GetCustomer() == jogger, c.word == nullptr);
+    if (c.word) EXPECT_EQ(Said(game, c.word), 1);
+    manager_->PopModal();
+  }
+}
+
 }  // namespace gym_test
