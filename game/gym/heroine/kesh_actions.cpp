@@ -28,6 +28,8 @@ constexpr int kCustomerFirstTrainable = 9;
 constexpr int kFullEnergy = 10;
 // Said over her when both hands are full and a visit can take nothing more.
 constexpr const char* kHandsFullLabel = "handsFull";
+// Said over her when she puts down at the snack cart the power-ups she held.
+constexpr const char* kPutDownLabel = "powerUpsPutDown";
 // Said over her when she comes to a customer who wants a shower, not an item.
 constexpr const char* kWantsShowerLabel = "wantsShower";
 // Said over her when the water she brings finds a customer already full of energy.
@@ -128,6 +130,17 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
   if (!item) return;
   if (hands_.IsFull()) {
     item->SetPendingTasks(item->GetPendingTasks() - 1);
+    // The snack cart takes no clicks of its own: reaching for its power-up with both hands
+    // full is her visit to the cart, where she puts down the power-ups she holds. Else
+    // power-ups fetched for customers who then left would fill her hands for good, and the
+    // day's tidy-up could never pick anything up again.
+    if (auto* station = dynamic_cast<TStations*>(item->GetParent())) {
+      const TStationKindInfo* info = StationKindOfTag(station->GetKind());
+      if (info && info->style == TStationStyle::kCounter) {
+        ServeCounter(station, *info);
+        return;
+      }
+    }
     ShowLabelText(kHandsFullLabel);
     return;
   }
@@ -432,7 +445,8 @@ bool TBrellumKesh::ServeCounter(TStations* station, const TStationKindInfo& info
       const bool holdsOne = KindOf(hands_.First()) == info.item || KindOf(hands_.Second()) == info.item;
       if (KindOf(hands_.First()) == info.item) DiscardHandItem(TKeshHands::kFirst);
       if (KindOf(hands_.Second()) == info.item) DiscardHandItem(TKeshHands::kSecond);
-      if (!holdsOne) ShowLabelText(kHandsFullLabel);
+      // Her hands empty at once: the player is told where the power-ups went.
+      ShowLabelText(holdsOne ? kPutDownLabel : kHandsFullLabel);
     }
     return true;
   }

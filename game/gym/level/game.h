@@ -230,8 +230,11 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   // who left): no floor item can be picked up until one goes back.
   bool HandsFullOfOtherItems() const;
   // The station where one of the items she holds goes back (the first hand's first): a
-  // shelf takes a fresh item back, a bar its own; none for an item nothing takes back.
+  // shelf takes a fresh item back, a bar its own; failing those, the snack cart, where she
+  // puts power-ups down; none for an item nothing takes.
   std::shared_ptr<TStations> StationThatFreesAHand() const;
+  // What the arrows show for it: the station, or the power-up waiting on the snack cart.
+  std::shared_ptr<TBrellumStateAnim> WhereAHandIsFreed() const;
   void FindDirtyMachine();
   // Pushes the level's own script again.
   void PushLevelScript();
@@ -277,6 +280,7 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   bool guideItemHeld_ = false;
   // The guidance points at a station where she frees a hand, not at a floor item.
   bool guideFreesHand_ = false;
+  TObjectLink<TBrellumStateAnim> guideFreeTarget_;
   // What the clean-up guidance points at; the floor and the machines list own them.
   TObjectLink<TRequestItem> guideItem_;
   TObjectLink<TMachines> guideMachine_;

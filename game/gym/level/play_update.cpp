@@ -156,7 +156,12 @@ void TGame::UpdateCleanupGuidance() {
     ChooseGuideItem();
     return;
   }
-  if (guideFreesHand_) return;
+  // The snack cart's next power-up shows up while the arrows point at the cart: they move to
+  // it, as that is what takes the click.
+  if (guideFreesHand_) {
+    if (!(guideFreeTarget_ == WhereAHandIsFreed())) ChooseGuideItem();
+    return;
+  }
   std::shared_ptr<TRequestItem> first = model_->GetKesh() ? model_->GetKesh()->GetHands().First() : nullptr;
   std::shared_ptr<TRequestItem> second = model_->GetKesh() ? model_->GetKesh()->GetHands().Second() : nullptr;
   const auto holds = [&](const std::shared_ptr<TRequestItem>& item) { return item && (item == first || item == second); };
@@ -230,14 +235,31 @@ bool TGame::HandsFullOfOtherItems() const {
 std::shared_ptr<TStations> TGame::StationThatFreesAHand() const {
   const std::shared_ptr<TBrellumKesh> kesh = model_->GetKesh();
   if (!kesh) return nullptr;
+  // A shelf or a bar takes its item back; the snack cart only lets her put down the
+  // power-ups, which are lost: it is shown only when nothing else frees a hand.
+  std::shared_ptr<TStations> counter;
   for (const std::shared_ptr<TRequestItem>& held : kesh->GetHands().Items()) {
     const TStationKindInfo* home = held ? StationKindOfItem(held->GetItemKind()) : nullptr;
-    // A counter takes no clicks: what she holds of it goes to a customer or nowhere.
-    if (!home || home->style == TStationStyle::kCounter) continue;
-    for (const auto& station : model_->GetStations())
-      if (station->GetKind() == home->objectTag && station->IsVisible()) return station;
+    if (!home) continue;
+    for (const auto& station : model_->GetStations()) {
+      if (station->GetKind() != home->objectTag || !station->IsVisible()) continue;
+      if (home->style != TStationStyle::kCounter) return station;
+      if (!counter) counter = station;
+    }
   }
-  return nullptr;
+  return counter;
+}
+
+std::shared_ptr<TBrellumStateAnim> TGame::WhereAHandIsFreed() const {
+  const std::shared_ptr<TStations> station = StationThatFreesAHand();
+  if (!station) return nullptr;
+  // The cart itself takes no clicks: the power-up waiting on it does, and reaching for it with
+  // full hands is her visit to the cart. While it makes the next one, the cart is shown.
+  const TStationKindInfo* info = StationKindOfTag(station->GetKind());
+  if (info && info->style == TStationStyle::kCounter)
+    for (const auto& item : station->GetItems())
+      if (item->IsVisible() && item->GetFrame() == TRequestItem::kFrameWaiting) return item;
+  return station;
 }
 
 void TGame::ChooseGuideItem() {
@@ -246,10 +268,15 @@ void TGame::ChooseGuideItem() {
   guideItem_.reset();
   guideItemHeld_ = false;
   guideFreesHand_ = HandsFullOfOtherItems();
+  guideFreeTarget_.reset();
   if (guideFreesHand_ && tutorial_) {
-    if (const std::shared_ptr<TStations> station = StationThatFreesAHand()) {
+    if (const std::shared_ptr<TBrellumStateAnim> target = WhereAHandIsFreed()) {
+      guideFreeTarget_ = target;
       tutorial_->SetArrowsEnabled(true);
-      tutorial_->PlaceArrows(station, nullptr);
+      if (TRequestItem::Cast(target))
+        tutorial_->PlaceArrows(nullptr, target);
+      else
+        tutorial_->PlaceArrows(target, nullptr);
       return;
     }
   }
@@ -388,6 +415,7 @@ void TGame::ClearLevel() {
   // The guidance's links are weak: letting go of them first frees nothing.
   guideItem_.reset();
   guideMachine_.reset();
+  guideFreeTarget_.reset();
   model_->Clear();
   KRMusicManager::Get().Clear();
 }

@@ -13,6 +13,7 @@
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
 #include "game/gym/model/object_tags.h"
+#include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/state_anim.h"
 
@@ -159,7 +160,13 @@ void KRTutorialManager::PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& le
     leftArrow_->SetVisible(false);
   }
   if (downTarget) {
-    const TGamePoint at = downTarget->GetPosition();
+    TGamePoint at = downTarget->GetPosition();
+    // An item standing on a station (a power-up on the snack cart) is placed in the
+    // station's space, not the level's.
+    if (const auto item = TRequestItem::Cast(downTarget); item && dynamic_cast<TStations*>(item->GetParent())) {
+      const TRect bounds = item->GetGameBounds();
+      at = TGamePoint{bounds.left, bounds.top};
+    }
     const unsigned arrowWidth = static_cast<unsigned>(downArrow_->GetWidth());
     const unsigned targetWidth = static_cast<unsigned>(downTarget->GetWidth());
     const int x = at.x - static_cast<int>(arrowWidth / 2) + static_cast<int>(targetWidth / 2);
@@ -178,7 +185,8 @@ void KRTutorialManager::PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& le
     // covers would lie on the other. It goes just below that one, onto its own target.
     if (game_)
       for (const auto& station : game_->GetStations()) {
-        if (station.get() == downTarget.get()) continue;
+        // The target's own station (the cart under its power-up) is what the arrow shows.
+        if (station.get() == downTarget.get() || station.get() == downTarget->GetParent()) continue;
         const TRect other = station->TBrellumAnimSprite::GetBounds(-1);
         const int arrowRight = x + static_cast<int>(arrowWidth);
         const bool across = other.left < arrowRight && x < other.right;

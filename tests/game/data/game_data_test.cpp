@@ -447,6 +447,7 @@ const char* const kCodeLabels[] = {
     "noWater",
     "noTowel",
     "handsFull",
+    "powerUpsPutDown",
     "dropTaken",
     "dropNeedsCardio",
     "dropNeedsStrength",

@@ -159,6 +159,56 @@ TEST_F(KeshAtStationsTest, TakingTheLastPowerUpSetsTheSnackStationMakingAnother)
   }
 }
 
+// The snack cart takes no clicks of its own, so reaching for its power-up is her one visit to
+// it: with both hands full she puts down there the power-ups she holds (a hand is free again;
+// the cart keeps its own), and says so; holding none, she says her hands are full.
+TEST_F(KeshAtStationsTest, ReachingForAPowerUpWithBothHandsFullPutsDownTheOnesSheHolds) {
+  const std::string xml = gym_test::ReadWholeFile(gym_test::SupportFolder() + "/../../../../assets/strings.xml");
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  struct Case {
+    const char* what;
+    int first, second;  // item kinds in her hands
+    int heldAfter;
+    int keptKind;  // what is left in her hand, 0 for nothing
+    const char* said;
+  } const cases[] = {
+      {"two power-ups", kItemPowerUp, kItemPowerUp, 0, 0, "Power-ups put down"},
+      {"a power-up and a bottle", kItemPowerUp, kItemWater, 1, kItemWater, "Power-ups put down"},
+      {"a bottle and a power-up", kItemWater, kItemPowerUp, 1, kItemWater, "Power-ups put down"},
+      {"a bottle and a towel", kItemWater, kItemTowel, 2, kItemWater, "Hands full!"},
+  };
+  const auto& texts = Game().Model().GetFloatingTexts();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
+    kesh_->PutInHand(TKeshHands::kFirst, TRequestItem::Create(ItemKindInfo(c.first)->art, c.first, TGame::kObjectLayer));
+    kesh_->PutInHand(TKeshHands::kSecond,
+                     TRequestItem::Create(ItemKindInfo(c.second)->art, c.second, TGame::kObjectLayer));
+    auto snack = MakeStation("Snack1", 3);
+    snack->StartRunning();
+    ASSERT_TRUE(TickUntil([&] { return !snack->GetItems().empty() && snack->GetItems()[0]->IsVisible(); },
+                          snack.get()));
+    const std::shared_ptr<TRequestItem> waiting = snack->GetItems()[0];
+    const size_t before = texts.size();
+    kesh_->AddTask(waiting.get());
+    ASSERT_TRUE(TickUntil([&] { return kesh_->GetTaskCount() == 0; }, snack.get()));
+    EXPECT_EQ(kesh_->GetHands().Count(), c.heldAfter);
+    if (c.keptKind != 0) {
+      ASSERT_NE(kesh_->GetHands().First(), nullptr);
+      EXPECT_EQ(kesh_->GetHands().First()->GetItemKind(), c.keptKind);
+    }
+    // Nothing is taken in that visit: the cart's power-up waits for the next.
+    ASSERT_EQ(snack->GetItems().size(), 1u);
+    EXPECT_EQ(snack->GetItems()[0], waiting);
+    EXPECT_EQ(waiting->GetParent(), snack.get());
+    EXPECT_EQ(waiting->GetPendingTasks(), 0);
+    ASSERT_GT(texts.size(), before);
+    const std::string shown = texts.back()->GetText()->GetString().c_str();
+    EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
+  }
+}
+
 // She carries two items at most. With both hands full, a visit to a station that gives
 // nothing back and takes nothing says why over her head, as an empty station says it is
 // empty; a visit that does something says nothing of her hands, and an empty station says
