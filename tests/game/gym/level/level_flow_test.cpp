@@ -385,6 +385,30 @@ class LevelPointerTest : public LevelFlowTest {
     name = name.substr(name.find_last_of('/') + 1);
     return {name.substr(0, name.find('.')), last.hotX, last.hotY};
   }
+
+  // After a day is left: the next day's intro (when one starts) shows the level's plain
+  // pointer, and the screen below the level the screens' own, each with its hot spot.
+  void ExpectPlainPointerAfter(TGame& left, size_t depth, bool nextDay) {
+    if (nextDay) {
+      TGame* next = Game();
+      ASSERT_NE(next, nullptr);
+      ASSERT_NE(next, &left);
+      ASSERT_TRUE(StepUntil([&] { return next->Model().GetState() == kLevelIntro; }, 1000));
+      Step();
+      EXPECT_EQ(Shown().image, kPlain) << "at the next day's intro";
+      EXPECT_EQ(Shown().hotX, TGame::kCursorHotX);
+      EXPECT_EQ(Shown().hotY, TGame::kCursorHotY);
+      EXPECT_EQ(next->Model().GetCursorKind(), 0);
+      while (manager_->ModalDepth() > depth) manager_->PopModal();
+      Step();
+    } else {
+      EXPECT_EQ(Game(), nullptr);
+      EXPECT_EQ(manager_->ModalDepth(), depth);
+    }
+    EXPECT_EQ(Shown().image, kPlain) << "on the screen below the level";
+    EXPECT_EQ(Shown().hotX, kScreenPointerHotX);
+    EXPECT_EQ(Shown().hotY, kScreenPointerHotY);
+  }
 };
 
 TEST_F(LevelPointerTest, EveryScreenADayHandsOverToShowsThePlainPointer) {
@@ -429,25 +453,7 @@ TEST_F(LevelPointerTest, EveryScreenADayHandsOverToShowsThePlainPointer) {
       SendButton(c.leave == kWonMenu ? TLevelDialog::kMainMenuMessage : "continue");
     }
     Step();
-    if (c.nextDay) {
-      TGame* next = Game();
-      ASSERT_NE(next, nullptr);
-      ASSERT_NE(next, &game);
-      ASSERT_TRUE(StepUntil([&] { return next->Model().GetState() == kLevelIntro; }, 1000));
-      Step();
-      EXPECT_EQ(Shown().image, kPlain) << "at the next day's intro";
-      EXPECT_EQ(Shown().hotX, TGame::kCursorHotX);
-      EXPECT_EQ(Shown().hotY, TGame::kCursorHotY);
-      EXPECT_EQ(next->Model().GetCursorKind(), 0);
-      while (manager_->ModalDepth() > depth) manager_->PopModal();
-      Step();
-    } else {
-      EXPECT_EQ(Game(), nullptr);
-      EXPECT_EQ(manager_->ModalDepth(), depth);
-    }
-    EXPECT_EQ(Shown().image, kPlain) << "on the screen below the level";
-    EXPECT_EQ(Shown().hotX, kScreenPointerHotX);
-    EXPECT_EQ(Shown().hotY, kScreenPointerHotY);
+    ExpectPlainPointerAfter(game, depth, c.nextDay);
   }
 }
 
@@ -493,24 +499,7 @@ TEST_F(LevelPointerTest, TheLostCardAndAFocusPauseHandBackThePlainPointerToo) {
       SendButton(c.leave == kLostMenu ? TLevelDialog::kMainMenuMessage : "ui.dialog.restartlevel.title");
     }
     Step();
-    if (c.nextDay) {
-      TGame* next = Game();
-      ASSERT_NE(next, nullptr);
-      ASSERT_NE(next, &game);
-      ASSERT_TRUE(StepUntil([&] { return next->Model().GetState() == kLevelIntro; }, 1000));
-      Step();
-      EXPECT_EQ(Shown().image, kPlain) << "at the day's intro";
-      EXPECT_EQ(Shown().hotX, TGame::kCursorHotX);
-      EXPECT_EQ(next->Model().GetCursorKind(), 0);
-      while (manager_->ModalDepth() > depth) manager_->PopModal();
-      Step();
-    } else {
-      EXPECT_EQ(Game(), nullptr);
-      EXPECT_EQ(manager_->ModalDepth(), depth);
-    }
-    EXPECT_EQ(Shown().image, kPlain) << "on the screen below the level";
-    EXPECT_EQ(Shown().hotX, kScreenPointerHotX);
-    EXPECT_EQ(Shown().hotY, kScreenPointerHotY);
+    ExpectPlainPointerAfter(game, depth, c.nextDay);
   }
 }
 
