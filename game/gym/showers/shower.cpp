@@ -45,9 +45,7 @@ constexpr StateFiles kStateFiles[] = {{"/normal_l0.xml", "/normal_l1.xml"},
                                       {"/running_l0.xml", "/running_l1.xml"},
                                       {"/disaster_l0.xml", "/disaster_l1.xml"}};
 
-// The word a refused drop shows rises from just over the stall's head, outlined to read on
-// the tiles.
-constexpr const char* kWordOutline = "<outline color=\"000000\" size=\"2\">";
+// The word a refused drop shows rises from just over the stall's head.
 constexpr int kWordY = 20;
 
 str LabelText(const char* label) {
@@ -293,7 +291,7 @@ bool TShower::OnMouseDown(const TGamePoint& point) {
 void TShower::SayWhyNotTaken(const char* label) {
   if (!LevelOf(*this)) return;
   const TGamePoint at = GetPosition();
-  LevelOf(*this)->ShowFloatingText(str(kWordOutline) + LabelText(label) + "</outline>", at.x + GetWidth() / 2,
+  LevelOf(*this)->ShowFloatingText(str(kOutlineOpen) + LabelText(label) + "</outline>", at.x + GetWidth() / 2,
                                    at.y + kWordY);
 }
 
