@@ -143,18 +143,22 @@ for _ in $(seq 50); do
 done
 [[ $X -ne $centred_x || $Y -ne $centred_y ]] || xvfb_fail "the window could not be moved off the middle: $(place_text)"
 moved_x=$X moved_y=$Y
+# Waits up to five seconds for the window to stand where the player had moved it, after
+# full screen ($1 says which way there).
+expect_moved_place() {
+  for _ in $(seq 50); do
+    read_place
+    [[ $X -eq $moved_x && $Y -eq $moved_y ]] && return 0
+    sleep 0.1
+  done
+  xvfb_fail "back from $1 the window is not where the player had moved it ($moved_x, $moved_y): $(place_text)"
+}
 sleep 0.5
 xdotool key alt+Return
 expect_full_screen menu "after Alt+Enter in the moved window"
 xdotool key alt+Return
 expect_window menu "after Alt+Enter back to the moved window"
-for _ in $(seq 50); do
-  read_place
-  [[ $X -eq $moved_x && $Y -eq $moved_y ]] && break
-  sleep 0.1
-done
-[[ $X -eq $moved_x && $Y -eq $moved_y ]] ||
-  xvfb_fail "back from full screen the window is not where the player had moved it ($moved_x, $moved_y): $(place_text)"
+expect_moved_place "full screen"
 
 # The options' full screen toggle (220 x 52 at 410, 300) does the same. The first click may
 # only activate the window.
@@ -179,13 +183,7 @@ click_frame 520 326
 expect_full_screen options "after the options' toggle in a window"
 click_frame 520 326
 expect_window options "after the options' toggle in full screen"
-for _ in $(seq 50); do
-  read_place
-  [[ $X -eq $moved_x && $Y -eq $moved_y ]] && break
-  sleep 0.1
-done
-[[ $X -eq $moved_x && $Y -eq $moved_y ]] ||
-  xvfb_fail "back from the options' full screen the window is not where the player had moved it ($moved_x, $moved_y): $(place_text)"
+expect_moved_place "the options' full screen"
 
 quit_through_close_button
 
