@@ -114,7 +114,7 @@ bool TXmlNode::LoadFile(const char* name, const TXmlReadRules& rules) {
     return true;
   }
   source.Rewind();
-  if (!XmlParse(source, *this)) XmlReportTruncated(name);
+  if (XmlParse(source, *this).cut) XmlReportTruncated(name);
   return true;
 }
 
@@ -130,21 +130,30 @@ void TXmlNode::ParseString(const char* text, size_t length) {
     return;
   }
   TGetCharString source(text, length);
-  if (!XmlParse(source, *this)) XmlReportTruncated(nullptr);
+  if (XmlParse(source, *this).cut) XmlReportTruncated(nullptr);
 }
 
 void TXmlNode::ParseCompressed(const void* bytes, size_t length) {
   ParsePacked(bytes, length, TXmlReadRules(), nullptr, true);
 }
 
+namespace {
+
+TXmlReadResult ResultOf(const TXmlParseEnd& end) {
+  if (end.cut) return TXmlReadResult::Cut;
+  return end.rootFound ? TXmlReadResult::Whole : TXmlReadResult::NoRoot;
+}
+
+}  // namespace
+
 TXmlReadResult TXmlNode::ParseText(const char* text, size_t length, const TXmlReadRules& rules) {
-  if (!text) return TXmlReadResult::Whole;
+  if (!text) return TXmlReadResult::NoRoot;
   if (IsZxml(text, length)) {
     if (!rules.packedAllowed) return TXmlReadResult::Refused;
     return ParsePacked(text, length, rules, nullptr, false);
   }
   TGetCharString source(text, length);
-  return XmlParse(source, *this) ? TXmlReadResult::Whole : TXmlReadResult::Cut;
+  return ResultOf(XmlParse(source, *this));
 }
 
 TXmlReadResult TXmlNode::ParsePacked(const void* bytes, size_t length, const TXmlReadRules& rules,
@@ -156,10 +165,10 @@ TXmlReadResult TXmlNode::ParsePacked(const void* bytes, size_t length, const TXm
   const bool whole = ZxmlInflate(bytes, length, xml, sourceName, rules.packedTextLimit);
   if (tooLarge) return TXmlReadResult::Refused;
   TGetCharString source(xml.data(), xml.size());
-  const bool closed = XmlParse(source, *this);
+  const TXmlParseEnd end = XmlParse(source, *this);
   // A damaged container has had its log line; the text it left is read without another.
-  if (!closed && whole && reportCut) XmlReportTruncated(sourceName);
-  return closed && whole ? TXmlReadResult::Whole : TXmlReadResult::Cut;
+  if (end.cut && whole && reportCut) XmlReportTruncated(sourceName);
+  return whole ? ResultOf(end) : TXmlReadResult::Cut;
 }
 
 str TXmlNode::ToString() {

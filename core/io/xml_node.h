@@ -30,6 +30,9 @@ enum class TXmlReadResult {
   Whole,    // read to its end with every tag and element closed
   Cut,      // it ends inside a tag or with elements open, or its container is damaged:
             // what could be read is kept
+  NoRoot,   // read to its end, but no element began: nothing but a declaration, comments,
+            // a doctype, blanks or loose text. A document from outside that ends so was cut
+            // before its root came.
   Refused,  // a container the rules do not take: nothing was read
 };
 
@@ -91,8 +94,8 @@ class TXmlNode {
   // A "ZXML" container of `length` bytes: unpacked, then parsed.
   void ParseCompressed(const void* bytes, size_t length);
   // `length` bytes under `rules`, telling whether the document was whole. Beyond a damaged
-  // container's line, nothing is logged about a cut or refused document: the caller knows
-  // what that means for its text.
+  // container's line, nothing is logged about a cut, rootless or refused document: the
+  // caller knows what that means for its text.
   TXmlReadResult ParseText(const char* text, size_t length, const TXmlReadRules& rules);
 
   // Writing: this element and its subtree, starting at indentation 0.

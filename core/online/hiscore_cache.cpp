@@ -148,6 +148,7 @@ void ReadHiscoreCacheText(const char* text, HiscoreLocalData& data) {
   // The cache is always written as plain text: a packed body is no file of ours.
   switch (document.ParseText(text, std::strlen(text), kCacheRules)) {
     case TXmlReadResult::Whole:
+    case TXmlReadResult::NoRoot:  // nothing saved yet: the declaration alone
       break;
     case TXmlReadResult::Cut:
       DebugLog("HiScores: the saved score text ends inside an element; what it holds up to there is read");

@@ -441,6 +441,94 @@ TEST_F(HiscoreClientTest, CutRepliesOnEveryRequestAndFramingChangeNothing) {
   EXPECT_FALSE(client->GetStoredAccount(account, password));
 }
 
+// A reply cut before its root element began is no answer either: the declaration and a line
+// end, a comment, a doctype or blank lines, and then the connection closed (or nothing after the
+// headers). On every request the client makes, the poll fails as a broken transfer does, what
+// the client held from its last good poll stays as it was, and the log says the reply was cut.
+TEST_F(HiscoreClientTest, AReplyCutBeforeItsRootChangesNothingOnAnyRequest) {
+  peer_.SetCategories({{"alltime", "All time"}, {"week", "This week"}});
+  peer_.AddScore(kMode, "ann", 40000, "g-ann");
+  TCrypt crypt(kServerKey);
+  HiscoreLocalData data;
+  data.medals["Ann"] = {HiscoreMedal{"fast", "type", kMode, "", false}};
+  user_.WriteFile("hiscore.dat", SealHiscoreCache(data, crypt));
+  auto client = MakeClient();
+  ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished);
+  ASSERT_EQ((client->RequestScores(1), Poll(*client)), TQzHiscores::kFinished);
+  client->LogScore(50000, true, "");
+  // The service gains what a reply read in error would show.
+  peer_.SetCategories({{"new", "Newest"}});
+  peer_.AddScore(kMode, "bob", 60000, "g-bob");
+
+  const struct {
+    const char* what;
+    void (*start)(TQzHiscores&);
+    bool (*heldAsItWas)(TQzHiscores&);
+  } requests[] = {
+      {"categories", [](TQzHiscores& c) { c.RequestCategoryInformation(); },
+       [](TQzHiscores& c) {
+         char name[64] = "";
+         return c.GetCategoryCount() == 2 && c.GetCategoryName(1, name, sizeof name) && std::string(name) == "This week";
+       }},
+      {"scores", [](TQzHiscores& c) { c.RequestScores(1); },
+       [](TQzHiscores& c) {
+         char name[64] = "";
+         return c.GetScoreCount(false) == 1 && c.GetScore(false, 0, nullptr, name, sizeof name, nullptr, nullptr,
+                                                          nullptr, 0) &&
+                std::string(name) == "ann";
+       }},
+      {"a score submission", [](TQzHiscores& c) { EXPECT_TRUE(c.Submit("ann_online", "pw", true, TQzHiscores::kSubmitScore)); },
+       [](TQzHiscores& c) {
+         int unsent = 0;
+         str account, password;
+         return c.GetUserScore(0, &unsent, nullptr, nullptr, 0) && unsent == 50000 &&
+                c.GetStoredAccount(account, password);
+       }},
+      {"a medal submission", [](TQzHiscores& c) { EXPECT_TRUE(c.Submit("ann_online", "pw", true, TQzHiscores::kSubmitMedals)); },
+       [](TQzHiscores& c) { return c.CountUnsentMedals() == 1; }},
+  };
+  // A text no reply holds: the peer closes right after the headers.
+  constexpr const char* kNothing = "(not in any reply)";
+  const struct {
+    const char* prologue;     // between the declaration and the root
+    const char* closedAfter;  // the answer ends right after this text's first occurrence
+  } prefixes[] = {
+      {"", "?>\n"},  // the declaration and a line end
+      {"", "?>"},
+      {"\n<!-- the scores follow -->\n", "-->\n"},
+      {"\n<!DOCTYPE hiscore>\n", "DOCTYPE hiscore>\n"},
+      {"\r\n\r\n    \r\n", "    \r\n"},
+      {"", kNothing},
+  };
+  // Without a length only the XML can tell (chunks cut short are caught by the transport).
+  for (Fault framing : {Fault::ClosedEarlyHttp10, Fault::ClosedEarly}) {
+    for (const auto& prefix : prefixes) {
+      for (const auto& request : requests) {
+        SCOPED_TRACE(testing::Message() << request.what << ", closed after \"" << prefix.prologue << "\" + \""
+                                        << prefix.closedAfter << "\", "
+                                        << (framing == Fault::ClosedEarly ? "HTTP/1.1 at close" : "HTTP/1.0"));
+        peer_.SetPrologue(prefix.prologue);
+        peer_.SetFault(framing, prefix.closedAfter);
+        test_support::LogCapture log;
+        std::string error;
+        request.start(*client);
+        EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+        EXPECT_EQ(error, kUnable);
+        EXPECT_TRUE(request.heldAsItWas(*client));
+        EXPECT_TRUE(log.Contains("cut short")) << log.Text();
+        EXPECT_FALSE(log.Contains("parsing error")) << log.Text();
+      }
+    }
+  }
+  // The same prologues in a whole reply are read as ever.
+  peer_.SetFault(Fault::None);
+  for (const auto& prefix : prefixes) {
+    peer_.SetPrologue(prefix.prologue);
+    ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished) << prefix.prologue;
+    EXPECT_EQ(client->GetCategoryCount(), 1) << prefix.prologue;
+  }
+}
+
 // The service answers in plain XML. A packed reply is malformed and read no further: unpacked,
 // a small one could take far more memory and time than the largest reply the client accepts.
 TEST_F(HiscoreClientTest, APackedReplyIsMalformedAndNeverUnpacked) {
