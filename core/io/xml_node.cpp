@@ -1,10 +1,12 @@
 #include "core/io/xml_node.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "core/base/log.h"
 #include "core/io/file.h"
+#include "core/io/xml_file_bytes.h"
 #include "core/io/xml_get_char.h"
 #include "core/io/xml_reader.h"
 #include "core/io/xml_writer.h"
@@ -89,32 +91,29 @@ bool TXmlNode::NextAttribute(str* name, str* value) {
 }
 
 bool TXmlNode::LoadFile(const char* name, const TXmlReadRules& rules) {
-  TGetCharFile source(name);
-  if (!source.IsOpen()) return false;
-  char magic[4];
-  int got = 0;
-  while (got < 4) {
-    const int c = source.GetChar();
-    if (c < 0) break;
-    magic[got++] = static_cast<char>(c);
-  }
-  if (got == 4 && IsZxml(magic, 4)) {
-    if (!rules.packedAllowed) {
-      DebugLog("XML: %s is packed, and only plain text is read from it; it is left unread", name);
-      return true;
+  TFile* file = FileOpen(name, kFileReadBinary);
+  if (!file) return false;
+  std::string bytes;
+  const TXmlFileForm form = ReadXmlFileBytes(file, rules, bytes);
+  FileClose(file);
+  switch (form) {
+    case TXmlFileForm::Plain: {
+      TGetCharString source(bytes.data(), bytes.size());
+      if (XmlParse(source, *this).cut) XmlReportTruncated(name);
+      break;
     }
-    // A packed document is read whole and unpacked in memory.
-    if (!source.Reopen()) return false;
-    TFile* file = source.File();
-    const int32_t length = file->Length();
-    std::string bytes(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    const size_t read = bytes.empty() ? 0 : FileRead(file, bytes.data(), bytes.size());
-    bytes.resize(read);
-    ParsePacked(bytes.data(), bytes.size(), rules, name, true);
-    return true;
+    case TXmlFileForm::Packed:
+      if (!rules.packedAllowed) {
+        DebugLog("XML: %s is packed, and only plain text is read from it; it is left unread", name);
+        break;
+      }
+      ParsePacked(bytes.data(), bytes.size(), rules, name, true);
+      break;
+    case TXmlFileForm::PlainTooLarge:
+      DebugLog("XML: %s is larger than the %u bytes a document read from it may be; it is left unread", name,
+               rules.textLimit);
+      break;
   }
-  source.Rewind();
-  if (XmlParse(source, *this).cut) XmlReportTruncated(name);
   return true;
 }
 
@@ -152,6 +151,7 @@ TXmlReadResult TXmlNode::ParseText(const char* text, size_t length, const TXmlRe
     if (!rules.packedAllowed) return TXmlReadResult::Refused;
     return ParsePacked(text, length, rules, nullptr, false);
   }
+  if (length > rules.textLimit) return TXmlReadResult::Refused;
   TGetCharString source(text, length);
   return ResultOf(XmlParse(source, *this));
 }
@@ -160,9 +160,10 @@ TXmlReadResult TXmlNode::ParsePacked(const void* bytes, size_t length, const TXm
                                      const char* sourceName, bool reportCut) {
   uint32_t announced = 0;
   // Refused before a byte is unpacked: the header alone asks for more than the rules allow.
-  const bool tooLarge = ZxmlAnnouncedTextSize(bytes, length, announced) && announced > rules.packedTextLimit;
+  const bool tooLarge =
+      ZxmlAnnouncedTextSize(bytes, length, announced) && announced > std::min(rules.textLimit, kZxmlMaxTextSize);
   std::string xml;
-  const bool whole = ZxmlInflate(bytes, length, xml, sourceName, rules.packedTextLimit);
+  const bool whole = ZxmlInflate(bytes, length, xml, sourceName, rules.textLimit);
   if (tooLarge) return TXmlReadResult::Refused;
   TGetCharString source(xml.data(), xml.size());
   const TXmlParseEnd end = XmlParse(source, *this);

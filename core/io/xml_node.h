@@ -21,8 +21,10 @@
 struct TXmlReadRules {
   // A "ZXML" container is unpacked; when false, one is refused unread.
   bool packedAllowed = true;
-  // The largest text a container may unpack to; one announcing more is refused unread.
-  uint32_t packedTextLimit = kZxmlMaxTextSize;
+  // The largest text a document may be, plain or once unpacked. A plain text or file past it,
+  // or a container whose header announces more, is refused unread: a file's size or header
+  // is looked at before its text is read.
+  uint32_t textLimit = kZxmlMaxTextSize;
 };
 
 // What reading a document under rules came to.
@@ -33,7 +35,7 @@ enum class TXmlReadResult {
   NoRoot,   // read to its end, but no element began: nothing but a declaration, comments,
             // a doctype, blanks or loose text. A document from outside that ends so was cut
             // before its root came.
-  Refused,  // a container the rules do not take: nothing was read
+  Refused,  // a container the rules do not take, or a text past their bound: nothing was read
 };
 
 struct TXmlAttribute {
@@ -85,7 +87,8 @@ class TXmlNode {
 
   // Loading into this node's children. A file that cannot be opened leaves the node
   // unchanged (false). A document cut short is kept as far as it goes, with one log line; a
-  // container the rules refuse is left unread, with one log line.
+  // file the rules refuse is left unread, with one log line, having read no more of it than
+  // its header or size.
   bool LoadFile(const char* name, const TXmlReadRules& rules = TXmlReadRules());
   // A NUL-terminated text; one that begins with "ZXML" is unpacked first.
   void ParseString(const char* text);

@@ -154,7 +154,7 @@ void ReadHiscoreCacheText(const char* text, HiscoreLocalData& data) {
       DebugLog("HiScores: the saved score text ends inside an element; what it holds up to there is read");
       break;
     case TXmlReadResult::Refused:
-      DebugLog("HiScores: the saved score text is packed, which the game never writes; it is not read");
+      DebugLog("HiScores: the saved score text is packed, or larger than any the game writes; it is not read");
       return;
   }
   // Three passes, as the file was written: accounts, tables, medals.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -597,8 +598,6 @@ TEST_F(HiscoreClientTest, RefusedConnectionAndDefaultErrorFromTheGameFolder) {
   EXPECT_NE(http_.RequestedUrls().back().find("lang=fr"), std::string::npos);
 }
 
-// No service is built in: without one named in "hiscoreserver.txt" (or a local server) no
-// request leaves, no name is looked up, and every poll says that online scores are not set up.
 // "hiscore.xml" ships with the game and may be packed like its other documents, within what a
 // language and an error text could need.
 TEST_F(HiscoreClientTest, APackedGameFolderFileReadsUnlessItUnpacksPastItsBound) {
@@ -618,6 +617,37 @@ TEST_F(HiscoreClientTest, APackedGameFolderFileReadsUnlessItUnpacksPastItsBound)
   }
 }
 
+// A "hiscore.xml" far larger than a language and an error text could need is refused from its
+// header or its size, for the cost of its first bytes, not read whole first.
+TEST_F(HiscoreClientTest, AGameFolderFileFarTooLargeIsRefusedBeforeItIsRead) {
+  constexpr uint64_t kFileSize = uint64_t(32) << 20;  // a hole on the disk, zeros when read
+  const std::string text = "<hiscore><language>de</language></hiscore>";
+  const struct {
+    const char* what;
+    std::string head;
+    const char* logged;
+  } cases[] = {
+      {"packed, its header asking for 1 GB", test_support::MakeZxml(text, -1, 1u << 30), "refusing"},
+      {"plain", text, "larger than"},
+  };
+  peer_.SetCategories({{"t", "T"}});
+  for (const auto& c : cases) {
+    ASSERT_TRUE(test_support::WriteSparseFile(work_.Join("hiscore.xml"), c.head, kFileSize)) << c.what;
+    test_support::LogCapture log;
+    const uint64_t before = test_support::BytesReadByProcess();
+    auto client = MakeClient();
+    EXPECT_LT(test_support::BytesReadByProcess() - before, uint64_t(1) << 20) << c.what;
+    EXPECT_TRUE(log.Contains(c.logged)) << c.what << ": " << log.Text();
+    client->SetIdentity(TQzHiscores::kLanguage, "fr");
+    peer_.ClearRequests();
+    ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished) << c.what;
+    ASSERT_EQ(peer_.RequestCount(), 1u) << c.what;
+    EXPECT_EQ(peer_.Requests()[0].Field("lang"), "fr") << c.what << ": the file named no language";
+  }
+}
+
+// No service is built in: without one named in "hiscoreserver.txt" (or a local server) no
+// request leaves, no name is looked up, and every poll says that online scores are not set up.
 TEST_F(HiscoreClientTest, WithoutAServiceNothingIsAskedAndThePollSaysSo) {
   for (const char* file : {"(none)", "", "\n", "  \r\n"}) {
     if (std::string(file) == "(none)")
