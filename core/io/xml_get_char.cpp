@@ -1,7 +1,5 @@
 #include "core/io/xml_get_char.h"
 
-#include "core/io/file.h"
-
 int TGetChar::ReadUtf8Char(std::string& out) {
   const int lead = GetChar();
   if (lead < 0) return -1;
@@ -20,28 +18,6 @@ int TGetChar::ReadUtf8Char(std::string& out) {
     out += static_cast<char>(next);
   }
   return lead;
-}
-
-TGetCharFile::TGetCharFile(const char* name) : name_(name) { Reopen(); }
-
-TGetCharFile::~TGetCharFile() { FileClose(file_); }
-
-bool TGetCharFile::Reopen() {
-  FileClose(file_);
-  file_ = FileOpen(name_.c_str(), 0);
-  return file_ != nullptr;
-}
-
-int TGetCharFile::GetChar() { return file_ ? FileGetC(file_) : -1; }
-
-int TGetCharFile::UngetChar(int c) {
-  if (!file_ || FileTell(file_) <= 0) return -1;
-  FileSeek(file_, -1, 0);
-  return c;
-}
-
-void TGetCharFile::Rewind() {
-  if (file_) FileSeek(file_, 0, 1);
 }
 
 int TGetCharString::GetChar() {

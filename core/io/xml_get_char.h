@@ -1,12 +1,9 @@
 #pragma once
-// Byte sources for the XML reader: a file opened by logical name, or bytes in memory.
+// Byte sources for the XML reader. A file is read into memory first (xml_file_bytes.h), so
+// that its size or header is checked before its text is read.
 
 #include <cstddef>
 #include <string>
-
-#include "core/base/str.h"
-
-class TFile;
 
 class TGetChar {
  public:
@@ -21,29 +18,6 @@ class TGetChar {
   // (three from 0xF0, two from 0xE0, one from 0xC0), appended to `out` together so a
   // multi-byte character is never split. Returns the lead byte, or -1 at the end.
   int ReadUtf8Char(std::string& out);
-};
-
-// Reads a file opened by logical name in binary mode. Without an open file every read
-// gives -1.
-class TGetCharFile : public TGetChar {
- public:
-  explicit TGetCharFile(const char* name);
-  ~TGetCharFile() override;
-  TGetCharFile(const TGetCharFile&) = delete;
-  TGetCharFile& operator=(const TGetCharFile&) = delete;
-
-  int UngetChar(int c) override;
-  int GetChar() override;
-  void Rewind() override;
-  // Closes the file and opens it again by its name.
-  bool Reopen();
-
-  bool IsOpen() const { return file_ != nullptr; }
-  TFile* File() { return file_; }
-
- private:
-  TFile* file_ = nullptr;
-  str name_;
 };
 
 // Reads a byte array that the caller keeps alive.

@@ -1,10 +1,12 @@
 #include "core/io/xml_node.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "core/base/log.h"
 #include "core/io/file.h"
+#include "core/io/xml_file_bytes.h"
 #include "core/io/xml_get_char.h"
 #include "core/io/xml_reader.h"
 #include "core/io/xml_writer.h"
@@ -89,32 +91,29 @@ bool TXmlNode::NextAttribute(str* name, str* value) {
 }
 
 bool TXmlNode::LoadFile(const char* name, const TXmlReadRules& rules) {
-  TGetCharFile source(name);
-  if (!source.IsOpen()) return false;
-  char magic[4];
-  int got = 0;
-  while (got < 4) {
-    const int c = source.GetChar();
-    if (c < 0) break;
-    magic[got++] = static_cast<char>(c);
-  }
-  if (got == 4 && IsZxml(magic, 4)) {
-    if (!rules.packedAllowed) {
-      DebugLog("XML: %s is packed, and only plain text is read from it; it is left unread", name);
-      return true;
+  TFile* file = FileOpen(name, kFileReadBinary);
+  if (!file) return false;
+  std::string bytes;
+  const TXmlFileForm form = ReadXmlFileBytes(file, rules, bytes);
+  FileClose(file);
+  switch (form) {
+    case TXmlFileForm::Plain: {
+      TGetCharString source(bytes.data(), bytes.size());
+      if (XmlParse(source, *this).cut) XmlReportTruncated(name);
+      break;
     }
-    // A packed document is read whole and unpacked in memory.
-    if (!source.Reopen()) return false;
-    TFile* file = source.File();
-    const int32_t length = file->Length();
-    std::string bytes(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    const size_t read = bytes.empty() ? 0 : FileRead(file, bytes.data(), bytes.size());
-    bytes.resize(read);
-    ParsePacked(bytes.data(), bytes.size(), rules, name, true);
-    return true;
+    case TXmlFileForm::Packed:
+      if (!rules.packedAllowed) {
+        DebugLog("XML: %s is packed, and only plain text is read from it; it is left unread", name);
+        break;
+      }
+      ParsePacked(bytes.data(), bytes.size(), rules, name, true);
+      break;
+    case TXmlFileForm::PlainTooLarge:
+      DebugLog("XML: %s is larger than the %u bytes a document read from it may be; it is left unread", name,
+               rules.textLimit);
+      break;
   }
-  source.Rewind();
-  if (!XmlParse(source, *this)) XmlReportTruncated(name);
   return true;
 }
 
@@ -130,36 +129,47 @@ void TXmlNode::ParseString(const char* text, size_t length) {
     return;
   }
   TGetCharString source(text, length);
-  if (!XmlParse(source, *this)) XmlReportTruncated(nullptr);
+  if (XmlParse(source, *this).cut) XmlReportTruncated(nullptr);
 }
 
 void TXmlNode::ParseCompressed(const void* bytes, size_t length) {
   ParsePacked(bytes, length, TXmlReadRules(), nullptr, true);
 }
 
+namespace {
+
+TXmlReadResult ResultOf(const TXmlParseEnd& end) {
+  if (end.cut) return TXmlReadResult::Cut;
+  return end.rootFound ? TXmlReadResult::Whole : TXmlReadResult::NoRoot;
+}
+
+}  // namespace
+
 TXmlReadResult TXmlNode::ParseText(const char* text, size_t length, const TXmlReadRules& rules) {
-  if (!text) return TXmlReadResult::Whole;
+  if (!text) return TXmlReadResult::NoRoot;
   if (IsZxml(text, length)) {
     if (!rules.packedAllowed) return TXmlReadResult::Refused;
     return ParsePacked(text, length, rules, nullptr, false);
   }
+  if (length > rules.textLimit) return TXmlReadResult::Refused;
   TGetCharString source(text, length);
-  return XmlParse(source, *this) ? TXmlReadResult::Whole : TXmlReadResult::Cut;
+  return ResultOf(XmlParse(source, *this));
 }
 
 TXmlReadResult TXmlNode::ParsePacked(const void* bytes, size_t length, const TXmlReadRules& rules,
                                      const char* sourceName, bool reportCut) {
   uint32_t announced = 0;
   // Refused before a byte is unpacked: the header alone asks for more than the rules allow.
-  const bool tooLarge = ZxmlAnnouncedTextSize(bytes, length, announced) && announced > rules.packedTextLimit;
+  const bool tooLarge =
+      ZxmlAnnouncedTextSize(bytes, length, announced) && announced > std::min(rules.textLimit, kZxmlMaxTextSize);
   std::string xml;
-  const bool whole = ZxmlInflate(bytes, length, xml, sourceName, rules.packedTextLimit);
+  const bool whole = ZxmlInflate(bytes, length, xml, sourceName, rules.textLimit);
   if (tooLarge) return TXmlReadResult::Refused;
   TGetCharString source(xml.data(), xml.size());
-  const bool closed = XmlParse(source, *this);
+  const TXmlParseEnd end = XmlParse(source, *this);
   // A damaged container has had its log line; the text it left is read without another.
-  if (!closed && whole && reportCut) XmlReportTruncated(sourceName);
-  return closed && whole ? TXmlReadResult::Whole : TXmlReadResult::Cut;
+  if (end.cut && whole && reportCut) XmlReportTruncated(sourceName);
+  return whole ? ResultOf(end) : TXmlReadResult::Cut;
 }
 
 str TXmlNode::ToString() {

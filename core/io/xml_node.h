@@ -21,8 +21,10 @@
 struct TXmlReadRules {
   // A "ZXML" container is unpacked; when false, one is refused unread.
   bool packedAllowed = true;
-  // The largest text a container may unpack to; one announcing more is refused unread.
-  uint32_t packedTextLimit = kZxmlMaxTextSize;
+  // The largest text a document may be, plain or once unpacked. A plain text or file past it,
+  // or a container whose header announces more, is refused unread: a file's size or header
+  // is looked at before its text is read.
+  uint32_t textLimit = kZxmlMaxTextSize;
 };
 
 // What reading a document under rules came to.
@@ -30,7 +32,10 @@ enum class TXmlReadResult {
   Whole,    // read to its end with every tag and element closed
   Cut,      // it ends inside a tag or with elements open, or its container is damaged:
             // what could be read is kept
-  Refused,  // a container the rules do not take: nothing was read
+  NoRoot,   // read to its end, but no element began: nothing but a declaration, comments,
+            // a doctype, blanks or loose text. A document from outside that ends so was cut
+            // before its root came.
+  Refused,  // a container the rules do not take, or a text past their bound: nothing was read
 };
 
 struct TXmlAttribute {
@@ -82,7 +87,8 @@ class TXmlNode {
 
   // Loading into this node's children. A file that cannot be opened leaves the node
   // unchanged (false). A document cut short is kept as far as it goes, with one log line; a
-  // container the rules refuse is left unread, with one log line.
+  // file the rules refuse is left unread, with one log line, having read no more of it than
+  // its header or size.
   bool LoadFile(const char* name, const TXmlReadRules& rules = TXmlReadRules());
   // A NUL-terminated text; one that begins with "ZXML" is unpacked first.
   void ParseString(const char* text);
@@ -91,8 +97,8 @@ class TXmlNode {
   // A "ZXML" container of `length` bytes: unpacked, then parsed.
   void ParseCompressed(const void* bytes, size_t length);
   // `length` bytes under `rules`, telling whether the document was whole. Beyond a damaged
-  // container's line, nothing is logged about a cut or refused document: the caller knows
-  // what that means for its text.
+  // container's line, nothing is logged about a cut, rootless or refused document: the
+  // caller knows what that means for its text.
   TXmlReadResult ParseText(const char* text, size_t length, const TXmlReadRules& rules);
 
   // Writing: this element and its subtree, starting at indentation 0.

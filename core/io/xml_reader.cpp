@@ -21,6 +21,10 @@ bool IsDeclarationName(const std::string& name) {
   return name == "?xml" || name == "!DOCTYPE" || name.compare(0, 3, "!--") == 0;
 }
 
+// Markup about the document rather than part of it: a declaration, comment, doctype or
+// processing instruction. None of them is a document's root.
+bool IsMarkupName(const std::string& name) { return !name.empty() && (name[0] == '?' || name[0] == '!'); }
+
 // Skips raw bytes up to and including the next ">"; false when the input ends first.
 bool SkipPastTagEnd(TGetChar& source) {
   for (int c = source.GetChar(); c >= 0; c = source.GetChar()) {
@@ -34,11 +38,10 @@ class XmlReader {
   explicit XmlReader(TGetChar& source) : source_(source) {}
 
   void ReadChildren(TXmlNode& node, int depth);
-  // The input ended inside a tag or with elements still open: it was cut short.
-  bool Truncated() const { return truncated_; }
+  TXmlParseEnd End() const { return TXmlParseEnd{truncated_, rootFound_}; }
 
  private:
-  TagResult ReadTag(TXmlNode& parent, TXmlNode*& child);
+  TagResult ReadTag(TXmlNode& parent, int depth, TXmlNode*& child);
   // A node that swallows what a parent refused to take.
   TXmlNode& Discard() { return discard_; }
 
@@ -46,11 +49,12 @@ class XmlReader {
   TXmlToken token_;
   TXmlNode discard_;
   bool depthReported_ = false;
-  bool truncated_ = false;
+  bool truncated_ = false;  // the input ended inside a tag or with elements still open
+  bool rootFound_ = false;
 };
 
-// Called after "<": reads the tag and adds its element to `parent`.
-TagResult XmlReader::ReadTag(TXmlNode& parent, TXmlNode*& child) {
+// Called after "<": reads the tag and adds its element to `parent`, whose content is read at `depth`.
+TagResult XmlReader::ReadTag(TXmlNode& parent, int depth, TXmlNode*& child) {
   child = nullptr;
   XmlReadToken(source_, token_);
   if (token_.IsEnd()) {
@@ -69,6 +73,7 @@ TagResult XmlReader::ReadTag(TXmlNode& parent, TXmlNode*& child) {
   }
 
   const std::string name = token_.text;
+  if (depth == 0 && !IsMarkupName(name)) rootFound_ = true;
   child = parent.OnElement(str(name.c_str()));
   TXmlNode& target = child ? *child : Discard();
   const bool declaration = IsDeclarationName(name);
@@ -121,7 +126,7 @@ void XmlReader::ReadChildren(TXmlNode& node, int depth) {
       continue;
     }
     TXmlNode* child = nullptr;
-    switch (ReadTag(node, child)) {
+    switch (ReadTag(node, depth, child)) {
       case TagResult::EndTag:
         return;
       case TagResult::ElementContent:
@@ -141,10 +146,10 @@ void XmlReader::ReadChildren(TXmlNode& node, int depth) {
 
 }  // namespace
 
-bool XmlParse(TGetChar& source, TXmlNode& root) {
+TXmlParseEnd XmlParse(TGetChar& source, TXmlNode& root) {
   XmlReader reader(source);
   reader.ReadChildren(root, 0);
-  return !reader.Truncated();
+  return reader.End();
 }
 
 void XmlReportTruncated(const char* sourceName) {

@@ -18,9 +18,17 @@ class TXmlNode;
 // destructor and writer.
 constexpr int kXmlMaxDepth = 256;
 
-// Parses every element of the source into `root`'s children. Returns false when the input
-// ended inside a tag or with elements still open: what was read is kept as it is.
-bool XmlParse(TGetChar& source, TXmlNode& root);
+// How a parse ended.
+struct TXmlParseEnd {
+  // The input ended inside a tag or with elements still open: what was read is kept as it is.
+  bool cut = false;
+  // An element began at the top level. Declarations, comments, a doctype and processing
+  // instructions ("<?...", "<!...") are no element: a text of those alone has no root.
+  bool rootFound = false;
+};
+
+// Parses every element of the source into `root`'s children.
+TXmlParseEnd XmlParse(TGetChar& source, TXmlNode& root);
 
 // The one log line for a cut document (a file's logical name, or "text" for null).
 void XmlReportTruncated(const char* sourceName);

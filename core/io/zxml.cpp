@@ -57,6 +57,14 @@ bool ZxmlAnnouncedTextSize(const void* bytes, size_t length, uint32_t& size) {
   return true;
 }
 
+size_t ZxmlPackedBound(uint32_t textLength) { return 2 * static_cast<size_t>(textLength) + 64; }
+
+size_t ZxmlPackedBytesWanted(const void* header, size_t length) {
+  if (!IsZxml(header, length) || length < kZxmlHeaderSize) return 0;
+  const auto* bytes = static_cast<const unsigned char*>(header);
+  return std::min<size_t>(ReadLittleEndian32(bytes + 4), ZxmlPackedBound(ReadLittleEndian32(bytes + 8)));
+}
+
 bool ZxmlInflate(const void* bytes, size_t length, std::string& text, const char* sourceName, uint32_t limit) {
   limit = std::min(limit, kZxmlMaxTextSize);
   const char* name = sourceName ? sourceName : "text";
@@ -77,19 +85,24 @@ bool ZxmlInflate(const void* bytes, size_t length, std::string& text, const char
     return false;
   }
   const size_t present = length - kZxmlHeaderSize;
-  const size_t usable = std::min<size_t>(packedLength, present);
+  const size_t wanted = ZxmlPackedBytesWanted(bytes, length);
+  const size_t usable = std::min(wanted, present);
 
   const int status = InflateBounded(header + kZxmlHeaderSize, usable, textLength, text);
   if (status == Z_STREAM_END && text.size() == textLength) {
-    if (packedLength > present) {
+    if (packedLength > usable) {
       // The stream was whole although the header claims more: harmless, but say so.
-      DebugLog("ZXML %s: header claims %u packed bytes, %u present", name, packedLength, static_cast<unsigned>(present));
+      DebugLog("ZXML %s: header claims %u packed bytes, the text was whole after %u", name, packedLength,
+               static_cast<unsigned>(usable));
     }
     return true;
   }
-  if (packedLength > present) {
+  if (wanted > present) {
     DebugLog("ZXML %s: packed data cut short (%u of %u bytes); read %u of %u text bytes", name, static_cast<unsigned>(present),
              packedLength, static_cast<unsigned>(text.size()), textLength);
+  } else if (packedLength > wanted && status == Z_BUF_ERROR) {
+    DebugLog("ZXML %s: packed data runs past the %u bytes %u bytes of text can take; read %u text bytes", name,
+             static_cast<unsigned>(wanted), textLength, static_cast<unsigned>(text.size()));
   } else if (status == Z_STREAM_END || status == Z_OK) {
     DebugLog("ZXML %s: text is %s than the %u bytes announced", name, status == Z_STREAM_END ? "shorter" : "longer",
              textLength);

@@ -148,12 +148,13 @@ void ReadHiscoreCacheText(const char* text, HiscoreLocalData& data) {
   // The cache is always written as plain text: a packed body is no file of ours.
   switch (document.ParseText(text, std::strlen(text), kCacheRules)) {
     case TXmlReadResult::Whole:
+    case TXmlReadResult::NoRoot:  // nothing saved yet: the declaration alone
       break;
     case TXmlReadResult::Cut:
       DebugLog("HiScores: the saved score text ends inside an element; what it holds up to there is read");
       break;
     case TXmlReadResult::Refused:
-      DebugLog("HiScores: the saved score text is packed, which the game never writes; it is not read");
+      DebugLog("HiScores: the saved score text is packed, or larger than any the game writes; it is not read");
       return;
   }
   // Three passes, as the file was written: accounts, tables, medals.

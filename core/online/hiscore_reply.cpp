@@ -67,6 +67,12 @@ const TXmlNode* CheckReply(TXmlNode& document, const char* content, HiscoreReply
       DebugLog("HiScore reply cut short: its %zu bytes end inside a tag or before its elements close", xml.size());
       check.cut = true;
       return nullptr;
+    case TXmlReadResult::NoRoot:
+      // A declaration, a comment or blank lines, and then the connection closed: the reply's
+      // root never came.
+      DebugLog("HiScore reply cut short before its root element: its %zu bytes hold none", xml.size());
+      check.cut = true;
+      return nullptr;
   }
   const TXmlNode* hiscore = document.FindChild("hiscore");
   if (!hiscore) {

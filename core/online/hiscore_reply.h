@@ -6,8 +6,9 @@
 // A reply is outside text, so it is read strictly where the engine's own files are read
 // forgivingly: a packed ("ZXML") reply is malformed (the service never packs, and unpacking
 // would take a reply past the size the client accepts), and a document that is not whole
-// (an element left open, the text ending inside a tag or a value) is a transfer the
-// connection cut short. A peer that sends no length can only be caught out that way.
+// (an element left open, the text ending inside a tag or a value, or no root element at all,
+// as when only the declaration came) is a transfer the connection cut short. A peer that
+// sends no length can only be caught out that way.
 
 #include <string>
 #include <vector>

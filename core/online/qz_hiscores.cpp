@@ -34,8 +34,9 @@ constexpr const char* kNoCategories = "Score request failed because no category 
 constexpr const char* kBadCredentials = "hiscore.error.invalidUsernameOrPassword";
 constexpr int kServerLineMax = 511;
 // "hiscore.xml" ships with the game and may be packed like its other documents; it holds a
-// language and an error text, so a packed one announcing more text than this is not unpacked.
-const TXmlReadRules kHiscoreSettingsRules{.packedTextLimit = 64u * 1024u};
+// language and an error text, so a file larger than this, or a packed one announcing more
+// text, is left unread.
+const TXmlReadRules kHiscoreSettingsRules{.textLimit = 64u * 1024u};
 
 enum RequestKind : int { kSubmission = 0, kScores = 1, kCategories = 2 };
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-const TXmlReadRules kCrossSellRules{.packedTextLimit = TCrossSellFile::kMaxPackedTextSize};
+const TXmlReadRules kCrossSellRules{.textLimit = TCrossSellFile::kMaxTextSize};
 
 }  // namespace
 

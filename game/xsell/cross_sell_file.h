@@ -25,9 +25,9 @@ struct TCrossSellEntry {
 struct TCrossSellFile {
   static constexpr size_t kMaxEntries = 7;
   // The file comes with the game from whoever distributes it and may be packed ("ZXML") like
-  // the engine's other documents; seven games' texts and links come to a few KB, so a packed
-  // file announcing more text than this is not unpacked.
-  static constexpr uint32_t kMaxPackedTextSize = 256u * 1024u;
+  // the engine's other documents; seven games' texts and links come to a few KB, so a plain
+  // file larger than this, or a packed one announcing more text, is left unread.
+  static constexpr uint32_t kMaxTextSize = 256u * 1024u;
 
   bool hasRoot = false;  // the document holds an "xsell" element
   std::vector<TCrossSellEntry> entries;  // in file order, at most kMaxEntries

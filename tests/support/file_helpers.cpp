@@ -1,5 +1,8 @@
 #include "tests/support/file_helpers.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +19,25 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
   if (!out) return false;
   out.write(bytes.data(), std::streamsize(bytes.size()));
   return bool(out);
+}
+
+bool WriteSparseFile(const std::string& path, const std::string& head, uint64_t size) {
+  if (!WriteWholeFile(path, head)) return false;
+  const int descriptor = ::open(path.c_str(), O_WRONLY);
+  if (descriptor < 0) return false;
+  const bool sized = ::ftruncate(descriptor, static_cast<off_t>(size)) == 0;
+  return ::close(descriptor) == 0 && sized;
+}
+
+uint64_t BytesReadByProcess() {
+  // The kernel's "rchar": every byte a read call of this process has returned.
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
 }
 
 }  // namespace test_support

@@ -16,8 +16,6 @@ namespace {
 // Escaped as a standard XML writer escapes: a character from U+0080 up is one reference.
 std::string Escaped(const std::string& text) { return ReferenceCharactersNotBytes(XmlEscape(text.c_str()).c_str()); }
 
-std::string Wrap(const std::string& inner) { return "<?xml version=\"1.0\"?>\n<hiscore>" + inner + "</hiscore>"; }
-
 }  // namespace
 
 std::string HiscoreTestPeer::Request::Field(const std::string& name) const {
@@ -69,6 +67,16 @@ void HiscoreTestPeer::AddScore(const std::string& mode, const std::string& name,
 void HiscoreTestPeer::SetAccount(const std::string& name, const std::string& password) {
   std::lock_guard<std::mutex> hold(lock_);
   accounts_[name] = password;
+}
+
+void HiscoreTestPeer::SetPrologue(const std::string& text) {
+  std::lock_guard<std::mutex> hold(lock_);
+  prologue_ = text;
+}
+
+std::string HiscoreTestPeer::Wrap(const std::string& inner) const {
+  return "<?xml version=\"1.0\"?>" + (prologue_.empty() ? std::string("\n") : prologue_) + "<hiscore>" + inner +
+         "</hiscore>";
 }
 
 std::vector<HiscoreTestPeer::Request> HiscoreTestPeer::Requests() const {

@@ -72,6 +72,9 @@ class HiscoreTestPeer {
   // How many rows a table shows; a submitted score ranked below them is stored but the
   // reply says it was not listed. 0 (the default) lists every score.
   void SetListLength(int rows) { listLength_ = rows; }
+  // What every reply holds between its XML declaration and its root: a comment, a doctype,
+  // blank lines. Empty (the default) puts a line end there.
+  void SetPrologue(const std::string& text);
 
   std::vector<Request> Requests() const;
   size_t RequestCount() const;
@@ -86,6 +89,8 @@ class HiscoreTestPeer {
   };
 
   platform::LoopbackHttpResponse Answer(const platform::LoopbackHttpRequest& request);
+  // A reply document: the declaration, the prologue and a "hiscore" root around `inner`.
+  std::string Wrap(const std::string& inner) const;
   std::string Reply(const Request& request);
   // The reply in the answer of one of the broken-transfer faults.
   platform::LoopbackHttpResponse BrokenAnswer(const std::string& reply) const;
@@ -99,6 +104,7 @@ class HiscoreTestPeer {
   std::string faultText_;
   int slowMs_ = 1500;
   int listLength_ = 0;
+  std::string prologue_;
   std::vector<std::pair<std::string, std::string>> categories_;
   std::map<std::string, std::vector<Stored>> scores_;
   std::map<std::string, std::string> accounts_;

@@ -116,19 +116,46 @@ TEST(XmlReader, CutInputIsLoggedOnce) {
   }
 }
 
-// Read under rules, the same inputs tell whether they were whole, without a log line: the
-// caller decides what a cut document means. The tree is the forgiving reader's either way.
-TEST(XmlReader, ParseTextTellsAWholeDocumentFromACutOne) {
-  std::vector<CutCase> cases(std::begin(kCutCases), std::end(kCutCases));
-  cases.push_back({"<hiscore><scores><score name=\"ann\" score=\"400", true});
-  cases.push_back({"<hiscore><scores><score name=\"ann\"/>", true});
-  cases.push_back({"<hiscore><scores/></hisc", true});
-  cases.push_back({"<hiscore><scores/></hiscore>\n", false});
-  for (const CutCase& c : cases) {
+// Read under rules, a document tells whether it was whole, without a log line: the caller
+// decides what a cut or rootless document means. The tree is the forgiving reader's either way.
+// A text that ends before any element began (after a declaration, a comment, a doctype, blanks
+// or loose text) has no root: every prefix of a document up to its root reads so.
+TEST(XmlReader, ParseTextTellsAWholeDocumentFromACutOrRootlessOne) {
+  const struct {
+    std::string input;
+    TXmlReadResult result;
+  } cases[] = {
+      {"<a/>", TXmlReadResult::Whole},
+      {"<a>t</a><b></b>", TXmlReadResult::Whole},
+      {"<hiscore><scores/></hiscore>\n", TXmlReadResult::Whole},
+      {"<?xml version=\"1.0\"?>\n<!-- c -->\n<!DOCTYPE a>\n<a/>", TXmlReadResult::Whole},
+      {"<?xml version=\"1.0\"?><a/><!-- after the root -->", TXmlReadResult::Whole},
+      {"<a><b>t", TXmlReadResult::Cut},
+      {"<a x=\"1", TXmlReadResult::Cut},
+      {"<a><!-- c", TXmlReadResult::Cut},
+      {"<a></", TXmlReadResult::Cut},
+      {"<", TXmlReadResult::Cut},
+      {"<?xml version=\"1.0\"?>\n<hisc", TXmlReadResult::Cut},
+      {"<?xml vers", TXmlReadResult::Cut},
+      {"<!-- a comment cut", TXmlReadResult::Cut},
+      {"<hiscore><scores><score name=\"ann\" score=\"400", TXmlReadResult::Cut},
+      {"<hiscore><scores><score name=\"ann\"/>", TXmlReadResult::Cut},
+      {"<hiscore><scores/></hisc", TXmlReadResult::Cut},
+      {"", TXmlReadResult::NoRoot},
+      {" \r\n\t", TXmlReadResult::NoRoot},
+      {"text", TXmlReadResult::NoRoot},
+      {"<?xml version=\"1.0\"?>", TXmlReadResult::NoRoot},
+      {"<?xml version=\"1.0\"?>\n", TXmlReadResult::NoRoot},
+      {"<?xml version=\"1.0\"?>\r\n\r\n", TXmlReadResult::NoRoot},
+      {"<?xml version=\"1.0\"?>\n<!-- the scores follow -->\n", TXmlReadResult::NoRoot},
+      {"<?xml version=\"1.0\"?>\n<!DOCTYPE hiscore>\n", TXmlReadResult::NoRoot},
+      {"<?xml version=\"1.0\"?>\n<?xml-stylesheet href=\"s.css\"?>\n", TXmlReadResult::NoRoot},
+      {"<!-- only a comment -->", TXmlReadResult::NoRoot},
+  };
+  for (const auto& c : cases) {
     test_support::LogCapture log;
     TXmlNode document;
-    const TXmlReadResult result = document.ParseText(c.input.data(), c.input.size(), TXmlReadRules());
-    EXPECT_EQ(result, c.logged ? TXmlReadResult::Cut : TXmlReadResult::Whole) << c.input;
+    EXPECT_EQ(document.ParseText(c.input.data(), c.input.size(), TXmlReadRules()), c.result) << c.input;
     EXPECT_TRUE(log.Messages().empty()) << c.input;
     EXPECT_EQ(DescribeXml(document), ParseAndDescribe(c.input)) << c.input;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/io/file_index.h"
@@ -113,8 +114,8 @@ TEST(Zxml, NulTerminatedTextCannotCarryAPackedDocument) {
   EXPECT_EQ(document.ChildCount(), 0u);
 }
 
-// Text from outside is read under rules: plain only, or packed with a bound on what it unpacks
-// to. A container the rules do not take is refused from its header alone.
+// Text from outside is read under rules: plain only, or with a bound on the text, plain or
+// unpacked. A container the rules do not take is refused from its header alone.
 TEST(Zxml, ReadRulesRefuseOrBoundPackedText) {
   const uint32_t size = static_cast<uint32_t>(kText.size());
   const TXmlReadRules plainOnly{.packedAllowed = false};
@@ -127,12 +128,14 @@ TEST(Zxml, ReadRulesRefuseOrBoundPackedText) {
     const char* logged;  // the one log line's telling words, or null for none
   } cases[] = {
       {"plain only", kPacked, plainOnly, TXmlReadResult::Refused, false, nullptr},
-      {"within the bound", kPacked, {.packedTextLimit = size}, TXmlReadResult::Whole, true, nullptr},
-      {"past the bound", kPacked, {.packedTextLimit = size - 1}, TXmlReadResult::Refused, false, "refusing"},
-      {"a header announcing less than the stream holds", MakeZxml(kText, -1, 10), {.packedTextLimit = size},
+      {"within the bound", kPacked, {.textLimit = size}, TXmlReadResult::Whole, true, nullptr},
+      {"past the bound", kPacked, {.textLimit = size - 1}, TXmlReadResult::Refused, false, "refusing"},
+      {"a header announcing less than the stream holds", MakeZxml(kText, -1, 10), {.textLimit = size},
        TXmlReadResult::Cut, false, "longer"},
-      {"a damaged stream", WithCorruptStream(kPacked), {.packedTextLimit = size}, TXmlReadResult::Cut, false,
+      {"a damaged stream", WithCorruptStream(kPacked), {.textLimit = size}, TXmlReadResult::Cut, false,
        "damaged"},
+      {"plain within the bound", kText, {.textLimit = size}, TXmlReadResult::Whole, true, nullptr},
+      {"plain past the bound", kText, {.textLimit = size - 1}, TXmlReadResult::Refused, false, nullptr},
   };
   TXmlNode plain;
   plain.ParseString(kDocument);
@@ -201,7 +204,7 @@ TEST_F(XmlFiles, LoadingUnderRulesLeavesARefusedPackedFileUnreadWithALine) {
     const char* logged;
   } cases[] = {
       {"plain only", {.packedAllowed = false}, "user:packed.xml is packed"},
-      {"past the bound", {.packedTextLimit = 16}, "refusing"},
+      {"past the bound", {.textLimit = 16}, "refusing"},
   };
   for (const auto& c : cases) {
     test_support::LogCapture log;
@@ -212,8 +215,57 @@ TEST_F(XmlFiles, LoadingUnderRulesLeavesARefusedPackedFileUnreadWithALine) {
     EXPECT_NE(log.Messages()[0].find(c.logged), std::string::npos) << c.what << ": " << log.Messages()[0];
   }
   TXmlNode document;
-  EXPECT_TRUE(document.LoadFile("user:packed.xml", {.packedTextLimit = 4096}));
+  EXPECT_TRUE(document.LoadFile("user:packed.xml", {.textLimit = 4096}));
   EXPECT_NE(document.FindChild("settings"), nullptr) << "a packed file within the bound reads as ever";
+}
+
+// A file is looked at before it is read: a packed file's header, a plain file's size. One that
+// asks for or holds more than its rules allow is refused for the cost of its first bytes, and a
+// packed file's data is read no further than its text can take, however large the file.
+TEST_F(XmlFiles, AFileIsReadNoFurtherThanItsRulesAllow) {
+  constexpr uint64_t kLarge = uint64_t(24) << 20;  // a hole on the disk, zeros when read
+  constexpr uint64_t kFewBytes = 64 * 1024;         // the C library reads a file in small blocks
+  const TXmlReadRules bounded{.textLimit = 256 * 1024};
+  const struct {
+    const char* what;
+    std::string head;  // the file's first bytes; the rest up to its size reads as zeros
+    uint64_t size;
+    TXmlReadRules rules;
+    bool treeRead;       // "settings" came out, else nothing did
+    const char* logged;  // the one log line's telling words, or null for none
+    uint64_t mostRead;
+    uint64_t leastRead = 0;
+  } cases[] = {
+      {"packed, its header asking for 1 GB", MakeZxml(kText, -1, 1u << 30), kLarge, {}, false, "refusing", kFewBytes},
+      {"packed, asking for more than a bound", MakeZxml(kText, -1, 300 * 1024), kLarge, bounded, false, "refusing",
+       kFewBytes},
+      {"packed, its header claiming the whole file as packed data", MakeZxml(kText, kLarge), kLarge, bounded, true,
+       "whole after", kFewBytes},
+      {"plain, larger than a bound", kText, kLarge, bounded, false, "larger than the 262144 bytes", kFewBytes},
+      {"plain, larger than the engine's own bound", kText, uint64_t(kZxmlMaxTextSize) + 1, {}, false, "larger than",
+       kFewBytes},
+      // Read whole: the count sees what is read.
+      {"plain, within a bound", kText, 200 * 1024, bounded, true, nullptr, 400 * 1024, 200 * 1024},
+  };
+  for (const auto& c : cases) {
+    const std::string path = user_ + "/large.xml";
+    ASSERT_TRUE(test_support::WriteSparseFile(path, c.head, c.size)) << c.what;
+    test_support::LogCapture log;
+    TXmlNode document;
+    const uint64_t before = test_support::BytesReadByProcess();
+    EXPECT_TRUE(document.LoadFile("user:large.xml", c.rules)) << c.what;
+    const uint64_t read = test_support::BytesReadByProcess() - before;
+    EXPECT_LE(read, c.mostRead) << c.what;
+    EXPECT_GE(read, c.leastRead) << c.what;
+    EXPECT_EQ(document.FindChild("settings") != nullptr, c.treeRead) << c.what;
+    if (!c.treeRead) EXPECT_EQ(document.ChildCount(), 0u) << c.what;
+    if (c.logged) {
+      ASSERT_EQ(log.Messages().size(), 1u) << c.what << ": " << log.Text();
+      EXPECT_NE(log.Messages()[0].find(c.logged), std::string::npos) << c.what << ": " << log.Messages()[0];
+    } else {
+      EXPECT_TRUE(log.Messages().empty()) << c.what << ": " << log.Text();
+    }
+  }
 }
 
 TEST_F(XmlFiles, WrittenDocumentLoadsBack) {

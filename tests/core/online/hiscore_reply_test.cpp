@@ -18,8 +18,11 @@ TEST(HiscoreReply, RejectionsCarryTheirTextAndLogLine) {
     const char* log;
   } cases[] = {
       {"<hiscore><tables/></hiscore>", true, "", "", nullptr},
-      {"not xml at all", false, "", "", "HiScore XML parsing error!"},
-      {"", false, "", "", "HiScore XML parsing error!"},
+      {"<html><body>Bad gateway</body></html>", false, "", "", "HiScore XML parsing error!"},
+      // No root element at all: a reply cut before it, read as a broken transfer.
+      {"not xml at all", false, "", "", "cut short"},
+      {"", false, "", "", "cut short"},
+      {"<?xml version=\"1.0\"?>\n", false, "", "", "cut short"},
       {"<hiscore><message>Name taken</message></hiscore>", false, "Name taken", "Name taken",
        "HiScore User Message: Name taken"},
       {"<hiscore><protocolError>bad ver</protocolError></hiscore>", false, "", "bad ver",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -441,6 +442,94 @@ TEST_F(HiscoreClientTest, CutRepliesOnEveryRequestAndFramingChangeNothing) {
   EXPECT_FALSE(client->GetStoredAccount(account, password));
 }
 
+// A reply cut before its root element began is no answer either: the declaration and a line
+// end, a comment, a doctype or blank lines, and then the connection closed (or nothing after the
+// headers). On every request the client makes, the poll fails as a broken transfer does, what
+// the client held from its last good poll stays as it was, and the log says the reply was cut.
+TEST_F(HiscoreClientTest, AReplyCutBeforeItsRootChangesNothingOnAnyRequest) {
+  peer_.SetCategories({{"alltime", "All time"}, {"week", "This week"}});
+  peer_.AddScore(kMode, "ann", 40000, "g-ann");
+  TCrypt crypt(kServerKey);
+  HiscoreLocalData data;
+  data.medals["Ann"] = {HiscoreMedal{"fast", "type", kMode, "", false}};
+  user_.WriteFile("hiscore.dat", SealHiscoreCache(data, crypt));
+  auto client = MakeClient();
+  ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished);
+  ASSERT_EQ((client->RequestScores(1), Poll(*client)), TQzHiscores::kFinished);
+  client->LogScore(50000, true, "");
+  // The service gains what a reply read in error would show.
+  peer_.SetCategories({{"new", "Newest"}});
+  peer_.AddScore(kMode, "bob", 60000, "g-bob");
+
+  const struct {
+    const char* what;
+    void (*start)(TQzHiscores&);
+    bool (*heldAsItWas)(TQzHiscores&);
+  } requests[] = {
+      {"categories", [](TQzHiscores& c) { c.RequestCategoryInformation(); },
+       [](TQzHiscores& c) {
+         char name[64] = "";
+         return c.GetCategoryCount() == 2 && c.GetCategoryName(1, name, sizeof name) && std::string(name) == "This week";
+       }},
+      {"scores", [](TQzHiscores& c) { c.RequestScores(1); },
+       [](TQzHiscores& c) {
+         char name[64] = "";
+         return c.GetScoreCount(false) == 1 && c.GetScore(false, 0, nullptr, name, sizeof name, nullptr, nullptr,
+                                                          nullptr, 0) &&
+                std::string(name) == "ann";
+       }},
+      {"a score submission", [](TQzHiscores& c) { EXPECT_TRUE(c.Submit("ann_online", "pw", true, TQzHiscores::kSubmitScore)); },
+       [](TQzHiscores& c) {
+         int unsent = 0;
+         str account, password;
+         return c.GetUserScore(0, &unsent, nullptr, nullptr, 0) && unsent == 50000 &&
+                c.GetStoredAccount(account, password);
+       }},
+      {"a medal submission", [](TQzHiscores& c) { EXPECT_TRUE(c.Submit("ann_online", "pw", true, TQzHiscores::kSubmitMedals)); },
+       [](TQzHiscores& c) { return c.CountUnsentMedals() == 1; }},
+  };
+  // A text no reply holds: the peer closes right after the headers.
+  constexpr const char* kNothing = "(not in any reply)";
+  const struct {
+    const char* prologue;     // between the declaration and the root
+    const char* closedAfter;  // the answer ends right after this text's first occurrence
+  } prefixes[] = {
+      {"", "?>\n"},  // the declaration and a line end
+      {"", "?>"},
+      {"\n<!-- the scores follow -->\n", "-->\n"},
+      {"\n<!DOCTYPE hiscore>\n", "DOCTYPE hiscore>\n"},
+      {"\r\n\r\n    \r\n", "    \r\n"},
+      {"", kNothing},
+  };
+  // Without a length only the XML can tell (chunks cut short are caught by the transport).
+  for (Fault framing : {Fault::ClosedEarlyHttp10, Fault::ClosedEarly}) {
+    for (const auto& prefix : prefixes) {
+      for (const auto& request : requests) {
+        SCOPED_TRACE(testing::Message() << request.what << ", closed after \"" << prefix.prologue << "\" + \""
+                                        << prefix.closedAfter << "\", "
+                                        << (framing == Fault::ClosedEarly ? "HTTP/1.1 at close" : "HTTP/1.0"));
+        peer_.SetPrologue(prefix.prologue);
+        peer_.SetFault(framing, prefix.closedAfter);
+        test_support::LogCapture log;
+        std::string error;
+        request.start(*client);
+        EXPECT_EQ(Poll(*client, &error), TQzHiscores::kFailed);
+        EXPECT_EQ(error, kUnable);
+        EXPECT_TRUE(request.heldAsItWas(*client));
+        EXPECT_TRUE(log.Contains("cut short")) << log.Text();
+        EXPECT_FALSE(log.Contains("parsing error")) << log.Text();
+      }
+    }
+  }
+  // The same prologues in a whole reply are read as ever.
+  peer_.SetFault(Fault::None);
+  for (const auto& prefix : prefixes) {
+    peer_.SetPrologue(prefix.prologue);
+    ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished) << prefix.prologue;
+    EXPECT_EQ(client->GetCategoryCount(), 1) << prefix.prologue;
+  }
+}
+
 // The service answers in plain XML. A packed reply is malformed and read no further: unpacked,
 // a small one could take far more memory and time than the largest reply the client accepts.
 TEST_F(HiscoreClientTest, APackedReplyIsMalformedAndNeverUnpacked) {
@@ -509,8 +598,6 @@ TEST_F(HiscoreClientTest, RefusedConnectionAndDefaultErrorFromTheGameFolder) {
   EXPECT_NE(http_.RequestedUrls().back().find("lang=fr"), std::string::npos);
 }
 
-// No service is built in: without one named in "hiscoreserver.txt" (or a local server) no
-// request leaves, no name is looked up, and every poll says that online scores are not set up.
 // "hiscore.xml" ships with the game and may be packed like its other documents, within what a
 // language and an error text could need.
 TEST_F(HiscoreClientTest, APackedGameFolderFileReadsUnlessItUnpacksPastItsBound) {
@@ -530,6 +617,37 @@ TEST_F(HiscoreClientTest, APackedGameFolderFileReadsUnlessItUnpacksPastItsBound)
   }
 }
 
+// A "hiscore.xml" far larger than a language and an error text could need is refused from its
+// header or its size, for the cost of its first bytes, not read whole first.
+TEST_F(HiscoreClientTest, AGameFolderFileFarTooLargeIsRefusedBeforeItIsRead) {
+  constexpr uint64_t kFileSize = uint64_t(32) << 20;  // a hole on the disk, zeros when read
+  const std::string text = "<hiscore><language>de</language></hiscore>";
+  const struct {
+    const char* what;
+    std::string head;
+    const char* logged;
+  } cases[] = {
+      {"packed, its header asking for 1 GB", test_support::MakeZxml(text, -1, 1u << 30), "refusing"},
+      {"plain", text, "larger than"},
+  };
+  peer_.SetCategories({{"t", "T"}});
+  for (const auto& c : cases) {
+    ASSERT_TRUE(test_support::WriteSparseFile(work_.Join("hiscore.xml"), c.head, kFileSize)) << c.what;
+    test_support::LogCapture log;
+    const uint64_t before = test_support::BytesReadByProcess();
+    auto client = MakeClient();
+    EXPECT_LT(test_support::BytesReadByProcess() - before, uint64_t(1) << 20) << c.what;
+    EXPECT_TRUE(log.Contains(c.logged)) << c.what << ": " << log.Text();
+    client->SetIdentity(TQzHiscores::kLanguage, "fr");
+    peer_.ClearRequests();
+    ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished) << c.what;
+    ASSERT_EQ(peer_.RequestCount(), 1u) << c.what;
+    EXPECT_EQ(peer_.Requests()[0].Field("lang"), "fr") << c.what << ": the file named no language";
+  }
+}
+
+// No service is built in: without one named in "hiscoreserver.txt" (or a local server) no
+// request leaves, no name is looked up, and every poll says that online scores are not set up.
 TEST_F(HiscoreClientTest, WithoutAServiceNothingIsAskedAndThePollSaysSo) {
   for (const char* file : {"(none)", "", "\n", "  \r\n"}) {
     if (std::string(file) == "(none)")

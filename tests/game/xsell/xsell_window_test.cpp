@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
+#include "core/io/file_names.h"
 #include "core/ui/text_window.h"
 #include "game/xsell/cross_sell_file.h"
 #include "platform/headless/headless_shell.h"
 #include "tests/core/io/zxml_fixture.h"
 #include "tests/game/support/screen_fixture.h"
+#include "tests/support/file_helpers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/str_print.h"
+#include "tests/support/temp_folder.h"
 
 namespace game_test {
 namespace {
@@ -213,13 +217,40 @@ TEST_F(XSellWindowTest, APackedFileReadsAsThePlainOneUnlessItUnpacksPastItsBound
   EXPECT_TRUE(Shown("gamesite"));
 
   std::string large = kThreeGames;
-  large.insert(large.find("<sitelink"), std::string(TCrossSellFile::kMaxPackedTextSize, ' '));
+  large.insert(large.find("<sitelink"), std::string(TCrossSellFile::kMaxTextSize, ' '));
   AddFile("xsell/xsell.xml", test_support::MakeZxml(large));
   test_support::LogCapture log;
   ASSERT_EQ(Run("SetupXSell()"), 0);
   EXPECT_FALSE(Shown("descrip1"));
   EXPECT_FALSE(Shown("gamesite"));
   EXPECT_TRUE(log.Contains("refusing")) << log.Text();
+}
+
+// A file far larger than seven games could need is refused from its header or its size, for
+// the cost of its first bytes: it is not read whole before it is found too large.
+TEST_F(XSellWindowTest, AFileFarTooLargeIsRefusedBeforeItIsRead) {
+  constexpr uint64_t kFileSize = uint64_t(32) << 20;  // a hole on the disk, zeros when read
+  const struct {
+    const char* what;
+    std::string head;
+    const char* logged;
+  } cases[] = {
+      {"packed, its header asking for 1 GB", test_support::MakeZxml(kThreeGames, -1, 1u << 30), "refusing"},
+      {"plain", kThreeGames, "larger than"},
+  };
+  test_support::TempFolder folder;
+  FileNameMap().Set("xsell/xsell.xml", folder.Join("xsell.xml").c_str());
+  Open(Layout(false));
+  for (const auto& c : cases) {
+    ASSERT_TRUE(test_support::WriteSparseFile(folder.Join("xsell.xml"), c.head, kFileSize)) << c.what;
+    test_support::LogCapture log;
+    const uint64_t before = test_support::BytesReadByProcess();
+    ASSERT_EQ(Run("SetupXSell()"), 0) << c.what;
+    EXPECT_LT(test_support::BytesReadByProcess() - before, uint64_t(1) << 20) << c.what;
+    EXPECT_FALSE(Shown("descrip1")) << c.what;
+    EXPECT_FALSE(Shown("gamesite")) << c.what;
+    EXPECT_TRUE(log.Contains(c.logged)) << c.what << ": " << log.Text();
+  }
 }
 
 }  // namespace
