@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/decimal_int.h"
 #include "core/base/log.h"
 #include "core/io/crypt.h"
 #include "core/io/file.h"
@@ -117,18 +118,31 @@ const TPrefs::UserRecord* TPrefs::FindRecord(int user) const {
   return index < section->second.size() ? &section->second[index] : nullptr;
 }
 
-str TPrefs::GetString(const str& name, const str& defaultValue, int user) const {
+const TPrefs::Value* TPrefs::FindValue(const str& name, int user) const {
   const UserRecord* record = FindRecord(user);
-  if (record == nullptr) return defaultValue;
+  if (record == nullptr) return nullptr;
   auto value = record->find(name);
-  if (value == record->end()) return defaultValue;
-  const Value& bytes = value->second;
-  return PayloadText(bytes);
+  return value == record->end() ? nullptr : &value->second;
+}
+
+str TPrefs::GetString(const str& name, const str& defaultValue, int user) const {
+  const Value* bytes = FindValue(name, user);
+  return bytes ? PayloadText(*bytes) : defaultValue;
 }
 
 int TPrefs::GetInt(const str& name, int defaultValue, int user) const {
-  return std::atoi(GetString(name, str::Format("%d", defaultValue), user).c_str());
+  const Value* bytes = FindValue(name, user);
+  if (!bytes) return defaultValue;
+  // Read in place: a value may be megabytes long, and reading stops where the number does.
+  const auto* text = reinterpret_cast<const char*>(bytes->data());
+  const void* nul = std::memchr(text, 0, bytes->size());
+  const size_t length = nul ? static_cast<const char*>(nul) - text : bytes->size();
+  int value = 0;
+  ReadDecimalInt(std::string_view(text, length), value);
+  return value;
 }
+
+bool TPrefs::HasValue(const str& name, int user) const { return FindValue(name, user) != nullptr; }
 
 bool TPrefs::CheckUser(int user, const char* operation) const {
   if (user >= -1 && user < kMaxUserRecord) return true;

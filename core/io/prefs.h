@@ -45,7 +45,10 @@ class TPrefs {
 
   // The value up to its NUL, or the default when the record or the name is missing.
   str GetString(const str& name, const str& defaultValue, int user) const;
+  // The value read as a decimal number, as atoi reads it, except that a number past int's
+  // range reads as the nearer end rather than wrapping; the default when the value is missing.
   int GetInt(const str& name, int defaultValue, int user) const;
+  bool HasValue(const str& name, int user) const;
   // Grows the section to hold the user's record, stores the value, and saves when asked.
   // A user below -1 or beyond the file's last record, and a name or value too large for
   // one chunk, are refused with a log line and change nothing. True when the value was
@@ -91,6 +94,7 @@ class TPrefs {
 
   Section& CurrentSection() { return sections_[installKey_]; }
   const UserRecord* FindRecord(int user) const;
+  const Value* FindValue(const str& name, int user) const;
   bool CheckUser(int user, const char* operation) const;
   bool CheckValueSize(const str& name, int n) const;
 

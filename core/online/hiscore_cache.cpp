@@ -6,7 +6,7 @@
 #include "core/base/log.h"
 #include "core/io/crypt.h"
 #include "core/io/xml_node.h"
-#include "core/online/hiscore_number.h"
+#include "core/base/decimal_int.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string Attribute(const TXmlNode& node, const char* name) { return node.GetA
 // the written one would.
 int Flag(const TXmlNode& node, const char* name) {
   int value = 0;
-  ReadHiscoreNumber(Attribute(node, name), value);
+  ReadDecimalInt(Attribute(node, name), value);
   return value;
 }
 
@@ -60,8 +60,8 @@ void ReadTable(const TXmlNode& score, HiscoreLocalData& data) {
     HiscoreRow entry;
     // The game never writes a score or rank past the int range: such a row is left out
     // rather than kept with a made-up score that could then be sent as the player's.
-    if (!ReadHiscoreNumber(Attribute(row, "rank"), entry.rank) ||
-        !ReadHiscoreNumber(Attribute(row, "score"), entry.score)) {
+    if (!ReadDecimalInt(Attribute(row, "rank"), entry.rank) ||
+        !ReadDecimalInt(Attribute(row, "score"), entry.score)) {
       ++outOfRange;
       continue;
     }

@@ -6,7 +6,7 @@
 #include "core/io/xml_escape.h"
 #include "core/io/xml_node.h"
 #include "core/io/xml_tokenizer.h"
-#include "core/online/hiscore_number.h"
+#include "core/base/decimal_int.h"
 #include "core/online/hiscore_xml_text.h"
 
 namespace {
@@ -117,8 +117,8 @@ HiscoreReplyCheck ReadScoresReply(const char* content, std::vector<HiscoreRow>& 
     HiscoreRow row;
     // A score or rank the game could never have made is left out with its row: a wrapped or
     // clamped one would show a number nobody scored.
-    if (!ReadHiscoreNumber(Attribute(score, "score"), row.score) ||
-        !ReadHiscoreNumber(Attribute(score, "rank"), row.rank)) {
+    if (!ReadDecimalInt(Attribute(score, "score"), row.score) ||
+        !ReadDecimalInt(Attribute(score, "rank"), row.rank)) {
       ++outOfRange;
       continue;
     }

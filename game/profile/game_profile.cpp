@@ -1,5 +1,6 @@
 #include "game/profile/game_profile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/app/platform.h"
@@ -43,16 +44,9 @@ TGameProfile::TGameProfile(std::unique_ptr<TProfileHost> host, std::unique_ptr<T
   prefs_ = std::make_unique<TPrefs>(true);
   gameMode_ = 0;
   hiscores_->SetGameModeIdentity(kGameModeKeys[0]);
-  // Storing the current player again writes the preferences at every start.
-  SetCurrentUser(StoredCurrentUser());
-}
-
-int TGameProfile::StoredCurrentUser() const {
-  const int stored = prefs_->GetInt(prefs_key::kCurrentUser, -1, kSharedRecord);
-  if (stored < GetNumUsers()) return stored;
-  // A damaged file can lose the players after the shared record: the index then names
-  // nobody, and the progress would go to the shared record under an empty name.
-  return GetNumUsers() - 1;
+  // Storing the current player again writes the preferences at every start (and puts right
+  // an index that named nobody).
+  SetCurrentUser(GetCurrentUserIndex());
 }
 
 TGameProfile::~TGameProfile() {
@@ -87,7 +81,7 @@ bool TGameProfile::IsCheatMode() const { return GetSettingBool(setting::kCheatMo
 // Display and sound ----------------------------------------------------------------------
 
 void TGameProfile::ApplyDisplaySettings() {
-  const bool fullScreen = prefs_->GetInt(prefs_key::kFullScreen, 1, kSharedRecord) == 1;
+  const bool fullScreen = ReadNumber(prefs_key::kFullScreen, 1, kSharedRecord) == 1;
   host_->SetDisplay(kScreenWidth, kScreenHeight, fullScreen);
   ApplyVolumes();
 }
@@ -118,7 +112,7 @@ bool TGameProfile::ToggleFullScreen() {
 bool TGameProfile::WindowFitsDesktop() { return host_->WindowFitsDesktop(); }
 
 void TGameProfile::ToggleSoundMute() {
-  const int off = (GetPlayerInt(prefs_key::kSoundOff, 0) + 1) % 2;
+  const int off = GetPlayerInt(prefs_key::kSoundOff, 0) == 0 ? 1 : 0;
   SetPlayerInt(prefs_key::kSoundOff, off);
   if (TSoundManagerInterface* sound = host_->GetSoundManager()) sound->SetMasterVolume(off == 0 ? 1.0f : 0.0f);
 }
@@ -141,7 +135,12 @@ void TGameProfile::StopComicMusic() {
 int TGameProfile::GetNumUsers() const { return prefs_->GetUserCount(); }
 
 int TGameProfile::GetCurrentUserIndex() const {
-  return prefs_->GetInt(prefs_key::kCurrentUser, -1, kSharedRecord);
+  const int stored = prefs_->GetInt(prefs_key::kCurrentUser, -1, kSharedRecord);
+  // A damaged file can lose the players after the shared record: an index past them names
+  // the last player left, or the progress would go to the shared record under an empty name.
+  if (stored >= GetNumUsers()) return GetNumUsers() - 1;
+  // Every negative index means "no player".
+  return stored < -1 ? -1 : stored;
 }
 
 str TGameProfile::GetCurrentUserName() const { return GetUserName(GetCurrentUserIndex()); }
@@ -202,13 +201,31 @@ void TGameProfile::DeleteUser(int index) {
 }
 
 int TGameProfile::GetPlayerInt(const str& key, int defaultValue) const {
-  const int user = GetCurrentUserIndex();
-  return prefs_->GetInt(key, defaultValue, user < GetNumUsers() ? user : kSharedRecord);
+  return ReadNumber(key, defaultValue, GetCurrentUserIndex());
 }
 
 void TGameProfile::SetPlayerInt(const str& key, int value) {
-  const int user = GetCurrentUserIndex();
-  prefs_->SetInt(key, value, user < GetNumUsers() ? user : kSharedRecord, true);
+  prefs_->SetInt(key, value, GetCurrentUserIndex(), true);
+}
+
+int TGameProfile::ReadNumber(const str& key, int defaultValue, int user) const {
+  if (!prefs_->HasValue(key, user)) return defaultValue;
+  const int stored = prefs_->GetInt(key, defaultValue, user);
+  TStoredRange range;
+  if (!StoredNumberRange(key, range)) {
+    ReportStoredNumber(key, "is no number the game knows a range for; it is read as it stands");
+    return stored;
+  }
+  const int bounded = std::clamp(stored, range.low, range.high);
+  if (bounded != stored)
+    ReportStoredNumber(key, str::Format("holds %d, past what it can mean (%d to %d); %d is used", stored, range.low,
+                                        range.high, bounded).c_str());
+  return bounded;
+}
+
+void TGameProfile::ReportStoredNumber(const str& key, const char* what) const {
+  if (!reportedKeys_.insert(key).second) return;
+  DebugLog("TGameProfile: \"%s\" in the players file %s", key.c_str(), what);
 }
 
 // Saving ---------------------------------------------------------------------------------

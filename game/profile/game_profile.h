@@ -10,31 +10,22 @@
 // Every write through the profile saves the preferences file at once.
 
 #include <memory>
+#include <set>
 
 #include "core/base/str.h"
 #include "core/script/script_binding.h"
+#include "game/profile/prefs_keys.h"
 #include "game/profile/profile_hiscores.h"
 #include "game/profile/profile_host.h"
 
 class TPrefs;
 class TSound;
 
-namespace prefs_key {
-// Shared record.
-constexpr const char* kCurrentUser = "curuser";
-constexpr const char* kFullScreen = "fullscreen";
-// Per player.
-constexpr const char* kName = "name";
-constexpr const char* kSoundLevel = "soundlevel";
-constexpr const char* kMusicLevel = "musiclevel";
-constexpr const char* kSoundOff = "soundoff";
-constexpr const char* kCurrentMap = "currentMap";
-}  // namespace prefs_key
-
 // Volume groups the game plays in.
 constexpr int kEffectsGroup = 1000;
 constexpr int kMusicGroup = 1001;
-constexpr int kDefaultLevel = 800;  // volume levels run from 0 to 1000
+constexpr int kFullLevel = 1000;  // volume levels run from 0 to this
+constexpr int kDefaultLevel = 800;
 
 constexpr int kGameModeCount = 6;
 // The hiscore identity of each game mode (also the settings "qzgamemodename1" to "6").
@@ -92,7 +83,8 @@ class TGameProfile {
   void CreateNewUser(const str& name);
   void ChangeCurrentUserName(const str& name);
   void DeleteUser(int index);
-  // A value of the current player (the shared record when there is none).
+  // A number of the current player (the shared record when there is none), within what its
+  // key can mean (prefs_keys.h); the default when the player has none stored.
   int GetPlayerInt(const str& key, int defaultValue) const;
   void SetPlayerInt(const str& key, int value);
   int GetCurrentVenueNow() const { return GetPlayerInt(prefs_key::kCurrentMap, 1); }
@@ -125,8 +117,11 @@ class TGameProfile {
   static constexpr const char* kPrivacyPolicyUrl = "https://brellum-zint.example/privacy";
 
  private:
-  // The stored current player, or the last player when the stored index is past the list.
-  int StoredCurrentUser() const;
+  // A stored number within what its key can mean; the default when there is none.
+  int ReadNumber(const str& key, int defaultValue, int user) const;
+  // Tells the log once per key of a stored number outside its range, or of a key the game
+  // knows no range for.
+  void ReportStoredNumber(const str& key, const char* what) const;
 
   int portalCode_ = 0;
   std::unique_ptr<TProfileHost> host_;
@@ -140,6 +135,8 @@ class TGameProfile {
   int hiscoreMode_ = 0;
   // The streak of failed saves the player was last told about.
   int toldSaveFailureStreak_ = 0;
+  // The keys whose stored numbers the log has named.
+  mutable std::set<str> reportedKeys_;
 };
 
 // The one profile of the running game.

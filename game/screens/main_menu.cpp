@@ -93,26 +93,26 @@ bool TMainMenu::IsStoryDone() {
   // Going on from the last day stores the day after it as the one to play.
   TGameProfile* profile = GetGameProfile();
   return profile && profile->GetNumUsers() > 0 && profile->GetPlayerInt(prefs_key::kCurrentMap, 1) == 1 &&
-         profile->GetPlayerInt("currentLevel", 1) > kLastStoryLevel;
+         profile->GetPlayerInt(prefs_key::kCurrentLevel, 1) > kLastStoryLevel;
 }
 
 int TMainMenu::GetCurrentVenue() {
   TGameProfile* profile = GetGameProfile();
-  return profile ? profile->GetPlayerInt("lastMap", 1) : 1;
+  return profile ? profile->GetPlayerInt(prefs_key::kLastMap, 1) : 1;
 }
 
 int TMainMenu::GetCurrentLevel() {
   TGameProfile* profile = GetGameProfile();
-  return profile ? profile->GetPlayerInt("lastLevel", 0) : 0;
+  return profile ? profile->GetPlayerInt(prefs_key::kLastLevel, 0) : 0;
 }
 
 int TMainMenu::IsFirstTime() {
   TGameProfile* profile = GetGameProfile();
-  return profile ? profile->GetPlayerInt("isFirstTime", 1) : 1;
+  return profile ? profile->GetPlayerInt(prefs_key::kFirstTime, 1) : 1;
 }
 
 void TMainMenu::SetComicOff() {
-  if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt("isFirstTime", 0);
+  if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt(prefs_key::kFirstTime, 0);
 }
 
 str TMainMenu::GetUser(int which) { return which == -1 ? str("currentUser") : str("user1"); }
@@ -137,7 +137,7 @@ void TMainMenu::PlayButton() {
     // so that Endless never sets the story back.
     startedScript_.Printf("assets/scripts/definitions/levels/arcade%d.lua", venue_);
   } else {
-    profile->SetPlayerInt("currentLevel", level_);
+    profile->SetPlayerInt(prefs_key::kCurrentLevel, level_);
     startedScript_.Printf("assets/scripts/definitions/levels/level%d.%d.lua", venue_, level_);
     if (TGameState* state = TGameState::GetGameState()) {
       state->SetState("PlayTime", "restart");

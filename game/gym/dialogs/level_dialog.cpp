@@ -348,7 +348,7 @@ void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alway
     expertLine_->SetText(str(kExpertOutline) + Text("expertgoal") + str::Format("%d", expertGoal));
   }
   totalLabel_->SetString(str(kBlackOutline) + Text("totalscore"));
-  total_->SetString(str(kTotalOutline) + str::Format("%d", PlayerInt("totalScore", 0)));
+  total_->SetString(str(kTotalOutline) + str::Format("%d", PlayerInt(prefs_key::kTotalScore, 0)));
   if (mode_ == kWon || mode_ == kLost) {
     failure_ = score < shownGoal && !alwaysPass;
     if (!failure_) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/base/int_clamp.h"
 #include "core/script/game_state.h"
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/customers/waiting_line.h"
@@ -13,6 +14,7 @@
 #include "game/gym/model/object_kinds.h"
 #include "game/music/music_playlist.h"
 #include "game/profile/game_profile.h"
+#include "game/profile/story_progress.h"
 
 using level_support::SetStateInt;
 
@@ -37,6 +39,8 @@ int PlayerInt(const str& key, int defaultValue) {
 void SetPlayerInt(const str& key, int value) {
   if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt(key, value);
 }
+
+str DayScoreKey(int venue, int day) { return str::Format("Score%d.%d", venue, day); }
 
 void SendRecord(const char* key, const str& value) { level_support::SetState(key, value.c_str()); }
 void SendRecord(const char* key, int value) { SendRecord(key, str::Format("%d", value)); }
@@ -76,7 +80,7 @@ void TGame::WonUpdate(int32_t step) {
     ReportLevelStatistics();
     SaveLevelScore();
     const int total = SumStoryScores(true);
-    SetPlayerInt("totalScore", total);
+    SetPlayerInt(prefs_key::kTotalScore, total);
     HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kWon);
     dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);
@@ -155,7 +159,7 @@ void TGame::SaveLevelScore() {
     return;
   }
   const int score = GetScore();
-  const str key = str::Format("Score%d.%d", model_->GetVenue(), model_->GetLevel());
+  const str key = DayScoreKey(model_->GetVenue(), model_->GetLevel());
   if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
   if (score >= model_->GetExpertGoal())
     SetPlayerInt(str::Format("Expert%d.%d", model_->GetVenue(), model_->GetLevel()), 1);
@@ -163,39 +167,41 @@ void TGame::SaveLevelScore() {
 
 int TGame::SumStoryScores(bool includeCurrent) {
   if (model_->IsEndless()) return GetBestScore();
-  const int lastVenue = PlayerInt("lastMap", 1);
-  const int lastLevel = PlayerInt("lastLevel", 1);
+  // The profile keeps the furthest venue and day within the game's, so the sum reads a few
+  // dozen scores at most; each may be as large as a score can be, so the total stops at int's end.
+  const int lastVenue = PlayerInt(prefs_key::kLastMap, 1);
+  const int lastLevel = PlayerInt(prefs_key::kLastLevel, 1);
   int total = 0;
   for (int venue = 1; venue <= lastVenue; ++venue) {
     const int levels = venue < lastVenue ? 11 : lastLevel;
-    for (int level = 1; level <= levels; ++level) total += PlayerInt(str::Format("Score%d.%d", venue, level), 0);
+    for (int level = 1; level <= levels; ++level) total = AddClamped(total, PlayerInt(DayScoreKey(venue, level), 0));
   }
   const int currentVenue = model_->GetVenue();
   const int currentLevel = model_->GetLevel();
   const bool beyond = currentVenue > lastVenue || (currentVenue == lastVenue && currentLevel > lastLevel);
-  if (includeCurrent && beyond) total += PlayerInt(str::Format("Score%d.%d", currentVenue, currentLevel), 0);
+  if (includeCurrent && beyond) total = AddClamped(total, PlayerInt(DayScoreKey(currentVenue, currentLevel), 0));
   return total;
 }
 
 void TGame::SaveProgress() {
-  const int lastVenue = PlayerInt("lastMap", 1);
-  const int lastLevel = PlayerInt("lastLevel", 1);
+  const int lastVenue = PlayerInt(prefs_key::kLastMap, 1);
+  const int lastLevel = PlayerInt(prefs_key::kLastLevel, 1);
   // The furthest level stays within the venue's story: winning the last level records no
   // level beyond it.
   const int reached = model_->GetLevel() > kLastStoryLevel ? kLastStoryLevel : model_->GetLevel();
   if (lastVenue < model_->GetVenue() || (lastVenue == model_->GetVenue() && reached >= lastLevel)) {
-    SetPlayerInt("lastMap", model_->GetVenue());
-    SetPlayerInt("lastLevel", reached);
+    SetPlayerInt(prefs_key::kLastMap, model_->GetVenue());
+    SetPlayerInt(prefs_key::kLastLevel, reached);
   }
-  SetPlayerInt("currentMap", model_->GetVenue());
-  SetPlayerInt("currentLevel", model_->GetLevel());
+  SetPlayerInt(prefs_key::kCurrentMap, model_->GetVenue());
+  SetPlayerInt(prefs_key::kCurrentLevel, model_->GetLevel());
 }
 
 void TGame::PlayEndEffect() {
   // The day is over: what the effects still say (the call to tidy up, a goal reached) gives
   // way to its cheer.
   model_->GetSpecialEffects().FadeOutAll(kEffectsMakeWayS);
-  str script = model_->GetVenue() == 5 && model_->GetLevel() == kLastStoryLevel
+  str script = model_->GetVenue() == story_progress::kLastVenue && model_->GetLevel() == kLastStoryLevel
                    ? str("fx/fx_end_of_game_fullscreen.lua")
                    : str::Format("fx/fx_end_of_level_%d_fullscreen.lua", model_->GetVenue());
   model_->GetSpecialEffects().PlayScript(script, nullptr);

@@ -167,7 +167,7 @@ void TGame::StoreNextDay() {
   if (model_->GetLevel() > kLastStoryLevel) {
     SaveProgress();
   } else if (TGameProfile* profile = GetGameProfile()) {
-    profile->SetPlayerInt("currentLevel", model_->GetLevel());
+    profile->SetPlayerInt(prefs_key::kCurrentLevel, model_->GetLevel());
   }
 }
 

@@ -104,8 +104,8 @@ void TGame::ResetLevel() {
   if (model_->GetScoreBoard()) model_->GetScoreBoard()->SetScore(0);
 
   TGameProfile* profile = GetGameProfile();
-  const int venue = profile ? profile->GetPlayerInt("currentMap", 1) : 1;
-  int level = profile ? profile->GetPlayerInt("currentLevel", 2) : 2;
+  const int venue = profile ? profile->GetPlayerInt(prefs_key::kCurrentMap, 1) : 1;
+  int level = profile ? profile->GetPlayerInt(prefs_key::kCurrentLevel, 2) : 2;
   if (profile && profile->GetCurrentGameMode() != 0) level = 1;
   model_->StartLevel(venue, level);
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -178,6 +180,38 @@ TEST_F(PrefsTest, ValueLookupsOutsideTheSectionGiveTheDefault) {
   EXPECT_EQ(prefs.GetString("name", "dflt", 5), "dflt");
   EXPECT_EQ(prefs.GetString("name", "dflt", -2), "dflt");
   EXPECT_EQ(prefs.GetString("name", "dflt", 1), "Cy");
+}
+
+// A number is read as atoi reads it, but one past int's range never wraps round to a small
+// or negative number that a caller would take at its word; the value's presence is asked
+// apart from what it reads as.
+TEST_F(PrefsTest, NumbersPastIntsRangeReadAsItsNearerEnd) {
+  const struct {
+    std::string stored;
+    int read;
+  } cases[] = {
+      {"2147483647", INT_MAX},
+      {"2147483648", INT_MAX},
+      {"4294967297", INT_MAX},  // wrapped, this would read as 1
+      {"-2147483649", INT_MIN},
+      {std::string(1 << 20, '7'), INT_MAX},
+      {"12 apples", 12},
+      {"nan", 0},
+      {"", 0},
+  };
+  ChunkWriter file(kPrefsKey);
+  file.InstallKey("c:/games/zint/").User(1);
+  for (size_t i = 0; i < std::size(cases); ++i) file.Value("n" + std::to_string(i), cases[i].stored);
+  WritePrefs(file.Bytes());
+  TPrefs prefs;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const str name(("n" + std::to_string(i)).c_str());
+    EXPECT_EQ(prefs.GetInt(name, -5, 0), cases[i].read) << cases[i].stored.substr(0, 20);
+    EXPECT_TRUE(prefs.HasValue(name, 0));
+  }
+  EXPECT_FALSE(prefs.HasValue("n0", -1));
+  EXPECT_FALSE(prefs.HasValue("missing", 0));
+  EXPECT_EQ(prefs.GetInt("missing", -5, 0), -5);
 }
 
 TEST_F(PrefsTest, UsersOutsideWhatAFileCanHoldAreRefused) {

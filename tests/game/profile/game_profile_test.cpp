@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "core/app/settings.h"
+#include "core/base/decimal_int.h"
 #include "core/io/prefs.h"
 #include "core/ui/modal_window.h"
 #include "tests/game/support/game_fixture.h"
+#include "tests/game/support/stored_numbers.h"
 #include "tests/support/str_print.h"
 
 namespace game_test {
@@ -139,7 +142,8 @@ TEST_F(ProfileTest, AStoredCurrentPlayerThatNoLongerExistsFallsBackToTheLastPlay
     int stored;
     const char* expectedName;
   };
-  for (const Case& c : {Case{5, "Bo"}, Case{2, "Bo"}, Case{-7, ""}, Case{0, "Ann"}, Case{-1, ""}}) {
+  for (const Case& c : {Case{5, "Bo"}, Case{2, "Bo"}, Case{-7, ""}, Case{0, "Ann"}, Case{-1, ""}, Case{INT_MAX, "Bo"},
+                        Case{INT_MIN, ""}}) {
     SCOPED_TRACE(c.stored);
     WithPlayers({"Ann", "Bo"});
     DeleteGameProfile();
@@ -280,6 +284,75 @@ TEST_F(ProfileTest, HiscoreModesSetTheirSettings) {
   EXPECT_EQ(TPlatform::GetConfig("hiscoreanon", ""), str(""));
   profile.SetHiscoreMode(7);
   EXPECT_EQ(profile.GetHighScoreMode(), 0);
+}
+
+// The numbers of a player's record, each with what it can mean.
+struct StoredKey {
+  const char* key;
+  int low;
+  int high;
+};
+const StoredKey kStoredKeys[] = {
+    {"soundlevel", 0, 1000}, {"musiclevel", 0, 1000},   {"soundoff", 0, 1},         {"currentMap", 1, 5},
+    {"currentLevel", 1, 11}, {"lastMap", 1, 5},         {"lastLevel", 0, 10},       {"totalScore", 0, INT_MAX},
+    {"isFirstTime", 0, 1},   {"Score1.4", 0, INT_MAX}, {"Expert1.4", 0, 1},        {"ArcadeScore1", 0, INT_MAX},
+};
+
+// A file the game wrote reads as it was written: the ends of each range included, and a key
+// the player has none of gives what the caller asks for.
+TEST_F(ProfileTest, StoredNumbersWithinWhatTheyCanMeanReadAsStored) {
+  for (bool high : {false, true}) {
+    std::remove(user_.Join("prefs.dat").c_str());
+    TGameProfile& profile = WithPlayers({"Ann"});
+    for (const StoredKey& k : kStoredKeys) profile.SetPlayerInt(k.key, high ? k.high : k.low);
+    TGameProfile& again = MakeProfile();
+    for (const StoredKey& k : kStoredKeys) EXPECT_EQ(again.GetPlayerInt(k.key, -12345), high ? k.high : k.low) << k.key;
+    EXPECT_EQ(again.GetPlayerInt("Score2.3", -12345), -12345);
+  }
+}
+
+// However the file came to hold it, a number is read within what its key can mean before the
+// game adds to it, loops to it or plays at it: the volumes heard, the mute switch, the scripts'
+// view and every key read back all keep to it, and the log names each key once.
+TEST_F(ProfileTest, StoredNumbersPastWhatTheyCanMeanReadAsTheNearestTheyCan) {
+  for (const std::string& text : HostileNumberTexts()) {
+    SCOPED_TRACE("stored '" + text.substr(0, 20) + "'");
+    std::remove(user_.Join("prefs.dat").c_str());
+    TGameProfile& profile = WithPlayers({"Ann"});
+    for (const StoredKey& k : kStoredKeys) StoreText(profile, k.key, text);
+    StoreText(profile, "fullscreen", text, true);
+    record_.sound.groups.clear();
+    const size_t logged = logCapture_.Messages().size();
+    TGameProfile& again = MakeProfile();  // the program starts on that file
+    again.ApplyDisplaySettings();
+    for (const StoredKey& k : kStoredKeys) {
+      for (int read = 0; read < 2; ++read) {
+        const int value = again.GetPlayerInt(k.key, -12345);
+        EXPECT_GE(value, k.low) << k.key;
+        EXPECT_LE(value, k.high) << k.key;
+      }
+    }
+    for (const auto& [group, volume] : record_.sound.groups) {
+      EXPECT_GE(volume, 0.0f) << "group " << group;
+      EXPECT_LE(volume, 1.0f) << "group " << group;
+    }
+    const int off = again.GetPlayerInt("soundoff", -1);
+    EXPECT_FLOAT_EQ(record_.sound.master, off == 0 ? 1.0f : 0.0f);
+    again.ToggleSoundMute();
+    EXPECT_EQ(again.GetPlayerInt("soundoff", -1), 1 - off);
+    EXPECT_FLOAT_EQ(record_.sound.master, off == 0 ? 0.0f : 1.0f);
+    ASSERT_EQ(Run("venue = GetCurrentVenueNow()"), 0);
+    const int venue = std::stoi(Global("venue"));
+    EXPECT_TRUE(venue >= 1 && venue <= 5) << venue;
+    std::vector<std::string> lines = logCapture_.Messages();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(logged));
+    const auto lastLevelLines = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("\"lastLevel\" in the players file holds") != std::string::npos;
+    });
+    int asNumber = 0;
+    const bool fits = ReadDecimalInt(text, asNumber);
+    EXPECT_EQ(lastLevelLines, fits && asNumber >= 0 && asNumber <= 10 ? 0 : 1);
+  }
 }
 
 TEST_F(ProfileTest, MutingTwiceBringsTheSoundBack) {

@@ -21,6 +21,7 @@
 #include "game/screens/main_menu.h"
 #include "tests/game/support/button_faces.h"
 #include "tests/game/support/screen_fixture.h"
+#include "tests/game/support/stored_numbers.h"
 #include "tests/support/str_print.h"
 
 namespace game_test {
@@ -1043,6 +1044,63 @@ TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAfterTheFurthestDayWonAndEndlessAtIt
     manager_->PopModalsTo(menu->GetModalAncestor()->GetIdString());
     Settle();
     std::remove(user_.Join("prefs.dat").c_str());
+  }
+}
+
+// A players file edited or damaged where the game keeps numbers: the menu, its script
+// functions, the options and Story each take the numbers within what they can mean. The
+// options show the volumes the player hears and whether the sound is off, and Story starts a
+// day of the story.
+TEST_F(ScreenFlowTest, NumbersPastWhatTheyCanMeanLeaveTheMenuOptionsAndStoryWithinTheGame) {
+  for (int day = 1; day <= 10; ++day)
+    AddFile(str::Format("assets/scripts/definitions/levels/level1.%d.lua", day).c_str(), "gStarted = true");
+  const char* const keys[] = {"lastLevel", "lastMap",  "currentLevel", "currentMap",
+                              "isFirstTime", "soundlevel", "musiclevel", "soundoff"};
+  const auto caption = [this](const char* name) { return TextOf(Find(name)->FindChild(str("label"), -1)); };
+  for (const std::string& text : HostileNumberTexts()) {
+    SCOPED_TRACE("stored '" + text.substr(0, 20) + "'");
+    std::remove(user_.Join("prefs.dat").c_str());
+    TGameProfile& profile = MakeProfile();
+    profile.CreateNewUser("Ann");
+    for (const char* key : keys) StoreText(profile, key, text);
+    StoreText(profile, "fullscreen", text, true);
+    record_.sound.groups.clear();
+    MakeProfile().ApplyDisplaySettings();
+    StartMainLoop();
+    auto* menu = dynamic_cast<TMainMenu*>(Find("menu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(Run("venue = GetCurrentVenue() day = GetCurrentLevel() first = IsFirstTime() who = GetCurrentUser()"), 0);
+    const int venue = std::stoi(Global("venue"));
+    const int day = std::stoi(Global("day"));
+    const int first = std::stoi(Global("first"));
+    EXPECT_TRUE(venue >= 1 && venue <= 5) << venue;
+    EXPECT_TRUE(day >= 0 && day <= 10) << day;
+    EXPECT_TRUE(first == 0 || first == 1) << first;
+    EXPECT_EQ(Global("who"), "0");
+
+    ClickOn("options");
+    auto* effects = dynamic_cast<TSlider*>(Find("sfxlevelslider"));
+    auto* music = dynamic_cast<TSlider*>(Find("musiclevelslider"));
+    ASSERT_NE(effects, nullptr);
+    ASSERT_NE(music, nullptr);
+    EXPECT_FLOAT_EQ(effects->GetValue(), record_.sound.groups[kEffectsGroup]);
+    EXPECT_FLOAT_EQ(music->GetValue(), record_.sound.groups[kMusicGroup]);
+    const bool silent = record_.sound.master == 0.0f;
+    EXPECT_NE(caption("mutebox").find(silent ? "options_sound_is_off" : "options_sound_is_on"), std::string::npos)
+        << caption("mutebox") << " at master volume " << record_.sound.master;
+    ClickOn("done");
+
+    menu = dynamic_cast<TMainMenu*>(Find("menu"));  // the menu comes back anew
+    ASSERT_NE(menu, nullptr);
+    ClickOn("story");
+    const std::string started = menu->GetStartedScript().c_str();
+    const std::string prefix = "assets/scripts/definitions/levels/level1.";
+    ASSERT_EQ(started.rfind(prefix, 0), 0u) << started;
+    const int startedDay = std::stoi(started.substr(prefix.size()));
+    EXPECT_TRUE(startedDay >= 1 && startedDay <= 10) << started;
+    EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", -1), startedDay);
+    manager_->PopModalsTo(menu->GetModalAncestor()->GetIdString());
+    Settle();
   }
 }
 

@@ -21,6 +21,7 @@
 #include "game/sprite/layered_anim_sprite.h"
 #include "game/sprite/state_anim.h"
 #include "tests/game/gym/support/gym_fixture.h"
+#include "tests/game/support/stored_numbers.h"
 
 namespace gym_test {
 namespace {
@@ -252,6 +253,43 @@ TEST_F(LevelDialogTest, TheLostScreenOfAnEndlessLevelShowsTheBestEndlessScore) {
   auto storyDialog = MakeDialog(story, TLevelDialog::kLost);
   storyDialog->SetScores(10, 1000, 5000, false);
   EXPECT_EQ(storyDialog->GetTotalText()->GetString(), "<outline color=\"EB490Bh\" size=\"2\">4321");
+}
+
+// The cards show the player's stored total and best endless cash as a game can make them: a
+// players file holding less than 0 shows 0, not a debt, and a number past int's end shows that
+// end rather than wrapping round.
+TEST_F(LevelDialogTest, TheCardsShowStoredScoresAsAGameCanMakeThem) {
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {{"-1", "0"}, {"-2147483648", "0"}, {"99999999999", "2147483647"}, {"abc", "0"}, {"4321", "4321"}};
+  const auto endsWith = [](const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    game_test::StoreText(*GetGameProfile(), "totalScore", c.stored);
+    game_test::StoreText(*GetGameProfile(), "ArcadeScore1", c.stored);
+    TGame& story = StartLevel(1, 2);
+    auto storyCard = MakeDialog(story, TLevelDialog::kLost);
+    storyCard->SetScores(10, 1000, 5000, false);
+    const std::string total = storyCard->GetTotalText()->GetString().c_str();
+    EXPECT_TRUE(endsWith(total, std::string(">") + c.shown)) << total;
+    storyCard.reset();
+    manager_->PopModal();
+    Step();
+
+    TGame& endless = StartLevel(1, 1, true);
+    const std::string intro = endless.GetLevelDialog()->GetGoalLine()->GetText().c_str();
+    EXPECT_TRUE(endsWith(intro, std::string("$") + c.shown)) << intro;
+    auto endlessCard = MakeDialog(endless, TLevelDialog::kLost);
+    endlessCard->SetScores(10, 1000, 5000, false);
+    const std::string best = endlessCard->GetTotalText()->GetString().c_str();
+    EXPECT_TRUE(endsWith(best, std::string("$") + c.shown)) << best;
+    endlessCard.reset();
+    manager_->PopModal();
+    Step();
+  }
 }
 
 // The endless intro promises the best cash of the player's runs and the end card shows the

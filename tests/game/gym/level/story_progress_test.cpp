@@ -3,6 +3,7 @@
 // and the program may close and start again on the same preferences file.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/screens/main_menu.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
+#include "tests/game/support/stored_numbers.h"
 #include "tests/support/str_print.h"
 
 namespace gym_test {
@@ -184,6 +186,62 @@ TEST_F(StoryProgressTest, AWonDaysNextDayStaysTheStorysNextDay) {
     EXPECT_EQ(Pref("totalScore"), wonDay7 ? 3100 : 2100);
     EXPECT_EQ(Pref("ArcadeScore1"), 900);
     menu_.reset();
+  }
+}
+
+// A players file edited or damaged where the story's place and scores are kept: Story starts a
+// day of the story, and winning it stores and shows a total of the story's scores: none of a
+// day or venue past the story's is added in, and a sum past int's end stops there rather than
+// wrapping. Days 1 to 10 scored 100 each; scores far past the story are kept under day 12 and
+// venue 7; the day is won with 1000.
+TEST_F(StoryProgressTest, AWonDayOverNumbersPastWhatTheyCanMeanKeepsToTheStory) {
+  for (int day = 1; day <= 10; ++day)
+    if (day < 6 || day > 8) AddFile(LevelFile(1, day), StoryLevel(100, 500, CustomerEntry("Jogger")));
+  using Stored = std::vector<std::pair<std::string, std::string>>;
+  const std::string atIntsEnd = "2147483647";
+  struct Case {
+    const char* what;
+    Stored stored;
+    int day;    // the day Story starts
+    int total;  // the total stored once it is won
+  };
+  const Case cases[] = {
+      {"furthest day at int's end", {{"lastLevel", atIntsEnd}}, 10, 1900},
+      {"furthest day 3,000,000", {{"lastLevel", "3000000"}}, 10, 1900},
+      {"furthest day 11", {{"lastLevel", "11"}}, 10, 1900},
+      {"furthest day of 64 KiB of digits", {{"lastLevel", std::string(64 << 10, '9')}}, 10, 1900},
+      {"furthest day at int's other end", {{"lastLevel", "-2147483648"}}, 1, 1000},
+      {"furthest day -1", {{"lastLevel", "-1"}}, 1, 1000},
+      {"furthest day no number", {{"lastLevel", "abc"}}, 1, 1000},
+      {"furthest venue 11", {{"lastMap", "11"}, {"lastLevel", "3"}}, 4, 1900},
+      {"furthest venue at int's end", {{"lastMap", atIntsEnd}, {"lastLevel", "3"}}, 4, 1900},
+      {"current day at int's end", {{"lastLevel", "4"}, {"currentLevel", atIntsEnd}}, 10, 1400},
+      {"current venue at int's end", {{"lastLevel", "4"}, {"currentMap", atIntsEnd}}, 5, 1400},
+      {"two scores at int's end", {{"lastLevel", "2"}, {"Score1.1", atIntsEnd}, {"Score1.2", atIntsEnd}}, 3, INT_MAX},
+      {"a score below 0", {{"lastLevel", "1"}, {"Score1.1", "-5"}}, 2, 1000},
+  };
+  int player = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetGameProfile()->CreateNewUser(str::Format("Ann%d", ++player));
+    for (int day = 1; day <= 10; ++day) SetPref(str::Format("Score1.%d", day).c_str(), 100);
+    SetPref("Score1.12", 100000);
+    SetPref("Score7.1", 100000);
+    for (const auto& [key, text] : c.stored) game_test::StoreText(*GetGameProfile(), key, text);
+    Do(Act::kProgramRestart);
+    TGame* game = Press(false);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->Model().GetLevel(), c.day);
+    WinWith1000(*game);
+    EXPECT_EQ(Pref("totalScore"), c.total);
+    const std::string shown = game->GetLevelDialog()->GetTotalText()->GetString().c_str();
+    const std::string total = ">" + std::to_string(c.total);
+    EXPECT_TRUE(shown.size() > total.size() && shown.compare(shown.size() - total.size(), total.size(), total) == 0)
+        << shown;
+    EXPECT_GE(Pref("lastLevel"), 1);
+    EXPECT_LE(Pref("lastLevel"), 10);
+    CardMainMenu();
+    CloseScreens();
   }
 }
 

@@ -1,45 +1,12 @@
-// Hostile numbers and character references in hiscore replies, in forms the service might send.
+// Hostile character references in hiscore replies, in forms the service might send.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
-#include "core/online/hiscore_number.h"
 #include "core/online/hiscore_reply.h"
 
 namespace {
-
-TEST(HiscoreNumberText, SignsBlanksZerosAndEndsOfRange) {
-  const struct {
-    const char* text;
-    bool fits;
-    int value;
-  } cases[] = {
-      {"+5", true, 5},
-      {"-0", true, 0},
-      {" 12", true, 12},
-      {"\t\n 12", true, 12},
-      {"2147483647", true, INT_MAX},
-      {"-2147483648", true, INT_MIN},
-      {"+2147483648", false, INT_MAX},
-      {"-2147483649", false, INT_MIN},
-      {"1e3", true, 1},
-      {"0000000000000000000000002147483647", true, INT_MAX},
-      {"0000000000000000000000002147483648", false, INT_MAX},
-      {"-000000000000000000002147483648", true, INT_MIN},
-      {"18446744073709551616", false, INT_MAX},
-      {"-99999999999999999999999999999999", false, INT_MIN},
-      {"+-5", true, 0},
-      {"--5", true, 0},
-      {"", true, 0},
-  };
-  for (const auto& c : cases) {
-    int value = 12345;
-    EXPECT_EQ(ReadHiscoreNumber(c.text, value), c.fits) << "'" << c.text << "'";
-    EXPECT_EQ(value, c.value) << "'" << c.text << "'";
-  }
-}
 
 std::string NameRead(const std::string& written) {
   const std::string reply =
