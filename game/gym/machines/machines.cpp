@@ -75,7 +75,7 @@ std::shared_ptr<TMachines> TMachines::Cast(const std::shared_ptr<TSprite>& sprit
 
 int TMachines::MachineGroupOfKind(int kindNumber) {
   const TMachineKindInfo* info = MachineKindOfNumber(kindNumber);
-  return info ? info->colourGroup : -1;
+  return info ? info->soundGroup : -1;
 }
 
 int TMachines::ColumnX(int column) { return GridValue(kColumnX, column, "column"); }

@@ -153,8 +153,9 @@ struct TMachineKindInfo {
   // no definition has.
   int firstNumber, lastNumber;
   int goal;
-  // Machines of one group count colour matches together; -1 for none.
-  int colourGroup;
+  // Which of the machine's group sounds follows the seat sound when it takes a customer;
+  // -1 for none (the seat sound plays alone).
+  int soundGroup;
 };
 
 // The entry of a kind; null for a kind without one (kItemNone, kStationNone, any other value).
