@@ -152,6 +152,9 @@ struct TMachineKindInfo {
   // Its definition numbers; none (first past last) for a kind the tutorial may name that
   // no definition has.
   int firstNumber, lastNumber;
+  // The workout it gives: the customer's poses on it and the goals it fills follow it, and
+  // its definitions' "nWorkOutType" (whom it takes) must say the same (the machine logs a
+  // definition that does not, and goes by this).
   int goal;
   // Which of the machine's group sounds follows the seat sound when it takes a customer;
   // -1 for none (the seat sound plays alone).
