@@ -33,10 +33,16 @@ enum class TItemUse : int {
   kPowerUp,  // full energy or every goal done; nothing is left
 };
 
+// Whether a customer leaves the item behind, used, for the heroine to bring back to its
+// station (drinks and drying items); the others are used up.
+constexpr bool LeavesUsedItem(TItemUse use) { return use == TItemUse::kDrink || use == TItemUse::kDry; }
+
 // How a station hands out its items; the station and the heroine behave by it.
 enum class TStationStyle : int {
-  kShelf,    // a stock she takes from and brings used items back to
-  kBar,      // makes items on a timer and keeps them for the customers who asked
+  kShelf,    // a stock she takes from and brings used items back to: it refills only from
+             // those, so it suits an item a customer leaves behind
+  kBar,      // makes items on a timer and keeps them for the customers who asked; the only
+             // style whose items carry a workout push (the definition's "nGoalUnit")
   kCounter,  // makes one item at a time, which waits on the counter to be picked up
 };
 
