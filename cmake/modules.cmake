@@ -127,7 +127,10 @@ function(fh_test name)
   else()
     # Parameterised cases keep the names their generators give (or their index): a printed
     # parameter can hold object bytes that change from run to run and break the test list.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+    # Each case's name starts with its program's, so `ctest -R test_game_gym_machines` runs
+    # that program's cases.
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
 

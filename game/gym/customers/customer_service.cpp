@@ -223,7 +223,7 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
   itemBonus_ = item->GetWorkoutBonus();
   const TItemKindInfo* info = ItemKindInfo(kind);
   const TItemUse use = UseOf(info);
-  if (use != TItemUse::kDrink && use != TItemUse::kDry) {
+  if (!LeavesUsedItem(use)) {
     ReceiveItem(kind);
     // Drunk or eaten: nothing is left of it to put down.
     if (LevelOf(*this)) LevelOf(*this)->RemoveRequestItem(item);

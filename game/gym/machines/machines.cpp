@@ -54,6 +54,27 @@ int GridValue(const int (&table)[kGridSize], int index, const char* what) {
 
 std::shared_ptr<TSound> LoadMachineSound() { return LoadGameSound(kMachineSound, true, kSoundGroup); }
 
+// The workout a machine of this definition gives. Its kind (by "nID") decides the customer's
+// poses and the goals she fills, so a definition whose "nWorkOutType" names another workout
+// would take customers the machine cannot train: it is logged, and the kind's workout holds.
+// A number of no kind keeps the definition's workout: a customer on such a machine keeps the
+// poses and the workout of her last one.
+int WorkOutTypeOf(const str& name, const TMachineDefinition& definition) {
+  const TMachineKindInfo* kind = MachineKindOfNumber(definition.kindNumber);
+  if (!kind) {
+    DebugLog("TMachines: ERROR: \"%s\" has nID %d, which is in no machine kind's range of numbers", name.c_str(),
+             definition.kindNumber);
+    return definition.workOutType;
+  }
+  if (definition.workOutType != kind->goal) {
+    DebugLog("TMachines: ERROR: \"%s\" has nWorkOutType %d, but its nID %d makes it a %s, whose workout is %d; %d is "
+             "used instead",
+             name.c_str(), definition.workOutType, definition.kindNumber, kind->name, kind->goal, kind->goal);
+    return kind->goal;
+  }
+  return definition.workOutType;
+}
+
 }  // namespace
 
 TMachines::TMachines(int layer) : TBrellumStateAnim(layer) { SetKind(kTagMachine); }
@@ -75,7 +96,7 @@ std::shared_ptr<TMachines> TMachines::Cast(const std::shared_ptr<TSprite>& sprit
 
 int TMachines::MachineGroupOfKind(int kindNumber) {
   const TMachineKindInfo* info = MachineKindOfNumber(kindNumber);
-  return info ? info->colourGroup : -1;
+  return info ? info->soundGroup : -1;
 }
 
 int TMachines::ColumnX(int column) { return GridValue(kColumnX, column, "column"); }
@@ -179,13 +200,15 @@ void TMachines::MakeDirtSpots(int layer) {
 void TMachines::LoadDefinition(const str& name) {
   const int digit = UpgradeDigitOf(name);
   TMachineDefinition definition;
-  ReadMachineDefinition(DefinitionNameOf(name), &definition);
+  const str definitionName = DefinitionNameOf(name);
+  const bool defined = ReadMachineDefinition(definitionName, &definition);
 
   const str& assetPath = definition.assetPath;
   const str secondPath = WithLastCharacter(assetPath, "2");
   const str thirdPath = WithLastCharacter(assetPath, "3");
   kindNumber_ = definition.kindNumber;
-  workOutType_ = definition.workOutType;
+  // A missing definition is logged where it is read, and its machine takes nobody.
+  workOutType_ = defined ? WorkOutTypeOf(definitionName, definition) : definition.workOutType;
   modifier_ = digit == 0 ? 0.0f : definition.modifier;
   cost_ = definition.cost;
 

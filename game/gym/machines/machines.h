@@ -53,8 +53,8 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   static std::shared_ptr<TMachines> Create(const TGymObjectEntry& entry, int layer);
   // The sprite as a machine, or empty when it is none.
   static std::shared_ptr<TMachines> Cast(const std::shared_ptr<TSprite>& sprite);
-  // The sound group of a kind number: 0-2 give 0, 9-11 give 3, 15-17 give 5, 21-23 give
-  // 7, anything else -1 (no group sound).
+  // The group sound of a kind number (its kind's soundGroup) that follows the seat sound:
+  // 0-2 give 0, 9-11 give 3, 15-17 give 5, 21-23 give 7, anything else -1 (none).
   static int MachineGroupOfKind(int kindNumber);
   // The grid's x of a column and y of a row (0 to 3; others are clamped, with a log line).
   static int ColumnX(int column);

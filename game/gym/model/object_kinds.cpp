@@ -118,17 +118,21 @@ const TStationKindInfo kStationKinds[] = {
 // No definition has a number for a bicycle or a stair climber yet; the tutorial may name them.
 constexpr int kNoFirstNumber = 0, kNoLastNumber = -1;
 
+// A new kind takes a free range of three numbers below the stations' (3-5, 6-8, 12-14 or
+// 18-20) and no group sound (-1): the four groups belong to the first four kinds.
+// ../README.md, "Adding a machine kind", walks the whole way.
+
 constexpr TMachineKindInfo kMachineKinds[] = {
     {.name = "trendmill", .word = "trendmill", .firstNumber = 0, .lastNumber = 2, .goal = kGoalCardio,
-     .colourGroup = 0},
-    {.name = "bench", .word = "bench", .firstNumber = 9, .lastNumber = 11, .goal = kGoalStrength, .colourGroup = 3},
-    {.name = "rowing", .word = "rowing", .firstNumber = 15, .lastNumber = 17, .goal = kWorkoutBoth, .colourGroup = 5},
+     .soundGroup = 0},
+    {.name = "bench", .word = "bench", .firstNumber = 9, .lastNumber = 11, .goal = kGoalStrength, .soundGroup = 3},
+    {.name = "rowing", .word = "rowing", .firstNumber = 15, .lastNumber = 17, .goal = kWorkoutBoth, .soundGroup = 5},
     {.name = "stretchingmat", .word = "stretchingmat", .firstNumber = 21, .lastNumber = 23, .goal = kWorkoutMat,
-     .colourGroup = 7},
+     .soundGroup = 7},
     {.name = "bicycle", .word = "bike", .firstNumber = kNoFirstNumber, .lastNumber = kNoLastNumber,
-     .goal = kGoalCardio, .colourGroup = -1},
+     .goal = kGoalCardio, .soundGroup = -1},
     {.name = "stairclimber", .word = "stairclimber", .firstNumber = kNoFirstNumber, .lastNumber = kNoLastNumber,
-     .goal = kGoalCardio, .colourGroup = -1},
+     .goal = kGoalCardio, .soundGroup = -1},
 };
 
 }  // namespace

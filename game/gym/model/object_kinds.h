@@ -33,10 +33,16 @@ enum class TItemUse : int {
   kPowerUp,  // full energy or every goal done; nothing is left
 };
 
+// Whether a customer leaves the item behind, used, for the heroine to bring back to its
+// station (drinks and drying items); the others are used up.
+constexpr bool LeavesUsedItem(TItemUse use) { return use == TItemUse::kDrink || use == TItemUse::kDry; }
+
 // How a station hands out its items; the station and the heroine behave by it.
 enum class TStationStyle : int {
-  kShelf,    // a stock she takes from and brings used items back to
-  kBar,      // makes items on a timer and keeps them for the customers who asked
+  kShelf,    // a stock she takes from and brings used items back to: it refills only from
+             // those, so it suits an item a customer leaves behind
+  kBar,      // makes items on a timer and keeps them for the customers who asked; the only
+             // style whose items carry a workout push (the definition's "nGoalUnit")
   kCounter,  // makes one item at a time, which waits on the counter to be picked up
 };
 
@@ -152,9 +158,13 @@ struct TMachineKindInfo {
   // Its definition numbers; none (first past last) for a kind the tutorial may name that
   // no definition has.
   int firstNumber, lastNumber;
+  // The workout it gives: the customer's poses on it and the goals it fills follow it, and
+  // its definitions' "nWorkOutType" (whom it takes) must say the same (the machine logs a
+  // definition that does not, and goes by this).
   int goal;
-  // Machines of one group count colour matches together; -1 for none.
-  int colourGroup;
+  // Which of the machine's group sounds follows the seat sound when it takes a customer;
+  // -1 for none (the seat sound plays alone).
+  int soundGroup;
 };
 
 // The entry of a kind; null for a kind without one (kItemNone, kStationNone, any other value).

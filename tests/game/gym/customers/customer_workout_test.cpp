@@ -2,6 +2,8 @@
 // fill carries a juice bonus, requests raised by progress, items, and the payment table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "game/gym/model/object_kinds.h"
@@ -139,10 +141,24 @@ TEST_F(WorkoutTest, WhichWorkoutsACustomerAccepts) {
   EXPECT_EQ(customer->GetState(), C::kStateAngry);
 }
 
+// The pose on a machine follows its kind's goal: the first four kinds' numbers give theirs,
+// a kind added later the pose of its goal, and a number of no kind (a station's, one far past
+// every range) the waiting pose.
 TEST_F(WorkoutTest, FirstWorkoutStatesByMachineNumber) {
-  const std::pair<int, int> cases[] = {{0, 10}, {2, 10}, {3, 0},   {9, 13},  {11, 13},
-                                       {15, 16}, {17, 16}, {21, 6}, {23, 6}, {30, 0}};
+  const std::pair<int, int> cases[] = {{0, 10},  {2, 10},  {9, 13}, {11, 13}, {15, 16},  {17, 16},
+                                       {21, 6}, {23, 6}, {30, 0}, {-1, 0},  {1000, 0}};
   for (const auto& [number, state] : cases) EXPECT_EQ(C::FirstWorkoutState(number), state) << number;
+  const std::pair<int, int> poseOfGoal[] = {{kGoalCardio, C::kStateCardio},
+                                            {kGoalStrength, C::kStateStrength},
+                                            {kWorkoutBoth, C::kStateRowing},
+                                            {kWorkoutMat, C::kStateStretching}};
+  for (const TMachineKindInfo& kind : AllMachineKinds()) {
+    const auto pose = std::find_if(std::begin(poseOfGoal), std::end(poseOfGoal),
+                                   [&](const std::pair<int, int>& p) { return p.first == kind.goal; });
+    ASSERT_NE(pose, std::end(poseOfGoal)) << kind.name << ": goal " << kind.goal << " has no customer pose";
+    for (int number = kind.firstNumber; number <= kind.lastNumber; ++number)
+      EXPECT_EQ(C::FirstWorkoutState(number), pose->second) << kind.name << " " << number;
+  }
 }
 
 TEST_F(WorkoutTest, ThresholdsFireOnceInTowelBrokenJuiceOrder) {

@@ -15,6 +15,7 @@
 #include "game/sprite/brellum_anim_sprite.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/widgets/loading_box.h"
+#include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -39,6 +40,26 @@ class LevelLoadingTest : public GymTest {
                 extra + " }\n" + kScreen);
   }
 };
+
+// The level the tests write for themselves holds one bench, or the objects a test names.
+TEST_F(LevelLoadingTest, ATestsStoryLevelPlacesTheObjectsItNames) {
+  AddFile(LevelFile(1, 3), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  AddFile(LevelFile(1, 4), StoryLevel(0, 500, CustomerEntry("Jogger"),
+                                      std::string(kOneBench) + "{ sName = 'waterstation1', nColumn = 4, nRow = 0 },"
+                                                               "{ sName = 'shower1', nColumn = 5, nRow = 0 },"));
+  struct Case {
+    int level, machines, stations, showers;
+  } const cases[] = {{3, 1, 0, 0}, {4, 1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    TGame& game = StartLevel(1, c.level);
+    EXPECT_EQ(game.Model().CountMachines(), c.machines);
+    EXPECT_EQ(game.Model().CountStations(), c.stations);
+    EXPECT_EQ(game.Model().GetShowers().size(), static_cast<size_t>(c.showers));
+    manager_->PopModal();
+    Step();
+  }
+}
 
 TEST_F(LevelLoadingTest, AStoryLevelLoadsItsObjectsAndShowsTheIntro) {
   TGame& game = StartLevel(1, 1);

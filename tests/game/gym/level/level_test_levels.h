@@ -18,13 +18,20 @@ inline std::string CustomerEntry(const char* type) {
          "sJuiceEvent = '', nColorMatchColor = 0 },";
 }
 
-// The script of a story level with the goals, one bench, the heroine and the customers.
-inline std::string StoryLevel(int pass, int expert, const std::string& customers) {
+// The level's objects when a test names none: one bench.
+constexpr const char* kOneBench = "{ sName = 'bench1', nColumn = 0, nRow = 0 },";
+
+// The script of a story level with the goals, the objects (entries of "WOMachines": a name of
+// the "Machines" table and its cell; column 4 places a station at its row, 5 a shower), the
+// heroine and the customers. For example, a bench and a water station:
+//   StoryLevel(0, 500, CustomerEntry("Jogger"),
+//              std::string(kOneBench) + "{ sName = 'waterstation1', nColumn = 4, nRow = 0 },")
+inline std::string StoryLevel(int pass, int expert, const std::string& customers,
+                              const std::string& objects = kOneBench) {
   return "Level = { LevelScore = { nScorePass = " + std::to_string(pass) + ", nScoreExpert = " +
-         std::to_string(expert) +
-         " }, WOMachines = { Objects = { { sName = 'bench1', nColumn = 0, nRow = 0 } } },"
-         " Kesh = { Objects = { Kesh = 'Kesh' } }, CustomerEntry = { Objects = { " +
-         customers + " } } }\n" + kLevelScreen;
+         std::to_string(expert) + " }, WOMachines = { Objects = { " + objects +
+         " } }, Kesh = { Objects = { Kesh = 'Kesh' } }, CustomerEntry = { Objects = { " + customers + " } } }\n" +
+         kLevelScreen;
 }
 
 inline std::string LevelFile(int venue, int level) {

@@ -195,6 +195,33 @@ TEST_F(MachineDropsTest, OnlyARefusalRestartsTheMessagesTwoSeconds) {
   }
 }
 
+// A definition whose workout is not its kind's (a bench written down as cardio) would seat
+// runners the bench cannot train, whichever data file it comes from: it is logged, and the
+// machine goes by its kind. A number of no kind (1000: kinds take ranges below the stations')
+// is logged too.
+TEST_F(MachineDropsTest, ADefinitionWhoseWorkoutIsNotItsKindsIsLoggedAndTheKindHolds) {
+  Data("Machines.Mixed1 = { sAssetPath = 'bn/bench1', nID = 10, nWorkOutType = 1, fModifierLvl = 1 }"
+       " Machines.Stray1 = { sAssetPath = 'bn/bench1', nID = 1000, nWorkOutType = 1, fModifierLvl = 1 }");
+  auto machine = Machine("Mixed1");
+  EXPECT_EQ(LogLinesWith("\"Mixed1\" has nWorkOutType 1, but its nID 10 makes it a bench, whose workout is 2"), 1);
+  EXPECT_EQ(machine->GetWorkOutType(), kGoalStrength);
+
+  auto runner = Carried("Runner");
+  EXPECT_TRUE(machine->OnMouseUpCarrying(kOnMachine, runner));
+  EXPECT_FALSE(machine->GetCustomer()) << "a runner has nothing to do on a bench";
+  auto lifter = Carried("Lifter");
+  EXPECT_TRUE(machine->OnMouseUpCarrying(kOnMachine, lifter));
+  ASSERT_TRUE(machine->GetCustomer() == lifter) << "a lifter is what a bench is for";
+  EXPECT_EQ(lifter->GetState(), TBrellumCustomer::FirstWorkoutState(10));
+  lifter->FillGoals();
+  EXPECT_GT(lifter->GetProgress(0), 0.0f) << "its strength goal fills";
+
+  EXPECT_EQ(Machine("Stray1")->GetWorkOutType(), kGoalCardio);
+  EXPECT_EQ(LogLinesWith("\"Stray1\" has nID 1000, which is in no machine kind's range"), 1);
+  Machine("Treadmill1");
+  EXPECT_EQ(LogLinesWith("\"Treadmill1\" has"), 0) << "a definition that fits its kind is not logged";
+}
+
 TEST_F(MachineDropsTest, HoveringShowsTheCustomerOnAMachineItWants) {
   auto machine = Machine("Treadmill1");
   auto runner = Carried("Runner");

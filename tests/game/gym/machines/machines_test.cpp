@@ -4,6 +4,7 @@
 #include "game/gym/machines/machines.h"
 
 #include "core/sprite/text_sprite.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/model/object_tags.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/machines/gym_object_fixture.h"
@@ -136,12 +137,23 @@ TEST_F(MachinesTest, HitRectanglesDependOnTheWorkoutType) {
   EXPECT_FALSE(machine->OnMouseMove({100, 200}));
 }
 
+// The first four kinds' numbers pick their group sounds; every other number, a new kind's
+// too, picks none.
 TEST_F(MachinesTest, SoundGroupsCoverFourRangesOfKindNumbers) {
-  struct Case {
-    int kind, group;
-  } const cases[] = {{0, 0}, {2, 0}, {3, -1}, {8, -1}, {9, 3}, {11, 3}, {12, -1}, {15, 5},
-                     {17, 5}, {18, -1}, {21, 7}, {23, 7}, {24, -1}, {-1, -1}};
-  for (const Case& c : cases) EXPECT_EQ(TMachines::MachineGroupOfKind(c.kind), c.group) << c.kind;
+  struct Range {
+    int first, last, group;
+  } const grouped[] = {{0, 2, 0}, {9, 11, 3}, {15, 17, 5}, {21, 23, 7}};
+  for (int number = -1; number <= 60; ++number) {
+    int group = -1;
+    for (const Range& range : grouped)
+      if (number >= range.first && number <= range.last) group = range.group;
+    const TMachineKindInfo* kind = MachineKindOfNumber(number);
+    EXPECT_EQ(TMachines::MachineGroupOfKind(number), group)
+        << "nID " << number << (kind ? std::string(" (machine kind \"") + kind->name + "\")" : std::string())
+        << (group < 0 ? ": only the first four kinds have a group sound; give a new kind soundGroup = -1 in "
+                        "game/gym/model/object_kinds.cpp (game/gym/README.md, \"Adding a machine kind\")"
+                      : "");
+  }
 }
 
 TEST_F(MachinesTest, DirtDarkensTheMachineAndCountsAsCleanUpOnce) {

@@ -153,6 +153,15 @@ TEST(ObjectKindsTest, EveryStationRowHasWhatItsReadersNeed) {
     EXPECT_EQ(StationKindOfItem(station.item), &station);
     // A station that makes its items is no shelf, and a shelf takes its items back.
     EXPECT_EQ(station.makesItems, station.style != TStationStyle::kShelf);
+    // A shelf refills only from used items handed back: one of an item the customer keeps
+    // would run out for good.
+    if (station.style == TStationStyle::kShelf)
+      EXPECT_TRUE(LeavesUsedItem(item->use))
+          << "a shelf's item must be one the customer leaves behind (a drink or a drying item); "
+             "give an item she keeps a bar or a counter (game/gym/README.md, \"Which station for which item\")";
+    // A bar keeps what it makes for the customers who asked for it.
+    if (station.style == TStationStyle::kBar)
+      EXPECT_NE(item->requestEvent, nullptr) << "a bar hands out only an item customers ask for";
     // A bar shows the item in the making on its counter.
     if (station.style == TStationStyle::kBar) {
       EXPECT_NE(station.barMakingArt, nullptr);
