@@ -384,6 +384,18 @@ void TStations::RemoveBarRequest() {
 
 bool TStations::HasItemReady() const {
   if (IsBar() && reservedBarItems_ == 0) return false;
+  return AnyItemShown();
+}
+
+bool TStations::HasItemComing() const {
+  if (HasItemReady()) return false;
+  if (IsBar()) return producing_ && reservedBarItems_ > 0;
+  // Items handed back (or just made) stay hidden until the animation ends and places them.
+  const bool animating = GetState() == kStateRunning || GetState() == kStatePopup;
+  return animating && availableItems_ > 0 && !AnyItemShown();
+}
+
+bool TStations::AnyItemShown() const {
   return std::any_of(items_.begin(), items_.end(), [](const auto& item) { return item->IsVisible(); });
 }
 
