@@ -235,6 +235,9 @@ void TStations::CreateItems() {
     if (info->style == TStationStyle::kBar) {
       item->SetEnergyValue(BarItemValue(modifier_, productionCountdownMs_, actionTime_));
       item->SetWorkoutBonus(BarItemValue(goalUnit_, productionCountdownMs_, actionTime_));
+      // An item made for a request that waits for it glows at once, as one standing ready
+      // does when the request comes: the glow is what tells the player it is ready to fetch.
+      if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(reservedBarItems_ > 0);
     }
     if (info->style == TStationStyle::kCounter) item->SetFrame(TRequestItem::kFrameWaiting);
     AddChild(item);
