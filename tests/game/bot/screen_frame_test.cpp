@@ -85,16 +85,19 @@ struct DrawnText {
   double ContrastWith(uint32_t textColour) const { return Contrast(Luminance(textColour), behindLuminance); }
 };
 
+// Whether two 0xAARRGGBB pixels differ by more than `by` in a colour channel.
+bool PixelsApart(uint32_t a, uint32_t b, int by) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > by) return true;
+  return false;
+}
+
 // Compares a frame with a text and the same frame without it. A pixel belongs to the text
 // when a channel changed by more than a faint blend at a glyph's edge would change it.
 DrawnText FindText(const FrameImage& with, const FrameImage& without) {
   DrawnText text;
   double sum = 0;
-  const auto changed = [](uint32_t a, uint32_t b) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) return true;
-    return false;
-  };
+  const auto changed = [](uint32_t a, uint32_t b) { return PixelsApart(a, b, 24); };
   for (int y = 0; y < with.height; ++y)
     for (int x = 0; x < with.width; ++x) {
       const uint32_t behind = without.At(x, y);
@@ -843,11 +846,7 @@ double ShareApart(const FrameImage& a, const FrameImage& b, const TRect& box, co
     for (int x = box.left; x < box.right; ++x) {
       if (hole.left <= x && x < hole.right && hole.top <= y && y < hole.bottom) continue;
       ++looked;
-      for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a.At(x, y) >> shift) & 0xFF) - static_cast<int>((b.At(x, y) >> shift) & 0xFF)) > by) {
-          ++apart;
-          break;
-        }
+      if (PixelsApart(a.At(x, y), b.At(x, y), by)) ++apart;
     }
   return looked > 0 ? static_cast<double>(apart) / looked : 0;
 }
@@ -868,7 +867,8 @@ TEST_F(ScreenFrameTest, TheJuiceBarShowsAPouringGlassApartFromAReadyOne) {
     for (int ms = 0; ms < 200; ms += TGame::kUpdatePeriodMs) Step();
   };
   // The glass's place on the bar, and a band around it where its glow shows.
-  const TGamePoint place{bar->GetPosition().x + bar->GetItemPosition().x, bar->GetPosition().y + bar->GetItemPosition().y};
+  const TGamePoint place{bar->GetPosition().x + bar->GetItemPosition().x,
+                         bar->GetPosition().y + bar->GetItemPosition().y};
   const TRect glass(place.x, place.y, place.x + 32, place.y + 32);
   const TRect aroundGlass(glass.left - 10, glass.top - 10, glass.right + 10, glass.bottom + 10);
   constexpr double kPlainlyApart = 0.15;
@@ -900,7 +900,8 @@ TEST_F(ScreenFrameTest, TheJuiceBarShowsAPouringGlassApartFromAReadyOne) {
     pouring.push_back(DrawScreen());
     Keep(pouring.back(), "juice_bar_pouring_" + std::to_string(pouring.size() - 1));
     const int unit = bar->GetUnitsShown();
-    for (int ms = 0; ms < 3000 && bar->IsProducing() && bar->GetUnitsShown() == unit; ms += TGame::kUpdatePeriodMs) Step();
+    for (int ms = 0; ms < 3000 && bar->IsProducing() && bar->GetUnitsShown() == unit; ms += TGame::kUpdatePeriodMs)
+      Step();
   }
   ASSERT_GE(pouring.size(), 4u) << "the pour shows a step a second";
   for (size_t step = 0; step < pouring.size(); ++step) {
@@ -909,7 +910,8 @@ TEST_F(ScreenFrameTest, TheJuiceBarShowsAPouringGlassApartFromAReadyOne) {
     EXPECT_GE(ShareApart(pouring[step], readyAskedFor, glass), kPlainlyApart)
         << "a glass still pouring looks like a ready one";
     EXPECT_GE(ShareApart(pouring[step], empty, glass), kPlainlyApart) << "a pouring bar looks like an empty one";
-    EXPECT_LT(ShareApart(pouring[step], empty, aroundGlass, glass, kGlowShade), askedForGlow / 2) << "a glass still pouring glows";
+    EXPECT_LT(ShareApart(pouring[step], empty, aroundGlass, glass, kGlowShade), askedForGlow / 2)
+        << "a glass still pouring glows";
     if (step > 0) EXPECT_GE(ShareApart(pouring[step], pouring[step - 1], glass), 0.02) << "the pour shows no progress";
   }
   // Once the sparkle the bar gives a finished glass has gone.
