@@ -557,26 +557,36 @@ void TBrellumKesh::Update(int elapsedMs) {
   if (!WalkStep(elapsedMs) || !current_) return;
 
   const TKeshTask task = *current_;
-  RunArrival(task);
+  // A visit that waits at its station for the item keeps her list, and runs again next tick.
+  if (!RunArrival(task)) return;
   AdvanceQueuedTaskNumbers();
   StartNextTask();
 }
 
-void TBrellumKesh::RunArrival(const TKeshTask& task) {
+bool TBrellumKesh::RunArrival(const TKeshTask& task) {
   // Each arrival holds its target for its length: the target cannot leave play under it.
-  std::visit(TOverloaded{
-                 [this](const TKeshTask::MachineVisit& visit) { ArriveMachine(visit.object.lock().get()); },
-                 [this](const TKeshTask::ShowerVisit& visit) { ArriveShower(visit.object.lock().get()); },
-                 [this](const TKeshTask::StationVisit& visit) { ArriveStation(visit.object.lock().get()); },
-                 [this, &task](const TKeshTask::ItemPickup& visit) {
-                   goHomePending_ = false;
-                   if (IsStale(task))
-                     ChangePendingTasks(task, -1);
-                   else if (const std::shared_ptr<TRequestItem> item = visit.object.lock())
-                     ArriveItem(item.get());
-                 },
-             },
-             task.target);
+  return std::visit(TOverloaded{
+                        [this](const TKeshTask::MachineVisit& visit) {
+                          ArriveMachine(visit.object.lock().get());
+                          return true;
+                        },
+                        [this](const TKeshTask::ShowerVisit& visit) {
+                          ArriveShower(visit.object.lock().get());
+                          return true;
+                        },
+                        [this](const TKeshTask::StationVisit& visit) {
+                          return ArriveStation(visit.object.lock().get());
+                        },
+                        [this, &task](const TKeshTask::ItemPickup& visit) {
+                          goHomePending_ = false;
+                          if (IsStale(task))
+                            ChangePendingTasks(task, -1);
+                          else if (const std::shared_ptr<TRequestItem> item = visit.object.lock())
+                            ArriveItem(item.get());
+                          return true;
+                        },
+                    },
+                    task.target);
 }
 
 // ---- Hands --------------------------------------------------------------------------------

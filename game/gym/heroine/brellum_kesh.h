@@ -118,7 +118,9 @@ class TBrellumKesh : public TBrellumStateAnim,
   void ArriveItem(TRequestItem* item);
   void ArriveMachine(TMachines* machine);
   void ArriveShower(TShower* shower);
-  void ArriveStation(TStations* station);
+  // True once the visit is over; false while she waits at the station for an item on its way
+  // to her (a glass pouring for a request, a bottle being put back), to be called again.
+  bool ArriveStation(TStations* station);
   // Timed actions, run while her animation state is 18, 19 or 20.
   void TickCleaning(int elapsedMs);
   void TickTraining(int elapsedMs);
@@ -203,7 +205,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   static void AdvanceTaskNumber(const TKeshTask& task);
   // Every queued target moves up one place in her list (a target queued twice, once).
   void AdvanceQueuedTaskNumbers();
-  void RunArrival(const TKeshTask& task);
+  // The arrival action at the task's target; false while she waits there (ArriveStation).
+  bool RunArrival(const TKeshTask& task);
   // A task whose target has left play, or an item task whose item no longer lies where she
   // was sent.
   bool IsStale(const TKeshTask& task) const;
@@ -211,10 +214,15 @@ class TBrellumKesh : public TBrellumStateAnim,
   void DropStaleTasks();
   void EndTraining();
 
-  // Station actions (kesh_actions.cpp); true when she did something.
-  bool ServeShelf(TStations* station, const TStationKindInfo& info);
-  bool ServeBar(TStations* station, const TStationKindInfo& info);
-  bool ServeCounter(TStations* station, const TStationKindInfo& info);
+  // What a visit to a station came to: she did something; nothing (her list goes); or she
+  // waits there for the item on its way, and the visit runs again next tick.
+  enum class TStationVisitEnd { kDone, kNothing, kWaiting };
+  // Station actions (kesh_actions.cpp).
+  TStationVisitEnd ServeShelf(TStations* station, const TStationKindInfo& info);
+  TStationVisitEnd ServeBar(TStations* station, const TStationKindInfo& info);
+  TStationVisitEnd ServeCounter(TStations* station, const TStationKindInfo& info);
+  // Why a bar's item, ready or in the making, is not hers to take: the label to say.
+  const char* WhyNotFromBar(const TStations& bar, const TStationKindInfo& info) const;
   bool TakeFromStation(TStations* station);
   void ReturnToStation(TStations* station, TKeshHands::Hand hand);
   void HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer);

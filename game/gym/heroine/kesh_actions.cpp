@@ -38,6 +38,10 @@ constexpr const char* kFullOfEnergyLabel = "fullOfEnergy";
 constexpr const char* kTowelForSweatLabel = "towelForSweat";
 // Said over her when a visit finds nothing to do and nothing more telling can be said.
 constexpr const char* kNothingToDoLabel = "nothingToDo";
+// Said over her at a bar whose item is nobody's yet: no customer has asked for one.
+constexpr const char* kNoRequestYetLabel = "noRequestYet";
+// Said over her at a bar whose item she may not take: she holds one for every request.
+constexpr const char* kHoldsOneLabel = "holdsOneAlready";
 // The ticks of the tasks a fruitless visit lets go fade out over this time.
 constexpr int kDroppedTickFadeMs = 900;
 
@@ -339,21 +343,24 @@ void TBrellumKesh::ArriveShower(TShower* shower) {
   shower->AvertDisaster();
 }
 
-void TBrellumKesh::ArriveStation(TStations* station) {
-  if (!station) return;
+bool TBrellumKesh::ArriveStation(TStations* station) {
+  if (!station) return true;
   saidWhy_ = false;
-  bool done = false;
+  TStationVisitEnd end = TStationVisitEnd::kNothing;
   if (const TStationKindInfo* info = StationKindOfTag(station->GetKind())) {
     switch (info->style) {
-      case TStationStyle::kShelf: done = ServeShelf(station, *info); break;
-      case TStationStyle::kBar: done = ServeBar(station, *info); break;
-      case TStationStyle::kCounter: done = ServeCounter(station, *info); break;
+      case TStationStyle::kShelf: end = ServeShelf(station, *info); break;
+      case TStationStyle::kBar: end = ServeBar(station, *info); break;
+      case TStationStyle::kCounter: end = ServeCounter(station, *info); break;
     }
   }
+  // Waiting, she has done nothing yet: her tick stays on the station and her list stays.
+  if (end == TStationVisitEnd::kWaiting) return false;
   station->SetPendingTasks(station->GetPendingTasks() - 1);
-  if (done) return;
+  if (end == TStationVisitEnd::kDone) return true;
   if (!saidWhy_) ShowLabelText(kNothingToDoLabel);
   DropQueueVisibly();
+  return true;
 }
 
 bool TBrellumKesh::TakeFromStation(TStations* station) {
@@ -365,7 +372,7 @@ bool TBrellumKesh::TakeFromStation(TStations* station) {
   return true;
 }
 
-bool TBrellumKesh::ServeShelf(TStations* station, const TStationKindInfo& info) {
+TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeShelf(TStations* station, const TStationKindInfo& info) {
   const int kind = info.item;
   bool done = false;
   // Read at each step: an item returned by an earlier step refills the station.
@@ -404,15 +411,18 @@ bool TBrellumKesh::ServeShelf(TStations* station, const TStationKindInfo& info) 
     done = true;
   }
   if (station->GetAvailableItems() > 0) {
+    // Nothing given back and a hand free: the items handed back that the shelf still puts
+    // away are hers in a moment.
+    if (!done && !hands_.IsFull() && station->HasItemComing()) return TStationVisitEnd::kWaiting;
     if (!done) done = TakeFromStation(station);
     if (!done && hands_.IsFull()) ShowLabelText(kHandsFullLabel);
   } else if (info.emptyLabel) {
     ShowLabelText(info.emptyLabel);
   }
-  return done;
+  return done ? TStationVisitEnd::kDone : TStationVisitEnd::kNothing;
 }
 
-bool TBrellumKesh::ServeBar(TStations* station, const TStationKindInfo& info) {
+TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const TStationKindInfo& info) {
   const bool available = station->GetAvailableItems() > 0;
   if (hands_.IsFull()) {
     if (available) {
@@ -424,19 +434,37 @@ bool TBrellumKesh::ServeBar(TStations* station, const TStationKindInfo& info) {
         gaveBack = true;
       }
       if (!gaveBack) ShowLabelText(kHandsFullLabel);
+    } else if (station->IsProducing()) {
+      // The item in the making would find no free hand: she says so, and goes on.
+      ShowLabelText(kHandsFullLabel);
     } else {
       station->StartProduction();
     }
-    return true;
+    return TStationVisitEnd::kDone;
   }
+  if (TakeFromStation(station)) return TStationVisitEnd::kDone;
+  // Sent again while the item for a request is in the making: she waits and takes it as
+  // soon as it is ready.
+  if (station->HasItemComing()) return TStationVisitEnd::kWaiting;
   if (!available) {
-    station->StartProduction();
-    return true;
+    // An item in the making that is nobody's: it goes on, and so does her list.
+    if (station->IsProducing())
+      ShowLabelText(WhyNotFromBar(*station, info));
+    else
+      station->StartProduction();
+    return TStationVisitEnd::kDone;
   }
-  return TakeFromStation(station);
+  ShowLabelText(WhyNotFromBar(*station, info));
+  return TStationVisitEnd::kNothing;
 }
 
-bool TBrellumKesh::ServeCounter(TStations* station, const TStationKindInfo& info) {
+const char* TBrellumKesh::WhyNotFromBar(const TStations& bar, const TStationKindInfo& info) const {
+  if (hands_.CountKind(info.item) > 0) return kHoldsOneLabel;
+  if (bar.GetPendingBarRequests() == 0) return kNoRequestYetLabel;
+  return kNothingToDoLabel;
+}
+
+TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeCounter(TStations* station, const TStationKindInfo& info) {
   const bool available = station->GetAvailableItems() > 0;
   if (hands_.IsFull()) {
     if (!available) {
@@ -448,11 +476,15 @@ bool TBrellumKesh::ServeCounter(TStations* station, const TStationKindInfo& info
       // Her hands empty at once: the player is told where the power-ups went.
       ShowLabelText(holdsOne ? kPutDownLabel : kHandsFullLabel);
     }
-    return true;
+    return TStationVisitEnd::kDone;
   }
-  if (available) return TakeFromStation(station);
+  if (available) {
+    // Made, but shown only once the cart's animation ends: hers in a moment.
+    if (station->HasItemComing()) return TStationVisitEnd::kWaiting;
+    return TakeFromStation(station) ? TStationVisitEnd::kDone : TStationVisitEnd::kNothing;
+  }
   station->StartRunning();
-  return true;
+  return TStationVisitEnd::kDone;
 }
 
 // ---- Timed actions ------------------------------------------------------------------------

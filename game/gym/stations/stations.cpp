@@ -235,6 +235,9 @@ void TStations::CreateItems() {
     if (info->style == TStationStyle::kBar) {
       item->SetEnergyValue(BarItemValue(modifier_, productionCountdownMs_, actionTime_));
       item->SetWorkoutBonus(BarItemValue(goalUnit_, productionCountdownMs_, actionTime_));
+      // An item made for a request that waits for it glows at once, as one standing ready
+      // does when the request comes: the glow is what tells the player it is ready to fetch.
+      if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(reservedBarItems_ > 0);
     }
     if (info->style == TStationStyle::kCounter) item->SetFrame(TRequestItem::kFrameWaiting);
     AddChild(item);
@@ -384,6 +387,18 @@ void TStations::RemoveBarRequest() {
 
 bool TStations::HasItemReady() const {
   if (IsBar() && reservedBarItems_ == 0) return false;
+  return AnyItemShown();
+}
+
+bool TStations::HasItemComing() const {
+  if (HasItemReady()) return false;
+  if (IsBar()) return producing_ && reservedBarItems_ > 0;
+  // Items handed back (or just made) stay hidden until the animation ends and places them.
+  const bool animating = GetState() == kStateRunning || GetState() == kStatePopup;
+  return animating && availableItems_ > 0 && !AnyItemShown();
+}
+
+bool TStations::AnyItemShown() const {
   return std::any_of(items_.begin(), items_.end(), [](const auto& item) { return item->IsVisible(); });
 }
 

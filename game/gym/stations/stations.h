@@ -71,6 +71,11 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   void AddBarRequest();
   void RemoveBarRequest();
   bool HasItemReady() const;
+  // Whether an item the heroine may take is on its way, though none is ready yet: a bar
+  // making one while a request it keeps items for is not yet met by an item taken, or a
+  // station putting away (or making) items that its running or pop-up animation then shows.
+  // A visit with a free hand waits for it.
+  bool HasItemComing() const;
   // The heroine takes the first item (empty when the station holds none).
   std::shared_ptr<TRequestItem> TakeItem();
   // The heroine picks this item off the station (a power-up waiting there); empty when the
@@ -133,6 +138,7 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   void CreateItems();
   std::shared_ptr<TRequestItem> TakeItemAt(std::vector<std::shared_ptr<TRequestItem>>::iterator at);
   void PlaceItems();
+  bool AnyItemShown() const;
   void PlaceItem(TRequestItem& item, int index);
   void NumberBadge(TaskBadge& badge);
   void HideBadge(TaskBadge& badge);

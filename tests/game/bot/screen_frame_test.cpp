@@ -85,16 +85,19 @@ struct DrawnText {
   double ContrastWith(uint32_t textColour) const { return Contrast(Luminance(textColour), behindLuminance); }
 };
 
+// Whether two 0xAARRGGBB pixels differ by more than `by` in a colour channel.
+bool PixelsApart(uint32_t a, uint32_t b, int by) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > by) return true;
+  return false;
+}
+
 // Compares a frame with a text and the same frame without it. A pixel belongs to the text
 // when a channel changed by more than a faint blend at a glyph's edge would change it.
 DrawnText FindText(const FrameImage& with, const FrameImage& without) {
   DrawnText text;
   double sum = 0;
-  const auto changed = [](uint32_t a, uint32_t b) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) return true;
-    return false;
-  };
+  const auto changed = [](uint32_t a, uint32_t b) { return PixelsApart(a, b, 24); };
   for (int y = 0; y < with.height; ++y)
     for (int x = 0; x < with.width; ++x) {
       const uint32_t behind = without.At(x, y);
@@ -834,6 +837,92 @@ TEST_F(ScreenFrameTest, TheEmptyCounterTablesWordShowsWhole) {
   Close();
 }
 
+// The share of a box's pixels that two frames show apart (a channel differs by more than
+// `by`), 0 to 1; pixels inside `hole` are left out.
+double ShareApart(const FrameImage& a, const FrameImage& b, const TRect& box, const TRect& hole = TRect(),
+                  int by = 64) {
+  int apart = 0, looked = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) {
+      if (hole.left <= x && x < hole.right && hole.top <= y && y < hole.bottom) continue;
+      ++looked;
+      if (PixelsApart(a.At(x, y), b.At(x, y), by)) ++apart;
+    }
+  return looked > 0 ? static_cast<double>(apart) / looked : 0;
+}
+
+// The juice bar (day 1.5) tells at a glance a glass it is still pouring from one that is
+// ready to fetch. Where the glass stands, every step of the pour looks plainly unlike the
+// ready glass (asked for or not) and unlike the bar with no glass, and shows its progress
+// from one second to the next. A glass poured for a customer who asked glows around it as
+// one that stood ready when the customer asked does: the glow is the sign to fetch it.
+TEST_F(ScreenFrameTest, TheJuiceBarShowsAPouringGlassApartFromAReadyOne) {
+  TGame* game = StartPlaying(5);
+  ASSERT_NE(game, nullptr);
+  std::shared_ptr<TStations> bar;
+  for (const auto& station : game->Model().GetStations())
+    if (station->IsVisible() && station->IsBar()) bar = station;
+  ASSERT_NE(bar, nullptr);
+  const auto settle = [&] {
+    for (int ms = 0; ms < 200; ms += TGame::kUpdatePeriodMs) Step();
+  };
+  // The glass's place on the bar, and a band around it where its glow shows.
+  const TGamePoint place{bar->GetPosition().x + bar->GetItemPosition().x,
+                         bar->GetPosition().y + bar->GetItemPosition().y};
+  const TRect glass(place.x, place.y, place.x + 32, place.y + 32);
+  const TRect aroundGlass(glass.left - 10, glass.top - 10, glass.right + 10, glass.bottom + 10);
+  constexpr double kPlainlyApart = 0.15;
+  // The glow is a soft light: a channel raised by this much.
+  constexpr int kGlowShade = 16;
+
+  // The day opens with a glass on the bar that nobody has asked for yet.
+  ASSERT_EQ(bar->GetAvailableItems(), 1);
+  settle();
+  const FrameImage ready = DrawScreen();
+  bar->AddBarRequest();
+  settle();
+  const FrameImage readyAskedFor = DrawScreen();
+  ASSERT_NE(bar->TakeItem(), nullptr);
+  settle();
+  const FrameImage empty = DrawScreen();
+  Keep(ready, "juice_bar_ready");
+  Keep(readyAskedFor, "juice_bar_ready_asked_for");
+  Keep(empty, "juice_bar_empty");
+  EXPECT_GE(ShareApart(empty, ready, glass), kPlainlyApart) << "the bar without a glass looks like one with a glass";
+  const double askedForGlow = ShareApart(readyAskedFor, empty, aroundGlass, glass, kGlowShade);
+  ASSERT_GE(askedForGlow, 0.1) << "a glass asked for glows around it";
+
+  // A second customer asks, and the bar pours a glass for her.
+  bar->AddBarRequest();
+  bar->StartProduction();
+  std::vector<FrameImage> pouring;
+  while (bar->IsProducing()) {
+    pouring.push_back(DrawScreen());
+    Keep(pouring.back(), "juice_bar_pouring_" + std::to_string(pouring.size() - 1));
+    const int unit = bar->GetUnitsShown();
+    for (int ms = 0; ms < 3000 && bar->IsProducing() && bar->GetUnitsShown() == unit; ms += TGame::kUpdatePeriodMs)
+      Step();
+  }
+  ASSERT_GE(pouring.size(), 4u) << "the pour shows a step a second";
+  for (size_t step = 0; step < pouring.size(); ++step) {
+    SCOPED_TRACE("pour step " + std::to_string(step));
+    EXPECT_GE(ShareApart(pouring[step], ready, glass), kPlainlyApart) << "a glass still pouring looks like a ready one";
+    EXPECT_GE(ShareApart(pouring[step], readyAskedFor, glass), kPlainlyApart)
+        << "a glass still pouring looks like a ready one";
+    EXPECT_GE(ShareApart(pouring[step], empty, glass), kPlainlyApart) << "a pouring bar looks like an empty one";
+    EXPECT_LT(ShareApart(pouring[step], empty, aroundGlass, glass, kGlowShade), askedForGlow / 2)
+        << "a glass still pouring glows";
+    if (step > 0) EXPECT_GE(ShareApart(pouring[step], pouring[step - 1], glass), 0.02) << "the pour shows no progress";
+  }
+  // Once the sparkle the bar gives a finished glass has gone.
+  for (int ms = 0; ms < 3000; ms += TGame::kUpdatePeriodMs) Step();
+  const FrameImage poured = DrawScreen();
+  Keep(poured, "juice_bar_poured");
+  EXPECT_GE(ShareApart(poured, empty, aroundGlass, glass, kGlowShade), askedForGlow / 2)
+      << "a glass poured for the customer who asked does not glow";
+  Close();
+}
+
 // Days 1.1, 1.5 and 1.10 played until nobody is left to arrive, well and idly: the "Last
 // customer!" tag shows, its white text lies on the tag and reads against it, and stays
 // whole when a customer stands at the end of a long line, right under the tag.
@@ -1353,3 +1442,4 @@ TEST_F(ScreenFrameTest, EveryDaysIntroTextStandsWholeOnItsCard) {
 
 }  // namespace
 }  // namespace game_bot
+

@@ -460,6 +460,8 @@ const char* const kCodeLabels[] = {
     "fullOfEnergy",
     "towelForSweat",
     "nothingToDo",
+    "noRequestYet",
+    "holdsOneAlready",
     "scoreRecyBottle",
     "scoreRecyTowel",
     "scoreDisasterAverted",

@@ -55,6 +55,27 @@ class KeshAtStationsTest : public StationTest {
     return done();
   }
 
+  // A used bottle lying on the floor, away from the stations: a job queued after a visit.
+  std::shared_ptr<TRequestItem> FloorBottle() {
+    auto bottle = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, TGame::kObjectLayer);
+    bottle->SetFrame(TRequestItem::kFrameWaiting);
+    bottle->SetPosition(300, 500, 0);
+    bottle->SetVisible(true);
+    return bottle;
+  }
+  void LoadStrings() {
+    const std::string xml = gym_test::ReadWholeFile(gym_test::SupportFolder() + "/../../../../assets/strings.xml");
+    TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  }
+  // The texts shown over the gym since `from` (an index into the level's list), joined.
+  std::string SaidSince(size_t from) {
+    std::string said;
+    const auto& texts = Game().Model().GetFloatingTexts();
+    for (size_t i = from; i < texts.size(); ++i)
+      if (texts[i]->GetText()) said += std::string(texts[i]->GetText()->GetString().c_str()) + "|";
+    return said;
+  }
+
   std::shared_ptr<TBrellumKesh> kesh_;
 };
 
@@ -238,8 +259,8 @@ TEST_F(KeshAtStationsTest, WithBothHandsFullAVisitThatTakesNothingSaysSo) {
        false},
       {"two used bottles back at the water station", "Water1", false, kUsedBottle, kUsedBottle, nullptr, 0, false},
       {"a towel and a bottle at the juice bar", "Juice1", false, kFreshTowel, kFreshBottle, "Hands full!", 2, false},
-      // Nothing to take and nothing to give back: the visit came to nothing, and she says so.
-      {"free hands at a bar whose order was withdrawn", "Juice1", false, kNothing, kNothing, "Nothing to do here", 0,
+      // Nothing to take and nothing to give back: the visit came to nothing, and she says why.
+      {"free hands at a bar whose order was withdrawn", "Juice1", false, kNothing, kNothing, "Nobody asked yet!", 0,
        true},
       {"a towel at the water station", "Water1", false, kFreshTowel, kNothing, nullptr, 2, false},
   };
@@ -282,6 +303,127 @@ TEST_F(KeshAtStationsTest, WithBothHandsFullAVisitThatTakesNothingSaysSo) {
   EXPECT_EQ(kesh_->GetHands().Count(), 2);
   ASSERT_EQ(texts.size(), before + 1);
   EXPECT_NE(std::string(texts.back()->GetText()->GetString().c_str()).find("Hands full!"), std::string::npos);
+}
+
+// A visit with a free hand to a station whose item is on its way waits there for it rather
+// than giving up: the glass a bar pours for a customer who asked, or the bottle or towel
+// just handed back that a shelf still puts away. Her tick stays on the station while she
+// waits; then she takes the item, and the job queued after the visit still follows.
+TEST_F(KeshAtStationsTest, AtAStationWhoseItemIsOnItsWaySheWaitsForItAndKeepsHerList) {
+  LoadStrings();
+  struct Case {
+    const char* what;
+    const char* station;
+    int item;
+  } const cases[] = {
+      {"a glass pouring for a request", "Juice1", kItemJuice},
+      {"a bottle handed back to the emptied water shelf", "Water1", kItemWater},
+      {"a towel handed back to the emptied towel shelf", "Towel1", kItemTowel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesh_->ResetTasks();
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
+    auto station = MakeStation(c.station);
+    // Her first visit starts the item coming: the bar starts the glass asked for; the shelf,
+    // emptied, takes a used item back.
+    if (station->IsBar()) {
+      station->AddBarRequest();
+    } else {
+      while (station->GetAvailableItems() > 0) ASSERT_NE(station->TakeItem(), nullptr);
+      ASSERT_TRUE(TickUntil([&] { return station->GetState() == TStations::kStateIdle; }, station.get()));
+      auto used = TRequestItem::Create(ItemKindInfo(c.item)->art, c.item, TGame::kObjectLayer);
+      used->SetFrame(TRequestItem::kFrameUsed);
+      kesh_->PutInHand(TKeshHands::kFirst, used);
+    }
+    kesh_->AddTask(station.get());
+    ASSERT_TRUE(TickUntil([&] { return kesh_->GetTaskCount() == 0; }, station.get()));
+    ASSERT_EQ(kesh_->GetHands().Count(), 0);
+    ASSERT_FALSE(station->HasItemReady());
+    ASSERT_TRUE(station->HasItemComing());
+
+    // Sent again at once, then somewhere else.
+    const size_t saidBefore = Game().Model().GetFloatingTexts().size();
+    const auto later = FloorBottle();
+    kesh_->AddTask(station.get());
+    kesh_->AddTask(later.get());
+    for (int i = 0; i < 5; ++i) Tick(station.get());
+    ASSERT_TRUE(station->HasItemComing()) << "the item came too soon to see her wait";
+    ASSERT_TRUE(kesh_->GetCurrentTask().has_value());
+    EXPECT_TRUE(kesh_->GetCurrentTask()->Is<TStations>()) << "she waits at the station";
+    EXPECT_EQ(station->GetPendingTasks(), 1) << "its tick stays while she waits";
+    EXPECT_EQ(kesh_->GetTaskCount(), 2);
+
+    ASSERT_TRUE(TickUntil([&] { return kesh_->GetHands().HoldsKind(c.item); }, station.get()))
+        << "she never took the item";
+    EXPECT_EQ(kesh_->GetHands().First()->GetFrame(), TRequestItem::kFrameFresh);
+    EXPECT_EQ(station->GetPendingTasks(), 0);
+    EXPECT_EQ(later->GetPendingTasks(), 1) << "the job after the visit was dropped";
+    ASSERT_TRUE(TickUntil([&] { return kesh_->GetTaskCount() == 0; }, station.get()));
+    EXPECT_EQ(kesh_->GetHands().Second(), later);
+    EXPECT_EQ(SaidSince(saidBefore), "");
+  }
+}
+
+// A bar's item, ready or in the making, that she may not take: nobody has asked for it, she
+// holds one already for every request, or her hands are full. The visit says why. While the
+// item is in the making the visit still counts (the bar goes on making it) and her list stays;
+// a visit to an item standing ready that takes nothing lets her list go, as any visit that
+// comes to nothing does.
+TEST_F(KeshAtStationsTest, AtABarWhoseItemIsNotHersToTakeSheSaysWhy) {
+  LoadStrings();
+  enum class Asked { kNobody, kHeldAlready, kWithdrawnWhileSheWaits };
+  struct Case {
+    const char* what;
+    bool ready;  // the item stands ready; else it is in the making
+    Asked asked;
+    bool handsFull;
+    const char* said;
+    bool listKept;
+  } const cases[] = {
+      {"ready, she holds the one asked for", true, Asked::kHeldAlready, false, "Already holding one!", false},
+      {"in the making, nobody asked", false, Asked::kNobody, false, "Nobody asked yet!", true},
+      {"in the making, she holds the one asked for", false, Asked::kHeldAlready, false, "Already holding one!", true},
+      {"in the making, the request withdrawn while she waits", false, Asked::kWithdrawnWhileSheWaits, false,
+       "Nobody asked yet!", true},
+      {"in the making, both hands full", false, Asked::kNobody, true, "Hands full!", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesh_->ResetTasks();
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
+    auto bar = MakeStation("Juice1");
+    if (c.asked != Asked::kNobody) bar->AddBarRequest();
+    if (c.asked == Asked::kHeldAlready) {
+      bar->StartProduction();
+      ASSERT_TRUE(TickUntil([&] { return bar->HasItemReady(); }, bar.get()));
+      kesh_->PutInHand(TKeshHands::kFirst, bar->TakeItem());
+    }
+    if (c.handsFull) {
+      kesh_->PutInHand(TKeshHands::kFirst, Towel(TRequestItem::kFrameFresh));
+      kesh_->PutInHand(TKeshHands::kSecond, Towel(TRequestItem::kFrameFresh));
+    }
+    bar->StartProduction();
+    if (c.ready) ASSERT_TRUE(TickUntil([&] { return !bar->IsProducing(); }, bar.get()));
+    ASSERT_FALSE(bar->HasItemReady());
+
+    const size_t saidBefore = Game().Model().GetFloatingTexts().size();
+    const auto later = FloorBottle();
+    kesh_->AddTask(bar.get());
+    kesh_->AddTask(later.get());
+    if (c.asked == Asked::kWithdrawnWhileSheWaits) {
+      ASSERT_TRUE(TickUntil([&] { return kesh_->GetPath().empty(); }, bar.get()));
+      for (int i = 0; i < 5; ++i) Tick(bar.get());
+      ASSERT_EQ(bar->GetPendingTasks(), 1) << "she waits for the glass asked for";
+      bar->RemoveBarRequest();
+    }
+    ASSERT_TRUE(TickUntil([&] { return bar->GetPendingTasks() == 0; }, bar.get()));
+    EXPECT_NE(SaidSince(saidBefore).find(c.said), std::string::npos) << SaidSince(saidBefore);
+    EXPECT_EQ(later->GetPendingTasks(), c.listKept ? 1 : 0);
+    EXPECT_EQ(bar->GetItems().size(), c.ready ? 1u : 0u) << "she took nothing";
+  }
 }
 
 // A station kind is added by its row of the kinds table: for every row, a station of that

@@ -269,6 +269,37 @@ TEST_F(StationsTest, JuiceIsMadeOneGlassAtATimeWhileTheIndicatorFills) {
   EXPECT_EQ(glass->GetWorkoutBonus(), 2);
 }
 
+// A glass made while a request waits for it glows as soon as it stands ready, as one standing
+// ready when the request comes does; one made for nobody, or for a request already met by a
+// glass taken, does not.
+TEST_F(StationsTest, AGlassMadeForARequestGlowsOnceItIsReady) {
+  struct Case {
+    const char* what;
+    int requests;  // asked before the glass was started
+    int taken;     // glasses taken for them meanwhile
+    bool glows;
+  } const cases[] = {
+      {"asked for", 1, 0, true},
+      {"nobody asked", 0, 0, false},
+      {"the request met by a glass taken", 1, 1, false},
+      {"one of two requests met", 2, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto juice = MakeStation("Juice2", 0, false);
+    for (int i = 0; i < c.requests; ++i) juice->AddBarRequest();
+    for (int i = 0; i < c.taken; ++i) {
+      juice->StartProduction();
+      juice->Update(20);
+      ASSERT_NE(juice->TakeItem(), nullptr);
+    }
+    juice->StartProduction();
+    juice->Update(20);
+    ASSERT_EQ(juice->GetItems().size(), 1u);
+    EXPECT_EQ(juice->GetItems()[0]->GetGlow()->IsVisible(), c.glows);
+  }
+}
+
 TEST_F(StationsTest, AJuiceStationWithoutAnActionTimeMakesItsGlassAtOnce) {
   auto juice = MakeStation("Juice2", 0, false);
   juice->StartProduction();

@@ -1,0 +1,150 @@
+// The juice bar on the day it opens (day 1.5), clicked as a player clicks it: a customer asks
+// for juice, the bar is clicked and starts a glass, the bar is clicked again at some moment of
+// the pour, then the customer. Whenever the second click comes, Kesh takes the glass once it
+// is poured and brings it to the customer: her list is never dropped for it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/model/object_kinds.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
+#include "tests/game/bot/bot_bench.h"
+
+namespace game_bot {
+namespace {
+
+class JuiceBarTest : public BotBench {
+ protected:
+  // The words are the player's own, not their labels.
+  JuiceBarTest() { EXPECT_TRUE(TPlatform::GetInstance()->GetStringTable()->Load("assets/strings.xml")); }
+
+  void Click(const TGamePoint& at) {
+    Send(kEventMouseMove, at.x, at.y);
+    Send(kEventLeftDown, at.x, at.y);
+    Send(kEventLeftUp, at.x, at.y);
+  }
+  static TGamePoint Middle(const TRect& r) { return TGamePoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+  // Day 1.5 in play, its first customer on a treadmill asking for juice, and the bar empty
+  // (its first glass went to an earlier customer).
+  bool StartWithJuiceAskedFor() {
+    bar_.reset();
+    kesh_.reset();
+    customer_.reset();
+    TGame* game = Load(5);
+    if (!game) return false;
+    SendButton("lets_workout");
+    Step();
+    TLevelModel& model = game->Model();
+    for (const auto& station : model.GetStations())
+      if (station->IsVisible() && station->IsBar()) bar_ = station;
+    kesh_ = model.GetKesh();
+    if (!bar_ || !kesh_ || !bar_->TakeItem()) return false;
+    const auto arrived = [&] {
+      for (const auto& customer : model.GetCustomers())
+        if (customer->IsVisible() && !customer->IsGone()) customer_ = customer;
+      return customer_ != nullptr;
+    };
+    std::shared_ptr<TMachines> treadmill;
+    for (const auto& machine : model.GetMachines())
+      if (machine->IsVisible() && machine->GetWorkOutType() == kGoalCardio && !treadmill) treadmill = machine;
+    if (!StepUntil(arrived) || !treadmill) return false;
+    StepFor(3000);  // into the line
+    const TGamePoint from = Middle(customer_->GetHitRect());
+    const TGamePoint to{treadmill->GetPosition().x + 60, treadmill->GetPosition().y + 65};
+    Send(kEventMouseMove, from.x, from.y);
+    Send(kEventLeftDown, from.x, from.y);
+    for (int i = 1; i <= 6; ++i)
+      Send(kEventMouseMove, from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6);
+    Send(kEventLeftUp, to.x, to.y);
+    return StepUntil([&] { return customer_->GetRequest() == kItemJuice; }, 60000);
+  }
+
+  // Steps until `done`, noting every word said meanwhile.
+  template <class Done>
+  bool StepNoting(Done done, int maxMs = 20000) {
+    for (int ms = 0; ms < maxMs && !done(); ms += TGame::kUpdatePeriodMs) {
+      Step();
+      for (const auto& text : Game()->Model().GetFloatingTexts())
+        if (text->GetText()) said_.push_back(text->GetText()->GetString().c_str());
+    }
+    return done();
+  }
+  bool Said(const char* label) const {
+    const std::string words = TPlatform::GetInstance()->GetStringTable()->GetString(label).c_str();
+    for (const std::string& text : said_)
+      if (text.find(words) != std::string::npos) return true;
+    return false;
+  }
+
+  std::shared_ptr<TStations> bar_;
+  std::shared_ptr<TBrellumKesh> kesh_;
+  std::shared_ptr<TBrellumCustomer> customer_;
+  std::vector<std::string> said_;
+};
+
+TEST_F(JuiceBarTest, ASecondClickAtAnyMomentOfThePourTakesTheGlassOncePouredAndKeepsHerList) {
+  // When the bar is clicked the second time: with the first (both before she reaches it), or
+  // with so much of the pour left; a negative time is that long after the glass is ready.
+  constexpr int kWithTheFirstClick = 1 << 30;
+  const int step = TGame::kUpdatePeriodMs;
+  struct Case {
+    const char* what;
+    int pourLeftMs;
+  } const cases[] = {
+      {"before the pour starts", kWithTheFirstClick},
+      {"as the pour starts", 5000 - step},
+      {"half-way through", 2500},
+      {"a moment before it is ready", 2 * step},
+      // She reaches the bar in the next update, the one in which the glass is ready.
+      {"exactly as it is ready", step},
+      {"as it is ready", 0},
+      {"a second after it is ready", -1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    said_.clear();
+    ASSERT_TRUE(StartWithJuiceAskedFor());
+    ASSERT_EQ(bar_->GetAvailableItems(), 0);
+    ASSERT_FLOAT_EQ(bar_->GetActionTime(), 5.0f) << "the cases' times follow the bar's five-second pour";
+    TBrellumCustomer& customer = *customer_;
+    const TGamePoint onBar = Middle(TRect(bar_->GetPosition().x, bar_->GetPosition().y + 30, bar_->GetPosition().x + 80,
+                                          bar_->GetPosition().y + 95));
+    ASSERT_TRUE(bar_->IsOnStation(onBar));
+
+    Click(onBar);
+    if (c.pourLeftMs == kWithTheFirstClick) {
+      Click(onBar);
+    } else {
+      ASSERT_TRUE(StepNoting([&] { return bar_->IsProducing(); })) << "the first click starts a glass";
+      if (c.pourLeftMs > 0) {
+        ASSERT_TRUE(StepNoting([&] { return bar_->GetProductionCountdown() <= c.pourLeftMs; }));
+        ASSERT_TRUE(bar_->IsProducing());
+      } else {
+        ASSERT_TRUE(StepNoting([&] { return !bar_->IsProducing(); }));
+        StepFor(-c.pourLeftMs);
+      }
+      Click(onBar);
+    }
+    Click(Middle(customer.GetHitRect()));
+    EXPECT_EQ(kesh_->GetTaskCount(), c.pourLeftMs == kWithTheFirstClick ? 3 : 2);
+
+    EXPECT_TRUE(StepNoting([&] { return customer.GetRequest() != kItemJuice; }))
+        << "the glass never reached the customer";
+    EXPECT_EQ(kesh_->GetHands().CountKind(kItemJuice), 0) << "the glass was handed over";
+    EXPECT_FALSE(Said("nothingToDo"));
+    EXPECT_FALSE(Said("wantsJuice")) << "she came to the customer without the glass";
+    EXPECT_EQ(bar_->GetAvailableItems(), 0) << "the glass poured stays on the bar";
+    Close();
+  }
+}
+
+}  // namespace
+}  // namespace game_bot
