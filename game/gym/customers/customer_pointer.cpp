@@ -128,8 +128,8 @@ bool TBrellumCustomer::EndsClick(const TGamePoint& press, const TGamePoint& rele
 }
 
 void TBrellumCustomer::OnClicked() {
-  // Seated (and until it has walked off its machine), the customer is served at its place:
-  // the click is the one its machine takes, and a refusal there says so itself.
+  // Seated (until it has walked off its machine), the customer is served at its place: the
+  // click is the one its machine takes, where a job Kesh refuses says why itself.
   if (machine_) {
     machine_->OnClicked();
     return;
@@ -140,7 +140,9 @@ void TBrellumCustomer::OnClicked() {
   else if (IsPanicking() || GetState() == kStateFleeing)
     why = kClickOutOfHeartsLabel;
   const TRect frame = GetBounds(0);
-  ShowText(str(kTextOutline) + Label(why) + "</outline>", (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+  const int x = (frame.left + frame.right) / 2;
+  const int y = (frame.top + frame.bottom) / 2;
+  ShowText(str(kTextOutline) + Label(why) + "</outline>", x, y);
 }
 
 bool TBrellumCustomer::IsNearTarget() {

@@ -102,7 +102,7 @@ class CustomerClickTest : public BotBench {
       line.RemoveFromQueue(customer);
       game_->Model().RemoveCustomer(customer);
     }
-    keepsDayOpen_ = NewCustomer("Jogger");
+    NewCustomer("Jogger");  // never shown: the one who keeps the day open
     kesh_ = game_->Model().GetKesh();
     return *game_;
   }
@@ -218,7 +218,8 @@ class CustomerClickTest : public BotBench {
     return kDoings[0];
   }
 
-  // Fresh items of the kinds in her hands, worth what the stations make them worth.
+  // Fresh items of the kinds in her hands: a drink or a towel worth two hearts, a power bar
+  // that finishes every goal.
   std::vector<std::shared_ptr<TRequestItem>> Hold(const std::vector<int>& kinds) {
     std::vector<std::shared_ptr<TRequestItem>> held;
     for (size_t i = 0; i < kinds.size(); ++i) {
@@ -275,7 +276,10 @@ class CustomerClickTest : public BotBench {
 
   // The floating texts now shown, kept so that a text that goes is not mistaken for a new one.
   using TShownTexts = std::vector<std::shared_ptr<TMovingParticle>>;
-  TShownTexts Shown() const { return {game_->Model().GetFloatingTexts().begin(), game_->Model().GetFloatingTexts().end()}; }
+  TShownTexts Shown() const {
+    const auto& texts = game_->Model().GetFloatingTexts();
+    return {texts.begin(), texts.end()};
+  }
   // The words shown since `before`.
   std::vector<std::string> WordsSince(const TShownTexts& before) const {
     std::vector<std::string> words;
@@ -315,7 +319,6 @@ class CustomerClickTest : public BotBench {
 
   TGame* game_ = nullptr;
   std::shared_ptr<TBrellumKesh> kesh_;
-  std::shared_ptr<TBrellumCustomer> keepsDayOpen_;
 };
 
 // Every click on a customer, whatever he does, whatever Kesh holds, tired or fresh: a job
