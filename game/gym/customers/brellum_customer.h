@@ -217,9 +217,21 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void NormalAnimation();
 
   // --- The mouse (customer_pointer.cpp) ---
+  // How far the pointer may move from its press, on either axis, before a carried customer
+  // follows it: closer, the press is still a click.
+  static constexpr int kDragThreshold = 31;
   bool OnMouseDown(const TGamePoint& point) override;
   bool OnMouseUp(const TGamePoint& point) override;
   bool OnMouseMove(const TGamePoint& point) override;
+  // Whether the customer is on the floor under the point, where a press reaches it (whether
+  // or not it can be picked up).
+  bool IsUnderPointer(const TGamePoint& point);
+  // Whether a press on the customer at `press` and the release at `release` make a click:
+  // the release lies within the drag threshold and the customer was never dragged away.
+  bool EndsClick(const TGamePoint& press, const TGamePoint& release) const;
+  // A click on the customer itself, no drag: one seated on a machine or the mat is served
+  // there (as a click on its place); any other says over itself why a click does nothing.
+  void OnClicked();
   // Carried, on a machine, and within a squared distance below 20 of home.
   bool IsNearTarget();
   // The frame's bounds widened by 10 px on the left and 20 px on the right.
@@ -380,6 +392,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   bool blinkPhase_ = false;
   int pressX_ = 0;
   int pressY_ = 0;
+  // The carried customer has followed the pointer past the drag threshold since its press.
+  bool draggedAway_ = false;
   bool inLine_ = false;
   bool hovered_ = false;
   std::array<std::shared_ptr<TSound>, kSoundCount> sounds_;

@@ -1,6 +1,8 @@
 // The player's mouse on a customer: pressing picks a waiting customer up, moving drags it
 // (after 30 px) or highlights a waiting customer under the pointer, releasing puts it back
-// where it was picked up unless a machine or the shower has seated it first.
+// where it was picked up unless a machine or the shower has seated it first. A press and
+// release without a drag is a click on the customer: served at its place, or answered with
+// a word.
 #include <cstdlib>
 
 #include "game/gym/customers/brellum_customer.h"
@@ -11,8 +13,14 @@ namespace {
 
 constexpr int kHitWidenLeft = 10;
 constexpr int kHitWidenRight = 20;
-constexpr int kDragThreshold = 31;  // pixels on either axis before the customer follows
 constexpr int kNearHomeSquared = 20;
+// What a click on a customer who has no place in the gym says: Kesh serves customers only
+// where they work out.
+constexpr const char* kClickNeedsSeatLabel = "clickNeedsSeat";
+// ... or that nothing can be done for one who is out of hearts and about to run off,
+constexpr const char* kClickOutOfHeartsLabel = "clickOutOfHearts";
+// ... or for one on the way out after the shower.
+constexpr const char* kClickDoneLabel = "clickDone";
 
 enum Cursor : int { kCursorNormal = 0, kCursorOver = 1, kCursorHolding = 2 };
 
@@ -44,6 +52,7 @@ bool TBrellumCustomer::OnMouseDown(const TGamePoint& point) {
   pressX_ = point.x;
   pressY_ = point.y;
   carried_ = true;
+  draggedAway_ = false;
   SetGameCursor(kCursorHolding);
   const TGamePoint at = GetPosition();
   grabOffsetX_ = point.x - at.x;
@@ -65,6 +74,7 @@ bool TBrellumCustomer::OnMouseMove(const TGamePoint& point) {
       }
       return true;
     }
+    draggedAway_ = true;
     if (state == kStateHovered) SetState(kStateCarried);
     SetGameCursor(kCursorHolding);
     if (machine_ && state != kStateWaiting && state != kStateIdleOnce && state != kStateHovered)
@@ -106,6 +116,33 @@ bool TBrellumCustomer::OnMouseUp(const TGamePoint& point) {
   SetPosition(static_cast<float>(homeX_), static_cast<float>(homeY_));
   carried_ = false;
   return true;
+}
+
+bool TBrellumCustomer::IsUnderPointer(const TGamePoint& point) {
+  return IsVisible() && !gone_ && IsInHitRect(point);
+}
+
+bool TBrellumCustomer::EndsClick(const TGamePoint& press, const TGamePoint& release) const {
+  if (carried_ && draggedAway_) return false;
+  return std::abs(release.x - press.x) < kDragThreshold && std::abs(release.y - press.y) < kDragThreshold;
+}
+
+void TBrellumCustomer::OnClicked() {
+  // Seated (until it has walked off its machine), the customer is served at its place: the
+  // click is the one its machine takes, where a job Kesh refuses says why itself.
+  if (machine_) {
+    machine_->OnClicked();
+    return;
+  }
+  const char* why = kClickNeedsSeatLabel;
+  if (showered_ || GetState() == kStateLeaving)
+    why = kClickDoneLabel;
+  else if (IsPanicking() || GetState() == kStateFleeing)
+    why = kClickOutOfHeartsLabel;
+  const TRect frame = GetBounds(0);
+  const int x = (frame.left + frame.right) / 2;
+  const int y = (frame.top + frame.bottom) / 2;
+  ShowText(str(kTextOutline) + Label(why) + "</outline>", x, y);
 }
 
 bool TBrellumCustomer::IsNearTarget() {

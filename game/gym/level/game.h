@@ -25,6 +25,7 @@
 #include "game/gym/model/game_tuning.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_window.h"
+#include "game/sprite/game_point.h"
 
 class KRTutorialManager;
 class TDisasterObject;
@@ -284,6 +285,10 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   // What the clean-up guidance points at; the floor and the machines list own them.
   TObjectLink<TRequestItem> guideItem_;
   TObjectLink<TMachines> guideMachine_;
+  // The customer the last press fell on (picked up or not) when no station, shower or item
+  // took that press, and where: a release close by, without a drag, is a click on it.
+  TObjectLink<TBrellumCustomer> pressedCustomer_;
+  TGamePoint pressPoint_;
   TEndlessSettings endlessSettings_;
   std::shared_ptr<TSound> preloadedSound_;
   bool continueTutorialShown_ = false;

@@ -44,6 +44,7 @@ bool IsDayOver(int state) { return state == kLevelWon || state == kLevelLost; }
 }  // namespace
 
 bool TGame::OnMouseDown(const TWindowPoint& point) {
+  pressedCustomer_.reset();
   const int state = model_->GetState();
   if (state == kLevelLoading || state == kLevelInterlude || IsDayOver(state)) return true;
   const bool blocking =
@@ -55,19 +56,29 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
   const TGamePoint p = ToGame(point);
   // Read afresh for each object: a handler may change it.
   const auto carried = [this] { return model_->GetSelectedCustomer(); };
-  // Every list is offered the press; `taken` tells whether any object took it.
-  bool taken = false;
-  taken |= !!FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseDownCarrying(p, carried()); });
-  taken |= !!FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseDown(p); });
-  taken |= !!FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseDownCarrying(p, carried()); });
-  taken |= !!FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return i.OnMouseDown(p); });
-  if (auto customer = FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseDown(p); })) {
-    model_->SetSelectedCustomer(customer);
+  // Every list is offered the press. A machine takes a press without doing anything: what a
+  // press on it means comes with the release.
+  const bool onMachine =
+      !!FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseDownCarrying(p, carried()); });
+  bool acted = false;
+  acted |= !!FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseDown(p); });
+  acted |= !!FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseDownCarrying(p, carried()); });
+  acted |= !!FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return i.OnMouseDown(p); });
+  const auto picked = FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseDown(p); });
+  if (picked) {
+    model_->SetSelectedCustomer(picked);
     // The release that ends the carry comes here wherever it happens: over a button of the
     // level screen, or off the window.
     SetMouseCapture(this, true);
-    taken = true;
   }
+  // The customer under a press that nothing else acted on, picked up or not (one working out
+  // is not): its release close by is a click on that customer.
+  if (!acted) {
+    pressedCustomer_ =
+        picked ? picked : FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.IsUnderPointer(p); });
+    pressPoint_ = p;
+  }
+  const bool taken = onMachine || acted || picked;
   // A click nothing took, on the bar's counter before the snack cart comes, says why
   // nothing happens rather than nothing.
   if (!taken)
@@ -78,6 +89,8 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
 
 bool TGame::OnMouseUp(const TWindowPoint& point) {
   SetMouseCapture(this, false);
+  const std::shared_ptr<TBrellumCustomer> pressed = pressedCustomer_.lock();
+  pressedCustomer_.reset();
   const int state = model_->GetState();
   if (state == kLevelLoading || state == kLevelInterlude) return true;
   // Once the day is over a release only lets go of a customer still in hand, back where it
@@ -93,12 +106,23 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   const TGamePoint p = dayOver ? TGamePoint{0, 0} : ToGame(point);
   // Read afresh for each object: a handler may change it.
   const auto carried = [this] { return model_->GetSelectedCustomer(); };
+  const auto putDown = [&] {
+    if (FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseUp(p); }))
+      model_->SetSelectedCustomer(nullptr);
+  };
+  // A press on a customer released close by, never dragged away, is a click on that customer
+  // and no drop: picked up, it goes back where it stood, and the click is its own, wherever
+  // its picture lies over another machine's area. It is served at its place or answered.
+  if (pressed && !dayOver && pressed->EndsClick(pressPoint_, p)) {
+    putDown();
+    pressed->OnClicked();
+    return true;
+  }
   FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseUpCarrying(p, carried()); });
   FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseUp(p); });
   if (FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseUpCarrying(p, carried()); }) && carried())
     model_->SetSelectedCustomer(nullptr);
-  if (FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseUp(p); }))
-    model_->SetSelectedCustomer(nullptr);
+  putDown();
   return true;
 }
 

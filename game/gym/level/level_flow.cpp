@@ -340,5 +340,8 @@ void TGame::PauseOnDeactivation() {
 }
 
 void TGame::PutBackCarried() {
-  if (model_->GetSelectedCustomer()) OnMouseUp(TWindowPoint{0, 0});
+  if (!model_->GetSelectedCustomer()) return;
+  // Put back by the level, not let go by the player: no click on the customer.
+  pressedCustomer_.reset();
+  OnMouseUp(TWindowPoint{0, 0});
 }

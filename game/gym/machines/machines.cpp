@@ -526,8 +526,9 @@ bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried)
     return true;
   }
 
-  // A drop is no click: letting go of a customer sends the heroine nowhere. The customer goes
-  // back where it was picked up (its own release), and the machine says why it did not take it.
+  // A drop is no click: letting go of a customer carried here sends the heroine nowhere (a
+  // click comes with nobody carried). The customer goes back where it was picked up (its own
+  // release), and the machine says why it did not take it.
   if (user) {
     if (const char* why = WhyNotTaken(*user, carried)) {
       messageCountdownMs_ = kMessageTimeMs;
@@ -537,12 +538,16 @@ bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried)
     return true;
   }
 
-  const bool needsWork = !customer_ && (dirty || broken);
-  const bool canTrain = customer_ && !dirty;
+  OnClicked();
+  return true;
+}
+
+void TMachines::OnClicked() {
+  const bool needsWork = !customer_ && (IsDirty() || IsBroken());
+  const bool canTrain = customer_ && !IsDirty();
   if ((needsWork || canTrain) && LevelOf(*this)) {
     if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
   }
-  return true;
 }
 
 bool TMachines::OnMouseUp(const TGamePoint& point) {

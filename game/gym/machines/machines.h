@@ -90,6 +90,9 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   void FinishRepair();
   // Seats the machine's customer again, unless it is leaving.
   void ResumeWorkout();
+  // A click on the machine, or on the customer seated on it: the heroine is sent to clean or
+  // mend a free machine, or to serve the customer on it. A free machine in order needs nothing.
+  void OnClicked();
   // Neighbour events 2000 (sweat), 2001 and 2002 (relationship bonuses) reach the seated
   // customer with the sender's centre.
   void OnCustomerEvent(int code, int x, int y);

@@ -276,10 +276,14 @@ bool TShower::IsOnShower(const TGamePoint& point) const {
 }
 
 bool TShower::OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) {
-  (void)carried;
   if (!IsOnShower(point)) return false;
-  if (!customer_ && LevelOf(*this))
+  // A shower in use cannot fail, so Kesh has nothing to do there: the click on the customer
+  // inside says so rather than nothing.
+  if (customer_) {
+    if (!carried) SayWhyNotTaken(kTakenLabel);
+  } else if (LevelOf(*this)) {
     if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
+  }
   return true;
 }
 

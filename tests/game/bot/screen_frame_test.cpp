@@ -923,6 +923,56 @@ TEST_F(ScreenFrameTest, TheJuiceBarShowsAPouringGlassApartFromAReadyOne) {
   Close();
 }
 
+// A click on a customer in the queue says over him that he is to be dragged onto a machine:
+// at every spot of the queue, the first one far left included, the word stands whole on the
+// screen over him.
+TEST_F(ScreenFrameTest, AClickOnAQueuedCustomerSaysWhyWholeOverHim) {
+  TGame* game = StartPlaying(10);
+  ASSERT_NE(game, nullptr);
+  TWaitingLine& line = *game->Model().GetWaitingLine();
+  // The queue filled to its last spot.
+  while (line.GetQueue().size() < 5) {
+    TCustomerEntry entry;
+    entry.typeName = "Jogger";
+    const auto customer = TBrellumCustomer::CreateFromEntry(entry);
+    customer->SetGame(&game->Model());
+    game->Model().AddCustomer(customer);
+    ASSERT_TRUE(line.EnterQueue(customer));
+  }
+  line.LayoutQueue();
+  Step();
+  const std::string drag = platform_->GetStringTable()->GetString("clickNeedsSeat").c_str();
+  const std::string outOfHearts = platform_->GetStringTable()->GetString("clickOutOfHearts").c_str();
+  std::vector<std::shared_ptr<TBrellumCustomer>> queued;
+  for (const auto& link : line.GetQueue())
+    if (const auto customer = link.lock(); customer && customer->IsVisible()) queued.push_back(customer);
+  ASSERT_GE(queued.size(), 5u);
+  for (const auto& customer : queued) {
+    const TRect hit = customer->GetHitRect();
+    SCOPED_TRACE("the customer at x " + std::to_string(customer->GetPosition().x));
+    const TGamePoint at{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
+    Send(kEventMouseMove, at.x, at.y);
+    Send(kEventLeftDown, at.x, at.y);
+    Send(kEventLeftUp, at.x, at.y);
+    const auto said = game->Model().GetFloatingTexts().back();
+    ASSERT_TRUE(said->GetText());
+    const std::string text = said->GetText()->GetString().c_str();
+    ASSERT_TRUE(text.find(drag) != std::string::npos || text.find(outOfHearts) != std::string::npos) << text;
+    for (int ms = 0; ms < 200; ms += TGame::kUpdatePeriodMs) Step();
+    const FrameImage with = DrawScreen();
+    said->SetVisible(false);
+    const FrameImage without = DrawScreen();
+    said->SetVisible(true);
+    Keep(with, "queued_customer_click_word_x" + std::to_string(customer->GetPosition().x));
+    const DrawnText drawn = FindText(with, without);
+    ASSERT_GT(drawn.pixels, 20);
+    EXPECT_TRUE(drawn.box.left >= 2 && drawn.box.right <= with.width - 2 && drawn.box.top >= 2) << Describe(drawn.box);
+    EXPECT_TRUE(drawn.box.left < hit.right && hit.left < drawn.box.right) << "over him: " << Describe(drawn.box);
+    game->Model().UpdateFloatingTexts(5000);
+  }
+  Close();
+}
+
 // Days 1.1, 1.5 and 1.10 played until nobody is left to arrive, well and idly: the "Last
 // customer!" tag shows, its white text lies on the tag and reads against it, and stays
 // whole when a customer stands at the end of a long line, right under the tag.

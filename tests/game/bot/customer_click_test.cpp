@@ -1,0 +1,524 @@
+// A click on a customer, on the game's own days and art: every click is either served (a job
+// for Kesh, with its tick on the customer's machine) or answered with a word over the
+// customer, whatever the customer is doing, whatever she holds and however tired he is; and
+// a job she is sent on is served by the rules of what a customer takes. A click is a press and
+// a release without a drag: on the head of a customer at a machine, beside the machine's own
+// area, as on his body; in the moment he finishes a goal as at any other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/app/event.h"
+#include "core/io/string_table.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/model/object_kinds.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
+#include "tests/game/bot/bot_bench.h"
+
+namespace game_bot {
+namespace {
+
+// What a customer is doing when the player clicks him.
+enum class Doing {
+  kInQueue,
+  kAngryInQueue,
+  kOutOfHeartsInQueue,
+  kWorkingOut,
+  kOneGoalDoneMoreElsewhere,  // done with this machine, another kind of workout left
+  kWaitingForShower,
+  kAskingForTowel,
+  kAskingForJuice,
+  kOnMat,
+  kPanickingOnMachine,
+  kWalkingOut,  // showered, on his way out
+  kInShower,
+};
+
+struct DoingCase {
+  Doing doing;
+  const char* what;
+  // The word the click shows over him; none: the click sends Kesh to his place.
+  const char* word;
+  // His energy is set by what he is doing (no hearts left, or a few), not by the case.
+  bool ownEnergy;
+};
+
+const DoingCase kDoings[] = {
+    {Doing::kInQueue, "waiting in the queue", "Drag onto a machine!", false},
+    {Doing::kAngryInQueue, "angry in the queue", "Drag onto a machine!", true},
+    {Doing::kOutOfHeartsInQueue, "out of hearts in the queue", "Out of hearts!", true},
+    {Doing::kWorkingOut, "working out", nullptr, false},
+    {Doing::kOneGoalDoneMoreElsewhere, "done with the bench, cardio left", nullptr, false},
+    {Doing::kWaitingForShower, "done, waiting for a shower", nullptr, false},
+    {Doing::kAskingForTowel, "asking for a towel", nullptr, false},
+    {Doing::kAskingForJuice, "asking for juice", nullptr, false},
+    {Doing::kOnMat, "stretching on the mat", nullptr, false},
+    {Doing::kPanickingOnMachine, "out of hearts on a machine", nullptr, true},
+    {Doing::kWalkingOut, "walking out after the shower", "Done for today!", false},
+    {Doing::kInShower, "in the shower", "Someone's in it!", true},
+};
+
+// What Kesh holds when the player clicks.
+struct Holding {
+  const char* what;
+  std::vector<int> items;
+};
+
+const Holding kHoldings[] = {
+    {"nothing", {}},
+    {"a bottle", {kItemWater}},
+    {"a towel", {kItemTowel}},
+    {"a juice", {kItemJuice}},
+    {"a power bar", {kItemPowerUp}},
+    {"a bottle and a towel", {kItemWater, kItemTowel}},
+};
+
+constexpr int kLowEnergy = 3;
+constexpr int kFullEnergy = 10;
+
+class CustomerClickTest : public BotBench {
+ protected:
+  // The day in play with nobody of its own in the gym: the customers come from the test. A
+  // customer who never shows keeps the day from ending while the gym is empty between cases.
+  TGame& OpenDay(int level) {
+    EXPECT_TRUE(platform_->GetStringTable()->Load("assets/strings.xml"));
+    game_ = Load(level);
+    EXPECT_NE(game_, nullptr);
+    SendButton("lets_workout");
+    Step();
+    TWaitingLine& line = *game_->Model().GetWaitingLine();
+    for (const auto& customer : TGame::CustomerList(game_->Model().GetCustomers())) {
+      line.RemoveFromSchedule(customer);
+      line.RemoveFromQueue(customer);
+      game_->Model().RemoveCustomer(customer);
+    }
+    NewCustomer("Jogger");  // never shown: the one who keeps the day open
+    kesh_ = game_->Model().GetKesh();
+    return *game_;
+  }
+
+  std::shared_ptr<TBrellumCustomer> NewCustomer(const char* type, const TCustomerEntry& events = {}) {
+    TCustomerEntry entry = events;
+    entry.typeName = type;
+    auto customer = TBrellumCustomer::CreateFromEntry(entry);
+    customer->SetGame(&game_->Model());
+    game_->Model().AddCustomer(customer);
+    return customer;
+  }
+
+  std::shared_ptr<TMachines> MachineAt(int column, int row) const {
+    for (const auto& machine : game_->Model().GetMachines())
+      if (machine->IsVisible() && machine->GetGridPosition() == TGamePoint{column, row}) return machine;
+    ADD_FAILURE() << "no machine at column " << column << " row " << row;
+    return nullptr;
+  }
+
+  void Seat(const std::shared_ptr<TBrellumCustomer>& customer, TMachines& machine) {
+    customer->SetVisible(true);
+    const TGamePoint at = machine.GetPosition();
+    ASSERT_TRUE(machine.OnMouseUpCarrying(TGamePoint{at.x + 40, at.y + 60}, customer));
+    ASSERT_EQ(machine.GetCustomer(), customer);
+    Step();
+  }
+
+  // Fills his goals on his machine until `done` holds.
+  static void FillUntil(TBrellumCustomer& customer, const std::function<bool()>& done) {
+    for (int tick = 0; tick < 100 && !done(); ++tick) customer.FillGoals();
+    ASSERT_TRUE(done());
+  }
+
+  // A customer doing `doing` on day 1.10's floor, his energy `energy` unless what he does sets
+  // it. Answers him and, for one in the shower, the shower.
+  std::shared_ptr<TBrellumCustomer> Customer(Doing doing, int energy, std::shared_ptr<TShower>* shower) {
+    const auto request = [](int item) {
+      TCustomerEntry entry;
+      entry.requestAt[static_cast<size_t>(item)] = {1, kNoThreshold, kNoThreshold};
+      return entry;
+    };
+    std::shared_ptr<TBrellumCustomer> customer;
+    TWaitingLine& line = *game_->Model().GetWaitingLine();
+    switch (doing) {
+      case Doing::kInQueue:
+      case Doing::kAngryInQueue:
+      case Doing::kOutOfHeartsInQueue:
+        customer = NewCustomer("Jogger");
+        EXPECT_TRUE(line.EnterQueue(customer));
+        line.LayoutQueue();
+        customer->SetEnergy(doing == Doing::kInQueue ? energy : doing == Doing::kAngryInQueue ? 2 : 0);
+        EXPECT_TRUE(StepUntil([&] {
+          return doing == Doing::kInQueue ? customer->GetState() == TBrellumCustomer::kStateWaiting
+                 : doing == Doing::kAngryInQueue ? customer->GetState() == TBrellumCustomer::kStateAngry
+                                                 : customer->IsPanicking();
+        }, 2000));
+        break;
+      case Doing::kWorkingOut:
+        customer = NewCustomer("Jogger");
+        Seat(customer, *MachineAt(1, 2));
+        break;
+      case Doing::kOneGoalDoneMoreElsewhere:
+        customer = NewCustomer("HungryManC");
+        Seat(customer, *MachineAt(1, 1));
+        FillUntil(*customer, [&] { return !customer->IsWorkingOut(); });
+        EXPECT_EQ(customer->GetRequest(), TBrellumCustomer::kRequestNone);
+        break;
+      case Doing::kWaitingForShower:
+      case Doing::kWalkingOut:
+      case Doing::kInShower:
+        customer = NewCustomer("Jogger");
+        Seat(customer, *MachineAt(1, 2));
+        FillUntil(*customer, [&] { return customer->GetRequest() == TBrellumCustomer::kRequestShower; });
+        break;
+      case Doing::kAskingForTowel:
+      case Doing::kAskingForJuice:
+        customer = NewCustomer("Jogger", request(doing == Doing::kAskingForTowel ? kItemTowel : kItemJuice));
+        Seat(customer, *MachineAt(1, 2));
+        EXPECT_TRUE(StepUntil([&] { return customer->GetRequest() > 0; }, 3000));
+        break;
+      case Doing::kOnMat:
+        customer = NewCustomer("Jogger");
+        Seat(customer, *MachineAt(0, 1));
+        EXPECT_TRUE(customer->IsStretching());
+        break;
+      case Doing::kPanickingOnMachine:
+        customer = NewCustomer("Jogger");
+        Seat(customer, *MachineAt(1, 2));
+        customer->SetEnergy(0);
+        EXPECT_TRUE(StepUntil([&] { return customer->IsPanicking(); }, 1000));
+        break;
+    }
+    if (doing == Doing::kWalkingOut || doing == Doing::kInShower) {
+      std::shared_ptr<TShower> free;
+      for (const auto& s : game_->Model().GetShowers())
+        if (s->IsVisible() && !s->GetCustomer() && !s->IsInDisaster()) free = s;
+      EXPECT_NE(free, nullptr);
+      if (!free) return customer;
+      EXPECT_TRUE(free->OnMouseUpCarrying(InStall(*free), customer));
+      EXPECT_EQ(free->GetCustomer(), customer);
+      if (shower && doing == Doing::kInShower) *shower = free;
+      if (doing == Doing::kWalkingOut)
+        EXPECT_TRUE(StepUntil([&] { return customer->HasShowered() && customer->IsVisible(); }, 20000));
+    }
+    if (!DoingCaseOf(doing).ownEnergy) customer->SetEnergy(energy);
+    return customer;
+  }
+
+  static const DoingCase& DoingCaseOf(Doing doing) {
+    for (const DoingCase& c : kDoings)
+      if (c.doing == doing) return c;
+    return kDoings[0];
+  }
+
+  // Fresh items of the kinds in her hands: a drink or a towel worth two hearts, a power bar
+  // that finishes every goal.
+  std::vector<std::shared_ptr<TRequestItem>> Hold(const std::vector<int>& kinds) {
+    std::vector<std::shared_ptr<TRequestItem>> held;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+      const int kind = kinds[i];
+      auto item = TRequestItem::Create(ItemKindInfo(kind)->art, kind, 503);
+      item->SetGame(&game_->Model());
+      item->SetFrame(kind == kItemPowerUp ? TRequestItem::kFrameWaiting : TRequestItem::kFrameFresh);
+      item->SetEnergyValue(kind == kItemPowerUp ? TBrellumCustomer::kEnergyFinishGoals : 2);
+      item->SetVisible(true);
+      kesh_->PutInHand(i == 0 ? TKeshHands::kFirst : TKeshHands::kSecond, item);
+      held.push_back(item);
+    }
+    return held;
+  }
+
+  // Back to an empty gym: no job, empty hands, Kesh at home, the customer gone and his
+  // machine clean.
+  void Clear(const std::shared_ptr<TBrellumCustomer>& customer) {
+    kesh_->ResetTasks();
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
+    for (const auto& machine : game_->Model().GetMachines())
+      if (machine->GetCustomer() == customer) machine->ReleaseCustomer();
+    for (const auto& shower : game_->Model().GetShowers())
+      if (shower->GetCustomer() == customer) shower->ReleaseCustomer();
+    TWaitingLine& line = *game_->Model().GetWaitingLine();
+    line.RemoveFromQueue(customer);
+    line.RemoveFromSecondLine(customer);
+    game_->Model().RemoveCustomer(customer);
+    for (const auto& machine : game_->Model().GetMachines())
+      if (machine->IsDirty()) machine->SetDirty(false);
+    Step();
+    kesh_->Place(600, 300);
+  }
+
+  static TGamePoint InStall(const TShower& shower) {
+    const TGamePoint at = shower.GetPosition();
+    return {at.x + 40, at.y + 70};
+  }
+
+  // Kesh stands where she serves the customer on the machine: the job's visit follows the
+  // click at once, before he moves on.
+  void StandBeside(TMachines& machine) {
+    const TRect seat = machine.GetBounds(-1);
+    kesh_->Place(seat.left + machine.GetWidth(), seat.bottom);
+  }
+
+  // A press and a release at the point, as the player's click.
+  void ClickAt(const TGamePoint& at) {
+    Send(kEventMouseMove, at.x, at.y);
+    Send(kEventLeftDown, at.x, at.y);
+    Send(kEventLeftUp, at.x, at.y);
+  }
+
+  // The floating texts now shown, kept so that a text that goes is not mistaken for a new one.
+  using TShownTexts = std::vector<std::shared_ptr<TMovingParticle>>;
+  TShownTexts Shown() const {
+    const auto& texts = game_->Model().GetFloatingTexts();
+    return {texts.begin(), texts.end()};
+  }
+  // The words shown since `before`.
+  std::vector<std::string> WordsSince(const TShownTexts& before) const {
+    std::vector<std::string> words;
+    for (const auto& text : game_->Model().GetFloatingTexts())
+      if (text && text->GetText() && std::find(before.begin(), before.end(), text) == before.end())
+        words.push_back(text->GetText()->GetString().c_str());
+    return words;
+  }
+  static int Count(const std::vector<std::string>& words, const std::string& word) {
+    int count = 0;
+    for (const std::string& text : words)
+      if (text.find(word) != std::string::npos) ++count;
+    return count;
+  }
+  static std::string Joined(const std::vector<std::string>& words) {
+    std::string all;
+    for (const std::string& word : words) all += "[" + word + "]";
+    return all;
+  }
+
+  // The points of a click on him: his body, and his head, which stands above the machine's
+  // own area. A station or a shower he walks past takes the click on the part of him before it.
+  std::vector<TGamePoint> PointsOn(TBrellumCustomer& customer) const {
+    const TRect hit = customer.GetHitRect();
+    const TLevelModel& model = game_->Model();
+    std::vector<TGamePoint> points;
+    for (const TGamePoint& at : {TGamePoint{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2},
+                                 TGamePoint{(hit.left + hit.right) / 2, hit.top + 4}}) {
+      const auto before = [&](const auto& list, auto on) { return std::any_of(list.begin(), list.end(), on); };
+      if (!before(model.GetShowers(), [&](const auto& shower) { return shower->IsOnShower(at); }) &&
+          !before(model.GetStations(), [&](const auto& station) { return station->IsOnStation(at); }))
+        points.push_back(at);
+    }
+    EXPECT_FALSE(points.empty()) << "all of him stands before a station or a shower";
+    return points;
+  }
+
+  TGame* game_ = nullptr;
+  std::shared_ptr<TBrellumKesh> kesh_;
+};
+
+// Every click on a customer, whatever he does, whatever Kesh holds, tired or fresh: a job
+// with its tick on his machine, or a word over him, never neither. The job, once she gets
+// there, hands something over, trains him, or says why not: never nothing either.
+TEST_F(CustomerClickTest, EveryClickQueuesAJobOrSaysWhyAndEveryJobEndsInSomething) {
+  OpenDay(10);
+  for (const DoingCase& doing : kDoings)
+    for (const Holding& holding : kHoldings)
+      for (const int energy : {kLowEnergy, kFullEnergy}) {
+        if (doing.ownEnergy && energy != kLowEnergy) continue;
+        SCOPED_TRACE(std::string(doing.what) + ", she holds " + holding.what + ", energy " + std::to_string(energy));
+        std::shared_ptr<TShower> shower;
+        const auto customer = Customer(doing.doing, energy, &shower);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::vector<TGamePoint> points = shower ? std::vector<TGamePoint>{InStall(*shower)} : PointsOn(*customer);
+        if (const auto machine = customer->GetMachine()) StandBeside(*machine);
+        const auto held = Hold(holding.items);
+        for (const TGamePoint& at : points) {
+          SCOPED_TRACE("click at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
+          kesh_->ResetTasks();
+          const TShownTexts before = Shown();
+          ClickAt(at);
+          const std::shared_ptr<TMachines> machine = customer->GetMachine();
+          if (doing.word) {
+            EXPECT_EQ(Count(WordsSince(before), doing.word), 1) << Joined(WordsSince(before));
+            EXPECT_EQ(kesh_->GetTaskCount(), 0);
+            continue;
+          }
+          ASSERT_NE(machine, nullptr);
+          EXPECT_EQ(kesh_->GetTaskCount(), 1) << "a job for Kesh";
+          EXPECT_TRUE(machine->GetTaskBadge()->IsVisible()) << "its tick on his machine";
+          EXPECT_FALSE(customer->IsCarried());
+        }
+        if (!doing.word) {
+          // She goes; what she finds there comes to something the player sees.
+          const int holdingBefore = kesh_->GetHands().Count();
+          const TShownTexts before = Shown();
+          ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }, 10000));
+          const bool handed = kesh_->GetHands().Count() < holdingBefore;
+          const bool training = kesh_->GetState() == TBrellumKesh::kTraining;
+          EXPECT_TRUE(handed || training || !WordsSince(before).empty());
+        }
+        Clear(customer);
+      }
+}
+
+// A click the rules allow is served: water for a customer below full energy wherever he
+// works out or waits on his machine, what he asked for, a power bar for one who asks for
+// nothing; training for one who works out; else she says why.
+TEST_F(CustomerClickTest, TheJobServesWhatTheCustomerTakes) {
+  struct Case {
+    Doing doing;
+    int energy;
+    std::vector<int> held;
+    int handed;           // the item kind he takes; 0: none
+    const char* outcome;  // the word she says, "training", or nullptr when he takes an item
+  } const cases[] = {
+      {Doing::kWaitingForShower, kLowEnergy, {kItemWater}, kItemWater, nullptr},
+      {Doing::kWaitingForShower, kFullEnergy, {kItemWater}, 0, "Wants a shower!"},
+      {Doing::kWaitingForShower, kLowEnergy, {}, 0, "Wants a shower!"},
+      {Doing::kWaitingForShower, kLowEnergy, {kItemPowerUp}, 0, "Wants a shower!"},
+      {Doing::kWorkingOut, kLowEnergy, {}, 0, "training"},
+      {Doing::kWorkingOut, kFullEnergy, {kItemWater}, 0, "training"},
+      {Doing::kWorkingOut, kLowEnergy, {kItemTowel, kItemPowerUp}, kItemPowerUp, nullptr},
+      {Doing::kOneGoalDoneMoreElsewhere, kLowEnergy, {kItemWater}, kItemWater, nullptr},
+      {Doing::kOneGoalDoneMoreElsewhere, kLowEnergy, {kItemPowerUp}, kItemPowerUp, nullptr},
+      {Doing::kAskingForTowel, kFullEnergy, {kItemWater, kItemTowel}, kItemTowel, nullptr},
+      {Doing::kAskingForTowel, kLowEnergy, {kItemWater}, kItemWater, nullptr},
+      {Doing::kAskingForJuice, kFullEnergy, {kItemPowerUp}, 0, "Wants juice!"},
+      {Doing::kAskingForJuice, kFullEnergy, {kItemTowel, kItemJuice}, kItemJuice, nullptr},
+      {Doing::kOnMat, kLowEnergy, {kItemWater}, kItemWater, nullptr},
+      {Doing::kOnMat, kFullEnergy, {kItemWater}, 0, "Full of energy!"},
+      {Doing::kOnMat, kLowEnergy, {kItemPowerUp}, 0, "Nothing to do here"},
+      {Doing::kPanickingOnMachine, 0, {kItemWater}, 0, "Nothing to do here"},
+  };
+  OpenDay(10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(DoingCaseOf(c.doing).what) + ", energy " + std::to_string(c.energy) + ", " +
+                 std::to_string(c.held.size()) + " item(s)");
+    const auto customer = Customer(c.doing, c.energy, nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    StandBeside(*customer->GetMachine());
+    const auto held = Hold(c.held);
+    const TShownTexts before = Shown();
+    ClickAt(PointsOn(*customer).front());
+    ASSERT_EQ(kesh_->GetTaskCount(), 1);
+    ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }, 10000));
+    for (const auto& item : held) {
+      const bool gone = !kesh_->GetHands().HandOf(item.get());
+      EXPECT_EQ(gone, item->GetItemKind() == c.handed) << "item of kind " << item->GetItemKind();
+    }
+    if (c.outcome && std::string(c.outcome) == "training")
+      EXPECT_EQ(kesh_->GetState(), TBrellumKesh::kTraining);
+    else if (c.outcome)
+      EXPECT_EQ(Count(WordsSince(before), c.outcome), 1) << Joined(WordsSince(before));
+    Clear(customer);
+  }
+}
+
+// The moment a customer finishes his goal: the press while he still works out, the release
+// once he is done (or both on the very tick), on his body or on his head. Every such click
+// sends Kesh to him.
+TEST_F(CustomerClickTest, AClickInTheMomentAGoalFinishesSendsKeshAllTheSame) {
+  OpenDay(10);
+  for (const bool releaseAfter : {true, false})
+    for (const bool onHead : {false, true}) {
+      SCOPED_TRACE(std::string(releaseAfter ? "pressed working out, released done" : "clicked on the finishing tick") +
+                   (onHead ? ", on his head" : ", on his body"));
+      const auto customer = Customer(Doing::kWorkingOut, kLowEnergy, nullptr);
+      ASSERT_FALSE(HasFatalFailure());
+      // One fill short of done.
+      for (int tick = 0; tick < 100; ++tick) {
+        float left = 0;
+        for (int goal = 0; goal < kGoalSlots; ++goal)
+          if (customer->GetGoal(goal) > 0) left += TBrellumCustomer::kGoalComplete - customer->GetProgress(goal);
+        if (left <= 2.0f) break;
+        customer->FillGoals();
+      }
+      ASSERT_TRUE(customer->IsWorkingOut());
+      const auto done = [&] { return customer->GetRequest() == TBrellumCustomer::kRequestShower; };
+      const TGamePoint at = PointsOn(*customer)[onHead ? 1 : 0];
+      Send(kEventMouseMove, at.x, at.y);
+      if (releaseAfter) {
+        Send(kEventLeftDown, at.x, at.y);
+        ASSERT_TRUE(StepUntil(done, 2000));
+        Send(kEventLeftUp, at.x, at.y);
+      } else {
+        for (int ms = 0; ms < 2000 && !done(); ms += TGame::kUpdatePeriodMs) Step();
+        ASSERT_TRUE(done());
+        ASSERT_FALSE(customer->IsWorkingOut());
+        Send(kEventLeftDown, at.x, at.y);
+        Send(kEventLeftUp, at.x, at.y);
+      }
+      EXPECT_EQ(kesh_->GetTaskCount(), 1);
+      ASSERT_EQ(customer->GetMachine(), MachineAt(1, 2)) << "he stays on his machine";
+      EXPECT_TRUE(customer->GetMachine()->GetTaskBadge()->IsVisible());
+      EXPECT_FALSE(customer->IsCarried());
+      Clear(customer);
+    }
+}
+
+// Day 1.5 as a player met it: a customer done on the rowing machine, one heart left, waits for
+// the shower someone else is in; Kesh stands beside him with a bottle. Two clicks on him: the
+// first sends her and she gives him the bottle, the second sends her again and she says what
+// he wants now.
+TEST_F(CustomerClickTest, ADoneCustomerWaitingForTheBusyShowerGetsTheWaterHeIsClickedFor) {
+  OpenDay(5);
+  const auto showering = NewCustomer("Jogger");
+  Seat(showering, *MachineAt(1, 2));
+  FillUntil(*showering, [&] { return showering->GetRequest() == TBrellumCustomer::kRequestShower; });
+  ASSERT_EQ(game_->Model().GetShowers().size(), 1u);
+  const auto shower = game_->Model().GetShowers().front();
+  ASSERT_TRUE(shower->OnMouseUpCarrying(InStall(*shower), showering));
+  ASSERT_EQ(shower->GetCustomer(), showering);
+
+  const auto rower = MachineAt(2, 1);
+  ASSERT_EQ(rower->GetKindNumber(), 15);
+  const auto waiting = NewCustomer("HungryManC");
+  Seat(waiting, *rower);
+  FillUntil(*waiting, [&] { return waiting->GetRequest() == TBrellumCustomer::kRequestShower; });
+  StepFor(2000);
+  waiting->SetEnergy(1);
+  StandBeside(*rower);
+  const auto bottle = Hold({kItemWater});
+
+  ClickAt(PointsOn(*waiting).front());
+  EXPECT_EQ(kesh_->GetTaskCount(), 1);
+  EXPECT_TRUE(rower->GetTaskBadge()->IsVisible());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }, 3000));
+  EXPECT_EQ(kesh_->GetHands().Count(), 0) << "the bottle went to him";
+  EXPECT_GT(waiting->GetEnergy(), 1);
+
+  const TShownTexts before = Shown();
+  ClickAt(PointsOn(*waiting).back());
+  EXPECT_EQ(kesh_->GetTaskCount(), 1);
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }, 3000));
+  EXPECT_EQ(Count(WordsSince(before), "Wants a shower!"), 1) << Joined(WordsSince(before));
+  Close();
+}
+
+// A drag is no click: a customer taken off his machine and put back where he was sends Kesh
+// nowhere, as a drop on any machine does.
+TEST_F(CustomerClickTest, ACustomerDraggedAwayAndBackIsNoClick) {
+  OpenDay(10);
+  const auto customer = Customer(Doing::kWaitingForShower, kLowEnergy, nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  const TGamePoint home = customer->GetPosition();
+  const TGamePoint at = PointsOn(*customer).front();
+  Send(kEventMouseMove, at.x, at.y);
+  Send(kEventLeftDown, at.x, at.y);
+  ASSERT_TRUE(customer->IsCarried());
+  Send(kEventMouseMove, at.x, at.y + 80);
+  Send(kEventMouseMove, at.x, at.y);
+  Send(kEventLeftUp, at.x, at.y);
+  EXPECT_EQ(kesh_->GetTaskCount(), 0);
+  EXPECT_FALSE(customer->IsCarried());
+  EXPECT_EQ(customer->GetPosition(), home);
+  Close();
+}
+
+}  // namespace
+}  // namespace game_bot
