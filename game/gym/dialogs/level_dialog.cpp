@@ -260,8 +260,10 @@ void TLevelDialog::ShowMode(int mode) {
     Attach(continueButton_, 335, 380);
     Attach(menuButton_, kWonMenuX, static_cast<int>(slideY_) + kWonMenuY);
   } else {
-    if (resultTitle_) resultTitle_->SetString(Text("losetitle"));
-    if (resultSubtitle_) resultSubtitle_->SetString(Text("losesubtitle"));
+    // Endless play has no win to miss: its card opens with closing time, and says what the
+    // run reached once the level hands it over (SetEndlessRun).
+    if (resultTitle_) resultTitle_->SetString(Text(endless_ ? kEndlessEndTitleLabel : "losetitle"));
+    if (resultSubtitle_) resultSubtitle_->SetString(endless_ ? str("") : Text("losesubtitle"));
     mainText_->SetString(texts_[2]);
     popupFrame_->SetTexture(GetGameTexture(kPopupFrame));
     Attach(restartButton_, 430, static_cast<int>(slideY_) + 422);
@@ -367,6 +369,9 @@ void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alway
 }
 
 void TLevelDialog::SetEndlessRun(int round, int bestCash) {
+  if (resultSubtitle_)
+    resultSubtitle_->SetString(
+        Text(kEndlessReachedLabel, str::Format("%d", round), str::Format("%d", bestCash)));
   scoreLabel_->SetString(str(kBlackOutline) + Text("ui.endless.roundreached"));
   score_->SetString(str(kScoreOutline) + str::Format("%d", round));
   totalLabel_->SetString(str(kBlackOutline) + Text("ui.endless.bestcash"));

@@ -41,6 +41,10 @@ class TLevelDialog : public TWindow {
   static constexpr const char* kExpertReachedLabel = "levelend.expertreached";
   // The lost card's line under its title on a story day: "%1%" the goal, "%2%" the cash earned.
   static constexpr const char* kLostGoalLabel = "levelend.lostgoal";
+  // The end card of an endless run: its title, and the line under it: "%1%" the round the
+  // run reached, "%2%" the most cash it held.
+  static constexpr const char* kEndlessEndTitleLabel = "levelend.endless.title";
+  static constexpr const char* kEndlessReachedLabel = "levelend.endless.reached";
 
   explicit TLevelDialog(TLevelModel* game);
   ~TLevelDialog() override;
@@ -58,7 +62,8 @@ class TLevelDialog : public TWindow {
   void SetScores(int score, int passGoal, int expertGoal, bool alwaysPass);
   void SetCounts(int served, int lost);
   // The lost card of an endless run shows what the run earned, not the cash left at its
-  // end (walk-outs cost cash): the round it reached and the most cash it held.
+  // end (walk-outs cost cash): the round it reached and the most cash it held, in the line
+  // under its title and in its score boxes.
   void SetEndlessRun(int round, int bestCash);
   // Advances the slide-in by the elapsed milliseconds.
   void Animate(int32_t elapsedMs);

@@ -32,6 +32,10 @@ void TSpecialEffect::SetDuration(float seconds) { duration_ = timeLeft_ = second
 
 float TSpecialEffect::Progress() const { return HasDuration() ? 1.0f - timeLeft_ / duration_ : 1.0f; }
 
+bool TSpecialEffect::IsFadingOut() const {
+  return fadeLength_ >= 0 || (HasDuration() && fadeOutPoint_ < Progress() && fadeOutPoint_ < 1.0f);
+}
+
 float TSpecialEffect::CurrentAlpha() const {
   if (HasDuration() && timeLeft_ <= 0) return 0.0f;
   float alpha = alpha_;

@@ -36,6 +36,10 @@ class TSpecialEffect {
   // The scale between start and end by the time left (end without a duration).
   float LinearScale(float scale) const;
   bool HasDuration() const { return duration_ > 0; }
+  // On its way out: the owner's fade or the fade at the end of its lifetime has begun.
+  bool IsFadingOut() const;
+  // It goes by itself (a lifetime, or a fade begun); one without stays until it is faded.
+  bool WillGo() const { return HasDuration() || fadeLength_ >= 0; }
 
   str name_;
   float duration_ = -1.0f;

@@ -20,12 +20,17 @@ constexpr int32_t kGroupSize = 100;
 // Between a text and the one it was moved below.
 constexpr int kTextGap = 4;
 
-// A text piece still to be seen for a while: not over, not fading out.
-TTextSpecialEffect* ShowingText(const std::unique_ptr<TSpecialEffect>& piece) {
+int32_t GroupOf(int32_t id) { return id / kGroupSize * kGroupSize; }
+
+// A text piece still drawn (or to be drawn): its time is not up.
+TTextSpecialEffect* TextOf(const std::unique_ptr<TSpecialEffect>& piece) {
   auto* text = dynamic_cast<TTextSpecialEffect*>(piece.get());
-  if (!text || (text->HasDuration() && text->timeLeft_ <= 0) || text->fadeLength_ >= 0) return nullptr;
+  if (!text || (text->HasDuration() && text->timeLeft_ <= 0)) return nullptr;
   return text;
 }
+
+// Where a text lies at the largest scale of its life, where it covers the most.
+TRect Covered(const TTextSpecialEffect& text) { return text.ScreenBounds(text.LargestScale()); }
 
 bool Overlap(const TRect& a, const TRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -83,25 +88,33 @@ int32_t TSpecialEffectMap::PlayScript(const str& fileName, const EffectLaunchSpe
     }
     lua_pop(L, 1);
   }
-  StackTexts(group);
+  PlaceTexts(group);
   return group;
 }
 
-void TSpecialEffectMap::StackTexts(int32_t groupId) {
+void TSpecialEffectMap::PlaceTexts(int32_t groupId) {
   const auto first = effects_.lower_bound(groupId);
+  // The older texts the new ones go below: those still to be read a while (a waiting one
+  // will be); one on its way out is waited for instead.
+  const auto toBeRead = [this](const auto& entry) -> const TTextSpecialEffect* {
+    const TTextSpecialEffect* text = TextOf(entry.second);
+    return text && (IsWaiting(GroupOf(entry.first)) || !text->IsFadingOut()) ? text : nullptr;
+  };
   for (auto it = first; it != effects_.end() && it->first < groupId + kGroupSize; ++it) {
-    TTextSpecialEffect* text = ShowingText(it->second);
+    TTextSpecialEffect* text = TextOf(it->second);
     // A text that follows a point of the game goes where that point goes.
     if (!text || text->followedPosition_) continue;
+    const TVec2 ownPlace = text->position_;
+    const TVec2 ownTarget = text->target_;
     // Each move puts it below one more of the older texts, so there are no more moves than
     // older pieces.
     const auto olderCount = std::distance(effects_.begin(), first);
     for (std::ptrdiff_t moves = 0; moves < olderCount; ++moves) {
-      const TRect mine = text->ScreenBounds(text->LargestScale());
+      const TRect mine = Covered(*text);
       std::optional<TRect> lowestCovered;
       for (auto other = effects_.begin(); other != first; ++other)
-        if (const TTextSpecialEffect* shown = ShowingText(other->second)) {
-          const TRect theirs = shown->ScreenBounds(shown->LargestScale());
+        if (const TTextSpecialEffect* older = toBeRead(*other)) {
+          const TRect theirs = Covered(*older);
           if (Overlap(mine, theirs) && (!lowestCovered || theirs.bottom > lowestCovered->bottom)) lowestCovered = theirs;
         }
       if (!lowestCovered) break;
@@ -109,33 +122,71 @@ void TSpecialEffectMap::StackTexts(int32_t groupId) {
       text->position_.y += down;
       text->target_.y += down;
     }
+    // Below the floor it would not be read: it keeps its own place, and waits there.
+    if (text->position_.y != ownPlace.y && Covered(*text).bottom > textFloor_) {
+      text->position_ = ownPlace;
+      text->target_ = ownTarget;
+    }
   }
+  if (CoversOlderText(groupId)) waitingGroups_.insert(groupId);
+}
+
+bool TSpecialEffectMap::CoversOlderText(int32_t groupId) const {
+  const auto first = effects_.lower_bound(groupId);
+  for (auto it = first; it != effects_.end() && it->first < groupId + kGroupSize; ++it) {
+    const TTextSpecialEffect* text = TextOf(it->second);
+    if (!text || text->followedPosition_) continue;
+    const TRect mine = Covered(*text);
+    // A text that never goes by itself is not waited for: the wait would never end.
+    for (auto other = effects_.begin(); other != first; ++other)
+      if (const TTextSpecialEffect* older = TextOf(other->second);
+          older && older->WillGo() && Overlap(mine, Covered(*older)))
+        return true;
+  }
+  return false;
 }
 
 void TSpecialEffectMap::UpdateAll(float dt) {
   for (auto it = effects_.begin(); it != effects_.end();) {
-    if (it->second->Update(dt))
+    if (IsWaiting(GroupOf(it->first)) || it->second->Update(dt))
       ++it;
     else
       it = effects_.erase(it);
   }
+  // Oldest first, so that a newer group still waiting sees the ones that start now.
+  for (auto group = waitingGroups_.begin(); group != waitingGroups_.end();)
+    group = CoversOlderText(*group) ? std::next(group) : waitingGroups_.erase(group);
 }
 
 void TSpecialEffectMap::DrawAll(float scale, const TVec2* position) {
-  for (auto& [id, piece] : effects_) piece->Draw(scale, position);
+  for (auto& [id, piece] : effects_)
+    if (!IsWaiting(GroupOf(id))) piece->Draw(scale, position);
 }
 
 void TSpecialEffectMap::FadeOutGroup(int32_t groupId, float seconds) {
   if (groupId >= kLastGroupId) return;
+  if (IsWaiting(groupId)) {
+    EraseGroup(groupId);
+    return;
+  }
   for (auto it = effects_.lower_bound(groupId); it != effects_.end() && it->first < groupId + kGroupSize; ++it)
     it->second->FadeOut(seconds);
 }
 
 void TSpecialEffectMap::FadeOutAll(float seconds) {
+  while (!waitingGroups_.empty()) EraseGroup(*waitingGroups_.begin());
   for (auto& [id, piece] : effects_) piece->FadeOut(seconds);
 }
 
-void TSpecialEffectMap::Clear() { effects_.clear(); }
+void TSpecialEffectMap::EraseGroup(int32_t groupId) {
+  effects_.erase(effects_.lower_bound(groupId), effects_.lower_bound(groupId + kGroupSize));
+  waitingGroups_.erase(groupId);
+}
+
+void TSpecialEffectMap::Clear() {
+  effects_.clear();
+  waitingGroups_.clear();
+}
 
 TSpecialEffect* TSpecialEffectMap::Find(int32_t id) const {
   auto it = effects_.find(id);

@@ -1,6 +1,7 @@
 #include "game/gym/level/game.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/app/platform.h"
 #include "core/base/log.h"
@@ -69,8 +70,10 @@ TGame::TGame() : model_(std::make_unique<TLevelModel>(*this, *this)), alive_(std
   floatingMessage_->SetVisible(false);
   model_->AddFloatingText(floatingMessage_);
 
-  model_->Open(endless, endless ? kEndlessLives : 0, TGameTuning::Read(ScriptState()),
-               std::make_shared<TSpecialEffectMap>());
+  // The effects' words are stacked no lower than the HUD, where they would not be read.
+  auto effects = std::make_shared<TSpecialEffectMap>();
+  effects->SetTextFloor(TScoreBoard::CoveredFloor().top);
+  model_->Open(endless, endless ? kEndlessLives : 0, TGameTuning::Read(ScriptState()), std::move(effects));
   platform_ = TPlatform::GetInstance();
   NextGameAssetMap();
 }

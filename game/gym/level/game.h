@@ -147,6 +147,7 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void ShowButton(const str& name, int x = 0, int y = 0) override;
   void HideButton(const str& name) override;
   bool IsButtonShown(const str& name) const override;
+  TRect GetButtonBounds(const str& name) const override;
   void SkipTutorial() override;
 
   // What the model asks of its objects (see TLevelObjects; level_objects.cpp).

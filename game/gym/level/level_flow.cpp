@@ -107,6 +107,11 @@ bool TGame::IsButtonShown(const str& name) const {
   return window && window->GetFlags() == kWindowVisible;
 }
 
+TRect TGame::GetButtonBounds(const str& name) const {
+  const TWindow* window = FindScreenWindow(name);
+  return window ? window->GetScreenRect() : TRect(0, 0, 0, 0);
+}
+
 bool TGame::HandleMessage(TMessage* message) {
   // Only the level's buttons speak to the level. Everything else goes on up to the screen
   // and the window script: the notice that a screen closed, above all, which the screen

@@ -489,6 +489,20 @@ const char* TMachines::WhyNotTaken(TPlaceUser& user, const TCustomerPtr& carried
   return StillToDoLabel(user);
 }
 
+void TMachines::RefuseDrop(const TCustomerPtr& carried, const char* otherwise) {
+  TPlaceUser* user = PlaceUserOf(carried);
+  if (!user) return;
+  const char* why = otherwise;
+  if (!Takes(user))
+    why = WhyNotTaken(*user, carried);
+  else if (IsBroken() || IsDirty())
+    why = IsBroken() ? "brokenMachine" : "dirtyMachine";
+  if (!why) return;
+  messageCountdownMs_ = kMessageTimeMs;
+  ShowMessage(why, true);
+  PlaySound(refusalSound_);
+}
+
 bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   if (!IsOnMachine(point)) return false;
   const bool dirty = GetState() == kStateDirty;

@@ -138,6 +138,12 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   TRect GetTickPlace();
   TRect GetMatchCountPlace() const;
 
+  // A drop on the machine that something else refuses (a lesson that wants the customer on
+  // another machine) says why over it, as the machine's own refusals do: the machine's own
+  // reason when it would not take the customer either, else the word of the label
+  // `otherwise`. Nothing is said over the customer's own machine.
+  void RefuseDrop(const TCustomerPtr& carried, const char* otherwise);
+
   bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) override;
   bool OnMouseDown(const TGamePoint& point) override;
   bool OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) override;

@@ -99,6 +99,7 @@ class TLevelModel {
   void ShowButton(const str& name, int x = 0, int y = 0) { window_.ShowButton(name, x, y); }
   void HideButton(const str& name) { window_.HideButton(name); }
   bool IsButtonShown(const str& name) const { return window_.IsButtonShown(name); }
+  TRect GetButtonBounds(const str& name) const { return window_.GetButtonBounds(name); }
   void SkipTutorial() { window_.SkipTutorial(); }
 
   // The scene and the floating texts.

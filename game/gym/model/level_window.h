@@ -3,6 +3,7 @@
 // model: the platform and the view's size, the pointer's picture, the named buttons of the
 // level's screen and the tutorial. The level window (level/game.h) implements it.
 
+#include "core/base/rect.h"
 #include "core/base/str.h"
 
 class TPlatform;
@@ -17,6 +18,9 @@ class TLevelWindow {
   virtual void ShowButton(const str& name, int x, int y) = 0;
   virtual void HideButton(const str& name) = 0;
   virtual bool IsButtonShown(const str& name) const = 0;
+  // Where the named window of the level's screen lies on the screen, shown or not; empty
+  // when there is none.
+  virtual TRect GetButtonBounds(const str& name) const = 0;
   virtual void SkipTutorial() = 0;
 
  protected:

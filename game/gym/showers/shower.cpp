@@ -299,6 +299,16 @@ void TShower::SayWhyNotTaken(const char* label) {
                                    at.y + kWordY);
 }
 
+void TShower::RefuseDrop(const TCustomerPtr& carried, const char* otherwise) {
+  TPlaceUser* user = PlaceUserOf(carried);
+  if (!user) return;
+  if (customer_ == carried) return;
+  if (customer_ || GetState() == kStateDisaster)
+    SayWhyNotTaken(customer_ ? kTakenLabel : kOutOfOrderLabel);
+  else
+    SayWhyNotTaken(WouldTake(*user) ? otherwise : StillToDoLabel(*user));
+}
+
 bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   if (!IsOnShower(point)) return false;
   TPlaceUser* user = PlaceUserOf(carried);

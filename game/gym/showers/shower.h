@@ -90,6 +90,11 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
 
   bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) override;
   bool OnMouseDown(const TGamePoint& point) override;
+  // A drop on the shower that something else refuses (a lesson that wants the customer
+  // elsewhere) says why over the stall: the shower's own reason when it would not take the
+  // customer either, else the word of the label `otherwise`.
+  void RefuseDrop(const TCustomerPtr& carried, const char* otherwise);
+
   bool OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) override;
   bool OnMouseUp(const TGamePoint& point) override;
   bool OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) override;

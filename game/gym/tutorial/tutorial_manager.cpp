@@ -1,7 +1,9 @@
 #include "game/gym/tutorial/tutorial_manager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "core/base/log.h"
 #include "core/render/texture.h"
@@ -10,9 +12,12 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
 #include "game/gym/model/object_tags.h"
+#include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/state_anim.h"
@@ -116,10 +121,74 @@ void KRTutorialManager::SetHintText(int textNumber) {
 
 void KRTutorialManager::ShowContinueButton() {
   if (!game_) return;
-  if (showing_)
-    game_->ShowButton(str("ContinueTutorial"), static_cast<int>(hintPosition_.x) + 80,
-                      static_cast<int>(hintPosition_.y) + 90);
+  if (showing_) {
+    const TGamePoint at = ContinueButtonPlace();
+    game_->ShowButton(str(kContinueButton), at.x, at.y);
+  }
   if (observedState_ == kLevelPlay) game_->SetState(kLevelTutorialPlay);
+}
+
+TGamePoint KRTutorialManager::ContinueButtonPlace() const {
+  // Beside the bubble, below its right half; placed whole on the screen, as the level does.
+  const TGamePoint beside{static_cast<int>(hintPosition_.x) + kContinueX, static_cast<int>(hintPosition_.y) + kContinueY};
+  const TRect button = game_ ? game_->GetButtonBounds(str(kContinueButton)) : TRect(0, 0, 0, 0);
+  const int width = button.right - button.left, height = button.bottom - button.top;
+  const int viewWidth = game_ ? game_->GetViewWidth() : 0, viewHeight = game_ ? game_->GetViewHeight() : 0;
+  if (width <= 0 || height <= 0 || viewWidth < width || viewHeight < height) return beside;
+  const std::vector<TRect> keepInSight = PlacesToKeepInSight();
+  const auto hidesNothing = [&](const TRect& place) {
+    return std::none_of(keepInSight.begin(), keepInSight.end(), [&](const TRect& other) {
+      return other.left < place.right && place.left < other.right && other.top < place.bottom && place.top < other.bottom;
+    });
+  };
+  // Unless it would hide something there (a station at the screen's edge), the place beside
+  // the bubble; else the nearest that hides nothing, looking sideways before up or down, so
+  // that it stays in the bubble's row. With none, beside the bubble after all.
+  struct Offset {
+    int dx, dy;
+    int Distance() const { return std::abs(dx) + kContinueRowWeight * std::abs(dy); }
+  };
+  std::vector<Offset> offsets;
+  for (int dy = -kContinueSearchUp; dy <= kContinueSearchDown; dy += kContinueSearchStep)
+    for (int dx = -kContinueSearchAcross; dx <= kContinueSearchAcross; dx += kContinueSearchStep)
+      offsets.push_back(Offset{dx, dy});
+  std::stable_sort(offsets.begin(), offsets.end(),
+                   [](const Offset& a, const Offset& b) { return a.Distance() < b.Distance(); });
+  for (const Offset& offset : offsets) {
+    const int x = std::clamp(beside.x + offset.dx, 0, viewWidth - width);
+    const int y = std::clamp(beside.y + offset.dy, 0, viewHeight - height);
+    if (hidesNothing(TRect(x, y, x + width, y + height))) return TGamePoint{x, y};
+  }
+  return beside;
+}
+
+std::vector<TRect> KRTutorialManager::PlacesToKeepInSight() const {
+  std::vector<TRect> places;
+  const auto keep = [&places](TBrellumStateAnim* object) {
+    if (!object || !object->IsVisible()) return;
+    const TRect bounds = object->GetBounds(0);
+    if (bounds.right > bounds.left && bounds.bottom > bounds.top) places.push_back(bounds);
+  };
+  if (game_) {
+    for (const auto& machine : game_->GetMachines()) keep(machine.get());
+    for (const auto& station : game_->GetStations()) keep(station.get());
+    for (const auto& shower : game_->GetShowers()) keep(shower.get());
+    for (const auto& customer : game_->GetCustomers()) keep(customer.get());
+    for (const auto& item : game_->GetFloorItems()) keep(item.get());
+    keep(game_->GetKesh().get());
+    for (const char* button : {"menu", "skiptutorial"})
+      if (game_->IsButtonShown(str(button))) places.push_back(game_->GetButtonBounds(str(button)));
+  }
+  keep(leftArrow_.get());
+  keep(downArrow_.get());
+  // The bubble itself: it is drawn centred on its position.
+  if (const std::shared_ptr<TTexture> background = GetTexture()) {
+    const int halfWidth = static_cast<int>(background->GetWidth()) / 2;
+    const int halfHeight = static_cast<int>(background->GetHeight()) / 2;
+    const int x = static_cast<int>(hintPosition_.x), y = static_cast<int>(hintPosition_.y);
+    places.emplace_back(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight);
+  }
+  return places;
 }
 
 void KRTutorialManager::HideHint() {
@@ -129,7 +198,7 @@ void KRTutorialManager::HideHint() {
     if (observedState_ == kLevelUpgradeScreen)
       resume = currentStep_ > upgradeSteps_ ? kLevelUpgradeScreen : kLevelTutorialPlay;
     game_->SetState(resume);
-    game_->HideButton(str("ContinueTutorial"));
+    game_->HideButton(str(kContinueButton));
     if (game_->GetLevel() > skipLevelLimit_) game_->HideButton(str("skiptutorial"));
   }
   showing_ = false;

@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "core/base/rect.h"
 #include "core/base/vector.h"
 #include "core/sprite/sprite.h"
 #include "core/ui/window.h"
 #include "game/gym/model/object_link.h"
+#include "game/sprite/game_point.h"
 
 class TBrellumCustomer;
 class TBrellumStateAnim;
@@ -28,6 +31,10 @@ class KRTutorialManager : public TSprite {
   // border on both sides, and with room under its title strip and above its lower rim, as a
   // card's text has under the card's band.
   static constexpr int kTextLeft = -125, kTextTop = -34, kTextWidth = 250, kTextHeight = 84;
+  // The button that moves a hint on, and where it goes from the bubble's centre unless it
+  // would hide something there (see ContinueButtonPlace).
+  static constexpr const char* kContinueButton = "ContinueTutorial";
+  static constexpr int kContinueX = 80, kContinueY = 90;
 
   KRTutorialManager();
   ~KRTutorialManager() override;
@@ -65,6 +72,10 @@ class KRTutorialManager : public TSprite {
   void ShowHint(int textNumber);
   void SetHintText(int textNumber);
   void ShowContinueButton();
+  // Where the continue button's top-left corner goes: beside the bubble (kContinueX,
+  // kContinueY from its centre), or, where it would hide one of the gym's objects or Kesh,
+  // an arrow, the bubble or a button there, the nearest place that hides none.
+  TGamePoint ContinueButtonPlace() const;
   void HideHint();
   bool IsShowing() const { return showing_; }
   TTextSprite* GetTextSprite() const { return text_.get(); }
@@ -102,6 +113,17 @@ class KRTutorialManager : public TSprite {
   void DrawArrows();
 
  protected:
+  // How far ContinueButtonPlace looks from beside the bubble, in steps, and how much a step
+  // up or down counts against one sideways.
+  static constexpr int kContinueSearchAcross = 360;
+  static constexpr int kContinueSearchUp = 60;
+  static constexpr int kContinueSearchDown = 150;
+  static constexpr int kContinueSearchStep = 10;
+  static constexpr int kContinueRowWeight = 3;
+
+  // What a button beside the bubble must not hide, on the screen.
+  std::vector<TRect> PlacesToKeepInSight() const;
+
   TLevelModel* game_ = nullptr;
   TVec2 hintPosition_{100, 100};
   bool showing_ = false;

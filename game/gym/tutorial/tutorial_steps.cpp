@@ -789,15 +789,21 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
   if (actionDone_) return false;
   const TGamePoint p = ToGame(point);
   const int command = CurrentCommand();
+  bool answered = false;  // an allowed place took the release (and said why if it refused)
   for (const auto& m : InPlay(allowedMachines_))
     if (m->OnMouseUpCarrying(p, heldCustomer_)) {
+      answered = true;
       if (command == kCmdClickCustomer || command == kCmdClickMachine) actionDone_ = true;
       break;
     }
   for (const auto& s : InPlay(allowedStations_))
     if (s->OnMouseUp(p)) break;
   for (const auto& s : InPlay(allowedShowers_))
-    if (s->OnMouseUpCarrying(p, heldCustomer_)) break;
+    if (s->OnMouseUpCarrying(p, heldCustomer_)) {
+      answered = true;
+      break;
+    }
+  if (heldCustomer_ && !answered) SayWhyDropRefused(p);
   for (const auto& c : InPlay(allowedCustomers_))
     if (c->OnMouseUp(p)) {
       heldCustomer_.reset();
@@ -805,4 +811,20 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
       break;
     }
   return false;
+}
+
+void FTutorialManager::SayWhyDropRefused(const TGamePoint& point) const {
+  if (!game_) return;
+  // The customer goes back either way; the place under the drop says why it did not take
+  // them: its own reason, or that the lesson wants them where the arrow points.
+  for (const auto& machine : game_->GetMachines())
+    if (machine && machine->IsOnMachine(point)) {
+      machine->RefuseDrop(heldCustomer_, kDropElsewhereLabel);
+      return;
+    }
+  for (const auto& shower : game_->GetShowers())
+    if (shower && shower->IsOnShower(point)) {
+      shower->RefuseDrop(heldCustomer_, kDropElsewhereLabel);
+      return;
+    }
 }

@@ -52,6 +52,9 @@ class FTutorialManager : public KRTutorialManager {
   void ClearSteps() override;
   std::shared_ptr<TBrellumCustomer> GetHeldCustomer() const override { return heldCustomer_; }
 
+  // Said over a machine or shower the lesson does not let the dragged customer onto.
+  static constexpr const char* kDropElsewhereLabel = "tutorial.dropelsewhere";
+
   // Finishes the current instruction: on to the next one of the step, or the next step.
   void Advance();
   void ShowStepHint(bool withContinue);
@@ -102,6 +105,8 @@ class FTutorialManager : public KRTutorialManager {
   // True while the player's clicks run ahead of the tutorial: the current instruction is
   // done and waits for the gym, or the next one has not looked for its objects yet.
   bool IsCatchingUp() const;
+  // A drop that no place the lesson allows took: the machine or shower under it says why.
+  void SayWhyDropRefused(const TGamePoint& point) const;
   // The current instruction has looked for its objects once: the clicks kept meanwhile are
   // offered to it when it points at something, else let go.
   void OfferPendingClicks();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/io/string_table.h"
@@ -39,6 +40,8 @@
 #include "game/gym/machines/machines.h"
 #include "game/gym/machines/task_badge.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/gym/model/score_types.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/gym/scoring/scoring.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
@@ -701,6 +704,75 @@ TEST_F(ScreenFrameTest, EffectTextsShownAtOnceNeverCoverEachOther) {
     }
   }
   effects.Clear();
+}
+
+// The day's end speaks several words at once: the last customer's payment reaches the expert
+// goal ("Expert goal!"), the gym calls for a tidy-up ("Time to tidy up!" and what ends the
+// day), and the tidy-up done, the day cheers ("Well done!", "Expert!"). On day 1.9, played so
+// through the level's own paths, no two words are drawn over each other at any moment until
+// the result card: each word's place on the frame is found by drawing it and leaving it out.
+TEST_F(ScreenFrameTest, ADaysEndSaysItsWordsApart) {
+  TGame* game = StartPlaying(9);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  TSpecialEffectMap& effects = model.GetSpecialEffects();
+  effects.Clear();
+  // The snack cart's power-up glows a step further each frame drawn: the cart is left out,
+  // so that only the words differ between the frames compared.
+  for (const auto& station : model.GetStations()) station->SetVisible(false);
+  int sample = 0;
+  const auto wordsApart = [&](const char* moment) {
+    const FrameImage all = DrawScreen();
+    std::vector<std::pair<std::string, DrawnText>> words;
+    for (const auto& [id, piece] : effects.GetEffects()) {
+      const auto* text = dynamic_cast<const TTextSpecialEffect*>(piece.get());
+      if (!text) continue;
+      const float alpha = piece->alpha_;
+      piece->alpha_ = 0;
+      const DrawnText drawn = FindText(all, DrawScreen());
+      piece->alpha_ = alpha;
+      if (drawn.pixels > 30) words.emplace_back(text->text_.c_str(), drawn);
+    }
+    Keep(all, "day_end_words_" + std::to_string(sample++));
+    for (size_t i = 0; i < words.size(); ++i)
+      for (size_t j = i + 1; j < words.size(); ++j) {
+        const TRect& a = words[i].second.box;
+        const TRect& b = words[j].second.box;
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+            << moment << ": \"" << words[i].first << "\" " << Describe(a) << " and \"" << words[j].first << "\" "
+            << Describe(b);
+      }
+    return words.size();
+  };
+  const auto playFor = [&](int ms, const char* moment) {
+    for (int played = 0; played < ms; played += 200) {
+      StepFor(200);
+      wordsApart(moment);
+    }
+  };
+
+  // The last payment reaches the expert goal.
+  TScoreBoard& board = *model.GetScoreBoard();
+  board.SetScore(model.GetExpertGoal() - 150);
+  str caption;
+  board.AddScore(150, kScorePayment, caption);
+  ASSERT_EQ(effects.GetCount() > 0, true) << "the board cheers the expert goal";
+  playFor(400, "the expert goal");
+  // The customer has gone, a bottle is left to put back.
+  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) model.RemoveCustomer(customer);
+  model.AddCleanupCount(1);
+  playFor(1000, "the call to tidy up");
+  ASSERT_TRUE(model.IsCleanupHintOn());
+  // The tidy-up is done: the day ends.
+  model.AddCleanupCount(-1);
+  Step();
+  ASSERT_EQ(model.GetState(), kLevelInterlude);
+  size_t mostWords = 0;
+  for (int played = 0; played < 3000; played += 100) {
+    mostWords = std::max(mostWords, wordsApart("the day's cheer"));
+    StepFor(100);
+  }
+  EXPECT_GE(mostWords, 2u) << "the cheer and its expert line show together";
 }
 
 // A click Kesh refuses because her list is full says so over what was clicked: over each

@@ -581,4 +581,55 @@ TEST(GameDataLabels, TextsANumberFollowsEndInASpace) {
   }
 }
 
+// Where the game explains one of its rules (a card, a question, the README), the words say it
+// as the game applies it. Each case names the rule, where it is said, words that must be there
+// for it and a claim the game does not keep (words it had once said).
+TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
+  TStringTable table;
+  table.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  const std::string readme = ReadTextFile(kProject / "README.md");
+  const auto text = [&](const char* label) { return std::string(table.GetString(str(label)).c_str()); };
+  // README lines are wrapped: words are compared with every run of blanks read as one space.
+  const auto flat = [](std::string words) {
+    words = std::regex_replace(words, std::regex(R"(\s+)"), " ");
+    for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return words;
+  };
+  struct Case {
+    const char* rule;
+    std::string where;
+    std::string words;
+    std::vector<const char*> says;
+    const char* neverClaims;
+  };
+  const Case cases[] = {
+      // The level makes its lesson on every start of the day, so a skipped one plays again.
+      {"a skipped lesson plays again", "tutorial.skip.question", text("tutorial.skip.question"), {"again"},
+       "won't come back"},
+      // Kesh hands a power bar only to a customer on a machine (not the mat) who asks for nothing.
+      {"a power bar for a customer without a request", "introText1.8", text("introText1.8"),
+       {"no bubble", "machine"}, "goal a customer has left, at once"},
+      {"a power bar for a customer without a request", "arcadeNoteText1", text("arcadeNoteText1"),
+       {"no bubble", "machine"}, "finish all of a customer's goals"},
+      {"a power bar for a customer without a request", "README.md", readme, {"who asks for nothing"},
+       "a power bar finishes it."},
+      // A seat pays when the customer's colour is the machine's own, which the ring shows; the
+      // first customer on a machine is matched against the colour it starts with.
+      {"a colour match against the machine's ring", "introText1.1", text("introText1.1"), {"ring the colour of"},
+       "the next one in that colour"},
+      {"a colour match against the machine's ring", "introText1.7", text("introText1.7"), {"ring"},
+       "where the last one wore"},
+      {"a colour match against the machine's ring", "README.md", readme, {"ring under each machine", "the first one too"},
+       "seat the next customer in that colour"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + ", in " + c.where);
+    const std::string words = flat(c.words);
+    ASSERT_FALSE(words.empty());
+    for (const char* needed : c.says) EXPECT_NE(words.find(needed), std::string::npos) << needed << " in: " << words.substr(0, 300);
+    EXPECT_EQ(words.find(flat(c.neverClaims)), std::string::npos) << c.neverClaims;
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 -- Level 1.7: the stretching mat (a calm place to wait: no energy is lost on it) and colours:
--- a customer seated where the last one wore the same colour is happier and scores more.
+-- a customer seated where the ring (or the mat) has the colour of their clothes is happier
+-- and scores more; each one seated leaves it in their colour.
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {

@@ -209,7 +209,10 @@ TEST_F(LevelDialogTest, OnBothResultCardsNoTextCoversAButtonAndEachCountSitsInIt
 // A story day's lost card says, under its title, the goal the day needed and the cash it
 // earned, in the HUD's hundreds, on one line of the card; the won card and the endless gym's
 // lost card keep their own lines.
-TEST_F(LevelDialogTest, AStoryDaysLostCardSaysTheGoalAndTheCashEarned) {
+// A result card opens with what the day came to: a lost story day with the goal it needed and
+// the cash earned; an endless run, which has no win to miss, with closing time, the round it
+// reached and the most cash it held.
+TEST_F(LevelDialogTest, AResultCardOpensWithWhatTheDayCameTo) {
   const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
   TStringTable* strings = TPlatform::GetInstance()->GetStringTable();
   strings->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
@@ -217,18 +220,21 @@ TEST_F(LevelDialogTest, AStoryDaysLostCardSaysTheGoalAndTheCashEarned) {
     bool endless;
     int mode;
     int score, passGoal;
+    const char* title;
     const char* line;
   } const cases[] = {
-      {false, TLevelDialog::kLost, 290, 1250, "Goal $1200 \u2014 earned $290"},
-      {false, TLevelDialog::kLost, 0, 400, "Goal $400 \u2014 earned $0"},
-      {false, TLevelDialog::kWon, 1500, 1200, "Well done!"},
-      {true, TLevelDialog::kLost, 290, 1200, "Not this time."},
+      {false, TLevelDialog::kLost, 290, 1250, "Not quite...", "Goal $1200 \u2014 earned $290"},
+      {false, TLevelDialog::kLost, 0, 400, "Not quite...", "Goal $400 \u2014 earned $0"},
+      {false, TLevelDialog::kWon, 1500, 1200, nullptr, "Well done!"},
+      {true, TLevelDialog::kLost, 290, 1200, "Closing time!", "You reached round 4, with up to $650 in cash."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     TGame& game = StartLevel(1, c.endless ? 1 : 2, c.endless);
     auto dialog = MakeDialog(game, c.mode);
     dialog->SetScores(c.score, c.passGoal, 5000, false);
+    if (c.endless) dialog->SetEndlessRun(4, 650);
+    if (c.title) EXPECT_EQ(std::string(PlainText(dialog->GetResultTitle()->GetString()).c_str()), std::string(c.title));
     KRTTextSprite* line = dialog->GetResultSubtitle();
     EXPECT_EQ(std::string(PlainText(line->GetString()).c_str()), std::string(c.line));
     ASSERT_NE(line->GetBlock(), nullptr);

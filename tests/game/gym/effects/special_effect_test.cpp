@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "core/render/glyph_rasterizer.h"
@@ -351,6 +352,105 @@ TEST_F(SpecialEffectTest, SpritePiecesLoadTheirPictures) {
 }  // namespace
 
 namespace {
+
+// Words that come together are never drawn over each other. A new text that would cover an
+// older one still to be read starts below it; one that would cover a text on its way out, or
+// would find no room below, waits with its whole group (clock held, nothing drawn) until the
+// text it covers has gone, then shows at its own place. Each case runs until every text is
+// gone, checking every step that no two drawn texts overlap.
+TEST_F(SpecialEffectTest, TextsThatComeTogetherAreStackedOrShownOneAfterTheOther) {
+  enum class Older { kToBeRead, kFadedByItsOwner, kInItsLifetimeFade, kToBeReadNoRoomBelow };
+  struct Case {
+    const char* what;
+    Older older;
+    bool newWaits;  // else it is stacked below the older one
+  };
+  const Case cases[] = {
+      {"an older text still to be read", Older::kToBeRead, false},
+      {"an older text its owner fades out", Older::kFadedByItsOwner, true},
+      {"an older text at the end of its lifetime", Older::kInItsLifetimeFade, true},
+      {"an older text with no room below it", Older::kToBeReadNoRoomBelow, true},
+  };
+  const std::string older = Script("older.lua", "sfx_list = { {type='text', text='Time to tidy up', font_size=30, "
+                                                "position={x=400, y=300}, duration=4, fadeout_point=0.75} }");
+  // The new group: a text over the older one and a picture that comes with it.
+  const std::string newer = Script("newer.lua", "sfx_list = { {type='text', text='Well done', font_size=30, "
+                                                "position={x=400, y=300}, duration=2}, {type='sprite', duration=2} }");
+  const auto overlap = [](const TRect& a, const TRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    effects_.Clear();
+    effects_.SetTextFloor(c.older == Older::kToBeReadNoRoomBelow ? 330 : INT_MAX);
+    const int32_t first = effects_.PlayScript(older.c_str(), nullptr);
+    if (c.older == Older::kFadedByItsOwner) effects_.FadeOutGroup(first, 0.5f);
+    if (c.older == Older::kInItsLifetimeFade) Run(3.2f);
+    const int32_t second = effects_.PlayScript(newer.c_str(), nullptr);
+    auto* text = PieceAt<TTextSpecialEffect>(second);
+    TSpecialEffect* picture = effects_.Find(second + 1);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(effects_.IsWaiting(second), c.newWaits);
+    EXPECT_EQ(text->position_.y == 300.0f, c.newWaits) << "a waiting text keeps its own place";
+
+    bool waited = false;
+    for (int step = 0; step < 400 && effects_.GetCount() > 0; ++step) {
+      if (effects_.IsWaiting(second)) {
+        waited = true;
+        EXPECT_FLOAT_EQ(text->timeLeft_, 2.0f) << "its clock waits with it";
+        EXPECT_FLOAT_EQ(picture->timeLeft_, 2.0f) << "its group waits with it";
+        EXPECT_NE(effects_.Find(first), nullptr) << "it waits only while the older text is here";
+      } else if (effects_.Find(first) && effects_.Find(second)) {
+        auto* shown = PieceAt<TTextSpecialEffect>(first);
+        ASSERT_FALSE(overlap(shown->ScreenBounds(shown->LinearScale(1)), text->ScreenBounds(text->LinearScale(1))))
+            << "after " << step << " steps";
+      }
+      effects_.UpdateAll(0.02f);
+    }
+    EXPECT_EQ(waited, c.newWaits);
+    EXPECT_EQ(effects_.GetCount(), 0u) << "every text shows its whole time and goes";
+  }
+}
+
+// A text that comes while another waits goes below the waiting one, which will show; a
+// waiting group that is faded out has said nothing and is dropped at once.
+TEST_F(SpecialEffectTest, AWaitingTextIsStackedAgainstAndDroppedWhenFaded) {
+  const std::string text = Script("word.lua", "sfx_list = { {type='text', text='Expert', font_size=30, "
+                                              "position={x=400, y=300}, duration=2} }");
+  const int32_t leaving = effects_.PlayScript(text.c_str(), nullptr);
+  effects_.FadeOutAll(0.3f);
+  const int32_t waiting = effects_.PlayScript(text.c_str(), nullptr);
+  const int32_t below = effects_.PlayScript(text.c_str(), nullptr);
+  ASSERT_TRUE(effects_.IsWaiting(waiting));
+  EXPECT_GT(effects_.Find(below)->position_.y, 300.0f) << "it goes below the text that waits";
+  EXPECT_FALSE(effects_.IsWaiting(below)) << "where it covers nothing";
+  Run(0.4f);
+  EXPECT_EQ(effects_.Find(leaving), nullptr);
+  EXPECT_FALSE(effects_.IsWaiting(waiting));
+
+  for (bool all : {false, true}) {
+    effects_.Clear();
+    effects_.PlayScript(text.c_str(), nullptr);
+    effects_.FadeOutAll(0.3f);
+    const int32_t dropped = effects_.PlayScript(text.c_str(), nullptr);
+    ASSERT_TRUE(effects_.IsWaiting(dropped));
+    if (all)
+      effects_.FadeOutAll(1.0f);
+    else
+      effects_.FadeOutGroup(dropped, 1.0f);
+    EXPECT_EQ(effects_.Find(dropped), nullptr);
+    EXPECT_FALSE(effects_.IsWaiting(dropped));
+  }
+
+  // A text that never goes by itself is not waited for, or the wait would never end.
+  effects_.Clear();
+  effects_.SetTextFloor(310);
+  const std::string forever = Script("forever_word.lua", "sfx_list = { {type='text', text='Open', font_size=30, "
+                                                         "position={x=400, y=300}} }");
+  effects_.PlayScript(forever.c_str(), nullptr);
+  EXPECT_FALSE(effects_.IsWaiting(effects_.PlayScript(text.c_str(), nullptr)));
+}
 
 // A text that a later text is stacked against (or that is stacked itself) may have been given
 // an absurd scale or place by its script: stacking must measure it without undefined casts.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/io/string_table.h"
 #include "core/sprite/text_sprite.h"
@@ -227,6 +228,39 @@ TEST_F(TutorialBubbleTest, TheBubbleStaysWholeOnTheLevelScreen) {
   fresh->ShowHint(1);
   EXPECT_EQ(fresh->GetHintPosition().x, 150);
   EXPECT_EQ(fresh->GetHintPosition().y, 100);
+}
+
+// "Got it!" goes beside the bubble, below its right half, unless it would hide something of
+// the gym there (an item on the floor here): then it moves to the nearest place that hides
+// nothing, still in the bubble's row.
+TEST_F(TutorialBubbleTest, TheContinueButtonGoesBesideTheBubbleUnlessItWouldHideSomething) {
+  AddPicture("images/ui/common/hintbg", 300, 140);
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto bubble = MakeBubble(&game);
+  bubble->SetHintPosition(KRTutorialManager::kLeftX, KRTutorialManager::kLeftY);
+  bubble->ShowHint(1);
+  bubble->ShowContinueButton();
+  const TRect beside = game.GetButtonBounds("ContinueTutorial");
+  ASSERT_GT(beside.right - beside.left, 0);
+  EXPECT_EQ(beside.left, KRTutorialManager::kLeftX + KRTutorialManager::kContinueX);
+  EXPECT_EQ(beside.top, KRTutorialManager::kLeftY + KRTutorialManager::kContinueY);
+
+  auto bottle = TRequestItem::Create(str("images/items/bottle3.xml"), kItemWater, 503);
+  bottle->SetGame(&game.Model());
+  bottle->SetPosition(static_cast<float>(beside.left + 30), static_cast<float>(beside.top + 5), 0);
+  bottle->SetVisible(true);
+  game.Model().AddToRoot(bottle);
+  game.Model().AddFloorItem(bottle);
+  const TRect item = bottle->GetBounds(0);
+  ASSERT_TRUE(item.left < beside.right && beside.left < item.right && item.top < beside.bottom &&
+              beside.top < item.bottom);
+  bubble->ShowContinueButton();
+  const TRect moved = game.GetButtonBounds("ContinueTutorial");
+  EXPECT_FALSE(item.left < moved.right && moved.left < item.right && item.top < moved.bottom &&
+               moved.top < item.bottom);
+  EXPECT_EQ(moved.top, beside.top) << "a place in the bubble's row was free";
+  EXPECT_LE(std::abs(moved.left - beside.left), 100) << "and near";
 }
 
 // The game's tutorial texts, from its own string table, in their order.

@@ -1,0 +1,138 @@
+// The lessons of the first days on the real data, as a newcomer meets them: a drop the lesson
+// does not allow says why over where it landed, and the button that moves a hint on hides
+// nothing of the gym.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "core/app/event.h"
+#include "core/io/string_table.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_steps.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
+#include "tests/game/bot/bot_bench.h"
+
+namespace game_bot {
+namespace {
+
+class LessonTest : public BotBench {
+ protected:
+  // The words are the player's own, not their labels.
+  LessonTest() { EXPECT_TRUE(platform_->GetStringTable()->Load("assets/strings.xml")); }
+
+  // Presses on the customer, moves the pointer in steps and lets go over (toX, toY).
+  void Drag(TBrellumCustomer& customer, int toX, int toY) {
+    const TRect hit = customer.GetHitRect();
+    const int x = (hit.left + hit.right) / 2, y = (hit.top + hit.bottom) / 2;
+    const TRect window = Game()->GetScreenRect();
+    Send(kEventMouseMove, window.left + x, window.top + y);
+    Send(kEventLeftDown, window.left + x, window.top + y);
+    constexpr int kMoves = 6;
+    for (int i = 1; i <= kMoves; ++i)
+      Send(kEventMouseMove, window.left + x + (toX - x) * i / kMoves, window.top + y + (toY - y) * i / kMoves);
+    Send(kEventLeftUp, window.left + toX, window.top + toY);
+    Step();
+  }
+
+  // The word a machine shows over itself, without its markup; empty when it shows none.
+  static std::string WordOver(const TMachines& machine) {
+    const TMovingParticle* message = machine.GetMessageText();
+    if (!message || !message->IsVisible() || !message->GetText()) return "";
+    static const std::regex tag("<[^>]*>");
+    return std::regex_replace(std::string(message->GetText()->GetString().c_str()), tag, "");
+  }
+};
+
+// Day 1.2's lesson asks for the jogger on one of its two treadmills, the one its arrow shows.
+// Let go over the other treadmill, or over the bench, she goes back and the place says why:
+// the treadmill that the lesson keeps for later, the bench that it works no cardio. Over the
+// arrow's treadmill she is seated.
+TEST_F(LessonTest, ADropTheLessonRefusesSaysWhyOverWhereItLanded) {
+  TGame* game = Load(2);
+  ASSERT_NE(game, nullptr);
+  SendButton("lets_workout");
+  Step();
+  auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag; }));
+  const TTutorialAsk ask = tutorial->GetAsk();
+  const std::shared_ptr<TMachines> shown = TMachines::Cast(ask.target);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(ask.customer, nullptr);
+  std::shared_ptr<TMachines> otherTreadmill, bench;
+  for (const auto& machine : game->Model().GetMachines()) {
+    if (!machine->IsVisible() || machine == shown) continue;
+    if (machine->GetName() == shown->GetName()) otherTreadmill = machine;
+    if (machine->GetName().Find("bench") == 0) bench = machine;
+  }
+  ASSERT_NE(otherTreadmill, nullptr) << "day 1.2 has two treadmills";
+  ASSERT_NE(bench, nullptr);
+
+  struct Case {
+    const char* where;
+    std::shared_ptr<TMachines> machine;
+    std::string word;
+  } const cases[] = {
+      {"the other treadmill", otherTreadmill,
+       platform_->GetStringTable()->GetString(str(FTutorialManager::kDropElsewhereLabel)).c_str()},
+      {"the bench", bench, platform_->GetStringTable()->GetString(str("dropNeedsCardio")).c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const TGamePoint at = c.machine->GetPosition();
+    Drag(*ask.customer, at.x + 60, at.y + 65);
+    EXPECT_EQ(ask.customer->GetMachine(), nullptr) << "she goes back";
+    EXPECT_EQ(tutorial->GetAsk().kind, TTutorialAsk::kDrag) << "the lesson still asks for the drag";
+    EXPECT_EQ(WordOver(*c.machine), c.word);
+    StepFor(TMachines::kMessageTimeMs + 100);
+  }
+  const TGamePoint at = shown->GetPosition();
+  Drag(*ask.customer, at.x + 60, at.y + 65);
+  EXPECT_EQ(ask.customer->GetMachine(), shown);
+  EXPECT_EQ(WordOver(*shown), "");
+}
+
+// Each hint that waits for "Got it!" leaves in sight what the day's gym holds: the button
+// covers no machine, station, shower, customer, item on the floor or Kesh.
+TEST_F(LessonTest, TheContinueButtonHidesNothingOfTheGym) {
+  for (int level : {1, 2}) {
+    int looked = 0;
+    watch_ = [&](TGame& game) {
+      TWindow* button = manager_->GetTopModal()->FindChild(str("ContinueTutorial"), -1);
+      if (!button || !game.IsButtonShown("ContinueTutorial")) return true;
+      const TRect place = button->GetScreenRect();
+      const auto hidden = [&](TBrellumStateAnim* object, const char* what) {
+        if (!object || !object->IsVisible()) return;
+        const TRect r = object->GetBounds(0);
+        EXPECT_FALSE(r.left < place.right && place.left < r.right && r.top < place.bottom && place.top < r.bottom)
+            << "day 1." << level << ", hint " << game.GetTutorialManager()->GetCurrentStepIndex() << ": the button at ("
+            << place.left << "," << place.top << ")-(" << place.right << "," << place.bottom << ") hides " << what
+            << " at (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+      };
+      for (const auto& object : game.Model().GetMachines()) hidden(object.get(), "a machine");
+      for (const auto& object : game.Model().GetStations()) hidden(object.get(), "a station");
+      for (const auto& object : game.Model().GetShowers()) hidden(object.get(), "a shower");
+      for (const auto& object : game.Model().GetCustomers()) hidden(object.get(), "a customer");
+      for (const auto& object : game.Model().GetFloorItems()) hidden(object.get(), "an item on the floor");
+      hidden(game.Model().GetKesh().get(), "Kesh");
+      ++looked;
+      return true;
+    };
+    const LevelResult result = Play(level, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    EXPECT_EQ(result.tutorialStepsDone, result.tutorialSteps) << "day 1." << level;
+    if (level == 1) EXPECT_GT(looked, 0) << "the opening lesson's hints wait for the button";
+    Close();
+  }
+}
+
+}  // namespace
+}  // namespace game_bot
