@@ -469,7 +469,8 @@ TEST_F(HiscoreClientTest, AReplyCutBeforeItsRootChangesNothingOnAnyRequest) {
       {"categories", [](TQzHiscores& c) { c.RequestCategoryInformation(); },
        [](TQzHiscores& c) {
          char name[64] = "";
-         return c.GetCategoryCount() == 2 && c.GetCategoryName(1, name, sizeof name) && std::string(name) == "This week";
+         return c.GetCategoryCount() == 2 && c.GetCategoryName(1, name, sizeof name) &&
+                std::string(name) == "This week";
        }},
       {"scores", [](TQzHiscores& c) { c.RequestScores(1); },
        [](TQzHiscores& c) {
@@ -478,14 +479,16 @@ TEST_F(HiscoreClientTest, AReplyCutBeforeItsRootChangesNothingOnAnyRequest) {
                                                           nullptr, 0) &&
                 std::string(name) == "ann";
        }},
-      {"a score submission", [](TQzHiscores& c) { EXPECT_TRUE(c.Submit("ann_online", "pw", true, TQzHiscores::kSubmitScore)); },
+      {"a score submission",
+       [](TQzHiscores& c) { EXPECT_TRUE(c.Submit("ann_online", "pw", true, TQzHiscores::kSubmitScore)); },
        [](TQzHiscores& c) {
          int unsent = 0;
          str account, password;
          return c.GetUserScore(0, &unsent, nullptr, nullptr, 0) && unsent == 50000 &&
                 c.GetStoredAccount(account, password);
        }},
-      {"a medal submission", [](TQzHiscores& c) { EXPECT_TRUE(c.Submit("ann_online", "pw", true, TQzHiscores::kSubmitMedals)); },
+      {"a medal submission",
+       [](TQzHiscores& c) { EXPECT_TRUE(c.Submit("ann_online", "pw", true, TQzHiscores::kSubmitMedals)); },
        [](TQzHiscores& c) { return c.CountUnsentMedals() == 1; }},
   };
   // A text no reply holds: the peer closes right after the headers.
