@@ -37,15 +37,16 @@ auto FirstTaker(const List& list, Offer&& offer) -> decltype(InPlay(list.front()
   return nullptr;
 }
 
-// A day that is over has its won or lost card up over the gym, which takes no more orders:
-// a press beside the card would put up ticks for jobs nobody does.
-bool IsDayOver(int state) { return state == kLevelWon || state == kLevelLost; }
+// Only a day under way takes orders. Before it begins its intro card stands over the gym, and
+// once it is over its won or lost card does; the card takes no presses of its own, and a press
+// beside it would put up ticks for jobs the player never meant to give, or nobody does.
+bool IsCardUp(int state) { return state == kLevelIntro || state == kLevelWon || state == kLevelLost; }
 
 }  // namespace
 
 bool TGame::OnMouseDown(const TWindowPoint& point) {
   const int state = model_->GetState();
-  if (state == kLevelLoading || state == kLevelInterlude || IsDayOver(state)) return true;
+  if (state == kLevelLoading || state == kLevelInterlude || IsCardUp(state)) return true;
   const bool blocking =
       model_->IsTutorialRunning() && !model_->IsCleanupHintOn() && tutorial_ && tutorial_->IsBlocking();
   if ((blocking || model_->IsTutorialFilterOn()) && tutorial_) {
@@ -80,17 +81,17 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   SetMouseCapture(this, false);
   const int state = model_->GetState();
   if (state == kLevelLoading || state == kLevelInterlude) return true;
-  // Once the day is over a release only lets go of a customer still in hand, back where it
-  // was picked up.
-  const bool dayOver = IsDayOver(state);
-  if (dayOver && !model_->GetSelectedCustomer()) return true;
+  // With a card up a release only lets go of a customer still in hand, back where it was
+  // picked up.
+  const bool cardUp = IsCardUp(state);
+  if (cardUp && !model_->GetSelectedCustomer()) return true;
   const bool blocking =
       model_->IsTutorialRunning() && !model_->IsCleanupHintOn() && tutorial_ && tutorial_->IsBlocking();
   if ((blocking || model_->IsTutorialFilterOn()) && tutorial_) {
     tutorial_->OnMouseUp(point);
     return true;
   }
-  const TGamePoint p = dayOver ? TGamePoint{0, 0} : ToGame(point);
+  const TGamePoint p = cardUp ? TGamePoint{0, 0} : ToGame(point);
   // Read afresh for each object: a handler may change it.
   const auto carried = [this] { return model_->GetSelectedCustomer(); };
   FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseUpCarrying(p, carried()); });
@@ -119,7 +120,7 @@ bool TGame::OnMouseLeave() {
 
 bool TGame::OnMouseMove(const TWindowPoint& point) {
   const int state = model_->GetState();
-  if (state == kLevelLoading || state == kLevelInterlude || IsDayOver(state)) return true;
+  if (state == kLevelLoading || state == kLevelInterlude || IsCardUp(state)) return true;
   if (model_->GetState() == kLevelUpgradeScreen && IsButtonShown("ContinueTutorial") && !model_->IsTutorialFilterOn())
     return true;
   if (model_->IsTutorialRunning() && tutorial_ && tutorial_->IsBlocking()) {
