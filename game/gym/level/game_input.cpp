@@ -4,6 +4,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/level/game.h"
+#include "game/gym/machines/machine_under_pointer.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/score_types.h"
 #include "game/gym/scoring/score_board.h"
@@ -94,7 +95,9 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   const TGamePoint p = cardUp ? TGamePoint{0, 0} : ToGame(point);
   // Read afresh for each object: a handler may change it.
   const auto carried = [this] { return model_->GetSelectedCustomer(); };
-  FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseUpCarrying(p, carried()); });
+  // The machine the pointer showed her on is the one that takes her.
+  if (const auto machine = MachineUnderPointer(model_->GetMachines(), p, carried()))
+    machine->OnMouseUpCarrying(p, carried());
   FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseUp(p); });
   if (FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseUpCarrying(p, carried()); }) && carried())
     model_->SetSelectedCustomer(nullptr);
@@ -132,8 +135,7 @@ bool TGame::OnMouseMove(const TWindowPoint& point) {
     model_->SetHoveredCustomer(customer);
   for (const auto& shower : TLevelModel::ShowerList(model_->GetShowers()))
     shower->OnMouseMoveCarrying(p, model_->GetSelectedCustomer());
-  for (const auto& machine : TLevelModel::MachineList(model_->GetMachines()))
-    machine->OnMouseMoveCarrying(p, model_->GetSelectedCustomer());
+  MovePointerOverMachines(model_->GetMachines(), p, model_->GetSelectedCustomer());
   for (const auto& station : TLevelModel::StationList(model_->GetStations())) station->OnMouseMove(p);
   return true;
 }

@@ -11,6 +11,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/machines/machine_under_pointer.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
@@ -769,8 +770,7 @@ bool FTutorialManager::OnMouseMove(const TWindowPoint& point) {
   const TGamePoint p = ToGame(point);
   for (const auto& c : InPlay(allowedCustomers_))
     if (c->OnMouseMove(p)) break;
-  for (const auto& m : InPlay(allowedMachines_))
-    if (m->OnMouseMoveCarrying(p, heldCustomer_)) break;
+  MovePointerOverMachines(InPlay(allowedMachines_), p, heldCustomer_);
   for (const auto& s : InPlay(allowedShowers_))
     if (s->OnMouseMoveCarrying(p, heldCustomer_)) break;
   for (const auto& s : InPlay(allowedStations_))
@@ -789,11 +789,9 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
   if (actionDone_) return false;
   const TGamePoint p = ToGame(point);
   const int command = CurrentCommand();
-  for (const auto& m : InPlay(allowedMachines_))
-    if (m->OnMouseUpCarrying(p, heldCustomer_)) {
-      if (command == kCmdClickCustomer || command == kCmdClickMachine) actionDone_ = true;
-      break;
-    }
+  if (const auto m = MachineUnderPointer(InPlay(allowedMachines_), p, heldCustomer_);
+      m && m->OnMouseUpCarrying(p, heldCustomer_) && (command == kCmdClickCustomer || command == kCmdClickMachine))
+    actionDone_ = true;
   for (const auto& s : InPlay(allowedStations_))
     if (s->OnMouseUp(p)) break;
   for (const auto& s : InPlay(allowedShowers_))

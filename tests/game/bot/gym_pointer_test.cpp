@@ -1,14 +1,21 @@
 // The player's pointer over the real days' gyms: a press beside the day's intro card gives
-// Kesh no job.
+// Kesh no job; where two machines' drop areas overlap, a customer carried there is shown on
+// the machine her drop seats her on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/app/event.h"
+#include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
 #include "game/gym/dialogs/level_dialog.h"
+#include "game/gym/machines/machines.h"
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/stations.h"
@@ -30,8 +37,103 @@ std::optional<TGamePoint> PointOn(TBrellumStateAnim& object, const std::function
   return std::nullopt;
 }
 
+std::string Describe(const TMachines* machine) {
+  if (!machine) return "none";
+  return "machine " + std::to_string(machine->GetKindNumber()) + " at column " +
+         std::to_string(machine->GetGridPosition().x) + " row " + std::to_string(machine->GetGridPosition().y);
+}
+
+// A point on which two machines or more take a drop, with those machines.
+struct Overlap {
+  TGamePoint at;
+  std::vector<TMachines*> machines;
+};
+std::string Describe(const std::vector<TMachines*>& machines) {
+  std::string all;
+  for (const TMachines* machine : machines) all += (all.empty() ? "" : " and ") + Describe(machine);
+  return all;
+}
+std::string Describe(const Overlap& overlap) {
+  return "at (" + std::to_string(overlap.at.x) + "," + std::to_string(overlap.at.y) + ") on " +
+         Describe(overlap.machines);
+}
+
+// Every point of the screen where two machines' drop areas overlap.
+std::vector<Overlap> OverlapsOf(TLevelModel& model) {
+  std::vector<Overlap> overlaps;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      Overlap here{{x, y}, {}};
+      for (const auto& machine : model.GetMachines())
+        if (machine->IsOnMachine(here.at)) here.machines.push_back(machine.get());
+      if (here.machines.size() > 1) overlaps.push_back(here);
+    }
+  return overlaps;
+}
+
+// Whether the point is a corner or the middle of the area where the same machines overlap.
+bool IsCornerOrMiddle(const std::vector<Overlap>& overlaps, const Overlap& point) {
+  TRect area{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (const Overlap& other : overlaps)
+    if (other.machines == point.machines) {
+      area.left = std::min(area.left, other.at.x);
+      area.top = std::min(area.top, other.at.y);
+      area.right = std::max(area.right, other.at.x);
+      area.bottom = std::max(area.bottom, other.at.y);
+    }
+  const bool cornerX = point.at.x == area.left || point.at.x == area.right;
+  const bool cornerY = point.at.y == area.top || point.at.y == area.bottom;
+  const bool middle = point.at.x == (area.left + area.right) / 2 && point.at.y == (area.top + area.bottom) / 2;
+  return (cornerX && cornerY) || middle;
+}
+
+// The machine the carried customer is shown on, in its workout pose, or null. No other
+// machine's ring lights.
+TMachines* ShownOn(TLevelModel& model, TBrellumCustomer& customer, const std::string& where) {
+  std::vector<TMachines*> shown, lit;
+  for (const auto& machine : model.GetMachines()) {
+    if (customer.GetPosition() == machine->GetPosition() &&
+        customer.GetState() == TBrellumCustomer::FirstWorkoutState(machine->GetKindNumber()))
+      shown.push_back(machine.get());
+    const TUnderlayerAnimSprite* ring = machine->GetLocator();
+    if (ring && ring->IsVisible() && ring->GetState() == 0 && ring->GetFrame() == 0) lit.push_back(machine.get());
+  }
+  EXPECT_LE(shown.size(), 1u) << where << ": shown on " << Describe(shown);
+  TMachines* on = shown.empty() ? nullptr : shown.front();
+  for (const TMachines* machine : lit)
+    EXPECT_EQ(machine, on) << where << ": the ring of " << Describe(machine) << " lights, the customer is shown on "
+                           << Describe(on);
+  return on;
+}
+
+// A customer of the kind, new to the gym, at the front of its empty line.
+std::shared_ptr<TBrellumCustomer> FreshAtTheFront(TLevelModel& model, const std::string& kind) {
+  const std::shared_ptr<TBrellumCustomer> customer = TBrellumCustomer::CreateByType(str(kind.c_str()));
+  customer->SetGame(&model);
+  model.AddCustomer(customer);
+  EXPECT_TRUE(model.GetWaitingLine()->EnterQueue(customer));
+  model.GetWaitingLine()->LayoutQueue();
+  return customer;
+}
+
+// The customer leaves the gym, and with her the words her drop put up.
+void LeaveTheGym(TLevelModel& model, const std::shared_ptr<TBrellumCustomer>& customer) {
+  model.GetWaitingLine()->RemoveFromQueue(customer);
+  model.RemoveCustomer(customer);
+  for (int i = 0; i < 100 && !model.GetFloatingTexts().empty(); ++i)
+    model.UpdateFloatingTexts(10 * TLevelModel::kFloatingTextMs);
+}
+
 class GymPointerTest : public BotBench {
  protected:
+  // A press on the customer's middle; answers whether the player now holds her.
+  bool PickUp(TLevelModel& model, const std::shared_ptr<TBrellumCustomer>& customer) {
+    const TRect hit = customer->GetHitRect();
+    const TGamePoint middle{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
+    Send(kEventMouseMove, middle.x, middle.y);
+    Send(kEventLeftDown, middle.x, middle.y);
+    return model.GetSelectedCustomer() == customer;
+  }
   void Click(const TGamePoint& at) {
     Send(kEventMouseMove, at.x, at.y);
     Send(kEventLeftDown, at.x, at.y);
@@ -101,6 +203,72 @@ TEST_F(GymPointerTest, NoDayTakesOrdersBesideItsIntroCard) {
     }
     Close();
   }
+}
+
+// Days 1.1 to 1.10 and the endless gym, at every point where two machines' drop areas
+// overlap: a customer carried there is shown on one machine at most and only that machine's
+// ring lights (each kind of customer the day brings, carried over every such point), and
+// her drop seats her on that machine, or on none where none was shown. A drop is tried at
+// every such point, the day's kinds of customer taking turns; where a day's machines overlap
+// as an earlier day's did (the same machines on the same cells), at the corners and the
+// middle of the overlap (a drop takes a while, and the days share their overlaps).
+TEST_F(GymPointerTest, WhereMachinesOverlapTheDropSeatsWhereTheHoverShowed) {
+  int overlapsMet = 0;
+  std::set<std::string> droppedOn;
+  for (int level = 0; level <= 10; ++level) {
+    const std::string day = DayName(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    const std::vector<Overlap> overlaps = OverlapsOf(model);
+    if (overlaps.empty()) {
+      Close();
+      continue;
+    }
+    std::set<std::string> pairs;
+    for (const Overlap& overlap : overlaps) pairs.insert(Describe(overlap.machines));
+    overlapsMet += static_cast<int>(pairs.size());
+    std::vector<std::string> kinds;
+    for (const auto& customer : model.GetCustomers())
+      if (std::find(kinds.begin(), kinds.end(), customer->GetTypeName().c_str()) == kinds.end())
+        kinds.push_back(customer->GetTypeName().c_str());
+    ASSERT_FALSE(kinds.empty()) << day;
+    // Each customer carried comes fresh to the front of an empty line and leaves the gym
+    // after her drop, so that every drop meets the machines free as the day began.
+    EmptyTheGym(*game);
+
+    for (const std::string& kind : kinds) {
+      const std::shared_ptr<TBrellumCustomer> customer = FreshAtTheFront(model, kind);
+      ASSERT_TRUE(PickUp(model, customer)) << day << ", " << kind;
+      for (const Overlap& overlap : overlaps) {
+        Send(kEventMouseMove, overlap.at.x, overlap.at.y);
+        ShownOn(model, *customer, day + ", " + kind + " over " + Describe(overlap));
+      }
+      Send(kEventLeftUp, customer->GetHome().x, customer->GetHome().y);
+      LeaveTheGym(model, customer);
+    }
+
+    const bool metBefore = std::includes(droppedOn.begin(), droppedOn.end(), pairs.begin(), pairs.end());
+    droppedOn.insert(pairs.begin(), pairs.end());
+    for (size_t i = 0; i < overlaps.size() && !HasFailure(); ++i) {
+      const Overlap& overlap = overlaps[i];
+      if (metBefore && !IsCornerOrMiddle(overlaps, overlap)) continue;
+      const std::string& kind = kinds[i % kinds.size()];
+      const std::string where = day + ", " + kind + " dropped " + Describe(overlap);
+      const std::shared_ptr<TBrellumCustomer> customer = FreshAtTheFront(model, kind);
+      ASSERT_TRUE(PickUp(model, customer)) << where;
+      Send(kEventMouseMove, overlap.at.x, overlap.at.y);
+      TMachines* shown = ShownOn(model, *customer, where);
+      Send(kEventLeftUp, overlap.at.x, overlap.at.y);
+      const std::shared_ptr<TMachines> seat = customer->GetMachine();
+      EXPECT_EQ(seat.get(), shown) << where << ": shown on " << Describe(shown) << ", seated on "
+                                   << Describe(seat.get());
+      LeaveTheGym(model, customer);
+      if (seat) seat->PlayLoop(TMachines::kStateNormal);
+    }
+    Close();
+  }
+  EXPECT_GT(overlapsMet, 0) << "no day has machines whose drop areas overlap";
 }
 
 }  // namespace
