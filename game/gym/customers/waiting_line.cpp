@@ -112,8 +112,32 @@ void TWaitingLine::LayoutQueue() {
     const int x = *spot++;
     if (customer == carried) continue;  // it keeps its place in line, not its position
     customer->SetHome(x, kQueueY);
+    // One already standing in line walks up to her new spot (WalkUp), so that the player
+    // sees where she goes and finds her where she is drawn; a jump would leave the spot the
+    // player is reaching for empty.
+    if (customer->IsVisible() && customer->GetPosition().y == kQueueY) continue;
     customer->SetPosition(static_cast<float>(x), static_cast<float>(kQueueY), 0);
     customer->SetVisible(true);
+  }
+}
+
+void TWaitingLine::WalkUp(int elapsedMs) {
+  if (elapsedMs <= 0) return;
+  const int stride = std::max(1, elapsedMs * kWalkUpPixelsPerSecond / 1000);
+  auto spot = std::begin(kQueueSpotsX);
+  for (const auto& link : queue_) {
+    if (spot == std::end(kQueueSpotsX)) break;
+    const CustomerPtr customer = link.lock();
+    if (!customer) continue;
+    const int x = *spot++;
+    // Held by the player (the lesson's hand included), or not yet in line on the floor.
+    if (customer->IsCarried() || customer == Carried() || !customer->IsVisible()) continue;
+    const TGamePoint at = customer->GetPosition();
+    if (at.y != kQueueY || at.x == x) continue;
+    const int step = std::clamp(x - at.x, -stride, stride);
+    customer->SetPosition(static_cast<float>(at.x + step), static_cast<float>(kQueueY), 0);
+    // A press on her as she walked made where she stood her home: her place is her spot.
+    customer->SetHome(x, kQueueY);
   }
 }
 
@@ -130,6 +154,7 @@ void TWaitingLine::LayoutSecondLine() {
 }
 
 void TWaitingLine::Update(int elapsedMs, uint32_t playTimeMs) {
+  WalkUp(elapsedMs);
   countdownMs_ -= elapsedMs;
   if (countdownMs_ > 0) return;
   countdownMs_ = kUpdatePeriodMs;

@@ -1,10 +1,13 @@
 // The player's pointer over the real days' gyms: a press beside the day's intro card gives
 // Kesh no job; where two machines' drop areas overlap, a customer carried there is shown on
-// the machine her drop seats her on.
+// the machine her drop seats her on; as the line closes up, a press on a customer where she
+// is drawn picks her up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <set>
@@ -269,6 +272,68 @@ TEST_F(GymPointerTest, WhereMachinesOverlapTheDropSeatsWhereTheHoverShowed) {
     Close();
   }
   EXPECT_GT(overlapsMet, 0) << "no day has machines whose drop areas overlap";
+}
+
+// Day 1.3: the front customer is carried to a machine. The one behind her does not jump to the
+// front: she walks there, in steps the eye can follow, and a press on her as she goes picks
+// her up where she is drawn (the player who goes straight back for her finds her on the spot
+// she stood on). Let go on the floor, she walks on to the front.
+TEST_F(GymPointerTest, AsTheLineClosesUpAPressWhereACustomerIsDrawnPicksHerUp) {
+  TGame* game = StartPlaying(3);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  TWaitingLine& line = *model.GetWaitingLine();
+  ASSERT_TRUE(StepUntil([&] { return line.GetQueue().size() >= 2; }, 60000));
+  const std::shared_ptr<TBrellumCustomer> first = line.GetQueue().front().lock();
+  const std::shared_ptr<TBrellumCustomer> next = std::next(line.GetQueue().begin())->lock();
+  ASSERT_TRUE(first && next);
+  std::shared_ptr<TMachines> machine;
+  for (const auto& m : model.GetMachines())
+    if (m->IsVisible() && m->WouldSeat(first)) machine = m;
+  ASSERT_NE(machine, nullptr) << "no machine takes the front customer";
+  const TGamePoint front{TWaitingLine::kQueueSpotsX[0], TWaitingLine::kQueueY};
+  const TGamePoint stoodAt = next->GetPosition();
+  ASSERT_NE(stoodAt, front);
+  const TRect stood = next->GetHitRect();
+  const TGamePoint pressAt{(stood.left + stood.right) / 2, (stood.top + stood.bottom) / 2};
+
+  ASSERT_TRUE(PickUp(model, first));
+  const TGamePoint seat{machine->GetPosition().x + 60, machine->GetPosition().y + 60};
+  Send(kEventMouseMove, seat.x, seat.y);
+  Send(kEventLeftUp, seat.x, seat.y);
+  ASSERT_EQ(first->GetMachine(), machine);
+  EXPECT_EQ(next->GetPosition().x, stoodAt.x) << "she jumped to the front";
+  EXPECT_EQ(next->GetHome().x, front.x) << "her place is the front";
+
+  Send(kEventMouseMove, pressAt.x, pressAt.y);
+  Send(kEventLeftDown, pressAt.x, pressAt.y);
+  ASSERT_EQ(model.GetSelectedCustomer(), next) << "a press on the spot she stood on, the moment the line closes up";
+  Send(kEventLeftUp, pressAt.x, pressAt.y);
+  int longestStep = 0;
+  TGamePoint was = next->GetPosition();
+  const bool walked = StepUntil(
+      [&] {
+        longestStep = std::max(longestStep, std::abs(next->GetPosition().x - was.x));
+        was = next->GetPosition();
+        if (next->GetPosition().x < (stoodAt.x + front.x) / 2 || model.GetSelectedCustomer()) return false;
+        // Half way: a press where she is drawn, a drag onto the floor and a release.
+        return PickUp(model, next);
+      },
+      2000);
+  ASSERT_TRUE(walked) << "she never came half way, or a press on her there missed";
+  Send(kEventMouseMove, 400, 300);
+  Send(kEventLeftUp, 400, 300);
+  EXPECT_EQ(model.GetSelectedCustomer(), nullptr);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        longestStep = std::max(longestStep, std::abs(next->GetPosition().x - was.x));
+        was = next->GetPosition();
+        return next->GetPosition() == front;
+      },
+      2000))
+      << "she stopped at " << next->GetPosition().x;
+  EXPECT_EQ(next->GetHome().x, front.x);
+  EXPECT_LE(longestStep, 10) << "a step the eye cannot follow";
 }
 
 }  // namespace
