@@ -1,7 +1,6 @@
 #include "game/gym/customers/waiting_line.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "core/app/color.h"
 #include "core/app/platform.h"
@@ -45,6 +44,17 @@ void RemoveAll(TWaitingLine::CustomerList& list, const TWaitingLine::CustomerPtr
 // place in the line.
 void DropGone(TWaitingLine::CustomerList& list) {
   list.remove_if([](const auto& link) { return link.expired(); });
+}
+
+// Pairs the first customers of the list still in play, in order, with the spots, one each;
+// the others have no spot.
+template <size_t N, class Place>
+void ForEachOnSpot(const TWaitingLine::CustomerList& list, const int (&spotsX)[N], Place&& place) {
+  size_t next = 0;
+  for (const auto& link : list) {
+    if (next == N) break;
+    if (const TWaitingLine::CustomerPtr customer = link.lock()) place(customer, spotsX[next++]);
+  }
 }
 
 void PlayFromStart(const std::shared_ptr<TSound>& sound) {
@@ -104,32 +114,43 @@ TWaitingLine::CustomerPtr TWaitingLine::Carried() const {
 
 void TWaitingLine::LayoutQueue() {
   const CustomerPtr carried = Carried();
-  auto spot = std::begin(kQueueSpotsX);
-  for (const auto& link : queue_) {
-    if (spot == std::end(kQueueSpotsX)) break;
-    const CustomerPtr customer = link.lock();
-    if (!customer) continue;  // gone from play: no spot for it
-    const int x = *spot++;
-    if (customer == carried) continue;  // it keeps its place in line, not its position
+  ForEachOnSpot(queue_, kQueueSpotsX, [&](const CustomerPtr& customer, int x) {
+    if (customer == carried) return;  // it keeps its place in line, not its position
     customer->SetHome(x, kQueueY);
+    // One already standing in line walks up to her new spot (WalkUp), so that the player
+    // sees where she goes and finds her where she is drawn; a jump would leave the spot the
+    // player is reaching for empty.
+    if (customer->IsVisible() && customer->GetPosition().y == kQueueY) return;
     customer->SetPosition(static_cast<float>(x), static_cast<float>(kQueueY), 0);
     customer->SetVisible(true);
-  }
+  });
+}
+
+void TWaitingLine::WalkUp(int elapsedMs) {
+  if (elapsedMs <= 0) return;
+  const int stride = std::max(1, elapsedMs * kWalkUpPixelsPerSecond / 1000);
+  const CustomerPtr carried = Carried();
+  ForEachOnSpot(queue_, kQueueSpotsX, [&](const CustomerPtr& customer, int x) {
+    // Held by the player (the lesson's hand included), or not yet in line on the floor.
+    if (customer->IsCarried() || customer == carried || !customer->IsVisible()) return;
+    const TGamePoint at = customer->GetPosition();
+    if (at.y != kQueueY || at.x == x) return;
+    const int step = std::clamp(x - at.x, -stride, stride);
+    customer->SetPosition(static_cast<float>(at.x + step), static_cast<float>(kQueueY), 0);
+    // A press on her as she walked made where she stood her home: her place is her spot.
+    customer->SetHome(x, kQueueY);
+  });
 }
 
 void TWaitingLine::LayoutSecondLine() {
-  auto spot = std::begin(kSecondLineSpotsX);
-  for (const auto& link : secondLine_) {
-    if (spot == std::end(kSecondLineSpotsX)) break;
-    const CustomerPtr customer = link.lock();
-    if (!customer) continue;
-    const int x = *spot++;
+  ForEachOnSpot(secondLine_, kSecondLineSpotsX, [](const CustomerPtr& customer, int x) {
     customer->SetHome(x, kSecondLineY);
     customer->SetPosition(static_cast<float>(x), static_cast<float>(kSecondLineY), 0);
-  }
+  });
 }
 
 void TWaitingLine::Update(int elapsedMs, uint32_t playTimeMs) {
+  WalkUp(elapsedMs);
   countdownMs_ -= elapsedMs;
   if (countdownMs_ > 0) return;
   countdownMs_ = kUpdatePeriodMs;

@@ -1,9 +1,10 @@
 #pragma once
 // TWaitingLine: brings a level's customers in on time and keeps them in line. Customers wait
 // in the schedule until their arrival delay has passed; every 200 ms those that are due
-// enter the entrance queue (six at most, five laid-out spots at the top of the floor). A
-// second line of three spots at the top right takes customers back from the shower. Once
-// nobody is left to arrive, a last-customer sign shows (story levels only).
+// enter the entrance queue (six at most, five laid-out spots at the top of the floor). When
+// the queue closes up, the customers in it walk up to their new spots. A second line of
+// three spots at the top right takes customers back from the shower. Once nobody is left to
+// arrive, a last-customer sign shows (story levels only).
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,9 @@ class TWaitingLine : public TCustomerQueue {
   static constexpr size_t kQueueCapacity = 6;
   static constexpr int kQueueY = 82;
   static constexpr int kQueueSpotsX[] = {410, 320, 220, 120, 30};
+  // How fast a queued customer walks up to her new spot: about four tenths of a second from
+  // one spot to the next.
+  static constexpr int kWalkUpPixelsPerSecond = 250;
   static constexpr int kSecondLineY = 100;
   static constexpr int kSecondLineSpotsX[] = {675, 600, 525};
 
@@ -54,12 +58,14 @@ class TWaitingLine : public TCustomerQueue {
   void RemoveFromSchedule(const CustomerPtr& customer);
   void RemoveFromQueue(const CustomerPtr& customer) override;
   void RemoveFromSecondLine(const CustomerPtr& customer);
-  // Puts the first five of the queue (except the carried customer) on their spots, shown.
+  // Gives the first five of the queue (except the carried customer) their spots: one who
+  // comes into sight appears on hers, one already in line walks there (see Update).
   void LayoutQueue() override;
   // Puts the first three of the second line on their spots.
   void LayoutSecondLine();
 
   // One tick of play: `elapsedMs` since the last tick, `playTimeMs` since the level began.
+  // Queued customers walk up every tick; arrivals are let in every 200 ms.
   void Update(int elapsedMs, uint32_t playTimeMs);
 
   const CustomerList& GetQueue() const override { return queue_; }
@@ -73,6 +79,9 @@ class TWaitingLine : public TCustomerQueue {
   CustomerPtr Carried() const;
   // Lets in, in schedule order, every due customer that fits.
   void LetInDueCustomers(uint32_t playTimeMs);
+  // Moves each of the first five of the queue not in the player's hand a stride nearer her
+  // spot, which stays her home point.
+  void WalkUp(int elapsedMs);
   void UpdateSign();
 
   CustomerList schedule_;

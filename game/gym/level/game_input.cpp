@@ -4,6 +4,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/level/game.h"
+#include "game/gym/machines/machine_under_pointer.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/score_types.h"
 #include "game/gym/scoring/score_board.h"
@@ -37,16 +38,17 @@ auto FirstTaker(const List& list, Offer&& offer) -> decltype(InPlay(list.front()
   return nullptr;
 }
 
-// A day that is over has its won or lost card up over the gym, which takes no more orders:
-// a press beside the card would put up ticks for jobs nobody does.
-bool IsDayOver(int state) { return state == kLevelWon || state == kLevelLost; }
+// Only a day under way takes orders. Before it begins its intro card stands over the gym, and
+// once it is over its won or lost card does; the card takes no presses of its own, and a press
+// beside it would put up ticks for jobs the player never meant to give, or nobody does.
+bool IsCardUp(int state) { return state == kLevelIntro || state == kLevelWon || state == kLevelLost; }
 
 }  // namespace
 
 bool TGame::OnMouseDown(const TWindowPoint& point) {
   pressedCustomer_.reset();
   const int state = model_->GetState();
-  if (state == kLevelLoading || state == kLevelInterlude || IsDayOver(state)) return true;
+  if (state == kLevelLoading || state == kLevelInterlude || IsCardUp(state)) return true;
   const bool blocking =
       model_->IsTutorialRunning() && !model_->IsCleanupHintOn() && tutorial_ && tutorial_->IsBlocking();
   if ((blocking || model_->IsTutorialFilterOn()) && tutorial_) {
@@ -93,17 +95,17 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   pressedCustomer_.reset();
   const int state = model_->GetState();
   if (state == kLevelLoading || state == kLevelInterlude) return true;
-  // Once the day is over a release only lets go of a customer still in hand, back where it
-  // was picked up.
-  const bool dayOver = IsDayOver(state);
-  if (dayOver && !model_->GetSelectedCustomer()) return true;
+  // With a card up a release only lets go of a customer still in hand, back where it was
+  // picked up.
+  const bool cardUp = IsCardUp(state);
+  if (cardUp && !model_->GetSelectedCustomer()) return true;
   const bool blocking =
       model_->IsTutorialRunning() && !model_->IsCleanupHintOn() && tutorial_ && tutorial_->IsBlocking();
   if ((blocking || model_->IsTutorialFilterOn()) && tutorial_) {
     tutorial_->OnMouseUp(point);
     return true;
   }
-  const TGamePoint p = dayOver ? TGamePoint{0, 0} : ToGame(point);
+  const TGamePoint p = cardUp ? TGamePoint{0, 0} : ToGame(point);
   // Read afresh for each object: a handler may change it.
   const auto carried = [this] { return model_->GetSelectedCustomer(); };
   const auto putDown = [&] {
@@ -113,12 +115,14 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   // A press on a customer released close by, never dragged away, is a click on that customer
   // and no drop: picked up, it goes back where it stood, and the click is its own, wherever
   // its picture lies over another machine's area. It is served at its place or answered.
-  if (pressed && !dayOver && pressed->EndsClick(pressPoint_, p)) {
+  if (pressed && !cardUp && pressed->EndsClick(pressPoint_, p)) {
     putDown();
     pressed->OnClicked();
     return true;
   }
-  FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseUpCarrying(p, carried()); });
+  // The machine the pointer showed her on is the one that takes her.
+  if (const auto machine = MachineUnderPointer(model_->GetMachines(), p, carried()))
+    machine->OnMouseUpCarrying(p, carried());
   FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseUp(p); });
   if (FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseUpCarrying(p, carried()); }) && carried())
     model_->SetSelectedCustomer(nullptr);
@@ -143,7 +147,7 @@ bool TGame::OnMouseLeave() {
 
 bool TGame::OnMouseMove(const TWindowPoint& point) {
   const int state = model_->GetState();
-  if (state == kLevelLoading || state == kLevelInterlude || IsDayOver(state)) return true;
+  if (state == kLevelLoading || state == kLevelInterlude || IsCardUp(state)) return true;
   if (model_->GetState() == kLevelUpgradeScreen && IsButtonShown("ContinueTutorial") && !model_->IsTutorialFilterOn())
     return true;
   if (model_->IsTutorialRunning() && tutorial_ && tutorial_->IsBlocking()) {
@@ -155,8 +159,7 @@ bool TGame::OnMouseMove(const TWindowPoint& point) {
     model_->SetHoveredCustomer(customer);
   for (const auto& shower : TLevelModel::ShowerList(model_->GetShowers()))
     shower->OnMouseMoveCarrying(p, model_->GetSelectedCustomer());
-  for (const auto& machine : TLevelModel::MachineList(model_->GetMachines()))
-    machine->OnMouseMoveCarrying(p, model_->GetSelectedCustomer());
+  MovePointerOverMachines(model_->GetMachines(), p, model_->GetSelectedCustomer());
   for (const auto& station : TLevelModel::StationList(model_->GetStations())) station->OnMouseMove(p);
   return true;
 }

@@ -569,35 +569,47 @@ bool TMachines::OnMouseUp(const TGamePoint& point) {
   return false;
 }
 
-bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) {
+bool TMachines::WouldSeat(const TCustomerPtr& carried) const {
   TPlaceUser* user = PlaceUserOf(carried);
-  const int workoutPose = user ? user->FirstWorkoutPose(kindNumber_) : 0;
-  if (IsOnMachine(point)) {
-    hovered_ = true;
-    // The customer is shown on the machine, and its ring lights, only where a drop would
-    // leave it working out: on a machine that takes it, or back on its own.
-    const bool takes = Takes(user) && GetState() != kStateDirty && GetState() != kStateBroken;
-    const bool own = user && customer_ && customer_ == carried && !user->AreGoalsOfKindDone(workOutType_);
-    if (takes || own) {
-      const TGamePoint at = GetPosition();
-      user->Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y), kAnchorDefault);
-      if (user->Sprite().GetState() != workoutPose) user->ShowStateFrame(workoutPose, 0);
-    }
-    const int ringFrame = (takes || own || !user) ? kLocatorLit : kLocatorPlain;
-    if (locator_ && !(locator_->GetState() == 0 && locator_->GetFrame() == ringFrame)) locator_->ShowFrame(0, ringFrame);
-    return true;
-  }
-  if (LevelOf(*this) && LevelOf(*this)->GetState() == kLevelUpgradeScreen) {
-    OnPointerHook();
+  if (!user) return false;
+  const bool takes = Takes(user) && GetState() != kStateDirty && GetState() != kStateBroken;
+  const bool own = customer_ && customer_ == carried && !user->AreGoalsOfKindDone(workOutType_);
+  return takes || own;
+}
+
+bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) {
+  if (!IsOnMachine(point)) {
+    LetGoOfPointer(carried);
     return false;
   }
-  if (hovered_ && user && user->Sprite().GetState() == workoutPose) {
+  hovered_ = true;
+  TPlaceUser* user = PlaceUserOf(carried);
+  // The customer is shown on the machine, and its ring lights, only where a drop would leave
+  // it working out.
+  const bool seats = WouldSeat(carried);
+  if (seats) {
+    const int workoutPose = user->FirstWorkoutPose(kindNumber_);
+    const TGamePoint at = GetPosition();
+    user->Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y), kAnchorDefault);
+    if (user->Sprite().GetState() != workoutPose) user->ShowStateFrame(workoutPose, 0);
+  }
+  const int ringFrame = (seats || !user) ? kLocatorLit : kLocatorPlain;
+  if (locator_ && !(locator_->GetState() == 0 && locator_->GetFrame() == ringFrame)) locator_->ShowFrame(0, ringFrame);
+  return true;
+}
+
+void TMachines::LetGoOfPointer(const TCustomerPtr& carried) {
+  if (LevelOf(*this) && LevelOf(*this)->GetState() == kLevelUpgradeScreen) {
+    OnPointerHook();
+    return;
+  }
+  TPlaceUser* user = PlaceUserOf(carried);
+  if (hovered_ && user && user->Sprite().GetState() == user->FirstWorkoutPose(kindNumber_)) {
     hovered_ = false;
     user->SetState(5);
   }
   if (locator_ && !(locator_->GetState() == 0 && locator_->GetFrame() == kLocatorPlain))
     locator_->ShowFrame(0, kLocatorPlain);
-  return false;
 }
 
 bool TMachines::OnMouseMove(const TGamePoint& point) {

@@ -116,6 +116,12 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   bool IsDirtPending() const { return dirtPending_; }
   // Whether the point lies in the machine's hit rectangle (a hidden machine is never hit).
   bool IsOnMachine(const TGamePoint& point) const;
+  // Whether a drop here would leave the carried customer working out: the machine takes her
+  // (free, neither dirty nor broken, a workout she has still to do), or it is her own.
+  bool WouldSeat(const TCustomerPtr& carried) const;
+  // The pointer is not over the machine, or over a part another machine answers: a carried
+  // customer shown on it goes back to her carried pose, and its ring goes out.
+  void LetGoOfPointer(const TCustomerPtr& carried);
 
   int GetKindNumber() const { return kindNumber_; }
   int GetWorkOutType() const { return workOutType_; }

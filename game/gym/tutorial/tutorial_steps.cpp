@@ -11,6 +11,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/machines/machine_under_pointer.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
@@ -769,8 +770,7 @@ bool FTutorialManager::OnMouseMove(const TWindowPoint& point) {
   const TGamePoint p = ToGame(point);
   for (const auto& c : InPlay(allowedCustomers_))
     if (c->OnMouseMove(p)) break;
-  for (const auto& m : InPlay(allowedMachines_))
-    if (m->OnMouseMoveCarrying(p, heldCustomer_)) break;
+  MovePointerOverMachines(InPlay(allowedMachines_), p, heldCustomer_);
   for (const auto& s : InPlay(allowedShowers_))
     if (s->OnMouseMoveCarrying(p, heldCustomer_)) break;
   for (const auto& s : InPlay(allowedStations_))
@@ -790,12 +790,11 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
   const TGamePoint p = ToGame(point);
   const int command = CurrentCommand();
   bool answered = false;  // an allowed place took the release (and said why if it refused)
-  for (const auto& m : InPlay(allowedMachines_))
-    if (m->OnMouseUpCarrying(p, heldCustomer_)) {
-      answered = true;
-      if (command == kCmdClickCustomer || command == kCmdClickMachine) actionDone_ = true;
-      break;
-    }
+  if (const auto m = MachineUnderPointer(InPlay(allowedMachines_), p, heldCustomer_);
+      m && m->OnMouseUpCarrying(p, heldCustomer_)) {
+    answered = true;
+    if (command == kCmdClickCustomer || command == kCmdClickMachine) actionDone_ = true;
+  }
   for (const auto& s : InPlay(allowedStations_))
     if (s->OnMouseUp(p)) break;
   for (const auto& s : InPlay(allowedShowers_))
@@ -817,11 +816,10 @@ void FTutorialManager::SayWhyDropRefused(const TGamePoint& point) const {
   if (!game_) return;
   // The customer goes back either way; the place under the drop says why it did not take
   // them: its own reason, or that the lesson wants them where the arrow points.
-  for (const auto& machine : game_->GetMachines())
-    if (machine && machine->IsOnMachine(point)) {
-      machine->RefuseDrop(heldCustomer_, kDropElsewhereLabel);
-      return;
-    }
+  if (const auto machine = MachineUnderPointer(game_->GetMachines(), point, heldCustomer_)) {
+    machine->RefuseDrop(heldCustomer_, kDropElsewhereLabel);
+    return;
+  }
   for (const auto& shower : game_->GetShowers())
     if (shower && shower->IsOnShower(point)) {
       shower->RefuseDrop(heldCustomer_, kDropElsewhereLabel);

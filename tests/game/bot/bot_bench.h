@@ -129,6 +129,20 @@ class BotBenchOn : public LevelBench {
     return result;
   }
 
+  // Starts the level as a player does (the intro's button pressed, a tutorial skipped) and
+  // lets a second of play pass, the screen no longer dimmed; null when it does not come to play.
+  TGame* StartPlaying(int level) {
+    int playing = 0;
+    watch_ = [&](TGame& game) {
+      const bool play = game.Model().GetState() == kLevelPlay && !game.Model().IsTutorialRunning();
+      playing = play ? playing + 1 : 0;
+      return playing < 50;
+    };
+    Play(level, /*idle=*/true);
+    watch_ = nullptr;
+    return playing >= 50 ? Game() : nullptr;
+  }
+
   // Loads the story level (0: the endless one) up to its intro, as the menu starts it.
   TGame* Load(int level) {
     const bool endless = level == 0;

@@ -170,20 +170,6 @@ class ScreenFrameTest : public BotBenchOn<gym_test::GymDisplayTest> {
   // The texts are the player's own, not their labels.
   ScreenFrameTest() { EXPECT_TRUE(platform_->GetStringTable()->Load("assets/strings.xml")); }
 
-  // Starts the level as a player does (the intro's button pressed, a tutorial skipped) and
-  // lets a second of play pass, the screen no longer dimmed; null when it does not come to play.
-  TGame* StartPlaying(int level) {
-    int playing = 0;
-    watch_ = [&](TGame& game) {
-      const bool play = game.Model().GetState() == kLevelPlay && !game.Model().IsTutorialRunning();
-      playing = play ? playing + 1 : 0;
-      return playing < 50;
-    };
-    Play(level, /*idle=*/true);
-    watch_ = nullptr;
-    return playing >= 50 ? Game() : nullptr;
-  }
-
   // Keeps the frame as folder/name.png when FH_FRAME_DIR names a folder.
   static void Keep(const FrameImage& frame, const std::string& name) {
     const char* folder = std::getenv("FH_FRAME_DIR");

@@ -1,5 +1,6 @@
 // The waiting line: arrivals by delay every 200 ms, the six-place entrance queue and its five
-// spots, the carried customer left in place, the second line, and the last-customer sign.
+// spots, its customers walking up as it closes up, the carried customer left in place, the
+// second line, and the last-customer sign.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -117,12 +118,16 @@ TEST_F(WaitingLineTest, AFullQueueKeepsTheSeventhWaitingUntilAPlaceFrees) {
   EXPECT_FALSE(customers[5]->IsVisible());
   EXPECT_EQ(customers[4]->GetPosition(), (TGamePoint{30, 82}));
 
-  // A machine seats the first: the line closes up, and the seventh comes in next time.
+  // A machine seats the first: the line closes up (the sixth comes into sight on her spot,
+  // the others walk up to theirs), and the seventh comes in next time.
   line_->RemoveFromQueue(customers[0]);
   line_->LayoutQueue();
-  EXPECT_EQ(customers[1]->GetPosition(), (TGamePoint{410, 82}));
+  EXPECT_EQ(customers[1]->GetHome(), (TGamePoint{410, 82}));
   EXPECT_EQ(customers[5]->GetPosition(), (TGamePoint{30, 82}));
+  EXPECT_TRUE(customers[5]->IsVisible());
   Step(200, 400);
+  Step(200, 600);
+  EXPECT_EQ(customers[1]->GetPosition(), (TGamePoint{410, 82}));
   EXPECT_EQ(line_->GetQueue().size(), 6u);
   EXPECT_TRUE(customers[6]->IsInLine());
   EXPECT_TRUE(line_->GetSchedule().empty());
@@ -140,13 +145,69 @@ TEST_F(WaitingLineTest, ACustomerFreedWhileInLineHoldsNoPlace) {
   EXPECT_TRUE(customers[0].expired()) << "the line kept a customer the level let go of";
   EXPECT_TRUE(line_->GetQueue().front() == nullptr);
   line_->LayoutQueue();
-  EXPECT_EQ(customers[1].lock()->GetPosition(), (TGamePoint{410, 82})) << "the gone customer's spot is free";
+  EXPECT_EQ(customers[1].lock()->GetHome(), (TGamePoint{410, 82})) << "the gone customer's spot is free";
   EXPECT_EQ(customers[5].lock()->GetPosition(), (TGamePoint{30, 82}));
 
   Step(200, 400);
   EXPECT_EQ(line_->GetQueue().size(), 6u);
   EXPECT_TRUE(customers[6].lock()->IsInLine()) << "the seventh takes the freed place";
   EXPECT_TRUE(line_->GetSchedule().empty());
+}
+
+// When the line closes up, the customers already in it walk up to their new spots, a quarter of
+// a pixel every millisecond (five pixels a tick), rather than jump there: the player sees
+// where each goes. Their home points are their new spots from the start.
+TEST_F(WaitingLineTest, AClosingLineWalksItsCustomersUpToTheirSpots) {
+  auto first = Scheduled(0);
+  auto second = Scheduled(0);
+  auto third = Scheduled(0);
+  Step(200, 200);
+  ASSERT_EQ(second->GetPosition(), (TGamePoint{320, 82}));
+  line_->RemoveFromQueue(first);
+  line_->LayoutQueue();
+  EXPECT_EQ(second->GetPosition(), (TGamePoint{320, 82}));
+  EXPECT_EQ(second->GetHome(), (TGamePoint{410, 82}));
+  EXPECT_EQ(third->GetHome(), (TGamePoint{320, 82}));
+
+  Step(20, 220);
+  EXPECT_EQ(second->GetPosition(), (TGamePoint{325, 82}));
+  EXPECT_EQ(third->GetPosition(), (TGamePoint{225, 82}));
+  // A long tick takes a longer stride, never past the spot.
+  Step(100, 320);
+  EXPECT_EQ(second->GetPosition(), (TGamePoint{350, 82}));
+  for (int t = 340; t <= 1000; t += 20) Step(20, static_cast<uint32_t>(t));
+  EXPECT_EQ(second->GetPosition(), (TGamePoint{410, 82}));
+  EXPECT_EQ(third->GetPosition(), (TGamePoint{320, 82}));
+  EXPECT_EQ(second->GetHome(), (TGamePoint{410, 82}));
+}
+
+// A customer the player holds does not walk; let go where she was picked up, half way, she
+// walks on to her spot, which is her home again.
+TEST_F(WaitingLineTest, AQueuedCustomerHeldAsSheWalksUpWalksOnOnceLetGo) {
+  TGame game;
+  line_->SetGame(&game.Model());
+  auto first = Scheduled(0);
+  auto second = Scheduled(0);
+  Step(200, 200);
+  line_->RemoveFromQueue(first);
+  line_->LayoutQueue();
+  for (int t = 220; t <= 400; t += 20) Step(20, static_cast<uint32_t>(t));
+  const TGamePoint halfWay = second->GetPosition();
+  ASSERT_GT(halfWay.x, 320);
+  ASSERT_LT(halfWay.x, 410);
+  const TRect hit = second->GetHitRect();
+  ASSERT_TRUE(second->OnMouseDown(TGamePoint{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2}));
+  game.Model().SetSelectedCustomer(second);
+  for (int t = 420; t <= 600; t += 20) Step(20, static_cast<uint32_t>(t));
+  EXPECT_EQ(second->GetPosition(), halfWay) << "she walked out of the player's hand";
+
+  EXPECT_TRUE(second->OnMouseUp(TGamePoint{400, 300}));
+  game.Model().SetSelectedCustomer(nullptr);
+  EXPECT_EQ(second->GetPosition(), halfWay);
+  for (int t = 620; t <= 1000; t += 20) Step(20, static_cast<uint32_t>(t));
+  EXPECT_EQ(second->GetPosition(), (TGamePoint{410, 82}));
+  EXPECT_EQ(second->GetHome(), (TGamePoint{410, 82}));
+  line_->SetGame(nullptr);
 }
 
 TEST_F(WaitingLineTest, TheCarriedCustomerKeepsItsPositionButHoldsItsSpot) {

@@ -1,6 +1,7 @@
 // A carried customer over machines: what a drop does on each kind of machine (seat, refuse,
-// send the heroine, nothing), how hovering shows the customer on the machine, and how the
-// machine passes on its customer's events.
+// send the heroine, nothing), how hovering shows the customer on the machine, which of two
+// overlapping machines the pointer answers to, and how the machine passes on its customer's
+// events.
 #include "game/gym/machines/machines.h"
 
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
 #include "core/sprite/text_sprite.h"
+#include "game/gym/machines/machine_under_pointer.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/machines/customer_bench.h"
@@ -265,6 +267,48 @@ TEST_F(MachineDropsTest, HoveringOverAMachineThatWouldNotTakeTheCustomerLightsNo
     EXPECT_EQ(runner->GetPosition(), before);
     EXPECT_EQ(runner->GetState(), 5);
     EXPECT_EQ(machine->GetLocator()->GetFrame(), 1) << "the ring stays plain";
+  }
+}
+
+// Where two machines' drop areas overlap, the pointer answers to one of them: the first in
+// list order that would seat the carried customer, or else the first. Only that one shows
+// her on it and lights its ring, and it is the one her drop goes to.
+TEST_F(MachineDropsTest, WhereTwoMachinesOverlapThePointerAnswersToOne) {
+  struct Case {
+    const char* what;
+    const char* first;
+    const char* second;
+    const char* carried;  // nobody when null
+    size_t answering;     // 0 the first, 1 the second
+    bool shown;           // she is shown on the answering machine
+  } const cases[] = {
+      {"both take her", "Treadmill1", "Treadmill1", "Runner", 0, true},
+      {"only the first takes her", "Treadmill1", "Bench1", "Runner", 0, true},
+      {"only the second takes her", "Bench1", "Treadmill1", "Runner", 1, true},
+      {"neither takes her", "Bench1", "Bench1", "Runner", 0, false},
+      {"nobody is carried", "Bench1", "Treadmill1", nullptr, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Both on the same cell: they overlap wholly.
+    const TMachineList machines{Machine(c.first), Machine(c.second)};
+    const std::shared_ptr<TBrellumCustomer> carried = c.carried ? Carried(c.carried) : nullptr;
+    const TMachines& answering = *machines[c.answering];
+    const TMachines& other = *machines[1 - c.answering];
+    EXPECT_EQ(MachineUnderPointer(machines, kOnMachine, carried).get(), &answering);
+    EXPECT_EQ(MachineUnderPointer(machines, kOffMachine, carried), nullptr);
+
+    MovePointerOverMachines(machines, kOnMachine, carried);
+    if (carried) {
+      const int pose = TBrellumCustomer::FirstWorkoutState(answering.GetKindNumber());
+      EXPECT_EQ(carried->GetState() == pose && carried->GetPosition() == answering.GetPosition(), c.shown);
+    }
+    EXPECT_EQ(answering.GetLocator()->GetFrame(), c.shown || !carried ? 0 : 1);
+    EXPECT_EQ(other.GetLocator()->GetFrame(), 1) << "the other ring stays plain";
+
+    MovePointerOverMachines(machines, kOffMachine, carried);
+    if (carried) EXPECT_EQ(carried->GetState(), 5) << "carried again";
+    EXPECT_EQ(answering.GetLocator()->GetFrame(), 1);
   }
 }
 
