@@ -260,7 +260,10 @@ void TShower::SetPendingTasks(int count) {
     if (alertIcon_) alertIcon_->ShowFrame(0, kAlertQueued);
     return;
   }
-  if (taskBadge_) taskNumber_.Show(*taskBadge_, LevelOf(*this));
+  if (!taskBadge_) return;
+  // The last stall stands at the screen's right edge: its number goes left of the tick there.
+  taskNumber_.side = BadgeNumberSideAt(GetPosition().x + taskBadge_->GetPosition().x, *taskBadge_);
+  taskNumber_.Show(*taskBadge_, LevelOf(*this));
 }
 
 void TShower::AdvanceTaskNumber() {

@@ -354,6 +354,89 @@ int Gap(const TRect& a, const TRect& b) {
   return std::max(dx, dy);
 }
 
+std::string CellOf(const TMachines& machine) {
+  return "column " + std::to_string(machine.GetGridPosition().x) + " row " + std::to_string(machine.GetGridPosition().y);
+}
+
+// Days 1.1, 1.6 and 1.10 and the endless gym: Kesh sent to each machine, shower, station and
+// power-up on the snack cart shows a job tick with its number right beside it, level with it
+// and whole on the screen (the last shower and the stations stand at its right edge): a number
+// a tick's width away, or above it, reads as the number of the customer or thing it lies on.
+TEST_F(ScreenFrameTest, EveryJobNumberStandsBesideItsTick) {
+  constexpr int kMostGap = 6;      // pixels between a number and its tick
+  constexpr int kMostOffLevel = 3;  // between their middles, up or down
+  int checked = 0;
+  for (const int level : {1, 6, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    const auto kesh = model.GetKesh();
+    ASSERT_NE(kesh, nullptr) << day;
+    struct Target {
+      std::string name;
+      TBrellumStateAnim* object;
+      std::function<std::vector<TBrellumStateAnim*>()> ticks;
+    };
+    std::vector<Target> targets;
+    for (const auto& machine : model.GetMachines())
+      if (machine->IsVisible() && !machine->IsPlaceholder())
+        targets.push_back({"the machine at " + CellOf(*machine), machine.get(),
+                           [m = machine.get()] { return std::vector<TBrellumStateAnim*>{m->GetTaskBadge()}; }});
+    for (const auto& shower : model.GetShowers())
+      if (shower->IsVisible() && !shower->IsPlaceholder())
+        targets.push_back({"the shower at x " + std::to_string(shower->GetPosition().x), shower.get(),
+                           [s = shower.get()] { return std::vector<TBrellumStateAnim*>{s->GetTaskBadge()}; }});
+    for (const auto& station : model.GetStations()) {
+      if (!station->IsVisible() || station->IsPlaceholder()) continue;
+      const TStationKindInfo* info = StationKindOfTag(station->GetKind());
+      // The snack cart takes no clicks of its own: she is sent for what lies on it.
+      if (info && info->style != TStationStyle::kCounter)
+        targets.push_back({"station " + std::to_string(station->GetKind()), station.get(), [s = station.get()] {
+                             return std::vector<TBrellumStateAnim*>{s->GetTaskBadge(0)};
+                           }});
+      for (const auto& item : station->GetItems())
+        if (item->IsVisible() && item->GetFrame() == TRequestItem::kFrameWaiting)
+          targets.push_back({"an item on station " + std::to_string(station->GetKind()), item.get(),
+                             [i = item.get()] { return std::vector<TBrellumStateAnim*>{i->GetTaskBadge()}; }});
+    }
+    for (const Target& target : targets) {
+      const std::string what = day + ", " + target.name;
+      kesh->ResetTasks();
+      kesh->AddTask(target.object);
+      TBrellumStateAnim* tick = target.ticks().front();
+      ASSERT_TRUE(tick && tick->IsVisible() && !tick->GetChildren().empty()) << what << ": no numbered tick";
+      tick->SetFrame(tick->GetAnimation()->GetNumFrames() - 1);  // its pop-in over
+      const FrameImage all = DrawScreen();
+      Keep(all, "job_number_" + std::to_string(level) + "_" + std::to_string(checked));
+      for (const auto& number : tick->GetChildren()) number->SetVisible(false);
+      const FrameImage noNumber = DrawScreen();
+      tick->SetVisible(false);
+      const FrameImage bare = DrawScreen();
+      tick->SetVisible(true);
+      const DrawnText number = FindText(all, noNumber);
+      const DrawnText mark = FindText(noNumber, bare);
+      kesh->ResetTasks();
+      ASSERT_GT(number.pixels, 20) << what << ": the number was not drawn";
+      ASSERT_GT(mark.pixels, 20) << what << ": the tick was not drawn";
+      ++checked;
+      EXPECT_GE(number.box.left, 1) << what << ": the number at " << Describe(number.box) << " runs off the screen";
+      EXPECT_LE(number.box.right, 799) << what << ": the number at " << Describe(number.box) << " runs off the screen";
+      EXPECT_GE(Gap(number.box, mark.box), 1)
+          << what << ": the number at " << Describe(number.box) << " touches its tick at " << Describe(mark.box);
+      EXPECT_LE(Gap(number.box, mark.box), kMostGap)
+          << what << ": the number at " << Describe(number.box) << " stands away from its tick at " << Describe(mark.box);
+      const int numberMiddle = (number.box.top + number.box.bottom) / 2;
+      const int tickMiddle = (mark.box.top + mark.box.bottom) / 2;
+      EXPECT_LE(std::abs(numberMiddle - tickMiddle), kMostOffLevel)
+          << what << ": the number at " << Describe(number.box) << " is not level with its tick at "
+          << Describe(mark.box);
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // Every day with stations and the endless gym: a station sent for twice shows two green ticks,
 // each with its job number, and a power-up on the snack cart sent for shows its own. Every
 // tick and every number stands whole on the screen (the stations stand at its right edge),
@@ -913,10 +996,6 @@ struct ShownThing {
       }
   }
 };
-
-std::string CellOf(const TMachines& machine) {
-  return "column " + std::to_string(machine.GetGridPosition().x) + " row " + std::to_string(machine.GetGridPosition().y);
-}
 
 // Days 1.1 to 1.10 and the endless gym at their busiest: a customer on every machine (the
 // three-goal man and the jogger in turn, each where it may sit) showing its hearts, goal
