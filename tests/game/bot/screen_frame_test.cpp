@@ -87,7 +87,10 @@ struct DrawnText {
 
 // Compares a frame with a text and the same frame without it. A pixel belongs to the text
 // when a channel changed by more than a faint blend at a glyph's edge would change it.
-DrawnText FindText(const FrameImage& with, const FrameImage& without) {
+// Only the pixels within `area` are looked at, when it is given (something else on the screen
+// may move between two frames).
+DrawnText FindText(const FrameImage& with, const FrameImage& without,
+                   const TRect& area = TRect(0, 0, INT_MAX, INT_MAX)) {
   DrawnText text;
   double sum = 0;
   const auto changed = [](uint32_t a, uint32_t b) {
@@ -95,8 +98,8 @@ DrawnText FindText(const FrameImage& with, const FrameImage& without) {
       if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) return true;
     return false;
   };
-  for (int y = 0; y < with.height; ++y)
-    for (int x = 0; x < with.width; ++x) {
+  for (int y = std::max(area.top, 0); y < std::min(area.bottom, with.height); ++y)
+    for (int x = std::max(area.left, 0); x < std::min(area.right, with.width); ++x) {
       const uint32_t behind = without.At(x, y);
       if (!changed(with.At(x, y), behind)) continue;
       ++text.pixels;
@@ -635,6 +638,81 @@ TEST_F(ScreenFrameTest, AQueuedCustomersEmptyHeartsReadAgainstTheWall) {
       EXPECT_GE(Contrast(Luminance(kEmptyHeart), *middle), kShapeContrast)
           << what << ": the hearts at " << Describe(drawn.box) << " are lost on what lies around them";
       ++checked;
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Every day and the endless gym, the line full of each kind of customer, each of them angry
+// (hearts nearly gone, the angry marks on them): the hearts and goal bars over their heads
+// leave the clock and the posters on the wall behind the line in sight, so that neither the
+// bars nor the pictures are read as part of the other.
+TEST_F(ScreenFrameTest, TheLinesHeartsAndBarsKeepClearOfTheClockAndThePosters) {
+  // Where the gym's wall shows them (the wall art, assets-src/art/backgrounds/gym.svg).
+  struct WallPicture {
+    const char* name;
+    TRect box;
+  };
+  const WallPicture pictures[] = {{"the sun poster", TRect(94, 4, 176, 44)},
+                                  {"the clock", TRect(381, 5, 419, 43)},
+                                  {"the dumbbell poster", TRect(432, 4, 496, 44)}};
+  int checked = 0;
+  for (int level = 0; level <= 10; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    const std::shared_ptr<TWaitingLine> line = model.GetWaitingLine();
+    ASSERT_NE(line, nullptr) << day;
+    const auto emptyTheLine = [&] {
+      for (const auto& customer : TGame::CustomerList(model.GetCustomers())) {
+        line->RemoveFromQueue(customer);
+        model.RemoveCustomer(customer);
+      }
+    };
+    emptyTheLine();
+    model.GetKesh()->SetVisible(false);
+    const FrameImage empty = DrawScreen();
+    for (const WallPicture& picture : pictures) {
+      const TGamePoint middle{(picture.box.left + picture.box.right) / 2, (picture.box.top + picture.box.bottom) / 2};
+      ASSERT_NE(empty.At(middle.x, middle.y), empty.At(picture.box.left - 4, middle.y))
+          << day << ": " << picture.name << " is not on the wall at " << Describe(picture.box);
+    }
+    for (const char* type : {"Jogger", "HungryManC", "HungryManS"}) {
+      std::vector<std::shared_ptr<TBrellumCustomer>> queued;
+      for (size_t i = 0; i < std::size(TWaitingLine::kQueueSpotsX); ++i) {
+        TCustomerEntry entry;
+        entry.typeName = type;
+        auto customer = TBrellumCustomer::CreateFromEntry(entry);
+        customer->SetGame(&model);
+        model.AddCustomer(customer);
+        ASSERT_TRUE(line->EnterQueue(customer)) << day;
+        customer->SetEnergy(1);
+        queued.push_back(customer);
+      }
+      line->LayoutQueue();
+      const FrameImage with = DrawScreen();
+      Keep(with, "line_bars_" + std::to_string(level) + "_" + type);
+      for (const auto& customer : queued) {
+        const auto showBars = [&](bool show) {
+          customer->GetEnergyBar()->SetVisible(show);
+          for (int goal = 0; goal < kGoalSlots; ++goal)
+            if (TNeedsBar* bar = customer->GetNeedsBar(goal)) bar->SetVisible(show);
+        };
+        showBars(false);
+        const TGamePoint at = customer->GetPosition();
+        const TRect overHead(at.x - 40, 0, at.x + customer->GetWidth() + 40, at.y + customer->GetHeight());
+        const DrawnText bars = FindText(with, DrawScreen(), overHead);
+        showBars(true);
+        const std::string what = day + ", a " + std::string(type) + " in line at x " + std::to_string(at.x);
+        ASSERT_GT(bars.pixels, 40) << what << ": no hearts or bars drawn";
+        ++checked;
+        for (const WallPicture& picture : pictures)
+          EXPECT_GE(Gap(bars.box, picture.box), 1) << what << ": its hearts and bars at " << Describe(bars.box)
+                                                   << " cover " << picture.name << " at " << Describe(picture.box);
+      }
+      emptyTheLine();
     }
     Close();
   }
