@@ -224,6 +224,64 @@ TEST_F(ScreenFrameTest, TheShowersMatchCountsReadOnEveryDay) {
   EXPECT_GT(checked, 0) << "no day has a shower";
 }
 
+// Days 1.6 and 1.10 and the endless gym, where showers break down: a broken shower is told at
+// a glance from a free one and from one in use, in every frame of its animation: most of its
+// stall looks otherwise, not a few lines of water (a player who did not notice the break saw
+// every customer walk out).
+TEST_F(ScreenFrameTest, ABrokenShowerLooksPlainlyOtherThanAWorkingOne) {
+  constexpr double kMostAlike = 0.6;  // of the stall's pixels, at most, as in a working shower
+  int checked = 0;
+  for (const int level : {6, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    game->Model().GetKesh()->SetVisible(false);
+    ASSERT_FALSE(game->Model().GetShowers().empty()) << day;
+    TShower& shower = *game->Model().GetShowers().front();
+    const TGamePoint at = shower.GetPosition();
+    const TRect stall(at.x, at.y, at.x + shower.GetWidth(), at.y + shower.GetHeight());
+    const auto lookOf = [&](int state) {
+      shower.PlayState(state);
+      shower.ShowFrame(state, 0);
+      return DrawScreen();
+    };
+    const FrameImage free = lookOf(TShower::kStateFree);
+    const FrameImage inUse = lookOf(TShower::kStateRunning);
+    shower.PlayState(TShower::kStateFree);
+    // It breaks down as in play: its schedule strikes, at its chance.
+    for (int tries = 0; tries < 200 && !shower.IsInDisaster(); ++tries) {
+      shower.TDisaster::Update(std::max(shower.GetTriggerTime(), 1));
+      shower.DisasterUpdate(0);
+    }
+    ASSERT_TRUE(shower.IsInDisaster()) << day << ": the shower never broke down";
+    const int frames = shower.GetAnimation()->GetNumFrames();
+    for (int frame = 0; frame < frames; ++frame) {
+      shower.ShowFrame(TShower::kStateDisaster, frame);
+      const FrameImage broken = DrawScreen();
+      if (frame == 0) Keep(broken, "broken_shower_" + std::to_string(level));
+      for (const auto& [name, working] : {std::pair<const char*, const FrameImage*>{"a free one", &free},
+                                          std::pair<const char*, const FrameImage*>{"one in use", &inUse}}) {
+        int alike = 0;
+        for (int y = stall.top; y < stall.bottom; ++y)
+          for (int x = stall.left; x < stall.right; ++x) {
+            bool same = true;
+            for (int shift : {0, 8, 16})
+              same = same && std::abs(static_cast<int>((broken.At(x, y) >> shift) & 0xFF) -
+                                      static_cast<int>((working->At(x, y) >> shift) & 0xFF)) <= 40;
+            alike += same ? 1 : 0;
+          }
+        const double share = static_cast<double>(alike) / (stall.Width() * stall.Height());
+        EXPECT_LE(share, kMostAlike) << day << ", frame " << frame << ": the broken shower at " << Describe(stall)
+                                     << " looks like " << name << " over " << static_cast<int>(share * 100)
+                                     << "% of its stall";
+        ++checked;
+      }
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // Every day's showers: a shower last used by a customer in green, blue, red or yellow shows
 // that colour on its frame, plainly, and the rest of the stall (tiles, curtain, tray) keeps
 // its own colours: the picture is never flooded with the colour.
