@@ -31,6 +31,14 @@ class ScoringFlowTest : public GymTest {
     str chain;
     game.Model().GetScoreBoard()->AddScore(points, -1, chain);
   }
+  // The word a customer who walks out says.
+  static void SayByeWhenLeaving() {
+    const std::string strings =
+        "<Workbook><Worksheet><Table>"
+        "<Row><Cell><Data>customer.leaving</Data></Cell><Cell><Data>Bye!</Data></Cell></Row>"
+        "</Table></Worksheet></Workbook>";
+    TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  }
 };
 
 TEST_F(ScoringFlowTest, AScoreAtThePassGoalWinsAndIsKept) {
@@ -151,11 +159,7 @@ TEST_F(ScoringFlowTest, AnEndlessRunEndsShowingTheRoundItReachedAndTheMostCashIt
 // A customer who walks out costs cash, never below $0: the amount that floats up with "Bye!"
 // is what was taken, all of the cost, part of it, or none (then "Bye!" alone).
 TEST_F(ScoringFlowTest, AWalkOutShowsTheCashItTook) {
-  const std::string strings =
-      "<Workbook><Worksheet><Table>"
-      "<Row><Cell><Data>customer.leaving</Data></Cell><Cell><Data>Bye!</Data></Cell></Row>"
-      "</Table></Worksheet></Workbook>";
-  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  SayByeWhenLeaving();
   struct Case {
     const char* what;
     int cash;       // before the walk-out; -1: the cost itself
@@ -204,11 +208,7 @@ TEST_F(ScoringFlowTest, AWalkOutShowsTheCashItTook) {
 // stands in the line: once it is gone, the one behind moves up into its place, and a word
 // started there would float over that one instead.
 TEST_F(ScoringFlowTest, AWalkOutSaysGoodbyeOverTheOneWhoGivesUp) {
-  const std::string strings =
-      "<Workbook><Worksheet><Table>"
-      "<Row><Cell><Data>customer.leaving</Data></Cell><Cell><Data>Bye!</Data></Cell></Row>"
-      "</Table></Worksheet></Workbook>";
-  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  SayByeWhenLeaving();
   // Joggers drawn 40 x 80 from their top-left corner, as the game's customers are drawn.
   for (const char* state : {"stand/idle1", "stand/angry1", "stand/panic1", "stand/idle0", "stand/runaway1",
                             "stand/runaway2"})
