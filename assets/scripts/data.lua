@@ -131,8 +131,10 @@ Kesh = {
            nCostUpgradeLvl1 = 1000, nCostUpgradeLvl2 = 2000, nCostUpgradeLvl3 = 3000 },
 }
 
--- The figure on the intro card of a level that brings a new customer: the figure (its colour
--- layer second, which the card tints), left of the intro text, with its name under it.
+-- The figure on the intro card of a level that brings something new to look out for (a new
+-- customer, or the first showers that break down): the figure (its colour layer second,
+-- which the card tints in the clothes of that customer), left of the intro text, with its
+-- caption under it.
 IntroAnimOverview = {
   Venue1 = {
     Level1 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/hungrymanc/stand/idle0_l1.xml",
@@ -141,6 +143,9 @@ IntroAnimOverview = {
     Level2 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/jogger/stand/idle0_l1.xml",
                assetname2 = "assets/images/characters/customers/jogger/stand/idle0_l0.xml",
                x = 150, y = 230, scale = 1.0, tx = 137, ty = 336, TittleLabel = "intro.newcustomer.jogger" },
+    Level6 = { nbLayer = 2, assetname1 = "assets/images/showers/shower1/disaster_l0.xml",
+               assetname2 = "assets/images/showers/shower1/disaster_l1.xml",
+               x = 150, y = 212, scale = 0.8, tx = 137, ty = 336, TittleLabel = "intro.brokenshower" },
     Level8 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/hungrymanc/stand/idle0_l1.xml",
                assetname2 = "assets/images/characters/customers/hungrymanc/stand/idle0_l0.xml",
                x = 150, y = 230, scale = 1.1, tx = 137, ty = 336, TittleLabel = "intro.newcustomer.hungrymans" },

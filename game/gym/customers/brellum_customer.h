@@ -237,6 +237,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   // The frame's bounds widened by 10 px on the left and 20 px on the right.
   TRect GetHitRect();
   bool IsInHitRect(const TGamePoint& point);
+  // The middle of the customer's picture as drawn; its position while it has no picture.
+  TGamePoint GetMiddle();
 
   // --- Internal steps, public for the machines' and the tests' use ---
   bool ChooseActiveGoals();
@@ -247,7 +249,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void NotifyNeighbours(int code);
   void AlignToMachine();
   void SetWorkoutStates(int machineNumber);
-  // Payment (or loss) when the customer has walked out; answers the points credited.
+  // Payment when the customer has walked out after its shower, or the loss when it gives
+  // up; answers the points credited.
   int Pay();
   // The points a leaving customer is worth: its payment scaled by its energy after the
   // shower, or a loss when it fled.
@@ -279,6 +282,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void UpdateInShower(int elapsedMs);
   void UpdateWorkout(int elapsedMs);
   void UpdateLeaving(int elapsedMs);
+  // Pay, and the amount with a thank-you or goodbye floating up from `at`.
+  void PayAndSayGoodbye(const TGamePoint& at);
   void UpdateSweating();
   void BlinkEnergyBar(int elapsedMs);
   // The bubble's blink while energy is gone and a request above `minRequest` waits.

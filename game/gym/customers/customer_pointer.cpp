@@ -31,6 +31,12 @@ TRect TBrellumCustomer::GetHitRect() {
   return TRect(frame.left - kHitWidenLeft, frame.top, frame.right + kHitWidenRight, frame.bottom);
 }
 
+TGamePoint TBrellumCustomer::GetMiddle() {
+  const TRect frame = TBrellumStateAnim::GetBounds(0);
+  if (frame.right <= frame.left || frame.bottom <= frame.top) return GetPosition();
+  return TGamePoint{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+}
+
 bool TBrellumCustomer::IsInHitRect(const TGamePoint& point) {
   const TRect hit = GetHitRect();
   return point.x >= hit.left && point.x < hit.right && point.y >= hit.top && point.y < hit.bottom;

@@ -197,8 +197,7 @@ void TBrellumCustomer::UseShower(bool enter, const std::shared_ptr<TShower>& sho
   showered_ = true;
   if (shower_) shower_->ReleaseCustomer();
   shower_.reset();
-  const TRect bounds = TBrellumStateAnim::GetBounds(0);
-  showerExit_ = TGamePoint{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+  showerExit_ = GetMiddle();
   if (energy_ > kShowerEffectEnergy)
     PlayEffect(energy_ > kShowerMoreEnergy ? kShowerMoreEffect : kShowerEffect, showerExit_.x, showerExit_.y);
   PlayOnce(kStateIdleOnce, 1);

@@ -146,6 +146,9 @@ void TBrellumCustomer::UpdatePanic(int elapsedMs) {
     if (needsBars_[static_cast<size_t>(i)]) RemoveChild(needsBars_[static_cast<size_t>(i)]);
   PlayOnce(kStateFleeing, 1);
   if (LevelOf(*this)) LevelOf(*this)->CountCustomer(1);
+  // It pays what giving up costs and says goodbye as it turns to go, over itself: once it is
+  // gone, the line moves up into its place, and a word there would be another customer's.
+  PayAndSayGoodbye(GetMiddle());
 }
 
 void TBrellumCustomer::UpdateIdle(int elapsedMs) {
@@ -199,7 +202,6 @@ void TBrellumCustomer::UpdateLeaving(int elapsedMs) {
   if (!showered_ && GetFrame() == kFlightSoundFrame) PlaySound(kSoundFlight);
   if (IsPlaying(0) || gone_) return;
   if (LevelOf(*this) && LevelOf(*this)->GetHoveredCustomer().get() == this && LevelOf(*this)->GetCursorKind() != 0) LevelOf(*this)->SetCursor(0);
-  const TGamePoint lastPosition = GetPosition();
   const std::shared_ptr<TBrellumCustomer> self = GetSelf();
   if (LevelOf(*this)) {
     if (std::shared_ptr<TWaitingLine> line = LevelOf(*this)->GetWaitingLine()) {
@@ -214,19 +216,22 @@ void TBrellumCustomer::UpdateLeaving(int elapsedMs) {
   SetPosition(kGoneX, kGoneY);
   gone_ = true;
 
-  const int points = Pay();
+  // One who gave up has paid already, as it turned to go.
+  if (showered_) PayAndSayGoodbye(showerExit_);
   if (machine_) machine_->ReleaseCustomer();
   machine_.reset();
+}
+
+void TBrellumCustomer::PayAndSayGoodbye(const TGamePoint& at) {
+  const int points = Pay();
   // The amount is what the cash changed by: a walk-out when the cash is gone costs nothing,
   // and says only goodbye.
-  if (points != 0 || !showered_) {
-    str text = str(kTextOutline);
-    if (points != 0) text += str::Format(points > 0 ? "+%d<br>" : "%d<br>", points);
-    // A payment thanks; "Bye!" is kept for one who walks out.
-    text += Label(showered_ ? "customer.thanks" : "customer.leaving") + paymentCaption_;
-    const TGamePoint at = showered_ ? showerExit_ : lastPosition;
-    ShowText(text, at.x, at.y);
-  }
+  if (points == 0 && showered_) return;
+  str text = str(kTextOutline);
+  if (points != 0) text += str::Format(points > 0 ? "+%d<br>" : "%d<br>", points);
+  // A payment thanks; "Bye!" is kept for one who walks out.
+  text += Label(showered_ ? "customer.thanks" : "customer.leaving") + paymentCaption_;
+  ShowText(text, at.x, at.y);
 }
 
 void TBrellumCustomer::BlinkEnergyBar(int elapsedMs) {

@@ -18,17 +18,24 @@ constexpr float kOutlineSize = 2.0f;
 const TColor kOutlineColor{0.1f, 0.08f, 0.12f, 1.0f};
 constexpr int kFontSize = 20;
 constexpr int kBoxWidth = 200;
-// The right-hand number's middle beyond the checkmark; the left-hand number's end before it.
-constexpr int kRightNumberOffset = 20;
-constexpr int kLeftNumberGap = 3;
-constexpr int kCentred = TTextBlock::kCenterX;
+// The number stands right beside its tick, level with it, so that the two read as one mark
+// ("3" and its tick) and never as a number of whatever lies a little further on.
+constexpr int kNumberGap = 3;
+constexpr int kLeftAligned = 0;
 constexpr int kRightAligned = TTextBlock::kAlignRight;
-// The game's screen is 800 pixels wide; a number of two figures reaches this far from its
-// middle, its rim included.
+// The game's screen is 800 pixels wide; a number of two figures reaches this far beyond its
+// tick, its rim included.
 constexpr int kScreenWidth = 800;
-constexpr int kWidestHalfNumber = 14;
+constexpr int kWidestNumber = 28;
 // Every gym object's task badge shows this tick.
 constexpr const char* kTickArt = "assets/images/backgrounds/themes/common/checkmark.xml";
+
+// The height of the badge's tick, shown or not yet.
+int CheckmarkHeight(const TBrellumStateAnim& badge) {
+  if (badge.GetHeight() > 0) return badge.GetHeight();
+  const std::shared_ptr<TAnimatedTexture> animation = badge.GetCurrentAnimation();
+  return animation ? animation->GetFrameSourceRect(0).Height() : 0;
+}
 }  // namespace
 
 int HeroineTaskCount(TLevelModel* game) {
@@ -39,18 +46,30 @@ int HeroineTaskCount(TLevelModel* game) {
 
 std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int number, TBadgeNumberSide side) {
   badge.RemoveAllChildren();
-  // The text's box hangs centred on its point: on the left the box ends where the number
-  // should, and the number is set against the box's right edge.
+  // The text's box hangs centred on its point: its near edge is set a gap away from the tick
+  // and the number against that edge.
   const bool left = side == TBadgeNumberSide::kLeft;
-  const int x = left ? -kLeftNumberGap - kBoxWidth / 2 : badge.GetWidth() + kRightNumberOffset;
+  const int x = left ? -kNumberGap - kBoxWidth / 2 : CheckmarkWidth(badge) + kNumberGap + kBoxWidth / 2;
   auto text = TMovingParticle::Create(badge.GetLayer() + 2);
   badge.AddChild(text);
   text->SetVisible(true);
-  text->SetPositionInt(x, 0);
-  text->SetFloatingText(str::Format("%d", number), x, 0, 0.08f, kFontSize, kBoxWidth, TColor{1, 1, 1, 1},
-                        left ? kRightAligned : kCentred);
-  if (KRTTextSprite* drawn = text->GetText(); drawn && drawn->GetBlock())
-    drawn->GetBlock()->SetOutline(kOutlineSize, kOutlineColor);
+  const auto write = [&](int y) {
+    text->SetFloatingText(str::Format("%d", number), x, y, 0.08f, kFontSize, kBoxWidth, TColor{1, 1, 1, 1},
+                          left ? kRightAligned : kLeftAligned);
+    text->SetPositionInt(x, y);
+    KRTTextSprite* drawn = text->GetText();
+    if (drawn && drawn->GetBlock()) drawn->GetBlock()->SetOutline(kOutlineSize, kOutlineColor);
+    return drawn;
+  };
+  // Level with the tick: the middle of the figures, not of their box (the line's room above
+  // and below them is not even), on the middle of the tick.
+  const int middle = CheckmarkHeight(badge) / 2;
+  if (KRTTextSprite* drawn = write(middle); drawn && drawn->GetBlock()) {
+    TRect lines;
+    drawn->GetBlock()->GetBounds(lines, 1.0f);
+    const int shift = drawn->GetTextRect().Height() / 2 - (lines.top + lines.bottom) / 2;
+    if (lines.bottom > lines.top && shift != 0) write(middle + shift);
+  }
   return text;
 }
 
@@ -62,7 +81,7 @@ int CheckmarkWidth(const TBrellumStateAnim& badge) {
 }
 
 TBadgeNumberSide BadgeNumberSideAt(int badgeLeft, const TBrellumStateAnim& badge) {
-  const int rightEnd = badgeLeft + CheckmarkWidth(badge) + kRightNumberOffset + kWidestHalfNumber;
+  const int rightEnd = badgeLeft + CheckmarkWidth(badge) + kNumberGap + kWidestNumber;
   return rightEnd > kScreenWidth ? TBadgeNumberSide::kLeft : TBadgeNumberSide::kRight;
 }
 

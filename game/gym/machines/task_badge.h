@@ -1,7 +1,8 @@
 #pragma once
 // The number beside a gym object's task badge: the heroine's task count when the task was
-// queued, drawn as a small floating text to the right of the badge's checkmark, or to its
-// left where the right runs off the screen (the stations at its right edge). Machines,
+// queued, drawn as a small floating text right beside the badge's checkmark and level with
+// it: on its right, or on its left where the right runs off the screen (the stations and the
+// last shower at its right edge). Machines,
 // showers, stations and request items number their badges the same way.
 
 #include <memory>
@@ -22,8 +23,9 @@ int HeroineTaskCount(TLevelModel* game);
 enum class TBadgeNumberSide { kRight, kLeft };
 
 // Clears the badge's children and hangs a new number text on it, visible, on the badge's
-// layer + 2: on the right centred at (badge width + 20, 0); on the left ending a few pixels
-// before the checkmark, so that a number of any length keeps clear of it.
+// layer + 2, level with the checkmark and a few pixels from it: on the right starting just
+// after it, on the left ending just before it, so that a number of any length keeps clear of
+// the checkmark and still reads as its own.
 std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int number,
                                                    TBadgeNumberSide side = TBadgeNumberSide::kRight);
 

@@ -29,6 +29,8 @@ constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
 // still to do.
 constexpr const char* kTakenLabel = "dropShowerTaken";
 constexpr const char* kOutOfOrderLabel = "brokenMachine";
+// What a shower says as it breaks down, so that the player looks and knows what to do.
+constexpr const char* kBreaksLabel = "showerBroken";
 constexpr int kSoundGroup = 1000;
 // The notice interval a level gets when its tuning gives none (a zero interval would send
 // every customer a notice on every update).
@@ -45,7 +47,7 @@ constexpr StateFiles kStateFiles[] = {{"/normal_l0.xml", "/normal_l1.xml"},
                                       {"/running_l0.xml", "/running_l1.xml"},
                                       {"/disaster_l0.xml", "/disaster_l1.xml"}};
 
-// The word a refused drop shows rises from just over the stall's head.
+// A word over the stall rises from just over the stall's head.
 constexpr int kWordY = 20;
 
 str LabelText(const char* label) {
@@ -200,6 +202,7 @@ void TShower::StartDisaster() {
   Rearm();
   active_ = true;
   PlaySound(disasterSound_);
+  SayOverStall(kBreaksLabel);
 }
 
 void TShower::AvertDisaster() {
@@ -260,7 +263,10 @@ void TShower::SetPendingTasks(int count) {
     if (alertIcon_) alertIcon_->ShowFrame(0, kAlertQueued);
     return;
   }
-  if (taskBadge_) taskNumber_.Show(*taskBadge_, LevelOf(*this));
+  if (!taskBadge_) return;
+  // The last stall stands at the screen's right edge: its number goes left of the tick there.
+  taskNumber_.side = BadgeNumberSideAt(GetPosition().x + taskBadge_->GetPosition().x, *taskBadge_);
+  taskNumber_.Show(*taskBadge_, LevelOf(*this));
 }
 
 void TShower::AdvanceTaskNumber() {
@@ -292,7 +298,7 @@ bool TShower::OnMouseDown(const TGamePoint& point) {
   return false;
 }
 
-void TShower::SayWhyNotTaken(const char* label) {
+void TShower::SayOverStall(const char* label) {
   if (!LevelOf(*this)) return;
   const TGamePoint at = GetPosition();
   LevelOf(*this)->ShowFloatingText(str(kOutlineOpen) + LabelText(label) + "</outline>", at.x + GetWidth() / 2,
@@ -314,7 +320,7 @@ bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   TPlaceUser* user = PlaceUserOf(carried);
   if (user && !customer_ && GetState() != kStateDisaster) {
     if (!user->ComplainUnlessDone()) {
-      SayWhyNotTaken(StillToDoLabel(*user));
+      SayOverStall(StillToDoLabel(*user));
       if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
       return true;
     }
@@ -330,7 +336,7 @@ bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
     return true;
   }
   // The customer goes back where it came from; the player learns why it was not taken.
-  if (user) SayWhyNotTaken(customer_ ? kTakenLabel : kOutOfOrderLabel);
+  if (user) SayOverStall(customer_ ? kTakenLabel : kOutOfOrderLabel);
   if (user && customer_)
     if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
   return true;

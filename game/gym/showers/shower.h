@@ -105,8 +105,8 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   // customer has done every goal.
   bool WouldTake(TPlaceUser& user) const;
   void StartDisaster();
-  // A word over the stall, after a drop it did not take.
-  void SayWhyNotTaken(const char* label);
+  // A word over the stall: why a drop was not taken, or that it has broken down.
+  void SayOverStall(const char* label);
   void PlaySound(const std::shared_ptr<TSound>& sound);
 
   std::shared_ptr<TBrellumStateAnim> taskBadge_;

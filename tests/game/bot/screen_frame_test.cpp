@@ -97,12 +97,15 @@ bool PixelsApart(uint32_t a, uint32_t b, int by) {
 
 // Compares a frame with a text and the same frame without it. A pixel belongs to the text
 // when a channel changed by more than a faint blend at a glyph's edge would change it.
-DrawnText FindText(const FrameImage& with, const FrameImage& without) {
+// Only the pixels within `area` are looked at, when it is given (something else on the screen
+// may move between two frames).
+DrawnText FindText(const FrameImage& with, const FrameImage& without,
+                   const TRect& area = TRect(0, 0, INT_MAX, INT_MAX)) {
   DrawnText text;
   double sum = 0;
   const auto changed = [](uint32_t a, uint32_t b) { return PixelsApart(a, b, 24); };
-  for (int y = 0; y < with.height; ++y)
-    for (int x = 0; x < with.width; ++x) {
+  for (int y = std::max(area.top, 0); y < std::min(area.bottom, with.height); ++y)
+    for (int x = std::max(area.left, 0); x < std::min(area.right, with.width); ++x) {
       const uint32_t behind = without.At(x, y);
       if (!changed(with.At(x, y), behind)) continue;
       ++text.pixels;
@@ -211,6 +214,64 @@ TEST_F(ScreenFrameTest, TheShowersMatchCountsReadOnEveryDay) {
     Close();
   }
   EXPECT_GT(checked, 0) << "no day has a shower";
+}
+
+// Days 1.6 and 1.10 and the endless gym, where showers break down: a broken shower is told at
+// a glance from a free one and from one in use, in every frame of its animation: most of its
+// stall looks otherwise, not a few lines of water (a player who did not notice the break saw
+// every customer walk out).
+TEST_F(ScreenFrameTest, ABrokenShowerLooksPlainlyOtherThanAWorkingOne) {
+  constexpr double kMostAlike = 0.6;  // of the stall's pixels, at most, as in a working shower
+  int checked = 0;
+  for (const int level : {6, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    game->Model().GetKesh()->SetVisible(false);
+    ASSERT_FALSE(game->Model().GetShowers().empty()) << day;
+    TShower& shower = *game->Model().GetShowers().front();
+    const TGamePoint at = shower.GetPosition();
+    const TRect stall(at.x, at.y, at.x + shower.GetWidth(), at.y + shower.GetHeight());
+    const auto lookOf = [&](int state) {
+      shower.PlayState(state);
+      shower.ShowFrame(state, 0);
+      return DrawScreen();
+    };
+    const FrameImage free = lookOf(TShower::kStateFree);
+    const FrameImage inUse = lookOf(TShower::kStateRunning);
+    shower.PlayState(TShower::kStateFree);
+    // It breaks down as in play: its schedule strikes, at its chance.
+    for (int tries = 0; tries < 200 && !shower.IsInDisaster(); ++tries) {
+      shower.TDisaster::Update(std::max(shower.GetTriggerTime(), 1));
+      shower.DisasterUpdate(0);
+    }
+    ASSERT_TRUE(shower.IsInDisaster()) << day << ": the shower never broke down";
+    const int frames = shower.GetAnimation()->GetNumFrames();
+    for (int frame = 0; frame < frames; ++frame) {
+      shower.ShowFrame(TShower::kStateDisaster, frame);
+      const FrameImage broken = DrawScreen();
+      if (frame == 0) Keep(broken, "broken_shower_" + std::to_string(level));
+      for (const auto& [name, working] : {std::pair<const char*, const FrameImage*>{"a free one", &free},
+                                          std::pair<const char*, const FrameImage*>{"one in use", &inUse}}) {
+        int alike = 0;
+        for (int y = stall.top; y < stall.bottom; ++y)
+          for (int x = stall.left; x < stall.right; ++x) {
+            bool same = true;
+            for (int shift : {0, 8, 16})
+              same = same && std::abs(static_cast<int>((broken.At(x, y) >> shift) & 0xFF) -
+                                      static_cast<int>((working->At(x, y) >> shift) & 0xFF)) <= 40;
+            alike += same ? 1 : 0;
+          }
+        const double share = static_cast<double>(alike) / (stall.Width() * stall.Height());
+        EXPECT_LE(share, kMostAlike) << day << ", frame " << frame << ": the broken shower at " << Describe(stall)
+                                     << " looks like " << name << " over " << static_cast<int>(share * 100)
+                                     << "% of its stall";
+        ++checked;
+      }
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // Every day's showers: a shower last used by a customer in green, blue, red or yellow shows
@@ -344,6 +405,89 @@ int Gap(const TRect& a, const TRect& b) {
   const int dx = std::max({0, b.left - a.right, a.left - b.right});
   const int dy = std::max({0, b.top - a.bottom, a.top - b.bottom});
   return std::max(dx, dy);
+}
+
+std::string CellOf(const TMachines& machine) {
+  return "column " + std::to_string(machine.GetGridPosition().x) + " row " + std::to_string(machine.GetGridPosition().y);
+}
+
+// Days 1.1, 1.6 and 1.10 and the endless gym: Kesh sent to each machine, shower, station and
+// power-up on the snack cart shows a job tick with its number right beside it, level with it
+// and whole on the screen (the last shower and the stations stand at its right edge): a number
+// a tick's width away, or above it, reads as the number of the customer or thing it lies on.
+TEST_F(ScreenFrameTest, EveryJobNumberStandsBesideItsTick) {
+  constexpr int kMostGap = 6;      // pixels between a number and its tick
+  constexpr int kMostOffLevel = 3;  // between their middles, up or down
+  int checked = 0;
+  for (const int level : {1, 6, 10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    const auto kesh = model.GetKesh();
+    ASSERT_NE(kesh, nullptr) << day;
+    struct Target {
+      std::string name;
+      TBrellumStateAnim* object;
+      std::function<std::vector<TBrellumStateAnim*>()> ticks;
+    };
+    std::vector<Target> targets;
+    for (const auto& machine : model.GetMachines())
+      if (machine->IsVisible() && !machine->IsPlaceholder())
+        targets.push_back({"the machine at " + CellOf(*machine), machine.get(),
+                           [m = machine.get()] { return std::vector<TBrellumStateAnim*>{m->GetTaskBadge()}; }});
+    for (const auto& shower : model.GetShowers())
+      if (shower->IsVisible() && !shower->IsPlaceholder())
+        targets.push_back({"the shower at x " + std::to_string(shower->GetPosition().x), shower.get(),
+                           [s = shower.get()] { return std::vector<TBrellumStateAnim*>{s->GetTaskBadge()}; }});
+    for (const auto& station : model.GetStations()) {
+      if (!station->IsVisible() || station->IsPlaceholder()) continue;
+      const TStationKindInfo* info = StationKindOfTag(station->GetKind());
+      // The snack cart takes no clicks of its own: she is sent for what lies on it.
+      if (info && info->style != TStationStyle::kCounter)
+        targets.push_back({"station " + std::to_string(station->GetKind()), station.get(), [s = station.get()] {
+                             return std::vector<TBrellumStateAnim*>{s->GetTaskBadge(0)};
+                           }});
+      for (const auto& item : station->GetItems())
+        if (item->IsVisible() && item->GetFrame() == TRequestItem::kFrameWaiting)
+          targets.push_back({"an item on station " + std::to_string(station->GetKind()), item.get(),
+                             [i = item.get()] { return std::vector<TBrellumStateAnim*>{i->GetTaskBadge()}; }});
+    }
+    for (const Target& target : targets) {
+      const std::string what = day + ", " + target.name;
+      kesh->ResetTasks();
+      kesh->AddTask(target.object);
+      TBrellumStateAnim* tick = target.ticks().front();
+      ASSERT_TRUE(tick && tick->IsVisible() && !tick->GetChildren().empty()) << what << ": no numbered tick";
+      tick->SetFrame(tick->GetAnimation()->GetNumFrames() - 1);  // its pop-in over
+      const FrameImage all = DrawScreen();
+      Keep(all, "job_number_" + std::to_string(level) + "_" + std::to_string(checked));
+      for (const auto& number : tick->GetChildren()) number->SetVisible(false);
+      const FrameImage noNumber = DrawScreen();
+      tick->SetVisible(false);
+      const FrameImage bare = DrawScreen();
+      tick->SetVisible(true);
+      const DrawnText number = FindText(all, noNumber);
+      const DrawnText mark = FindText(noNumber, bare);
+      kesh->ResetTasks();
+      ASSERT_GT(number.pixels, 20) << what << ": the number was not drawn";
+      ASSERT_GT(mark.pixels, 20) << what << ": the tick was not drawn";
+      ++checked;
+      EXPECT_GE(number.box.left, 1) << what << ": the number at " << Describe(number.box) << " runs off the screen";
+      EXPECT_LE(number.box.right, 799) << what << ": the number at " << Describe(number.box) << " runs off the screen";
+      EXPECT_GE(Gap(number.box, mark.box), 1)
+          << what << ": the number at " << Describe(number.box) << " touches its tick at " << Describe(mark.box);
+      EXPECT_LE(Gap(number.box, mark.box), kMostGap)
+          << what << ": the number at " << Describe(number.box) << " stands away from its tick at " << Describe(mark.box);
+      const int numberMiddle = (number.box.top + number.box.bottom) / 2;
+      const int tickMiddle = (mark.box.top + mark.box.bottom) / 2;
+      EXPECT_LE(std::abs(numberMiddle - tickMiddle), kMostOffLevel)
+          << what << ": the number at " << Describe(number.box) << " is not level with its tick at "
+          << Describe(mark.box);
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // Every day with stations and the endless gym: a station sent for twice shows two green ticks,
@@ -544,6 +688,81 @@ TEST_F(ScreenFrameTest, AQueuedCustomersEmptyHeartsReadAgainstTheWall) {
       EXPECT_GE(Contrast(Luminance(kEmptyHeart), *middle), kShapeContrast)
           << what << ": the hearts at " << Describe(drawn.box) << " are lost on what lies around them";
       ++checked;
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Every day and the endless gym, the line full of each kind of customer, each of them angry
+// (hearts nearly gone, the angry marks on them): the hearts and goal bars over their heads
+// leave the clock and the posters on the wall behind the line in sight, so that neither the
+// bars nor the pictures are read as part of the other.
+TEST_F(ScreenFrameTest, TheLinesHeartsAndBarsKeepClearOfTheClockAndThePosters) {
+  // Where the gym's wall shows them (the wall art, assets-src/art/backgrounds/gym.svg).
+  struct WallPicture {
+    const char* name;
+    TRect box;
+  };
+  const WallPicture pictures[] = {{"the sun poster", TRect(94, 4, 176, 44)},
+                                  {"the clock", TRect(381, 5, 419, 43)},
+                                  {"the dumbbell poster", TRect(432, 4, 496, 44)}};
+  int checked = 0;
+  for (int level = 0; level <= 10; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    const std::shared_ptr<TWaitingLine> line = model.GetWaitingLine();
+    ASSERT_NE(line, nullptr) << day;
+    const auto emptyTheLine = [&] {
+      for (const auto& customer : TGame::CustomerList(model.GetCustomers())) {
+        line->RemoveFromQueue(customer);
+        model.RemoveCustomer(customer);
+      }
+    };
+    emptyTheLine();
+    model.GetKesh()->SetVisible(false);
+    const FrameImage empty = DrawScreen();
+    for (const WallPicture& picture : pictures) {
+      const TGamePoint middle{(picture.box.left + picture.box.right) / 2, (picture.box.top + picture.box.bottom) / 2};
+      ASSERT_NE(empty.At(middle.x, middle.y), empty.At(picture.box.left - 4, middle.y))
+          << day << ": " << picture.name << " is not on the wall at " << Describe(picture.box);
+    }
+    for (const char* type : {"Jogger", "HungryManC", "HungryManS"}) {
+      std::vector<std::shared_ptr<TBrellumCustomer>> queued;
+      for (size_t i = 0; i < std::size(TWaitingLine::kQueueSpotsX); ++i) {
+        TCustomerEntry entry;
+        entry.typeName = type;
+        auto customer = TBrellumCustomer::CreateFromEntry(entry);
+        customer->SetGame(&model);
+        model.AddCustomer(customer);
+        ASSERT_TRUE(line->EnterQueue(customer)) << day;
+        customer->SetEnergy(1);
+        queued.push_back(customer);
+      }
+      line->LayoutQueue();
+      const FrameImage with = DrawScreen();
+      Keep(with, "line_bars_" + std::to_string(level) + "_" + type);
+      for (const auto& customer : queued) {
+        const auto showBars = [&](bool show) {
+          customer->GetEnergyBar()->SetVisible(show);
+          for (int goal = 0; goal < kGoalSlots; ++goal)
+            if (TNeedsBar* bar = customer->GetNeedsBar(goal)) bar->SetVisible(show);
+        };
+        showBars(false);
+        const TGamePoint at = customer->GetPosition();
+        const TRect overHead(at.x - 40, 0, at.x + customer->GetWidth() + 40, at.y + customer->GetHeight());
+        const DrawnText bars = FindText(with, DrawScreen(), overHead);
+        showBars(true);
+        const std::string what = day + ", a " + std::string(type) + " in line at x " + std::to_string(at.x);
+        ASSERT_GT(bars.pixels, 40) << what << ": no hearts or bars drawn";
+        ++checked;
+        for (const WallPicture& picture : pictures)
+          EXPECT_GE(Gap(bars.box, picture.box), 1) << what << ": its hearts and bars at " << Describe(bars.box)
+                                                   << " cover " << picture.name << " at " << Describe(picture.box);
+      }
+      emptyTheLine();
     }
     Close();
   }
@@ -1110,10 +1329,6 @@ struct ShownThing {
       }
   }
 };
-
-std::string CellOf(const TMachines& machine) {
-  return "column " + std::to_string(machine.GetGridPosition().x) + " row " + std::to_string(machine.GetGridPosition().y);
-}
 
 // Days 1.1 to 1.10 and the endless gym at their busiest: a customer on every machine (the
 // three-goal man and the jogger in turn, each where it may sit) showing its hearts, goal

@@ -179,6 +179,41 @@ INSTANTIATE_TEST_SUITE_P(VenueOne, GameDataLevel, ::testing::ValuesIn(VenueOneLe
                                                         : "level" + std::to_string(info.param.level);
                          });
 
+// Showers break down from the first day whose schedule gives them a chance to: that day's
+// intro card shows a broken shower beside its text, and the text says that showers break, so
+// that the player knows the look and what to do before it happens in play.
+TEST(GameDataLevels, TheFirstDayWhoseShowersBreakSaysSoOnItsCard) {
+  GameScripts scripts(false);
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
+  TStringTable strings;
+  strings.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  int firstDay = 0;
+  for (int level = 1; level <= 10 && firstDay == 0; ++level) {
+    ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
+    ASSERT_EQ(scripts.Run("Level = nil gScreen = nil", "=reset"), "");
+    ASSERT_EQ(scripts.RunAsset(GameDataScripts::LevelScript(1, level)), "") << "level 1." << level;
+    ASSERT_EQ(scripts.Run("local d = Level.Disasters and Level.Disasters.Objects and Level.Disasters.Objects.Shower\n"
+                          "gBreaks = {} if d and string.find( d, ',' ) then gBreaks = { d } end",
+                          "=breaks"),
+              "");
+    if (!scripts.StringList("gBreaks").empty()) firstDay = level;
+  }
+  ASSERT_GT(firstDay, 0) << "no day's showers break";
+  const std::string day = "day 1." + std::to_string(firstDay);
+  ASSERT_EQ(scripts.Run("local o = IntroAnimOverview.Venue1[\"Level" + std::to_string(firstDay) +
+                            "\"]\ngFigure = { o and o.assetname1 or '', o and o.TittleLabel or '' }",
+                        "=figure"),
+            "");
+  const std::vector<std::string> figure = scripts.StringList("gFigure");
+  ASSERT_EQ(figure.size(), 2u);
+  EXPECT_NE(figure[0].find("images/showers/"), std::string::npos) << day << "'s card shows " << figure[0];
+  EXPECT_NE(figure[0].find("/disaster_"), std::string::npos) << day << "'s card shows " << figure[0];
+  EXPECT_FALSE(figure[1].empty() || std::string(strings.GetString(str(figure[1].c_str())).c_str()).empty())
+      << day << "'s card has no caption under its figure";
+  const std::string intro = strings.GetString(str(("introText1." + std::to_string(firstDay)).c_str())).c_str();
+  EXPECT_NE(intro.find("shower breaks"), std::string::npos) << day << "'s intro: " << intro;
+}
+
 // A small sound level that each case breaks in one way; the checker must name the fault.
 constexpr const char* kSoundLevel = R"lua(
 Level = {

@@ -1,5 +1,5 @@
--- Level 1.6: a second shower, and the old plumbing: a shower may break down and upset the
--- whole gym until Kesh mends it.
+-- Level 1.6: a second shower, and the old plumbing: a shower may break down, and nobody can
+-- wash in it until Kesh mends it.
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,14 @@ class ScoringFlowTest : public GymTest {
   void AddPoints(TGame& game, int points) {
     str chain;
     game.Model().GetScoreBoard()->AddScore(points, -1, chain);
+  }
+  // The word a customer who walks out says.
+  static void SayByeWhenLeaving() {
+    const std::string strings =
+        "<Workbook><Worksheet><Table>"
+        "<Row><Cell><Data>customer.leaving</Data></Cell><Cell><Data>Bye!</Data></Cell></Row>"
+        "</Table></Worksheet></Workbook>";
+    TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
   }
 };
 
@@ -149,11 +159,7 @@ TEST_F(ScoringFlowTest, AnEndlessRunEndsShowingTheRoundItReachedAndTheMostCashIt
 // A customer who walks out costs cash, never below $0: the amount that floats up with "Bye!"
 // is what was taken, all of the cost, part of it, or none (then "Bye!" alone).
 TEST_F(ScoringFlowTest, AWalkOutShowsTheCashItTook) {
-  const std::string strings =
-      "<Workbook><Worksheet><Table>"
-      "<Row><Cell><Data>customer.leaving</Data></Cell><Cell><Data>Bye!</Data></Cell></Row>"
-      "</Table></Worksheet></Workbook>";
-  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  SayByeWhenLeaving();
   struct Case {
     const char* what;
     int cash;       // before the walk-out; -1: the cost itself
@@ -193,6 +199,52 @@ TEST_F(ScoringFlowTest, AWalkOutShowsTheCashItTook) {
       EXPECT_EQ(shown.find('-'), std::string::npos) << shown;
       EXPECT_EQ(shown.find("<br>"), std::string::npos) << "no amount line: " << shown;
     }
+    manager_->PopModal();
+    Step();
+  }
+}
+
+// A customer who gives up in the line says goodbye over itself, as it turns to go, wherever it
+// stands in the line: once it is gone, the one behind moves up into its place, and a word
+// started there would float over that one instead.
+TEST_F(ScoringFlowTest, AWalkOutSaysGoodbyeOverTheOneWhoGivesUp) {
+  SayByeWhenLeaving();
+  // Joggers drawn 40 x 80 from their top-left corner, as the game's customers are drawn.
+  for (const char* state : {"stand/idle1", "stand/angry1", "stand/panic1", "stand/idle0", "stand/runaway1",
+                            "stand/runaway2"})
+    for (const char* layer : {"_l0", "_l1"})
+      AddAnimation(std::string("images/characters/customers/jogger/") + state + layer + ".xml", 4, 40, 80);
+  const std::string three = CustomerEntry("Jogger") + CustomerEntry("Jogger") + CustomerEntry("Jogger");
+  for (const size_t place : {size_t{0}, size_t{1}, size_t{2}}) {
+    SCOPED_TRACE("place " + std::to_string(place) + " in the line");
+    AddFile(LevelFile(1, 2), StoryLevel(100, 300, three));
+    TGame& game = StartLevel(1, 2);
+    StartPlay();
+    const auto& queue = game.Model().GetWaitingLine()->GetQueue();
+    ASSERT_TRUE(StepUntil([&] { return queue.size() == 3; }));
+    const std::shared_ptr<TBrellumCustomer> leaver = *std::next(queue.begin(), static_cast<std::ptrdiff_t>(place));
+    const TRect stood = leaver->TBrellumStateAnim::GetBounds(0);
+    leaver->SetEnergy(0);
+    leaver->SetState(TBrellumCustomer::kStatePanic);
+    TMovingParticle* bye = nullptr;
+    for (int ms = 0; ms < 30000 && !bye; ms += TGame::kUpdatePeriodMs) {
+      Step();
+      for (const auto& text : game.Model().GetFloatingTexts())
+        if (text->GetText() && std::string(text->GetText()->GetString().c_str()).find("Bye!") != std::string::npos)
+          bye = text.get();
+    }
+    ASSERT_NE(bye, nullptr) << "no \"Bye!\" floated up";
+    const TGamePoint start = bye->GetPosition();
+    EXPECT_LE(std::abs(start.x - (stood.left + stood.right) / 2), 2)
+        << "the word starts at x " << start.x << ", the one who gives up stood at " << stood.left << " to "
+        << stood.right;
+    for (const auto& other : game.Model().GetCustomers())
+      if (other != leaver && other->IsVisible()) {
+        const TRect there = other->TBrellumStateAnim::GetBounds(0);
+        EXPECT_FALSE(there.left <= start.x && start.x < there.right)
+            << "the word starts at x " << start.x << ", over another customer at " << there.left << " to "
+            << there.right;
+      }
     manager_->PopModal();
     Step();
   }

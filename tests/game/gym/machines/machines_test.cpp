@@ -264,7 +264,14 @@ TEST_F(MachinesTest, TheTaskBadgeShowsOnlyWhileTasksArePending) {
   auto* number = dynamic_cast<TMovingParticle*>(badge->GetChildren()[0].get());
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->GetLayer(), badge->GetLayer() + 2);
-  EXPECT_EQ(number->GetTarget(), (TGamePoint{16 + 20, 0}));
+  // Right beside the 16 x 12 tick and level with it: the number's 200-wide box hangs centred
+  // on its point and starts a few pixels after the tick; its middle lies within the tick's
+  // height.
+  const int boxLeft = number->GetTarget().x - 200 / 2;
+  EXPECT_GE(boxLeft, 16 + 1);
+  EXPECT_LE(boxLeft, 16 + 6);
+  EXPECT_GE(number->GetTarget().y, 0);
+  EXPECT_LE(number->GetTarget().y, 12);
 
   machine->SetPendingTasks(-3);
   EXPECT_EQ(machine->GetPendingTasks(), 0);

@@ -100,6 +100,29 @@ TEST_F(ShowerLevelTest, OneShowerFailsOnScheduleAndTheOtherDropsItsTurn) {
   EXPECT_LT(Shower(game, 1).GetElapsed(), 1000);
 }
 
+// A shower that breaks down says so over its own stall, and what to do, as it breaks: a
+// broken shower the player has not noticed costs every customer who waits for it. The other
+// shower, whose turn is dropped, says nothing.
+TEST_F(ShowerLevelTest, AShowerThatBreaksSaysSoOverItsStall) {
+  LoadGameStrings();
+  const std::string word = TPlatform::GetInstance()->GetStringTable()->GetString("showerBroken").c_str();
+  ASSERT_FALSE(word.empty());
+  UseShowerLevel("1,1");
+  TGame& game = Play();
+  ASSERT_TRUE(StepUntil([&] { return Shower(game, 0).IsInDisaster(); }, 3000));
+  std::vector<TMovingParticle*> said;
+  for (const auto& text : game.Model().GetFloatingTexts())
+    if (text->GetText() && std::string(text->GetText()->GetString().c_str()).find(word) != std::string::npos)
+      said.push_back(text.get());
+  ASSERT_EQ(said.size(), 1u) << FloatingWords(game);
+  const TGamePoint at = Shower(game, 0).GetPosition();
+  const int x = said.front()->GetPosition().x;
+  EXPECT_TRUE(at.x <= x && x < at.x + Shower(game, 0).GetWidth())
+      << "the word starts at x " << x << ", the broken shower stands at " << at.x;
+  StepFor(2000);
+  EXPECT_EQ(Said(game, word), 0) << "said again while it stays broken: " << FloatingWords(game);
+}
+
 TEST_F(ShowerLevelTest, WithNobodyWaitingInAStoryLevelNothingFails) {
   UseShowerLevel("1,1", false);
   TGame& game = Play();
