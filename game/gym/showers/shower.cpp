@@ -286,7 +286,7 @@ bool TShower::OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried)
   // A shower in use cannot fail, so Kesh has nothing to do there: the click on the customer
   // inside says so rather than nothing.
   if (customer_) {
-    if (!carried) SayWhyNotTaken(kTakenLabel);
+    if (!carried) SayOverStall(kTakenLabel);
   } else if (LevelOf(*this)) {
     if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
   }
@@ -310,9 +310,9 @@ void TShower::RefuseDrop(const TCustomerPtr& carried, const char* otherwise) {
   if (!user) return;
   if (customer_ == carried) return;
   if (customer_ || GetState() == kStateDisaster)
-    SayWhyNotTaken(customer_ ? kTakenLabel : kOutOfOrderLabel);
+    SayOverStall(customer_ ? kTakenLabel : kOutOfOrderLabel);
   else
-    SayWhyNotTaken(WouldTake(*user) ? otherwise : StillToDoLabel(*user));
+    SayOverStall(WouldTake(*user) ? otherwise : StillToDoLabel(*user));
 }
 
 bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
