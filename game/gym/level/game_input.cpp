@@ -115,14 +115,19 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   // A press on a customer released close by, never dragged away, is a click on that customer
   // and no drop: picked up, it goes back where it stood, and the click is its own, wherever
   // its picture lies over another machine's area. It is served at its place or answered.
-  if (pressed && !cardUp && pressed->EndsClick(pressPoint_, p)) {
+  // One only passing over a machine (not seated anywhere, not picked up: on the way out, or
+  // running off) leaves the click to the machine when it has a job for Kesh: the player
+  // clicked the machine, and the passer-by would only say why nothing can be done for her.
+  const auto machine = MachineUnderPointer(model_->GetMachines(), p, carried());
+  const bool passingOverAJob = pressed && pressed != carried() && !pressed->GetMachine() && machine &&
+                               machine->HasJobForClick();
+  if (pressed && !cardUp && !passingOverAJob && pressed->EndsClick(pressPoint_, p)) {
     putDown();
     pressed->OnClicked();
     return true;
   }
   // The machine the pointer showed her on is the one that takes her.
-  if (const auto machine = MachineUnderPointer(model_->GetMachines(), p, carried()))
-    machine->OnMouseUpCarrying(p, carried());
+  if (machine) machine->OnMouseUpCarrying(p, carried());
   FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseUp(p); });
   if (FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseUpCarrying(p, carried()); }) && carried())
     model_->SetSelectedCustomer(nullptr);

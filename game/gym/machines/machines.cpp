@@ -556,10 +556,14 @@ bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried)
   return true;
 }
 
-void TMachines::OnClicked() {
+bool TMachines::HasJobForClick() const {
   const bool needsWork = !customer_ && (IsDirty() || IsBroken());
   const bool canTrain = customer_ && !IsDirty();
-  if ((needsWork || canTrain) && LevelOf(*this)) {
+  return needsWork || canTrain;
+}
+
+void TMachines::OnClicked() {
+  if (HasJobForClick() && LevelOf(*this)) {
     if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
   }
 }

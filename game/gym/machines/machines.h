@@ -93,6 +93,9 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   // A click on the machine, or on the customer seated on it: the heroine is sent to clean or
   // mend a free machine, or to serve the customer on it. A free machine in order needs nothing.
   void OnClicked();
+  // Whether a click sends the heroine here: the machine is free and dirty or broken, or a
+  // customer is on it and it is not dirty.
+  bool HasJobForClick() const;
   // Neighbour events 2000 (sweat), 2001 and 2002 (relationship bonuses) reach the seated
   // customer with the sender's centre.
   void OnCustomerEvent(int code, int x, int y);

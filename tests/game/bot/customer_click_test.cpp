@@ -520,5 +520,42 @@ TEST_F(CustomerClickTest, ACustomerDraggedAwayAndBackIsNoClick) {
   Close();
 }
 
+// A customer only passing over a machine (on his way out, or running off out of hearts) is not
+// what a click on that machine means when the machine has a job for Kesh: the click cleans
+// the dirty machine under him, as it does with nobody passing. One that does nothing for the
+// machine (clean and free) leaves the click to him, and he says why.
+TEST_F(CustomerClickTest, ACustomerPassingOverAMachineLeavesItsJobToTheClick) {
+  OpenDay(10);
+  for (const Doing doing : {Doing::kWalkingOut, Doing::kOutOfHeartsInQueue})
+    for (const bool dirty : {true, false}) {
+      SCOPED_TRACE(std::string(DoingCaseOf(doing).what) + (dirty ? ", the machine dirty" : ", the machine clean"));
+      const auto customer = Customer(doing, kLowEnergy, nullptr);
+      ASSERT_FALSE(HasFatalFailure());
+      const auto machine = MachineAt(1, 2);
+      ASSERT_NE(machine, nullptr);
+      ASSERT_EQ(machine->GetCustomer(), nullptr);
+      machine->SetDirty(dirty);
+      ASSERT_EQ(machine->IsDirty(), dirty);
+      // His middle over the middle of the machine's own area.
+      const TGamePoint at{machine->GetPosition().x + 60, machine->GetPosition().y + 65};
+      ASSERT_TRUE(machine->IsOnMachine(at));
+      const TGamePoint middle = customer->GetMiddle();
+      const TGamePoint from = customer->GetPosition();
+      customer->SetPosition(static_cast<float>(at.x - (middle.x - from.x)), static_cast<float>(at.y - (middle.y - from.y)),
+                            0);
+      ASSERT_TRUE(customer->IsUnderPointer(at));
+      const TShownTexts before = Shown();
+      ClickAt(at);
+      if (dirty) {
+        EXPECT_EQ(kesh_->GetTaskCount(), 1) << "the dirty machine's job: " << Joined(WordsSince(before));
+        EXPECT_TRUE(machine->GetTaskBadge()->IsVisible());
+      } else {
+        EXPECT_EQ(kesh_->GetTaskCount(), 0);
+        EXPECT_EQ(Count(WordsSince(before), DoingCaseOf(doing).word), 1) << Joined(WordsSince(before));
+      }
+      Clear(customer);
+    }
+}
+
 }  // namespace
 }  // namespace game_bot

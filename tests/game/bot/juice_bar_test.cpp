@@ -146,5 +146,43 @@ TEST_F(JuiceBarTest, ASecondClickAtAnyMomentOfThePourTakesTheGlassOncePouredAndK
   }
 }
 
+// While Kesh waits at the bar for the glass: a pause stands the pour and her wait still, and
+// play goes on from there; a customer who gives up his request meanwhile lets her go on with
+// her list rather than wait for a glass nobody wants.
+TEST_F(JuiceBarTest, WhatComesWhileSheWaitsForTheGlass) {
+  for (const bool pause : {true, false}) {
+    SCOPED_TRACE(pause ? "a pause in the pour" : "the customer gives up");
+    said_.clear();
+    ASSERT_TRUE(StartWithJuiceAskedFor());
+    const TGamePoint onBar = Middle(TRect(bar_->GetPosition().x, bar_->GetPosition().y + 30, bar_->GetPosition().x + 80,
+                                          bar_->GetPosition().y + 95));
+    Click(onBar);
+    ASSERT_TRUE(StepNoting([&] { return bar_->IsProducing(); }));
+    Click(onBar);
+    Click(Middle(customer_->GetHitRect()));
+    // She stands at the bar, waiting, with the glass half poured.
+    ASSERT_TRUE(StepNoting([&] { return kesh_->GetTaskCount() == 2 && bar_->GetProductionCountdown() < 3000; }));
+    ASSERT_TRUE(bar_->IsProducing());
+    if (pause) {
+      const int left = bar_->GetProductionCountdown();
+      TGame* game = Game();
+      game->Pause();
+      StepFor(8000);
+      EXPECT_EQ(bar_->GetProductionCountdown(), left);
+      EXPECT_EQ(kesh_->GetTaskCount(), 2);
+      // As the pause screen's own button leaves it.
+      manager_->PopModalsTo(str("pause"));
+      game->Unpause();
+      EXPECT_TRUE(StepNoting([&] { return customer_->GetRequest() != kItemJuice; })) << "the glass never came";
+      EXPECT_FALSE(Said("nothingToDo"));
+    } else {
+      customer_->SetEnergy(0);
+      EXPECT_TRUE(StepNoting([&] { return kesh_->GetTaskCount() == 0; }, 10000)) << "she waits on";
+      EXPECT_FALSE(bar_->HasItemReady());
+    }
+    Close();
+  }
+}
+
 }  // namespace
 }  // namespace game_bot
