@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -244,7 +245,9 @@ struct FaultCase {
 
 const FaultCase kFaults[] = {
     {"UnknownCustomerType", 5, R"(Level.CustomerEntry.Objects[1].sName = "Bride")", "no such type in Customers"},
-    {"UnknownMachine", 5, R"(Level.WOMachines.Objects[1].sName = "bicycle1")", "'bicycle1' is not in Machines"},
+    // A name no kind will take: a real one ("bicycle1") stops being unknown once its kind is added.
+    {"UnknownMachine", 5, R"(Level.WOMachines.Objects[1].sName = "nosuchmachine1")",
+     "'nosuchmachine1' is not in Machines"},
     {"TwoMachinesInOneCell", 5, R"(Level.WOMachines.Objects[2].nRow = 1 Level.WOMachines.Objects[2].nColumn = 0)",
      "overlaps bench1"},
     {"MachinesOverlapInColumnsTwoAndThree", 5,
@@ -284,6 +287,9 @@ const FaultCase kFaults[] = {
     {"EndlessArrivalsTooOften", 0, "Level.EndlessSettings.nCreationTimeMlls = 5000", "at least 10000"},
     {"MissingLevelText", 11, "", "label 'introText1.11' is not in strings.xml"},
 };
+
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
 
 class GameDataChecker : public ::testing::TestWithParam<FaultCase> {};
 
