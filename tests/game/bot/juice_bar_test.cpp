@@ -16,6 +16,7 @@
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/bot/bot_bench.h"
+#include "tests/game/bot/level_bot.h"
 
 namespace game_bot {
 namespace {
@@ -182,6 +183,33 @@ TEST_F(JuiceBarTest, WhatComesWhileSheWaitsForTheGlass) {
     }
     Close();
   }
+}
+
+// The bot, as a player who reads "Hands full!": asked for juice while both of Kesh's hands
+// hold towels, it has her put them back before it sends her for the glass, instead of sending
+// her to the bar again and again, where she could take nothing.
+TEST_F(JuiceBarTest, TheBotFreesAHandBeforeFetchingAGlass) {
+  ASSERT_TRUE(StartWithJuiceAskedFor());
+  std::shared_ptr<TStations> towels;
+  for (const auto& station : Game()->Model().GetStations())
+    if (station->IsVisible() && station->GetStationKind() == StationKindOfItem(kItemTowel)->kind) towels = station;
+  ASSERT_TRUE(towels);
+  const TGamePoint onTowels{towels->GetPosition().x + 50, towels->GetPosition().y + 50};
+  ASSERT_TRUE(towels->IsOnStation(onTowels));
+  Click(onTowels);
+  Click(onTowels);
+  ASSERT_TRUE(StepNoting([&] { return kesh_->GetHands().CountKind(kItemTowel) == 2 && kesh_->GetTaskCount() == 0; }));
+
+  LevelBot bot(*Game(), [this](int type, int x, int y) { Send(type, x, y); });
+  TBrellumCustomer& customer = *customer_;
+  EXPECT_TRUE(StepNoting(
+      [&] {
+        bot.Tick();
+        return customer.GetRequest() != kItemJuice;
+      },
+      30000))
+      << "the glass never reached the customer";
+  EXPECT_FALSE(Said("handsFull")) << "sent for the glass with both hands full";
 }
 
 }  // namespace

@@ -190,6 +190,8 @@ bool FetchedFromStation(int itemKind) {
 
 bool LevelBot::ServeRequests() {
   if (HeroineIsBusy()) return false;
+  const bool handsFull = game_.Model().GetKesh()->GetHands().IsFull();
+  bool fetchNeedsAHand = false;
   for (const auto& customer : game_.Model().GetCustomers()) {
     const int request = customer->GetRequest();
     if (customer->IsGone() || !customer->IsVisible() || request <= TBrellumCustomer::kRequestShower) continue;
@@ -199,6 +201,12 @@ bool LevelBot::ServeRequests() {
     // A repair needs nothing fetched; what a shelf or a bar gives comes from there first.
     if (FetchedFromStation(request)) {
       if (!HeroineHolds(request)) {
+        // With both hands full she takes nothing there ("Hands full!"): what she holds may
+        // serve another customer first, else a hand is freed below.
+        if (handsFull) {
+          fetchNeedsAHand = true;
+          continue;
+        }
         const std::shared_ptr<TStations> station = StationOfItem(request);
         if (!station || !PointOnStation(*station, x, y)) continue;
         ClickAt(x, y);
@@ -209,7 +217,24 @@ bool LevelBot::ServeRequests() {
     ClickAt(x, y);
     return true;
   }
-  return false;
+  return fetchNeedsAHand && FreeAHand();
+}
+
+bool LevelBot::FreeAHand() {
+  // A shelf takes back whatever of its own she brings while her other hand is full, used or
+  // fresh; a used one goes first, as it serves nobody. A bar's glass or a power-up she keeps
+  // for a customer.
+  const std::shared_ptr<TBrellumKesh> heroine = game_.Model().GetKesh();
+  std::shared_ptr<TStations> shelf;
+  for (const auto& item : heroine->GetHands().Items()) {
+    const TStationKindInfo* info = item ? StationKindOfItem(item->GetItemKind()) : nullptr;
+    if (!info || info->style != TStationStyle::kShelf) continue;
+    if (!shelf || item->GetFrame() == TRequestItem::kFrameUsed) shelf = StationOfItem(item->GetItemKind());
+  }
+  int x = 0, y = 0;
+  if (!shelf || !PointOnStation(*shelf, x, y)) return false;
+  ClickAt(x, y);
+  return true;
 }
 
 bool LevelBot::SeatCustomers() {

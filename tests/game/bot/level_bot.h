@@ -6,7 +6,8 @@
 // drags waiting customers to free machines that serve their goals (a machine of their own
 // colour first) and finished ones to a free shower, sends the heroine to fetch what a
 // customer asks for and then to that customer, to pick used bottles and towels off the
-// floor and take them back, to dirty machines and broken showers, brings water to tired
+// floor and take them back (and, with both hands full, to give one back first when an item
+// must be fetched), to dirty machines and broken showers, brings water to tired
 // customers, and fetches a power-up off the snack bar for the customer with the most of a
 // workout still to do.
 //
@@ -60,6 +61,9 @@ class LevelBot {
   // The named button of the question screen on top, or null when that question is not asked.
   TWindow* QuestionButton(const char* question, const char* button) const;
   bool ServeRequests();
+  // Sends the heroine to hand an item back to its shelf, so that she has a hand free to
+  // fetch another; false when nothing she holds goes back to a shelf.
+  bool FreeAHand();
   bool CleanUp();
   bool SeatCustomers();
   bool GiveWater();
