@@ -11,6 +11,7 @@
 #include "core/io/file_settings.h"
 #include "core/io/whole_file.h"
 #include "core/io/xml_node.h"
+#include "platform/api/os.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ bool ReadFile(const char* name, int mode, std::string& bytes) {
   char buffer[4096];
   for (size_t n; (n = file.Read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
   return true;
+}
+
+// Whether the name leads to anything on the disk, even something that cannot be read as a file.
+bool SomethingIsAt(const str& name) {
+  const str path = ResolveFileName(name, false);
+  return path.length() > 0 && path.CharAt(0) != '@' && path.CharAt(0) != '&' && platform::os().PathExists(path.c_str());
 }
 
 // The check value of the older XML form: every byte, read as a signed 8-bit value, shifted
@@ -254,7 +261,10 @@ bool TPrefs::KeepDamagedCopy() {
   for (int slot = 1; slot <= kMaxDamagedCopies; ++slot) {
     copy = slot == 1 ? str(kBackupFile) : str::Format("%s%d", kBackupFile, slot);
     std::string kept;
-    if (!ReadFile(copy.c_str(), kFileReadBinary, kept)) break;  // a free name
+    if (!ReadFile(copy.c_str(), kFileReadBinary, kept)) {
+      if (!SomethingIsAt(copy)) break;  // a free name
+      continue;  // a folder, or a file that cannot be read: someone else's, not to be replaced
+    }
     if (kept == damagedFile_) {
       damaged_ = false;
       damagedFile_.clear();

@@ -61,6 +61,9 @@ class Os {
   // File-system queries and changes -----------------------------------------------
   virtual bool PathExists(const std::string& path) = 0;
   virtual bool IsFolder(const std::string& path) = 0;
+  // A regular file (through links): not a folder, a pipe, a socket or a device, which
+  // cannot be read as a file is (opening a pipe waits for a writer).
+  virtual bool IsPlainFile(const std::string& path) = 0;
   virtual bool CanRead(const std::string& path) = 0;
   virtual bool CanReadWrite(const std::string& path) = 0;
   // Creates one folder level (the parent must exist). True when the folder exists

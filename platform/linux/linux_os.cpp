@@ -165,6 +165,11 @@ bool LinuxOs::IsFolder(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool LinuxOs::IsPlainFile(const std::string& path) {
+  struct stat st{};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool LinuxOs::CanRead(const std::string& path) { return !path.empty() && access(path.c_str(), R_OK) == 0; }
 
 bool LinuxOs::CanReadWrite(const std::string& path) {

@@ -18,6 +18,7 @@ class LinuxOs : public Os {
 
   bool PathExists(const std::string& path) override;
   bool IsFolder(const std::string& path) override;
+  bool IsPlainFile(const std::string& path) override;
   bool CanRead(const std::string& path) override;
   bool CanReadWrite(const std::string& path) override;
   bool MakeDir(const std::string& path) override;

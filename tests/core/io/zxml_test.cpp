@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <future>
 #include <string>
 
 #include "core/io/file_index.h"
@@ -265,6 +272,32 @@ TEST_F(XmlFiles, AFileIsReadNoFurtherThanItsRulesAllow) {
     } else {
       EXPECT_TRUE(log.Messages().empty()) << c.what << ": " << log.Text();
     }
+  }
+}
+
+// A folder or a named pipe where a document file should be is no file: it is refused with a
+// line that says what it is, rather than read as a file larger than any document (a folder) or
+// waited on for ever (a pipe nobody writes to, which blocks whoever opens it). The game folder's
+// names ("::") and the user folder's take the same way.
+TEST_F(XmlFiles, AFolderOrAPipeWhereADocumentShouldBeIsRefusedAtOnce) {
+  ASSERT_TRUE(std::filesystem::create_directory(user_ + "/folder.xml"));
+  ASSERT_EQ(mkfifo((user_ + "/pipe.xml").c_str(), 0600), 0);
+  for (const std::string& name : {std::string("user:folder.xml"), std::string("user:pipe.xml"),
+                                   "::" + user_ + "/folder.xml", "::" + user_ + "/pipe.xml"}) {
+    SCOPED_TRACE(name);
+    test_support::LogCapture log;
+    // Run aside, so that a blocked open fails the test instead of stalling it.
+    auto loaded = std::async(std::launch::async, [&name] {
+      TXmlNode document;
+      return document.LoadFile(name.c_str()) || document.ChildCount() > 0;
+    });
+    if (loaded.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+      ADD_FAILURE() << "still waiting on the pipe after 5 s";
+      close(open((user_ + "/pipe.xml").c_str(), O_WRONLY | O_NONBLOCK));  // lets the open return
+    }
+    EXPECT_FALSE(loaded.get()) << "nothing was read, as from a file that cannot be opened";
+    ASSERT_EQ(log.Messages().size(), 1u) << log.Text();
+    EXPECT_NE(log.Messages()[0].find("is no file"), std::string::npos) << log.Messages()[0];
   }
 }
 
