@@ -41,6 +41,23 @@ TRect KRTTextSprite::GetLinesBounds() {
   return TRect(box.left + lines.left, box.top + lines.top, box.left + lines.right, box.top + lines.bottom);
 }
 
+TRect KRTTextSprite::BoxAt(const TMat3& transform) const {
+  TRect rect(static_cast<int>(transform.At(2, 0)), static_cast<int>(transform.At(2, 1)), 0, 0);
+  rect.right = rect.left + static_cast<int>(boxSize_.x);
+  rect.bottom = rect.top + static_cast<int>(boxSize_.y);
+  int dx = 0, dy = 0;
+  AnchorShift(defaultAnchor_, rect.Width(), rect.Height(), &dx, &dy);
+  return TRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
+}
+
+TRect KRTTextSprite::GetDrawnLinesBounds(const TDrawSpec& parent) const {
+  if (!block_) return TRect(0, 0, 0, 0);
+  const TRect box = BoxAt(TDrawSpec::Combine(spec_, parent).transform);
+  TRect lines;
+  block_->GetBounds(lines, 1.0f);
+  return TRect(box.left + lines.left, box.top + lines.top, box.left + lines.right, box.top + lines.bottom);
+}
+
 void KRTTextSprite::Draw(const TDrawSpec& parent, int depth) {
   if (!IsVisible()) return;
   const TDrawSpec spec = TDrawSpec::Combine(spec_, parent);
@@ -49,12 +66,7 @@ void KRTTextSprite::Draw(const TDrawSpec& parent, int depth) {
   const float scale = std::sqrt(m.At(0, 0) * m.At(0, 0) + m.At(0, 1) * m.At(0, 1) + m.At(0, 2) * m.At(0, 2));
   // A broken or absurd transform (NaN, infinity, a text thrown past any screen) draws no text.
   if (block_ && IsDrawableTextPlacement(at, scale)) {
-    TRect rect(static_cast<int>(at.x), static_cast<int>(at.y), 0, 0);
-    rect.right = rect.left + static_cast<int>(boxSize_.x);
-    rect.bottom = rect.top + static_cast<int>(boxSize_.y);
-    int dx = 0, dy = 0;
-    AnchorShift(defaultAnchor_, rect.Width(), rect.Height(), &dx, &dy);
-    rect = TRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
+    const TRect rect = BoxAt(m);
     DrawTextBlock(block_.get(), rect, scale, 0, spec.alpha, nullptr);
     drawnRect_ = rect;
   }

@@ -31,6 +31,10 @@ class KRTTextSprite : public TBrellumSprite {
   TRect GetScreenBounds(int depth) override;
   // The part of GetScreenBounds the text's laid-out lines take; the whole box without text.
   TRect GetLinesBounds();
+  // Where Draw puts the text's laid-out lines on the screen when its parent is drawn with
+  // `parent` at scale 1 (GetLinesBounds leaves out the anchor and the parents' transforms);
+  // empty without a text.
+  TRect GetDrawnLinesBounds(const TDrawSpec& parent) const;
 
   // Makes a new text block; the box size is kept for drawing and measuring.
   void SetText(const str& text, int boxWidth, int boxHeight, int alignment, const str& fontName, int fontSize,
@@ -46,6 +50,10 @@ class KRTTextSprite : public TBrellumSprite {
   TTextBlock* GetBlock() const { return block_.get(); }
 
  private:
+  // The box Draw lays the text in for its combined transform: at the translation, shifted
+  // by the default anchor.
+  TRect BoxAt(const TMat3& transform) const;
+
   TRect drawnRect_;
   std::unique_ptr<TTextBlock> block_;
   TVec2 boxSize_{0, 0};

@@ -1,8 +1,10 @@
 #include "game/gym/effects/special_effect_map.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "core/base/log.h"
 #include "core/base/rect.h"
@@ -128,7 +130,7 @@ void TSpecialEffectMap::PlaceTexts(int32_t groupId) {
       text->target_ = ownTarget;
     }
   }
-  if (CoversOlderText(groupId)) waitingGroups_.insert(groupId);
+  if (CoversOlderText(groupId) || CoversOtherWords(groupId)) waitingGroups_.insert(groupId);
 }
 
 bool TSpecialEffectMap::CoversOlderText(int32_t groupId) const {
@@ -146,6 +148,28 @@ bool TSpecialEffectMap::CoversOlderText(int32_t groupId) const {
   return false;
 }
 
+bool TSpecialEffectMap::CoversOtherWords(int32_t groupId) const {
+  if (!otherWords_) return false;
+  const std::vector<TRect> words = otherWords_();
+  for (auto it = effects_.lower_bound(groupId); it != effects_.end() && it->first < groupId + kGroupSize; ++it) {
+    const TTextSpecialEffect* text = TextOf(it->second);
+    if (!text || text->followedPosition_) continue;
+    const TRect mine = Covered(*text);
+    if (std::any_of(words.begin(), words.end(), [&](const TRect& word) { return Overlap(mine, word); })) return true;
+  }
+  return false;
+}
+
+std::vector<TRect> TSpecialEffectMap::TextAreas() const {
+  std::vector<TRect> areas;
+  for (const auto& [id, piece] : effects_)
+    if (const TTextSpecialEffect* text = TextOf(piece)) {
+      const TRect area = Covered(*text);
+      if (area.right > area.left && area.bottom > area.top) areas.push_back(area);
+    }
+  return areas;
+}
+
 void TSpecialEffectMap::UpdateAll(float dt) {
   for (auto it = effects_.begin(); it != effects_.end();) {
     if (IsWaiting(GroupOf(it->first)) || it->second->Update(dt))
@@ -155,7 +179,7 @@ void TSpecialEffectMap::UpdateAll(float dt) {
   }
   // Oldest first, so that a newer group still waiting sees the ones that start now.
   for (auto group = waitingGroups_.begin(); group != waitingGroups_.end();)
-    group = CoversOlderText(*group) ? std::next(group) : waitingGroups_.erase(group);
+    group = CoversOlderText(*group) || CoversOtherWords(*group) ? std::next(group) : waitingGroups_.erase(group);
 }
 
 void TSpecialEffectMap::DrawAll(float scale, const TVec2* position) {

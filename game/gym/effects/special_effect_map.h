@@ -14,10 +14,14 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
+#include "core/base/rect.h"
 #include "core/base/str.h"
 #include "core/base/vector.h"
 
@@ -53,6 +57,12 @@ class TSpecialEffectMap {
   // Texts are stacked no lower than this line of the screen (the top of what covers the
   // bottom, the HUD): a text that would reach below it waits instead. No limit at first.
   void SetTextFloor(int y) { textFloor_ = y; }
+  // Where the level's other words lie on the screen now, each as far as it will still move;
+  // none when not given.
+  using WordAreas = std::function<std::vector<TRect>()>;
+  void SetOtherWords(WordAreas areas) { otherWords_ = std::move(areas); }
+  // Where the texts still to be said lie (shown, or waiting to show), at their largest.
+  std::vector<TRect> TextAreas() const;
   // Whether the group's pieces wait for the texts they would cover to go.
   bool IsWaiting(int32_t groupId) const { return waitingGroups_.count(groupId) != 0; }
 
@@ -71,9 +81,12 @@ class TSpecialEffectMap {
   void PlaceTexts(int32_t groupId);
   // Whether a text of the group lies over a text of an older group that is still here.
   bool CoversOlderText(int32_t groupId) const;
+  // Whether a text of the group lies over one of the level's other words.
+  bool CoversOtherWords(int32_t groupId) const;
   void EraseGroup(int32_t groupId);
 
   std::map<int32_t, std::unique_ptr<TSpecialEffect>> effects_;
   std::set<int32_t> waitingGroups_;
   int textFloor_ = INT_MAX;
+  WordAreas otherWords_;
 };

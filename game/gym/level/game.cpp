@@ -70,9 +70,11 @@ TGame::TGame() : model_(std::make_unique<TLevelModel>(*this, *this)), alive_(std
   floatingMessage_->SetVisible(false);
   model_->AddFloatingText(floatingMessage_);
 
-  // The effects' words are stacked no lower than the HUD, where they would not be read.
+  // The effects' words are stacked no lower than the HUD, where they would not be read, and
+  // wait for the floating texts they would cover.
   auto effects = std::make_shared<TSpecialEffectMap>();
   effects->SetTextFloor(TScoreBoard::CoveredFloor().top);
+  effects->SetOtherWords([this] { return model_->FloatingWordAreas(); });
   model_->Open(endless, endless ? kEndlessLives : 0, TGameTuning::Read(ScriptState()), std::move(effects));
   platform_ = TPlatform::GetInstance();
   NextGameAssetMap();

@@ -4,6 +4,7 @@
 
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
+#include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
@@ -60,3 +61,5 @@ void TGame::RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) {
   if (!customer) return;
   model_->TakeCustomerOutOfPlay(customer);
 }
+
+std::vector<TRect> TGame::EffectWordAreas() const { return model_->GetSpecialEffects().TextAreas(); }

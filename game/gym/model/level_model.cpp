@@ -1,7 +1,9 @@
 #include "game/gym/model/level_model.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "core/render/draw_spec.h"
 #include "game/gym/model/level_support.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/game_text_sprite.h"
@@ -28,13 +30,33 @@ void TLevelModel::AddFloatingText(std::shared_ptr<TMovingParticle> text) {
   if (text) floatingTexts_.push_back(std::move(text));
 }
 
+namespace {
+
+// Where a floating text's lines are drawn on the screen: the level draws its floating texts
+// over the screen's origin.
+TRect DrawnLines(const TMovingParticle& text) {
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  return text.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text.GetSpec(), overlay));
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TRect Moved(TRect r, int down) {
+  r.top += down;
+  r.bottom += down;
+  return r;
+}
+
+}  // namespace
+
 void TLevelModel::ShowFloatingText(str text, int x, int y) {
   // A text rises kFloatingTextSpeed pixels an update for its whole time, centred on its
   // point: one started near the top (a customer walking out of the queue) starts lower, so
   // that all of it stays on the screen until it goes.
-  constexpr int kRise = static_cast<int>(kFloatingTextSpeed) * (kFloatingTextMs / kUpdatePeriodMs);
   constexpr int kHalfHeight = (kFloatingTextSize + 5) * 3 / 2;  // three lines at most
-  y = std::max(y, kRise + kHalfHeight + 4);
+  y = std::max(y, kFloatingTextRise + kHalfHeight + 4);
   auto particle = TMovingParticle::Create(kObjectLayer);
   const auto start = [&] {
     particle->RemoveAllChildren();
@@ -59,23 +81,65 @@ void TLevelModel::ShowFloatingText(str text, int x, int y) {
       start();
     }
   }
-  // Two amounts shown at one place at once (a customer scoring twice as he steps into the
-  // shower, both moved down by the rule above) would be drawn over each other: the later
-  // one starts just below the one it would cover. All rise alike, so they stay apart.
-  const auto overlaps = [](const TRect& a, const TRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-  };
-  for (size_t moves = 0; moves < floatingTexts_.size(); ++moves) {
-    const TRect mine = particle->GetText()->GetLinesBounds();
-    const auto covered = std::find_if(floatingTexts_.begin(), floatingTexts_.end(), [&](const auto& other) {
-      return other->GetText() && overlaps(other->GetText()->GetLinesBounds(), mine);
-    });
-    if (covered == floatingTexts_.end()) break;
-    y += (*covered)->GetText()->GetLinesBounds().bottom - mine.top;
+  if (const int down = ClearDrop(DrawnLines(*particle)); down != 0) {
+    y += down;
     particle->StartBounce(x, y, kFloatingTextMs);
   }
   particle->SetVisible(true);
   floatingTexts_.push_back(std::move(particle));
+}
+
+
+int TLevelModel::ClearDrop(const TRect& lines) const {
+  // Two amounts shown at one place at once (a customer scoring twice as he steps into the
+  // shower) would be drawn over each other: the later one starts just below the one it would
+  // cover. All rise alike, so they stay apart. An effect's word across the gym ("Expert goal!",
+  // "Time to tidy up!") stands still: the text's whole rise keeps clear of it, starting just
+  // below or just above it, whichever is nearer. A text always stays whole on the screen.
+  constexpr int kGap = 4;
+  std::vector<TRect> texts;
+  for (const auto& other : floatingTexts_)
+    if (other->GetText()) texts.push_back(DrawnLines(*other));
+  const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
+  std::vector<int> drops{0};
+  for (const TRect& text : texts) drops.push_back(text.bottom - lines.top);
+  for (const TRect& word : effectWords) {
+    drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
+    drops.push_back(word.top - kGap - lines.bottom);
+  }
+  std::stable_sort(drops.begin(), drops.end(), [](int a, int b) {
+    return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
+  });
+  const auto apartFromTexts = [&](int drop) {
+    return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) { return Overlap(Moved(lines, drop), text); });
+  };
+  const auto apartFromEffects = [&](int drop) {
+    TRect rise = Moved(lines, drop);
+    rise.top -= kFloatingTextRise;
+    const bool onScreen = rise.top >= 0 && (GetViewHeight() <= 0 || rise.bottom <= GetViewHeight());
+    return onScreen && std::none_of(effectWords.begin(), effectWords.end(),
+                                    [&](const TRect& word) { return Overlap(rise, word); });
+  };
+  for (int drop : drops)
+    if (apartFromTexts(drop) && apartFromEffects(drop)) return drop;
+  // With no such place, at least apart from the other floating texts, below them.
+  for (int drop : drops)
+    if (drop >= 0 && apartFromTexts(drop)) return drop;
+  return 0;
+}
+
+std::vector<TRect> TLevelModel::FloatingWordAreas() const {
+  // The rise left is not known from outside a text: a whole rise is taken, which errs on the
+  // side of waiting a little longer.
+  std::vector<TRect> areas;
+  for (const auto& text : floatingTexts_) {
+    if (!text->IsVisible() || !text->GetText()) continue;
+    TRect area = DrawnLines(*text);
+    if (area.right <= area.left || area.bottom <= area.top) continue;
+    area.top -= kFloatingTextRise;
+    areas.push_back(area);
+  }
+  return areas;
 }
 
 void TLevelModel::AddCleanupCount(int delta) {

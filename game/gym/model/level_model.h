@@ -65,6 +65,8 @@ class TLevelModel {
   static constexpr float kFloatingTextSpeed = 2.0f;
   static constexpr int32_t kFloatingTextMs = 1000;
   static constexpr int kFloatingTextSize = 18;
+  // How far a floating text rises in its time.
+  static constexpr int kFloatingTextRise = static_cast<int>(kFloatingTextSpeed) * (kFloatingTextMs / kUpdatePeriodMs);
 
   // A model for the window that shows it and knows its objects; both outlive it.
   TLevelModel(TLevelWindow& window, TLevelObjects& objects);
@@ -110,8 +112,12 @@ class TLevelModel {
   // at once when the badge shows again (DropFadingBadge), so that the new number stands alone.
   void AddFadingBadge(const std::shared_ptr<TSprite>& badge, std::shared_ptr<TMovingParticle> copy);
   void DropFadingBadge(const TSprite& badge);
-  // A markup text rising from (x, y) for about a second.
+  // A markup text rising from (x, y) for about a second, moved up or down from there where
+  // it would cover another word (see ClearDrop).
   void ShowFloatingText(str text, int x, int y);
+  // Where the floating texts shown now lie, each from where it stands to the top of the rise
+  // it may still have ahead: the effects' words wait for them to go.
+  std::vector<TRect> FloatingWordAreas() const;
 
   // The level's lists and state changes.
   int CountBrokenMachines() const { return levelObjects_.CountBrokenMachines(); }
@@ -286,6 +292,9 @@ class TLevelModel {
   void Clear();
 
  private:
+  // How far a floating text whose lines lie at `lines` moves down (up when below 0) to cover
+  // none of the other floating texts and none of the effects' words on its rise.
+  int ClearDrop(const TRect& lines) const;
 
   TLevelWindow& window_;
   TLevelObjects& levelObjects_;

@@ -5,6 +5,9 @@
 // window, which sees every kind, implements it and hands it to the model it makes.
 
 #include <memory>
+#include <vector>
+
+#include "core/base/rect.h"
 
 class TBrellumCustomer;
 class TCustomerQueue;
@@ -25,6 +28,9 @@ class TLevelObjects {
   virtual void SendEventToNeighbourMachines(int column, int row, int code) = 0;
   // Takes the customer out of the level's lists and its scene.
   virtual void RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) = 0;
+  // Where the effects' words lie (a banner across the gym, shown or about to show), which a
+  // floating text keeps clear of.
+  virtual std::vector<TRect> EffectWordAreas() const = 0;
 
  protected:
   ~TLevelObjects() = default;

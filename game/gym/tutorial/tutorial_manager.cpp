@@ -132,37 +132,53 @@ TGamePoint KRTutorialManager::ContinueButtonPlace() const {
   // Beside the bubble, below its right half; placed whole on the screen, as the level does.
   const TGamePoint beside{static_cast<int>(hintPosition_.x) + kContinueX, static_cast<int>(hintPosition_.y) + kContinueY};
   const TRect button = game_ ? game_->GetButtonBounds(str(kContinueButton)) : TRect(0, 0, 0, 0);
-  const int width = button.right - button.left, height = button.bottom - button.top;
+  // Unless it would hide something there (a station at the screen's edge), the place beside
+  // the bubble; else the nearest that hides nothing. With none, beside the bubble after all.
+  return NearestPlaceHidingNothing(beside, button.right - button.left, button.bottom - button.top,
+                                   PlacesToKeepInSight(/*withBubble=*/true), kContinueSearch)
+      .value_or(beside);
+}
+
+void KRTutorialManager::MoveBubbleClear() {
+  const std::shared_ptr<TTexture> background = GetTexture();
+  if (!game_ || !background) return;
+  // The bubble is drawn centred on its position; the search places its top-left corner.
+  const int width = static_cast<int>(background->GetWidth()), height = static_cast<int>(background->GetHeight());
+  const TGamePoint corner{static_cast<int>(hintPosition_.x) - width / 2, static_cast<int>(hintPosition_.y) - height / 2};
+  if (const std::optional<TGamePoint> clear =
+          NearestPlaceHidingNothing(corner, width, height, PlacesToKeepInSight(/*withBubble=*/false), kBubbleSearch))
+    SetHintPosition(static_cast<float>(clear->x + width / 2), static_cast<float>(clear->y + height / 2));
+}
+
+std::optional<TGamePoint> KRTutorialManager::NearestPlaceHidingNothing(TGamePoint wanted, int width, int height,
+                                                                       const std::vector<TRect>& keepInSight,
+                                                                       const SearchReach& reach) const {
   const int viewWidth = game_ ? game_->GetViewWidth() : 0, viewHeight = game_ ? game_->GetViewHeight() : 0;
-  if (width <= 0 || height <= 0 || viewWidth < width || viewHeight < height) return beside;
-  const std::vector<TRect> keepInSight = PlacesToKeepInSight();
+  if (width <= 0 || height <= 0 || viewWidth < width || viewHeight < height) return std::nullopt;
   const auto hidesNothing = [&](const TRect& place) {
     return std::none_of(keepInSight.begin(), keepInSight.end(), [&](const TRect& other) {
       return other.left < place.right && place.left < other.right && other.top < place.bottom && place.top < other.bottom;
     });
   };
-  // Unless it would hide something there (a station at the screen's edge), the place beside
-  // the bubble; else the nearest that hides nothing, looking sideways before up or down, so
-  // that it stays in the bubble's row. With none, beside the bubble after all.
+  // Sideways before up or down, so that it stays in its row.
   struct Offset {
     int dx, dy;
-    int Distance() const { return std::abs(dx) + kContinueRowWeight * std::abs(dy); }
+    int Distance() const { return std::abs(dx) + kSearchRowWeight * std::abs(dy); }
   };
   std::vector<Offset> offsets;
-  for (int dy = -kContinueSearchUp; dy <= kContinueSearchDown; dy += kContinueSearchStep)
-    for (int dx = -kContinueSearchAcross; dx <= kContinueSearchAcross; dx += kContinueSearchStep)
-      offsets.push_back(Offset{dx, dy});
+  for (int dy = -reach.up; dy <= reach.down; dy += kSearchStep)
+    for (int dx = -reach.across; dx <= reach.across; dx += kSearchStep) offsets.push_back(Offset{dx, dy});
   std::stable_sort(offsets.begin(), offsets.end(),
                    [](const Offset& a, const Offset& b) { return a.Distance() < b.Distance(); });
   for (const Offset& offset : offsets) {
-    const int x = std::clamp(beside.x + offset.dx, 0, viewWidth - width);
-    const int y = std::clamp(beside.y + offset.dy, 0, viewHeight - height);
+    const int x = std::clamp(wanted.x + offset.dx, 0, viewWidth - width);
+    const int y = std::clamp(wanted.y + offset.dy, 0, viewHeight - height);
     if (hidesNothing(TRect(x, y, x + width, y + height))) return TGamePoint{x, y};
   }
-  return beside;
+  return std::nullopt;
 }
 
-std::vector<TRect> KRTutorialManager::PlacesToKeepInSight() const {
+std::vector<TRect> KRTutorialManager::PlacesToKeepInSight(bool withBubble) const {
   std::vector<TRect> places;
   const auto keep = [&places](TBrellumStateAnim* object) {
     if (!object || !object->IsVisible()) return;
@@ -182,7 +198,7 @@ std::vector<TRect> KRTutorialManager::PlacesToKeepInSight() const {
   keep(leftArrow_.get());
   keep(downArrow_.get());
   // The bubble itself: it is drawn centred on its position.
-  if (const std::shared_ptr<TTexture> background = GetTexture()) {
+  if (const std::shared_ptr<TTexture> background = GetTexture(); background && withBubble) {
     const int halfWidth = static_cast<int>(background->GetWidth()) / 2;
     const int halfHeight = static_cast<int>(background->GetHeight()) / 2;
     const int x = static_cast<int>(hintPosition_.x), y = static_cast<int>(hintPosition_.y);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/base/rect.h"
@@ -76,6 +77,10 @@ class KRTutorialManager : public TSprite {
   // kContinueY from its centre), or, where it would hide one of the gym's objects or Kesh,
   // an arrow, the bubble or a button there, the nearest place that hides none.
   TGamePoint ContinueButtonPlace() const;
+  // Moves the bubble from where it stands to the nearest place where it hides none of the
+  // gym's objects, Kesh, an arrow or a button, when it hides one there; it stays where it
+  // is when it hides nothing, or when no place near hides nothing.
+  void MoveBubbleClear();
   void HideHint();
   bool IsShowing() const { return showing_; }
   TTextSprite* GetTextSprite() const { return text_.get(); }
@@ -113,16 +118,27 @@ class KRTutorialManager : public TSprite {
   void DrawArrows();
 
  protected:
-  // How far ContinueButtonPlace looks from beside the bubble, in steps, and how much a step
-  // up or down counts against one sideways.
-  static constexpr int kContinueSearchAcross = 360;
-  static constexpr int kContinueSearchUp = 60;
-  static constexpr int kContinueSearchDown = 150;
-  static constexpr int kContinueSearchStep = 10;
-  static constexpr int kContinueRowWeight = 3;
+  // How far a search for a place that hides nothing looks from where the thing would go:
+  // sideways, up and down, in steps of kSearchStep pixels; a step up or down counts as
+  // kSearchRowWeight sideways ones.
+  struct SearchReach {
+    int across, up, down;
+  };
+  static constexpr SearchReach kContinueSearch{360, 60, 150};
+  // The bubble, as wide as a third of the screen and as tall as a row of the gym, may look
+  // over the whole screen.
+  static constexpr SearchReach kBubbleSearch{800, 600, 600};
+  static constexpr int kSearchStep = 10;
+  static constexpr int kSearchRowWeight = 3;
 
-  // What a button beside the bubble must not hide, on the screen.
-  std::vector<TRect> PlacesToKeepInSight() const;
+  // What the bubble and its button must not hide, on the screen: the gym's objects, Kesh, the
+  // arrows, the menu and skip buttons, and, for the button, the bubble itself.
+  std::vector<TRect> PlacesToKeepInSight(bool withBubble) const;
+  // The nearest top-left corner to `wanted` for a box of the size, whole on the screen, that
+  // covers none of `keepInSight`, within the reach; none when there is no such place.
+  std::optional<TGamePoint> NearestPlaceHidingNothing(TGamePoint wanted, int width, int height,
+                                                      const std::vector<TRect>& keepInSight,
+                                                      const SearchReach& reach) const;
 
   TLevelModel* game_ = nullptr;
   TVec2 hintPosition_{100, 100};

@@ -615,6 +615,9 @@ void FTutorialManager::ShowStepHint(bool withContinue) {
   else if (step.position == "Left") SetHintPosition(kLeftX, kLeftY);
   else if (step.position == "BottomRight") SetHintPosition(kBottomRightX, kBottomRightY);
   else if (step.position == "BottomLeft") SetHintPosition(kBottomLeftX, kBottomLeftY);
+  // The named place is where the bubble goes unless it would hide the very thing a hint is
+  // about (a shower, a machine, a customer): then as near as it hides nothing.
+  MoveBubbleClear();
   ShowHint(step.textNumber);
   if (newStep_) {
     newStep_ = false;

@@ -9,6 +9,7 @@
 
 #include "core/app/event.h"
 #include "core/io/string_table.h"
+#include "core/render/texture.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
@@ -40,6 +41,24 @@ class LessonTest : public BotBench {
       Send(kEventMouseMove, window.left + x + (toX - x) * i / kMoves, window.top + y + (toY - y) * i / kMoves);
     Send(kEventLeftUp, window.left + toX, window.top + toY);
     Step();
+  }
+
+  // Expects that `place` covers no machine, station, shower, customer, item on the floor or
+  // Kesh of the gym; `what` tells which it is in a failure.
+  static void ExpectHidesNothing(TGame& game, const TRect& place, const std::string& what) {
+    const auto hidden = [&](TBrellumStateAnim* object, const char* kind) {
+      if (!object || !object->IsVisible()) return;
+      const TRect r = object->GetBounds(0);
+      EXPECT_FALSE(r.left < place.right && place.left < r.right && r.top < place.bottom && place.top < r.bottom)
+          << what << " at (" << place.left << "," << place.top << ")-(" << place.right << "," << place.bottom
+          << ") hides " << kind << " at (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+    };
+    for (const auto& object : game.Model().GetMachines()) hidden(object.get(), "a machine");
+    for (const auto& object : game.Model().GetStations()) hidden(object.get(), "a station");
+    for (const auto& object : game.Model().GetShowers()) hidden(object.get(), "a shower");
+    for (const auto& object : game.Model().GetCustomers()) hidden(object.get(), "a customer");
+    for (const auto& object : game.Model().GetFloorItems()) hidden(object.get(), "an item on the floor");
+    hidden(game.Model().GetKesh().get(), "Kesh");
   }
 
   // The word a machine shows over itself, without its markup; empty when it shows none.
@@ -108,21 +127,10 @@ TEST_F(LessonTest, TheContinueButtonHidesNothingOfTheGym) {
     watch_ = [&](TGame& game) {
       TWindow* button = manager_->GetTopModal()->FindChild(str("ContinueTutorial"), -1);
       if (!button || !game.IsButtonShown("ContinueTutorial")) return true;
-      const TRect place = button->GetScreenRect();
-      const auto hidden = [&](TBrellumStateAnim* object, const char* what) {
-        if (!object || !object->IsVisible()) return;
-        const TRect r = object->GetBounds(0);
-        EXPECT_FALSE(r.left < place.right && place.left < r.right && r.top < place.bottom && place.top < r.bottom)
-            << "day 1." << level << ", hint " << game.GetTutorialManager()->GetCurrentStepIndex() << ": the button at ("
-            << place.left << "," << place.top << ")-(" << place.right << "," << place.bottom << ") hides " << what
-            << " at (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-      };
-      for (const auto& object : game.Model().GetMachines()) hidden(object.get(), "a machine");
-      for (const auto& object : game.Model().GetStations()) hidden(object.get(), "a station");
-      for (const auto& object : game.Model().GetShowers()) hidden(object.get(), "a shower");
-      for (const auto& object : game.Model().GetCustomers()) hidden(object.get(), "a customer");
-      for (const auto& object : game.Model().GetFloorItems()) hidden(object.get(), "an item on the floor");
-      hidden(game.Model().GetKesh().get(), "Kesh");
+      const KRTutorialManager* tutorial = game.GetTutorialManager();
+      ExpectHidesNothing(game, button->GetScreenRect(),
+                         "day 1." + std::to_string(level) + ", hint " +
+                             std::to_string(tutorial ? tutorial->GetCurrentStepIndex() : 0) + ": the button");
       ++looked;
       return true;
     };
@@ -130,6 +138,35 @@ TEST_F(LessonTest, TheContinueButtonHidesNothingOfTheGym) {
     watch_ = nullptr;
     EXPECT_EQ(result.tutorialStepsDone, result.tutorialSteps) << "day 1." << level;
     if (level == 1) EXPECT_GT(looked, 0) << "the opening lesson's hints wait for the button";
+    Close();
+  }
+}
+
+// Each hint's bubble, as it comes, leaves in sight what the day's gym holds, so that the
+// shower, machine or customer a hint speaks of is not under it (day 1.1's last hint stood over
+// the shower): it covers no machine, station, shower, customer, item on the floor or Kesh.
+TEST_F(LessonTest, TheHintBubbleHidesNothingOfTheGym) {
+  for (int level : {1, 2}) {
+    int lastLooked = 0, looked = 0;
+    watch_ = [&](TGame& game) {
+      KRTutorialManager* tutorial = game.GetTutorialManager();
+      if (!tutorial || !tutorial->IsShowing() || tutorial->GetCurrentStepIndex() == lastLooked) return true;
+      lastLooked = tutorial->GetCurrentStepIndex();
+      const std::shared_ptr<TTexture> bubble = tutorial->GetTexture();
+      if (!bubble) return true;
+      const TVec2 at = tutorial->GetHintPosition();
+      const int halfWidth = static_cast<int>(bubble->GetWidth()) / 2, halfHeight = static_cast<int>(bubble->GetHeight()) / 2;
+      ExpectHidesNothing(game,
+                         TRect(static_cast<int>(at.x) - halfWidth, static_cast<int>(at.y) - halfHeight,
+                               static_cast<int>(at.x) + halfWidth, static_cast<int>(at.y) + halfHeight),
+                         "day 1." + std::to_string(level) + ", hint " + std::to_string(lastLooked) + ": the bubble");
+      ++looked;
+      return true;
+    };
+    const LevelResult result = Play(level, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    EXPECT_EQ(result.tutorialStepsDone, result.tutorialSteps) << "day 1." << level;
+    EXPECT_GT(looked, 0) << "day 1." << level;
     Close();
   }
 }

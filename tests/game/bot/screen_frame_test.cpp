@@ -25,6 +25,7 @@
 #include "core/render/image_decoder.h"
 #include "core/render/texture.h"
 #include "core/sprite/text_sprite.h"
+#include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
@@ -172,6 +173,40 @@ class ScreenFrameTest : public BotBenchOn<gym_test::GymDisplayTest> {
  protected:
   // The texts are the player's own, not their labels.
   ScreenFrameTest() { EXPECT_TRUE(platform_->GetStringTable()->Load("assets/strings.xml")); }
+
+  // Every word on the screen now, the effects' and the floating texts' (an amount, "Bye!"),
+  // found on the frame by drawing it with and without the word; a pair drawn over each other
+  // fails, told with `moment`. The frame is kept as `keepAs`. Answers how many words show.
+  size_t ExpectWordsApart(TLevelModel& model, const std::string& moment, const std::string& keepAs) {
+    const FrameImage all = DrawScreen();
+    std::vector<std::pair<std::string, DrawnText>> words;
+    for (const auto& [id, piece] : model.GetSpecialEffects().GetEffects()) {
+      const auto* text = dynamic_cast<const TTextSpecialEffect*>(piece.get());
+      if (!text) continue;
+      const float alpha = piece->alpha_;
+      piece->alpha_ = 0;
+      const DrawnText drawn = FindText(all, DrawScreen());
+      piece->alpha_ = alpha;
+      if (drawn.pixels > 30) words.emplace_back(text->text_.c_str(), drawn);
+    }
+    for (const auto& particle : model.GetFloatingTexts()) {
+      if (!particle->IsVisible() || !particle->GetText()) continue;
+      particle->SetVisible(false);
+      const DrawnText drawn = FindText(all, DrawScreen());
+      particle->SetVisible(true);
+      if (drawn.pixels > 30) words.emplace_back(particle->GetText()->GetString().c_str(), drawn);
+    }
+    Keep(all, keepAs);
+    for (size_t i = 0; i < words.size(); ++i)
+      for (size_t j = i + 1; j < words.size(); ++j) {
+        const TRect& a = words[i].second.box;
+        const TRect& b = words[j].second.box;
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+            << moment << ": \"" << words[i].first << "\" " << Describe(a) << " and \"" << words[j].first << "\" "
+            << Describe(b);
+      }
+    return words.size();
+  }
 
   // Keeps the frame as folder/name.png when FH_FRAME_DIR names a folder.
   static void Keep(const FrameImage& frame, const std::string& name) {
@@ -912,10 +947,11 @@ TEST_F(ScreenFrameTest, EffectTextsShownAtOnceNeverCoverEachOther) {
 }
 
 // The day's end speaks several words at once: the last customer's payment reaches the expert
-// goal ("Expert goal!"), the gym calls for a tidy-up ("Time to tidy up!" and what ends the
-// day), and the tidy-up done, the day cheers ("Well done!", "Expert!"). On day 1.9, played so
-// through the level's own paths, no two words are drawn over each other at any moment until
-// the result card: each word's place on the frame is found by drawing it and leaving it out.
+// goal ("Expert goal!" and the amount she pays), the gym calls for a tidy-up ("Time to tidy
+// up!" and what ends the day) as one who gave up walks out ("Bye!"), and the tidy-up done, the
+// day cheers ("Well done!", "Expert!"). On day 1.9, played so through the level's own paths, no
+// two words are drawn over each other at any moment until the result card: each word's place
+// on the frame is found by drawing it and leaving it out.
 TEST_F(ScreenFrameTest, ADaysEndSaysItsWordsApart) {
   TGame* game = StartPlaying(9);
   ASSERT_NE(game, nullptr);
@@ -925,29 +961,18 @@ TEST_F(ScreenFrameTest, ADaysEndSaysItsWordsApart) {
   // The snack cart's power-up glows a step further each frame drawn: the cart is left out,
   // so that only the words differ between the frames compared.
   for (const auto& station : model.GetStations()) station->SetVisible(false);
+  // A customer's words rise from beside the last shower's door, where she leaves.
+  ASSERT_FALSE(model.GetShowers().empty());
+  const TRect shower = model.GetShowers().back()->GetBounds(0);
+  const int saidX = (shower.left + shower.right) / 2, saidY = shower.bottom;
+  const auto said = [&](const char* amount, const char* label) {
+    model.ShowFloatingText(str(TBrellumCustomer::kTextOutline) + amount + "<br>" +
+                               platform_->GetStringTable()->GetString(str(label)) + "</outline>",
+                           saidX, saidY);
+  };
   int sample = 0;
   const auto wordsApart = [&](const char* moment) {
-    const FrameImage all = DrawScreen();
-    std::vector<std::pair<std::string, DrawnText>> words;
-    for (const auto& [id, piece] : effects.GetEffects()) {
-      const auto* text = dynamic_cast<const TTextSpecialEffect*>(piece.get());
-      if (!text) continue;
-      const float alpha = piece->alpha_;
-      piece->alpha_ = 0;
-      const DrawnText drawn = FindText(all, DrawScreen());
-      piece->alpha_ = alpha;
-      if (drawn.pixels > 30) words.emplace_back(text->text_.c_str(), drawn);
-    }
-    Keep(all, "day_end_words_" + std::to_string(sample++));
-    for (size_t i = 0; i < words.size(); ++i)
-      for (size_t j = i + 1; j < words.size(); ++j) {
-        const TRect& a = words[i].second.box;
-        const TRect& b = words[j].second.box;
-        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
-            << moment << ": \"" << words[i].first << "\" " << Describe(a) << " and \"" << words[j].first << "\" "
-            << Describe(b);
-      }
-    return words.size();
+    return ExpectWordsApart(model, moment, "day_end_words_" + std::to_string(sample++));
   };
   const auto playFor = [&](int ms, const char* moment) {
     for (int played = 0; played < ms; played += 200) {
@@ -962,13 +987,16 @@ TEST_F(ScreenFrameTest, ADaysEndSaysItsWordsApart) {
   str caption;
   board.AddScore(150, kScorePayment, caption);
   ASSERT_EQ(effects.GetCount() > 0, true) << "the board cheers the expert goal";
-  playFor(400, "the expert goal");
-  // The customer has gone, a bottle is left to put back.
+  said("+150", "customer.thanks");
+  playFor(1200, "the expert goal");
+  // The customers have gone, the last walking out; a bottle is left to put back.
   for (const auto& customer : TGame::CustomerList(model.GetCustomers())) model.RemoveCustomer(customer);
+  said("-125", "customer.leaving");
   model.AddCleanupCount(1);
-  playFor(1000, "the call to tidy up");
+  playFor(1400, "the call to tidy up");
   ASSERT_TRUE(model.IsCleanupHintOn());
-  // The tidy-up is done: the day ends.
+  // The tidy-up is done as a last amount rises: the day ends.
+  said("+40", "customer.thanks");
   model.AddCleanupCount(-1);
   Step();
   ASSERT_EQ(model.GetState(), kLevelInterlude);
@@ -978,6 +1006,69 @@ TEST_F(ScreenFrameTest, ADaysEndSaysItsWordsApart) {
     StepFor(100);
   }
   EXPECT_GE(mostWords, 2u) << "the cheer and its expert line show together";
+}
+
+// A floating word (an amount, "Bye!") and an effect's word across the gym never cover each
+// other, whichever comes first: over every machine, shower and station of day 1.9 (a word
+// rises where the customer, Kesh or the place stands), with each of the scripts the gym plays
+// across the screen. A banner that comes over a rising word waits for it, and then shows.
+// Only the words move on here (the gym stands still), so that no word of its own comes between.
+TEST_F(ScreenFrameTest, FloatingWordsAndBannersNeverCoverEachOther) {
+  struct Case {
+    const char* what;
+    const char* script;
+    bool wordFirst;
+  };
+  const Case cases[] = {
+      {"a payment as the expert goal is reached", "fx/fx_expert_goal_reached.lua", false},
+      {"a payment as the pass goal is reached", "fx/fx_goal_reached.lua", false},
+      {"a walk-out as the call to tidy up comes", "fx/fx_cleanup_time.lua", true},
+      {"a refusal under the call to tidy up", "fx/fx_cleanup_time.lua", false},
+      {"a walk-out as the mat reminder comes", "fx/fx_mat_reminder.lua", true},
+      {"the last payment as the day cheers", "fx/fx_end_of_level_1_fullscreen.lua", true},
+  };
+  TGame* game = StartPlaying(9);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  TSpecialEffectMap& effects = model.GetSpecialEffects();
+  for (const auto& station : model.GetStations()) station->SetVisible(false);
+  // The places a rising word may reach the banners from (they stand between the wall and the
+  // second row of machines): those whose middle lies above 420.
+  std::vector<TRect> places;
+  const auto reaches = [&](const TRect& place) {
+    if ((place.top + place.bottom) / 2 < 420) places.push_back(place);
+  };
+  for (const auto& object : model.GetMachines()) reaches(object->GetBounds(0));
+  for (const auto& object : model.GetShowers()) reaches(object->GetBounds(0));
+  for (const auto& object : model.GetStations()) reaches(object->GetBounds(0));
+  ASSERT_GE(places.size(), 5u);
+  const std::string word = std::string(TBrellumCustomer::kTextOutline) + "-125<br>" +
+                           platform_->GetStringTable()->GetString(str("customer.leaving")).c_str() + "</outline>";
+  const auto moveWordsOn = [&](int ms) {
+    for (int moved = 0; moved < ms; moved += TGame::kUpdatePeriodMs) {
+      model.UpdateFloatingTexts(TGame::kUpdatePeriodMs);
+      effects.UpdateAll(static_cast<float>(TGame::kUpdatePeriodMs) / 1000.0f);
+    }
+  };
+  int sample = 0;
+  for (const Case& c : cases)
+    for (const TRect& place : places) {
+      const std::string moment = std::string(c.what) + " at " + Describe(place);
+      SCOPED_TRACE(moment);
+      effects.Clear();
+      moveWordsOn(TGame::kFloatingTextMs + 100);  // the words before have gone
+      const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+      if (c.wordFirst) model.ShowFloatingText(str(word.c_str()), x, y);
+      const int32_t group = effects.PlayScript(c.script, nullptr);
+      if (!c.wordFirst) model.ShowFloatingText(str(word.c_str()), x, y);
+      for (int played = 0; played <= 1200; played += 400) {
+        ExpectWordsApart(model, moment, "floating_and_banner_" + std::to_string(sample++));
+        moveWordsOn(400);
+      }
+      EXPECT_FALSE(effects.IsWaiting(group)) << "the banner shows once the word has gone";
+      EXPECT_NE(effects.Find(group), nullptr) << "and is not lost";
+    }
+  effects.Clear();
 }
 
 // A click Kesh refuses because her list is full says so over what was clicked: over each

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "core/render/glyph_rasterizer.h"
 #include "core/sound/sound.h"
@@ -450,6 +451,43 @@ TEST_F(SpecialEffectTest, AWaitingTextIsStackedAgainstAndDroppedWhenFaded) {
                                                          "position={x=400, y=300}} }");
   effects_.PlayScript(forever.c_str(), nullptr);
   EXPECT_FALSE(effects_.IsWaiting(effects_.PlayScript(text.c_str(), nullptr)));
+}
+
+// The level's other words (its floating texts) are waited for like a text on its way out: a
+// group whose text would cover one waits, clock held, until it has gone; a group clear of them
+// shows at once. The texts the map holds, shown or waiting, are what those words keep clear of.
+TEST_F(SpecialEffectTest, AGroupWaitsForTheLevelsOtherWordsItWouldCover) {
+  const std::string word = Script("banner.lua", "sfx_list = { {type='text', text='Expert goal', font_size=30, "
+                                                "position={x=400, y=240}, duration=3} }");
+  struct Case {
+    const char* what;
+    TRect otherWord;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"a word right under it", TRect(380, 230, 440, 330), true},
+      {"a word rising into it from below", TRect(300, 150, 360, 250), true},
+      {"a word beside it", TRect(700, 200, 780, 280), false},
+      {"a word above it", TRect(380, 100, 440, 200), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    effects_.Clear();
+    bool wordShown = true;
+    effects_.SetOtherWords([&] { return wordShown ? std::vector<TRect>{c.otherWord} : std::vector<TRect>{}; });
+    const int32_t group = effects_.PlayScript(word.c_str(), nullptr);
+    EXPECT_EQ(effects_.IsWaiting(group), c.waits);
+    ASSERT_EQ(effects_.TextAreas().size(), 1u) << "a waiting text is one to keep clear of as well";
+    Run(0.5f);
+    EXPECT_EQ(effects_.IsWaiting(group), c.waits) << "it waits while the word is there";
+    EXPECT_NEAR(PieceAt<TTextSpecialEffect>(group)->timeLeft_, c.waits ? 3.0f : 2.5f, 0.01f);
+    wordShown = false;
+    Run(0.02f);
+    EXPECT_FALSE(effects_.IsWaiting(group)) << "it shows once the word has gone";
+  }
+  effects_.SetOtherWords(nullptr);
+  effects_.Clear();
+  EXPECT_TRUE(effects_.TextAreas().empty());
 }
 
 // A text that a later text is stacked against (or that is stacked itself) may have been given
