@@ -375,6 +375,9 @@ void TGame::TutorialUpdate(int32_t step) {
   if (model_->GetScoreBoard()) model_->GetScoreBoard()->Update(step);
   for (const auto& shower : TLevelModel::ShowerList(model_->GetShowers())) shower->DisasterUpdate(step);
   for (const auto& station : TLevelModel::StationList(model_->GetStations())) station->Update(step);
+  // The machines stand still while the lesson speaks, but a word one of them said (a drop
+  // the lesson refused) goes in its time, as in play.
+  for (const auto& machine : TLevelModel::MachineList(model_->GetMachines())) machine->CountDownMessage(step);
   UpdateButtons(step);
   UpdateFloatingTexts(step);
 }

@@ -274,13 +274,7 @@ void TMachines::Update(int elapsedMs) {
     }
   }
 
-  if (messageText_ && messageText_->IsVisible()) {
-    messageCountdownMs_ -= elapsedMs;
-    if (messageCountdownMs_ < 1) {
-      messageCountdownMs_ = kMessageTimeMs;
-      messageText_->SetVisible(false);
-    }
-  }
+  CountDownMessage(elapsedMs);
 
   if (LevelOf(*this)) {
     const std::shared_ptr<TBrellumStateAnim> clean = LevelOf(*this)->GetCleanEffect();
@@ -292,6 +286,15 @@ void TMachines::Update(int elapsedMs) {
 
   if (trainingEffect_ && trainingEffect_->IsVisible() && !trainingEffectRequested_) trainingEffect_->SetVisible(false);
   trainingEffectRequested_ = false;
+}
+
+void TMachines::CountDownMessage(int elapsedMs) {
+  if (!messageText_ || !messageText_->IsVisible()) return;
+  messageCountdownMs_ -= elapsedMs;
+  if (messageCountdownMs_ < 1) {
+    messageCountdownMs_ = kMessageTimeMs;
+    messageText_->SetVisible(false);
+  }
 }
 
 void TMachines::UpdateHitRect() {

@@ -75,6 +75,10 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   // Once per frame: dirt pulse, message time-out, the level's cleaning effect, the
   // training effect's one-frame life.
   void Update(int elapsedMs);
+  // Counts down the word over the machine and hides it once its time is up. The play update
+  // does it through Update; while the lesson holds the gym still, the level calls it alone,
+  // so that a refusal's word goes as it does in play and the rest of the machine stays still.
+  void CountDownMessage(int elapsedMs);
   // Stores the rectangle the heroine walks around.
   void UpdateHitRect();
 

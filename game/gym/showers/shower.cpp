@@ -229,6 +229,7 @@ void TShower::AvertDisaster() {
     LevelOf(*this)->ShowFloatingText(text, at.x + 7, at.y + 80);
   }
   if (taskBadge_) taskBadge_->SetVisible(false);
+  if (alertIcon_) alertIcon_->RemoveAllChildren();
 }
 
 void TShower::PlayState(int state) {
@@ -256,11 +257,18 @@ void TShower::SetPendingTasks(int count) {
   const bool disaster = GetState() == kStateDisaster;
   if (count == 0) {
     if (disaster && alertIcon_ && alertIcon_->GetFrame() == kAlertQueued) alertIcon_->ShowFrame(0, kAlertShown);
+    if (alertIcon_) alertIcon_->RemoveAllChildren();
     if (taskBadge_) taskBadge_->SetVisible(false);
     return;
   }
   if (disaster) {
-    if (alertIcon_) alertIcon_->ShowFrame(0, kAlertQueued);
+    // A broken stall shows its queued repair as the wrench in place of the tick, numbered in
+    // the list's order as the tick would be.
+    if (!alertIcon_) return;
+    alertIcon_->ShowFrame(0, kAlertQueued);
+    taskNumber_.number = HeroineTaskCount(LevelOf(*this));
+    taskNumber_.side = BadgeNumberSideAt(GetPosition().x + alertIcon_->GetPosition().x, *alertIcon_);
+    taskNumber_.text = AttachBadgeNumber(*alertIcon_, taskNumber_.number, taskNumber_.side);
     return;
   }
   if (!taskBadge_) return;
@@ -270,7 +278,9 @@ void TShower::SetPendingTasks(int count) {
 }
 
 void TShower::AdvanceTaskNumber() {
-  if (taskBadge_) taskNumber_.CountDown(*taskBadge_);
+  const bool wrench = GetState() == kStateDisaster && alertIcon_ && alertIcon_->GetFrame() == kAlertQueued;
+  TBrellumStateAnim* numbered = wrench ? alertIcon_.get() : taskBadge_.get();
+  if (numbered) taskNumber_.CountDown(*numbered);
 }
 
 bool TShower::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }

@@ -63,6 +63,8 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   void AddColorMatch();
   void ResetColorMatch();
 
+  // The heroine's jobs here: the tick with its number, or on a broken stall the alert's
+  // wrench with the number beside it.
   void SetPendingTasks(int count);
   void AdvanceTaskNumber();
 

@@ -1,5 +1,5 @@
 // The lessons of the first days on the real data, as a newcomer meets them: a drop the lesson
-// does not allow says why over where it landed, and the button that moves a hint on hides
+// does not allow says why over where it landed (and the word goes in its time), and the button that moves a hint on hides
 // nothing of the gym.
 #include <gtest/gtest.h>
 
@@ -61,6 +61,17 @@ class LessonTest : public BotBench {
     hidden(game.Model().GetKesh().get(), "Kesh");
   }
 
+  // Presses the hint's "Got it!" button as the player does.
+  void PressGotIt() {
+    TWindow* button = manager_->GetTopModal()->FindChild(str("ContinueTutorial"), -1);
+    ASSERT_NE(button, nullptr);
+    const TRect place = button->GetScreenRect();
+    const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+    Send(kEventMouseMove, x, y);
+    Send(kEventLeftDown, x, y);
+    Send(kEventLeftUp, x, y);
+  }
+
   // The word a machine shows over itself, without its markup; empty when it shows none.
   static std::string WordOver(const TMachines& machine) {
     const TMovingParticle* message = machine.GetMessageText();
@@ -117,6 +128,51 @@ TEST_F(LessonTest, ADropTheLessonRefusesSaysWhyOverWhereItLanded) {
   Drag(*ask.customer, at.x + 60, at.y + 65);
   EXPECT_EQ(ask.customer->GetMachine(), shown);
   EXPECT_EQ(WordOver(*shown), "");
+}
+
+// Day 1.1: Hank let go over the machine the arrow does not show says why there, and once he
+// is seated where the arrow shows, the lesson holds the gym still for its next hints. The
+// word goes in its time as it does in play, not at the end of the lesson.
+TEST_F(LessonTest, ARefusedDropsWordGoesWhileTheLessonHoldsTheGym) {
+  TGame* game = Load(1);
+  ASSERT_NE(game, nullptr);
+  SendButton("lets_workout");
+  Step();
+  auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+  ASSERT_NE(tutorial, nullptr);
+  // The opening hints wait for "Got it!".
+  ASSERT_TRUE(StepUntil([&] {
+    if (game->IsButtonShown("ContinueTutorial")) PressGotIt();
+    return tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag;
+  }));
+  const TTutorialAsk ask = tutorial->GetAsk();
+  const std::shared_ptr<TMachines> shown = TMachines::Cast(ask.target);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(ask.customer, nullptr);
+  std::shared_ptr<TMachines> other;
+  for (const auto& machine : game->Model().GetMachines())
+    if (machine->IsVisible() && !machine->IsPlaceholder() && machine != shown) other = machine;
+  ASSERT_NE(other, nullptr) << "day 1.1 has a second machine";
+
+  const TGamePoint wrong = other->GetPosition();
+  Drag(*ask.customer, wrong.x + 60, wrong.y + 65);
+  const std::string word = WordOver(*other);
+  ASSERT_FALSE(word.empty()) << "the refused drop says why";
+  const TGamePoint right = shown->GetPosition();
+  Drag(*ask.customer, right.x + 60, right.y + 65);
+  ASSERT_EQ(ask.customer->GetMachine(), shown);
+  ASSERT_TRUE(StepUntil([&] { return game->Model().GetState() == kLevelTutorialPlay; }, 1000))
+      << "the lesson holds the gym for its next hint";
+  const int otherState = other->GetState();
+
+  int heldMs = 0;
+  while (heldMs <= TMachines::kMessageTimeMs + 100 && game->Model().GetState() == kLevelTutorialPlay) {
+    Step();
+    heldMs += TGame::kUpdatePeriodMs;
+  }
+  ASSERT_GT(heldMs, TMachines::kMessageTimeMs) << "the lesson let play run too soon to tell";
+  EXPECT_EQ(WordOver(*other), "") << "\"" << word << "\" stays over the machine";
+  EXPECT_EQ(other->GetState(), otherState);
 }
 
 // Each hint that waits for "Got it!" leaves in sight what the day's gym holds: the button

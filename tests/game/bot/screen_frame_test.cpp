@@ -442,6 +442,26 @@ int Gap(const TRect& a, const TRect& b) {
   return std::max(dx, dy);
 }
 
+// A job's number stands right beside its mark (the tick, or a broken shower's wrench), level
+// with it and whole on the screen: a number a mark's width away, or above it, reads as the
+// number of the customer or thing it lies on.
+void ExpectNumberBesideItsMark(const DrawnText& number, const DrawnText& mark, const std::string& what) {
+  constexpr int kMostGap = 6;       // pixels between a number and its mark
+  constexpr int kMostOffLevel = 3;  // between their middles, up or down
+  ASSERT_GT(number.pixels, 20) << what << ": the number was not drawn";
+  ASSERT_GT(mark.pixels, 20) << what << ": the mark was not drawn";
+  EXPECT_GE(number.box.left, 1) << what << ": the number at " << Describe(number.box) << " runs off the screen";
+  EXPECT_LE(number.box.right, 799) << what << ": the number at " << Describe(number.box) << " runs off the screen";
+  EXPECT_GE(Gap(number.box, mark.box), 1)
+      << what << ": the number at " << Describe(number.box) << " touches its mark at " << Describe(mark.box);
+  EXPECT_LE(Gap(number.box, mark.box), kMostGap)
+      << what << ": the number at " << Describe(number.box) << " stands away from its mark at " << Describe(mark.box);
+  const int numberMiddle = (number.box.top + number.box.bottom) / 2;
+  const int markMiddle = (mark.box.top + mark.box.bottom) / 2;
+  EXPECT_LE(std::abs(numberMiddle - markMiddle), kMostOffLevel)
+      << what << ": the number at " << Describe(number.box) << " is not level with its mark at " << Describe(mark.box);
+}
+
 std::string CellOf(const TMachines& machine) {
   return "column " + std::to_string(machine.GetGridPosition().x) + " row " + std::to_string(machine.GetGridPosition().y);
 }
@@ -451,8 +471,6 @@ std::string CellOf(const TMachines& machine) {
 // and whole on the screen (the last shower and the stations stand at its right edge): a number
 // a tick's width away, or above it, reads as the number of the customer or thing it lies on.
 TEST_F(ScreenFrameTest, EveryJobNumberStandsBesideItsTick) {
-  constexpr int kMostGap = 6;      // pixels between a number and its tick
-  constexpr int kMostOffLevel = 3;  // between their middles, up or down
   int checked = 0;
   for (const int level : {1, 6, 10, 0}) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
@@ -502,23 +520,53 @@ TEST_F(ScreenFrameTest, EveryJobNumberStandsBesideItsTick) {
       tick->SetVisible(false);
       const FrameImage bare = DrawScreen();
       tick->SetVisible(true);
-      const DrawnText number = FindText(all, noNumber);
-      const DrawnText mark = FindText(noNumber, bare);
       kesh->ResetTasks();
-      ASSERT_GT(number.pixels, 20) << what << ": the number was not drawn";
-      ASSERT_GT(mark.pixels, 20) << what << ": the tick was not drawn";
+      ExpectNumberBesideItsMark(FindText(all, noNumber), FindText(noNumber, bare), what);
       ++checked;
-      EXPECT_GE(number.box.left, 1) << what << ": the number at " << Describe(number.box) << " runs off the screen";
-      EXPECT_LE(number.box.right, 799) << what << ": the number at " << Describe(number.box) << " runs off the screen";
-      EXPECT_GE(Gap(number.box, mark.box), 1)
-          << what << ": the number at " << Describe(number.box) << " touches its tick at " << Describe(mark.box);
-      EXPECT_LE(Gap(number.box, mark.box), kMostGap)
-          << what << ": the number at " << Describe(number.box) << " stands away from its tick at " << Describe(mark.box);
-      const int numberMiddle = (number.box.top + number.box.bottom) / 2;
-      const int tickMiddle = (mark.box.top + mark.box.bottom) / 2;
-      EXPECT_LE(std::abs(numberMiddle - tickMiddle), kMostOffLevel)
-          << what << ": the number at " << Describe(number.box) << " is not level with its tick at "
-          << Describe(mark.box);
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Days 1.6 and 1.8, whose showers break, and the endless gym: the repair of a broken shower,
+// queued after another job, shows the wrench in place of the tick with its number right
+// beside it, as every other job does.
+TEST_F(ScreenFrameTest, AQueuedRepairsWrenchShowsItsNumberBesideIt) {
+  int checked = 0;
+  for (const int level : {6, 8, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto kesh = game->Model().GetKesh();
+    ASSERT_NE(kesh, nullptr) << day;
+    for (const auto& shower : game->Model().GetShowers()) {
+      if (!shower->IsVisible() || shower->IsPlaceholder()) continue;
+      const std::string what = day + ", the shower at x " + std::to_string(shower->GetPosition().x);
+      for (int tries = 0; tries < 200 && !shower->IsInDisaster(); ++tries) {
+        shower->TDisaster::Update(std::max(shower->GetTriggerTime(), 1));
+        shower->DisasterUpdate(0);
+      }
+      ASSERT_TRUE(shower->IsInDisaster()) << what << ": it never broke down";
+      kesh->ResetTasks();
+      kesh->AddTask(game->Model().GetMachines().front().get());
+      kesh->AddTask(shower.get());
+      TBrellumStateAnim* wrench = shower->GetAlertIcon();
+      ASSERT_EQ(wrench->GetFrame(), TShower::kAlertQueued) << what;
+      ASSERT_FALSE(wrench->GetChildren().empty()) << what << ": the wrench has no number";
+      const FrameImage all = DrawScreen();
+      Keep(all, "repair_number_" + std::to_string(level) + "_" + std::to_string(checked));
+      for (const auto& number : wrench->GetChildren()) number->SetVisible(false);
+      const FrameImage noNumber = DrawScreen();
+      wrench->SetVisible(false);
+      const FrameImage bare = DrawScreen();
+      wrench->SetVisible(true);
+      for (const auto& number : wrench->GetChildren()) number->SetVisible(true);
+      kesh->ResetTasks();
+      // Mended, so that the next stall can break in its turn.
+      shower->AvertDisaster();
+      ExpectNumberBesideItsMark(FindText(all, noNumber), FindText(noNumber, bare), what);
+      ++checked;
     }
     Close();
   }

@@ -12,6 +12,7 @@
 #include "core/io/string_table.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
+#include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/stations/request_item.h"
@@ -162,6 +163,45 @@ TEST_F(ShowerLevelTest, TheRepairScoresAndFreesTheShower) {
   EXPECT_FALSE(Shower(game, 0).IsActive());
   EXPECT_EQ(game.GetScore(), score + 17);
   EXPECT_EQ(game.Model().GetFloatingTexts().size(), texts + 1);
+}
+
+// The wrench of a queued repair is numbered like every other job's tick: with the place of
+// the repair in her list, counting down as the jobs ahead are done. The number goes with the
+// wrench: mended and broken again, the stall shows none left over.
+TEST_F(ShowerLevelTest, AQueuedRepairsWrenchShowsItsJobNumber) {
+  UseShowerLevel("1,1");
+  TGame& game = Play();
+  ASSERT_TRUE(StepUntil([&] { return Shower(game, 0).IsInDisaster(); }, 3000));
+  TShower& broken = Shower(game, 0);
+  TBrellumStateAnim* wrench = broken.GetAlertIcon();
+  const auto numberBeside = [&]() -> std::string {
+    const std::vector<std::shared_ptr<TSprite>> children = wrench->GetChildren();
+    if (children.size() != 1) return children.empty() ? "none" : "several";
+    const auto text = std::dynamic_pointer_cast<TMovingParticle>(children.front());
+    if (!text || !text->GetText() || !text->IsVisible()) return "hidden";
+    return text->GetText()->GetString().c_str();
+  };
+  EXPECT_EQ(numberBeside(), "none") << "the plain alert carries no number";
+
+  const std::shared_ptr<TBrellumKesh> kesh = game.Model().GetKesh();
+  ASSERT_NE(kesh, nullptr);
+  kesh->AddTask(&Shower(game, 1));
+  kesh->AddTask(&broken);
+  EXPECT_EQ(wrench->GetFrame(), TShower::kAlertQueued);
+  EXPECT_EQ(numberBeside(), "2") << "the repair is her second job";
+  broken.AdvanceTaskNumber();
+  EXPECT_EQ(numberBeside(), "1") << "the job ahead is done";
+
+  kesh->ResetTasks();
+  EXPECT_EQ(wrench->GetFrame(), TShower::kAlertShown);
+  EXPECT_EQ(numberBeside(), "none") << "her list let go of";
+  kesh->AddTask(&broken);
+  EXPECT_EQ(numberBeside(), "1");
+  broken.SetPendingTasks(broken.GetPendingTasks() - 1);  // she is there: the repair starts
+  broken.AvertDisaster();
+  broken.PlayState(TShower::kStateDisaster);
+  wrench->SetVisible(true);
+  EXPECT_EQ(numberBeside(), "none") << "mended and broken again, with nothing queued";
 }
 
 TEST_F(ShowerLevelTest, CustomersGoIntoAShowerOnlyWhenDoneAndItIsFree) {
