@@ -658,8 +658,8 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a colour match against the machine's ring", "README.md", readme, {"ring under each machine", "the first one too"},
        "seat the next customer in that colour"},
       // A visit that hands nothing over lets the rest of Kesh's list go, and says so.
-      {"a fruitless visit drops her other jobs", "introText1.1", text("introText1.1"),
-       {"fetch first, then click who asked", "drops her other jobs"}, "closing time"},
+      {"a fruitless visit drops her other jobs", "introText1.2", text("introText1.2"),
+       {"fetch first, then click who asked", "drops kesh's other jobs"}, "closing time"},
       {"a fruitless visit drops her other jobs", "README.md", readme, {"other jobs dropped"}, "closing time"},
       // A day has no clock: it ends once the last customer has left.
       {"the day ends with its last customer", "introText1.1", text("introText1.1"), {"last customer leaves"},
@@ -670,7 +670,7 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"the juice bar opens with a glass ready", "README.md", readme, {"opens the day with a glass"},
        "the juice bar takes two clicks"},
       // A machine takes a customer for any goal left, in any order.
-      {"goals in any order", "intro.newcustomer.hungrymanc", text("intro.newcustomer.hungrymanc"), {"any order"},
+      {"goals in any order", "intro.newcustomer.hungrymanc", text("intro.newcustomer.hungrymanc"), {"two goals, in any order"},
        "strength first"},
       // The lost card of the day showers break cannot know whether the player mended them.
       {"a lost card's advice holds either way", "loseText1.6", text("loseText1.6"), {"sooner"}, "at once"},
