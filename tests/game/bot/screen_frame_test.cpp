@@ -1717,7 +1717,7 @@ TEST_F(ScreenFrameTest, TheLostCardsGoalLineStandsWholeUnderItsTitle) {
   EXPECT_LT(drawn.box.bottom, text.box.top) << Describe(drawn.box) << " over " << Describe(text.box);
 }
 
-// Every story day's intro card, as it stands once it has slid in: its text stands whole on
+// Every day's intro card (the endless gym's too), as it stands once it has slid in: its text stands whole on
 // the card, under the goal lines and over the button with room to spare, and clear of the
 // new customer's picture.
 TEST_F(ScreenFrameTest, EveryDaysIntroTextStandsWholeOnItsCard) {
@@ -1727,8 +1727,8 @@ TEST_F(ScreenFrameTest, EveryDaysIntroTextStandsWholeOnItsCard) {
     const uint32_t flags = window->GetFlags();
     window->SetFlags(show ? (flags | kWindowVisible) : (flags & ~static_cast<uint32_t>(kWindowVisible)));
   };
-  for (int level = 1; level <= TGame::kLastStoryLevel; ++level) {
-    const std::string day = "day 1." + std::to_string(level);
+  for (int level = 0; level <= TGame::kLastStoryLevel; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     TGame* game = Load(level);
     ASSERT_NE(game, nullptr) << day;
     TLevelDialog* dialog = game->GetLevelDialog();
