@@ -676,7 +676,7 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a lost card's advice holds either way", "loseText1.6", text("loseText1.6"), {"sooner"}, "at once"},
       // Joggers come on the first day, after the lesson: its last bubble says so first.
       {"joggers come on the first day", "tutorial_9", text("tutorial_9"), {"joggers come later", "quick run"},
-       "now earn the goal below. a jogger"},
+       "now earn the goal. a jogger"},
       // An endless run that ends in its first round reached no round.
       {"an endless run ends in a round", "levelend.endless.reached", text("levelend.endless.reached"),
        {"ended in round"}, "reached round"},
