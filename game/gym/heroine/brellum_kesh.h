@@ -231,7 +231,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   // The string-table label of why a visit to the machine achieved nothing: what its customer
   // wants instead, or what the machine needs.
   const char* WhyNothingAtMachine(const TMachines& machine, const TBrellumCustomer* customer) const;
-  // Drops her queue after a visit that achieved nothing, the dropped ticks fading out.
+  // Drops her queue after a visit that achieved nothing, the dropped ticks fading out; when
+  // jobs were still queued she says under her other word that they were dropped.
   void DropQueueVisibly();
   // A floating text over her head: the outline prefix, "+points" when wanted, the label's
   // text and the chain text.

@@ -1,6 +1,8 @@
 // What the heroine does on reaching the target of her current task, and the timed actions
 // (cleaning, repairing, personal training) that follow some arrivals.
 
+#include <algorithm>
+
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
 #include "core/script/game_state.h"
@@ -42,8 +44,13 @@ constexpr const char* kNothingToDoLabel = "nothingToDo";
 constexpr const char* kNoRequestYetLabel = "noRequestYet";
 // Said over her at a bar whose item she may not take: she holds one for every request.
 constexpr const char* kHoldsOneLabel = "holdsOneAlready";
+// Said under her other word when a visit lets go of jobs that were still queued.
+constexpr const char* kJobsDroppedLabel = "jobsDropped";
 // The ticks of the tasks a fruitless visit lets go fade out over this time.
 constexpr int kDroppedTickFadeMs = 900;
+// The "jobs dropped" line stands this far under the point her other words are centred on:
+// clear of a two-line word there, so the two read one under the other.
+constexpr int kJobsDroppedBelow = 2 * (TLevelModel::kFloatingTextSize + 5);
 
 int KindOf(const std::shared_ptr<TRequestItem>& item) { return item ? item->GetItemKind() : 0; }
 // What a customer does with the item; kNone for no item.
@@ -255,6 +262,9 @@ void TBrellumKesh::DropQueueVisibly() {
       if (look.badge.get() == badge) return;
     shown.push_back(LookOfBadge(*badge, scene));
   };
+  // Only jobs still to be done count as dropped; one whose target has gone was no job left.
+  const bool dropsJobs =
+      std::any_of(queue_.begin(), queue_.end(), [this](const TKeshTask& task) { return !IsStale(task); });
   for (const TKeshTask& task : queue_) {
     if (const auto machine = task.Live<TMachines>()) keep(machine->GetTaskBadge());
     if (const auto shower = task.Live<TShower>()) keep(shower->GetTaskBadge());
@@ -266,6 +276,12 @@ void TBrellumKesh::DropQueueVisibly() {
   }
   ClearQueue();
   if (!LevelOf(*this)) return;
+  // Whatever the visit said, the player also learns that the rest of the list is gone.
+  if (dropsJobs) {
+    const TGamePoint at = GetPosition();
+    LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(kJobsDroppedLabel), at.x + kTextOffsetX,
+                                     at.y + kTextOffsetY + kJobsDroppedBelow);
+  }
   for (const TBadgeLook& look : shown)
     if (!look.badge->IsVisible()) LevelOf(*this)->AddFadingBadge(look.badge, FadingBadge(look, kDroppedTickFadeMs));
 }

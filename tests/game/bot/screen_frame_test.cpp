@@ -1856,7 +1856,32 @@ TEST_F(ScreenFrameTest, TheLostCardsGoalLineStandsWholeUnderItsTitle) {
   EXPECT_LT(drawn.box.bottom, text.box.top) << Describe(drawn.box) << " over " << Describe(text.box);
 }
 
-// Every story day's intro card, as it stands once it has slid in: its text stands whole on
+// An endless run left alone ends in its first round: its card says the round the run ended
+// in (no round was reached), and its lines stand whole between the card's edges.
+TEST_F(ScreenFrameTest, AnEndlessRunsCardSaysTheRoundItEndedIn) {
+  const LevelResult result = Play(0, /*idle=*/true);
+  ASSERT_TRUE(result.ended && !result.won);
+  TGame* game = Game();
+  ASSERT_NE(game, nullptr);
+  TLevelDialog* dialog = game->GetLevelDialog();
+  ASSERT_TRUE(StepUntil([&] { return dialog->GetMode() == TLevelDialog::kLost && dialog->HasArrived(); }, 3000));
+  const std::string line = PlainText(dialog->GetResultSubtitle()->GetString()).c_str();
+  EXPECT_EQ(line.rfind("Your run ended in round 1,", 0), 0u) << line;
+  const std::string label = dialog->GetScoreLabel()->GetString().c_str();
+  EXPECT_NE(label.find("Final round"), std::string::npos) << label;
+  const FrameImage with = DrawScreen();
+  Keep(with, "endless_lost_card");
+  for (KRTTextSprite* text : {dialog->GetResultSubtitle(), dialog->GetScoreLabel()}) {
+    text->SetVisible(false);
+    const DrawnText drawn = FindText(with, DrawScreen());
+    text->SetVisible(true);
+    ASSERT_GT(drawn.pixels, 50);
+    EXPECT_GE(drawn.box.left, 140) << Describe(drawn.box);
+    EXPECT_LE(drawn.box.right, 660) << Describe(drawn.box);
+  }
+}
+
+// Every day's intro card (the endless gym's too), as it stands once it has slid in: its text stands whole on
 // the card, under the goal lines and over the button with room to spare, and clear of the
 // new customer's picture.
 TEST_F(ScreenFrameTest, EveryDaysIntroTextStandsWholeOnItsCard) {
@@ -1866,8 +1891,8 @@ TEST_F(ScreenFrameTest, EveryDaysIntroTextStandsWholeOnItsCard) {
     const uint32_t flags = window->GetFlags();
     window->SetFlags(show ? (flags | kWindowVisible) : (flags & ~static_cast<uint32_t>(kWindowVisible)));
   };
-  for (int level = 1; level <= TGame::kLastStoryLevel; ++level) {
-    const std::string day = "day 1." + std::to_string(level);
+  for (int level = 0; level <= TGame::kLastStoryLevel; ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     TGame* game = Load(level);
     ASSERT_NE(game, nullptr) << day;
     TLevelDialog* dialog = game->GetLevelDialog();

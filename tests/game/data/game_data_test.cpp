@@ -663,6 +663,31 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
        "where the last one wore"},
       {"a colour match against the machine's ring", "README.md", readme, {"ring under each machine", "the first one too"},
        "seat the next customer in that colour"},
+      // A visit that hands nothing over lets the rest of Kesh's list go, and says so.
+      {"a fruitless visit drops her other jobs", "introText1.2", text("introText1.2"),
+       {"fetch first, then click who asked", "drops kesh's other jobs"}, "closing time"},
+      {"a fruitless visit drops her other jobs", "README.md", readme, {"other jobs dropped"}, "closing time"},
+      // A day has no clock: it ends once the last customer has left.
+      {"the day ends with its last customer", "introText1.1", text("introText1.1"), {"last customer leaves"},
+       "before closing time"},
+      // The bar's data gives it a glass at the start: the first click takes that one.
+      {"the juice bar opens with a glass ready", "introText1.5", text("introText1.5"), {"glass ready", "with none ready"},
+       "click the bar and kesh starts a glass"},
+      {"the juice bar opens with a glass ready", "README.md", readme, {"opens the day with a glass"},
+       "the juice bar takes two clicks"},
+      // A machine takes a customer for any goal left, in any order.
+      {"goals in any order", "intro.newcustomer.hungrymanc", text("intro.newcustomer.hungrymanc"), {"two goals, in any order"},
+       "strength first"},
+      // The lost card of the day showers break cannot know whether the player mended them.
+      {"a lost card's advice holds either way", "loseText1.6", text("loseText1.6"), {"sooner"}, "at once"},
+      // Joggers come on the first day, after the lesson: its last bubble says so first.
+      {"joggers come on the first day", "tutorial_9", text("tutorial_9"), {"joggers come later", "quick run"},
+       "now earn the goal. a jogger"},
+      // An endless run that ends in its first round reached no round.
+      {"an endless run ends in a round", "levelend.endless.reached", text("levelend.endless.reached"),
+       {"ended in round"}, "reached round"},
+      {"an endless run ends in a round", "ui.endless.roundreached", text("ui.endless.roundreached"), {"round"},
+       "round reached"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rule) + ", in " + c.where);

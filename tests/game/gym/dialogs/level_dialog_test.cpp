@@ -226,7 +226,7 @@ TEST_F(LevelDialogTest, AResultCardOpensWithWhatTheDayCameTo) {
       {false, TLevelDialog::kLost, 290, 1250, "Not quite...", "Goal $1200 \u2014 earned $290"},
       {false, TLevelDialog::kLost, 0, 400, "Not quite...", "Goal $400 \u2014 earned $0"},
       {false, TLevelDialog::kWon, 1500, 1200, nullptr, "Well done!"},
-      {true, TLevelDialog::kLost, 290, 1200, "Closing time!", "You reached round 4, with up to $650 in cash."},
+      {true, TLevelDialog::kLost, 290, 1200, "Closing time!", "Your run ended in round 4, with up to $650 in cash."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -517,6 +517,53 @@ TEST_F(FruitlessVisitTest, AVisitThatHandsNothingSaysWhyAndTheDroppedTicksFadeOu
   }
 }
 
+// The list a fruitless visit lets go is never lost in silence: under her word she says the
+// other jobs were dropped, exactly when some were still queued (not when the list was empty).
+TEST_F(FruitlessVisitTest, SheSaysOtherJobsWereDroppedOnlyWhenSomeWere) {
+  struct Case {
+    const char* what;
+    int queuedAfter;  // bottles on the floor queued after the visit
+  } const cases[] = {
+      {"two jobs queued after the visit", 2},
+      {"nothing queued after the visit", 0},
+  };
+  auto machine = SeatJogger();
+  ASSERT_TRUE(StepUntil([&] { return machine->GetCustomer()->GetRequest() == kItemTowel; }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::shared_ptr<TRequestItem>> bottles;
+    for (int i = 0; i < c.queuedAfter; ++i) bottles.push_back(FloorBottle(100 + 60 * i, 500));
+    kesh_->AddTask(machine.get());
+    for (const auto& bottle : bottles) kesh_->AddTask(bottle.get());
+    ASSERT_TRUE(StepUntil([&] { return Said("Wants a towel!") == 1; }));
+    EXPECT_EQ(Said("Other jobs dropped"), c.queuedAfter > 0 ? 1 : 0);
+    if (c.queuedAfter > 0) {
+      // A line of its own under her word, so neither covers the other.
+      const TMovingParticle* why = nullptr;
+      const TMovingParticle* dropped = nullptr;
+      for (const auto& text : game_->Model().GetFloatingTexts()) {
+        if (!text->GetText()) continue;
+        const std::string words = text->GetText()->GetString().c_str();
+        if (words.find("Wants a towel!") != std::string::npos) why = text.get();
+        if (words.find("Other jobs dropped") != std::string::npos) dropped = text.get();
+      }
+      ASSERT_NE(why, nullptr);
+      ASSERT_NE(dropped, nullptr);
+      EXPECT_NE(why, dropped);
+      const TRect whyLines = why->GetText()->GetLinesBounds();
+      const TRect droppedLines = dropped->GetText()->GetLinesBounds();
+      const float whyY = why->GetSpec().transform.At(2, 1);
+      const float droppedY = dropped->GetSpec().transform.At(2, 1);
+      // Both are centred on their points: they overlap unless those stand half their heights apart.
+      const float apart = ((whyLines.bottom - whyLines.top) + (droppedLines.bottom - droppedLines.top)) / 2.0f;
+      EXPECT_GT(whyLines.bottom, whyLines.top);
+      EXPECT_GE(droppedY - whyY, apart) << "the dropped line stands under her word";
+    }
+    StepFor(1500);
+    for (const auto& bottle : bottles) bottle->SetVisible(false);
+  }
+}
+
 // Holding a towel and a power-up, she comes to a sweating customer: the towel goes first (it
 // dries the sweat, before any power-up is thought of) and she says so; the power-up stays in her
 // hand for the next one.
