@@ -18,6 +18,11 @@ struct TRect {
   int32_t Height() const { return bottom - top; }
 
   bool Contains(int32_t x, int32_t y) const;
+  // Whether the two cover some of the same area (right and bottom exclusive: rectangles that
+  // only touch do not overlap).
+  bool Overlaps(const TRect& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
   // Both keep what they compute: empty rectangles widen a union like any other,
   // and disjoint rectangles give an inverted intersection.
   void SetUnion(const TRect& a, const TRect& b);

@@ -34,10 +34,6 @@ TTextSpecialEffect* TextOf(const std::unique_ptr<TSpecialEffect>& piece) {
 // Where a text lies at the largest scale of its life, where it covers the most.
 TRect Covered(const TTextSpecialEffect& text) { return text.ScreenBounds(text.LargestScale()); }
 
-bool Overlap(const TRect& a, const TRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 int32_t idCounter = 0;
 
 // Effect scripts are named relative to the scripts folder ("fx/fx_snack.lua"); a name that
@@ -117,7 +113,7 @@ void TSpecialEffectMap::PlaceTexts(int32_t groupId) {
       for (auto other = effects_.begin(); other != first; ++other)
         if (const TTextSpecialEffect* older = toBeRead(*other)) {
           const TRect theirs = Covered(*older);
-          if (Overlap(mine, theirs) && (!lowestCovered || theirs.bottom > lowestCovered->bottom)) lowestCovered = theirs;
+          if (mine.Overlaps(theirs) && (!lowestCovered || theirs.bottom > lowestCovered->bottom)) lowestCovered = theirs;
         }
       if (!lowestCovered) break;
       const float down = static_cast<float>(lowestCovered->bottom - mine.top + kTextGap);
@@ -142,7 +138,7 @@ bool TSpecialEffectMap::CoversOlderText(int32_t groupId) const {
     // A text that never goes by itself is not waited for: the wait would never end.
     for (auto other = effects_.begin(); other != first; ++other)
       if (const TTextSpecialEffect* older = TextOf(other->second);
-          older && older->WillGo() && Overlap(mine, Covered(*older)))
+          older && older->WillGo() && mine.Overlaps(Covered(*older)))
         return true;
   }
   return false;
@@ -155,7 +151,7 @@ bool TSpecialEffectMap::CoversOtherWords(int32_t groupId) const {
     const TTextSpecialEffect* text = TextOf(it->second);
     if (!text || text->followedPosition_) continue;
     const TRect mine = Covered(*text);
-    if (std::any_of(words.begin(), words.end(), [&](const TRect& word) { return Overlap(mine, word); })) return true;
+    if (std::any_of(words.begin(), words.end(), [&](const TRect& word) { return mine.Overlaps(word); })) return true;
   }
   return false;
 }

@@ -39,10 +39,6 @@ TRect DrawnLines(const TMovingParticle& text) {
   return text.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text.GetSpec(), overlay));
 }
 
-bool Overlap(const TRect& a, const TRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 TRect Moved(TRect r, int down) {
   r.top += down;
   r.bottom += down;
@@ -89,7 +85,6 @@ void TLevelModel::ShowFloatingText(str text, int x, int y) {
   floatingTexts_.push_back(std::move(particle));
 }
 
-
 int TLevelModel::ClearDrop(const TRect& lines) const {
   // Two amounts shown at one place at once (a customer scoring twice as he steps into the
   // shower) would be drawn over each other: the later one starts just below the one it would
@@ -111,14 +106,14 @@ int TLevelModel::ClearDrop(const TRect& lines) const {
     return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
   });
   const auto apartFromTexts = [&](int drop) {
-    return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) { return Overlap(Moved(lines, drop), text); });
+    return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) { return Moved(lines, drop).Overlaps(text); });
   };
   const auto apartFromEffects = [&](int drop) {
     TRect rise = Moved(lines, drop);
     rise.top -= kFloatingTextRise;
     const bool onScreen = rise.top >= 0 && (GetViewHeight() <= 0 || rise.bottom <= GetViewHeight());
     return onScreen && std::none_of(effectWords.begin(), effectWords.end(),
-                                    [&](const TRect& word) { return Overlap(rise, word); });
+                                    [&](const TRect& word) { return rise.Overlaps(word); });
   };
   for (int drop : drops)
     if (apartFromTexts(drop) && apartFromEffects(drop)) return drop;

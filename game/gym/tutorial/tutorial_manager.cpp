@@ -156,9 +156,8 @@ std::optional<TGamePoint> KRTutorialManager::NearestPlaceHidingNothing(TGamePoin
   const int viewWidth = game_ ? game_->GetViewWidth() : 0, viewHeight = game_ ? game_->GetViewHeight() : 0;
   if (width <= 0 || height <= 0 || viewWidth < width || viewHeight < height) return std::nullopt;
   const auto hidesNothing = [&](const TRect& place) {
-    return std::none_of(keepInSight.begin(), keepInSight.end(), [&](const TRect& other) {
-      return other.left < place.right && place.left < other.right && other.top < place.bottom && place.top < other.bottom;
-    });
+    return std::none_of(keepInSight.begin(), keepInSight.end(),
+                        [&](const TRect& other) { return other.Overlaps(place); });
   };
   // Sideways before up or down, so that it stays in its row.
   struct Offset {

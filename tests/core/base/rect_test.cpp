@@ -57,3 +57,21 @@ TEST(RectTest, InvertedValuesAreNeverReordered) {
   EXPECT_EQ(copy.left, 10);
   EXPECT_EQ(copy.right, 0);
 }
+
+// Edges are exclusive on the right and bottom: rectangles side by side or one above the other
+// only touch; one pixel in common is an overlap, from either side.
+TEST(RectTest, OverlapsNeedsAPixelInCommon) {
+  const TRect box(10, 10, 20, 20);
+  const struct {
+    TRect other;
+    bool overlaps;
+  } cases[] = {
+      {TRect(20, 10, 30, 20), false}, {TRect(0, 10, 10, 20), false}, {TRect(10, 20, 20, 30), false},
+      {TRect(10, 0, 20, 10), false},  {TRect(19, 19, 30, 30), true}, {TRect(0, 0, 11, 11), true},
+      {TRect(12, 12, 14, 14), true},  {TRect(0, 0, 40, 40), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(box.Overlaps(c.other), c.overlaps) << c.other.left << "," << c.other.top;
+    EXPECT_EQ(c.other.Overlaps(box), c.overlaps) << c.other.left << "," << c.other.top;
+  }
+}
