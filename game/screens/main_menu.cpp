@@ -93,7 +93,7 @@ bool TMainMenu::IsStoryDone() {
   // Going on from the last day stores the day after it as the one to play.
   TGameProfile* profile = GetGameProfile();
   return profile && profile->GetNumUsers() > 0 && profile->GetPlayerInt(prefs_key::kCurrentMap, 1) == 1 &&
-         profile->GetPlayerInt(prefs_key::kCurrentLevel, 1) > kLastStoryLevel;
+         profile->GetPlayerInt(prefs_key::kCurrentLevel, 1) > story_progress::kLastStoryDay;
 }
 
 int TMainMenu::GetCurrentVenue() {

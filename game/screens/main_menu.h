@@ -10,7 +10,6 @@
 
 #include "core/script/script_binding.h"
 #include "core/ui/window.h"
-#include "game/profile/story_progress.h"
 
 class TSound;
 class TSoundInstance;
@@ -48,8 +47,6 @@ class TMainMenu : public TWindow {
   // The playing menu song (for tests).
   const std::shared_ptr<TSoundInstance>& GetMusicInstance() const { return musicInstance_; }
 
-  // Story levels end here: a player who finished the last one plays it again.
-  static constexpr int kLastStoryLevel = story_progress::kLastStoryDay;
   // The card that tells the player something over the menu: its title and text are labels.
   static constexpr const char* kNoticeScript = "scripts/notice.lua";
 

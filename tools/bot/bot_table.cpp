@@ -31,7 +31,7 @@ class TablePrinter : public testing::Environment {
   void TearDown() override {
     std::vector<PlayedLevel> levels = PlayedLevels();
     if (levels.empty()) return;
-    const auto order = [](int level) { return level == 0 ? TGame::kLastStoryLevel + 1 : level; };
+    const auto order = [](int level) { return level == 0 ? StoryDays() + 1 : level; };
     std::sort(levels.begin(), levels.end(),
               [&](const PlayedLevel& a, const PlayedLevel& b) { return order(a.level) < order(b.level); });
     std::printf("\n");
@@ -65,7 +65,7 @@ TEST_P(BotTable, Level) {
   EXPECT_GT(result.passGoal, 0) << result.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstGym, BotTable, testing::Range(0, TGame::kLastStoryLevel + 1));
+INSTANTIATE_TEST_SUITE_P(FirstGym, BotTable, testing::Range(0, StoryDays() + 1));
 
 }  // namespace
 }  // namespace game_bot

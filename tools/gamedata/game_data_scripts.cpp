@@ -8,6 +8,7 @@
 #include "core/lua/lualib.h"
 #include "core/lua/standard_libs.h"
 #include "tools/gamedata/game_kinds.h"
+#include "tools/gamedata/story_days.h"
 
 namespace {
 
@@ -119,10 +120,7 @@ std::vector<std::string> GameDataScripts::StringList(const char* global) {
   return out;
 }
 
-std::string GameDataScripts::LevelScript(int venue, int level) {
-  return level == 0 ? "scripts/definitions/levels/arcade" + std::to_string(venue) + ".lua"
-                    : "scripts/definitions/levels/level" + std::to_string(venue) + "." + std::to_string(level) + ".lua";
-}
+std::string GameDataScripts::LevelScript(int venue, int level) { return LevelScriptName(venue, level); }
 
 int GameDataScripts::ReadAssetFile(lua_State* L) {
   const char* name = luaL_checkstring(L, 1);

@@ -1,6 +1,6 @@
 // level-table [ASSETS] [VENUE | LEVEL.lua]: one line per level of a venue (default: assets/
-// here, venue 1): its goals, its gym and its customers, and what a careful player might earn
-// there, to compare the goals with. The estimate is a yardstick for tuning, not a promise:
+// here, venue 1; every story day the data has, then the endless level): its goals, its gym
+// and its customers, and what a careful player might earn there, to compare the goals with. The estimate is a yardstick for tuning, not a promise:
 // the bot's played scores decide. Given a level script's path instead of a venue, the line
 // of that one level (a level made for a test, or one not yet placed in a venue).
 
@@ -11,6 +11,7 @@
 #include "core/lua/lua.h"
 #include "tools/gamedata/game_data_scripts.h"
 #include "tools/gamedata/level_summary.h"
+#include "tools/gamedata/story_days.h"
 
 namespace {
 
@@ -62,11 +63,9 @@ int main(int argc, char** argv) {
     if (!PrintLevelFile(assets, which)) ++failures;
   } else {
     const int venue = std::atoi(which.c_str());
-    for (int level = 1; level <= 11; ++level) {
-      // The endless level comes last.
-      const int number = level == 11 ? 0 : level;
-      const std::string script = GameDataScripts::LevelScript(venue, number);
-      if (!PrintLevelLine(assets, script, number, [&](GameDataScripts& s) { return s.RunAsset(script); })) ++failures;
+    for (const int level : VenueLevelsIn(assets, venue)) {
+      const std::string script = GameDataScripts::LevelScript(venue, level);
+      if (!PrintLevelLine(assets, script, level, [&](GameDataScripts& s) { return s.RunAsset(script); })) ++failures;
     }
   }
   PrintStationKey(assets);

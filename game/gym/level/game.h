@@ -80,7 +80,6 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   static constexpr int32_t kLostInterludeMs = 1000;
   static constexpr int kFirstShowerX = 520;
   static constexpr int kShowerSpacing = 90;
-  static constexpr int kLastStoryLevel = 10;
   static constexpr const char* kPopupBackground = "assets/images/backgrounds/bgpopup01";
   static constexpr const char* kCleanEffectAnimation = "assets/images/fx/fx_clean/clean.xml";
   static constexpr const char* kPauseScript = "assets/scripts/pause.lua";

@@ -17,6 +17,7 @@
 #include "game/profile/story_progress.h"
 
 using level_support::SetStateInt;
+using story_progress::kLastStoryDay;
 
 namespace {
 
@@ -188,7 +189,7 @@ void TGame::SaveProgress() {
   const int lastLevel = PlayerInt(prefs_key::kLastLevel, 1);
   // The furthest level stays within the venue's story: winning the last level records no
   // level beyond it.
-  const int reached = model_->GetLevel() > kLastStoryLevel ? kLastStoryLevel : model_->GetLevel();
+  const int reached = model_->GetLevel() > kLastStoryDay ? kLastStoryDay : model_->GetLevel();
   if (lastVenue < model_->GetVenue() || (lastVenue == model_->GetVenue() && reached >= lastLevel)) {
     SetPlayerInt(prefs_key::kLastMap, model_->GetVenue());
     SetPlayerInt(prefs_key::kLastLevel, reached);
@@ -201,7 +202,7 @@ void TGame::PlayEndEffect() {
   // The day is over: what the effects still say (the call to tidy up, a goal reached) gives
   // way to its cheer.
   model_->GetSpecialEffects().FadeOutAll(kEffectsMakeWayS);
-  str script = model_->GetVenue() == story_progress::kLastVenue && model_->GetLevel() == kLastStoryLevel
+  str script = model_->GetVenue() == story_progress::kLastVenue && model_->GetLevel() == kLastStoryDay
                    ? str("fx/fx_end_of_game_fullscreen.lua")
                    : str::Format("fx/fx_end_of_level_%d_fullscreen.lua", model_->GetVenue());
   model_->GetSpecialEffects().PlayScript(script, nullptr);

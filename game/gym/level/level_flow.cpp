@@ -22,9 +22,11 @@
 #include "game/gym/tutorial/tutorial_manager.h"
 #include "game/music/music_playlist.h"
 #include "game/profile/game_profile.h"
+#include "game/profile/story_progress.h"
 #include "game/widgets/game_button.h"
 
 using level_support::SetStateInt;
+using story_progress::kLastStoryDay;
 
 namespace {
 
@@ -135,7 +137,7 @@ bool TGame::HandleMessage(TMessage* message) {
       StoreNextDay();
       // After the last level there is nothing to go on to: the story is done, and the menu
       // says so.
-      if (model_->GetLevel() > kLastStoryLevel) {
+      if (model_->GetLevel() > kLastStoryDay) {
         LeaveForMenu();
         return true;
       }
@@ -169,7 +171,7 @@ void TGame::StoreNextDay() {
   SaveProgress();
   model_->AdvanceLevel();
   // Past the last day the progress is stored as such ("currentLevel" one beyond it).
-  if (model_->GetLevel() > kLastStoryLevel) {
+  if (model_->GetLevel() > kLastStoryDay) {
     SaveProgress();
   } else if (TGameProfile* profile = GetGameProfile()) {
     profile->SetPlayerInt(prefs_key::kCurrentLevel, model_->GetLevel());

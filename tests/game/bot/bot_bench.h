@@ -18,8 +18,13 @@
 #include "game/gym/tutorial/tutorial_manager.h"
 #include "tests/game/bot/level_bot.h"
 #include "tests/game/gym/support/gym_fixture.h"
+#include "tools/gamedata/story_days.h"
 
 namespace game_bot {
+
+// The story's days in the project's data: every test that walks the days walks these, so a
+// day added to the data is played and looked at with the others.
+inline int StoryDays() { return StoryDaysIn(std::filesystem::path(FH_PROJECT_DIR) / "assets"); }
 
 // What one played level came to.
 struct LevelResult {

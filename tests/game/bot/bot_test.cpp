@@ -204,7 +204,7 @@ TEST_F(BotTest, AnIdlePlayerDoesNotWinTheOpeningLevel) {
 TEST_F(BotTest, PassesMostStoryLevelsOfTheFirstGym) {
   PrintHeader();
   int wins = 0;
-  for (int level = 1; level <= TGame::kLastStoryLevel; ++level) {
+  for (int level = 1; level <= StoryDays(); ++level) {
     const LevelResult result = Play(level);
     PrintRow(result);
     EXPECT_TRUE(result.ended) << result.name;

@@ -150,7 +150,7 @@ class GymPointerTest : public BotBench {
 // shower is no order. Kesh has no job, no tick shows, and she does not set off when the day
 // begins. Once the day is under way the same press is an order.
 TEST_F(GymPointerTest, NoDayTakesOrdersBesideItsIntroCard) {
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = DayName(level);
     TGame* game = Load(level);
     ASSERT_NE(game, nullptr) << day;
@@ -218,7 +218,7 @@ TEST_F(GymPointerTest, NoDayTakesOrdersBesideItsIntroCard) {
 TEST_F(GymPointerTest, WhereMachinesOverlapTheDropSeatsWhereTheHoverShowed) {
   int overlapsMet = 0;
   std::set<std::string> droppedOn;
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = DayName(level);
     TGame* game = StartPlaying(level);
     ASSERT_NE(game, nullptr) << day;

@@ -223,7 +223,7 @@ class ScreenFrameTest : public BotBenchOn<gym_test::GymDisplayTest> {
 // drawn behind it.
 TEST_F(ScreenFrameTest, TheShowersMatchCountsReadOnEveryDay) {
   int checked = 0;
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     TGame* game = StartPlaying(level);
     ASSERT_NE(game, nullptr) << day;
@@ -367,7 +367,7 @@ TEST_F(ScreenFrameTest, AShowersColourShowsOnItsFrameWithThePictureWhole) {
 // out from what touches them, on the light floor and the mats alike.
 TEST_F(ScreenFrameTest, TheMachinesMatchCountsReadOnEveryDay) {
   int checked = 0;
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     TGame* game = StartPlaying(level);
     ASSERT_NE(game, nullptr) << day;
@@ -791,7 +791,7 @@ TEST_F(ScreenFrameTest, TheLinesHeartsAndBarsKeepClearOfTheClockAndThePosters) {
                                   {"the clock", TRect(381, 5, 419, 43)},
                                   {"the dumbbell poster", TRect(432, 4, 496, 44)}};
   int checked = 0;
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     TGame* game = StartPlaying(level);
     ASSERT_NE(game, nullptr) << day;
@@ -1478,7 +1478,7 @@ struct ShownThing {
 // drawn, hiding it changes the frame.
 TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
   int checked = 0;
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     TGame* game = StartPlaying(level);
     ASSERT_NE(game, nullptr) << day;
@@ -1891,7 +1891,7 @@ TEST_F(ScreenFrameTest, EveryDaysIntroTextStandsWholeOnItsCard) {
     const uint32_t flags = window->GetFlags();
     window->SetFlags(show ? (flags | kWindowVisible) : (flags & ~static_cast<uint32_t>(kWindowVisible)));
   };
-  for (int level = 0; level <= TGame::kLastStoryLevel; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     TGame* game = Load(level);
     ASSERT_NE(game, nullptr) << day;

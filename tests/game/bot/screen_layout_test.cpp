@@ -121,7 +121,7 @@ class ScreenLayoutTest : public BotBench {};
 TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnother) {
   const TRect screen(0, 0, 800, 600);
   const TRect hud = TScoreBoard::CoveredFloor();
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     TGame* game = Load(level);
     ASSERT_NE(game, nullptr) << day;
@@ -159,7 +159,7 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
 TEST_F(ScreenLayoutTest, EveryMachinesJobTickShowsAboveTheHud) {
   const TRect hud = TScoreBoard::CoveredFloor();
   int checked = 0;
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     TGame* game = Load(level);
     ASSERT_NE(game, nullptr) << day;
@@ -252,7 +252,7 @@ TEST_F(ScreenLayoutTest, ARequestBubbleHangsLowerOnlyUnderTheMarksOfTheRowAbove)
 TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach) {
   const TRect screen(0, 0, 800, 600);
   const TRect hud = TScoreBoard::CoveredFloor();
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     TGame* game = Load(level);
     ASSERT_NE(game, nullptr) << day;
@@ -332,7 +332,7 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
 TEST_F(ScreenLayoutTest, SheWalksRoundTheWaitingLinesRope) {
   const TRect roped(0, 0, 514, 196);
   const auto onRope = [&](int x, int y) { return roped.left <= x && x < roped.right && roped.top <= y && y < roped.bottom; };
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     TGame* game = Load(level);
     ASSERT_NE(game, nullptr) << day;
@@ -467,7 +467,7 @@ TEST_F(ScreenLayoutTest, WhatSheCarriesHangsInHerHands) {
 TEST_F(ScreenLayoutTest, KeshNeverStandsBehindTheHudOrOffTheScreen) {
   const TRect screen(0, 0, 800, 600);
   const TRect hud = TScoreBoard::CoveredFloor();
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
     int looked = 0;
     watch_ = [&](TGame& game) {

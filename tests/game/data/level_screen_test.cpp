@@ -8,15 +8,19 @@
 #include "core/ui/modal_window.h"
 #include "game/gym/level/game.h"
 #include "tests/game/support/screen_fixture.h"
+#include "tools/gamedata/story_days.h"
 
 namespace game_test {
 namespace {
+
+// The story's days in the game's data.
+int DaysInTheData() { return StoryDaysIn(FH_ASSETS_DIR); }
 
 class LevelScreenTest : public ScreenTest {
  protected:
   LevelScreenTest() {
     AddAsset("scripts/leveltools.lua");
-    for (int level = 1; level <= 10; ++level)
+    for (int level = 1; level <= DaysInTheData(); ++level)
       AddAsset("scripts/definitions/levels/level1." + std::to_string(level) + ".lua");
     AddAsset("scripts/definitions/levels/arcade1.lua");
   }
@@ -48,7 +52,7 @@ TEST_F(LevelScreenTest, StoryAndEndlessBuildALevelScreenWithItsGameWindow) {
     const char* button;
     int lastLevel;
   };
-  const Case cases[] = {{"story", 1}, {"story", 10}, {"endless", 1}};
+  const Case cases[] = {{"story", 1}, {"story", DaysInTheData()}, {"endless", 1}};
   for (const Case& c : cases) {
     MakeProfile().CreateNewUser("Ann");
     GetGameProfile()->SetPlayerInt("lastLevel", c.lastLevel);
@@ -75,7 +79,7 @@ TEST_F(LevelScreenTest, StoryAndEndlessBuildALevelScreenWithItsGameWindow) {
 // Every level of venue 1 loads in the level window from the menu: its gym (machines with the
 // stations, and Kesh) and, in the story, its customers are made, and the intro card is up.
 TEST_F(LevelScreenTest, EveryLevelOfTheFirstGymLoadsToItsIntro) {
-  for (int level = 0; level <= 10; ++level) {
+  for (int level = 0; level <= DaysInTheData(); ++level) {
     const bool endless = level == 0;
     MakeProfile().CreateNewUser("Ann");
     GetGameProfile()->SetPlayerInt("lastLevel", endless ? 1 : level);

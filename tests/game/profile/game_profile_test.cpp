@@ -14,6 +14,7 @@
 #include "core/base/decimal_int.h"
 #include "core/io/prefs.h"
 #include "core/ui/modal_window.h"
+#include "game/profile/story_progress.h"
 #include "tests/game/support/game_fixture.h"
 #include "tests/game/support/stored_numbers.h"
 #include "tests/support/str_print.h"
@@ -294,7 +295,8 @@ struct StoredKey {
 };
 const StoredKey kStoredKeys[] = {
     {"soundlevel", 0, 1000}, {"musiclevel", 0, 1000},   {"soundoff", 0, 1},         {"currentMap", 1, 5},
-    {"currentLevel", 1, 11}, {"lastMap", 1, 5},         {"lastLevel", 0, 10},       {"totalScore", 0, INT_MAX},
+    {"currentLevel", 1, story_progress::kLastStoryDay + 1}, {"lastMap", 1, 5},
+    {"lastLevel", 0, story_progress::kLastStoryDay},        {"totalScore", 0, INT_MAX},
     {"isFirstTime", 0, 1},   {"Score1.4", 0, INT_MAX}, {"Expert1.4", 0, 1},        {"ArcadeScore1", 0, INT_MAX},
 };
 
@@ -351,7 +353,7 @@ TEST_F(ProfileTest, StoredNumbersPastWhatTheyCanMeanReadAsTheNearestTheyCan) {
     });
     int asNumber = 0;
     const bool fits = ReadDecimalInt(text, asNumber);
-    EXPECT_EQ(lastLevelLines, fits && asNumber >= 0 && asNumber <= 10 ? 0 : 1);
+    EXPECT_EQ(lastLevelLines, fits && asNumber >= 0 && asNumber <= story_progress::kLastStoryDay ? 0 : 1);
   }
 }
 

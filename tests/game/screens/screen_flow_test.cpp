@@ -18,6 +18,7 @@
 #include "core/ui/text_window.h"
 #include "game/app/game_loop.h"
 #include "game/app/game_main.h"
+#include "game/profile/story_progress.h"
 #include "game/screens/main_menu.h"
 #include "tests/game/support/button_faces.h"
 #include "tests/game/support/screen_fixture.h"
@@ -982,8 +983,8 @@ TEST_F(ScreenFlowTest, BackFromTheLastDaysCardTheMenuSaysTheStoryIsDone) {
 // story where it stands and the menu says nothing on the way back.
 TEST_F(ScreenFlowTest, BackFromEndlessAfterTheStoryTheMenuSaysNothing) {
   MakeProfile().CreateNewUser("Ann");
-  GetGameProfile()->SetPlayerInt("lastLevel", 10);
-  GetGameProfile()->SetPlayerInt("currentLevel", 11);
+  GetGameProfile()->SetPlayerInt("lastLevel", story_progress::kLastStoryDay);
+  GetGameProfile()->SetPlayerInt("currentLevel", story_progress::kLastStoryDay + 1);
   AddFile("assets/scripts/definitions/levels/arcade1.lua", "gStarted = true");
   StartMainLoop();
   auto* menu = dynamic_cast<TMainMenu*>(Find("menu"));
@@ -994,7 +995,7 @@ TEST_F(ScreenFlowTest, BackFromEndlessAfterTheStoryTheMenuSaysNothing) {
   Settle();
   EXPECT_EQ(Find("noticeok"), nullptr);
   EXPECT_EQ(Find("menu"), menu);
-  EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", -1), 11);
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", -1), story_progress::kLastStoryDay + 1);
 }
 
 // The keys a player's record holds today, as the game leaves them, and the day Story starts:
@@ -1005,9 +1006,11 @@ TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAfterTheFurthestDayWonAndEndlessAtIt
     const char* button;
     int lastLevel;           // 0: none stored (no day won)
     int storedCurrentLevel;  // 0: none stored
-    const char* script;
+    std::string script;
     int currentLevel;
   };
+  const int lastDay = story_progress::kLastStoryDay;
+  const std::string lastDayScript = str::Format("assets/scripts/definitions/levels/level1.%d.lua", lastDay).c_str();
   const Case cases[] = {
       {"story", 0, 0, "assets/scripts/definitions/levels/level1.1.lua", 1},
       {"story", 0, 1, "assets/scripts/definitions/levels/level1.1.lua", 1},
@@ -1019,14 +1022,14 @@ TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAfterTheFurthestDayWonAndEndlessAtIt
       // Endless played since, by a game that stored its round as the current day.
       {"story", 4, 1, "assets/scripts/definitions/levels/level1.5.lua", 5},
       // The story done: its last day again.
-      {"story", 10, 11, "assets/scripts/definitions/levels/level1.10.lua", 10},
-      {"story", 10, 10, "assets/scripts/definitions/levels/level1.10.lua", 10},
-      {"story", 11, 0, "assets/scripts/definitions/levels/level1.10.lua", 10},
+      {"story", lastDay, lastDay + 1, lastDayScript, lastDay},
+      {"story", lastDay, lastDay, lastDayScript, lastDay},
+      {"story", lastDay + 1, 0, lastDayScript, lastDay},
       {"endless", 4, 5, "assets/scripts/definitions/levels/arcade1.lua", 5},
       {"endless", 0, 0, "assets/scripts/definitions/levels/arcade1.lua", -1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.script) + " " + std::to_string(c.lastLevel) + "/" + std::to_string(c.storedCurrentLevel));
+    SCOPED_TRACE(c.script + " " + std::to_string(c.lastLevel) + "/" + std::to_string(c.storedCurrentLevel));
     MakeProfile().CreateNewUser("Ann");
     if (c.lastLevel > 0) {
       GetGameProfile()->SetPlayerInt("lastLevel", c.lastLevel);
@@ -1038,7 +1041,7 @@ TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAfterTheFurthestDayWonAndEndlessAtIt
     auto* menu = dynamic_cast<TMainMenu*>(Find("menu"));
     ASSERT_NE(menu, nullptr);
     ClickOn(c.button);
-    EXPECT_EQ(menu->GetStartedScript(), str(c.script));
+    EXPECT_EQ(menu->GetStartedScript(), str(c.script.c_str()));
     EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentMap", -1), 1);
     EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", -1), c.currentLevel);
     manager_->PopModalsTo(menu->GetModalAncestor()->GetIdString());
@@ -1052,7 +1055,7 @@ TEST_F(ScreenFlowTest, TheMenuStartsTheStoryAfterTheFurthestDayWonAndEndlessAtIt
 // options show the volumes the player hears and whether the sound is off, and Story starts a
 // day of the story.
 TEST_F(ScreenFlowTest, NumbersPastWhatTheyCanMeanLeaveTheMenuOptionsAndStoryWithinTheGame) {
-  for (int day = 1; day <= 10; ++day)
+  for (int day = 1; day <= story_progress::kLastStoryDay; ++day)
     AddFile(str::Format("assets/scripts/definitions/levels/level1.%d.lua", day).c_str(), "gStarted = true");
   const char* const keys[] = {"lastLevel", "lastMap",  "currentLevel", "currentMap",
                               "isFirstTime", "soundlevel", "musiclevel", "soundoff"};
@@ -1074,7 +1077,7 @@ TEST_F(ScreenFlowTest, NumbersPastWhatTheyCanMeanLeaveTheMenuOptionsAndStoryWith
     const int day = std::stoi(Global("day"));
     const int first = std::stoi(Global("first"));
     EXPECT_TRUE(venue >= 1 && venue <= 5) << venue;
-    EXPECT_TRUE(day >= 0 && day <= 10) << day;
+    EXPECT_TRUE(day >= 0 && day <= story_progress::kLastStoryDay) << day;
     EXPECT_TRUE(first == 0 || first == 1) << first;
     EXPECT_EQ(Global("who"), "0");
 
@@ -1097,7 +1100,7 @@ TEST_F(ScreenFlowTest, NumbersPastWhatTheyCanMeanLeaveTheMenuOptionsAndStoryWith
     const std::string prefix = "assets/scripts/definitions/levels/level1.";
     ASSERT_EQ(started.rfind(prefix, 0), 0u) << started;
     const int startedDay = std::stoi(started.substr(prefix.size()));
-    EXPECT_TRUE(startedDay >= 1 && startedDay <= 10) << started;
+    EXPECT_TRUE(startedDay >= 1 && startedDay <= story_progress::kLastStoryDay) << started;
     EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", -1), startedDay);
     manager_->PopModalsTo(menu->GetModalAncestor()->GetIdString());
     Settle();
