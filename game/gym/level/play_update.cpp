@@ -23,6 +23,7 @@
 #include "game/gym/stations/stations.h"
 #include "game/gym/tutorial/tutorial_manager.h"
 #include "game/music/music_playlist.h"
+#include "game/profile/story_progress.h"
 #include "game/sprite/moving_particle.h"
 #include "game/widgets/game_button.h"
 #include "game/widgets/loading_box.h"
@@ -44,6 +45,10 @@ void TGame::PrepareIntro() {
   if (!model_->IsEndless()) {
     texts[0] = Text(str::Format("introText%d.%d", model_->GetVenue(), model_->GetLevel()));
     texts[1] = Text(str::Format("winText%d.%d", model_->GetVenue(), model_->GetLevel()));
+    // The story's last day says that the season ends, whichever day that is: a day's own
+    // text need not know whether another comes after it.
+    if (model_->GetVenue() == story_progress::kStoryVenue && model_->GetLevel() == story_progress::kLastStoryDay)
+      texts[1] = Text("winTextLastDay") + " " + texts[1];
     texts[2] = Text(str::Format("loseText%d.%d", model_->GetVenue(), model_->GetLevel()));
   } else {
     texts[0] = Text(str::Format("arcadeNoteText%d", model_->GetVenue()));

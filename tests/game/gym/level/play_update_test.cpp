@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <functional>
 
+#include "core/io/string_table.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/profile/story_progress.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -261,9 +263,10 @@ TEST_F(PlayUpdateTest, ProgressKeepsTheFurthestLevelAndTheNextOne) {
 // "Continue" on the last day's card has no day to go on to: the level closes for the menu
 // (which then says the story is done), with the progress stored as ever.
 TEST_F(PlayUpdateTest, ContinueAfterTheLastDayLeavesForTheMenu) {
-  AddFile(LevelFile(1, 10), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  const int lastDay = story_progress::kLastStoryDay;
+  AddFile(LevelFile(1, lastDay), StoryLevel(0, 500, CustomerEntry("Jogger")));
   const size_t depth = manager_->ModalDepth();
-  TGame& game = StartLevel(1, 10);
+  TGame& game = StartLevel(1, lastDay);
   StartPlay();
   EmptyTheGym(game);
   StepFor(6100);
@@ -271,16 +274,37 @@ TEST_F(PlayUpdateTest, ContinueAfterTheLastDayLeavesForTheMenu) {
   ASSERT_EQ(game.Model().GetState(), kLevelWon);
   states_->changes.clear();
   SendButton("continue");
-  // The menu finds "currentLevel" 11 (there is no such level: it plays the last one) but the
-  // furthest level reached stays the last.
-  EXPECT_EQ(Pref("currentLevel"), 11);
-  EXPECT_EQ(Pref("lastLevel"), 10);
+  // The menu finds "currentLevel" one past the last day (there is no such level: it plays the
+  // last one) but the furthest level reached stays the last.
+  EXPECT_EQ(Pref("currentLevel"), lastDay + 1);
+  EXPECT_EQ(Pref("lastLevel"), lastDay);
   for (int i = 0; i < 5; ++i) Step();
   EXPECT_EQ(manager_->ModalDepth(), depth);
   EXPECT_EQ(Game(), nullptr);
-  // The end of the day is not written again, nor a level 11 kept.
-  EXPECT_EQ(Pref("Score1.11"), -1);
+  // The end of the day is not written again, nor a level past the last kept.
+  EXPECT_EQ(Pref(str::Format("Score1.%d", lastDay + 1).c_str()), -1);
   EXPECT_EQ(std::count(states_->changes.begin(), states_->changes.end(), "begin-status=LevelCompleteStory"), 0);
+}
+
+// The won card of the story's last day, and only its, says that the season is over: a day's
+// own text cannot know whether another day follows it.
+TEST_F(PlayUpdateTest, OnlyTheLastDaysWonCardSaysTheSeasonIsOver) {
+  const std::string strings = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TStringTable* table = TPlatform::GetInstance()->GetStringTable();
+  table->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  const std::string seasonOver = table->GetString(str("winTextLastDay")).c_str();
+  ASSERT_FALSE(seasonOver.empty()) << "no text for the story's end";
+  for (const int day : {story_progress::kLastStoryDay - 1, story_progress::kLastStoryDay}) {
+    const bool last = day == story_progress::kLastStoryDay;
+    AddFile(LevelFile(1, day), StoryLevel(0, 500, CustomerEntry("Jogger")));
+    TGame& game = StartLevel(1, day);
+    const std::string own = table->GetString(str::Format("winText1.%d", day)).c_str();
+    const std::string won = game.GetLevelDialog()->GetText(1).c_str();
+    EXPECT_EQ(won, last ? seasonOver + " " + own : own) << "day " << day;
+    EXPECT_EQ(own.find("season is over"), std::string::npos) << "day " << day << "'s own text: " << own;
+    manager_->PopModal();
+    Step();
+  }
 }
 
 TEST_F(PlayUpdateTest, StoryScoresAreSummedOverEveryLevelReached) {
