@@ -12,7 +12,9 @@ end
 -- "n,m," with thresholds of workout progress (17 per full goal): an event `word` is the entry's
 -- key "s" .. Word .. "Event" (towel: sTowelEvent; the events are the request events of the
 -- game's item kinds, and sweat). An event left out is none; the data checks name an event
--- the game does not read.
+-- the game does not read. A customer asks (and sweats) only while a goal is left to fill, so
+-- a threshold must stay below 17 times her goals: below 17 for a jogger's one goal, below 51
+-- for three; the data checks name one at or past it.
 function Customer( name, delay, events )
   local entry = { sName = name, nDelaySecond = delay, nColorMatchColor = 0 }
   for word, value in pairs( events or {} ) do

@@ -172,6 +172,9 @@ function CheckCustomers()
     end
     if not ( IsNumber( def.nPayment ) and def.nPayment > 0 ) then add( where .. ": nPayment must be > 0" ) end
     if not IsNumber( def.nID ) then add( where .. ": no nID" ) end
+    if def.sArtName ~= nil and not ( type( def.sArtName ) == "string" and string.find( def.sArtName, "^%w+$" ) ) then
+      add( where .. ": sArtName must be a type's name (letters and digits)" )
+    end
   end
   return list
 end
@@ -354,6 +357,30 @@ local function CheckEvent( text, where, add )
   return count
 end
 
+-- An event's threshold is a total of the customer's workout progress, 17 for each full goal.
+-- She asks (and sweats) only while she works out, and she stops once every goal is full: a
+-- threshold at or past her whole workout never comes.
+local kFullGoal = 17
+
+local function WholeWorkout( def )
+  local goals = 0
+  for i = 1, 3 do
+    local g = def["nBrellumGoal" .. i]
+    if g == 1 or g == 2 then goals = goals + 1 end
+  end
+  return goals * kFullGoal
+end
+
+local function CheckThresholds( text, key, typeName, def, where, add )
+  local whole = WholeWorkout( def )
+  for number in string.gfind( text, "(%d+)" ) do
+    if tonumber( number ) >= whole then
+      add( where .. ": " .. key .. " " .. number .. " never comes: the whole workout of a " .. typeName .. " is "
+           .. whole .. " (17 a goal), and nobody asks once it is done" )
+    end
+  end
+end
+
 local function CheckCustomerEntries( level, isEndless, add )
   local entries = level.CustomerEntry and level.CustomerEntry.Objects
   if type( entries ) ~= "table" or table.getn( entries ) == 0 then
@@ -393,6 +420,9 @@ local function CheckCustomerEntries( level, isEndless, add )
         end
       elseif need and CheckEvent( value, where .. " " .. key, add ) > 0 and not stations[need.station] then
         add( where .. ": " .. key .. " needs a " .. need.station .. " in the level" )
+      end
+      if need and def and type( value ) == "string" then
+        CheckThresholds( value, key, entry.sName, def, where, add )
       end
     end
     if ( entry[kSweatEvent] or "" ) ~= "" and def and def.nSweaty ~= 1 then add( where .. ": sweats, but its type never does" ) end

@@ -16,7 +16,10 @@
 #include "core/io/string_table.h"
 #include "core/lua/lua.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/profile/story_progress.h"
+#include "tests/support/temp_folder.h"
 #include "tools/gamedata/game_data_scripts.h"
+#include "tools/gamedata/story_days.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +42,7 @@ std::set<std::string> DefinedLabels() {
 // set "Labels" (the checks list each label they see named in "NamedLabels").
 class GameScripts : public GameDataScripts {
  public:
-  explicit GameScripts(bool withChecker = true) : GameDataScripts(kAssets) {
+  explicit GameScripts(bool withChecker = true, const fs::path& assets = kAssets) : GameDataScripts(assets) {
     if (withChecker) loadError_ = RunFile(kChecker);
   }
 
@@ -74,9 +77,10 @@ struct LevelCase {
   std::string Script() const { return GameDataScripts::LevelScript(venue, level); }
 };
 
+// Every day the data has, then the endless level.
 std::vector<LevelCase> VenueOneLevels() {
   std::vector<LevelCase> cases;
-  for (int level = 0; level <= 10; ++level) cases.push_back({1, level});
+  for (const int level : VenueLevelsIn(kAssets)) cases.push_back({1, level});
   return cases;
 }
 
@@ -126,9 +130,10 @@ constexpr const char* kArtList = R"lua(
                      "strech/stretch1", "stand/runaway1", "stand/runaway2", "trendmill/treadmill1",
                      "trendmill/treadmill2", "trendmill/treadmill3", "bench/bench1", "bench/bench2",
                      "bench/bench3", "rowing/rowing1", "rowing/rowing2", "rowing/rowing3" }
-    for name in pairs( Customers ) do
-      local art = name
-      if art == "HungryManS" then art = "HungryManC" end
+    for name, def in pairs( Customers ) do
+      -- The looks a type wears, as the game chooses them (CustomerArtName).
+      local art = def.sArtName or name
+      if name == "HungryManS" and not def.sArtName then art = "HungryManC" end
       for _, state in ipairs( states ) do
         Add( "images/characters/customers/" .. string.lower( art ) .. "/" .. state .. "_l0.xml" )
         Add( "images/characters/customers/" .. string.lower( art ) .. "/" .. state .. "_l1.xml" )
@@ -180,6 +185,43 @@ INSTANTIATE_TEST_SUITE_P(VenueOne, GameDataLevel, ::testing::ValuesIn(VenueOneLe
                                                         : "level" + std::to_string(info.param.level);
                          });
 
+// The game knows the story's length by one constant; the tools and the tests walk the days of
+// the data. A day added to the data is a day of the game once the constant says so.
+TEST(GameDataLevels, TheGameKnowsEveryDayOfTheData) {
+  const int days = StoryDaysIn(kAssets);
+  ASSERT_GT(days, 0) << "no day scripts under " << kAssets;
+  EXPECT_EQ(story_progress::kLastStoryDay, days)
+      << "the data has " << days << " story days: set story_progress::kLastStoryDay in game/profile/story_progress.h";
+}
+
+// A day added after the last one, in a copy of the data: the walks of the days (the data
+// checks, the level table, the bot and the tests that look at every day, all of which list
+// them by VenueLevelsIn or StoryDaysIn) take it, before the endless level, and the checker
+// checks it: a copy of the last day's gym, it lacks only its texts.
+TEST(GameDataLevels, ADayAddedToTheDataIsWalkedWithTheOthers) {
+  const int days = StoryDaysIn(kAssets);
+  const test_support::TempFolder folder;
+  const fs::path copy = folder.Path();
+  fs::copy(kAssets / "scripts", copy / "scripts", fs::copy_options::recursive);
+  fs::copy_file(copy / LevelScriptName(1, days), copy / LevelScriptName(1, days + 1));
+
+  EXPECT_EQ(StoryDaysIn(copy), days + 1);
+  const std::vector<int> levels = VenueLevelsIn(copy);
+  ASSERT_EQ(levels.size(), static_cast<size_t>(days + 2));
+  EXPECT_EQ(levels[days], days + 1);
+  EXPECT_EQ(levels.back(), 0) << "the endless level comes last";
+
+  GameScripts scripts(true, copy);
+  ASSERT_EQ(scripts.LoadError(), "");
+  scripts.SetLabels(DefinedLabels());
+  const std::vector<std::string> problems = CheckLevelScript(scripts, {1, days + 1});
+  const std::string suffix = "1." + std::to_string(days + 1);
+  const std::vector<std::string> expected = {"level " + suffix + ": label 'introText" + suffix + "' is not in strings.xml",
+                                             "level " + suffix + ": label 'winText" + suffix + "' is not in strings.xml",
+                                             "level " + suffix + ": label 'loseText" + suffix + "' is not in strings.xml"};
+  EXPECT_EQ(problems, expected) << Joined(problems);
+}
+
 // Showers break down from the first day whose schedule gives them a chance to: that day's
 // intro card shows a broken shower beside its text, and the text says that showers break, so
 // that the player knows the look and what to do before it happens in play.
@@ -189,7 +231,7 @@ TEST(GameDataLevels, TheFirstDayWhoseShowersBreakSaysSoOnItsCard) {
   TStringTable strings;
   strings.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
   int firstDay = 0;
-  for (int level = 1; level <= 10 && firstDay == 0; ++level) {
+  for (int level = 1; level <= StoryDaysIn(kAssets) && firstDay == 0; ++level) {
     ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
     ASSERT_EQ(scripts.Run("Level = nil gScreen = nil", "=reset"), "");
     ASSERT_EQ(scripts.RunAsset(GameDataScripts::LevelScript(1, level)), "") << "level 1." << level;
@@ -236,11 +278,14 @@ Level.EndlessSettings = { nCreationTimeMlls = 20000, nDecrementMlls = 1000, nMin
 Level.CustomerAlloc = { Objects = { Jogger = 0.6, HungryManC = 0.4 } }
 )lua";
 
+// A fault case's level: the day after the story's last, which has no texts.
+constexpr int kDayAfterTheStory = -1;
+
 struct FaultCase {
   const char* name;
   int level;  // 0: the endless level
   const char* change;
-  const char* expected;
+  const char* expected;  // with "%d" for the level when it is kDayAfterTheStory
 };
 
 const FaultCase kFaults[] = {
@@ -285,7 +330,21 @@ const FaultCase kFaults[] = {
     {"EndlessWithoutShares", 0, "Level.CustomerAlloc.Objects = { Jogger = 0, HungryManC = -1 }",
      "gives no type a share"},
     {"EndlessArrivalsTooOften", 0, "Level.EndlessSettings.nCreationTimeMlls = 5000", "at least 10000"},
-    {"MissingLevelText", 11, "", "label 'introText1.11' is not in strings.xml"},
+    {"MissingLevelText", kDayAfterTheStory, "", "label 'introText1.%d' is not in strings.xml"},
+    // A customer asks only while a goal is left to fill: a threshold at or past 17 a goal
+    // never comes (here HungryManC's two goals, and the jogger's one).
+    {"RequestAtTheWholeWorkout", 5,
+     R"(table.insert( Level.WOMachines.Objects, Place( "towelstation1", 4, 1 ) )
+        Level.CustomerEntry.Objects[2].sTowelEvent = "10,34,")",
+     "sTowelEvent 34 never comes"},
+    {"RequestPastTheWholeWorkout", 5,
+     R"(table.insert( Level.WOMachines.Objects, Place( "juicestation1", 4, 1 ) )
+        Level.CustomerEntry.Objects[1].sJuiceEvent = "40,")",
+     "sJuiceEvent 40 never comes"},
+    {"SweatAtTheWholeWorkout", 5,
+     R"(table.insert( Level.WOMachines.Objects, Place( "towelstation1", 4, 1 ) )
+        Level.CustomerEntry.Objects[2].sSweatEvent = "34,")",
+     "sSweatEvent 34 never comes"},
 };
 
 // A failing case is named by its name, not by its bytes.
@@ -304,16 +363,19 @@ TEST_P(GameDataChecker, NamesTheFaultOfABrokenLevel) {
   if (fault.level == 0) {
     ASSERT_EQ(scripts.Run(kEndlessSettings, "=endless"), "");
   }
-  // The level as it stands is sound (level 11 has no texts: that is its fault).
-  if (fault.level != 11) {
-    const std::vector<std::string> before = scripts.Call("CheckLevel", {1, static_cast<double>(fault.level)});
+  const int level = fault.level == kDayAfterTheStory ? StoryDaysIn(kAssets) + 1 : fault.level;
+  std::string expected = fault.expected;
+  if (fault.level == kDayAfterTheStory) expected = std::regex_replace(expected, std::regex("%d"), std::to_string(level));
+  // The level as it stands is sound (the day after the story has no texts: that is its fault).
+  if (fault.level != kDayAfterTheStory) {
+    const std::vector<std::string> before = scripts.Call("CheckLevel", {1, static_cast<double>(level)});
     ASSERT_TRUE(before.empty()) << Joined(before);
   }
   ASSERT_EQ(scripts.Run(fault.change, "=change"), "");
-  const std::vector<std::string> problems = scripts.Call("CheckLevel", {1, static_cast<double>(fault.level)});
+  const std::vector<std::string> problems = scripts.Call("CheckLevel", {1, static_cast<double>(level)});
   bool found = false;
-  for (const std::string& line : problems) found = found || line.find(fault.expected) != std::string::npos;
-  EXPECT_TRUE(found) << "expected '" << fault.expected << "' among:" << Joined(problems);
+  for (const std::string& line : problems) found = found || line.find(expected) != std::string::npos;
+  EXPECT_TRUE(found) << "expected '" << expected << "' among:" << Joined(problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, GameDataChecker, ::testing::ValuesIn(kFaults),
