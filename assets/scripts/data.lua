@@ -106,6 +106,8 @@ Machines = {
 -- fTimerDecayWaiting ms; a customer leaving after the shower pays nPayment, less when it
 -- leaves tired; one that flees costs 25 + 25 per 50 of its payment.
 --   nID: 1-6 and 7-12 are the two groups that cheer each other on; only 1 and 11 start it.
+--   sArtName: the type whose looks it wears (images/characters/customers/ and the name in
+--   lower case); its own name when left out.
 Customers = {
   -- Light and patient: one cardio goal, quick to fill. Cheers on the hungry men on the
   -- machines beside its first one (the groups below).
@@ -118,8 +120,8 @@ Customers = {
                  nBrellumGoal1 = 2, nBrellumGoal2 = 1, nBrellumGoal3 = -1,
                  nFavMachine = 0, nSweaty = 1, nPayment = 150, nSelectable = 1,
                  fGoalFillRate = 1.4, fTimerDecayWaiting = 3000, nDecayWorkingOut = 0, fSpcRequest = 0 },
-  -- The same fellow on a serious day (he shares the art): three goals, the best payer.
-  HungryManS = { nID = 9, nMaxEnergy = 10, nStartingEnergy = 7,
+  -- The same fellow on a serious day (he wears HungryManC's art): three goals, the best payer.
+  HungryManS = { sArtName = "HungryManC", nID = 9, nMaxEnergy = 10, nStartingEnergy = 7,
                  nBrellumGoal1 = 2, nBrellumGoal2 = 2, nBrellumGoal3 = 1,
                  nFavMachine = 0, nSweaty = 1, nPayment = 220, nSelectable = 1,
                  fGoalFillRate = 1.3, fTimerDecayWaiting = 2500, nDecayWorkingOut = 0, fSpcRequest = 0 },

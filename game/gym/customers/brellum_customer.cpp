@@ -73,11 +73,11 @@ void TBrellumCustomer::Construct(const TCustomerEntry& entry) {
   sweatAt_ = entry.sweatAt;
   tvAt_ = entry.tvAt;
   colour_ = entry.colour;
-  artName_ = entry.typeName;
   typeName_ = entry.typeName;
 
   TCustomerDefinition definition;
   LoadCustomerDefinition(typeName_, definition);
+  artName_ = CustomerArtName(typeName_, definition);
   id_ = definition.id;
   goals_ = definition.goals;
   favouriteMachine_ = definition.favouriteMachine;
@@ -104,7 +104,6 @@ void TBrellumCustomer::Construct(const TCustomerEntry& entry) {
 }
 
 void TBrellumCustomer::LoadAnimations() {
-  if (artName_ == "HungryManS") artName_ = "HungryManC";  // that type wears the other's art
   str folder = str(kArtFolder) + artName_ + "/";
   folder.ToLower();
   underLayer_ = TUnderlayerAnimSprite::Create(GetLayer() - 1);

@@ -122,7 +122,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
 
   // --- Identity and accessors ---
   std::shared_ptr<TBrellumCustomer> GetSelf();
-  str GetName() const { return artName_; }  // the art name ("HungryManC" for "HungryManS")
+  str GetName() const { return artName_; }  // the art name (CustomerArtName: the definition's "sArtName")
   const str& GetTypeName() const { return typeName_; }
   int GetId() const { return id_; }
   int GetArrivalDelay() const { return arrivalDelaySeconds_; }

@@ -67,6 +67,7 @@ TThresholds ParseEventThresholds(const char* text) {
 
 TCustomerDefinition ReadCustomerDefinition(const TLuaTable& type) {
   TCustomerDefinition d;
+  d.artName = type.GetString("sArtName", "");
   d.id = ReadInt(type, "nID");
   d.maxEnergy = ReadInt(type, "nMaxEnergy");
   d.startingEnergy = ReadInt(type, "nStartingEnergy");
@@ -98,6 +99,11 @@ TCustomerEntry ReadCustomerEntry(const TLuaTable& entry) {
   e.tvAt = ParseEventThresholds(entry.GetString("sTvEvent", "").c_str());
   e.colour = ReadInt(entry, "nColorMatchColor");
   return e;
+}
+
+str CustomerArtName(const str& typeName, const TCustomerDefinition& definition) {
+  if (definition.artName.length() > 0) return definition.artName;
+  return typeName == "HungryManS" ? str("HungryManC") : typeName;
 }
 
 bool LoadCustomerDefinition(const str& typeName, TCustomerDefinition& out) {

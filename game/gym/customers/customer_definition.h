@@ -19,8 +19,11 @@ using TThresholds = std::array<int, kThresholdSlots>;
 
 constexpr int kGoalSlots = 3;
 
-// One customer type, as read from "Customers"[type name]. A missing key reads as 0.
+// One customer type, as read from "Customers"[type name]. A missing key reads as 0 (the art
+// name as "").
 struct TCustomerDefinition {
+  // "sArtName": the type whose art folder this type wears (art of its own when "").
+  str artName;
   int id = 0;
   int maxEnergy = 0;
   int startingEnergy = 0;
@@ -63,6 +66,10 @@ TThresholds ParseEventThresholds(const char* text);
 // int range are clamped so that a wild number cannot overflow.
 TCustomerDefinition ReadCustomerDefinition(const TLuaTable& type);
 TCustomerEntry ReadCustomerEntry(const TLuaTable& entry);
+
+// The art a customer of `typeName` wears: the definition's art name, else the type's own.
+// HungryManS, whose data named no art before the key existed, wears HungryManC's either way.
+str CustomerArtName(const str& typeName, const TCustomerDefinition& definition);
 
 // The definition of `typeName` from the global table "Customers" of the window manager's
 // script. False, with a logged error, when the table or the type is missing; `out` then

@@ -6,6 +6,7 @@
 #include "game/gym/customers/customer_definition.h"
 #include "game/gym/model/object_tags.h"
 #include "tests/game/gym/customers/customer_fixture.h"
+#include "tests/support/str_print.h"
 
 namespace customer_test {
 namespace {
@@ -100,6 +101,33 @@ TEST_F(CustomerTest, EveryStateHasBothLayersFromTheLowerCasedArtFolder) {
     EXPECT_EQ(customer->GetUnderLayer()->GetState(), state);
     EXPECT_NE(customer->GetUnderLayer()->GetCurrentAnimation(), customer->GetCurrentAnimation()) << state;
   }
+}
+
+// A type's definition names the art it wears ("sArtName"): a new kind can wear another's
+// looks with no art of its own. HungryManS wears HungryManC's even when its data names none.
+TEST_F(CustomerTest, ATypeWearsTheArtItsDefinitionNames) {
+  ASSERT_EQ(Run(R"(Customers.Sprinter = { nID = 2, nMaxEnergy = 10, nStartingEnergy = 8, nBrellumGoal1 = 1,
+                   nBrellumGoal2 = -1, nBrellumGoal3 = -1, nPayment = 100, fGoalFillRate = 2.0,
+                   fTimerDecayWaiting = 2000, sArtName = "Runner" }
+                 Customers.Tall = { nID = 4, nMaxEnergy = 10, nStartingEnergy = 8, nBrellumGoal1 = 2,
+                   nBrellumGoal2 = -1, nBrellumGoal3 = -1, nPayment = 100, fGoalFillRate = 1.0,
+                   fTimerDecayWaiting = 2000, sArtName = "Lifter" }
+                 Customers.HungryManS.sArtName = nil)"),
+            0);
+  struct Case {
+    const char* type;
+    const char* art;
+  } const cases[] = {{"Sprinter", "Runner"}, {"Tall", "Lifter"}, {"Runner", "Runner"}, {"HungryManS", "HungryManC"}};
+  for (const Case& c : cases) {
+    auto customer = MakeCustomer(c.type);
+    EXPECT_EQ(customer->GetTypeName(), str(c.type));
+    EXPECT_EQ(customer->GetName(), str(c.art)) << c.type;
+    customer->SetState(TBrellumCustomer::kStateCardio);
+    EXPECT_NE(customer->GetCurrentAnimation(), nullptr) << c.type;
+  }
+  // No look was asked for under the types' own names.
+  EXPECT_EQ(LogLinesWith("sprinter"), 0);
+  EXPECT_EQ(LogLinesWith("/tall/"), 0);
 }
 
 TEST_F(CustomerTest, StateChangesKeepTheUnderLayerInStepAtFrameZero) {
