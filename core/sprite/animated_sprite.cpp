@@ -343,7 +343,11 @@ void TAnimatedSprite::Play(const str& name) {
   const int status = lua_resume(co, 0);
   --gPlayDepth;
   if (status != 0) {
-    DebugLog("TAnimatedSprite::Play: lua_resume error: %s", GetLuaString(co, -1).c_str());
+    // Named with what was played, so that a script without the function (a picture made up
+    // by a test has none of the game's) reads as what it is.
+    DebugLog("TAnimatedSprite::Play: lua_resume error: %s (playing \"%s\" of the animation %s%s)",
+             GetLuaString(co, -1).c_str(), name.c_str(), animation_ ? animation_->GetFolder().c_str() : "",
+             animation_ ? animation_->GetRecord().name.c_str() : "(none)");
     lua_settop(co, 0);
   }
   if (gPlayDepth == 0 && !gGraveyardTaskQueued && MayDeleteScriptsNow()) FlushGraveyard();

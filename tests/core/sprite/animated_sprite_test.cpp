@@ -271,6 +271,8 @@ TEST_F(AnimatedSpriteTest, ScriptErrorsAreLoggedAndTheSpriteStays) {
   auto broken = SpriteWith("broken", "function DoAnim( frames{1} end");
   broken->Play("DoAnim");
   EXPECT_TRUE(Logged("TAnimatedSprite::Play: lua_resume error:"));
+  // The line says what was played: a script without the function reads as such.
+  EXPECT_TRUE(Logged("(playing \"DoAnim\" of the animation anims/broken)"));
   EXPECT_FALSE(broken->IsPlaying(0));
 
   auto failing = SpriteWith("failing", "function DoAnim() SetCurrentFrame(2); error(\"boom\") end");
