@@ -17,12 +17,8 @@ enum class TagResult {
   Nothing,         // "<>" or the input ended before a name
 };
 
-bool IsDeclarationName(const std::string& name) {
-  return name == "?xml" || name == "!DOCTYPE" || name.compare(0, 3, "!--") == 0;
-}
-
 // Markup about the document rather than part of it: a declaration, comment, doctype or
-// processing instruction. None of them is a document's root.
+// processing instruction. None of them is a document's root, and none has content.
 bool IsMarkupName(const std::string& name) { return !name.empty() && (name[0] == '?' || name[0] == '!'); }
 
 // Skips raw bytes up to and including the next ">"; false when the input ends first.
@@ -42,6 +38,8 @@ class XmlReader {
 
  private:
   TagResult ReadTag(TXmlNode& parent, int depth, TXmlNode*& child);
+  bool ReadCdata(TXmlNode& node);
+  bool ReadExpected(const char* expected);
   // A node that swallows what a parent refused to take.
   TXmlNode& Discard() { return discard_; }
 
@@ -52,6 +50,42 @@ class XmlReader {
   bool truncated_ = false;  // the input ended inside a tag or with elements still open
   bool rootFound_ = false;
 };
+
+// Reads `expected` when the source holds it next; otherwise puts back what it read.
+bool XmlReader::ReadExpected(const char* expected) {
+  for (size_t matched = 0; expected[matched]; ++matched) {
+    const int c = source_.GetChar();
+    if (c == static_cast<unsigned char>(expected[matched])) continue;
+    if (c >= 0) source_.UngetChar(c);
+    while (matched > 0) source_.UngetChar(expected[--matched]);
+    return false;
+  }
+  return true;
+}
+
+// Called after "<": a CDATA section ("<![CDATA[" up to "]]>") is text as written, entities
+// and markup included, added to `node` like any other text. False, with nothing read, when
+// no CDATA section follows.
+bool XmlReader::ReadCdata(TXmlNode& node) {
+  if (!ReadExpected("![CDATA[")) return false;
+  static constexpr char kEnd[] = "]]>";
+  constexpr size_t kEndLength = sizeof kEnd - 1;
+  std::string text;
+  for (;;) {
+    const int c = source_.GetChar();
+    if (c < 0) {  // the input ended inside the section: what came of it is kept
+      truncated_ = true;
+      break;
+    }
+    text += static_cast<char>(c);
+    if (text.size() >= kEndLength && text.compare(text.size() - kEndLength, kEndLength, kEnd) == 0) {
+      text.resize(text.size() - kEndLength);
+      break;
+    }
+  }
+  if (!text.empty()) node.OnText(text.data(), static_cast<int>(text.size()));
+  return true;
+}
 
 // Called after "<": reads the tag and adds its element to `parent`, whose content is read at `depth`.
 TagResult XmlReader::ReadTag(TXmlNode& parent, int depth, TXmlNode*& child) {
@@ -72,11 +106,13 @@ TagResult XmlReader::ReadTag(TXmlNode& parent, int depth, TXmlNode*& child) {
     return TagResult::EndTag;
   }
 
-  const std::string name = token_.text;
+  std::string name = token_.text;
+  // "<?target?>": the "?" that ends a processing instruction is no part of its name.
+  if (name.size() > 2 && name[0] == '?' && name.back() == '?') name.pop_back();
   if (depth == 0 && !IsMarkupName(name)) rootFound_ = true;
   child = parent.OnElement(str(name.c_str()));
   TXmlNode& target = child ? *child : Discard();
-  const bool declaration = IsDeclarationName(name);
+  const bool declaration = IsMarkupName(name);
   if (name.compare(0, 3, "!--") == 0) {
     // A comment ends at the first ">", whatever comes before it.
     if (!SkipPastTagEnd(source_)) truncated_ = true;
@@ -117,6 +153,9 @@ TagResult XmlReader::ReadTag(TXmlNode& parent, int depth, TXmlNode*& child) {
 void XmlReader::ReadChildren(TXmlNode& node, int depth) {
   for (;;) {
     XmlReadToken(source_, token_);
+    // The input ended inside a quoted run: an element still open is cut, even when the run
+    // was empty (a whole "" would end the element's content).
+    if (token_.unclosed && depth > 0) truncated_ = true;
     if (token_.text.empty()) {  // the end of the input, or "" in the text
       if (!token_.quoted && depth > 0) truncated_ = true;
       return;
@@ -125,6 +164,7 @@ void XmlReader::ReadChildren(TXmlNode& node, int depth) {
       node.OnText(token_.text.data(), static_cast<int>(token_.text.size()));
       continue;
     }
+    if (ReadCdata(node)) continue;
     TXmlNode* child = nullptr;
     switch (ReadTag(node, depth, child)) {
       case TagResult::EndTag:

@@ -1,9 +1,9 @@
 #pragma once
 // The forgiving XML reader: it never reports an error and builds whatever tree the input
 // gives. Text tokens are joined with single blanks, any end tag closes the open element,
-// declarations ("?xml", "!DOCTYPE") and comments ("!--") become empty elements, and
-// elements still open when the input ends are complete as they are (a cut input is
-// logged, nothing more).
+// declarations ("?xml", "!DOCTYPE"), processing instructions ("?target") and comments
+// ("!--") become empty elements, a CDATA section is text as written, and elements still
+// open when the input ends are complete as they are (a cut input is logged, nothing more).
 //
 // The reader builds through the four parse callbacks of TXmlNode only, so a subclass can
 // build its own structures while reading.
@@ -20,7 +20,8 @@ constexpr int kXmlMaxDepth = 256;
 
 // How a parse ended.
 struct TXmlParseEnd {
-  // The input ended inside a tag or with elements still open: what was read is kept as it is.
+  // The input ended inside a tag, a CDATA section or a quoted run, or with elements still
+  // open: what was read is kept as it is.
   bool cut = false;
   // An element began at the top level. Declarations, comments, a doctype and processing
   // instructions ("<?...", "<!...") are no element: a text of those alone has no root.

@@ -24,6 +24,7 @@ void XmlReadToken(TGetChar& source, TXmlToken& token) {
   token.text.clear();
   token.quoted = false;
   token.fromEntity = false;
+  token.unclosed = false;
 
   int c = source.GetChar();
   while (c >= 0 && XmlIsSpace(c)) c = source.GetChar();
@@ -39,7 +40,10 @@ void XmlReadToken(TGetChar& source, TXmlToken& token) {
     for (;;) {
       const size_t before = token.text.size();
       const int lead = source.ReadUtf8Char(token.text);
-      if (lead < 0) break;
+      if (lead < 0) {
+        token.unclosed = true;
+        break;
+      }
       if (lead == '"') {
         token.text.resize(before);
         break;

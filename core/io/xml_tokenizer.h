@@ -15,6 +15,7 @@ struct TXmlToken {
   std::string text;
   bool quoted = false;      // came from a double-quoted run
   bool fromEntity = false;  // its first byte came from an entity
+  bool unclosed = false;    // a quoted run that the end of the input cut short
 
   bool IsEnd() const { return text.empty() && !quoted; }
   // A markup character, as opposed to text that merely reads the same: quoted runs and

@@ -83,6 +83,17 @@ size_t WatchHeaderLine(char* bytes, size_t size, size_t count, void* user) {
   return n;
 }
 
+// libcurl keeps a header line whole until it ends, up to a bound; a peer whose line runs past
+// that bound is reported as out of memory (as too large by later versions), which would send
+// whoever reads the log after the wrong cause.
+bool HeaderLineRanOn(CURLcode result, const AnswerFraming& framing) {
+  if (framing.headersEnded) return false;
+#if LIBCURL_VERSION_NUM >= 0x080600
+  if (result == CURLE_TOO_LARGE) return true;
+#endif
+  return result == CURLE_OUT_OF_MEMORY;
+}
+
 // An HTTPS request may be redirected only to HTTPS: a plain answer would pass for a secure one.
 bool IsHttps(const std::string& url) {
   static const char kScheme[] = "https:";
@@ -238,9 +249,11 @@ HttpOutcome CurlHttp::Perform(const HttpRequest& request, const HttpSink& sink,
 
   if (released || state.stopped) return HttpOutcome::Stopped;
   if (running > 0 || result != CURLE_OK) {
-    if (error) *error = !peers.refused.empty() ? "refused peer " + peers.refused
-                        : reason[0]              ? reason
-                                                 : curl_easy_strerror(result);
+    if (error)
+      *error = !peers.refused.empty()             ? "refused peer " + peers.refused
+               : HeaderLineRanOn(result, framing) ? "a header line of the answer ran on past any real one's length"
+               : reason[0]                        ? reason
+                                                  : curl_easy_strerror(result);
     return HttpOutcome::NetworkError;
   }
   if (!framing.headersEnded || framing.lengthUnreadable) {

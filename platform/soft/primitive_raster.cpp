@@ -541,12 +541,15 @@ bool SpriteRaster::Reshape(double width, double height, double du, double dv) {
     // binding's u axis (Bind's own arithmetic, with its bias).
     if (step != boundStep_) spans_.u_.Bind(step, static_cast<float>(p.texture.width), shape_.linear ? 0.5f : 0.0f);
     boundStep_ = step;
-    return true;
+    // A step past 16.16 is refused before it reaches a run, as starts past it are; the
+    // binding is then dropped, and the next sprite binds afresh.
+    bound_ = spans_.u_.StepFits();
+    return bound_;
   }
   SpanMode mode;
   mode.linear = shape_.linear;
   const float white[4] = {255, 255, 255, 255};  // the colour is set for each sprite
-  bound_ = spans_.Bind(p, mode, white, step, 0.0f);
+  bound_ = spans_.Bind(p, mode, white, step, 0.0f) && spans_.u_.StepFits();
   boundStep_ = step, boundLinear_ = shape_.linear;
   return bound_;
 }

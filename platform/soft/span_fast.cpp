@@ -943,7 +943,9 @@ void DrawBoundRuns(const BoundSpans& bound, const RowRun* runs, int count) {
   // Pixel k of a run reads u0 + k du = (u0 + k drift) + k texels: while the first part
   // keeps its texel and weight (all but its lowest byte, which sampling never reads), the
   // pixels read one texel each along the row with the same weights.
-  const int32_t drift = du - 0x10000;
+  // In 64 bits: a step of almost -2^15 texels (a run of two pixels from one end of the
+  // fixed-point range to the other) would pass the lowest 32-bit number.
+  const int64_t drift = static_cast<int64_t>(du) - 0x10000;
   if (dv != 0 || drift <= -256 || drift >= 256 || !padded.texels) {
     for (int i = 0; i < count; ++i) {
       const RowRun& r = runs[i];

@@ -214,6 +214,11 @@ class BoundSpans {
       texelStep = step * size;
       delta = static_cast<int32_t>(std::lrint(static_cast<double>(texelStep) * 65536.0));
     }
+    // Whether the step is a 16.16 number at all. One this far or further takes any run of
+    // two pixels out of the fixed-point range (Start refuses those), but a one-pixel run
+    // still starts with it, and `delta` is then no step: -2^31, or whatever the conversion
+    // left of it.
+    bool StepFits() const { return std::fabs(texelStep) < 2.0f * kFixedTexelLimit; }
     [[gnu::always_inline]] bool Start(float c, float offset, int n, int32_t* first) const {
       const float c0 = (c + step * offset) * size - bias;
       const float cEnd = c0 + texelStep * static_cast<float>(n - 1);

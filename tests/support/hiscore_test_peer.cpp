@@ -74,9 +74,14 @@ void HiscoreTestPeer::SetPrologue(const std::string& text) {
   prologue_ = text;
 }
 
+void HiscoreTestPeer::SetRootLead(const std::string& text) {
+  std::lock_guard<std::mutex> hold(lock_);
+  rootLead_ = text;
+}
+
 std::string HiscoreTestPeer::Wrap(const std::string& inner) const {
-  return "<?xml version=\"1.0\"?>" + (prologue_.empty() ? std::string("\n") : prologue_) + "<hiscore>" + inner +
-         "</hiscore>";
+  return "<?xml version=\"1.0\"?>" + (prologue_.empty() ? std::string("\n") : prologue_) + "<hiscore>" + rootLead_ +
+         inner + "</hiscore>";
 }
 
 std::vector<HiscoreTestPeer::Request> HiscoreTestPeer::Requests() const {

@@ -75,6 +75,8 @@ class HiscoreTestPeer {
   // What every reply holds between its XML declaration and its root: a comment, a doctype,
   // blank lines. Empty (the default) puts a line end there.
   void SetPrologue(const std::string& text);
+  // Text every reply's root holds before its elements (none by default), as a notice.
+  void SetRootLead(const std::string& text);
 
   std::vector<Request> Requests() const;
   size_t RequestCount() const;
@@ -105,6 +107,7 @@ class HiscoreTestPeer {
   int slowMs_ = 1500;
   int listLength_ = 0;
   std::string prologue_;
+  std::string rootLead_;
   std::vector<std::pair<std::string, std::string>> categories_;
   std::map<std::string, std::vector<Stored>> scores_;
   std::map<std::string, std::string> accounts_;

@@ -10,12 +10,12 @@
 // the bot plays alone, so that what grows inside a level shows too.
 //
 // Fails on a crash (the sanitizers report it), on any error line in the log, on a screen
-// that stays, on resident memory that grew after the warm-up (the first levels), on the
-// script state's memory or a level's lists (customers, items, tasks) that grow from level
-// to level, and on lists or script memory that grow inside the long level. Prints the seed
-// (SOAK_SEED repeats a run), the memory along the run, and what it played.
+// that stays, on memory that grew after the warm-up (the first levels: the live bytes the
+// allocator counts, and resident memory more loosely), on the script state's memory or a
+// level's lists (customers, items, tasks) that grow from level to level, and on lists or
+// script memory that grow inside the long level. Prints the seed (SOAK_SEED repeats a
+// run), the memory along the run, and what it played.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -42,6 +42,7 @@
 #include "platform/headless/headless_audio.h"
 #include "tests/game/bot/level_bot.h"
 #include "tests/game/gym/support/gym_display_fixture.h"
+#include "tools/soak/memory_use.h"
 #include "tools/soak/random_player.h"
 
 namespace game_soak {
@@ -52,13 +53,6 @@ using Clock = std::chrono::steady_clock;
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
   return text && *text ? std::atoi(text) : fallback;
-}
-
-long ResidentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // Log lines that say something failed: a script error, a screen that did not run, an asset
@@ -88,12 +82,12 @@ struct ListSizes {
 };
 
 // How busy a level is, as the run's reports print it: its customers, the sprites and the
-// engine's tasks alive, and resident memory when given.
-std::string Busyness(const ListSizes& lists, long residentKiB = -1) {
+// engine's tasks alive, and the memory in use when given.
+std::string Busyness(const ListSizes& lists, const MemoryUse* memory = nullptr) {
   std::string text = std::to_string(lists.sizes[ListSizes::kCustomers]) + " customers, " +
                      std::to_string(lists.sizes[ListSizes::kSprites]) + " sprites, " +
                      std::to_string(lists.sizes[ListSizes::kEngineTasks]) + " engine tasks";
-  if (residentKiB >= 0) text += ", resident memory " + std::to_string(residentKiB) + " KiB";
+  if (memory) text += ", " + memory->Text();
   return text;
 }
 
@@ -315,8 +309,8 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
 
   const Clock::time_point start = Clock::now();
   const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-  long warmUpKiB = 0;
-  long peakAfterWarmUpKiB = 0;
+  bool warmedUp = false;
+  MemoryUse warmUp, peakAfterWarmUp;  // the peak's figures each at their own highest
   int nextMemoryReport = 60;
   TGame* lastGame = nullptr;
   int lastState = -1;
@@ -414,6 +408,7 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
     if (figures_.updates % kUpdatesPerLook == 0 || std::getenv("SOAK_LOG")) {
       ReadLog();
       if (!figures_.errorLines.empty()) break;
+      const MemoryUse now = MemoryUse::Now();
       if (game && state == kLevelPlay) largestLists.KeepLarger(Lists(*game));
       if (game && game == longGame && state == kLevelPlay && figures_.updates % kUpdatesPerLook == 0) {
         longSamples.push_back({figures_.updates, Lists(*game), ScriptKiB()});
@@ -422,22 +417,24 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
           const ListSizes& lists = longSamples.back().lists;
           std::printf("soak: the long level after %zu simulated s (%.0f s): %s\n",
                       longSamples.size() * kUpdatesPerLook * TGame::kUpdatePeriodMs / 1000, elapsed(),
-                      Busyness(lists, ResidentKiB()).c_str());
+                      Busyness(lists, &now).c_str());
         }
       }
-      const long residentKiB = ResidentKiB();
-      if (warmUpKiB == 0 && (figures_.levelsStarted >= kWarmUpLevels ||
-                             (elapsed() >= warmUpFallback && figures_.levelsStarted >= kLeastWarmUpLevels))) {
-        warmUpKiB = residentKiB;
+      if (!warmedUp && (figures_.levelsStarted >= kWarmUpLevels ||
+                        (elapsed() >= warmUpFallback && figures_.levelsStarted >= kLeastWarmUpLevels))) {
+        warmedUp = true;
+        warmUp = now;
         warmUpLevelStarts = levelStarts.size();
-        std::printf("soak: resident memory after %d levels (%.0f s): %ld KiB\n", figures_.levelsStarted, elapsed(),
-                    warmUpKiB);
-      } else if (warmUpKiB > 0) {
-        peakAfterWarmUpKiB = std::max(peakAfterWarmUpKiB, residentKiB);
+        std::printf("soak: memory after %d levels (%.0f s): %s\n", figures_.levelsStarted, elapsed(),
+                    warmUp.Text().c_str());
+      } else if (warmedUp) {
+        peakAfterWarmUp.residentKiB = std::max(peakAfterWarmUp.residentKiB, now.residentKiB);
+        peakAfterWarmUp.liveKiB = std::max(peakAfterWarmUp.liveKiB, now.liveKiB);
+        peakAfterWarmUp.heapKiB = std::max(peakAfterWarmUp.heapKiB, now.heapKiB);
       }
       if (elapsed() >= nextMemoryReport) {
-        std::printf("soak: resident memory at %d s: %ld KiB (%d levels, script state %d KiB)", nextMemoryReport,
-                    residentKiB, figures_.levelsStarted, ScriptKiB());
+        std::printf("soak: memory at %d s: %s (%d levels, script state %d KiB)", nextMemoryReport,
+                    now.Text().c_str(), figures_.levelsStarted, ScriptKiB());
         if (game && state == kLevelPlay) std::printf("; the level in play: %s", Busyness(Lists(*game)).c_str());
         std::printf("\n");
         nextMemoryReport = nextMemoryReport < 300 ? 300 : nextMemoryReport + 300;
@@ -448,10 +445,11 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
   ReadLog();
   if (bot) botDrags += bot->Drags(), botClicks += bot->Clicks();
   if (longGame) endLongLevel();
-  const long endKiB = ResidentKiB();
+  const MemoryUse end = MemoryUse::Now();
   const InputCounts& inputs = hand.Counts();
-  std::printf("soak: resident memory at the end (%.0f s): %ld KiB (highest after the warm-up %ld KiB)\n", elapsed(),
-              endKiB, peakAfterWarmUpKiB);
+  std::printf("soak: memory at the end (%.0f s): %s", elapsed(), end.Text().c_str());
+  if (warmedUp) std::printf("; the highest after the warm-up: %s", peakAfterWarmUp.Text().c_str());
+  std::printf("\n");
   std::printf("soak: %ld updates (%ld simulated s), %d frames drawn, %d levels started, %d lost, %d goal raises\n",
               figures_.updates, figures_.updates * TGame::kUpdatePeriodMs / 1000, figures_.frames,
               figures_.levelsStarted, figures_.levelsLost, figures_.goalRaises);
@@ -478,13 +476,18 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
   EXPECT_GT(figures_.levelsStarted, 0);
   EXPECT_EQ(figures_.stuckScreens, 0);
 
-  // Memory may settle after the warm-up, but not climb: a little slack for the allocator's
-  // own caches and the sanitizers' quarantine.
-  if (warmUpKiB == 0)
+  // Memory may settle after the warm-up, but not climb. The live bytes are what the game
+  // holds: a little slack for a busier moment of play. Resident memory also holds what the
+  // allocator keeps for reuse, which goes on growing for half an hour after the game's own
+  // memory has settled: it only bounds the whole loosely.
+  if (!warmedUp)
     std::printf("soak: only %d levels began, too few for a settled baseline: growth across levels not checked\n",
                 figures_.levelsStarted);
-  if (warmUpKiB > 0) {
-    EXPECT_LE(endKiB, warmUpKiB + Slack(warmUpKiB, 16 * 1024, 10)) << "resident memory grew after the warm-up";
+  if (warmedUp) {
+    EXPECT_LE(end.liveKiB, warmUp.liveKiB + Slack(warmUp.liveKiB, 16 * 1024, 10))
+        << "the memory the game holds (live bytes) grew after the warm-up";
+    EXPECT_LE(end.residentKiB, warmUp.residentKiB + Slack(warmUp.residentKiB, 64 * 1024, 25))
+        << "resident memory grew after the warm-up";
   }
 
   // From level to level: every level begins with the script state as large as the levels

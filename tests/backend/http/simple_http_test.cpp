@@ -14,6 +14,7 @@
 #include "platform/headless/headless_http.h"
 #include "platform/headless/loopback_http_server.h"
 #include "tests/support/file_helpers.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -188,6 +189,24 @@ TEST_F(SimpleHttpTest, AnAnswerPastTheOwnersLimitIsANetworkError) {
     client.Start(0);
     EXPECT_EQ(WaitForEnd(client), c.status) << c.bytes;
   }
+}
+
+// A peer whose header line runs on and on: the transfer ends, and the log says what the peer
+// did rather than blaming the memory.
+TEST_F(SimpleHttpTest, AHeaderLineThatNeverEndsIsLoggedAsSuch) {
+  LoopbackHttpServer server([](const LoopbackHttpRequest&) {
+    LoopbackHttpResponse response;
+    response.kind = LoopbackHttpResponse::Kind::Raw;
+    response.body = "HTTP/1.1 200 OK\r\nX-Padding: " + std::string(400 * 1024, 'a');
+    return response;
+  });
+  test_support::LogCapture log;
+  TSimpleHttp client;
+  client.SetUrl(server.BaseUrl().c_str(), false, "");
+  client.Start(0);
+  EXPECT_EQ(WaitForEnd(client), THttpClient::kNetworkError);
+  EXPECT_TRUE(log.Contains("a header line of the answer ran on")) << log.Text();
+  EXPECT_FALSE(log.Contains("memory")) << log.Text();
 }
 
 TEST_F(SimpleHttpTest, RefusedConnectionAndForeignHostAreNetworkErrors) {

@@ -48,6 +48,13 @@ const ReaderCase kReaderCases[] = {
     {"empty input", "", ""},
     {"whitespace only", " \n\t ", ""},
     {"text outside elements", "lead <a/>", "'lead'{a}"},
+    {"CDATA is text as written", "<a>x <![CDATA[<b> &amp; \"q\"  y]]> z</a>", "{a'x <b> &amp; \"q\"  y z'}"},
+    {"CDATA holding ] and ]>", "<a><![CDATA[a]b]>c]]]></a>", "{a'a]b]>c]'}"},
+    {"an empty CDATA adds nothing", "<a><![CDATA[]]></a>", "{a}"},
+    {"not quite CDATA is a name", "<a><![CDAT x/></a>", "{a{![CDAT}}"},
+    {"a processing instruction has no content", "<?pi data?><a/>", "{?pi,a}"},
+    {"a ? straight before > ends the name", "<?pi?><a/>", "{?pi,a}"},
+    {"processing instruction inside an element", "<a><?pi x=\"1\"?>t</a>", "{a't'{?pi[x=\"1\"]}}"},
 };
 
 class XmlReaderCases : public testing::TestWithParam<ReaderCase> {};
@@ -150,6 +157,20 @@ TEST(XmlReader, ParseTextTellsAWholeDocumentFromACutOrRootlessOne) {
       {"<?xml version=\"1.0\"?>\n<!-- the scores follow -->\n", TXmlReadResult::NoRoot},
       {"<?xml version=\"1.0\"?>\n<!DOCTYPE hiscore>\n", TXmlReadResult::NoRoot},
       {"<?xml version=\"1.0\"?>\n<?xml-stylesheet href=\"s.css\"?>\n", TXmlReadResult::NoRoot},
+      // A quote left open is text cut short, an empty one too.
+      {"<hiscore>\"", TXmlReadResult::Cut},
+      {"<hiscore>\"a", TXmlReadResult::Cut},
+      {"<hiscore><message>\"", TXmlReadResult::Cut},
+      {"<hiscore>\"\"</hiscore>", TXmlReadResult::Whole},
+      // CDATA sections and processing instructions in whole documents.
+      {"<a><![CDATA[<b>]]></a>", TXmlReadResult::Whole},
+      {"<a><![CDATA[<b>]]", TXmlReadResult::Cut},
+      {"<a><![CDATA[", TXmlReadResult::Cut},
+      {"<a><![CD", TXmlReadResult::Cut},
+      {"<?xml version=\"1.0\"?><?pi data?><a/>", TXmlReadResult::Whole},
+      {"<?pi?><a/>", TXmlReadResult::Whole},
+      {"<a><?pi data?></a>", TXmlReadResult::Whole},
+      {"<?pi data?>", TXmlReadResult::NoRoot},
       {"<!-- only a comment -->", TXmlReadResult::NoRoot},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,3 +241,96 @@ TEST(HiscoreReply, CharacterReferencesInRepliesBecomeUtf8) {
 }
 
 }  // namespace
+
+// Replies as the service writes them, each whole. The notice in quotes opens text directly
+// inside the root; the last two carry a message in a CDATA section and a processing
+// instruction written straight against its "?>".
+const struct {
+  const char* what;
+  std::string reply;
+} kWholeReplies[] = {
+    {"categories", "<?xml version=\"1.0\"?>\n<hiscore><tables><table table=\"alltime\" name=\"All time\"/>"
+                   "<table table=\"week\" name=\"This &quot;week&quot;\"/></tables></hiscore>\n"},
+    {"scores", "<?xml version=\"1.0\"?>\n<hiscore><scores><score name=\"Ann\" data=\"d\" serverData=\"s\" ver=\"1.0\" "
+               "guid=\"g-ann\" anonymous=\"false\" score=\"40000\" rank=\"1\" account=\"true\"/>"
+               "<score name=\"Zo&#235;\" score=\"300\" rank=\"2\"/></scores></hiscore>\n"},
+    {"a listed submission", "<?xml version=\"1.0\"?>\n<hiscore><score rank=\"4\"/></hiscore>\n"},
+    {"medals", "<?xml version=\"1.0\"?>\n<hiscore><medals/></hiscore>"},
+    {"a message with quotes", "<?xml version=\"1.0\"?>\n<hiscore><message>Name \"Bob\" is taken</message></hiscore>"},
+    {"a notice in quotes inside the root",
+     "<?xml version=\"1.0\"?>\n<hiscore>\"Week 12\" <scores><score name=\"Ann\" score=\"5\" rank=\"1\"/></scores>"
+     "</hiscore>\n"},
+    {"a message in CDATA",
+     "<?xml version=\"1.0\"?>\n<hiscore><message><![CDATA[Name \"Bob\" <is> taken]]></message></hiscore>"},
+    {"a processing instruction", "<?xml version=\"1.0\"?><?service build=7?>\n<hiscore><medals/></hiscore>\n"},
+};
+
+// Whatever the reply's kind, a reader given any of it short of its root's end tag reports it
+// cut, logs so, and leaves what it fills as it was.
+TEST(HiscoreReply, EveryReplyCutAtAnyByteIsTakenAsCutAndChangesNothing) {
+  HiscoreRow heldRow;
+  heldRow.name = "held";
+  const HiscoreCategory heldCategory{"held", "Held"};
+  for (const auto& fixture : kWholeReplies) {
+    const size_t rootEnd = fixture.reply.rfind("</hiscore>") + std::string("</hiscore>").size();
+    for (size_t length = 0; length < rootEnd; ++length) {
+      const std::string cut = fixture.reply.substr(0, length);
+      SCOPED_TRACE(testing::Message() << fixture.what << ", cut after " << length << " bytes: " << cut);
+      // The log is read where a quote was cut (capturing every cut's would take seconds).
+      std::optional<test_support::LogCapture> log;
+      if (!cut.empty() && cut.back() == '"') log.emplace();
+      std::vector<HiscoreRow> rows{heldRow};
+      int own = 0;
+      const HiscoreReplyCheck scores = ReadScoresReply(cut.c_str(), rows, own);
+      EXPECT_TRUE(scores.cut);
+      EXPECT_FALSE(scores.accepted);
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_EQ(rows[0].name, "held");
+      EXPECT_EQ(own, 0);
+      std::vector<HiscoreCategory> categories{heldCategory};
+      const HiscoreReplyCheck tables = ReadTablesReply(cut.c_str(), categories);
+      EXPECT_TRUE(tables.cut);
+      ASSERT_EQ(categories.size(), 1u);
+      EXPECT_EQ(categories[0].tableId, "held");
+      bool medalReply = true, listed = true;
+      const HiscoreReplyCheck submit = ReadSubmitReply(cut.c_str(), medalReply, listed);
+      EXPECT_TRUE(submit.cut);
+      EXPECT_FALSE(submit.accepted);
+      if (log) {
+        const std::vector<std::string> lines = log->Messages();
+        EXPECT_EQ(lines.size(), 3u) << log->Text();
+        for (const std::string& line : lines) EXPECT_NE(line.find("cut short"), std::string::npos) << line;
+      }
+      if (testing::Test::HasFailure()) return;  // one cut tells it
+    }
+    // Whole, the reply is read.
+    std::vector<HiscoreCategory> categories;
+    EXPECT_FALSE(ReadTablesReply(fixture.reply.c_str(), categories).cut) << fixture.what;
+    bool medalReply = false, listed = false;
+    EXPECT_FALSE(ReadSubmitReply(fixture.reply.c_str(), medalReply, listed).cut) << fixture.what;
+  }
+}
+
+// What the whole replies above say, CDATA sections and processing instructions included.
+TEST(HiscoreReply, CdataSectionsAndProcessingInstructionsAreRead) {
+  const auto reply = [](const char* what) {
+    for (const auto& fixture : kWholeReplies)
+      if (std::string(fixture.what) == what) return fixture.reply;
+    return std::string();
+  };
+  test_support::LogCapture log;
+  bool medalReply = false, listed = false;
+  const HiscoreReplyCheck message = ReadSubmitReply(reply("a message in CDATA").c_str(), medalReply, listed);
+  EXPECT_FALSE(message.cut);
+  EXPECT_FALSE(message.accepted);
+  EXPECT_EQ(message.message, "Name \"Bob\" <is> taken");
+  const HiscoreReplyCheck medals = ReadSubmitReply(reply("a processing instruction").c_str(), medalReply, listed);
+  EXPECT_TRUE(medals.accepted);
+  EXPECT_TRUE(medalReply);
+  std::vector<HiscoreRow> rows;
+  int own = -1;
+  EXPECT_TRUE(ReadScoresReply(reply("a notice in quotes inside the root").c_str(), rows, own).accepted);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].name, "Ann");
+  EXPECT_FALSE(log.Contains("cut short")) << log.Text();
+}

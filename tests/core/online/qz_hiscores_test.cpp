@@ -444,9 +444,11 @@ TEST_F(HiscoreClientTest, CutRepliesOnEveryRequestAndFramingChangeNothing) {
 
 // A reply cut before its root element began is no answer either: the declaration and a line
 // end, a comment, a doctype or blank lines, and then the connection closed (or nothing after the
-// headers). On every request the client makes, the poll fails as a broken transfer does, what
-// the client held from its last good poll stays as it was, and the log says the reply was cut.
-TEST_F(HiscoreClientTest, AReplyCutBeforeItsRootChangesNothingOnAnyRequest) {
+// headers); nor is one cut inside its root, right after a quote that opens its text. On every
+// request the client makes, the poll fails as a broken transfer does, what the client held
+// from its last good poll stays as it was (an unsent score stays unsent), and the log says the
+// reply was cut.
+TEST_F(HiscoreClientTest, AReplyCutBeforeItsRootOrInItsTextChangesNothingOnAnyRequest) {
   peer_.SetCategories({{"alltime", "All time"}, {"week", "This week"}});
   peer_.AddScore(kMode, "ann", 40000, "g-ann");
   TCrypt crypt(kServerKey);
@@ -496,6 +498,7 @@ TEST_F(HiscoreClientTest, AReplyCutBeforeItsRootChangesNothingOnAnyRequest) {
   const struct {
     const char* prologue;     // between the declaration and the root
     const char* closedAfter;  // the answer ends right after this text's first occurrence
+    const char* rootLead = "";  // the root's text before its elements
   } prefixes[] = {
       {"", "?>\n"},  // the declaration and a line end
       {"", "?>"},
@@ -503,6 +506,8 @@ TEST_F(HiscoreClientTest, AReplyCutBeforeItsRootChangesNothingOnAnyRequest) {
       {"\n<!DOCTYPE hiscore>\n", "DOCTYPE hiscore>\n"},
       {"\r\n\r\n    \r\n", "    \r\n"},
       {"", kNothing},
+      {"", "<hiscore>\"", "\"Week 12\" "},
+      {"", "<hiscore>\n  \"", "\n  \"Week 12\"\n"},
   };
   // Without a length only the XML can tell (chunks cut short are caught by the transport).
   for (Fault framing : {Fault::ClosedEarlyHttp10, Fault::ClosedEarly}) {
@@ -512,6 +517,7 @@ TEST_F(HiscoreClientTest, AReplyCutBeforeItsRootChangesNothingOnAnyRequest) {
                                         << prefix.closedAfter << "\", "
                                         << (framing == Fault::ClosedEarly ? "HTTP/1.1 at close" : "HTTP/1.0"));
         peer_.SetPrologue(prefix.prologue);
+        peer_.SetRootLead(prefix.rootLead);
         peer_.SetFault(framing, prefix.closedAfter);
         test_support::LogCapture log;
         std::string error;
@@ -524,10 +530,11 @@ TEST_F(HiscoreClientTest, AReplyCutBeforeItsRootChangesNothingOnAnyRequest) {
       }
     }
   }
-  // The same prologues in a whole reply are read as ever.
+  // The same prologues and texts in a whole reply are read as ever.
   peer_.SetFault(Fault::None);
   for (const auto& prefix : prefixes) {
     peer_.SetPrologue(prefix.prologue);
+    peer_.SetRootLead(prefix.rootLead);
     ASSERT_EQ((client->RequestCategoryInformation(), Poll(*client)), TQzHiscores::kFinished) << prefix.prologue;
     EXPECT_EQ(client->GetCategoryCount(), 1) << prefix.prologue;
   }

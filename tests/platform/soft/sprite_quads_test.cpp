@@ -234,6 +234,51 @@ TEST_F(SpriteQuadsTest, WideRowsDrawTheSamePixelsAsNarrowOnes) {
   }
 }
 
+// Sprites whose texture span gives steps of 2^15 texels a pixel and more (the step is then
+// no 32-bit 16.16 number: -2^31 or past it), or almost that much over two pixels from one end
+// of the fixed-point range to the other: drawn as their triangles draw them, without an
+// overflow on the way.
+TEST_F(SpriteQuadsTest, AbsurdTextureStepsDrawAsTheirTrianglesDo) {
+  constexpr int kSide = 4;
+  auto texture = MakeTexture(kSide, kSide, [](int x, int y) {
+    return 0xFF000000u | static_cast<uint32_t>(x * 60 + 15) << 16 | static_cast<uint32_t>(y * 70 + 20) << 8 | 0x40u;
+  });
+  ASSERT_NE(texture, nullptr);
+  device_->SetTexture(0, texture);
+  const struct {
+    const char* what;
+    float width;  // pixels
+    float u0, u1;
+  } spans[] = {
+      // A texel step of exactly -2^15 and 2^15 (16.16: -2^31, and 2^31 wrapped to it).
+      {"one pixel, step -32768", 1, 0.3f, 0.3f - 8192.0f},
+      {"one pixel, step 32768", 1, 0.3f, 0.3f + 8192.0f},
+      {"one pixel, step 4e9", 1, 0.3f, 1e9f},
+      {"one pixel, step -4e30", 1, 0.3f, -1e30f},
+      // Within the range at both ends, but 32767.5 texels apart.
+      {"two pixels, step -32767.5", 2, 4096.1f, 4096.1f - 2 * 8191.875f},
+  };
+  for (const uint32_t filter : {kTextureFilterLinear, kTextureFilterPoint}) {
+    for (const auto& span : spans) {
+      SCOPED_TRACE(::testing::Message() << span.what << (filter == kTextureFilterLinear ? ", linear" : ", point"));
+      UseCaseStates(
+          {span.what, kBlendSrcAlpha, kBlendOne, filter, SpriteQuadShape::Unscaled, Transform::Pixels, false});
+      std::vector<SpriteQuad> sprites;
+      for (int i = 0; i < 60; ++i) {
+        const float x = 3.0f + static_cast<float>(i % 10) * 6, y = 2.0f + static_cast<float>(i / 10) * 8;
+        sprites.push_back(SpriteQuad{x, y, x + span.width, y + 5, 0.5f, 0xFFFFFFFF, 0xFFFFFFFF, span.u0, 0.2f,
+                                     span.u1, 0.9f});
+      }
+      const FrameImage asSprites = Draw(sprites, true);
+      const FrameImage asTriangles = Draw(sprites, false);
+      const soft_test::PixelDifference d = soft_test::ComparePixels(asSprites.pixels, asTriangles.pixels);
+      EXPECT_LE(d.largest, soft_test::kBilinearTolerance)
+          << d.differing << " pixels differ, the first at " << d.firstAt % asSprites.width << ", "
+          << d.firstAt / asSprites.width;
+    }
+  }
+}
+
 // The device's answers for sprites are those of its draws: bad arguments, no scene, and a
 // surface that is lost.
 TEST_F(SpriteQuadsTest, SpritesAnswerAsDrawsDo) {
