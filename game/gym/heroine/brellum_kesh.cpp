@@ -24,6 +24,8 @@ namespace {
 // customer on the machine clicked.
 constexpr const char* kQueueFullLabel = "queueFull";
 constexpr const char* kTrainingAlreadyLabel = "trainingAlready";
+// Said over a clicked target she is on her way to already.
+constexpr const char* kOnHerWayLabel = "onHerWay";
 constexpr const char* kAnimationFiles[] = {
     "stand/s_idle1.xml", "stand/s_idle2.xml", "stand/s_idle3.xml",  // standing, 0 to 2 items
     "walk/west1.xml",    "walk/west2.xml",    "walk/west3.xml",     //
@@ -248,12 +250,19 @@ void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
   }
   const TKeshTask& task = *made;
   const bool pickUp = task.Is<TRequestItem>();
-  if (pickUp && !queue_.empty() && queue_.back() == task) return;
+  // A click on where she is going already gives no second job, and says so where it was
+  // made. A station may be visited twice in a row, and a customer she brings two things.
+  if (pickUp && !queue_.empty() && queue_.back() == task) {
+    SayOverTarget(*target, kOnHerWayLabel);
+    return;
+  }
   // A power-up keeps its waiting look in her hand and the toolbox answers clicks while a
   // machine is broken; either, held, is nothing to fetch.
   if (pickUp && target->GetParent() == this) return;
-  // Sent where she is going already (a station may be visited twice in a row).
-  if (current_ && *current_ == task && !task.Is<TStations>()) return;
+  if (current_ && *current_ == task && !task.Is<TStations>() && !NeedsSecondVisit(task)) {
+    SayOverTarget(*target, kOnHerWayLabel);
+    return;
+  }
   goHomeDisabled_ = false;
   if (static_cast<int>(queue_.size()) >= capacity_ - 1) {
     DebugLog("Kesh: her task queue is full (%d tasks); the click is refused", static_cast<int>(queue_.size()));
@@ -263,6 +272,14 @@ void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
   queue_.push_back(task);
   ChangePendingTasks(task, +1);
   if (!current_) StartNextTask();
+}
+
+bool TBrellumKesh::NeedsSecondVisit(const TKeshTask& task) const {
+  const std::shared_ptr<TMachines> machine = task.Live<TMachines>();
+  const TCustomerPtr customer = machine ? machine->GetCustomer() : nullptr;
+  if (!customer || ItemsTakenBy(*customer) < 2) return false;
+  // Once: the second visit is on her list already.
+  return std::find(queue_.begin(), queue_.end(), task) == queue_.end();
 }
 
 void TBrellumKesh::ComputeSpot(const TKeshTask& task) {

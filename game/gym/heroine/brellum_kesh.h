@@ -228,6 +228,11 @@ class TBrellumKesh : public TBrellumStateAnim,
   void HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer);
   // Serves the customer on a machine with what she holds; true when an item changed hands.
   bool ServeCustomer(TMachines& machine, TBrellumCustomer& customer);
+  // How many of the things in her hands the customer takes, one a visit.
+  int ItemsTakenBy(TBrellumCustomer& customer) const;
+  // A click on the machine visit she is on already asks for a second visit: she holds two
+  // things its customer takes and a visit hands over one.
+  bool NeedsSecondVisit(const TKeshTask& task) const;
   // The string-table label of why a visit to the machine achieved nothing: what its customer
   // wants instead, or what the machine needs.
   const char* WhyNothingAtMachine(const TMachines& machine, const TBrellumCustomer* customer) const;

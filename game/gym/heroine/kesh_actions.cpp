@@ -64,6 +64,25 @@ bool Usable(const std::shared_ptr<TRequestItem>& item) {
   return item && item->GetFrame() != TRequestItem::kFrameUsed;
 }
 
+// Whether the customer on a machine takes the item at a visit: one of the ways ServeCustomer
+// hands things over.
+bool CustomerTakes(TBrellumCustomer& customer, const std::shared_ptr<TRequestItem>& item) {
+  if (!Usable(item) || UseOf(item) == TItemUse::kNone) return false;
+  const int request = customer.GetRequest();
+  if (KindOf(item) == request) return true;
+  switch (UseOf(item)) {
+    case TItemUse::kDry:
+      return customer.IsSweating() && customer.IsWorkingOut();
+    case TItemUse::kPowerUp:
+      return !customer.IsStretching() && request == TBrellumCustomer::kRequestNone;
+    case TItemUse::kDrink:
+      return customer.GetEnergy() != kFullEnergy && !customer.IsLeaving() && !customer.IsPanicking() &&
+             !customer.HasHadEnoughWater();
+    default:
+      return false;
+  }
+}
+
 template <class T>
 std::shared_ptr<T> SharedOf(T* object) {
   return std::static_pointer_cast<T>(object->shared_from_this());
@@ -237,6 +256,10 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
     }
   }
   return false;
+}
+
+int TBrellumKesh::ItemsTakenBy(TBrellumCustomer& customer) const {
+  return (CustomerTakes(customer, hands_.First()) ? 1 : 0) + (CustomerTakes(customer, hands_.Second()) ? 1 : 0);
 }
 
 const char* TBrellumKesh::WhyNothingAtMachine(const TMachines& machine, const TBrellumCustomer* customer) const {

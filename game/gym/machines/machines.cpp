@@ -31,6 +31,8 @@ constexpr const char* kDirtSpots[] = {"assets/images/fx/fx_dirty/dirty01.xml", "
                                       "assets/images/fx/fx_dirty/dirty03.xml"};
 constexpr const char* kMachineSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
+// Said over a free, clean machine clicked.
+constexpr const char* kFreeMachineLabel = "clickFreeMachine";
 constexpr int kSoundGroup = 1000;
 constexpr float kDirtStep = 0.02f;
 constexpr int kLayerBadge = 1;
@@ -566,9 +568,15 @@ bool TMachines::HasJobForClick() const {
 }
 
 void TMachines::OnClicked() {
-  if (HasJobForClick() && LevelOf(*this)) {
+  if (!LevelOf(*this)) return;
+  if (HasJobForClick()) {
     if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
+    return;
   }
+  // Free and clean, it has nothing for Kesh: the machine says what it is for instead.
+  if (customer_ || LevelOf(*this)->GetState() == kLevelUpgradeScreen) return;
+  messageCountdownMs_ = kMessageTimeMs;
+  ShowMessage(kFreeMachineLabel, true);
 }
 
 bool TMachines::OnMouseUp(const TGamePoint& point) {

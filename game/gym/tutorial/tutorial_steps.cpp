@@ -1,6 +1,7 @@
 #include "game/gym/tutorial/tutorial_steps.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <list>
 #include <vector>
@@ -54,6 +55,13 @@ std::vector<std::shared_ptr<T>> InPlay(const std::list<TObjectLink<T>>& links) {
 }
 
 TGamePoint ToGame(const TWindowPoint& p) { return TGamePoint{p.x, p.y}; }
+
+template <class T>
+bool IsAllowed(const std::vector<TObjectLink<T>>& allowed, const std::shared_ptr<T>& object) {
+  return std::any_of(allowed.begin(), allowed.end(), [&](const TObjectLink<T>& link) { return link.lock() == object; });
+}
+
+constexpr const char* kWordOutline = "<outline color=\"000000\" size=\"2\">";
 
 }  // namespace
 
@@ -147,8 +155,13 @@ void FTutorialManager::OfferPendingClicks() {
   awaitingStart_ = false;
   const std::vector<TPendingClick> clicks = std::move(pendingClicks_);
   pendingClicks_.clear();
-  // Without a hint the instruction waits for the gym and points at nothing to click.
-  if (!showing_ || actionDone_) return;
+  // Without a hint the instruction waits for the gym and points at nothing to click: each
+  // click kept for it is refused now, with a word.
+  if (!showing_ || actionDone_) {
+    for (const TPendingClick& click : clicks)
+      if (click.released) SayWhyClickRefused(ToGame(click.press), ToGame(click.release));
+    return;
+  }
   for (const TPendingClick& click : clicks) {
     // A click that does what this instruction asks makes the rest wait for the next one.
     OnMouseDown(click.press);
@@ -738,13 +751,20 @@ bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
     pendingClicks_.push_back(TPendingClick{point, point, false});
     return true;
   }
-  if (actionDone_) return true;
   const TGamePoint p = ToGame(point);
+  pressPoint_ = p;
+  pressTaken_ = false;
+  // A timed pause, done by the clock: its release answers the click.
+  if (actionDone_) return true;
   const int command = CurrentCommand();
   for (const auto& m : InPlay(allowedMachines_))
-    if (m->OnMouseDownCarrying(p, nullptr)) break;
+    if (m->OnMouseDownCarrying(p, nullptr)) {
+      pressTaken_ = true;
+      break;
+    }
   for (const auto& s : InPlay(allowedStations_))
     if (s->OnMouseDown(p)) {
+      pressTaken_ = true;
       if (command == kCmdClickStation) {
         actionDone_ = true;
         allowedStations_.clear();
@@ -753,15 +773,23 @@ bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
     }
   for (const auto& s : InPlay(allowedShowers_))
     if (s->OnMouseDownCarrying(p, heldCustomer_)) {
+      pressTaken_ = true;
       if (command == kCmdClickShower || command == kCmdRepairShower) actionDone_ = true;
       break;
     }
   for (const auto& item : InPlay(allowedItems_))
-    if (item->OnMouseDown(p) && (command == kCmdClickObject || command == kCmdPickFloorItem)) actionDone_ = true;
+    if (item->OnMouseDown(p)) {
+      pressTaken_ = true;
+      if (command == kCmdClickObject || command == kCmdPickFloorItem) actionDone_ = true;
+    }
   for (const auto& object : InPlay(allowedDisasters_))
-    if (object->OnMouseDown(p) && (command == kCmdClickDisaster || command == kCmdClickTV)) actionDone_ = true;
+    if (object->OnMouseDown(p)) {
+      pressTaken_ = true;
+      if (command == kCmdClickDisaster || command == kCmdClickTV) actionDone_ = true;
+    }
   for (const auto& c : InPlay(allowedCustomers_))
     if (c->OnMouseDown(p)) {
+      pressTaken_ = true;
       heldCustomer_ = c;
       break;
     }
@@ -789,8 +817,11 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
     pendingClicks_.back().released = true;
     return false;
   }
-  if (actionDone_) return false;
   const TGamePoint p = ToGame(point);
+  if (actionDone_) {
+    if (!pressTaken_) SayWhyClickRefused(pressPoint_, p);
+    return false;
+  }
   const int command = CurrentCommand();
   bool answered = false;  // an allowed place took the release (and said why if it refused)
   if (const auto m = MachineUnderPointer(InPlay(allowedMachines_), p, heldCustomer_);
@@ -799,7 +830,10 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
     if (command == kCmdClickCustomer || command == kCmdClickMachine) actionDone_ = true;
   }
   for (const auto& s : InPlay(allowedStations_))
-    if (s->OnMouseUp(p)) break;
+    if (s->OnMouseUp(p)) {
+      answered = true;
+      break;
+    }
   for (const auto& s : InPlay(allowedShowers_))
     if (s->OnMouseUpCarrying(p, heldCustomer_)) {
       answered = true;
@@ -808,10 +842,13 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
   if (heldCustomer_ && !answered) SayWhyDropRefused(p);
   for (const auto& c : InPlay(allowedCustomers_))
     if (c->OnMouseUp(p)) {
+      answered = true;
       heldCustomer_.reset();
       if (command == kCmdClickCustomer) actionDone_ = true;
       break;
     }
+  if (!pressTaken_ && !answered) SayWhyClickRefused(pressPoint_, p);
+  pressTaken_ = false;
   return false;
 }
 
@@ -828,4 +865,41 @@ void FTutorialManager::SayWhyDropRefused(const TGamePoint& point) const {
       shower->RefuseDrop(heldCustomer_, kDropElsewhereLabel);
       return;
     }
+}
+
+const char* FTutorialManager::WhyClickRefused() const {
+  if (showing_ && GetAsk().kind != TTutorialAsk::kNothing) return kDropElsewhereLabel;
+  if (showing_ && game_ && game_->IsButtonShown(str(kContinueButton))) return kPressContinueLabel;
+  return kWaitForHintLabel;
+}
+
+std::optional<TRect> FTutorialManager::RefusedObjectAt(const TGamePoint& point) const {
+  // In the order they stand over each other: items on the floor over the customers, the
+  // customers over the machines they use.
+  for (const auto& item : game_->GetFloorItems())
+    if (item && item->IsOnItem(point))
+      return IsAllowed(allowedItems_, item) ? std::nullopt : std::optional<TRect>(item->GetGameBounds());
+  for (const auto& c : game_->GetCustomers())
+    if (c && c->IsUnderPointer(point))
+      return IsAllowed(allowedCustomers_, c) ? std::nullopt : std::optional<TRect>(c->GetBounds(0));
+  for (const auto& s : game_->GetStations())
+    if (s && s->IsOnStation(point))
+      return IsAllowed(allowedStations_, s) ? std::nullopt : std::optional<TRect>(s->GetBounds(-1));
+  for (const auto& s : game_->GetShowers())
+    if (s && s->IsOnShower(point))
+      return IsAllowed(allowedShowers_, s) ? std::nullopt : std::optional<TRect>(s->GetBounds(-1));
+  for (const auto& m : game_->GetMachines())
+    if (m && m->IsOnMachine(point))
+      return IsAllowed(allowedMachines_, m) ? std::nullopt : std::optional<TRect>(m->GetBounds(-1));
+  return std::nullopt;
+}
+
+void FTutorialManager::SayWhyClickRefused(const TGamePoint& press, const TGamePoint& release) const {
+  if (!game_ || std::abs(release.x - press.x) >= TBrellumCustomer::kDragThreshold ||
+      std::abs(release.y - press.y) >= TBrellumCustomer::kDragThreshold)
+    return;
+  const std::optional<TRect> clicked = RefusedObjectAt(press);
+  if (!clicked) return;
+  game_->ShowFloatingText(str(kWordOutline) + level_support::Text(WhyClickRefused()) + "</outline>",
+                          (clicked->left + clicked->right) / 2, (clicked->top + clicked->bottom) / 2);
 }

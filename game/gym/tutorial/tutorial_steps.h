@@ -6,6 +6,7 @@
 // current instruction allows.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/gym/model/object_link.h"
@@ -52,8 +53,13 @@ class FTutorialManager : public KRTutorialManager {
   void ClearSteps() override;
   std::shared_ptr<TBrellumCustomer> GetHeldCustomer() const override { return heldCustomer_; }
 
-  // Said over a machine or shower the lesson does not let the dragged customer onto.
+  // Said over a machine or shower the lesson does not let the dragged customer onto, and
+  // over anything else clicked while the arrow shows what to click.
   static constexpr const char* kDropElsewhereLabel = "tutorial.dropelsewhere";
+  // Said over what was clicked while the hint waits for its "Got it!" button.
+  static constexpr const char* kPressContinueLabel = "tutorial.continuefirst";
+  // Said over what was clicked while the lesson waits for the gym, with no hint asking.
+  static constexpr const char* kWaitForHintLabel = "tutorial.waitforhint";
 
   // Finishes the current instruction: on to the next one of the step, or the next step.
   void Advance();
@@ -107,6 +113,14 @@ class FTutorialManager : public KRTutorialManager {
   bool IsCatchingUp() const;
   // A drop that no place the lesson allows took: the machine or shower under it says why.
   void SayWhyDropRefused(const TGamePoint& point) const;
+  // A click that nothing the lesson allows took: the thing clicked says why nothing happens.
+  // A press let go far from where it was made is no click, and the bare floor says nothing.
+  void SayWhyClickRefused(const TGamePoint& press, const TGamePoint& release) const;
+  // What the lesson waits for, said over a refused click: the arrow's object, "Got it!", or
+  // its next hint.
+  const char* WhyClickRefused() const;
+  // Where the gym object under the point lies, when it is one the lesson does not allow.
+  std::optional<TRect> RefusedObjectAt(const TGamePoint& point) const;
   // The current instruction has looked for its objects once: the clicks kept meanwhile are
   // offered to it when it points at something, else let go.
   void OfferPendingClicks();
@@ -125,6 +139,9 @@ class FTutorialManager : public KRTutorialManager {
   // The customer dragged during a tutorial step is held, like the level's carried customer,
   // until the drop that ends the drag.
   CustomerPtr heldCustomer_;
+  // The press of the click under way, and whether an allowed object took it.
+  TGamePoint pressPoint_;
+  bool pressTaken_ = false;
   bool upgradeTimerSent_ = false;
   bool userRestriction_ = false;
   bool newStep_ = true;

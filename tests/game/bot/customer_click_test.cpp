@@ -557,5 +557,139 @@ TEST_F(CustomerClickTest, ACustomerPassingOverAMachineLeavesItsJobToTheClick) {
     }
 }
 
+// Every click or drop gets an answer: one the rules refuse says why where it was made, one
+// they allow is served. A second click on what Kesh walks to already (a customer, a dirty
+// machine, a broken shower, a bottle on the floor) says she is on her way, unless she holds a
+// second thing the customer takes: a visit hands over one thing, so that click is a second
+// visit. A click on a free, clean machine says what it is for; a customer with goals left let
+// go over a free shower goes back and the shower says what he still needs.
+TEST_F(CustomerClickTest, AClickOrDropNothingServesSaysWhyAndOneTheRulesAllowIsServed) {
+  OpenDay(10);
+  const auto word = [&](const char* label) {
+    return std::string(platform_->GetStringTable()->GetString(str(label)).c_str());
+  };
+  const auto machine = MachineAt(1, 2);
+  ASSERT_NE(machine, nullptr);
+  std::shared_ptr<TShower> shower;
+  for (const auto& s : game_->Model().GetShowers())
+    if (s->IsVisible() && !s->IsPlaceholder()) shower = s;
+  ASSERT_NE(shower, nullptr);
+  const TGamePoint onMachine{machine->GetPosition().x + 60, machine->GetPosition().y + 65};
+  std::shared_ptr<TBrellumCustomer> customer;
+  std::shared_ptr<TRequestItem> bottle;
+
+  struct Case {
+    const char* what;
+    std::function<TGamePoint()> setUp;  // answers where the clicks go (or the drop ends)
+    int clicks;                         // 0: the customer is dragged there instead
+    std::string word;                   // what is said there; empty: nothing
+    int tasks;                          // her jobs then
+    int handsAfterJobs;                 // what she still holds once her jobs are done; -1: not looked at
+  } const cases[] = {
+      {"a click on a free, clean machine", [&] { return onMachine; }, 1, word("clickFreeMachine"), 0, -1},
+      {"a second click on a dirty machine she walks to",
+       [&] {
+         machine->SetDirty(true);
+         return onMachine;
+       },
+       2, word("onHerWay"), 1, -1},
+      {"a second click on a customer she walks to with one thing for him",
+       [&] {
+         customer = Customer(Doing::kWorkingOut, kLowEnergy, nullptr);
+         Hold({kItemWater});
+         return PointsOn(*customer).front();
+       },
+       2, word("onHerWay"), 1, 0},
+      {"a second click on a customer she walks to with two things he takes",
+       [&] {
+         TCustomerEntry towel;
+         towel.requestAt[static_cast<size_t>(kItemTowel)] = {1, kNoThreshold, kNoThreshold};
+         customer = NewCustomer("Jogger", towel);
+         Seat(customer, *machine);
+         EXPECT_TRUE(StepUntil([&] { return customer->GetRequest() == kItemTowel; }, 3000));
+         customer->SetEnergy(kLowEnergy);
+         Hold({kItemWater, kItemTowel});
+         return PointsOn(*customer).front();
+       },
+       2, "", 2, 0},
+      {"a second click on a bottle on the floor she walks to",
+       [&] {
+         bottle = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, TGame::kObjectLayer);
+         bottle->SetGame(&game_->Model());
+         bottle->SetFrame(TRequestItem::kFrameWaiting);
+         bottle->SetPosition(300, 400, 0);
+         bottle->SetVisible(true);
+         game_->Model().AddToRoot(bottle);
+         game_->Model().AddRequestItem(bottle);
+         game_->Model().AddFloorItem(bottle);
+         const TRect at = bottle->GetGameBounds();
+         return TGamePoint{(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+       },
+       2, word("onHerWay"), 1, 1},
+      {"a customer with his cardio left let go over a free shower",
+       [&] {
+         customer = Customer(Doing::kInQueue, kLowEnergy, nullptr);
+         return InStall(*shower);
+       },
+       0, word("dropNeedsCardio"), 0, -1},
+      {"a customer done with the bench, his cardio left, let go over a free shower",
+       [&] {
+         customer = Customer(Doing::kOneGoalDoneMoreElsewhere, kLowEnergy, nullptr);
+         return InStall(*shower);
+       },
+       0, word("dropNeedsCardio"), 0, -1},
+      {"a second click on a broken shower she walks to",
+       [&] {
+         for (int tries = 0; tries < 200 && !shower->IsInDisaster(); ++tries) {
+           shower->TDisaster::Update(std::max(shower->GetTriggerTime(), 1));
+           shower->DisasterUpdate(0);
+         }
+         EXPECT_TRUE(shower->IsInDisaster());
+         return InStall(*shower);
+       },
+       2, word("onHerWay"), 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StepFor(TMachines::kMessageTimeMs + 100);  // the words of the case before have gone
+    kesh_->Place(700, 200);
+    const TGamePoint at = c.setUp();
+    ASSERT_FALSE(HasFatalFailure());
+    const TShownTexts before = Shown();
+    if (c.clicks == 0) {
+      const TGamePoint from = PointsOn(*customer).front();
+      Send(kEventMouseMove, from.x, from.y);
+      Send(kEventLeftDown, from.x, from.y);
+      ASSERT_TRUE(customer->IsCarried());
+      for (int i = 1; i <= 6; ++i)
+        Send(kEventMouseMove, from.x + (at.x - from.x) * i / 6, from.y + (at.y - from.y) * i / 6);
+      Send(kEventLeftUp, at.x, at.y);
+      EXPECT_EQ(shower->GetCustomer(), nullptr) << "he goes back";
+      EXPECT_FALSE(customer->IsCarried());
+    }
+    for (int click = 0; click < c.clicks; ++click) ClickAt(at);
+    std::vector<std::string> said = WordsSince(before);
+    if (const TMovingParticle* message = machine->GetMessageText(); message && message->IsVisible() && message->GetText())
+      said.push_back(message->GetText()->GetString().c_str());
+    if (c.word.empty())
+      EXPECT_TRUE(said.empty()) << Joined(said);
+    else
+      EXPECT_EQ(Count(said, c.word), 1) << Joined(said);
+    EXPECT_EQ(kesh_->GetTaskCount(), c.tasks);
+    if (c.handsAfterJobs >= 0) {
+      EXPECT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }, 20000));
+      EXPECT_EQ(kesh_->GetHands().Count(), c.handsAfterJobs);
+    }
+    // Back to an empty, clean gym.
+    kesh_->ResetTasks();
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
+    if (customer) Clear(customer);
+    customer.reset();
+    if (machine->IsDirty()) machine->SetDirty(false);
+  }
+  Close();
+}
+
 }  // namespace
 }  // namespace game_bot

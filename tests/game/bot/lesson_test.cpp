@@ -3,9 +3,12 @@
 // nothing of the gym.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "core/app/event.h"
 #include "core/io/string_table.h"
@@ -16,6 +19,7 @@
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
+#include "game/gym/model/item_kind.h"
 #include "game/gym/tutorial/tutorial_steps.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
@@ -173,6 +177,129 @@ TEST_F(LessonTest, ARefusedDropsWordGoesWhileTheLessonHoldsTheGym) {
   ASSERT_GT(heldMs, TMachines::kMessageTimeMs) << "the lesson let play run too soon to tell";
   EXPECT_EQ(WordOver(*other), "") << "\"" << word << "\" stays over the machine";
   EXPECT_EQ(other->GetState(), otherState);
+}
+
+// A click in a lesson on anything but what the lesson asks for is not lost without a word:
+// the thing clicked says why nothing happens, over itself. While an arrow shows what to
+// click it is the arrow's word; while the hint waits for "Got it!" it is that button's; while
+// the lesson waits for the gym (the jogger's towel bubble not yet up) it is to wait. The
+// refused click changes nothing: the lesson, followed as a player does, runs to its end.
+TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
+  using Find = std::function<std::shared_ptr<TBrellumStateAnim>(TGame&)>;
+  const auto station = [](const char* name) -> Find {
+    return [name](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
+      for (const auto& s : game.Model().GetStations())
+        if (s->IsVisible() && s->GetName().Find(name) == 0) return s;
+      return nullptr;
+    };
+  };
+  const Find hank = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
+    for (const auto& c : game.Model().GetCustomers())
+      if (c->IsVisible() && c->GetTypeName() == "HungryManC") return c;
+    return nullptr;
+  };
+  const Find dirtyBench = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
+    for (const auto& m : game.Model().GetMachines())
+      if (m->IsVisible() && m->IsDirty() && m->GetName().Find("bench") == 0) return m;
+    return nullptr;
+  };
+  const Find floorBottle = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
+    for (const auto& item : game.Model().GetFloorItems())
+      if (item->IsVisible() && item->GetParent() && item->GetItemKind() == kItemWater) return item;
+    return nullptr;
+  };
+  const auto label = [&](const char* name) {
+    return std::string(platform_->GetStringTable()->GetString(str(name)).c_str());
+  };
+  const std::string followArrow = label(FTutorialManager::kDropElsewhereLabel);
+  struct Case {
+    const char* what;
+    int level;
+    int textNumber;  // the step's hint
+    int command;     // the instruction under way
+    bool showing;    // its hint is up
+    Find clicked;
+    std::string word;
+  } const cases[] = {
+      {"the water station while Hank's hint waits for \"Got it!\"", 1, 1, kCmdOverview, true,
+       station("waterstation"), label(FTutorialManager::kPressContinueLabel)},
+      {"Hank before fetching his water", 1, 3, kCmdClickStation, true, hank, followArrow},
+      {"the dirty bench before its step", 1, 7, kCmdClickMachine, true, dirtyBench, followArrow},
+      {"a bottle on the floor before its step", 1, 7, kCmdClickMachine, true, floorBottle, followArrow},
+      {"the water station during the towel step", 2, 11, kCmdClickStation, true, station("waterstation"),
+       followArrow},
+      {"the towel rack before the jogger's bubble", 2, 11, kCmdRequestStop, false, station("towelstation"),
+       label(FTutorialManager::kWaitForHintLabel)},
+  };
+  // A click the lesson keeps for an instruction about to start is answered as that
+  // instruction starts: the words are looked for over a few ticks.
+  constexpr int kLookTicks = 5;
+  struct Looking {
+    const Case* c = nullptr;
+    TRect bounds;
+    std::vector<std::shared_ptr<TMovingParticle>> before;
+    std::vector<std::shared_ptr<TMovingParticle>> said;
+    int ticksLeft = 0;
+  };
+  for (int level : {1, 2}) {
+    std::vector<const Case*> met;
+    Looking looking;
+    const auto look = [&](TGame& game) {
+      if (!looking.c) return;
+      for (const auto& text : game.Model().GetFloatingTexts()) {
+        if (std::find(looking.before.begin(), looking.before.end(), text) != looking.before.end() ||
+            std::find(looking.said.begin(), looking.said.end(), text) != looking.said.end() || !text->GetText())
+          continue;
+        if (std::string(text->GetText()->GetString().c_str()).find(looking.c->word) != std::string::npos)
+          looking.said.push_back(text);
+      }
+      if (--looking.ticksLeft > 0) return;
+      SCOPED_TRACE(std::string("day 1.") + std::to_string(level) + ": a click on " + looking.c->what);
+      EXPECT_EQ(looking.said.size(), 1u) << "\"" << looking.c->word << "\" over it";
+      for (const auto& text : looking.said) {
+        const TGamePoint over = text->GetTarget();
+        EXPECT_TRUE(looking.bounds.left <= over.x && over.x < looking.bounds.right)
+            << "said at x " << over.x << ", not over it";
+      }
+      looking = Looking();
+    };
+    watch_ = [&](TGame& game) {
+      look(game);
+      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+      if (looking.c || !tutorial || tutorial->GetSteps().empty()) return true;
+      for (const Case& c : cases) {
+        if (c.level != level || std::find(met.begin(), met.end(), &c) != met.end()) continue;
+        if (tutorial->GetSteps().front().textNumber != c.textNumber || tutorial->GetCurrentCommand() != c.command ||
+            tutorial->IsShowing() != c.showing)
+          continue;
+        // Not while the lesson runs on to its next instruction: the press it asks for is done.
+        if (c.showing && c.command != kCmdOverview && tutorial->GetAsk().kind != TTutorialAsk::kPress) continue;
+        const std::shared_ptr<TBrellumStateAnim> object = c.clicked(game);
+        if (!object) continue;
+        met.push_back(&c);
+        const TRect bounds = object->GetBounds(-1);
+        const TGamePoint at = {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+        const auto& shown = game.Model().GetFloatingTexts();
+        looking = Looking{&c, bounds, {shown.begin(), shown.end()}, {}, kLookTicks};
+        const int tasks = game.Model().GetKesh()->GetTaskCount();
+        const TRect window = game.GetScreenRect();
+        Send(kEventMouseMove, window.left + at.x, window.top + at.y);
+        Send(kEventLeftDown, window.left + at.x, window.top + at.y);
+        Send(kEventLeftUp, window.left + at.x, window.top + at.y);
+        EXPECT_EQ(game.Model().GetKesh()->GetTaskCount(), tasks) << c.what << ": the refused click gives Kesh no job";
+        look(game);
+        break;
+      }
+      return true;
+    };
+    const LevelResult result = Play(level, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    EXPECT_EQ(result.tutorialStepsDone, result.tutorialSteps) << "day 1." << level;
+    for (const Case& c : cases)
+      if (c.level == level)
+        EXPECT_NE(std::find(met.begin(), met.end(), &c), met.end()) << "day 1." << level << " never met " << c.what;
+    Close();
+  }
 }
 
 // Each hint that waits for "Got it!" leaves in sight what the day's gym holds: the button
