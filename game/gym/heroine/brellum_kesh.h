@@ -223,7 +223,11 @@ class TBrellumKesh : public TBrellumStateAnim,
   TStationVisitEnd ServeCounter(TStations* station, const TStationKindInfo& info);
   // Why a bar's item, ready or in the making, is not hers to take: the label to say.
   const char* WhyNotFromBar(const TStations& bar, const TStationKindInfo& info) const;
-  bool TakeFromStation(TStations* station);
+  bool TakeFromStation(TStations* station, const TStationKindInfo& info);
+  // Her words as she takes a second of a station's items, and as she gives back `unused`
+  // of its items that were never used.
+  void SayIfSecond(const TStationKindInfo& info);
+  void SayPutBack(const TStationKindInfo& info, int unused);
   void ReturnToStation(TStations* station, TKeshHands::Hand hand);
   void HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer);
   // Serves the customer on a machine with what she holds; true when an item changed hands.

@@ -176,13 +176,15 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
   }
   const std::shared_ptr<TRequestItem> shared = SharedOf(item);
   // A power-up waiting on its station leaves the station's list as she takes it.
+  const TStationKindInfo* from = nullptr;
   if (auto* station = dynamic_cast<TStations*>(item->GetParent())) {
     station->TakeItem(*item);
     // A counter (the snack station) takes no clicks of its own: this pick-up is her only
     // visit to it. As when she finds it empty, she sets it making the next item.
-    const TStationKindInfo* info = StationKindOfTag(station->GetKind());
-    if (info && info->style == TStationStyle::kCounter && station->GetAvailableItems() <= 0) station->StartRunning();
+    from = StationKindOfTag(station->GetKind());
+    if (from && from->style == TStationStyle::kCounter && station->GetAvailableItems() <= 0) station->StartRunning();
   }
+  if (from) SayIfSecond(*from);
   // The toolbox is the level's, not a station's: the level marks it taken.
   const bool mender = item->MendsMachines();
   if (mender) PlayActionSound(0);
@@ -402,13 +404,27 @@ bool TBrellumKesh::ArriveStation(TStations* station) {
   return true;
 }
 
-bool TBrellumKesh::TakeFromStation(TStations* station) {
+bool TBrellumKesh::TakeFromStation(TStations* station, const TStationKindInfo& info) {
   // An item is only taken into a free hand, so none is taken and then held by nobody.
   if (!station->HasItemReady() || hands_.IsFull()) return false;
   const std::shared_ptr<TRequestItem> item = station->TakeItem();
   if (!item) return false;
+  SayIfSecond(info);
   TakeIntoFreeHand(item);
   return true;
+}
+
+void TBrellumKesh::SayIfSecond(const TStationKindInfo& info) {
+  // A click on a station with one of its items in hand takes another while a hand is free:
+  // said, for the player who meant the click to give that one back.
+  if (hands_.CountKind(info.item) == 1 && info.secondLabel) ShowLabelText(info.secondLabel);
+}
+
+void TBrellumKesh::SayPutBack(const TStationKindInfo& info, int unused) {
+  // A used item given back scores at its station with a word of its own; an unused one is
+  // said here, over her.
+  const char* label = unused > 1 ? info.putBackBothLabel : unused == 1 ? info.putBackLabel : nullptr;
+  if (label) ShowLabelText(label);
 }
 
 TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeShelf(TStations* station, const TStationKindInfo& info) {
@@ -431,29 +447,26 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeShelf(TStations* station, cons
 
   const std::shared_ptr<TRequestItem>& first = hands_.First();
   const std::shared_ptr<TRequestItem>& second = hands_.Second();
+  int unusedBack = 0;
+  const auto giveBack = [&](TKeshHands::Hand hand) {
+    if (FrameOf(hands_[hand]) == TRequestItem::kFrameFresh) ++unusedBack;
+    ReturnToStation(station, hand);
+    done = true;
+  };
   if (holds(first) && holds(second) && FrameOf(first) == TRequestItem::kFrameFresh &&
       FrameOf(second) == TRequestItem::kFrameFresh) {
-    ReturnToStation(station, TKeshHands::kFirst);
-    ReturnToStation(station, TKeshHands::kSecond);
-    done = true;
+    giveBack(TKeshHands::kFirst);
+    giveBack(TKeshHands::kSecond);
   }
-  if (holds(first) && goesBack(first, second)) {
-    ReturnToStation(station, TKeshHands::kFirst);
-    done = true;
-  }
-  if (holds(second) && goesBack(second, first)) {
-    ReturnToStation(station, TKeshHands::kSecond);
-    done = true;
-  }
-  if (holds(first) && FrameOf(first) == TRequestItem::kFrameFresh && empty() && !done) {
-    ReturnToStation(station, TKeshHands::kFirst);
-    done = true;
-  }
+  if (holds(first) && goesBack(first, second)) giveBack(TKeshHands::kFirst);
+  if (holds(second) && goesBack(second, first)) giveBack(TKeshHands::kSecond);
+  if (holds(first) && FrameOf(first) == TRequestItem::kFrameFresh && empty() && !done) giveBack(TKeshHands::kFirst);
+  SayPutBack(info, unusedBack);
   if (station->GetAvailableItems() > 0) {
     // Nothing given back and a hand free: the items handed back that the shelf still puts
     // away are hers in a moment.
     if (!done && !hands_.IsFull() && station->HasItemComing()) return TStationVisitEnd::kWaiting;
-    if (!done) done = TakeFromStation(station);
+    if (!done) done = TakeFromStation(station, info);
     if (!done && hands_.IsFull()) ShowLabelText(kHandsFullLabel);
   } else if (info.emptyLabel) {
     ShowLabelText(info.emptyLabel);
@@ -465,14 +478,17 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
   const bool available = station->GetAvailableItems() > 0;
   if (hands_.IsFull()) {
     if (available) {
-      bool gaveBack = false;
+      // What she gives back stands on the bar again, kept for its order: none is lost.
+      int gaveBack = 0;
       for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
         if (KindOf(hands_[hand]) != info.item) continue;
-        station->ReserveBarItem();
-        DiscardHandItem(hand);
-        gaveBack = true;
+        ReturnToStation(station, hand);
+        ++gaveBack;
       }
-      if (!gaveBack) ShowLabelText(kHandsFullLabel);
+      if (gaveBack > 0)
+        SayPutBack(info, gaveBack);
+      else
+        ShowLabelText(kHandsFullLabel);
     } else if (station->IsProducing()) {
       // The item in the making would find no free hand: she says so, and goes on.
       ShowLabelText(kHandsFullLabel);
@@ -481,7 +497,7 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
     }
     return TStationVisitEnd::kDone;
   }
-  if (TakeFromStation(station)) return TStationVisitEnd::kDone;
+  if (TakeFromStation(station, info)) return TStationVisitEnd::kDone;
   // Sent again while the item for a request is in the making: she waits and takes it as
   // soon as it is ready.
   if (station->HasItemComing()) return TStationVisitEnd::kWaiting;
@@ -520,7 +536,7 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeCounter(TStations* station, co
   if (available) {
     // Made, but shown only once the cart's animation ends: hers in a moment.
     if (station->HasItemComing()) return TStationVisitEnd::kWaiting;
-    return TakeFromStation(station) ? TStationVisitEnd::kDone : TStationVisitEnd::kNothing;
+    return TakeFromStation(station, info) ? TStationVisitEnd::kDone : TStationVisitEnd::kNothing;
   }
   station->StartRunning();
   return TStationVisitEnd::kDone;

@@ -140,6 +140,12 @@ struct TStationKindInfo {
   const char* recycleLabel;
   // The heroine's line when she finds it empty; null for none.
   const char* emptyLabel;
+  // Her line when she takes one of its items while holding one already (a player may have
+  // meant the click to give that one back), and when she gives back one, or two, unused
+  // items she holds; null for none.
+  const char* secondLabel;
+  const char* putBackLabel;
+  const char* putBackBothLabel;
   // She brings a fresh item back whenever it is empty (a shelf).
   bool freshBackWhenEmpty;
   // A bar's art: the item in the making (one frame per step) and the counter it stands on.

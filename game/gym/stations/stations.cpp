@@ -38,6 +38,9 @@ constexpr int kBadgeScreenMargin = 4;
 // The task badges' top, down from the station's: within the station's own row, on a bar
 // above its counter.
 constexpr int kBadgeY = 30;
+// A bar's items (a glass given back beside the one poured) stand side by side along its
+// counter, each a little over the one before, so that three still stand on it.
+constexpr int kBarItemStep = 24;
 
 
 template <size_t N>
@@ -250,8 +253,9 @@ void TStations::CreateItems() {
 void TStations::PlaceItem(TRequestItem& item, int index) {
   const TStationKindInfo* info = StationKindInfo(GetStationKind());
   // A station without places shows every item at its item position.
-  const TItemPlace place = info && !info->itemPlaces.empty() ? StationItemPlace(*info, kindNumber_, index)
-                                                             : TItemPlace{itemPosition_.x, itemPosition_.y};
+  TItemPlace place = info && !info->itemPlaces.empty() ? StationItemPlace(*info, kindNumber_, index)
+                                                       : TItemPlace{itemPosition_.x, itemPosition_.y};
+  if (info && info->style == TStationStyle::kBar) place.x += index * kBarItemStep;
   item.SetPosition(static_cast<float>(place.x), static_cast<float>(place.y), kAnchorTopLeft);
 }
 
@@ -276,6 +280,11 @@ void TStations::PlaceItems() {
     }
     ++index;
   }
+}
+
+void TStations::LayOutItems() {
+  int index = 0;
+  for (const auto& item : items_) PlaceItem(*item, index++);
 }
 
 void TStations::AddItemsToParent() {
@@ -429,6 +438,9 @@ std::shared_ptr<TRequestItem> TStations::TakeItemAt(std::vector<std::shared_ptr<
     if (info && info->popupAfterTake) {
       popupPending_ = true;
       Play(kStateRunning, 1);
+    } else if (info && info->makesItems) {
+      // The items left move up; none of them is new.
+      LayOutItems();
     } else {
       PlaceItems();
     }
@@ -438,6 +450,10 @@ std::shared_ptr<TRequestItem> TStations::TakeItemAt(std::vector<std::shared_ptr<
 
 void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
   if (!item) return;
+  if (IsBar()) {
+    StandBackOnBar(item);
+    return;
+  }
   const StationKind kind = GetStationKind();
   const TStationKindInfo* info = StationKindInfo(kind);
   if (availableItems_ == 0 || (info && info->popupAfterEveryReturn)) popupPending_ = true;
@@ -470,6 +486,17 @@ void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
     returnSound_->Play(false);
   }
   if (GetState() != kStateRunning && GetState() != kStatePopup) Play(kStateRunning, 5);
+}
+
+void TStations::StandBackOnBar(const std::shared_ptr<TRequestItem>& item) {
+  // Made whole already, it is ready at once and takes back the reservation it had met.
+  items_.push_back(item);
+  AddChild(item);
+  ++availableItems_;
+  ReserveBarItem();
+  PlaceItem(*item, static_cast<int>(items_.size()) - 1);
+  item->SetVisible(true);
+  if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(reservedBarItems_ > 0);
 }
 
 void TStations::ScoreRecycling(StationKind kind) {

@@ -81,7 +81,8 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   // The heroine picks this item off the station (a power-up waiting there); empty when the
   // station does not hold it.
   std::shared_ptr<TRequestItem> TakeItem(const TRequestItem& which);
-  // The heroine brings a used (or unused) bottle or towel back.
+  // The heroine brings a used (or unused) bottle or towel back, or gives a bar's item back:
+  // that one stands ready on the bar again, kept for an order.
   void ReturnItem(const std::shared_ptr<TRequestItem>& item);
 
   void SetPendingTasks(int count);
@@ -138,6 +139,9 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   void CreateItems();
   std::shared_ptr<TRequestItem> TakeItemAt(std::vector<std::shared_ptr<TRequestItem>>::iterator at);
   void PlaceItems();
+  // Lays the items out again without announcing them as new.
+  void LayOutItems();
+  void StandBackOnBar(const std::shared_ptr<TRequestItem>& item);
   bool AnyItemShown() const;
   void PlaceItem(TRequestItem& item, int index);
   void NumberBadge(TaskBadge& badge);

@@ -729,6 +729,12 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a fruitless visit drops her other jobs", "introText1.2", text("introText1.2"),
        {"fetch first, then click who asked", "drops kesh's other jobs"}, "closing time"},
       {"a fruitless visit drops her other jobs", "README.md", readme, {"other jobs dropped"}, "closing time"},
+      // At a station a free hand takes another of its items; full hands give its items back.
+      {"a free hand takes another, full hands give back", "introText1.2", text("introText1.2"),
+       {"with a hand free a click on a station takes one more", "with both hands full it gives"}, "take it back to its station"},
+      {"a free hand takes another, full hands give back", "README.md", readme,
+       {"a second one too", "with both hands full it gives back", "a used bottle or towel always goes back"},
+       "take it back to its station"},
       // A day has no clock: it ends once the last customer has left.
       {"the day ends with its last customer", "introText1.1", text("introText1.1"), {"last customer leaves"},
        "before closing time"},

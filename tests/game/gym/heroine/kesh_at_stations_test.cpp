@@ -2,6 +2,7 @@
 // power-up she fetches off the snack station, and what she says when her hands are full.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -424,6 +425,52 @@ TEST_F(KeshAtStationsTest, AtABarWhoseItemIsNotHersToTakeSheSaysWhy) {
     EXPECT_EQ(later->GetPendingTasks(), c.listKept ? 1 : 0);
     EXPECT_EQ(bar->GetItems().size(), c.ready ? 1u : 0u) << "she took nothing";
   }
+}
+
+// Two customers asked for juice; she holds the first one's glass and a towel, and the bar's
+// second glass stands ready. Full hands give back: her glass stands on the bar beside the
+// other, both kept for the two orders, and she says so. No glass is lost: with a hand free
+// she then fetches one glass, and the other waits for the second order.
+TEST_F(KeshAtStationsTest, AGlassGivenBackAtTheBarStandsOnItForItsOrder) {
+  LoadStrings();
+  auto bar = MakeStation("Juice1");
+  bar->AddItemsToParent();
+  bar->AddBarRequest();
+  bar->AddBarRequest();
+  bar->StartProduction();
+  ASSERT_TRUE(TickUntil([&] { return bar->HasItemReady(); }, bar.get()));
+  const std::shared_ptr<TRequestItem> hers = bar->TakeItem();
+  kesh_->PutInHand(TKeshHands::kFirst, hers);
+  kesh_->PutInHand(TKeshHands::kSecond, Towel(TRequestItem::kFrameFresh));
+  bar->StartProduction();
+  ASSERT_TRUE(TickUntil([&] { return bar->HasItemReady(); }, bar.get()));
+  ASSERT_EQ(bar->GetItems().size(), 1u);
+
+  const size_t saidBefore = Game().Model().GetFloatingTexts().size();
+  kesh_->ArriveStation(bar.get());
+  EXPECT_NE(SaidSince(saidBefore).find("Glass put back"), std::string::npos) << SaidSince(saidBefore);
+  EXPECT_FALSE(kesh_->GetHands().HoldsKind(kItemJuice));
+  EXPECT_TRUE(kesh_->GetHands().HoldsKind(kItemTowel));
+  ASSERT_EQ(bar->GetItems().size(), 2u) << "the glass she gave back was lost";
+  EXPECT_EQ(bar->GetAvailableItems(), 2);
+  EXPECT_EQ(bar->GetReservedBarItems(), 2) << "each glass is kept for an order";
+  EXPECT_EQ(hers->GetParent(), bar.get());
+  for (const auto& glass : bar->GetItems()) {
+    EXPECT_TRUE(glass->IsVisible());
+    ASSERT_NE(glass->GetGlow(), nullptr);
+    EXPECT_TRUE(glass->GetGlow()->IsVisible()) << "a glass kept for an order glows";
+  }
+  EXPECT_NE(bar->GetItems()[0]->GetPosition().x, bar->GetItems()[1]->GetPosition().x)
+      << "the two glasses stand side by side, not one on the other";
+  EXPECT_TRUE(Game().Model().GetRequestItems().end() !=
+              std::find(Game().Model().GetRequestItems().begin(), Game().Model().GetRequestItems().end(), hers))
+      << "the glass given back takes clicks again";
+
+  // A hand free: the next visit takes one glass, the other stays for the second order.
+  kesh_->ArriveStation(bar.get());
+  EXPECT_EQ(kesh_->GetHands().CountKind(kItemJuice), 1);
+  EXPECT_EQ(bar->GetItems().size(), 1u);
+  EXPECT_TRUE(bar->HasItemReady());
 }
 
 // A station kind is added by its row of the kinds table: for every row, a station of that
