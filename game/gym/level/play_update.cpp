@@ -150,7 +150,8 @@ void TGame::UpdateCleanupGuidance() {
   }
   if (model_->GetFloorItems().empty()) {
     guideFreesHand_ = false;
-    if (guideMachine_ && guideMachine_->IsDirty()) return;
+    // The call to tidy up shows first: the arrows are placed anew, clear of its words.
+    if (!firstTick && guideMachine_ && guideMachine_->IsDirty()) return;
     FindDirtyMachine();
     return;
   }

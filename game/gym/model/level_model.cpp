@@ -32,6 +32,9 @@ void TLevelModel::AddFloatingText(std::shared_ptr<TMovingParticle> text) {
 
 namespace {
 
+// The floating texts' outline (their markup's "size"), drawn around the lines.
+constexpr int kTextOutlineWidth = 2;
+
 // Where a floating text's lines are drawn on the screen: the level draws its floating texts
 // over the screen's origin.
 TRect DrawnLines(const TMovingParticle& text) {
@@ -92,12 +95,14 @@ int TLevelModel::ClearDrop(const TRect& lines) const {
   // "Time to tidy up!") stands still: the text's whole rise keeps clear of it, starting just
   // below or just above it, whichever is nearer. A text always stays whole on the screen.
   constexpr int kGap = 4;
+  // Apart by more than their outlines, which reach past the lines' bounds.
+  constexpr int kTextGap = 2 * kTextOutlineWidth;
   std::vector<TRect> texts;
   for (const auto& other : floatingTexts_)
     if (other->GetText()) texts.push_back(DrawnLines(*other));
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
   std::vector<int> drops{0};
-  for (const TRect& text : texts) drops.push_back(text.bottom - lines.top);
+  for (const TRect& text : texts) drops.push_back(text.bottom + kTextGap - lines.top);
   for (const TRect& word : effectWords) {
     drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
     drops.push_back(word.top - kGap - lines.bottom);
@@ -106,7 +111,10 @@ int TLevelModel::ClearDrop(const TRect& lines) const {
     return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
   });
   const auto apartFromTexts = [&](int drop) {
-    return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) { return Moved(lines, drop).Overlaps(text); });
+    TRect outlined = Moved(lines, drop);
+    outlined.top -= kTextGap;
+    outlined.bottom += kTextGap;
+    return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) { return outlined.Overlaps(text); });
   };
   const auto apartFromEffects = [&](int drop) {
     TRect rise = Moved(lines, drop);

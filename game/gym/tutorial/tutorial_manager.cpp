@@ -12,6 +12,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
+#include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
@@ -227,57 +228,85 @@ void KRTutorialManager::HideArrows() {
   downArrow_->SetVisible(false);
 }
 
+TGamePoint KRTutorialManager::LeftArrowPlace(const TBrellumStateAnim& target) const {
+  const TGamePoint at = target.GetPosition();
+  const int targetHeight = target.GetHeight();
+  const int arrowHeight = leftArrow_->GetHeight();
+  int y = at.y + targetHeight / 2 - arrowHeight / 2;
+  // Machines are pointed at lower down, near where the customer sits.
+  if (target.GetKind() == kTagMachine) y = at.y + targetHeight + 10 - arrowHeight / 2;
+  return TGamePoint{at.x + target.GetWidth(), y};
+}
+
+TGamePoint KRTutorialManager::DownArrowPlace(TBrellumStateAnim& target) const {
+  TGamePoint at = target.GetPosition();
+  // An item standing on a station (a power-up on the snack cart) is placed in the
+  // station's space, not the level's.
+  if (auto* item = dynamic_cast<TRequestItem*>(&target); item && dynamic_cast<TStations*>(item->GetParent())) {
+    const TRect bounds = item->GetGameBounds();
+    at = TGamePoint{bounds.left, bounds.top};
+  }
+  const unsigned arrowWidth = static_cast<unsigned>(downArrow_->GetWidth());
+  const unsigned targetWidth = static_cast<unsigned>(target.GetWidth());
+  const int x = at.x - static_cast<int>(arrowWidth / 2) + static_cast<int>(targetWidth / 2);
+  int y = at.y - downArrow_->GetHeight();
+  if (target.GetKind() == kTagShower) y += 40;
+  // Over a customer the arrow points from above its hearts and goal bars: the hints that
+  // point at a customer talk about them, so they must stay in sight.
+  if (target.GetKind() == kTagCustomer)
+    if (const std::optional<TRect> status = CustomerStatusBounds(target)) {
+      const TRect arrow(x, y, x + static_cast<int>(arrowWidth), y + downArrow_->GetHeight());
+      if (status->Overlaps(arrow)) y = std::max(0, static_cast<int>(status->top) - 2 - downArrow_->GetHeight());
+    }
+  // Stations stand stacked along the wall: an arrow above one that another's picture
+  // covers would lie on the other. It goes just below that one, onto its own target.
+  if (game_)
+    for (const auto& station : game_->GetStations()) {
+      // The target's own station (the cart under its power-up) is what the arrow shows.
+      if (station.get() == &target || station.get() == target.GetParent()) continue;
+      const TRect other = station->TBrellumAnimSprite::GetBounds(-1);
+      const int arrowRight = x + static_cast<int>(arrowWidth);
+      const bool across = other.left < arrowRight && x < other.right;
+      if (across && other.top < y + downArrow_->GetHeight() && y < other.bottom && other.bottom > at.y - 1)
+        y = other.bottom + 2;
+    }
+  return TGamePoint{x, y};
+}
+
+bool KRTutorialManager::ArrowStandsClear(const TBrellumStateAnim& arrow, TGamePoint place) const {
+  if (!game_) return true;
+  const TRect box(place.x, place.y, place.x + arrow.GetWidth(), place.y + arrow.GetHeight());
+  const int width = game_->GetViewWidth(), height = game_->GetViewHeight();
+  if (width > 0 && height > 0 && (box.left < 0 || box.top < 0 || box.right > width || box.bottom > height))
+    return false;
+  const std::vector<TRect> words = game_->GetSpecialEffects().TextAreas();
+  return std::none_of(words.begin(), words.end(), [&](const TRect& word) { return word.Overlaps(box); });
+}
+
 void KRTutorialManager::PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& leftTarget,
                                     const std::shared_ptr<TBrellumStateAnim>& downTarget) {
-  leftTarget_ = leftTarget;
-  downTarget_ = downTarget;
-  if (leftTarget) {
-    const TGamePoint at = leftTarget->GetPosition();
-    const int targetHeight = leftTarget->GetHeight();
-    const int arrowHeight = leftArrow_->GetHeight();
-    int y = at.y + targetHeight / 2 - arrowHeight / 2;
-    // Machines are pointed at lower down, near where the customer sits.
-    if (leftTarget->GetKind() == kTagMachine) y = at.y + targetHeight + 10 - arrowHeight / 2;
-    leftArrow_->SetPosition(static_cast<float>(at.x + leftTarget->GetWidth()), static_cast<float>(y));
+  std::shared_ptr<TBrellumStateAnim> left = leftTarget, down = downTarget;
+  // An arrow that would stand partly off the screen (beside a station at the right wall) or
+  // across a word shown over the gym (the call to tidy up) points at its target from the
+  // other side, when the other arrow is free and stands clear there.
+  if (left && !down && !ArrowStandsClear(*leftArrow_, LeftArrowPlace(*left)) &&
+      ArrowStandsClear(*downArrow_, DownArrowPlace(*left)))
+    std::swap(left, down);
+  else if (down && !left && !ArrowStandsClear(*downArrow_, DownArrowPlace(*down)) &&
+           ArrowStandsClear(*leftArrow_, LeftArrowPlace(*down)))
+    std::swap(left, down);
+  leftTarget_ = left;
+  downTarget_ = down;
+  if (left) {
+    const TGamePoint place = LeftArrowPlace(*left);
+    leftArrow_->SetPosition(static_cast<float>(place.x), static_cast<float>(place.y));
     leftArrow_->SetVisible(arrowsEnabled_);
   } else {
     leftArrow_->SetVisible(false);
   }
-  if (downTarget) {
-    TGamePoint at = downTarget->GetPosition();
-    // An item standing on a station (a power-up on the snack cart) is placed in the
-    // station's space, not the level's.
-    if (const auto item = TRequestItem::Cast(downTarget); item && dynamic_cast<TStations*>(item->GetParent())) {
-      const TRect bounds = item->GetGameBounds();
-      at = TGamePoint{bounds.left, bounds.top};
-    }
-    const unsigned arrowWidth = static_cast<unsigned>(downArrow_->GetWidth());
-    const unsigned targetWidth = static_cast<unsigned>(downTarget->GetWidth());
-    const int x = at.x - static_cast<int>(arrowWidth / 2) + static_cast<int>(targetWidth / 2);
-    int y = at.y - downArrow_->GetHeight();
-    if (downTarget->GetKind() == kTagShower) y += 40;
-    // Over a customer the arrow points from above its hearts and goal bars: the hints that
-    // point at a customer talk about them, so they must stay in sight.
-    if (downTarget->GetKind() == kTagCustomer)
-      if (const std::optional<TRect> status = CustomerStatusBounds(*downTarget)) {
-        const TRect arrow(x, y, x + static_cast<int>(arrowWidth), y + downArrow_->GetHeight());
-        const bool covers = status->left < arrow.right && arrow.left < status->right && status->top < arrow.bottom &&
-                            arrow.top < status->bottom;
-        if (covers) y = std::max(0, static_cast<int>(status->top) - 2 - downArrow_->GetHeight());
-      }
-    // Stations stand stacked along the wall: an arrow above one that another's picture
-    // covers would lie on the other. It goes just below that one, onto its own target.
-    if (game_)
-      for (const auto& station : game_->GetStations()) {
-        // The target's own station (the cart under its power-up) is what the arrow shows.
-        if (station.get() == downTarget.get() || station.get() == downTarget->GetParent()) continue;
-        const TRect other = station->TBrellumAnimSprite::GetBounds(-1);
-        const int arrowRight = x + static_cast<int>(arrowWidth);
-        const bool across = other.left < arrowRight && x < other.right;
-        if (across && other.top < y + downArrow_->GetHeight() && y < other.bottom && other.bottom > at.y - 1)
-          y = other.bottom + 2;
-      }
-    downArrow_->SetPosition(static_cast<float>(x), static_cast<float>(y));
+  if (down) {
+    const TGamePoint place = DownArrowPlace(*down);
+    downArrow_->SetPosition(static_cast<float>(place.x), static_cast<float>(place.y));
     downArrow_->SetVisible(arrowsEnabled_);
   } else {
     downArrow_->SetVisible(false);

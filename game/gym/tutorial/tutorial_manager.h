@@ -88,7 +88,9 @@ class KRTutorialManager : public TSprite {
   void SetActionDone(bool done) { actionDone_ = done; }
 
   // Points the left arrow at (to the right of) one target and the down arrow over another;
-  // an empty target hides its arrow.
+  // an empty target hides its arrow. A lone target whose arrow would stand off the screen or
+  // across an effect's word is shown by the other arrow when that one stands clear: the
+  // targets read back are then swapped.
   void PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& leftTarget,
                    const std::shared_ptr<TBrellumStateAnim>& downTarget);
   void HideArrows();
@@ -134,6 +136,11 @@ class KRTutorialManager : public TSprite {
   // What the bubble and its button must not hide, on the screen: the gym's objects, Kesh, the
   // arrows, the menu and skip buttons, and, for the button, the bubble itself.
   std::vector<TRect> PlacesToKeepInSight(bool withBubble) const;
+  // Where each arrow's top-left corner goes to point at a target.
+  TGamePoint LeftArrowPlace(const TBrellumStateAnim& target) const;
+  TGamePoint DownArrowPlace(TBrellumStateAnim& target) const;
+  // Whether an arrow there stands whole on the screen, across none of the effects' words.
+  bool ArrowStandsClear(const TBrellumStateAnim& arrow, TGamePoint place) const;
   // The nearest top-left corner to `wanted` for a box of the size, whole on the screen, that
   // covers none of `keepInSight`, within the reach; none when there is no such place.
   std::optional<TGamePoint> NearestPlaceHidingNothing(TGamePoint wanted, int width, int height,

@@ -1116,6 +1116,27 @@ TEST_F(ScreenFrameTest, FloatingWordsAndBannersNeverCoverEachOther) {
       EXPECT_FALSE(effects.IsWaiting(group)) << "the banner shows once the word has gone";
       EXPECT_NE(effects.Find(group), nullptr) << "and is not lost";
     }
+
+  // Words said at once at one place (a power bar's points, the workout it completes, and the
+  // "Sparkling" of a machine cleaned there) stand apart, their outlines too, all their rise.
+  const auto said = [&](const char* points, const char* label) {
+    return str((std::string(TBrellumCustomer::kTextOutline) + points +
+                platform_->GetStringTable()->GetString(str(label)).c_str() + "</outline>")
+                   .c_str());
+  };
+  const str atOnce[] = {said("+30<br>", "scoreSnack"), said("", "workoutComplete"), said("+10<br>", "scoreCleaning")};
+  for (const TRect& place : places) {
+    const std::string moment = "three words at once at " + Describe(place);
+    SCOPED_TRACE(moment);
+    effects.Clear();
+    moveWordsOn(TGame::kFloatingTextMs + 100);
+    for (const str& word : atOnce)
+      model.ShowFloatingText(word, (place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    for (int played = 0; played <= 800; played += 400) {
+      ExpectWordsApart(model, moment, "words_at_once_" + std::to_string(sample++));
+      moveWordsOn(400);
+    }
+  }
   effects.Clear();
 }
 

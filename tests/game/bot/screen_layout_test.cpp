@@ -1,6 +1,7 @@
 // What a new player sees of the real levels, measured on the game's own art: every object
 // of every day shows whole, on the screen and clear of the HUD, with no machine over
-// another; every spot Kesh is sent to shows her whole and lies within her reach; what she
+// another, and the arrow that shows it left to tidy stands whole and clear of the call to
+// tidy up; every spot Kesh is sent to shows her whole and lies within her reach; what she
 // carries hangs in her hands; her picture never reaches under the HUD or off the screen while
 // the bot plays; a customer's request bubble keeps clear of the marks of the row above; the tutorial's
 // arrow over a customer leaves the hearts and goal bars its hint talks about in sight; the
@@ -11,8 +12,10 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/io/string_table.h"
@@ -20,6 +23,7 @@
 #include "core/render/image_decoder.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
+#include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/object_kinds.h"
@@ -27,6 +31,7 @@
 #include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_manager.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "game/widgets/loading_box.h"
@@ -150,6 +155,58 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
             << day << ": " << objects[a].what << " at " << Describe(objects[a].rect) << " and " << objects[b].what
             << " at " << Describe(objects[b].rect);
       }
+
+    // What is left to tidy is shown by an arrow beside a machine or a station (a dirty machine,
+    // the shelf a held item goes back to) or over an item on the floor, wherever it stands:
+    // the arrow shows whole on the screen and across none of the words of the call to tidy up.
+    if (KRTutorialManager* arrows = game->GetTutorialManager()) {
+      TSpecialEffectMap& effects = game->Model().GetSpecialEffects();
+      effects.PlayScript("fx/fx_cleanup_time.lua", nullptr);
+      const std::vector<TRect> call = effects.TextAreas();
+      EXPECT_FALSE(call.empty()) << day << ": the call to tidy up shows no words";
+      std::vector<std::pair<std::string, std::shared_ptr<TBrellumStateAnim>>> targets;
+      for (const auto& machine : game->Model().GetMachines())
+        if (machine->IsVisible() && !machine->IsPlaceholder())
+          targets.emplace_back("machine at " + std::to_string(machine->GetGridPosition().x) + "," +
+                                   std::to_string(machine->GetGridPosition().y), machine);
+      for (const auto& station : game->Model().GetStations())
+        if (station->IsVisible()) targets.emplace_back("station " + std::to_string(station->GetKind()), station);
+      // And by an arrow over a used bottle, left beside its machine's top right corner as a
+      // customer leaves it.
+      const size_t besideMachines = targets.size();
+      for (const auto& machine : game->Model().GetMachines()) {
+        if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+        auto bottle = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, TGame::kObjectLayer);
+        bottle->SetGame(&game->Model());
+        bottle->SetFrame(TRequestItem::kFrameWaiting);
+        const TRect beside = machine->GetBounds(0);
+        bottle->SetPosition(static_cast<float>(beside.right + 25), static_cast<float>(beside.top), 0);
+        bottle->SetVisible(true);
+        targets.emplace_back("a bottle beside the machine at " + std::to_string(machine->GetGridPosition().x) + "," +
+                                 std::to_string(machine->GetGridPosition().y),
+                             bottle);
+      }
+      arrows->SetArrowsEnabled(true);
+      for (size_t i = 0; i < targets.size(); ++i) {
+        const auto& [what, target] = targets[i];
+        if (i < besideMachines)
+          arrows->PlaceArrows(target, nullptr);
+        else
+          arrows->PlaceArrows(nullptr, target);
+        TBrellumStateAnim* arrow = arrows->GetLeftArrow()->IsVisible() ? arrows->GetLeftArrow() : arrows->GetDownArrow();
+        ASSERT_TRUE(arrow->IsVisible()) << day << ": no arrow shows " << what;
+        const std::optional<TRect> box = DrawnBounds(*arrow);
+        ASSERT_TRUE(box.has_value()) << day << ": the arrow's picture could not be read";
+        EXPECT_TRUE(Inside(*box, screen)) << day << ": the arrow showing " << what << " at " << Describe(*box)
+                                          << " is not whole on the screen";
+        for (const TRect& words : call)
+          EXPECT_FALSE(Overlap(*box, words)) << day << ": the arrow showing " << what << " at " << Describe(*box)
+                                             << " lies across the call to tidy up at " << Describe(words);
+      }
+      arrows->HideArrows();
+      arrows->SetArrowsEnabled(false);
+      effects.Clear();
+    }
     Close();
   }
 }

@@ -27,7 +27,7 @@ record_whole_screens=0
 source "$here/game_screens.sh"
 
 # The parts of the screens that show a name.
-name_field() { expect_part "$1" 240 206 320 60; }
+name_field() { expect_part "$1" 240 222 320 60; }
 greeting() { expect_part "$1" 250 150 300 36; }
 player_list() { expect_part "$1" 150 120 480 170; }
 
@@ -51,7 +51,7 @@ for i in "${!names[@]}"; do
       click_frame 400 324
       sleep 1
       click_frame 650 442
-      expect_part "names_field_empty" 240 206 320 60 5 && break
+      expect_part "names_field_empty" 240 222 320 60 5 && break
     done
   fi
   xdotool type --delay 60 "$name"

@@ -61,6 +61,13 @@ TEST_F(ScreenFlowTest, AFirstStartAsksForANameAndThenGreetsThePlayerOnTheMenu) {
   ASSERT_NE(Find("entername"), nullptr);
   EXPECT_FALSE(Find("enterok")->IsVisible());
   EXPECT_EQ(Find("cancel"), nullptr) << "without a player there is nothing to cancel to";
+  // The menu's picture stands behind the card: its title banner (down to row 106 of the
+  // picture, its ribbon's tips included) shows whole above the card, the ground below it.
+  constexpr int kTitleBannerBottom = 106, kGroundTop = 528;
+  ASSERT_NE(Find("panel"), nullptr);
+  const TRect card = Find("panel")->GetScreenRect();
+  EXPECT_GT(card.top, kTitleBannerBottom) << "the name card covers the title banner";
+  EXPECT_LE(card.bottom, kGroundTop) << "the name card covers the ground";
 
   // Typing goes to the name field at once.
   Type("   Ann");

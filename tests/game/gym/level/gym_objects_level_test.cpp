@@ -109,6 +109,12 @@ TEST_F(GymObjectsLevelTest, TheCleanUpGuidancePointsAtTheDirtyMachineUntilItIsCl
   EXPECT_EQ(game.Model().GetState(), kLevelInterlude);
 }
 
+// What the arrows show, by either arrow: one that would stand off the screen (beside a
+// station at the right wall, over an item in the top corner) gives its target to the other.
+std::shared_ptr<TBrellumStateAnim> PointedAt(const KRTutorialManager& tutorial) {
+  return tutorial.GetLeftArrowTarget() ? tutorial.GetLeftArrowTarget() : tutorial.GetDownArrowTarget();
+}
+
 TEST_F(GymObjectsLevelTest, AnItemOnTheFloorIsShownThenTheStationItGoesBackTo) {
   TGame& game = PlayWithArt();
   auto bottle = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 503);
@@ -119,13 +125,13 @@ TEST_F(GymObjectsLevelTest, AnItemOnTheFloorIsShownThenTheStationItGoesBackTo) {
   Step();
   KRTutorialManager* tutorial = game.GetTutorialManager();
   ASSERT_NE(tutorial, nullptr);
-  EXPECT_EQ(tutorial->GetDownArrowTarget(), bottle);
+  EXPECT_EQ(PointedAt(*tutorial), bottle);
 
   // Once she carries it, the arrows show the water station.
   game.Model().GetKesh()->PutInHand(TKeshHands::kFirst, bottle);
   Step();
   ASSERT_EQ(game.Model().CountStations(), 1);
-  EXPECT_EQ(tutorial->GetLeftArrowTarget(), game.Model().GetStations()[0]);
+  EXPECT_EQ(PointedAt(*tutorial), game.Model().GetStations()[0]);
 }
 
 // With both hands full of fresh bottles (taken for customers who left), a floor bottle could
@@ -153,27 +159,27 @@ TEST_F(GymObjectsLevelTest, WithBothHandsFullTheGuidanceShowsWhereAHandIsFreedFi
   KRTutorialManager* tutorial = game.GetTutorialManager();
   ASSERT_NE(tutorial, nullptr);
   EXPECT_TRUE(tutorial->AreArrowsEnabled());
-  EXPECT_EQ(tutorial->GetLeftArrowTarget(), water) << "the fresh bottles go back first";
-  EXPECT_NE(tutorial->GetDownArrowTarget(), floorBottle);
+  EXPECT_EQ(PointedAt(*tutorial), water) << "the fresh bottles go back first";
+  EXPECT_NE(PointedAt(*tutorial), floorBottle);
   StepFor(200);
-  EXPECT_EQ(tutorial->GetLeftArrowTarget(), water) << "and it stays there while her hands are full";
+  EXPECT_EQ(PointedAt(*tutorial), water) << "and it stays there while her hands are full";
 
   // Back at the station she puts the fresh bottles down: now the floor bottle can be taken.
   kesh->ArriveStation(water.get());
   ASSERT_FALSE(kesh->GetHands().IsFull());
   Step();
   EXPECT_TRUE(tutorial->AreArrowsEnabled());
-  EXPECT_EQ(tutorial->GetDownArrowTarget(), floorBottle);
+  EXPECT_EQ(PointedAt(*tutorial), floorBottle);
 
   // One fresh item in hand leaves a hand free: the floor bottle is shown at once.
   kesh->PutInHand(TKeshHands::kFirst, bottle(TRequestItem::kFrameFresh));
   StepFor(100);
-  EXPECT_EQ(tutorial->GetDownArrowTarget(), floorBottle);
+  EXPECT_EQ(PointedAt(*tutorial), floorBottle);
 
   // Holding the floor bottle itself, she is shown its station, as before.
   kesh->PutInHand(TKeshHands::kSecond, floorBottle);
   Step();
-  EXPECT_EQ(tutorial->GetLeftArrowTarget(), water);
+  EXPECT_EQ(PointedAt(*tutorial), water);
 }
 
 // A customer on the mat loses no energy, so one forgotten there holds the level open: once
