@@ -276,8 +276,11 @@ TEST_F(LevelFlowTest, ACardTakesNoClickInTheMomentItOpens) {
        }},
       {"a press on the button as it slides under the pointer",
        [this](TLevelDialog& dialog, TImageButton& menu) {
-         ASSERT_TRUE(StepUntil([&] { return dialog.GetSlideOffset() < 300; }, 2000));
+         // Still sliding, the button already on the screen.
+         ASSERT_TRUE(StepUntil([&] { return dialog.GetSlideOffset() < 100; }, 2000));
+         ASSERT_FALSE(dialog.HasArrived());
          const TRect rect = menu.GetScreenRect();
+         ASSERT_LT(rect.bottom, 600);
          Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
          Send(kEventLeftDown, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
          ASSERT_TRUE(StepUntil([&] { return dialog.HasArrived(); }, 2000));
