@@ -1,9 +1,14 @@
 -- Asked when the window's close button or the menu's Quit is pressed: quit, or go back to
--- the game.
+-- the game. Asked in the middle of a day, it says what quitting ends: the day under way is
+-- not kept (an endless run keeps its best cash).
 ReadFile( "scripts/widgets.lua" )
 
+local kQuitNotes = { day = "quit_note_day", run = "quit_note_run" }
+
 local function Build()
-  MakeDialog {
+  local underWay = ""
+  if LevelUnderWay then underWay = LevelUnderWay() end
+  local dialog = {
     Bitmap { name = "quitpanel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
     Caption( "quittitle", "quit_question", 140, 150, 520, 80, 30 ),
     MenuButton( "quityes", "quit_yes", 160, 330, function() PostMessage( CreateNamedMessage( kQuitNow, "" ) ) end ),
@@ -13,6 +18,9 @@ local function Build()
       gQuitVerifyId = nil
     end, false, true ),
   }
+  local note = kQuitNotes[ underWay ]
+  if note then table.insert( dialog, Caption( "quitnote", note, 160, 235, 480, 70, 20 ) ) end
+  MakeDialog( dialog )
 end
 
 -- Only one question at a time: a second close request while it shows quits at once.

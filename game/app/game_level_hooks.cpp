@@ -8,6 +8,9 @@ TGame* AsGame(TWindow* window) {
   return window && window->IsKindOf(ClassIdOf(&TGame::ClassId)) ? static_cast<TGame*>(window) : nullptr;
 }
 
+// The level window, wherever it lies under the screen (a pause card or a question may be over it).
+TGame* LevelBelow(TWindow* screen) { return screen ? AsGame(screen->FindChild(str("GameWindow"), -1)) : nullptr; }
+
 }  // namespace
 
 void TGameLevelHooks::PauseOnDeactivation(TWindow* focus) {
@@ -22,4 +25,14 @@ void TGameLevelHooks::CoverLevel(TWindow* focus) {
 TGameLevelHooks& GameLevelHooks() {
   static TGameLevelHooks hooks;
   return hooks;
+}
+
+TLevelUnderWay TGameLevelHooks::UnderWay(TWindow* screen) {
+  const TGame* game = LevelBelow(screen);
+  if (!game || !game->IsPlayUnderWay()) return TLevelUnderWay::kNone;
+  return game->Model().IsEndless() ? TLevelUnderWay::kRun : TLevelUnderWay::kDay;
+}
+
+void TGameLevelHooks::LeaveLevel(TWindow* screen) {
+  if (TGame* game = LevelBelow(screen)) game->KeepBestOfRun();
 }

@@ -7,6 +7,8 @@ class TGameLevelHooks : public TLevelHooks {
  public:
   void PauseOnDeactivation(TWindow* focus) override;
   void CoverLevel(TWindow* focus) override;
+  TLevelUnderWay UnderWay(TWindow* screen) override;
+  void LeaveLevel(TWindow* screen) override;
 };
 
 // The one instance the game installs with its window types.

@@ -22,7 +22,12 @@ TLevelHooks* GetLevelHooks() { return gHooks; }
 
 bool TGameLoop::Turn(const TEvent& event) {
   if (TGameState* state = TGameState::GetGameState()) state->SetStateInt("mute", state->QueryMuteGame() ? 1 : 0);
-  if (event.type == kEventQuit) return false;
+  if (event.type == kEventQuit) {
+    // The windows outlive the player's profile at the end: what a level keeps on leaving is
+    // kept now.
+    if (gHooks && windows_) gHooks->LeaveLevel(windows_->GetScreen());
+    return false;
+  }
   if (event.type == kEventCloseRequest && windows_) {
     if (gHooks) gHooks->CoverLevel(windows_->GetFocusWindow());
     if (TWindowScript* script = windows_->GetScript()) script->RunScript(kQuitVerifyScript);

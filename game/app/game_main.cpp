@@ -11,6 +11,7 @@
 #include "game/app/command_switches.h"
 #include "game/app/game_loop.h"
 #include "game/app/game_window_types.h"
+#include "game/app/level_hooks.h"
 #include "game/app/play_statistics.h"
 #include "game/app/startup_probe.h"
 #include "game/asset_source/game_asset_source.h"
@@ -35,6 +36,22 @@ bool IsAol() {
 
 void SetRendererOption(const char* key, const char* value) {
   if (TRenderer* renderer = TRenderer::GetInstance()) renderer->SetRendererOption(key, value);
+}
+
+// What quitting now would end, for the quit question: "day" (a story day under way, which is
+// not kept), "run" (an endless run, which keeps its best cash) or "" (nothing).
+const char* LevelUnderWay() {
+  TLevelHooks* hooks = GetLevelHooks();
+  TWindowManager* manager = GetInstalledWindowManager();
+  if (!hooks || !manager) return "";
+  switch (hooks->UnderWay(manager->GetScreen())) {
+    case TLevelUnderWay::kDay:
+      return "day";
+    case TLevelUnderWay::kRun:
+      return "run";
+    default:
+      return "";
+  }
 }
 
 TWindowScript* WindowScript(TPlatform* platform) {
@@ -64,6 +81,7 @@ void RegisterGameScriptFunctions() {
   if (!script) return;
   RegisterLuaFunction(script->GetState(), "InSplashScreen", &InSplashScreen);
   RegisterLuaFunction(script->GetState(), "IsAol", &IsAol);
+  RegisterLuaFunction(script->GetState(), "LevelUnderWay", &LevelUnderWay);
 }
 
 int GameMain(TPlatform* platform, const char* commandLine) {

@@ -5,6 +5,10 @@
 
 class TWindow;
 
+// What is being played below a screen: nothing (or a day not yet begun, or one already
+// recorded), a story day under way, or an endless run under way.
+enum class TLevelUnderWay { kNone, kDay, kRun };
+
 class TLevelHooks {
  public:
   virtual ~TLevelHooks() = default;
@@ -15,6 +19,11 @@ class TLevelHooks {
   // quit question): when that is the level window, it shows its plain pointer, since the
   // level stands still under the card and no hand it showed may stay over the card.
   virtual void CoverLevel(TWindow* focus) { (void)focus; }
+  // What the level window anywhere below `screen` has under way: what quitting now would end.
+  virtual TLevelUnderWay UnderWay(TWindow* screen) { return (void)screen, TLevelUnderWay::kNone; }
+  // The program ends: the level window anywhere below `screen` keeps what leaving keeps (an
+  // endless run its best cash).
+  virtual void LeaveLevel(TWindow* screen) { (void)screen; }
 };
 
 // The hooks in use (not owned), or null.

@@ -26,10 +26,17 @@ TColor Rgb(int r, int g, int b) { return TColor{r / 255.0f, g / 255.0f, b / 255.
 TImageButton::TImageButton() = default;
 TImageButton::~TImageButton() = default;
 
+bool TImageButton::OnMouseDown(const TWindowPoint& point) {
+  if (!armed_) return true;
+  return TButton::OnMouseDown(point);
+}
+
 bool TImageButton::OnMouseUp(const TWindowPoint&) {
-  // The button held the mouse from the press: every release is a click, wherever it is.
+  // Pressed, the button held the mouse from the press: its release is a click, wherever it is.
+  const bool pressed = GetState() == kDown;
   TButton::OnMouseLeave();
   if (TWindowManager* manager = GetInstalledWindowManager()) manager->ReleaseMouse(this);
+  if (!pressed) return true;
   if (TWindow* parent = GetParent()) {
     TMessage message(kLevelButtonMessage, messageName_, this);
     parent->HandleMessage(&message);

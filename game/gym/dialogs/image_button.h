@@ -1,7 +1,9 @@
 #pragma once
 // TImageButton: a push button drawn from three images (up, over, down) with the same label
-// on each. Any mouse-up that reaches it is a click (it holds the mouse from the press), and
-// a click hands its parent a message of code 55 carrying the button's message name.
+// on each. A press on it and its release, wherever that happens, make a click (it holds the
+// mouse from the press), and a click hands its parent a message of code 55 carrying the
+// button's message name. A release that comes without a press on it (the press fell on the
+// gym before the card came) is no click.
 
 #include <memory>
 
@@ -18,11 +20,18 @@ class TImageButton : public TButton {
   TImageButton();
   ~TImageButton() override;
 
+  // Takes no press while disarmed; the press is swallowed, so nothing beneath takes it either.
+  bool OnMouseDown(const TWindowPoint& point) override;
   bool OnMouseUp(const TWindowPoint& point) override;
   // While pressed the button keeps the mouse wherever the pointer goes, so that the
   // release still reaches it.
   bool OnMouseMove(const TWindowPoint& point) override;
   bool OnMouseLeave() override;
+
+  // A card disarms its buttons while it comes in and arms them once it stands: a click meant
+  // for the gym in the moment the card opens must not land on one of them.
+  void SetArmed(bool armed) { armed_ = armed; }
+  bool IsArmed() const { return armed_; }
 
   void SetMessageName(const str& name) { messageName_ = name; }
   const str& GetMessageName() const { return messageName_; }
@@ -35,4 +44,5 @@ class TImageButton : public TButton {
  private:
   std::shared_ptr<TTexture> images_[4];
   str messageName_;
+  bool armed_ = true;
 };

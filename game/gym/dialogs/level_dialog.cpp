@@ -378,6 +378,24 @@ void TLevelDialog::SetEndlessRun(int round, int bestCash) {
   total_->SetString(str(kTotalOutline) + str::Format("$%d", bestCash));
 }
 
+void TLevelDialog::SetWalkOuts(int inLine, int atMachine) {
+  const str line = str::Format("%d", inLine);
+  const str machine = str::Format("%d", atMachine);
+  str happened;
+  if (inLine > 0 && atMachine > 0)
+    happened = Text(kWalkOutsBothLabel, line, machine);
+  else if (inLine > 0)
+    happened = Text(kWalkOutsInLineLabel, line, str());
+  else if (atMachine > 0)
+    happened = Text(kWalkOutsAtMachineLabel, machine, str());
+  else
+    happened = Text(kNoWalkOutsLabel);
+  // The day's tip holds whatever happened: shown as a tip, it does not read as the cause.
+  str text = happened;
+  if (texts_[2].length() > 0) text += str("<br>") + Text(kTipLabel, texts_[2], str());
+  mainText_->SetString(text);
+}
+
 void TLevelDialog::SetCounts(int served, int lost) {
   servedCount_->SetString(str::Format("x %d", served));
   lostCount_->SetString(str::Format("x %d", lost));
@@ -386,6 +404,7 @@ void TLevelDialog::SetCounts(int served, int lost) {
 void TLevelDialog::ResetSlide(float start) {
   slideY_ = start;
   arrived_ = false;
+  ArmButtons(false);
   Layout();
 }
 
@@ -398,6 +417,14 @@ void TLevelDialog::Animate(int32_t elapsedMs) {
     arrived_ = true;
   }
   Layout();
+  if (arrived_) ArmButtons(true);
+}
+
+void TLevelDialog::ArmButtons(bool armed) {
+  // A card comes while the player is busy in the gym: while it slides in, its buttons pass
+  // under a pointer that was aimed at a customer or a machine.
+  for (TImageButton* button : {workoutButton_, continueButton_, restartButton_, menuButton_})
+    if (button) button->SetArmed(armed);
 }
 
 void TLevelDialog::Layout() {

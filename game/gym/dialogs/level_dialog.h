@@ -45,6 +45,14 @@ class TLevelDialog : public TWindow {
   // run reached, "%2%" the most cash it held.
   static constexpr const char* kEndlessEndTitleLabel = "levelend.endless.title";
   static constexpr const char* kEndlessReachedLabel = "levelend.endless.reached";
+  // The lost card's line on the day's walk-outs: none, only in line ("%1%" of them), only from
+  // a machine or the mat ("%1%"), or both ("%1%" in line, "%2%" from a machine); and the
+  // day's tip ("%1%") under it.
+  static constexpr const char* kNoWalkOutsLabel = "levelend.walkouts.none";
+  static constexpr const char* kWalkOutsInLineLabel = "levelend.walkouts.line";
+  static constexpr const char* kWalkOutsAtMachineLabel = "levelend.walkouts.machine";
+  static constexpr const char* kWalkOutsBothLabel = "levelend.walkouts.both";
+  static constexpr const char* kTipLabel = "levelend.tip";
 
   explicit TLevelDialog(TLevelModel* game);
   ~TLevelDialog() override;
@@ -65,6 +73,9 @@ class TLevelDialog : public TWindow {
   // end (walk-outs cost cash): the round it reached and the most cash it held, in the line
   // under its title and in its score boxes.
   void SetEndlessRun(int round, int bestCash);
+  // The lost card of a story day says what happened before it gives the day's tip, marked as
+  // a tip: how many walked out, waiting in line and from a machine or the mat.
+  void SetWalkOuts(int inLine, int atMachine);
   // Advances the slide-in by the elapsed milliseconds.
   void Animate(int32_t elapsedMs);
   void DropBackground();
@@ -114,6 +125,8 @@ class TLevelDialog : public TWindow {
   void ShowIntro();
   void BuildIntroOverview();
   void ResetSlide(float start);
+  // The buttons take presses only once the card stands still.
+  void ArmButtons(bool armed);
   // Places every element for the slide offset.
   void Layout();
 

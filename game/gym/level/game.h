@@ -204,6 +204,12 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void PauseAnimations(bool pause);
   // The main loop's hook: pause when the application loses activation during play.
   void PauseOnDeactivation();
+  // Whether play has begun and its end is not yet recorded: leaving now ends a story day
+  // unkept (it starts again from its beginning) or an endless run.
+  bool IsPlayUnderWay() const;
+  // An endless run left before its end (from the pause card, or by quitting) keeps the most
+  // cash it held as the player's best, as a run that ends does.
+  void KeepBestOfRun();
 
   // Drawing.
   void DrawScene();

@@ -1,6 +1,7 @@
 // The end of a level: the won and lost screens, the scores and progress kept per player,
 // and the play statistics sent to the game-state store.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "core/base/int_clamp.h"
@@ -40,6 +41,9 @@ int PlayerInt(const str& key, int defaultValue) {
 void SetPlayerInt(const str& key, int value) {
   if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt(key, value);
 }
+
+// A play statistic counted this level (see kCustomerCounters), 0 when unset.
+int StatisticOf(const char* key) { return std::atoi(level_support::GetState(key).c_str()); }
 
 str DayScoreKey(int venue, int day) { return str::Format("Score%d.%d", venue, day); }
 
@@ -112,7 +116,10 @@ void TGame::LostUpdate(int32_t step) {
     HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kLost);
     dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);
-    if (model_->IsEndless()) dialog_->SetEndlessRun(model_->GetLevel(), GetBestScore());
+    if (model_->IsEndless())
+      dialog_->SetEndlessRun(model_->GetLevel(), GetBestScore());
+    else
+      dialog_->SetWalkOuts(StatisticOf("TotalCustomersLostInQueue"), StatisticOf("TotalCustomersLostOnMachine"));
     AddChild(std::move(dialogHolder_), false);
     dialog_->SetCounts(model_->GetCustomerTally(0), model_->GetCustomerTally(1));
     if (model_->IsEndless()) {

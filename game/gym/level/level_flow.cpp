@@ -210,6 +210,7 @@ void TGame::SendGameMessage(const str& text) {
     SkipTutorialByChoice();
   } else if (text == "ui.dialog.restartlevel.title") {
     if (!manager) return;
+    KeepBestOfRun();
     manager->PopModalsTo(kLevelScreenName);
     if (!model_->IsEndless()) {
       model_->SetResult(kResultRestarted);
@@ -217,6 +218,7 @@ void TGame::SendGameMessage(const str& text) {
     }
     PushLevelScript();
   } else if (text == "ui.pause.quit") {
+    KeepBestOfRun();
     model_->SetResult(kResultQuit);
     if (manager) manager->PopModalsTo(kLevelScreenName);
     ReportLevelStatistics();
@@ -344,6 +346,23 @@ void TGame::PauseOnDeactivation() {
   const int state = model_->GetState();
   if (state == kLevelPlay || state == kLevelUpgradeScreen || state == kLevelTutorialPlay)
     Pause();
+}
+
+bool TGame::IsPlayUnderWay() const {
+  switch (model_->GetState()) {
+    case kLevelPlay:
+    case kLevelTutorialPlay:
+    case kLevelUpgradeScreen:
+    case kLevelPaused:
+    case kLevelInterlude:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TGame::KeepBestOfRun() {
+  if (model_->IsEndless() && IsPlayUnderWay()) SaveLevelScore();
 }
 
 void TGame::PutBackCarried() {

@@ -107,8 +107,11 @@ void TGame::PlayUpdate(int32_t step) {
 }
 
 bool TGame::CheckLevelEnd() {
+  // When play stops, a customer in the player's hand goes back where it was picked up rather
+  // than hang over the gym, under the card, until some later release.
   if (!model_->IsEndless()) {
     if (!model_->GetCustomers().empty() || model_->GetCleanupCount() != 0 || model_->IsTutorialRunning()) return false;
+    PutBackCarried();
     floatingMessage_->SetVisible(false);
     HideButton("menu");
     dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);
@@ -132,6 +135,7 @@ bool TGame::CheckLevelEnd() {
     return true;
   }
   if (model_->GetEndlessLives() > 0) return false;
+  PutBackCarried();
   KRMusicManager::Get().Stop();
   KRMusicManager::Get().PlayEndSong();
   dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);

@@ -751,6 +751,18 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       // Joggers come on the first day, after the lesson: its last bubble says so first.
       {"joggers come on the first day", "tutorial_9", text("tutorial_9"), {"joggers come later", "quick run"},
        "now earn the goal. a jogger"},
+      // The mat spares a customer the hearts waiting costs; a sweaty neighbour's nuisance still
+      // reaches it, as it reaches a machine.
+      {"the mat spares waiting, not a sweaty neighbour", "introText1.7", text("introText1.7"),
+       {"waiting there", "sweaty neighbour"}, "calm spot"},
+      {"the mat spares waiting, not a sweaty neighbour", "README.md", readme,
+       {"waiting there costs no hearts", "sweaty customer on a machine next to the mat"}, "they lose no hearts there"},
+      // A lost day's tip is advice, whatever the day came to: the card marks it as a tip.
+      {"a lost card's tip reads as a tip", "levelend.tip", text("levelend.tip"), {"tip:"}, "try again"},
+      {"a lost card's tip reads as a tip", "loseText1.2", text("loseText1.2"), {"towel"}, "try again"},
+      // Quitting mid-day drops the day under way; Story starts it again.
+      {"a day quit is not kept", "quit_note_day", text("quit_note_day"), {"not kept", "from its beginning"}, "saved"},
+      {"an endless run quit keeps its best", "quit_note_run", text("quit_note_run"), {"best cash is kept"}, "lost"},
       // An endless run that ends in its first round reached no round.
       {"an endless run ends in a round", "levelend.endless.reached", text("levelend.endless.reached"),
        {"ended in round"}, "reached round"},

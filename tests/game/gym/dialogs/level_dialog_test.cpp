@@ -245,6 +245,59 @@ TEST_F(LevelDialogTest, AResultCardOpensWithWhatTheDayCameTo) {
   }
 }
 
+// A lost day's card says what happened (the walk-outs, where they walked out from) before the
+// day's tip, which it marks as a tip: advice that holds whatever happened, not its cause. The
+// whole text stays within three lines, above the score's plaque, for every day's tip.
+TEST_F(LevelDialogTest, ALostDayCardSaysWhatHappenedThenGivesItsTipAsATip) {
+  const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TStringTable* strings = TPlatform::GetInstance()->GetStringTable();
+  strings->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  struct Case {
+    int inLine, atMachine;
+    const char* happened;
+  } const cases[] = {
+      {0, 0, "Nobody walked out, but the pay fell short."},
+      {4, 0, "4 walked out while waiting in line."},
+      {0, 1, "1 walked out from a machine or the mat."},
+      {12, 10, "12 walked out in line, 10 from a machine or the mat."},
+  };
+  TGame& game = StartLevel(1, 2);
+  for (int day = 1; day <= 10; ++day) {
+    const std::string tip = strings->GetString(str::Format("loseText1.%d", day)).c_str();
+    for (const Case& c : cases) {
+      SCOPED_TRACE("day " + std::to_string(day) + ": " + c.happened);
+      TLevelDialog dialog(&game.Model());
+      dialog.SetupTexts(TLevelDialog::kResultBackground, "intro", "won!", str(tip.c_str()), "", false, false);
+      dialog.ShowMode(TLevelDialog::kLost);
+      dialog.SetWalkOuts(c.inLine, c.atMachine);
+      const std::string text = PlainText(dialog.GetMainText()->GetString()).c_str();
+      EXPECT_EQ(text.rfind(c.happened, 0), 0u) << text;
+      EXPECT_NE(text.find("Tip: " + tip), std::string::npos) << text;
+      ASSERT_NE(dialog.GetMainText()->GetBlock(), nullptr);
+      EXPECT_LE(dialog.GetMainText()->GetBlock()->GetLineCount(), 3) << text;
+    }
+  }
+}
+
+// The level hands its card the day's walk-outs as its statistics counted them.
+TEST_F(LevelDialogTest, TheLevelTellsItsLostCardWhereCustomersWalkedOut) {
+  const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TStringTable* strings = TPlatform::GetInstance()->GetStringTable();
+  strings->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  TPlatform::SetConfig("cheatmode", "1");
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  level_support::SetStateInt("TotalCustomersLostInQueue", 2);
+  level_support::SetStateInt("TotalCustomersLostOnMachine", 1);
+  game.OnKeyDown('L', 1);
+  Step();
+  ASSERT_EQ(game.Model().GetState(), kLevelLost);
+  const std::string text = PlainText(game.GetLevelDialog()->GetMainText()->GetString()).c_str();
+  EXPECT_EQ(text.rfind("2 walked out in line, 1 from a machine or the mat.", 0), 0u) << text;
+  EXPECT_NE(text.find("Tip: " + std::string(strings->GetString(str("loseText1.2")).c_str())), std::string::npos)
+      << text;
+}
+
 TEST_F(LevelDialogTest, TheLostScreenOfAnEndlessLevelShowsTheBestEndlessScore) {
   GetGameProfile()->SetPlayerInt("ArcadeScore1", 777);
   GetGameProfile()->SetPlayerInt("totalScore", 4321);

@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/gym/tutorial/tutorial_manager.h"
+#include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -214,6 +216,64 @@ TEST_F(GymObjectsLevelTest, ACustomerLeftOnTheMatIsPointedOutUntilItIsMoved) {
   EXPECT_FALSE(game.Model().IsMatReminderOn());
   EXPECT_FALSE(tutorial->AreArrowsEnabled());
   EXPECT_FALSE(tutorial->GetLeftArrow()->IsVisible()) << "no arrow is left behind for a later hint to show";
+}
+
+// The mat spares a customer the hearts that waiting costs, not a sweaty neighbour's: the
+// nuisance from the machine next to it reaches the mat as it reaches a machine, and shows
+// there alike, as hearts lost and a sad face flying off the customer.
+TEST_F(GymObjectsLevelTest, ASweatyNeighbourCostsHeartsOnTheMatAsOnAMachine) {
+  AddFile("scripts/gymdata.lua", ReadWholeFile(SupportFolder() + "/level_data/gymdata.lua") +
+                                     "Machines.stretchingmat1 = { sAssetPath = 'images/machines/mat1', nID = 21, "
+                                     "nWorkOutType = 4, fModifierLvl = 1, nCost = 100 }\n");
+  // The sweaty customer's bench at (1, 0) has the mat on its left and a bike below it.
+  AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger") + CustomerEntry("Jogger") +
+                                                     CustomerEntry("HungryManS"),
+                                      "{ sName = 'stretchingmat1', nColumn = 0, nRow = 0 },"
+                                      "{ sName = 'bench1', nColumn = 1, nRow = 0 },"
+                                      "{ sName = 'bike1', nColumn = 1, nRow = 1 },"));
+  StartLevel(1, 3);
+  MakeUpMissingArt();
+  manager_->PopModal();
+  Step();
+  TGame& game = StartLevel(1, 3);
+  StartPlay();
+  const auto machines = game.Model().GetMachines();
+  ASSERT_EQ(machines.size(), 3u);
+  const auto& mat = machines[0];
+  const auto& bench = machines[1];
+  const auto& bike = machines[2];
+  ASSERT_EQ(mat->GetWorkOutType(), kWorkoutMat);
+  const auto& queue = game.Model().GetWaitingLine()->GetQueue();
+  ASSERT_TRUE(StepUntil([&] { return queue.size() >= 2; }, 5000));
+  std::vector<std::shared_ptr<TBrellumCustomer>> joggers;
+  for (const auto& waiting : queue)
+    if (joggers.size() < 2) joggers.push_back(waiting.lock());
+  struct Seat {
+    const char* where;
+    std::shared_ptr<TBrellumCustomer> customer;
+    std::shared_ptr<TMachines> machine;
+  } const watchers[] = {{"on the mat", joggers[0], mat}, {"on a machine", joggers[1], bike}};
+  for (const Seat& seat : watchers) {
+    // Dropped there as the player drops them.
+    seat.customer->SetState(TBrellumCustomer::kStateCarried);
+    const TGamePoint at = seat.machine->GetPosition();
+    ASSERT_TRUE(seat.machine->OnMouseUpCarrying(TGamePoint{at.x + 30, at.y + 30}, seat.customer)) << seat.where;
+    ASSERT_EQ(seat.machine->GetCustomer(), seat.customer) << seat.where;
+    seat.customer->SetEnergy(4);
+  }
+  ASSERT_TRUE(joggers[0]->IsStretching());
+
+  const size_t flying = game.Model().GetFloatingTexts().size();
+  const TGamePoint sweaty = bench->GetGridPosition();
+  game.SendEventToNeighbourMachines(sweaty.x, sweaty.y, TBrellumCustomer::kEventSweat);
+  EXPECT_EQ(game.Model().GetFloatingTexts().size(), flying + 2) << "a sad face for each neighbour";
+  for (const Seat& seat : watchers) {
+    SCOPED_TRACE(seat.where);
+    EXPECT_EQ(seat.customer->GetEnergy(), 3);
+  }
+  // No hearts go while they rest there, nuisance or not.
+  StepFor(3000);
+  EXPECT_EQ(joggers[0]->GetEnergy(), 3);
 }
 
 }  // namespace

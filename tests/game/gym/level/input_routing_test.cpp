@@ -94,6 +94,43 @@ TEST_F(InputRoutingTest, APauseScreenOverACarryPutsTheCustomerBackAndKeepsItsRel
   EXPECT_EQ(game.Model().GetState(), kLevelPaused);
 }
 
+// Play stops with a customer in the player's hand (the walk-out that ends an endless run):
+// she goes back where she was picked up at once. The release, which comes during the cheer
+// that ends the run, finds nothing to let go of; nobody hangs in the air under the card.
+TEST_F(InputRoutingTest, TheEndOfARunPutsTheCarriedCustomerBack) {
+  StartLevel(1, 1, true);
+  MakeUpMissingArt();
+  manager_->PopModal();
+  Step();
+  TGame& game = StartLevel(1, 1, true);
+  StartPlay();
+  ASSERT_TRUE(StepUntil([&] { return !game.Model().GetWaitingLine()->GetQueue().empty(); }, 10000));
+  const std::shared_ptr<TBrellumCustomer> customer = game.Model().GetWaitingLine()->GetQueue().front().lock();
+  ASSERT_NE(customer, nullptr);
+  StepFor(500);  // she has reached her place in the line
+  const TGamePoint home = customer->GetPosition();
+  const TWindowPoint at = Centre(customer->GetHitRect());
+  Send(kEventMouseMove, at.x, at.y);
+  Send(kEventLeftDown, at.x, at.y);
+  Send(kEventMouseMove, 400, 300);
+  ASSERT_EQ(game.Model().GetSelectedCustomer(), customer);
+
+  for (int i = 0; i < TGame::kEndlessLives; ++i) game.Model().LoseEndlessLife();
+  Step();
+  ASSERT_EQ(game.Model().GetState(), kLevelInterlude);
+  EXPECT_EQ(game.Model().GetSelectedCustomer(), nullptr);
+  EXPECT_FALSE(customer->IsCarried());
+  EXPECT_EQ(customer->GetPosition().x, home.x);
+  EXPECT_EQ(customer->GetPosition().y, home.y);
+  EXPECT_FALSE(manager_->HoldsMouse(&game));
+
+  Send(kEventLeftUp, 400, 300);
+  ASSERT_TRUE(StepUntil([&] { return game.Model().GetState() == kLevelLost; }, 3000));
+  EXPECT_EQ(game.Model().GetSelectedCustomer(), nullptr);
+  EXPECT_FALSE(customer->IsCarried());
+  EXPECT_EQ(customer->GetPosition().y, home.y);
+}
+
 // A customer carried over the floor keeps waiting, and losing hearts, in the player's hand. Once she panics she can only run off: from that moment on she is not in the hand any
 // more, so the release over a free machine that suits her seats nobody, scores nothing, and
 // the pointer is the plain one again.

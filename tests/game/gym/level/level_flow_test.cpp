@@ -3,7 +3,9 @@
 // script functions and what becomes of them when the level goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/app/event.h"
@@ -12,6 +14,7 @@
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/app/game_level_hooks.h"
 #include "game/app/game_loop.h"
+#include "game/app/game_main.h"
 #include "game/gym/level/game.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/widgets/screen_pointer.h"
@@ -249,6 +252,67 @@ TEST_F(LevelFlowTest, TheResultCardsLeadBackToTheMenu) {
     EXPECT_EQ(Game(), nullptr);
     EXPECT_EQ(Pref("currentLevel"), c.currentLevelAfter);
     EXPECT_EQ(std::count(states_->changes.begin(), states_->changes.end(), "begin-status=LevelCompleteStory"), 0);
+  }
+}
+
+// A card comes while the player is busy in the gym. A click meant for the gym is no click on
+// the card: neither a press made before the card came and let go over one of its buttons, nor
+// a press on a button still sliding in under the pointer. Once the card stands, its buttons
+// answer as ever.
+TEST_F(LevelFlowTest, ACardTakesNoClickInTheMomentItOpens) {
+  struct Case {
+    const char* what;
+    // Plays out the stray click on an endless run's closing card, its "Main menu" button
+    // given; the card has just come up (the run ended one second ago) and slides in.
+    std::function<void(TLevelDialog&, TImageButton&)> gesture;
+  } const cases[] = {
+      {"a press on the gym let go over the button",
+       [this](TLevelDialog& dialog, TImageButton& menu) {
+         Send(kEventLeftDown, 5, 5);
+         ASSERT_TRUE(StepUntil([&] { return dialog.HasArrived(); }, 2000));
+         const TRect rect = menu.GetScreenRect();
+         Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+         Send(kEventLeftUp, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+       }},
+      {"a press on the button as it slides under the pointer",
+       [this](TLevelDialog& dialog, TImageButton& menu) {
+         // Still sliding, the button already on the screen.
+         ASSERT_TRUE(StepUntil([&] { return dialog.GetSlideOffset() < 100; }, 2000));
+         ASSERT_FALSE(dialog.HasArrived());
+         const TRect rect = menu.GetScreenRect();
+         ASSERT_LT(rect.bottom, 600);
+         Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+         Send(kEventLeftDown, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+         ASSERT_TRUE(StepUntil([&] { return dialog.HasArrived(); }, 2000));
+         Send(kEventLeftUp, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t depth = manager_->ModalDepth();
+    TGame& game = StartLevel(1, 1, true);
+    StartPlay();
+    for (int i = 0; i < TGame::kEndlessLives; ++i) game.Model().LoseEndlessLife();
+    ASSERT_TRUE(StepUntil([&] { return game.Model().GetState() == kLevelLost; }, 2000));
+    Step();  // the card comes
+    TLevelDialog* dialog = game.GetLevelDialog();
+    ASSERT_FALSE(dialog->HasArrived());
+    TImageButton* menu = dialog->GetMenuButton();
+    ASSERT_EQ(menu->GetParent(), dialog);
+    c.gesture(*dialog, *menu);
+    for (int i = 0; i < 5; ++i) Step();
+    ASSERT_EQ(Game(), &game) << "the stray click left the run's card";
+    EXPECT_EQ(game.Model().GetState(), kLevelLost);
+
+    // The card now stands: a click on its button is the player's.
+    const TRect rect = menu->GetScreenRect();
+    Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(Game(), nullptr);
+    EXPECT_EQ(manager_->ModalDepth(), depth);
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
   }
 }
 
@@ -557,6 +621,96 @@ TEST_F(LevelPointerTest, TheSaveFailureCardOverADayHoldsThePlayAndGivesItBack) {
   ASSERT_NE(manager_->GetTopModal()->FindChild(str("quitno"), -1), nullptr);
   EXPECT_EQ(Shown().image, kPlain) << "on the quit question";
   EXPECT_EQ(game.Model().GetCursorKind(), 0);
+}
+
+// The quit question asked in the middle of a day says what quitting ends: the day under way
+// is not kept (Story starts it again), an endless run keeps its best cash. Before a day begins
+// and once its end is recorded, there is nothing to say.
+TEST_F(LevelFlowTest, TheQuitQuestionSaysWhatQuittingEnds) {
+  SetLevelHooks(&GameLevelHooks());  // as the game's start-up installs them
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  RegisterGameScriptFunctions();
+  AddFile("scripts/quitverify.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/quitverify.lua"));
+  TPlatform::SetConfig("cheatmode", "1");
+  enum Moment { kIntro, kPlaying, kPaused, kLost };
+  struct Case {
+    const char* what;
+    bool endless;
+    Moment moment;
+    const char* underWay;  // what the question is told
+  } const cases[] = {
+      {"a day's intro", false, kIntro, ""},         {"a day under way", false, kPlaying, "day"},
+      {"a day paused", false, kPaused, "day"},      {"a lost day's card", false, kLost, ""},
+      {"an endless run under way", true, kPlaying, "run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGame& game = StartLevel(1, 1, c.endless);
+    if (c.moment != kIntro) StartPlay();
+    if (c.moment == kPaused) PressKey(27);
+    if (c.moment == kLost) {
+      PressKey('L', 1);
+      Step();
+    }
+    TGameLoop loop(manager_.get(), GetGameProfile());
+    TEvent close;
+    close.type = kEventCloseRequest;
+    loop.Turn(close);
+    Step();
+    TModalWindow* question = manager_->GetTopModal();
+    ASSERT_NE(question->FindChild(str("quitno"), -1), nullptr);
+    ASSERT_EQ(Run("gUnderWay = LevelUnderWay()"), 0);
+    EXPECT_EQ(Global("gUnderWay"), c.underWay);
+    EXPECT_EQ(question->FindChild(str("quitnote"), -1) != nullptr, *c.underWay != 0);
+    (void)game;
+    Run("gQuitVerifyId = nil");
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
+  }
+}
+
+// An endless run left before its end keeps the most cash it held as the player's best, as a
+// run that ends does: left from the pause card (to the menu, or to start again), or by
+// quitting the game. A run that held less than the best leaves the best as it was.
+TEST_F(LevelFlowTest, AnEndlessRunLeftBeforeItsEndKeepsItsBestCash) {
+  SetLevelHooks(&GameLevelHooks());
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+  } const cases[] = {
+      {"the pause card's main menu", [this] { Run("SendGameMessage( 'ui.pause.quit' )"); }},
+      {"the pause card's start again", [this] { Run("SendGameMessage( 'ui.dialog.restartlevel.title' )"); }},
+      {"quitting the game",
+       [this] {
+         TGameLoop loop(manager_.get(), GetGameProfile());
+         TEvent quit;
+         quit.type = kEventQuit;
+         EXPECT_FALSE(loop.Turn(quit));
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const int held : {1500, 600}) {
+      SCOPED_TRACE(std::string(c.what) + ", $" + std::to_string(held));
+      SetPref("ArcadeScore1", 900);
+      TGame& game = StartLevel(1, 1, true);
+      StartPlay();
+      str chain;
+      game.Model().GetScoreBoard()->AddScore(held, -1, chain);
+      game.Model().GetScoreBoard()->AddScore(-held / 2, -1, chain);  // walk-outs cost cash
+      PressKey(27);
+      ASSERT_EQ(game.Model().GetState(), kLevelPaused);
+      c.leave();
+      Step();
+      EXPECT_EQ(Pref("ArcadeScore1"), std::max(held, 900));
+      while (manager_->ModalDepth() > 1) manager_->PopModal();
+      Step(1);
+    }
+  }
 }
 
 TEST_F(LevelFlowTest, TheDecorFunctionsBuyNothing) {
