@@ -27,6 +27,7 @@ using namespace platform;
 namespace {
 constexpr const char* kSource = "dxdisplayhandler";
 constexpr const char* kDisplayFile = "common:display.xml";
+constexpr uint32_t kDisplayFileMaxBytes = 64 * 1024;
 constexpr uint32_t kHostBrokenWaitMs = 1000;
 
 TDisplayHandler* gInstance = nullptr;
@@ -59,8 +60,11 @@ TDisplayHandler::~TDisplayHandler() {
 }
 
 void TDisplayHandler::LoadLowMemorySetting() {
+  // The file holds one element; one far larger is someone else's, refused by its size.
+  TXmlReadRules rules;
+  rules.textLimit = kDisplayFileMaxBytes;
   TXmlNode document;
-  if (!document.LoadFile(kDisplayFile)) return;
+  if (!document.LoadFile(kDisplayFile, rules)) return;
   TXmlNode* settings = document.FindChild("Settings");
   if (!settings) return;
   data_->modeChoice.lowMemoryVideo = settings->GetAttribute("LowMemoryVideo").ToInt() != 0;

@@ -22,6 +22,7 @@ struct LogState {
   str path;
   long position = 0;
   int memoryMax = 0;
+  bool toldNotAFile = false;
 };
 
 // Never destroyed, so that objects torn down at exit can still log.
@@ -76,9 +77,17 @@ void DebugLog(const char* format, ...) {
   if (length != message.length()) message = message.Substr(0, length);
   str line = str(platform::os().CtimeText().c_str()) + ": " + message + '\n';
 
-  FILE* file = std::fopen(log.path.c_str(), "r+");
-  if (!file) file = std::fopen(log.path.c_str(), "w");
-  if (!file) return;
+  bool notAFile = false;
+  FILE* file = platform::os().OpenFile(log.path.c_str(), "r+", notAFile);
+  if (!file && !notAFile) file = platform::os().OpenFile(log.path.c_str(), "w", notAFile);
+  if (!file) {
+    // The log cannot say it of itself: once, where a developer looks.
+    if (notAFile && !log.toldNotAFile)
+      std::fprintf(stderr, "log: %s is no file (a folder, a pipe or a device); nothing is logged there\n",
+                   log.path.c_str());
+    log.toldNotAFile = log.toldNotAFile || notAFile;
+    return;
+  }
   if (log.position <= kWrapAt) {
     std::fseek(file, log.position, SEEK_SET);
   } else {

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "core/base/log.h"
+#include "platform/api/os.h"
+
 namespace {
 
 const char* StdioMode(int mode) {
@@ -29,7 +32,11 @@ TDiskFileData::~TDiskFileData() { Close(); }
 
 bool TDiskFileData::Open(const str& path, int mode) {
   Close();
-  file_ = std::fopen(path.c_str(), StdioMode(mode));
+  bool notAFile = false;
+  file_ = platform::os().OpenFile(path.c_str(), StdioMode(mode), notAFile);
+  // A folder reads as nothing of no known length, and a pipe or a device would hold the
+  // program until something comes through it: neither is taken for a file.
+  if (notAFile) DebugLog("File: %s is no file (a folder, a pipe or a device); it is not opened", path.c_str());
   // Unknown modes open for reading in text mode, like mode 1.
   dropCarriageReturns_ = !(mode >= kFileReadBinary && mode <= kFileAppendText) || mode == kFileReadText;
   lastByte_ = -1;

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/base/log.h"
 #include "core/io/disk_file_data.h"
 #include "core/io/file_names.h"
 #include "core/io/flat_file_map.h"
@@ -13,16 +12,6 @@ namespace {
 
 bool StartsWith(const str& text, const str& prefix) {
   return prefix.length() > 0 && text.Substr(0, prefix.length()) == prefix;
-}
-
-// A name that leads to a folder, a pipe or a device is no file to read: a folder reads as
-// nothing of no known length, and opening a pipe waits until something writes to it, which
-// could hold the program for ever. It is refused with a line saying so.
-bool IsReadableDiskFile(const str& path) {
-  if (platform::os().IsPlainFile(path.c_str())) return true;
-  if (platform::os().PathExists(path.c_str()))
-    DebugLog("File: %s is no file (a folder, a pipe or a device); it is not read", path.c_str());
-  return false;
 }
 
 }  // namespace
@@ -56,11 +45,8 @@ bool TFile::Open(const str& name, int mode) {
     case '@': data = std::make_unique<TFlatFileMap>(); break;
     case '&': data = std::make_unique<TMemoryFile>(); break;
     default:
-      if (mode >= kFileWriteBinary && mode <= kFileAppendText) {
-        CreateFoldersForPath(target);
-      } else if (!IsReadableDiskFile(target)) {
-        return false;
-      }
+      // The disk file's open refuses, with a log line, whatever is no file.
+      if (mode >= kFileWriteBinary && mode <= kFileAppendText) CreateFoldersForPath(target);
       data = std::make_unique<TDiskFileData>();
       break;
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/log.h"
 #include "core/io/file_settings.h"
 #include "platform/api/os.h"
 
@@ -33,6 +34,8 @@ str GetFullPath(const str& path) { return str(platform::os().AbsolutePath(path.c
 int GetDesktopFolder(char* buffer, int size) {
   if (!buffer) return -1;
   std::string desktop = platform::os().SpecialFolderPath(platform::SpecialFolder::Desktop);
+  for (const std::string& skipped : platform::os().TakeSkippedFiles())
+    DebugLog("Folders: %s is no file (a folder, a pipe or a device); it is not read", skipped.c_str());
   if (desktop.empty()) return -1;
   return CopyOut(desktop, buffer, size);
 }

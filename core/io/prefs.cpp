@@ -56,21 +56,12 @@ std::vector<uint8_t> TextPayload(const str& text) {
   return std::vector<uint8_t>(bytes, bytes + text.length() + 1);
 }
 
-// Whole-file reading through the logical names; false when the file cannot be opened.
-bool ReadFile(const char* name, int mode, std::string& bytes) {
-  TFile file;
-  if (!file.Open(name, mode)) return false;
-  bytes.clear();
-  char buffer[4096];
-  for (size_t n; (n = file.Read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-  return true;
-}
+// "install.txt" holds a key of a few characters.
+constexpr size_t kMaxInstallTextSize = 64 * 1024;
 
-// Whether the name leads to anything on the disk, even something that cannot be read as a file.
-bool SomethingIsAt(const str& name) {
-  const str path = ResolveFileName(name, false);
-  return path.length() > 0 && path.CharAt(0) != '@' && path.CharAt(0) != '&' && platform::os().PathExists(path.c_str());
-}
+// The bytes an enciphered chunk of `plainSize` bytes takes in the file, its header included.
+size_t SealedChunkSize(size_t plainSize) { return 8 + plainSize - plainSize % 8 + 8; }
+constexpr size_t kUserChunkSize = 8 + 2;
 
 // The check value of the older XML form: every byte, read as a signed 8-bit value, shifted
 // into its byte lane and XORed in.
@@ -167,10 +158,31 @@ bool TPrefs::CheckValueSize(const str& name, int n) const {
   return false;
 }
 
+size_t TPrefs::FileSize() const {
+  size_t size = SealedChunkSize(static_cast<size_t>(installKey_.length()) + 1);
+  for (const auto& [key, section] : sections_) {
+    size += SealedChunkSize(static_cast<size_t>(key.length()) + 1);
+    for (const UserRecord& record : section) {
+      size += kUserChunkSize;
+      for (const auto& [name, value] : record) size += SealedChunkSize(2 + name.length() + 1 + value.size());
+    }
+  }
+  return size;
+}
+
 bool TPrefs::SetData(const str& name, const void* bytes, int n, int user, bool save) {
   if (!CheckUser(user, "SetData") || !CheckValueSize(name, n)) return false;
   Section& section = CurrentSection();
   const size_t needed = static_cast<size_t>(user) + 2;
+  // The reader refuses a file past its bound whole: no value may take the file past it.
+  size_t after = FileSize() + SealedChunkSize(2 + name.length() + 1 + static_cast<size_t>(std::max(n, 0)));
+  if (const Value* old = FindValue(name, user)) after -= SealedChunkSize(2 + name.length() + 1 + old->size());
+  if (section.size() < needed) after += kUserChunkSize * (needed - section.size());
+  if (after > kMaxFileSize) {
+    DebugLog("TPrefs::SetData: the value \"%.40s\" (%d bytes) would make %s larger than %zu bytes", name.c_str(), n,
+             fileName_.c_str(), kMaxFileSize);
+    return false;
+  }
   if (section.size() < needed) section.resize(needed);
   const uint8_t* first = static_cast<const uint8_t*>(bytes);
   section[user + 1][name] = (first != nullptr && n > 0) ? Value(first, first + n) : Value();
@@ -235,10 +247,16 @@ bool TPrefs::Save() {
     for (size_t index = 0; index < section.size(); ++index) WriteUser(out, static_cast<int>(index), section[index]);
   }
   // The part of a damaged file that could not be read may still matter to its owner: the
-  // file is replaced only once it is kept aside, and a later save tries again.
-  if (damaged_ && !KeepDamagedCopy()) {
-    DebugLog("TPrefs: could not keep the damaged %s aside; it is not replaced", kPrefsFile);
-    return NoteSaveOutcome(false);
+  // file is replaced only as it goes aside, and a later save tries again.
+  if (damaged_) {
+    str keptAs;
+    if (!ReplaceWholeFileKeepingOld(fileName_, out, kBackupFile, kMaxDamagedCopies, keptAs)) {
+      DebugLog("TPrefs: could not keep the damaged %s aside; it is not replaced", kPrefsFile);
+      return NoteSaveOutcome(false);
+    }
+    damaged_ = false;
+    setAsidePath_ = keptAs;
+    return NoteSaveOutcome(true);
   }
   if (!WriteWholeFile(fileName_, out)) {
     DebugLog("TPrefs: could not write %s", fileName_.c_str());
@@ -253,33 +271,6 @@ bool TPrefs::NoteSaveOutcome(bool written) {
   return written;
 }
 
-bool TPrefs::KeepDamagedCopy() {
-  // Each damaged file gets its own copy: the first one found is often the one that held
-  // the most. A file already kept (the same bytes, found again at the next start because
-  // it could not be replaced) is not copied twice.
-  str copy;
-  for (int slot = 1; slot <= kMaxDamagedCopies; ++slot) {
-    copy = slot == 1 ? str(kBackupFile) : str::Format("%s%d", kBackupFile, slot);
-    std::string kept;
-    if (!ReadFile(copy.c_str(), kFileReadBinary, kept)) {
-      if (!SomethingIsAt(copy)) break;  // a free name
-      continue;  // a folder, or a file that cannot be read: someone else's, not to be replaced
-    }
-    if (kept == damagedFile_) {
-      damaged_ = false;
-      damagedFile_.clear();
-      return true;
-    }
-    if (slot == kMaxDamagedCopies)
-      DebugLog("TPrefs: %d damaged copies are kept already; %s is replaced by the newest", kMaxDamagedCopies,
-               copy.c_str());
-  }
-  if (!WriteWholeFile(copy, damagedFile_)) return false;
-  damaged_ = false;
-  damagedFile_.clear();
-  return true;
-}
-
 str TPrefs::GetFilePath() const {
   const str path = ResolveFileName(fileName_, false);
   return path.length() > 0 && path.CharAt(0) != '@' && path.CharAt(0) != '&' ? path : fileName_;
@@ -289,26 +280,43 @@ str TPrefs::GetFilePath() const {
 
 void TPrefs::Load() {
   std::string installText;
-  const bool installTextExists = ReadFile(kInstallFile, kFileReadText, installText);
+  const TWholeFileRead install = ReadBoundedFile(kInstallFile, kFileReadText, kMaxInstallTextSize, installText);
+  if (install == TWholeFileRead::TooLarge)
+    DebugLog("TPrefs: %s is larger than %zu bytes, far more than an install key; it is not read", kInstallFile,
+             kMaxInstallTextSize);
+  const bool installTextExists = install == TWholeFileRead::Read;
   const bool installTextEmpty = installTextExists && installText.empty();
   if (installTextExists && !installTextEmpty) installKey_ = str(installText.data(), static_cast<int>(installText.size()));
   installKey_ = Lowered(installKey_);
   CurrentSection();
 
   std::string bytes;
-  if (!ReadFile(fileName_.c_str(), kFileReadBinary, bytes) || bytes.empty()) return;
+  const TWholeFileRead file = ReadBoundedFile(fileName_, kFileReadBinary, kMaxFileSize, bytes);
+  if (file == TWholeFileRead::TooLarge) {
+    DebugLog("TPrefs: %s holds more than %zu bytes, more than any players file; it is not read", fileName_.c_str(),
+             kMaxFileSize);
+    damaged_ = true;
+    return;
+  }
+  if (file != TWholeFileRead::Read || bytes.empty()) return;
   if (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '>') {
-    LoadLegacy(bytes, installTextExists, installTextEmpty);
+    if (bytes.size() > kMaxOlderFormSize) {
+      // The older form is parsed into a tree many times its size.
+      DebugLog("TPrefs: %s is an older players file of more than %zu bytes, more than any; it is not read",
+               fileName_.c_str(), kMaxOlderFormSize);
+      damaged_ = true;
+    } else {
+      LoadLegacy(bytes, installTextExists, installTextEmpty);
+    }
     Save();
     return;
   }
   LoadChunks(bytes, installTextEmpty);
 }
 
-void TPrefs::NoteDamage(const std::string& bytes, const char* what) {
+void TPrefs::NoteDamage(const char* what) {
   DebugLog("TPrefs: %s in %s; the rest of the file is ignored", what, fileName_.c_str());
   damaged_ = true;
-  damagedFile_ = bytes;
 }
 
 TPrefs::ChunkRead TPrefs::ReadChunk(const std::string& bytes, size_t& offset, Chunk& chunk) {
@@ -344,7 +352,7 @@ void TPrefs::LoadChunks(const std::string& bytes, bool installTextEmpty) {
   size_t offset = 0;
   Chunk chunk;
   if (ReadChunk(bytes, offset, chunk) != ChunkRead::kChunk || chunk.tag != 'I') {
-    NoteDamage(bytes, "no readable install key (wrong key or not a preferences file)");
+    NoteDamage("no readable install key (wrong key or not a preferences file)");
     return;
   }
   str sectionKey = Lowered(PayloadText(chunk.payload));
@@ -352,11 +360,14 @@ void TPrefs::LoadChunks(const std::string& bytes, bool installTextEmpty) {
   CurrentSection();
 
   size_t recordIndex = 0;
+  // A record number the writer never writes (one flipped bit of a stored one) costs that
+  // record's values alone: its chunks are whole, so the records after it are still read.
+  bool skippingRecord = false;
   for (;;) {
     const ChunkRead result = ReadChunk(bytes, offset, chunk);
     if (result == ChunkRead::kEnd) return;
     if (result == ChunkRead::kDamaged) {
-      NoteDamage(bytes, str::Format("a damaged chunk at byte %zu", offset).c_str());
+      NoteDamage(str::Format("a damaged chunk at byte %zu", offset).c_str());
       return;
     }
     Section& section = sections_[sectionKey];
@@ -365,13 +376,17 @@ void TPrefs::LoadChunks(const std::string& bytes, bool installTextEmpty) {
       sections_[sectionKey];
     } else if (chunk.tag == 'U') {
       if (chunk.payload.size() < 2) {
-        NoteDamage(bytes, "a short user chunk");
+        NoteDamage("a short user chunk");
         return;
       }
       const uint32_t index = ReadU16(chunk.payload.data());
-      if (index > static_cast<uint32_t>(kMaxUserRecord)) {
-        NoteDamage(bytes, str::Format("a user record %u out of range", index).c_str());
-        return;
+      skippingRecord = index > static_cast<uint32_t>(kMaxUserRecord);
+      if (skippingRecord) {
+        if (!damaged_)
+          DebugLog("TPrefs: a user record %u in %s, past the last a file holds (%d); its values are skipped", index,
+                   fileName_.c_str(), kMaxUserRecord);
+        damaged_ = true;
+        continue;
       }
       recordIndex = index;
       if (section.size() < recordIndex + 1) section.resize(recordIndex + 1);
@@ -379,15 +394,16 @@ void TPrefs::LoadChunks(const std::string& bytes, bool installTextEmpty) {
       const std::vector<uint8_t>& payload = chunk.payload;
       const size_t nameSize = payload.size() >= 2 ? ReadU16(payload.data()) : 0;
       if (payload.size() < 2 || payload.size() < nameSize + 2) {
-        NoteDamage(bytes, "a value shorter than its name");
+        NoteDamage("a value shorter than its name");
         return;
       }
+      if (skippingRecord) continue;
       const str name(reinterpret_cast<const char*>(payload.data() + 2), static_cast<int>(nameSize));
       // The record index carries over an "IKEY" chunk, so the new section may be short.
       if (section.size() < recordIndex + 1) section.resize(recordIndex + 1);
       section[recordIndex][name] = Value(payload.begin() + 2 + nameSize, payload.end());
     } else {
-      NoteDamage(bytes, str::Format("an unknown chunk '%c'", chunk.tag).c_str());
+      NoteDamage(str::Format("an unknown chunk '%c'", chunk.tag).c_str());
       return;
     }
   }
@@ -405,7 +421,7 @@ void TPrefs::LoadLegacy(const std::string& bytes, bool installTextExists, bool i
     const str checkText = data2 ? data2->GetAttribute("data") : str();
     const int32_t stored = static_cast<int32_t>(std::strtoll(checkText.c_str(), nullptr, 10));
     if (data1 == nullptr || data2 == nullptr || LegacyCheckValue(text) != stored) {
-      NoteDamage(bytes, "an older preferences document that fails its check");
+      NoteDamage("an older preferences document that fails its check");
       document = nullptr;
     } else {
       deciphered.ParseString(text.c_str());
@@ -422,7 +438,7 @@ void TPrefs::LoadLegacy(const std::string& bytes, bool installTextExists, bool i
     Section& section = sections_[Lowered(install->GetAttribute("qzinstallkey"))];
     for (size_t i = 0; i < install->ChildCount(); ++i) {
       if (i > static_cast<size_t>(kMaxUserRecord)) {
-        NoteDamage(bytes, "more user records than a file can hold");
+        NoteDamage("more user records than a file can hold");
         break;
       }
       if (section.size() < i + 1) section.resize(i + 1);

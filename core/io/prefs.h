@@ -14,16 +14,20 @@
 // and per record a USER chunk followed by one KVPR per value in name order. An older
 // XML form is still read and rewritten at once in the chunk form.
 //
-// Damaged input is read as far as it is readable: the rest is ignored with one log line,
-// the file is copied aside before the next save replaces it, and that save writes a whole,
-// valid file. The first damaged file goes to "user:prefs.dat.bad", later different ones to
-// "prefs.dat.bad2" and on up to kMaxDamagedCopies; past that the last copy is replaced, so
-// the oldest ones stay. Main thread only.
+// Damaged input is read as far as it is readable: the rest is ignored with one log line (a
+// record number the writer never writes skips that record's values alone), the file is moved
+// aside, not copied, as the next save replaces it, and that save writes a whole, valid file.
+// The first damaged file goes to "user:prefs.dat.bad", later ones to "prefs.dat.bad2" and on
+// up to kMaxDamagedCopies; past that the last one is replaced, so the oldest ones stay. A file
+// larger than any the writer writes (kMaxFileSize; kMaxOlderFormSize for the older XML form,
+// which is parsed into a tree many times its size) is damaged too: it is refused before a byte
+// of it is read, and the store starts empty. Main thread only.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/str.h"
@@ -32,9 +36,12 @@ class TCrypt;
 
 class TPrefs {
  public:
-  static constexpr int kMaxUserRecord = 1024;            // highest record index a file holds
+  static constexpr int kMaxUserRecord = 1023;            // highest record index a file holds
   static constexpr uint32_t kMaxChunkLength = 0x400000;  // 4 MiB
-  static constexpr int kMaxDamagedCopies = 8;            // damaged files kept aside
+  // A players file holds a few kilobytes; the writer never writes one past these.
+  static constexpr size_t kMaxFileSize = size_t(16) << 20;
+  static constexpr size_t kMaxOlderFormSize = size_t(1) << 20;
+  static constexpr int kMaxDamagedCopies = 8;  // damaged files kept aside
 
   // Keys the cipher from the setting "encryptionkey", takes the install key from the
   // setting "installkey" ("unknown" without one), then loads the file.
@@ -50,8 +57,9 @@ class TPrefs {
   int GetInt(const str& name, int defaultValue, int user) const;
   bool HasValue(const str& name, int user) const;
   // Grows the section to hold the user's record, stores the value, and saves when asked.
-  // A user below -1 or beyond the file's last record, and a name or value too large for
-  // one chunk, are refused with a log line and change nothing. True when the value was
+  // A user below -1 or beyond the file's last record, a name or value too large for one
+  // chunk, and a value that would make the file larger than kMaxFileSize are refused with a
+  // log line and change nothing. True when the value was
   // stored (whether or not the save that follows could write the file).
   bool SetString(const str& name, const str& value, int user, bool save);
   bool SetData(const str& name, const void* bytes, int n, int user, bool save);
@@ -80,6 +88,9 @@ class TPrefs {
   // Where the file lies on the disk, for telling the player (the logical name when it
   // resolves to no path).
   str GetFilePath() const;
+  // Where the last damaged file was moved aside, once: the first call after the save that
+  // moved it answers its path, later ones an empty text.
+  str TakeSetAsidePath() { return std::exchange(setAsidePath_, str()); }
 
  private:
   using Value = std::vector<uint8_t>;
@@ -97,12 +108,13 @@ class TPrefs {
   const Value* FindValue(const str& name, int user) const;
   bool CheckUser(int user, const char* operation) const;
   bool CheckValueSize(const str& name, int n) const;
+  // The bytes the file would take, written now.
+  size_t FileSize() const;
 
   void LoadChunks(const std::string& bytes, bool installTextEmpty);
   ChunkRead ReadChunk(const std::string& bytes, size_t& offset, Chunk& chunk);
   void LoadLegacy(const std::string& bytes, bool installTextExists, bool installTextEmpty);
-  void NoteDamage(const std::string& bytes, const char* what);
-  bool KeepDamagedCopy();
+  void NoteDamage(const char* what);
   // Marks the end of a save: a failure after a save that worked starts a new streak.
   bool NoteSaveOutcome(bool written);
 
@@ -115,9 +127,9 @@ class TPrefs {
   str fileName_;
   str installKey_;
   bool allowSave_;
-  // The file as found, when part of it could not be read; kept aside at the next save.
-  std::string damagedFile_;
+  // Part of the file as found could not be read: it is moved aside at the next save.
   bool damaged_ = false;
+  str setAsidePath_;
   bool saveFailing_ = false;
   int saveFailureStreaks_ = 0;
 };

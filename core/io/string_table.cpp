@@ -8,6 +8,7 @@
 #include "core/io/file.h"
 #include "core/io/file_names.h"
 #include "core/io/spreadsheet_rows.h"
+#include "core/io/xml_file_bytes.h"
 #include "core/io/zxml.h"
 
 namespace {
@@ -31,14 +32,16 @@ void Append(str& out, int& position, const str& text) { Append(out, position, te
 bool TStringTable::Load(const char* name) {
   TFile* file = FileOpen(name, 0);
   if (!file) return false;
+  // A file's size, or a packed one's header, is looked at before its text is read.
+  TXmlReadRules rules;
+  rules.textLimit = kMaxFileText;
   std::string bytes;
-  char chunk[16 * 1024];
-  for (;;) {
-    const size_t read = FileRead(file, chunk, sizeof chunk);
-    if (read == 0) break;
-    bytes.append(chunk, read);
-  }
+  const TXmlFileForm form = ReadXmlFileBytes(file, rules, bytes);
   FileClose(file);
+  if (form == TXmlFileForm::PlainTooLarge) {
+    DebugLog("String table %s: more than %u bytes, more than any string file; it is not read", name, kMaxFileText);
+    return true;
+  }
   LoadFromMemory(bytes.data(), bytes.size(), name);
   return true;
 }
@@ -52,7 +55,7 @@ void TStringTable::LoadFromMemory(const char* bytes, size_t length, const char* 
   std::string unpacked;
   std::string_view text(bytes, length);
   if (IsZxml(bytes, length)) {
-    ZxmlInflate(bytes, length, unpacked, sourceName);
+    ZxmlInflate(bytes, length, unpacked, sourceName, kMaxFileText);
     text = unpacked;
   }
   const int damaged = ReadSpreadsheetRows(text, [this](const std::string& label, const std::string& cell) {

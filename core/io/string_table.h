@@ -11,6 +11,7 @@
 // "#####" and one log line naming the label asked for, unless the table is quiet.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/base/str.h"
 
@@ -18,10 +19,15 @@ constexpr const char* kMissingString = "#####";
 
 class TStringTable {
  public:
+  // The game's own texts take some 35 KB: no string file, plain or once unpacked, comes near
+  // this. A larger one is refused by its size or its header, before its text is read.
+  static constexpr uint32_t kMaxFileText = uint32_t(4) << 20;
+
   TStringTable() = default;
 
   // Merges one file into the table; a label defined again replaces the earlier text.
-  // False, with the table unchanged, when the file cannot be opened.
+  // False, with the table unchanged, when the file cannot be opened; a file past
+  // kMaxFileText leaves it unchanged too, with a log line.
   bool Load(const char* name);
   // Empties the table, then Load.
   bool Reload(const char* name);

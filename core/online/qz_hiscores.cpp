@@ -1,8 +1,8 @@
 #include "core/online/qz_hiscores.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/platform.h"
@@ -74,13 +74,6 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string ReadFileBytes(const char* name) {
-  TFile file;
-  if (!file.Open(name, kFileReadBinary)) return std::string();
-  std::string bytes(static_cast<size_t>(std::max<int32_t>(file.Length(), 0)), '\0');
-  bytes.resize(file.Read(bytes.data(), bytes.size()));
-  return bytes;
-}
 
 }  // namespace
 
@@ -110,6 +103,7 @@ struct TQzHiscoresImpl {
   std::string defaultError;
   std::unique_ptr<TCrypt> crypt;
   bool saving = false;
+  str setAsidePath;  // where a damaged cache file went, until the player is told
   std::unique_ptr<THiscoreLocalServer> localServer;
 
   HiscoreTable* CurrentTable() {
@@ -194,14 +188,16 @@ TQzHiscores::TQzHiscores(bool saveCache) : impl_(std::make_unique<TQzHiscoresImp
     }
   }
 
-  if (std::FILE* file = std::fopen("hiscoreserver.txt", "r")) {
-    char line[kServerLineMax + 1] = {};
-    if (std::fgets(line, sizeof line, file)) {
-      // A line end, or blanks around the address, are no part of it.
-      const std::string address = Trimmed(line);
-      if (!address.empty()) d.serverAddress = address.c_str();
-    }
-    std::fclose(file);
+  // The first line of the working folder's "hiscoreserver.txt", through the file layer, which
+  // takes nothing but a file there.
+  TFile server;
+  if (server.Open("::hiscoreserver.txt", kFileReadText)) {
+    std::string line(kServerLineMax, '\0');
+    line.resize(server.Read(line.data(), line.size()));
+    line = line.substr(0, line.find('\n'));
+    // Blanks around the address are no part of it.
+    const std::string address = Trimmed(line);
+    if (!address.empty()) d.serverAddress = address.c_str();
   }
 }
 
@@ -553,36 +549,57 @@ bool TQzHiscores::GetMedal(int index, str* name, int* perMode, str* mode, str* g
 
 void TQzHiscores::LoadCache() {
   TQzHiscoresImpl& d = *impl_;
-  const std::string bytes = ReadFileBytes(kCacheFile);
+  std::string bytes;
   HiscoreLocalData data;
-  const HiscoreCacheRead result = OpenHiscoreCache(bytes, *d.crypt, data);
-  if (result == HiscoreCacheRead::ChecksumMismatch) {
-    DebugLog("HiScores: Checksum did not match! Ignoring saved score data.");
-    // The next save writes a fresh file over this one: the old scores are kept beside it first.
-    if (d.saving) KeepDamagedCache(bytes);
+  switch (ReadBoundedFile(kCacheFile, kFileReadBinary, kMaxCacheBytes, bytes)) {
+    case TWholeFileRead::Missing:
+      break;
+    case TWholeFileRead::TooLarge:
+      DebugLog("HiScores: %s holds more than %zu bytes, more than any saved scores; it is not read", kCacheFile,
+               kMaxCacheBytes);
+      if (d.saving) SetDamagedCacheAside();
+      break;
+    case TWholeFileRead::Read:
+      if (OpenHiscoreCache(bytes, *d.crypt, data) == HiscoreCacheRead::ChecksumMismatch) {
+        DebugLog("HiScores: Checksum did not match! Ignoring saved score data.");
+        if (d.saving) SetDamagedCacheAside();
+      }
+      break;
   }
   d.local = std::move(data);
 }
 
-void TQzHiscores::KeepDamagedCache(const std::string& bytes) {
-  const std::string path = ResolveFileName(kCacheFile, true).c_str();
-  if (!WriteWholeFile(kDamagedCacheFile, bytes)) {
-    DebugLog("HiScores: the saved scores in %s are damaged and could not be read, and no copy of them could be "
-             "written beside it; the next score replaces them. To keep them, quit the game now and copy that file "
-             "somewhere safe.",
+void TQzHiscores::SetDamagedCacheAside() {
+  // Nothing of the file is read, so it goes at once: the next score then starts a fresh table
+  // beside it, and the next start does not find it again.
+  TQzHiscoresImpl& d = *impl_;
+  const std::string path = ResolveFileName(kCacheFile, false).c_str();
+  const str aside = MoveAside(kCacheFile, kDamagedCacheFile, kMaxDamagedCaches);
+  if (aside.length() == 0) {
+    DebugLog("HiScores: the saved scores in %s could not be read, nor moved aside; the next score replaces them. To "
+             "keep them, quit the game now and copy that file somewhere safe.",
              path.c_str());
     return;
   }
-  DebugLog("HiScores: the saved scores in %s are damaged and could not be read; they are kept, unchanged, in "
-           "%s.damaged, and new scores start a fresh table. To get the old scores back, quit the game and put a "
-           "backup of hiscore.dat in place of the damaged one.",
-           path.c_str(), path.c_str());
+  DebugLog("HiScores: the saved scores in %s could not be read; they are kept, unchanged, in %s, and new scores start "
+           "a fresh table. To get the old scores back, quit the game and put a backup of hiscore.dat in place of it.",
+           path.c_str(), aside.c_str());
+  d.setAsidePath = aside;
 }
+
+str TQzHiscores::TakeSetAsidePath() { return std::exchange(impl_->setAsidePath, str()); }
 
 void TQzHiscores::SaveCache() {
   TQzHiscoresImpl& d = *impl_;
   if (!d.saving) return;
-  WriteWholeFile(kCacheFile, SealHiscoreCache(d.local, *d.crypt));
+  const std::string bytes = SealHiscoreCache(d.local, *d.crypt);
+  // What the reader would refuse is not written: the scores saved before stay.
+  if (bytes.size() > kMaxCacheBytes) {
+    DebugLog("HiScores: the scores to save take %zu bytes, more than %zu; %s keeps the scores saved before",
+             bytes.size(), kMaxCacheBytes, kCacheFile);
+    return;
+  }
+  WriteWholeFile(kCacheFile, bytes);
 }
 
 const str& TQzHiscores::GetServerAddress() const { return impl_->serverAddress; }

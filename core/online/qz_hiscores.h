@@ -28,8 +28,13 @@ class TQzHiscores {
   // service (or the local server library is present), and otherwise every poll fails with this.
   static constexpr const char* kNotSetUpText = "Online scores are not set up.";
   static constexpr const char* kCacheFile = "user:hiscore.dat";
-  // A cache file that could not be read is kept here, one copy, before a fresh one replaces it.
+  // A cache file that could not be read is moved here (then "hiscore.dat.damaged2" and on, up
+  // to kMaxDamagedCaches, the last replaced past that), so that a fresh one takes its place.
   static constexpr const char* kDamagedCacheFile = "user:hiscore.dat.damaged";
+  static constexpr int kMaxDamagedCaches = 8;
+  // A cache holds a few tables of at most 500 rows, some 100 KB each; its text is parsed into a
+  // tree many times its size. A larger file is refused unread, and none larger is written.
+  static constexpr size_t kMaxCacheBytes = size_t(2) << 20;
   // The largest reply taken in. A reply is parsed on the main thread, between two frames, and
   // a full table of 500 rows takes about 100 KB: this leaves room for long names written as
   // character references, and a larger reply fails as the transport would, without a pause.
@@ -82,6 +87,9 @@ class TQzHiscores {
   // The cache file.
   void LoadCache();
   void SaveCache();
+  // Where the last damaged cache file was moved, once: the first call after the move answers
+  // its path, later ones an empty text.
+  str TakeSetAsidePath();
 
   // Read-only views for the windows and tests.
   const str& GetServerAddress() const;
@@ -92,7 +100,7 @@ class TQzHiscores {
   bool HasService() const;
 
  private:
-  void KeepDamagedCache(const std::string& bytes);
+  void SetDamagedCacheAside();
 
   std::unique_ptr<TQzHiscoresImpl> impl_;
 };

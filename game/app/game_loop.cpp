@@ -37,6 +37,7 @@ bool TGameLoop::Turn(const TEvent& event) {
     gHooks->PauseOnDeactivation(windows_->GetFocusWindow());
   if (windows_) windows_->HandleEvent(event);
   TellSaveFailure();
+  TellSetAsideFiles();
   if (endAtMenu_ && windows_ && ReportFirstMenuFrame(*windows_)) return false;
   return true;
 }
@@ -59,4 +60,21 @@ void TGameLoop::TellSaveFailure() {
   // "#": the text is shown as given, not looked up as a label.
   windows_->PushDialog(str(TMainMenu::kNoticeScript), str("#") + text, str("savefailed_title"),
                        str(kSaveFailedNotice));
+}
+
+void TGameLoop::TellSetAsideFiles() {
+  if (!profile_ || !windows_) return;
+  TModalWindow* top = windows_->GetTopModal();
+  if (!top || top == windows_->GetScreen()) return;
+  // One card at a time: a second file moved aside is told once this card is closed.
+  if (top->GetName() == str(kSetAsideNotice)) return;
+  str what;
+  str path;
+  if (!profile_->TakeSetAsideNotice(what, path)) return;
+  TPlatform* platform = TPlatform::GetInstance();
+  TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
+  const str shownPath = PlainText(path);
+  const str text = strings && strings->Has(what) ? strings->GetString(what, shownPath) : shownPath;
+  if (gHooks) gHooks->CoverLevel(windows_->GetFocusWindow());
+  windows_->PushDialog(str(TMainMenu::kNoticeScript), str("#") + text, str("setaside_title"), str(kSetAsideNotice));
 }

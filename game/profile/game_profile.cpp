@@ -7,6 +7,7 @@
 #include "core/app/settings.h"
 #include "core/base/log.h"
 #include "core/io/prefs.h"
+#include "core/online/qz_hiscores.h"
 #include "core/script/game_state.h"
 #include "core/sound/sound.h"
 #include "core/sound/sound_manager_interface.h"
@@ -176,9 +177,9 @@ void TGameProfile::CreateNewUser(const str& name) {
   // The name makes the record: refused, nothing of the player may follow it, or the
   // settings below would make a nameless player and it would become current.
   if (!prefs_->SetString(prefs_key::kName, name, index, true)) {
-    DebugLog("TGameProfile::CreateNewUser: the players file cannot hold this player (a name of %d bytes); "
-             "no player was made and the current player stays",
-             name.length());
+    DebugLog("TGameProfile::CreateNewUser: the players file cannot hold player %d (a name of %d bytes; the line "
+             "before says why); no player was made and the current player stays",
+             index + 1, name.length());
     return;
   }
   prefs_->SetInt(prefs_key::kSoundLevel, sound, index, true);
@@ -235,6 +236,18 @@ bool TGameProfile::TakeSaveFailureNotice(str& path) {
   toldSaveFailureStreak_ = prefs_->GetSaveFailureStreaks();
   path = prefs_->GetFilePath();
   return true;
+}
+
+bool TGameProfile::TakeSetAsideNotice(str& what, str& path) {
+  path = prefs_->TakeSetAsidePath();
+  if (path.length() > 0) {
+    what = "setaside_players_text";
+    return true;
+  }
+  TQzHiscores* client = hiscores_->Client();
+  path = client ? client->TakeSetAsidePath() : str();
+  what = "setaside_scores_text";
+  return path.length() > 0;
 }
 
 // Hiscores and medals --------------------------------------------------------------------

@@ -94,6 +94,10 @@ class TGameProfile {
   // of failed saves, the first time it is asked during the streak, so the player is told
   // once, not at every save; `path` is where the file lies.
   bool TakeSaveFailureNotice(str& path);
+  // A file of the player's folder that could not be read (damaged, or larger than any the game
+  // writes) is moved aside, and the game goes on with what it could read. True once for each
+  // file moved: `what` says which file (the label of its text), `path` where it went.
+  bool TakeSetAsideNotice(str& what, str& path);
 
   // Hiscores and medals.
   void LogHighScore(int score, bool, bool);

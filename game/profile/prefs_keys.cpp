@@ -9,7 +9,7 @@
 namespace {
 
 using story_progress::kLastStoryDay;
-using story_progress::kLastVenue;
+using story_progress::kStoryVenue;
 
 struct TKeyRange {
   const char* key;
@@ -28,10 +28,12 @@ constexpr TKeyRange kRanges[] = {
     {prefs_key::kSoundLevel, false, {0, kFullLevel}},
     {prefs_key::kMusicLevel, false, {0, kFullLevel}},
     {prefs_key::kSoundOff, false, kFlag},
-    {prefs_key::kCurrentMap, false, {1, kLastVenue}},
+    // The story is played in one venue, and the game writes no other: a venue it never wrote
+    // reads as that one, so a won day is recorded against the furthest day of the same venue.
+    {prefs_key::kCurrentMap, false, {kStoryVenue, kStoryVenue}},
     // One past the last day: the story is done.
     {prefs_key::kCurrentLevel, false, {1, kLastStoryDay + 1}},
-    {prefs_key::kLastMap, false, {1, kLastVenue}},
+    {prefs_key::kLastMap, false, {kStoryVenue, kStoryVenue}},
     // 0: no day won yet.
     {prefs_key::kLastLevel, false, {0, kLastStoryDay}},
     {prefs_key::kTotalScore, false, kScores},

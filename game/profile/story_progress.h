@@ -18,8 +18,8 @@ namespace story_progress {
 // until it is raised with a day added.
 constexpr int kStoryVenue = 1;
 constexpr int kLastStoryDay = 10;
-// The furthest venue a player's record can name: the game's days end with the last day of
-// venue 5 (where the end-of-game cheer plays). The story here is played in venue 1 alone.
+// The venue whose last day ends the game's days (where the end-of-game cheer plays). The story
+// here is played in venue 1 alone, so a player's record names no other venue.
 constexpr int kLastVenue = 5;
 
 // The story day the menu's Story starts: the day after the furthest won (the last day again

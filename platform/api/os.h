@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,13 @@ class Os {
   virtual bool IsPlainFile(const std::string& path) = 0;
   virtual bool CanRead(const std::string& path) = 0;
   virtual bool CanReadWrite(const std::string& path) = 0;
+  // Opens a file as fopen does with `mode` ("rb", "r", "wb", "r+", "a", ...), never waiting:
+  // only a regular file (through links) is opened, or created by a writing mode. A folder, a
+  // pipe, a socket or a device at the path gives null with `notAFile` set (opening a pipe
+  // would wait for its other end, for ever if nobody comes), and so does one put in a file's
+  // place between a look at the path and the open. Any other failure gives null with it clear.
+  // Every file the engine reads or writes is opened here.
+  virtual std::FILE* OpenFile(const std::string& path, const char* mode, bool& notAFile) = 0;
   // Creates one folder level (the parent must exist). True when the folder exists
   // afterwards, whether made now or before.
   virtual bool MakeDir(const std::string& path) = 0;
@@ -76,9 +84,16 @@ class Os {
   // Renames `from` over `to` in one step: afterwards `to` is either the old file or the new
   // one, never a mixture, even after a crash. Both must be on the same file system.
   virtual bool ReplaceFile(const std::string& from, const std::string& to) = 0;
+  // Gives an existing file a second name in the same folder, without copying it: false when
+  // the new name is taken or the file system keeps no such names.
+  virtual bool LinkFile(const std::string& existing, const std::string& newName) = 0;
   // The entries of a folder sorted by name (byte order). False when the folder cannot
   // be read; `out` is then empty.
   virtual bool ListDir(const std::string& folder, std::vector<DirEntry>& out) = 0;
+  // The files of the system's own (its folder settings) that a query above passed over because
+  // something other than a file stood in their place; each is handed out once, for the caller
+  // to log, since this layer keeps no log.
+  virtual std::vector<std::string> TakeSkippedFiles() = 0;
 
   // Identity ----------------------------------------------------------------------
   // 16 random bytes for a GUID. False when no randomness could be had.

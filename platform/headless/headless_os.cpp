@@ -144,6 +144,10 @@ bool HeadlessOs::ReplaceFile(const std::string& from, const std::string& to) {
   return !Failing(OsOp::ReplaceFile) && LinuxOs::ReplaceFile(from, to);
 }
 
+bool HeadlessOs::LinkFile(const std::string& existing, const std::string& newName) {
+  return !Failing(OsOp::LinkFile) && LinuxOs::LinkFile(existing, newName);
+}
+
 bool HeadlessOs::ListDir(const std::string& folder, std::vector<DirEntry>& out) {
   if (Failing(OsOp::ListDir)) {
     out.clear();

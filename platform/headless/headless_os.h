@@ -25,6 +25,7 @@ enum class OsOp {
   RemoveFile,
   FlushFileToDisk,
   ReplaceFile,
+  LinkFile,  // as on a file system without links
   ListDir,
   NewGuid,
   FirstAdapterAddress,
@@ -74,6 +75,7 @@ class HeadlessOs : public LinuxOs {
   bool RemoveFile(const std::string& path) override;
   bool FlushFileToDisk(const std::string& path) override;
   bool ReplaceFile(const std::string& from, const std::string& to) override;
+  bool LinkFile(const std::string& existing, const std::string& newName) override;
   bool ListDir(const std::string& folder, std::vector<DirEntry>& out) override;
   bool NewGuid(uint8_t out[16]) override;
   bool FirstAdapterAddress(uint8_t out[8]) override;

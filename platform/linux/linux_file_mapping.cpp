@@ -30,7 +30,8 @@ class LinuxMappedFile : public MappedFile {
 }  // namespace
 
 std::unique_ptr<MappedFile> LinuxFileMapper::MapReadOnly(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a pipe in a file's place would hold the open until something writes to it.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

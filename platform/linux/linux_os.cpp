@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -71,16 +71,32 @@ std::string UserDataFolder() {
   return home.empty() ? std::string() : home + "/.local/share";
 }
 
+// The user's folder settings are a few lines; the rest of a larger file is not looked at.
+constexpr size_t kUserDirsMaxBytes = 64 * 1024;
+
+}  // namespace
+
 // XDG_DESKTOP_DIR from user-dirs.dirs: a shell-quoted value that is either absolute
 // or starts with "$HOME". Nothing when there is no entry; empty when the entry turns
 // the desktop off (set to the home folder) or cannot be used.
-std::optional<std::string> ConfiguredDesktop(const std::string& home) {
+std::optional<std::string> LinuxOs::ConfiguredDesktop(const std::string& home) {
   const char* xdgConfig = getenv("XDG_CONFIG_HOME");
   std::string config = (xdgConfig && xdgConfig[0] == '/') ? std::string(xdgConfig) : home + "/.config";
-  std::ifstream in(config + "/user-dirs.dirs");
-  std::string line;
+  const std::string path = config + "/user-dirs.dirs";
+  bool notAFile = false;
+  std::FILE* file = OpenFile(path, "r", notAFile);
+  if (notAFile) NoteSkippedFile(path);
+  if (!file) return std::nullopt;
+  std::string text(kUserDirsMaxBytes, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  std::fclose(file);
+
   const std::string key = "XDG_DESKTOP_DIR=";
-  while (std::getline(in, line)) {
+  for (size_t begin = 0; begin < text.size();) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(begin, end - begin);
+    begin = end + 1;
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
     std::string value = line.substr(start + key.size());
@@ -94,6 +110,17 @@ std::optional<std::string> ConfiguredDesktop(const std::string& home) {
   return std::nullopt;
 }
 
+void LinuxOs::NoteSkippedFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(skippedMutex_);
+  skippedFiles_.push_back(path);
+}
+
+std::vector<std::string> LinuxOs::TakeSkippedFiles() {
+  std::lock_guard<std::mutex> lock(skippedMutex_);
+  return std::exchange(skippedFiles_, {});
+}
+
+namespace {
 }  // namespace
 
 std::string LinuxOs::SpecialFolderPath(SpecialFolder which) {
@@ -176,6 +203,55 @@ bool LinuxOs::CanReadWrite(const std::string& path) {
   return !path.empty() && access(path.c_str(), R_OK | W_OK) == 0;
 }
 
+namespace {
+
+// The open(2) flags of an fopen mode; -1 for a mode fopen would refuse.
+int OpenFlags(const char* mode) {
+  int flags = 0;
+  switch (mode[0]) {
+    case 'r': flags = 0; break;
+    case 'w': flags = O_CREAT | O_TRUNC; break;
+    case 'a': flags = O_CREAT | O_APPEND; break;
+    default: return -1;
+  }
+  if (std::strchr(mode + 1, '+')) return flags | O_RDWR;
+  return flags | (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+}
+
+}  // namespace
+
+std::FILE* LinuxOs::OpenFile(const std::string& path, const char* mode, bool& notAFile) {
+  notAFile = false;
+  const int flags = path.empty() || !mode ? -1 : OpenFlags(mode);
+  if (flags < 0) return nullptr;
+  // A look first, so that no device is opened (some act on an open) nor a file truncated
+  // that is none; the open itself never waits, and the descriptor is looked at again.
+  struct stat st{};
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    notAFile = true;
+    return nullptr;
+  }
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // A pipe opened for writing while nobody reads it.
+    notAFile = errno == ENXIO;
+    return nullptr;
+  }
+  const bool looked = fstat(fd, &st) == 0;
+  if (!looked || !S_ISREG(st.st_mode)) {
+    notAFile = looked;
+    close(fd);
+    return nullptr;
+  }
+  // A regular file never waits; the flag is cleared all the same, so reads and writes behave as
+  // fopen's do.
+  const int status = fcntl(fd, F_GETFL);
+  if (status >= 0) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, mode);
+  if (!file) close(fd);
+  return file;
+}
+
 bool LinuxOs::MakeDir(const std::string& path) {
   if (path.empty()) return false;
   if (mkdir(path.c_str(), 0755) == 0) return true;
@@ -194,16 +270,26 @@ bool SyncPath(const std::string& path, int flags) {
   return synced;
 }
 
+// A new name lasts a crash only once its folder's entry is on the disk too.
+void SyncFolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  SyncPath(folder, O_RDONLY | O_DIRECTORY);
+}
+
 }  // namespace
 
 bool LinuxOs::FlushFileToDisk(const std::string& path) { return !path.empty() && SyncPath(path, O_RDONLY); }
 
 bool LinuxOs::ReplaceFile(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty() || rename(from.c_str(), to.c_str()) != 0) return false;
-  // The new name lasts a crash only once the folder's entry is on the disk too.
-  size_t slash = to.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
-  SyncPath(folder, O_RDONLY | O_DIRECTORY);
+  SyncFolderOf(to);
+  return true;
+}
+
+bool LinuxOs::LinkFile(const std::string& existing, const std::string& newName) {
+  if (existing.empty() || newName.empty() || link(existing.c_str(), newName.c_str()) != 0) return false;
+  SyncFolderOf(newName);
   return true;
 }
 

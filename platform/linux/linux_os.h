@@ -1,6 +1,11 @@
 // The real operating-system services on Linux (see platform/api/os.h).
 #pragma once
 
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/api/os.h"
 
 namespace platform {
@@ -21,14 +26,25 @@ class LinuxOs : public Os {
   bool IsPlainFile(const std::string& path) override;
   bool CanRead(const std::string& path) override;
   bool CanReadWrite(const std::string& path) override;
+  std::FILE* OpenFile(const std::string& path, const char* mode, bool& notAFile) override;
   bool MakeDir(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
   bool FlushFileToDisk(const std::string& path) override;
   bool ReplaceFile(const std::string& from, const std::string& to) override;
+  bool LinkFile(const std::string& existing, const std::string& newName) override;
   bool ListDir(const std::string& folder, std::vector<DirEntry>& out) override;
+  std::vector<std::string> TakeSkippedFiles() override;
 
   bool NewGuid(uint8_t out[16]) override;
   bool FirstAdapterAddress(uint8_t out[8]) override;
+
+ private:
+  // The user's folder settings: the desktop's entry, read through OpenFile.
+  std::optional<std::string> ConfiguredDesktop(const std::string& home);
+  void NoteSkippedFile(const std::string& path);
+
+  std::mutex skippedMutex_;
+  std::vector<std::string> skippedFiles_;
 };
 
 // Installs a process-wide LinuxOs; executables call this first thing in main().

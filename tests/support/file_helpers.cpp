@@ -1,9 +1,13 @@
 #include "tests/support/file_helpers.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <iterator>
 
 namespace test_support {
@@ -38,6 +42,27 @@ uint64_t BytesReadByProcess() {
     if (key == "rchar:") return value;
   }
   return 0;
+}
+
+bool FinishesBesideAPipe(const std::function<void()>& work, const std::string& pipePath, int seconds) {
+  std::future<void> done = std::async(std::launch::async, work);
+  if (done.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready) {
+    done.get();
+    return true;
+  }
+  // A writer let go while nobody reads must not end the test process.
+  signal(SIGPIPE, SIG_IGN);
+  while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+    const int fd = open(pipePath.c_str(), O_RDWR | O_NONBLOCK);
+    char drain[4096];
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (fd >= 0 && read(fd, drain, sizeof drain) > 0) {
+    }
+    if (fd >= 0) close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  done.get();
+  return false;
 }
 
 }  // namespace test_support

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/io/crypt.h"
@@ -100,7 +101,8 @@ class PrefsTest : public testing::Test {
     return copies;
   }
   void RemoveDamagedCopies() const {
-    for (const auto& [name, bytes] : DamagedCopies()) std::filesystem::remove(user_.Join(name));
+    for (const auto& entry : std::filesystem::directory_iterator(user_.Path()))
+      if (entry.path().filename().string().rfind("prefs.dat.bad", 0) == 0) std::filesystem::remove(entry.path());
   }
   std::string FileBytes() const { return ReadWholeFile(PrefsPath()).value_or("<missing>"); }
   void WritePrefs(const std::string& bytes) const { user_.WriteFile("prefs.dat", bytes); }
@@ -218,9 +220,9 @@ TEST_F(PrefsTest, UsersOutsideWhatAFileCanHoldAreRefused) {
   LogCapture log;
   TPrefs prefs;
   prefs.SetString("name", "x", -2, false);
-  prefs.SetString("name", "x", TPrefs::kMaxUserRecord, false);  // record 1025
+  prefs.SetString("name", "x", TPrefs::kMaxUserRecord, false);  // record 1024
   EXPECT_EQ(prefs.GetUserCount(), 0);
-  prefs.SetString("name", "x", TPrefs::kMaxUserRecord - 1, false);  // record 1024, the last
+  prefs.SetString("name", "x", TPrefs::kMaxUserRecord - 1, false);  // record 1023, the last
   EXPECT_EQ(prefs.GetUserCount(), TPrefs::kMaxUserRecord);
   EXPECT_EQ(log.Messages().size(), 2u);
 }
@@ -383,9 +385,12 @@ TEST_F(PrefsTest, ADamagedFileThatCannotBeKeptAsideIsNotReplaced) {
   file.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/").User(1).Value("name", "Fay");
   const std::string damaged = file.Bytes() + "KVP";
   WritePrefs(damaged);
-  // A folder where the copy's temporary file would go: only that write fails.
-  const std::string blocker = user_.Join("prefs.dat.bad.new");
-  ASSERT_TRUE(std::filesystem::create_directory(blocker));
+  // Someone's folders under every name a damaged file could go to.
+  std::vector<std::string> blockers;
+  for (int slot = 1; slot <= TPrefs::kMaxDamagedCopies; ++slot) {
+    blockers.push_back(user_.Join(slot == 1 ? "prefs.dat.bad" : "prefs.dat.bad" + std::to_string(slot)));
+    ASSERT_TRUE(std::filesystem::create_directory(blockers.back()));
+  }
   LogCapture log;
   TPrefs prefs;
   prefs.SetString("level", "3", 0, false);
@@ -393,16 +398,18 @@ TEST_F(PrefsTest, ADamagedFileThatCannotBeKeptAsideIsNotReplaced) {
   EXPECT_TRUE(log.Contains("could not keep the damaged"));
   EXPECT_EQ(FileBytes(), damaged);
 
-  std::filesystem::remove(blocker);
+  std::filesystem::remove(blockers.front());
   EXPECT_TRUE(prefs.Save());
   EXPECT_EQ(ReadWholeFile(user_.Join("prefs.dat.bad")).value_or(""), damaged);
+  EXPECT_EQ(prefs.TakeSetAsidePath(), str(user_.Join("prefs.dat.bad").c_str()));
+  EXPECT_EQ(prefs.TakeSetAsidePath(), str()) << "told once";
   TPrefs reread;
   EXPECT_EQ(reread.GetString("level", "", 0), "3");
 }
 
-// Every damaged file is kept, the first one too: a second damage goes beside it, and a file
-// kept already (found again because it could not be replaced) is not copied twice. Past the
-// bound the newest replaces the last copy and the older ones stay.
+// Every damaged file is kept, the first one too: a second damage goes beside it. Each is moved
+// aside, not copied, so a start after it finds the whole file the save wrote and keeps nothing
+// more. Past the bound the newest replaces the last one and the older ones stay.
 TEST_F(PrefsTest, EveryDamagedFileIsKeptBesideTheFirst) {
   auto damaged = [](int n) {
     ChunkWriter file(kPrefsKey);
@@ -418,9 +425,13 @@ TEST_F(PrefsTest, EveryDamagedFileIsKeptBesideTheFirst) {
   startOn(damaged(2));
   EXPECT_EQ(DamagedCopies(), (std::map<std::string, std::string>{{"prefs.dat.bad", damaged(1)},
                                                                  {"prefs.dat.bad2", damaged(2)}}));
-
-  // The same damaged file again: it is kept already.
-  startOn(damaged(2));
+  {
+    LogCapture log;
+    TPrefs prefs;
+    EXPECT_EQ(prefs.GetString("name", "", 0), "Fay2");
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_TRUE(log.Messages().empty()) << log.Text();
+  }
   EXPECT_EQ(DamagedCopies().size(), 2u);
 
   for (int n = 3; n <= TPrefs::kMaxDamagedCopies + 2; ++n) startOn(damaged(n));
@@ -702,7 +713,7 @@ TEST_F(PrefsTest, OlderXmlFormKeepsNoMoreRecordsThanAFileHolds) {
   LogCapture log;
   TPrefs prefs;
   EXPECT_EQ(prefs.GetUserCount(), TPrefs::kMaxUserRecord);
-  EXPECT_EQ(prefs.GetString("n", "", TPrefs::kMaxUserRecord - 1), "1024");
+  EXPECT_EQ(prefs.GetString("n", "", TPrefs::kMaxUserRecord - 1), str(std::to_string(TPrefs::kMaxUserRecord).c_str()));
   EXPECT_EQ(log.Messages().size(), 1u);
 }
 
@@ -711,6 +722,150 @@ TEST_F(PrefsTest, OlderXmlFormWithoutKeyIsThePlainDocument) {
   WritePrefs("<>\n" + kLegacyDocument + "\n</>\n");
   TPrefs prefs;
   EXPECT_EQ(prefs.GetString("name", "", 0), "Kit");
+}
+
+// One flipped bit of the shared record's number makes it a number past the last record a file
+// holds (1024 and up): that record's values are skipped, the players after it are read, the
+// file takes a new player, and the damaged file goes aside at the next save.
+TEST_F(PrefsTest, ARecordNumberPastTheLastCostsThatRecordAlone) {
+  for (int bit = 10; bit < 16; ++bit) {
+    SCOPED_TRACE("shared record numbered " + std::to_string(1 << bit));
+    RemoveDamagedCopies();
+    ChunkWriter file(kPrefsKey);
+    file.InstallKey("c:/games/zint/").InstallKey("c:/games/zint/").User(1u << bit).Value("curuser", "1");
+    file.User(1).Value("name", "Fay").User(2).Value("name", "Gus");
+    WritePrefs(file.Bytes());
+    {
+      LogCapture log;
+      TPrefs prefs;
+      EXPECT_EQ(prefs.GetUserCount(), 2);
+      EXPECT_EQ(prefs.GetString("name", "", 0), "Fay");
+      EXPECT_EQ(prefs.GetString("name", "", 1), "Gus");
+      EXPECT_FALSE(prefs.HasValue("curuser", -1));
+      EXPECT_EQ(log.Messages().size(), 1u) << log.Text();
+      EXPECT_TRUE(prefs.SetString("name", "Hal", 2, true));
+    }
+    EXPECT_EQ(ReadWholeFile(user_.Join("prefs.dat.bad")).value_or(""), file.Bytes());
+    LogCapture log;
+    TPrefs reread;
+    EXPECT_EQ(reread.GetUserCount(), 3);
+    EXPECT_EQ(reread.GetString("name", "", 2), "Hal");
+    EXPECT_TRUE(log.Messages().empty()) << log.Text();
+  }
+}
+
+// A players file the game wrote, damaged in any one bit it keeps in the clear or cut at any byte: it loads without a
+// fault, the players it still holds keep their names, and there is always room for one more.
+TEST_F(PrefsTest, AFileDamagedInOneBitOrCutAnywhereStillTakesANewPlayer) {
+  {
+    TPrefs prefs;
+    prefs.SetInt("curuser", 1, -1, false);
+    prefs.SetString("name", "Fay", 0, false);
+    prefs.SetString("name", "Gus", 1, true);
+  }
+  const std::string whole = FileBytes();
+  std::vector<std::string> damaged;
+  for (size_t cut = 0; cut < whole.size(); ++cut) damaged.push_back(whole.substr(0, cut));
+  // Every bit stored in the clear: the chunks' tags and lengths and the record numbers (a bit
+  // of an enciphered payload fails its chunk, as DamagedFilesKeepWhatWasReadable shows).
+  std::vector<size_t> clear;
+  for (size_t at = 0; at + 8 <= whole.size();) {
+    const size_t length = static_cast<unsigned char>(whole[at + 4]) | static_cast<unsigned char>(whole[at + 5]) << 8;
+    for (size_t i = 0; i < 8 + (whole[at] == 'U' ? length : 0); ++i) clear.push_back(at + i);
+    at += 8 + length;
+  }
+  for (size_t at : clear) {
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string flipped = whole;
+      flipped[at] = char(flipped[at] ^ (1 << bit));
+      damaged.push_back(flipped);
+    }
+  }
+  for (const std::string& bytes : damaged) {
+    WritePrefs(bytes);
+    LogCapture log;
+    TPrefs prefs(false);
+    const int players = prefs.GetUserCount();
+    const str first = prefs.GetString("name", "", 0);
+    ASSERT_LT(players, TPrefs::kMaxUserRecord) << HexDigits(bytes);
+    EXPECT_TRUE(prefs.SetString("name", "New", players, false)) << HexDigits(bytes);
+    EXPECT_LE(log.Messages().size(), 1u) << HexDigits(bytes) << log.Text();
+    EXPECT_TRUE(first == str("Fay") || first == str("") || players > 2 || bytes.size() == whole.size())
+        << HexDigits(bytes);
+  }
+}
+
+// A players file far larger than the writer ever writes is refused by its size, before a byte
+// of it is read: the game starts without players, and the file is moved aside (not copied) as
+// the first save writes a new one.
+TEST_F(PrefsTest, AFileFarLargerThanAnyIsRefusedUnreadAndMovedAside) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::string head;
+    uint64_t size;
+  } const cases[] = {
+      {"1 GiB of chunks", ChunkWriter(kPrefsKey).InstallKey("c:/games/zint/").Bytes(), uint64_t(1) << 30},
+      {"5 GiB, past what 32 bits count", ChunkWriter(kPrefsKey).InstallKey("c:/games/zint/").Bytes(),
+       uint64_t(5) << 30},
+      {"one byte past the bound", ChunkWriter(kPrefsKey).InstallKey("c:/games/zint/").Bytes(),
+       TPrefs::kMaxFileSize + 1},
+      {"60 MB of the older form", "<>\n<data1 data=\"", 60u << 20},
+      {"the older form one byte past its bound", "<>\n<data1 data=\"", TPrefs::kMaxOlderFormSize + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveDamagedCopies();
+    ASSERT_TRUE(test_support::WriteSparseFile(PrefsPath(), c.head, c.size));
+    {
+      LogCapture log;
+      const uint64_t before = test_support::BytesReadByProcess();
+      TPrefs prefs;
+      EXPECT_LE(test_support::BytesReadByProcess() - before, uint64_t(TPrefs::kMaxFileSize) + (1 << 20));
+      EXPECT_EQ(prefs.GetUserCount(), 0);
+      EXPECT_TRUE(log.Contains("more than any")) << log.Text();
+      prefs.SetString("name", "Fay", 0, true);
+      EXPECT_FALSE(prefs.IsSaveFailing());
+    }
+    EXPECT_EQ(fs::file_size(user_.Join("prefs.dat.bad")), c.size) << "the file as it was, moved";
+    EXPECT_LT(fs::file_size(PrefsPath()), 1024u);
+    LogCapture log;
+    EXPECT_EQ(TPrefs().GetString("name", "", 0), "Fay");
+    EXPECT_TRUE(log.Messages().empty()) << log.Text();
+  }
+}
+
+// The writer never writes a file the reader would refuse: a value that would take the file
+// past the bound is refused and changes nothing.
+TEST_F(PrefsTest, NoValueTakesTheFilePastWhatTheReaderTakes) {
+  const std::string large((size_t(7) << 19), 'v');  // 3.5 MiB
+  LogCapture log;
+  TPrefs prefs;
+  int stored = 0;
+  for (int i = 0; i < 5; ++i) stored += prefs.SetString(str::Format("v%d", i), large.c_str(), 0, false) ? 1 : 0;
+  EXPECT_EQ(stored, 4);
+  EXPECT_TRUE(log.Contains("would make")) << log.Text();
+  EXPECT_TRUE(prefs.SetString("v0", "small", 0, false)) << "replacing a value frees its room";
+  EXPECT_TRUE(prefs.SetString("v4", large.c_str(), 0, true));
+  EXPECT_LE(std::filesystem::file_size(PrefsPath()), TPrefs::kMaxFileSize);
+  TPrefs reread;
+  EXPECT_EQ(reread.GetString("v4", "", 0).length(), static_cast<int>(large.size()));
+}
+
+// A named pipe, or a folder, where the players file belongs is no file: the store starts empty at
+// once with a log line, instead of waiting for ever on the pipe.
+TEST_F(PrefsTest, APipeOrAFolderWhereThePlayersFileBelongsIsSkipped) {
+  for (bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+    std::filesystem::remove_all(PrefsPath());
+    if (pipe) ASSERT_EQ(mkfifo(PrefsPath().c_str(), 0600), 0);
+    else ASSERT_TRUE(std::filesystem::create_directory(PrefsPath()));
+    LogCapture log;
+    int players = -1;
+    EXPECT_TRUE(test_support::FinishesBesideAPipe([&] { players = TPrefs(false).GetUserCount(); }, PrefsPath()));
+    EXPECT_EQ(players, 0);
+    EXPECT_TRUE(log.Contains("is no file")) << log.Text();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "core/io/file_index.h"
 #include "core/io/string_table.h"
 #include "tests/core/io/file_layer_fixture.h"
@@ -196,6 +198,45 @@ TEST_F(StringTableFiles, FurtherStringFilesOfAFolderAreMergedInIndexOrder) {
   EXPECT_STREQ(table.GetString("a").c_str(), "1");
   EXPECT_EQ(LoadFolderStringFiles(table, "common:"), 1);
   EXPECT_STREQ(table.GetString("c").c_str(), "common");
+}
+
+// A further string file far larger than any, plain or packed whatever its header asks, is
+// refused by its size or its header before its text is read: the table keeps what it has, and
+// the log says why. A pipe where a string file is listed is skipped at once.
+TEST_F(StringTableFiles, AFurtherStringFileFarLargerThanAnyIsRefusedUnread) {
+  const std::string sheet = MakeSpreadsheet({{"k", "far too large"}});
+  const std::string packedAsking1GiB = MakeZxml(sheet, -1, int64_t(1) << 30);
+  struct Case {
+    const char* what;
+    std::string head;
+    uint64_t size;
+    const char* logged;
+  } const cases[] = {
+      {"plain, 1 GiB", sheet, uint64_t(1) << 30, "more than any string file"},
+      {"plain, one byte past the bound", sheet, uint64_t(TStringTable::kMaxFileText) + 1, "more than any string file"},
+      {"packed, its header asking 1 GiB", packedAsking1GiB, uint64_t(1) << 30, "refusing a document"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(test_support::WriteSparseFile(user_ + "/strings_big.xml", c.head, c.size));
+    TStringTable table;
+    table.LoadFromMemory(MakeSpreadsheet({{"k", "kept"}}).c_str(), MakeSpreadsheet({{"k", "kept"}}).size());
+    test_support::LogCapture log;
+    const uint64_t before = test_support::BytesReadByProcess();
+    table.Load("user:strings_big.xml");
+    EXPECT_LE(test_support::BytesReadByProcess() - before, 256u * 1024u);
+    EXPECT_STREQ(table.GetString("k").c_str(), "kept");
+    EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+  }
+
+  std::filesystem::remove(user_ + "/strings_big.xml");
+  ASSERT_EQ(mkfifo((user_ + "/strings_pipe.xml").c_str(), 0600), 0);
+  BuildFileIndex(false);
+  TStringTable table;
+  int loaded = -1;
+  EXPECT_TRUE(test_support::FinishesBesideAPipe([&] { loaded = LoadFolderStringFiles(table, "user:"); },
+                                                user_ + "/strings_pipe.xml"));
+  EXPECT_EQ(loaded, 0);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "backend/http/simple_http.h"
 #include "core/app/platform.h"
 #include "core/io/crypt.h"
@@ -22,6 +24,7 @@
 #include "platform/headless/headless_shell.h"
 #include "tests/core/io/zxml_fixture.h"
 #include "tests/support/file_helpers.h"
+#include "tests/support/headless_env.h"
 #include "tests/support/hiscore_test_peer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -796,7 +799,8 @@ TEST_F(HiscoreClientTest, CacheSurvivesARestartAndATamperedOneIsRefusedOnceAndRe
 }
 
 // The damaged file is ignored and the next score starts a fresh one, but the old scores are
-// not lost with it: one copy stays beside it, and the log says where and what to do.
+// not lost with it: the file is moved aside (once, not copied), and the log says where and
+// what to do.
 TEST_F(HiscoreClientTest, ADamagedCacheIsKeptBesideTheFreshOneAndTheLogSaysWhere) {
   const auto kept = [this] { return test_support::ReadWholeFile(user_.Join("hiscore.dat.damaged")).value_or(""); };
   const auto damage = [this](size_t at) {
@@ -821,14 +825,18 @@ TEST_F(HiscoreClientTest, ADamagedCacheIsKeptBesideTheFreshOneAndTheLogSaysWhere
   EXPECT_FALSE(CacheBytes() == first) << "the next score starts a fresh file";
   EXPECT_TRUE(kept() == first) << "and leaves the copy alone";
 
-  // A later damage takes the place of the copy: there is only ever one.
+  // A later damage goes beside the first; a start that finds none moves nothing.
   const std::string second = damage(7);
   MakeClient();
-  EXPECT_TRUE(kept() == second);
+  EXPECT_TRUE(kept() == first);
+  EXPECT_TRUE(test_support::ReadWholeFile(user_.Join("hiscore.dat.damaged2")).value_or("") == second);
+  const size_t lines = log.Messages().size();
+  MakeClient();
+  EXPECT_EQ(log.Messages().size(), lines);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(user_.Path())) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"hiscore.dat", "hiscore.dat.damaged"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"hiscore.dat.damaged", "hiscore.dat.damaged2"}));
 }
 
 TEST_F(HiscoreClientTest, ADamagedCacheIsLeftAloneWithSavingOffOrSaidSoWhenNoCopyCanBeMade) {
@@ -841,12 +849,49 @@ TEST_F(HiscoreClientTest, ADamagedCacheIsLeftAloneWithSavingOffOrSaidSoWhenNoCop
   }
   test_support::LogCapture log;
   {
-    ScopedWholeFileWriteFault fullDisk(0);
+    test_support::TestOs().SetFailing(platform::OsOp::ReplaceFile, true);
     auto client = MakeClient();
+    test_support::TestOs().SetFailing(platform::OsOp::ReplaceFile, false);
   }
   EXPECT_FALSE(test_support::ReadWholeFile(user_.Join("hiscore.dat.damaged")).has_value());
-  EXPECT_TRUE(log.Contains("no copy")) << log.Text();
+  EXPECT_TRUE(log.Contains("nor moved aside")) << log.Text();
   EXPECT_EQ(CacheBytes(), std::string(64, 'x'));
+}
+
+// A cache file far larger than any the client writes is refused by its size, unread: the
+// client starts with no scores, the file is moved aside at once (never copied), and the player
+// is to be told once where it went.
+TEST_F(HiscoreClientTest, ACacheFarLargerThanAnyIsRefusedUnreadAndMovedAside) {
+  for (uint64_t size : {uint64_t(1) << 30, uint64_t(TQzHiscores::kMaxCacheBytes) + 1}) {
+    SCOPED_TRACE(size);
+    std::filesystem::remove(user_.Join("hiscore.dat.damaged"));
+    ASSERT_TRUE(test_support::WriteSparseFile(user_.Join("hiscore.dat"), "", size));
+    test_support::LogCapture log;
+    const uint64_t before = test_support::BytesReadByProcess();
+    auto client = MakeClient();
+    EXPECT_LE(test_support::BytesReadByProcess() - before, uint64_t(TQzHiscores::kMaxCacheBytes) + (1 << 20));
+    EXPECT_EQ(client->GetScoreCount(true), 0);
+    EXPECT_TRUE(log.Contains("more than any saved scores")) << log.Text();
+    EXPECT_FALSE(std::filesystem::exists(user_.Join("hiscore.dat")));
+    EXPECT_EQ(std::filesystem::file_size(user_.Join("hiscore.dat.damaged")), size);
+    EXPECT_EQ(client->TakeSetAsidePath(), str(user_.Join("hiscore.dat.damaged").c_str()));
+    EXPECT_EQ(client->TakeSetAsidePath(), str());
+    client->LogScore(5, true, "");
+    EXPECT_EQ(MakeClient()->GetScoreCount(true), 1);
+  }
+}
+
+// A named pipe called "hiscoreserver.txt" in the working folder names no service: the client
+// is made at once, without one, instead of waiting on the pipe for ever.
+TEST_F(HiscoreClientTest, APipeForTheServiceFileIsSkipped) {
+  std::filesystem::remove(work_.Join("hiscoreserver.txt"));
+  ASSERT_EQ(mkfifo(work_.Join("hiscoreserver.txt").c_str(), 0600), 0);
+  test_support::LogCapture log;
+  bool service = true;
+  EXPECT_TRUE(test_support::FinishesBesideAPipe([&] { service = MakeClient()->HasService(); },
+                                                work_.Join("hiscoreserver.txt")));
+  EXPECT_FALSE(service);
+  EXPECT_TRUE(log.Contains("is no file")) << log.Text();
 }
 
 TEST_F(HiscoreClientTest, WithSavingOffTheCacheIsLeftAlone) {

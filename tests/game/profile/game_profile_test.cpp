@@ -294,8 +294,8 @@ struct StoredKey {
   int high;
 };
 const StoredKey kStoredKeys[] = {
-    {"soundlevel", 0, 1000}, {"musiclevel", 0, 1000},   {"soundoff", 0, 1},         {"currentMap", 1, 5},
-    {"currentLevel", 1, story_progress::kLastStoryDay + 1}, {"lastMap", 1, 5},
+    {"soundlevel", 0, 1000}, {"musiclevel", 0, 1000},   {"soundoff", 0, 1},         {"currentMap", 1, 1},
+    {"currentLevel", 1, story_progress::kLastStoryDay + 1}, {"lastMap", 1, 1},
     {"lastLevel", 0, story_progress::kLastStoryDay},        {"totalScore", 0, INT_MAX},
     {"isFirstTime", 0, 1},   {"Score1.4", 0, INT_MAX}, {"Expert1.4", 0, 1},        {"ArcadeScore1", 0, INT_MAX},
 };

@@ -18,6 +18,7 @@
 #include "core/ui/text_window.h"
 #include "game/app/game_loop.h"
 #include "game/app/game_main.h"
+#include "game/profile/online_hiscores.h"
 #include "game/profile/story_progress.h"
 #include "game/screens/main_menu.h"
 #include "tests/game/support/button_faces.h"
@@ -1299,6 +1300,47 @@ TEST_F(ScreenLabelTest, AFailedSaveIsToldOncePerStreakWithTheFilesPlace) {
   GetGameProfile()->SetPlayerInt("currentLevel", 4);
   MakeProfile();
   EXPECT_EQ(GetGameProfile()->GetPlayerInt("currentLevel", 0), 4) << "kept once saving works";
+}
+
+// A players file and saved scores that could not be read are moved aside, and the player is
+// told of each once, on a card over the first screen that names where the file went; a start
+// after that finds whole files and tells nothing.
+TEST_F(ScreenLabelTest, FilesMovedAsideAreToldOnceEachWithWhereTheyWent) {
+  user_.WriteFile("prefs.dat", std::string(100, 'x'));
+  user_.WriteFile("hiscore.dat", std::string(64, 'x'));
+  TGameLoop loop(manager_.get(), &MakeProfile(std::make_unique<TOnlineHiscores>()));
+  TEvent idle;
+  idle.type = kEventIdle;
+  StartMainLoop();
+  auto turn = [&] {
+    loop.Turn(idle);
+    Settle();
+  };
+  auto notices = [&] {
+    int count = 0;
+    for (TWindow* w = manager_->GetTopModal(); w; w = w->GetParent())
+      if (w->GetName() == TGameLoop::kSetAsideNotice) ++count;
+    return count;
+  };
+  for (const char* aside : {"prefs.dat.bad", "hiscore.dat.damaged"}) {
+    SCOPED_TRACE(aside);
+    turn();
+    turn();
+    ASSERT_EQ(notices(), 1);
+    EXPECT_NE(TextOf(Find("noticetext")).find(user_.Join(aside)), std::string::npos) << TextOf(Find("noticetext"));
+    EXPECT_EQ(TextOf(Find("noticetitle")), "setaside_title");
+    ClickOn("noticeok");
+    ASSERT_EQ(notices(), 0);
+  }
+  turn();
+  EXPECT_EQ(notices(), 0);
+  EXPECT_TRUE(strings_.Has("setaside_title") && strings_.Has("setaside_players_text") &&
+              strings_.Has("setaside_scores_text"));
+
+  TGameLoop again(manager_.get(), &MakeProfile(std::make_unique<TOnlineHiscores>()));
+  again.Turn(idle);
+  Settle();
+  EXPECT_EQ(notices(), 0);
 }
 
 // The card may come up over the name screen while the player types: once it is answered by

@@ -1,18 +1,21 @@
 #include "platform/linux/linux_os.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_helpers.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -116,6 +119,64 @@ TEST(LinuxOsTest, DesktopFolderHonoursXdgConfigHome) {
   ScopedEnv configEnv("XDG_CONFIG_HOME", config.Path());
   config.WriteFile("user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
   EXPECT_EQ(LinuxOs().SpecialFolderPath(SpecialFolder::Desktop), home.Path() + "/Schreibtisch");
+}
+
+// A named pipe, a device or a folder where the folder settings belong is passed over at once
+// (opening a pipe would wait for a writer for ever), and handed out once for the caller to log.
+TEST(LinuxOsTest, DesktopFolderSkipsWhatIsNoFileWhereTheSettingsBelong) {
+  const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {
+      {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+      {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    TempFolder home;
+    ScopedEnv homeEnv("HOME", home.Path());
+    ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+    std::filesystem::create_directories(home.Join(".config"));
+    std::filesystem::create_directory(home.Join("Desktop"));
+    const std::string settings = home.Join(".config/user-dirs.dirs");
+    make(settings);
+    LinuxOs os;
+    std::string desktop;
+    EXPECT_TRUE(test_support::FinishesBesideAPipe(
+        [&] { desktop = os.SpecialFolderPath(SpecialFolder::Desktop); }, settings));
+    EXPECT_EQ(desktop, home.Join("Desktop"));
+    EXPECT_EQ(os.TakeSkippedFiles(), std::vector<std::string>{settings});
+    EXPECT_TRUE(os.TakeSkippedFiles().empty());
+  }
+}
+
+// Opening a file never waits and takes nothing but a regular file, for reading or writing.
+TEST(LinuxOsTest, OpenFileTakesOnlyARegularFile) {
+  TempFolder folder;
+  ASSERT_EQ(mkfifo(folder.Join("pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder.Join("dir"));
+  folder.WriteFile("plain", "abc");
+  struct Case {
+    std::string path;
+    const char* mode;
+    bool opens;
+    bool notAFile;
+  } const cases[] = {
+      {folder.Join("plain"), "rb", true, false},   {folder.Join("plain"), "r+", true, false},
+      {folder.Join("new"), "wb", true, false},     {folder.Join("missing"), "r", false, false},
+      {folder.Join("pipe"), "rb", false, true},    {folder.Join("pipe"), "wb", false, true},
+      {folder.Join("pipe"), "r+", false, true},    {folder.Join("dir"), "r", false, true},
+      {"/dev/null", "w", false, true},             {folder.Join("plain"), "x", false, false},
+  };
+  LinuxOs os;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.mode);
+    bool notAFile = !c.notAFile;
+    std::FILE* file = nullptr;
+    EXPECT_TRUE(test_support::FinishesBesideAPipe([&] { file = os.OpenFile(c.path, c.mode, notAFile); },
+                                                  folder.Join("pipe")));
+    EXPECT_EQ(file != nullptr, c.opens);
+    EXPECT_EQ(notAFile, c.notAFile);
+    if (file) std::fclose(file);
+  }
 }
 
 // Paths --------------------------------------------------------------------------------

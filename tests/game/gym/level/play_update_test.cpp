@@ -248,14 +248,14 @@ TEST_F(PlayUpdateTest, TutorialPlayLeavesPlayTimeAndTheWaitingCustomersAlone) {
 }
 
 TEST_F(PlayUpdateTest, ProgressKeepsTheFurthestLevelAndTheNextOne) {
-  // A player who won 2.3 and now wins 1.4.
-  SetPref("lastMap", 2);
-  SetPref("lastLevel", 3);
+  // A player who won 1.6 and now wins 1.4 again.
+  SetPref("lastMap", 1);
+  SetPref("lastLevel", 6);
   AddFile(LevelFile(1, 4), StoryLevel(0, 500, CustomerEntry("Jogger")));
   TGame& game = StartLevel(1, 4);
   game.SaveProgress();
-  EXPECT_EQ(Pref("lastMap"), 2);
-  EXPECT_EQ(Pref("lastLevel"), 3);
+  EXPECT_EQ(Pref("lastMap"), 1);
+  EXPECT_EQ(Pref("lastLevel"), 6);
   EXPECT_EQ(Pref("currentMap"), 1);
   EXPECT_EQ(Pref("currentLevel"), 4);
 }
@@ -308,20 +308,18 @@ TEST_F(PlayUpdateTest, OnlyTheLastDaysWonCardSaysTheSeasonIsOver) {
 }
 
 TEST_F(PlayUpdateTest, StoryScoresAreSummedOverEveryLevelReached) {
+  // A furthest venue the game never writes reads as the story's one: its scores are not summed.
   SetPref("lastMap", 2);
   SetPref("lastLevel", 3);
   int expected = 0;
-  for (int level = 1; level <= 11; ++level) {
-    SetPref(str::Format("Score1.%d", level).c_str(), level);
-    expected += level;
-  }
   for (int level = 1; level <= 3; ++level) {
-    SetPref(str::Format("Score2.%d", level).c_str(), 100 * level);
+    SetPref(str::Format("Score1.%d", level).c_str(), 100 * level);
     expected += 100 * level;
   }
-  SetPref("Score2.4", 5000);  // beyond the furthest level: counted only as the current level
-  AddFile(LevelFile(2, 4), StoryLevel(0, 500, CustomerEntry("Jogger")));
-  TGame& game = StartLevel(2, 4);
+  SetPref("Score2.1", 7000);
+  SetPref("Score1.4", 5000);  // beyond the furthest level: counted only as the current level
+  AddFile(LevelFile(1, 4), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  TGame& game = StartLevel(1, 4);
   EXPECT_EQ(game.SumStoryScores(false), expected);
   EXPECT_EQ(game.SumStoryScores(true), expected + 5000);
 }

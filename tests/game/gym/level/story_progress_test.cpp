@@ -189,6 +189,26 @@ TEST_F(StoryProgressTest, AWonDaysNextDayStaysTheStorysNextDay) {
   }
 }
 
+// A record naming a furthest venue the game never writes (the story has one venue) still
+// records the next day won: the game closed over day 4's card, Story goes on to day 5.
+TEST_F(StoryProgressTest, AWonDayIsRecordedWhateverFurthestVenueTheRecordNames) {
+  for (int day : {4, 5}) AddFile(LevelFile(1, day), StoryLevel(100, 500, CustomerEntry("Jogger")));
+  int player = 0;
+  for (const char* venue : {"2", "3", "5", "11", "0", "-7"}) {
+    SCOPED_TRACE(std::string("lastMap ") + venue);
+    GetGameProfile()->CreateNewUser(str::Format("Bo%d", ++player));
+    game_test::StoreText(*GetGameProfile(), "lastMap", venue);
+    SetPref("lastLevel", 3);
+    menu_ = std::make_unique<TMainMenu>();
+    Do(Act::kStoryWonClosed);
+    if (testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(Pref("lastMap"), 1);
+    EXPECT_EQ(Pref("lastLevel"), 4);
+    EXPECT_EQ(StoryDay(), 5);
+    menu_.reset();
+  }
+}
+
 // A players file edited or damaged where the story's place and scores are kept: Story starts a
 // day of the story, and winning it stores and shows a total of the story's scores: none of a
 // day or venue past the story's is added in, and a sum past int's end stops there rather than
@@ -213,8 +233,9 @@ TEST_F(StoryProgressTest, AWonDayOverNumbersPastWhatTheyCanMeanKeepsToTheStory) 
       {"furthest day at int's other end", {{"lastLevel", "-2147483648"}}, 1, 1000},
       {"furthest day -1", {{"lastLevel", "-1"}}, 1, 1000},
       {"furthest day no number", {{"lastLevel", "abc"}}, 1, 1000},
-      {"furthest venue 11", {{"lastMap", "11"}, {"lastLevel", "3"}}, 4, 1900},
-      {"furthest venue at int's end", {{"lastMap", atIntsEnd}, {"lastLevel", "3"}}, 4, 1900},
+      // The one venue: days 1 to 3 and the day won.
+      {"furthest venue 11", {{"lastMap", "11"}, {"lastLevel", "3"}}, 4, 1300},
+      {"furthest venue at int's end", {{"lastMap", atIntsEnd}, {"lastLevel", "3"}}, 4, 1300},
       {"current day at int's end", {{"lastLevel", "4"}, {"currentLevel", atIntsEnd}}, 10, 1400},
       {"current venue at int's end", {{"lastLevel", "4"}, {"currentMap", atIntsEnd}}, 5, 1400},
       {"two scores at int's end", {{"lastLevel", "2"}, {"Score1.1", atIntsEnd}, {"Score1.2", atIntsEnd}}, 3, INT_MAX},
