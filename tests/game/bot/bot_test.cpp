@@ -200,41 +200,5 @@ TEST_F(BotTest, AnIdlePlayerDoesNotWinTheOpeningLevel) {
   EXPECT_GT(result.lost, 0);
 }
 
-// Every story level can be played to its end, and a careful player passes nearly all.
-TEST_F(BotTest, PassesMostStoryLevelsOfTheFirstGym) {
-  PrintHeader();
-  int wins = 0;
-  for (int level = 1; level <= StoryDays(); ++level) {
-    const LevelResult result = Play(level);
-    PrintRow(result);
-    EXPECT_TRUE(result.ended) << result.name;
-    EXPECT_GT(result.served, 0) << result.name;
-    // From the day the snack bar opens, its power-ups are used.
-    if (level >= 8) {
-      EXPECT_GE(result.powerUps, 1) << result.name;
-    }
-    if (result.won) ++wins;
-    // The next level starts on a fresh screen.
-    while (manager_->ModalDepth() > 1) manager_->PopModal();
-    Step();
-  }
-  EXPECT_GE(wins, 8);
-}
-
-TEST_F(BotTest, EndlessPlayRaisesTheGoalAndEndsInALoss) {
-  const LevelResult result = Play(0);
-  PrintHeader();
-  PrintRow(result);
-  EXPECT_GE(result.endlessGoalRaises, 1);
-  EXPECT_GT(result.served, 0);
-  EXPECT_TRUE(result.ended);
-  EXPECT_FALSE(result.won);
-  // The arrivals quicken with each goal reached: a careful player keeps up for minutes, not
-  // seconds, before the gym is overrun.
-  EXPECT_GE(result.simulatedMs, 4 * 60 * 1000);
-  // The snack cart on the juice bar's table makes power bars here too, and they are handed out.
-  EXPECT_GT(result.powerUps, 0);
-}
-
 }  // namespace
 }  // namespace game_bot

@@ -36,6 +36,7 @@
 #include "game/sprite/moving_particle.h"
 #include "game/widgets/loading_box.h"
 #include "tests/game/bot/bot_bench.h"
+#include "tests/game/bot/played_days.h"
 
 namespace game_bot {
 namespace {
@@ -517,32 +518,46 @@ TEST_F(ScreenLayoutTest, WhatSheCarriesHangsInHerHands) {
   Close();
 }
 
-// The bot plays every day and the endless gym, which sends Kesh to every corner of the floor
-// (from day 1.8 the snack cart stands in the bottom right corner, and from day 1.4 machines
-// stand right above the HUD): her picture, as drawn, never reaches under the HUD panel nor
-// past the screen's edges, walking, standing or at work.
-TEST_F(ScreenLayoutTest, KeshNeverStandsBehindTheHudOrOffTheScreen) {
-  const TRect screen(0, 0, 800, 600);
-  const TRect hud = TScoreBoard::CoveredFloor();
-  for (int level = 0; level <= StoryDays(); ++level) {
-    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
-    int looked = 0;
-    watch_ = [&](TGame& game) {
-      const auto kesh = game.Model().GetKesh();
-      if (!kesh || !kesh->IsVisible()) return true;
-      const std::optional<TRect> drawn = DrawnBounds(*kesh);
-      if (!drawn) return true;
-      ++looked;
-      EXPECT_FALSE(Overlap(*drawn, hud)) << day << ": Kesh at " << Describe(*drawn) << " reaches under the HUD";
-      EXPECT_TRUE(Inside(*drawn, screen)) << day << ": Kesh at " << Describe(*drawn) << " leaves the screen";
-      return !HasFailure();
-    };
-    Play(level);
-    watch_ = nullptr;
-    EXPECT_GT(looked, 0) << day;
-    Close();
+// While the bot plays every day and the endless gym, which sends Kesh to every corner of the
+// floor (from day 1.8 the snack cart stands in the bottom right corner, and from day 1.4
+// machines stand right above the HUD): her picture, as drawn, never reaches under the HUD panel
+// nor past the screen's edges, walking, standing or at work. A check of the played days
+// (played_days.h): the bot plays the days once for all such checks.
+class KeshNeverStandsBehindTheHudOrOffTheScreen : public PlayedDayCheck {
+ public:
+  void StartDay(int level) override {
+    day_ = PlayedDayName(level);
+    looked_ = 0;
+    failed_ = false;
   }
-}
+  void Watch(TGame& game) override {
+    const auto kesh = game.Model().GetKesh();
+    if (failed_ || !kesh || !kesh->IsVisible()) return;
+    const std::optional<TRect> drawn = DrawnBounds(*kesh);
+    if (!drawn) return;
+    ++looked_;
+    // The first place she is seen wrong is enough to tell; the day plays on for the other checks.
+    if (Overlap(*drawn, hud_)) {
+      ADD_FAILURE() << day_ << ": Kesh at " << Describe(*drawn) << " reaches under the HUD";
+      failed_ = true;
+    }
+    if (!Inside(*drawn, screen_)) {
+      ADD_FAILURE() << day_ << ": Kesh at " << Describe(*drawn) << " leaves the screen";
+      failed_ = true;
+    }
+  }
+  void EndDay(int /*level*/, const LevelResult& /*result*/) override { EXPECT_GT(looked_, 0) << day_; }
+
+ private:
+  const TRect screen_{0, 0, 800, 600};
+  const TRect hud_ = TScoreBoard::CoveredFloor();
+  std::string day_;
+  int looked_ = 0;
+  bool failed_ = false;
+};
+[[maybe_unused]] const bool kKeshNeverStandsBehindTheHud = RegisterPlayedDayCheck(
+    "Kesh never stands behind the HUD or off the screen",
+    [] { return std::make_unique<KeshNeverStandsBehindTheHudOrOffTheScreen>(); });
 
 // The first two days' tutorials followed as a newcomer follows them: whenever the down arrow
 // points at a customer, it stands over that customer without covering its hearts or goal
