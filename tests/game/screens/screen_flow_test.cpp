@@ -1171,6 +1171,14 @@ class ScreenLabelTest : public ScreenTest {
     return missing;
   }
 
+  // How many cards named `name` stand among the open modal screens, the top one and those under it.
+  int OpenCardsNamed(const char* name) {
+    int count = 0;
+    for (TWindow* w = manager_->GetTopModal(); w; w = w->GetParent())
+      if (w->GetName() == name) ++count;
+    return count;
+  }
+
   TStringTable strings_;
   int asked_ = 0;
 };
@@ -1265,12 +1273,7 @@ TEST_F(ScreenLabelTest, AFailedSaveIsToldOncePerStreakWithTheFilesPlace) {
     loop.Turn(idle);
     Settle();
   };
-  auto notices = [&] {
-    int count = 0;
-    for (TWindow* w = manager_->GetTopModal(); w; w = w->GetParent())
-      if (w->GetName() == TGameLoop::kSaveFailedNotice) ++count;
-    return count;
-  };
+  auto notices = [&] { return OpenCardsNamed(TGameLoop::kSaveFailedNotice); };
 
   turn();
   ASSERT_EQ(notices(), 1) << "told over the first screen";
@@ -1316,12 +1319,7 @@ TEST_F(ScreenLabelTest, FilesMovedAsideAreToldOnceEachWithWhereTheyWent) {
     loop.Turn(idle);
     Settle();
   };
-  auto notices = [&] {
-    int count = 0;
-    for (TWindow* w = manager_->GetTopModal(); w; w = w->GetParent())
-      if (w->GetName() == TGameLoop::kSetAsideNotice) ++count;
-    return count;
-  };
+  auto notices = [&] { return OpenCardsNamed(TGameLoop::kSetAsideNotice); };
   for (const char* aside : {"prefs.dat.bad", "hiscore.dat.damaged"}) {
     SCOPED_TRACE(aside);
     turn();
