@@ -18,9 +18,6 @@ namespace story_progress {
 // until it is raised with a day added.
 constexpr int kStoryVenue = 1;
 constexpr int kLastStoryDay = 10;
-// The venue whose last day ends the game's days (where the end-of-game cheer plays). The story
-// here is played in venue 1 alone, so a player's record names no other venue.
-constexpr int kLastVenue = 5;
 
 // The story day the menu's Story starts: the day after the furthest won (the last day again
 // once the story is done); day 1 for a player who has won none.

@@ -207,9 +207,9 @@ void TGame::SaveProgress() {
 
 void TGame::PlayEndEffect() {
   // The day is over: what the effects still say (the call to tidy up, a goal reached) gives
-  // way to its cheer.
+  // way to its cheer, the whole game's on the story's last day.
   model_->GetSpecialEffects().FadeOutAll(kEffectsMakeWayS);
-  str script = model_->GetVenue() == story_progress::kLastVenue && model_->GetLevel() == kLastStoryDay
+  str script = model_->GetVenue() == story_progress::kStoryVenue && model_->GetLevel() == kLastStoryDay
                    ? str("fx/fx_end_of_game_fullscreen.lua")
                    : str::Format("fx/fx_end_of_level_%d_fullscreen.lua", model_->GetVenue());
   model_->GetSpecialEffects().PlayScript(script, nullptr);
