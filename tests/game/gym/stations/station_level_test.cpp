@@ -11,6 +11,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
 #include "game/gym/stations/request_item.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
@@ -292,6 +293,48 @@ TEST_F(StationLevelTest, AGlassWhoseOrderIsGoneStandsOnTheBarForTheNextOrder) {
   juice.RemoveBarRequest();
   EXPECT_EQ(said(texts), "");
   for (const auto& glass : glasses) EXPECT_TRUE(Lists(game, glass));
+}
+
+// The glass Kesh hands to the customer who asked for it is drunk: handing it over meets the
+// order, and the bar, told so, finds no glass of hers left over to stand on itself.
+TEST_F(StationLevelTest, AGlassHandedToTheCustomerWhoAskedIsNotStoodBackOnTheBar) {
+  UseStationLevel(true);
+  AddFile("scripts/definitions/levels/level1.2.lua",
+          "Level = { LevelScore = { nScorePass = 100, nScoreExpert = 300 },\n"
+          "  WOMachines = { Objects = { { sName = 'bike1', nColumn = 1, nRow = 1 },\n"
+          "                             { sName = 'juice1', nColumn = 4, nRow = 1 } } },\n"
+          "  Disasters = { Objects = { Shower = '' } }, Kesh = { Objects = { Kesh = 'Kesh' } },\n"
+          "  CustomerEntry = { Objects = { { sName = 'Jogger', nDelaySecond = 0, sTowelEvent = '',\n"
+          "    sBrokenEvent = '', sSweatEvent = '', sTvEvent = '', sJuiceEvent = '1,', nColorMatchColor = 0 } } } }\n"
+          "MakeDialog { name = 'LevelDialogGenerator', GameWindow { name = 'GameWindow', x = 0, y = 0, w = 800, "
+          "h = 600 } }\n");
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  ASSERT_EQ(game.Model().GetStations().size(), 1u);
+  ASSERT_EQ(game.Model().GetMachines().size(), 1u);
+  ASSERT_EQ(game.Model().GetCustomers().size(), 1u);
+  TStations& juice = *game.Model().GetStations().front();
+  const std::shared_ptr<TMachines> bike = game.Model().GetMachines().front();
+  const std::shared_ptr<TBrellumCustomer> customer = game.Model().GetCustomers().front();
+  StepFor(1000);  // she comes in
+  const TGamePoint at = bike->GetPosition();
+  ASSERT_TRUE(bike->OnMouseUpCarrying({at.x + 60, at.y + 60}, customer));
+  for (int tick = 0; tick < 3; ++tick) customer->FillGoals();
+  customer->CheckRequests();
+  ASSERT_EQ(customer->GetRequest(), kItemJuice);
+  ASSERT_EQ(juice.GetPendingBarRequests(), 1);
+  Produce(juice);
+  const std::shared_ptr<TRequestItem> glass = juice.TakeItem();
+  ASSERT_NE(glass, nullptr);
+  const std::shared_ptr<TBrellumKesh> heroine = game.Model().GetKesh();
+  heroine->PutInHand(TKeshHands::kFirst, glass);
+
+  heroine->ArriveMachine(bike.get());
+  EXPECT_EQ(customer->GetRequest(), TBrellumCustomer::kRequestNone) << "the juice met her order";
+  EXPECT_EQ(juice.GetPendingBarRequests(), 0);
+  EXPECT_FALSE(heroine->GetHands().Holds(glass.get()));
+  EXPECT_TRUE(juice.GetItems().empty()) << "the drunk glass stands on the bar again";
+  EXPECT_FALSE(Lists(game, glass)) << "the drunk glass still takes clicks";
 }
 
 }  // namespace
