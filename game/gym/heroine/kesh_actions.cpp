@@ -132,9 +132,10 @@ void TBrellumKesh::SayOverTarget(TBrellumStateAnim& target, const char* label) {
 
 void TBrellumKesh::HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer) {
   const std::shared_ptr<TRequestItem> item = hands_[hand];
-  RemoveChild(item);
-  customer.GiveItem(item, item->GetItemKind());
+  // Out of her hand before the customer takes it: a bar told that the order is met counts
+  // the glasses she still holds, and this one is not among them.
   EmptyHand(hand);
+  customer.GiveItem(item, item->GetItemKind());
 }
 
 void TBrellumKesh::ReturnToStation(TStations* station, TKeshHands::Hand hand) {

@@ -389,9 +389,12 @@ void TStations::RemoveBarRequest() {
     for (const auto& item : items_)
       if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(false);
   }
+  // An item the heroine holds that no order is left for stands on the bar again, ready for
+  // the next order: none is lost.
   if (LevelOf(*this))
     if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue())
-      tasks->KeepHeldItems(itemRequestType_, pendingBarRequests_);
+      for (const auto& item : tasks->KeepHeldItems(itemRequestType_, pendingBarRequests_))
+        StandBackOnBar(item, false);
 }
 
 bool TStations::HasItemReady() const {
@@ -451,7 +454,7 @@ std::shared_ptr<TRequestItem> TStations::TakeItemAt(std::vector<std::shared_ptr<
 void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
   if (!item) return;
   if (IsBar()) {
-    StandBackOnBar(item);
+    StandBackOnBar(item, true);
     return;
   }
   const StationKind kind = GetStationKind();
@@ -488,12 +491,13 @@ void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
   if (GetState() != kStateRunning && GetState() != kStatePopup) Play(kStateRunning, 5);
 }
 
-void TStations::StandBackOnBar(const std::shared_ptr<TRequestItem>& item) {
-  // Made whole already, it is ready at once and takes back the reservation it had met.
+void TStations::StandBackOnBar(const std::shared_ptr<TRequestItem>& item, bool forItsOrder) {
+  // Made whole already, it is ready at once; one given back for its order takes back the
+  // reservation it had met.
   items_.push_back(item);
   AddChild(item);
   ++availableItems_;
-  ReserveBarItem();
+  if (forItsOrder) ReserveBarItem();
   PlaceItem(*item, static_cast<int>(items_.size()) - 1);
   item->SetVisible(true);
   if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(reservedBarItems_ > 0);

@@ -650,9 +650,11 @@ TEST(GameDataLabels, EveryLabelTheCodeAndTheScriptsNameIsInTheStringTable) {
   for (const std::string& label : named)
     if (!label.empty() && !defined.count(label)) missing.push_back(label);
   EXPECT_TRUE(missing.empty()) << "labels named but not in strings.xml:" << Joined(missing);
-  // The walk saw the level texts, the tutorial texts and the effect texts.
-  for (const char* sample :
-       {"introText1.10", "arcadeLoseText1", "tutorial_1", "fx.levelcomplete", "menu_story", "players_delete_question"})
+  // The walk saw the level texts (the last day's too), the tutorial texts and the effect texts.
+  const std::string lastDayIntro = "introText1." + std::to_string(StoryDaysIn(kAssets));
+  for (const std::string& sample : {lastDayIntro, std::string("arcadeLoseText1"), std::string("tutorial_1"),
+                                    std::string("fx.levelcomplete"), std::string("menu_story"),
+                                    std::string("players_delete_question")})
     EXPECT_TRUE(named.count(sample)) << sample;
 }
 

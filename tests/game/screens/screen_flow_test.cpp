@@ -952,15 +952,17 @@ TEST_F(ScreenFlowTest, TheMenusQuitAsksBeforeQuitting) {
 // Back on the menu from a level, the menu says that the story is done when the player went
 // on from the last day; back from any other level it says nothing.
 TEST_F(ScreenFlowTest, BackFromTheLastDaysCardTheMenuSaysTheStoryIsDone) {
+  const int lastDay = story_progress::kLastStoryDay;
+  const str lastDayScript = str::Format("assets/scripts/definitions/levels/level1.%d.lua", lastDay);
   struct Case {
     int currentLevelOnLeaving;
     bool told;
-  } const cases[] = {{11, true}, {10, false}};
+  } const cases[] = {{lastDay + 1, true}, {lastDay, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.currentLevelOnLeaving);
     MakeProfile().CreateNewUser("Ann");
-    GetGameProfile()->SetPlayerInt("lastLevel", 10);
-    AddFile("assets/scripts/definitions/levels/level1.10.lua", "gStarted = true");
+    GetGameProfile()->SetPlayerInt("lastLevel", lastDay);
+    AddFile(lastDayScript.c_str(), "gStarted = true");
     StartMainLoop();
     auto* menu = dynamic_cast<TMainMenu*>(Find("menu"));
     ASSERT_NE(menu, nullptr);
@@ -980,7 +982,7 @@ TEST_F(ScreenFlowTest, BackFromTheLastDaysCardTheMenuSaysTheStoryIsDone) {
     EXPECT_EQ(Find("menu"), menu);
     // Story then plays the last day again.
     ClickOn("story");
-    EXPECT_EQ(menu->GetStartedScript(), str("assets/scripts/definitions/levels/level1.10.lua"));
+    EXPECT_EQ(menu->GetStartedScript(), lastDayScript);
     manager_->PopModalsTo(menu->GetModalAncestor()->GetIdString());
     Settle();
     std::remove(user_.Join("prefs.dat").c_str());
