@@ -121,7 +121,7 @@ std::vector<GymObject> GymObjectsOf(TGame& game) {
 
 class ScreenLayoutTest : public BotBench {};
 
-// Days 1.1 to 1.10 and the endless gym at their start: each machine, station and shower
+// Every story day and the endless gym at their start: each machine, station and shower
 // shows whole inside the screen, none reaches under the HUD panel, and no machine's picture
 // lies over another machine or a station.
 TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnother) {
@@ -212,7 +212,7 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
   }
 }
 
-// Days 1.1 to 1.10 and the endless gym: the green tick a machine shows for a job of Kesh's
+// Every story day and the endless gym: the green tick a machine shows for a job of Kesh's
 // shows whole above the HUD panel, the bottom row's as the top row's.
 TEST_F(ScreenLayoutTest, EveryMachinesJobTickShowsAboveTheHud) {
   const TRect hud = TScoreBoard::CoveredFloor();
