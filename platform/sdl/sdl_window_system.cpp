@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/api/text_units.h"
-#include "platform/sdl/fixed_size_frame.h"
+#include "platform/sdl/frame_shape.h"
 #include "platform/sdl/mouse_over_window.h"
 #include "platform/sdl/scaled_presentation.h"
 #include "platform/sdl/sdl_key_map.h"
@@ -140,15 +140,16 @@ WindowHandle SdlWindowSystem::HandleOf(uint32_t windowId) const {
 bool SdlWindowSystem::BackendCreateWindow(WindowHandle window, const WindowDesc& desc, const Rect& rect) {
   if (!ok_ || desc.parent) return false;  // no child windows inside other programs here
   const std::string title = IsValidUtf8(desc.title) ? desc.title : Latin1ToUtf8(desc.title);
-  // Hidden at first: a window manager reads the frame wishes when the window shows.
+  // Hidden at first: a window manager reads the frame wishes when the window shows. The player
+  // may resize or maximise it: the picture is scaled into whatever size it gets.
   SDL_Window* sdl = SDL_CreateWindow(title.c_str(), rect.left, rect.top, std::max(1, rect.Width()),
-                                     std::max(1, rect.Height()), SDL_WINDOW_HIDDEN);
+                                     std::max(1, rect.Height()), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!sdl) {
     error_ = SDL_GetError();
     std::fprintf(stderr, "SDL could not create a window: %s\n", error_.c_str());
     return false;
   }
-  AskForFixedSizeFrame(sdl);
+  AskToKeepFrameShape(sdl, rect.Width(), rect.Height());
   if (desc.style & style::Visible) SDL_ShowWindow(sdl);
   sdlWindows_[window] = sdl;
   return true;
@@ -202,11 +203,13 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
   if (!fullScreen) {
     fullScreen_.erase(window);
     SDL_SetWindowBordered(sdl, SDL_TRUE);
-    AskForFixedSizeFrame(sdl);
     // Only a window that had a frame before gets one back: without a window manager none comes.
     if (framedBeforeFullScreen_.erase(window) != 0) WaitForFrame(sdl, true);
     Rect placed;
-    if (GetWindowRect(window, placed)) BackendPlace(window, placed);
+    if (GetWindowRect(window, placed)) {
+      BackendPlace(window, placed);
+      AskToKeepFrameShape(sdl, placed.Width(), placed.Height());
+    }
     return;
   }
   // A frameless window over the whole desktop, placed by hand: a full-screen request is
@@ -218,6 +221,9 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
     return;
   }
   fullScreen_.insert(window);
+  // A maximised window stays where its manager keeps it: it is restored before it is placed.
+  if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_MAXIMIZED) != 0) SDL_RestoreWindow(sdl);
+  AskToKeepFrameShape(sdl, 0, 0);
   if (HasFrame(sdl)) framedBeforeFullScreen_.insert(window);
   SDL_SetWindowBordered(sdl, SDL_FALSE);
   WaitForFrame(sdl, false);

@@ -2,8 +2,9 @@
 # Switches the game between full screen and a window under a window manager (openbox) on a
 # virtual X server, with Alt+Enter and with the options' toggle. In full screen the game's
 # picture must fill the screen from its top-left corner; in a window it must show whole in
-# a frame of the manager's, all of it on the screen, and the window, of a fixed size, offers
-# no maximising. At a first start and after a switch the game draws its pointer where the
+# a frame of the manager's, all of it on the screen. The player may maximise the window or
+# resize it by its border: the picture then shows whole in it, its shape kept, and clicks
+# land on what is drawn under them. At a first start and after a switch the game draws its pointer where the
 # mouse rests, though the mouse did not move. Screens are compared loosely with the
 # reference pictures the first screens' check records.
 #
@@ -58,9 +59,8 @@ expect_full_screen() {
 }
 
 # A window: 800 x 600 inside a frame of the window manager's, all of it on the screen,
-# showing the named game screen, with no maximise button or function asked for. openbox
-# draws the buttons its settings name whatever a window asks, those it does not allow
-# disabled: what it allows is what the check reads, not the pixels of its title bar.
+# showing the named game screen, which the manager lets the player maximise (openbox draws a
+# maximise button whatever a window asks: it must do something).
 expect_window() {
   local screen=$1 when=$2
   for _ in $(seq 100); do
@@ -73,7 +73,7 @@ expect_window() {
   [[ $((X - FRAME_LEFT)) -ge 0 && $((Y - FRAME_TOP)) -ge 0 && $((X + WIDTH + FRAME_RIGHT)) -le $SCREEN_WIDTH &&
      $((Y + HEIGHT + FRAME_BOTTOM)) -le $SCREEN_HEIGHT ]] ||
     xvfb_fail "$when the window does not lie whole on the screen: $(place_text)"
-  [[ $MAXIMISE == none ]] || xvfb_fail "$when the window, of a fixed size, offers to be maximised"
+  [[ $MAXIMISE == offered ]] || xvfb_fail "$when the window manager does not let the window be maximised"
   picture wait "$xvfb_wid" "$references/$screen.png" "$screen_seconds" ||
     xvfb_fail "$when the window does not show the game's $screen screen"
 }
@@ -185,7 +185,48 @@ click_frame 520 326
 expect_window options "after the options' toggle in full screen"
 expect_moved_place "the options' full screen"
 
+# The player maximises the window: it grows past 800 x 600 and shows the screen whole, between
+# black bars where the screen's shape differs; restored, it is 800 x 600 again.
+maximise() { "$xvfb_python" "$here/maximise_window.py" "$xvfb_wid" "$@" || xvfb_fail "could not ask to maximise"; }
+# Waits up to five seconds for the window's inside to be larger than 800 x 600 and whole on the screen.
+expect_grown() {
+  local when=$1
+  for _ in $(seq 50); do
+    read_place
+    [[ $WIDTH -gt 800 && $HEIGHT -gt 600 ]] && break
+    sleep 0.1
+  done
+  [[ $WIDTH -gt 800 && $HEIGHT -gt 600 ]] || xvfb_fail "$when the window did not grow: $(place_text)"
+  [[ $X -ge 0 && $Y -ge 0 && $((X + WIDTH)) -le $SCREEN_WIDTH && $((Y + HEIGHT)) -le $SCREEN_HEIGHT ]] ||
+    xvfb_fail "$when the window does not lie whole on the screen: $(place_text)"
+}
+maximise on
+expect_grown "maximised,"
+expect_screen options || xvfb_fail "the maximised window does not show the options whole"
+picture bars "$xvfb_wid" || xvfb_fail "the maximised window's bars beside the picture are not black"
+maximise off
+expect_window options "restored from maximised"
+
+# Resized by its border (a request to the window manager), it keeps the picture's shape, and a
+# click lands where the picture shows: the full screen toggle, then back to a window.
+xdotool windowsize "$xvfb_wid" 960 720
+expect_grown "resized to 960x720,"
+[[ $((WIDTH * 3)) -eq $((HEIGHT * 4)) ]] || xvfb_fail "resized, the window lost the picture's shape: $(place_text)"
+expect_screen options || xvfb_fail "the resized window does not show the options whole"
+click_frame 520 326
+expect_full_screen options "after the options' toggle in the resized window"
+click_frame 520 326
+expect_window options "after the options' toggle back from full screen"
+
+# Maximised, Alt+Enter still covers the screen from its corner, and comes back to a window.
+maximise on
+expect_grown "maximised again,"
+xdotool key alt+Return
+expect_full_screen options "after Alt+Enter in the maximised window"
+xdotool key alt+Return
+expect_window options "after Alt+Enter back from full screen"
+
 quit_through_close_button
 
 [[ -n "${SHOW_OUTPUT:-}" ]] && cat "$xvfb_log"
-echo "brellum-zint: under a window manager, full screen from the screen's corner and a whole framed window where the player had moved it, by Alt+Enter and by the options' toggle, the pointer where the mouse rests"
+echo "brellum-zint: under a window manager, full screen from the screen's corner and a whole framed window where the player had moved it, by Alt+Enter and by the options' toggle, the pointer where the mouse rests; maximised and resized, the picture whole with its shape kept"
