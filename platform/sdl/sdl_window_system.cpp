@@ -14,6 +14,7 @@
 #include "platform/sdl/mouse_over_window.h"
 #include "platform/sdl/scaled_presentation.h"
 #include "platform/sdl/sdl_key_map.h"
+#include "platform/sdl/window_place_now.h"
 
 namespace platform {
 
@@ -393,10 +394,17 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event) {
   if (placement && IsFullScreen(window)) return;
   switch (event.window.event) {
     case SDL_WINDOWEVENT_EXPOSED: InvalidateWindow(window); break;
-    case SDL_WINDOWEVENT_MOVED:
-      ReportPlacement(window, {event.window.data1, event.window.data2, event.window.data1 + r.Width(),
-                               event.window.data2 + r.Height()});
+    case SDL_WINDOWEVENT_MOVED: {
+      // A maximised window keeps the place it is restored to: full screen and back returns there.
+      if ((SDL_GetWindowFlags(NativeWindow(window)) & SDL_WINDOW_MAXIMIZED) != 0) break;
+      // The place the window stands at now: a report may come late, after the window was
+      // placed again (back from full screen the frame is first put on where the frameless
+      // window lay, at the screen's corner, and the place asked for follows), and no later
+      // report need come for the place it stands at.
+      const Point at = WindowPlaceNow(NativeWindow(window)).value_or(Point{event.window.data1, event.window.data2});
+      ReportPlacement(window, {at.x, at.y, at.x + r.Width(), at.y + r.Height()});
       break;
+    }
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // Whatever size the window manager gives the window (a tiling manager, a maximise),
       // the layer's window keeps the picture's size: the picture is shown scaled into it
