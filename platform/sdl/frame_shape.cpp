@@ -9,17 +9,18 @@
 
 namespace platform {
 
+namespace {
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 
-void AskToKeepFrameShape(SDL_Window* window, int width, int height) {
-  if (!window) return;
+void AskForAspect(SDL_Window* window, int width, int height) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
   Display* display = info.info.x11.display;
   XSizeHints* hints = XAllocSizeHints();
   if (!hints) return;
-  // SDL keeps its own size wishes in the same record: they are read and kept.
+  // SDL keeps its own size wishes (the smallest size) in the same record: they are read and kept.
   long given = 0;
   if (XGetWMNormalHints(display, info.info.x11.window, hints, &given) == 0) hints->flags = 0;
   if (width > 0 && height > 0) {
@@ -36,8 +37,18 @@ void AskToKeepFrameShape(SDL_Window* window, int width, int height) {
 
 #else
 
-void AskToKeepFrameShape(SDL_Window*, int, int) {}
+void AskForAspect(SDL_Window*, int, int) {}
 
 #endif
+
+}  // namespace
+
+void AskToKeepFrameShape(SDL_Window* window, int width, int height) {
+  if (!window) return;
+  const bool keep = width > 0 && height > 0;
+  // SDL takes no smallest size of 0: one pixel is none.
+  SDL_SetWindowMinimumSize(window, keep ? width : 1, keep ? height : 1);
+  AskForAspect(window, width, height);
+}
 
 }  // namespace platform

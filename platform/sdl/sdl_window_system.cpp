@@ -163,6 +163,8 @@ void SdlWindowSystem::BackendDestroyWindow(WindowHandle window) {
   sdlWindows_.erase(it);
   fullScreen_.erase(window);
   framedBeforeFullScreen_.erase(window);
+  maximisedBeforeFullScreen_.erase(window);
+  chosenSize_.erase(window);
   placedSincePump_.erase(window);
 }
 
@@ -184,9 +186,24 @@ void SdlWindowSystem::BackendRaise(WindowHandle window) {
 
 void SdlWindowSystem::BackendPlace(WindowHandle window, const Rect& rect) {
   SDL_Window* sdl = NativeWindow(window);
-  // A full-screen window keeps covering the desktop; leaving full screen places it.
-  if (!sdl || IsFullScreen(window)) return;
-  PlaceInside(sdl, rect.left, rect.top, rect.Width(), rect.Height());
+  // A full-screen window keeps covering the desktop, and a maximised one stays where its
+  // window manager holds it; leaving full screen places it.
+  if (!sdl || IsFullScreen(window) || Maximised(window)) return;
+  const Rect inside = WindowedRect(window, rect);
+  PlaceInside(sdl, inside.left, inside.top, inside.Width(), inside.Height());
+}
+
+bool SdlWindowSystem::Maximised(WindowHandle window) const {
+  SDL_Window* sdl = NativeWindow(window);
+  return sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+Rect SdlWindowSystem::WindowedRect(WindowHandle window, const Rect& layer) const {
+  const auto chosen = chosenSize_.find(window);
+  if (chosen == chosenSize_.end() || chosen->second.layerWidth != layer.Width() ||
+      chosen->second.layerHeight != layer.Height())
+    return layer;
+  return {layer.left, layer.top, layer.left + chosen->second.width, layer.top + chosen->second.height};
 }
 
 void SdlWindowSystem::BackendSetTitle(WindowHandle window, const std::string& utf8) {
@@ -211,6 +228,8 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
       BackendPlace(window, placed);
       AskToKeepFrameShape(sdl, placed.Width(), placed.Height());
     }
+    // Its window manager keeps the size and place it had before, to restore it to.
+    if (maximisedBeforeFullScreen_.erase(window) != 0) SDL_MaximizeWindow(sdl);
     return;
   }
   // A frameless window over the whole desktop, placed by hand: a full-screen request is
@@ -222,8 +241,12 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
     return;
   }
   fullScreen_.insert(window);
-  // A maximised window stays where its manager keeps it: it is restored before it is placed.
-  if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_MAXIMIZED) != 0) SDL_RestoreWindow(sdl);
+  // A maximised window stays where its manager keeps it: it is restored before it is placed,
+  // and maximised again back from full screen.
+  if (Maximised(window)) {
+    maximisedBeforeFullScreen_.insert(window);
+    SDL_RestoreWindow(sdl);
+  }
   AskToKeepFrameShape(sdl, 0, 0);
   if (HasFrame(sdl)) framedBeforeFullScreen_.insert(window);
   SDL_SetWindowBordered(sdl, SDL_FALSE);
@@ -396,7 +419,7 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_EXPOSED: InvalidateWindow(window); break;
     case SDL_WINDOWEVENT_MOVED: {
       // A maximised window keeps the place it is restored to: full screen and back returns there.
-      if ((SDL_GetWindowFlags(NativeWindow(window)) & SDL_WINDOW_MAXIMIZED) != 0) break;
+      if (Maximised(window)) break;
       // The place the window stands at now: a report may come late, after the window was
       // placed again (back from full screen the frame is first put on where the frameless
       // window lay, at the screen's corner, and the place asked for follows), and no later
@@ -408,7 +431,14 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // Whatever size the window manager gives the window (a tiling manager, a maximise),
       // the layer's window keeps the picture's size: the picture is shown scaled into it
-      // and the pointer mapped back (ClientPointOf), as in full screen.
+      // and the pointer mapped back (ClientPointOf), as in full screen. A size given outside
+      // a maximise is the player's: the window comes back from full screen at that size.
+      // The size SDL knows now: a report may come late, after the window was sized again.
+      if (!Maximised(window)) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(NativeWindow(window), &width, &height);
+        chosenSize_[window] = {width, height, r.Width(), r.Height()};
+      }
       InvalidateWindow(window);
       break;
     case SDL_WINDOWEVENT_MINIMIZED: ReportMinimised(window); break;
