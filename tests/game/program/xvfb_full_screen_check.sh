@@ -224,18 +224,22 @@ maximise off
 expect_window options "restored from maximised"
 expect_moved_place "maximised and full screen"
 
-# Resized by its border (a request to the window manager, of another shape), it keeps the
-# picture's shape, to a pixel; full screen and back keeps the size the player gave it.
-xdotool windowsize "$xvfb_wid" 880 700
+# Resized (a request to the window manager, of another shape), it grows; openbox keeps the
+# picture's shape, to a pixel (icewm does so only for a border dragged by hand), and where the
+# shape differs the picture shows whole between black bars. Full screen and back keeps the
+# size the player gave it.
+xdotool windowsize "$xvfb_wid" 860 680
 for _ in $(seq 50); do
   read_place
   [[ $WIDTH -ne 800 ]] && break
   sleep 0.1
 done
-[[ $WIDTH -gt 800 && $HEIGHT -gt 600 && $((WIDTH * 3 - HEIGHT * 4)) -le 4 && $((HEIGHT * 4 - WIDTH * 3)) -le 4 ]] ||
-  xvfb_fail "resized, the window did not grow with the picture's shape: $(place_text)"
+[[ $WIDTH -gt 800 && $HEIGHT -gt 600 ]] || xvfb_fail "resized, the window did not grow: $(place_text)"
+[[ $window_manager != openbox || ($((WIDTH * 3 - HEIGHT * 4)) -le 4 && $((HEIGHT * 4 - WIDTH * 3)) -le 4) ]] ||
+  xvfb_fail "resized, the window lost the picture's shape: $(place_text)"
 resized_width=$WIDTH resized_height=$HEIGHT
 expect_window options "resized to ${resized_width}x$resized_height," "$resized_width" "$resized_height"
+picture bars "$xvfb_wid" || xvfb_fail "resized, the bars beside the picture are not black: $(place_text)"
 xdotool key alt+Return
 expect_full_screen options "after Alt+Enter in the resized window"
 xdotool key alt+Return
