@@ -735,7 +735,9 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a fruitless visit drops her other jobs", "README.md", readme, {"other jobs dropped"}, "closing time"},
       // At a station a free hand takes another of its items; full hands give its items back.
       {"a free hand takes another, full hands give back", "introText1.2", text("introText1.2"),
-       {"with a hand free a click on a station takes one more", "with both hands full it gives"}, "take it back to its station"},
+       {"with a hand free a click on a station takes one more", "a used one she holds goes back",
+        "with both hands full it gives back"},
+       "take it back to its station"},
       {"a free hand takes another, full hands give back", "README.md", readme,
        {"a second one too", "with both hands full it gives back", "a used bottle or towel always goes back"},
        "take it back to its station"},
