@@ -717,6 +717,10 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       // Kesh hands a power bar only to a customer on a machine (not the mat) who asks for nothing.
       {"a power bar for a customer without a request", "introText1.8", text("introText1.8"),
        {"no bubble", "machine"}, "goal a customer has left, at once"},
+      // A click anywhere on the snack cart sends Kesh for its power bar; it is the snack cart
+      // wherever the player reads of it.
+      {"a click on the snack cart takes its power bar", "introText1.8", text("introText1.8"),
+       {"snack cart", "click it and kesh takes one"}, "snack bar"},
       {"a power bar for a customer without a request", "arcadeNoteText1", text("arcadeNoteText1"),
        {"no bubble", "machine"}, "finish all of a customer's goals"},
       {"a power bar for a customer without a request", "README.md", readme, {"who asks for nothing"},
