@@ -739,7 +739,7 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a fruitless visit drops her other jobs", "README.md", readme, {"other jobs dropped"}, "closing time"},
       // At a station a free hand takes another of its items; full hands give its items back.
       {"a free hand takes another, full hands give back", "introText1.2", text("introText1.2"),
-       {"with a hand free a click on a station takes one more", "a used one she holds goes back",
+       {"with a hand free a click on a station takes one more", "a used one goes back",
         "with both hands full it gives back"},
        "take it back to its station"},
       {"a free hand takes another, full hands give back", "README.md", readme,
