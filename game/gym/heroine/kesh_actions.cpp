@@ -161,9 +161,8 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
     item->SetPendingTasks(item->GetPendingTasks() - 1);
     // The snack cart is never a job of its own (a click on it goes to its power-up): reaching
     // for that with both hands full is her visit to the cart, where she gives back the
-    // power-ups she holds. Else
-    // power-ups fetched for customers who then left would fill her hands for good, and the
-    // day's tidy-up could never pick anything up again.
+    // power-ups she holds. Else power-ups fetched for customers who then left would fill her
+    // hands for good, and the day's tidy-up could never pick anything up again.
     if (auto* station = dynamic_cast<TStations*>(item->GetParent())) {
       const TStationKindInfo* info = StationKindOfTag(station->GetKind());
       if (info && info->style == TStationStyle::kCounter) {
