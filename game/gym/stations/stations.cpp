@@ -28,6 +28,8 @@ constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
 // Said over a bar's counter table while nothing stands on it yet (the snack cart comes on
 // later days).
 constexpr const char* kEmptyCounterLabel = "emptyCounter";
+// Said over the snack cart while it makes its next item.
+constexpr const char* kCounterMakingLabel = "snackCartMaking";
 constexpr int kSoundGroup = 1000;
 // The task badges' left edges, back from the station's right edge; the second keeps this
 // far from the right edge of the 800-pixel screen.
@@ -587,6 +589,23 @@ bool TStations::IsOnEmptyCounter(const TGamePoint& point) const {
     const TStationKindInfo* info = station ? StationKindOfTag(station->GetKind()) : nullptr;
     if (info && info->style == TStationStyle::kCounter && station->IsVisible()) return false;
   }
+  return true;
+}
+
+bool TStations::OnCounterPicturePress(const TGamePoint& point) {
+  const TStationKindInfo* info = StationKindInfo(GetStationKind());
+  if (!info || info->style != TStationStyle::kCounter || !IsVisible() || !LevelOf(*this)) return false;
+  if (LevelOf(*this)->GetState() == kLevelUpgradeScreen) return false;
+  const TRect picture = GetBounds(-1);
+  if (point.x < picture.left || point.x >= picture.right || point.y < picture.top || point.y >= picture.bottom)
+    return false;
+  for (const auto& item : items_) {
+    if (!item->IsVisible()) continue;
+    const TRect at = item->GetGameBounds();
+    if (item->OnMouseDown(TGamePoint{(at.left + at.right) / 2, (at.top + at.bottom) / 2})) return true;
+  }
+  LevelOf(*this)->ShowFloatingText(str(kOutlineOpen) + LabelText(kCounterMakingLabel) + "</outline>",
+                                   (picture.left + picture.right) / 2, picture.top);
   return true;
 }
 

@@ -98,6 +98,10 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   // stands on it: a click there finds nothing to do. SayCounterEmpty says so over the table.
   bool IsOnEmptyCounter(const TGamePoint& point) const;
   void SayCounterEmpty();
+  // A press on the snack cart's picture that no item took. The cart has no click of its own,
+  // yet players click it as they click any station: the press goes to the bar on it, or,
+  // while it makes the next one, the cart says so. False off the cart (or for other kinds).
+  bool OnCounterPicturePress(const TGamePoint& point);
 
   StationKind GetStationKind() const { return StationKindOf(kindNumber_); }
   // Makes its items on a timer and keeps them for the customers who asked (the juice bar).
