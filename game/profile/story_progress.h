@@ -13,9 +13,9 @@ namespace story_progress {
 
 // The venue the story is played in, and its last day: the story's length wherever the game
 // needs it (the menu, the day's end, the progress the player's record may hold). It is the
-// count of the venue's day scripts in the data (level1.1.lua up to level1.10.lua), which the
-// tools and the tests walk; the data test GameDataLevels.TheGameKnowsEveryDayOfTheData fails
-// until it is raised with a day added.
+// count of the venue's day scripts in the data (level1.1.lua up to the first number missing),
+// which the tools and the tests walk; the data test
+// GameDataLevels.TheGameKnowsEveryDayOfTheData fails until it is raised with a day added.
 constexpr int kStoryVenue = 1;
 constexpr int kLastStoryDay = 10;
 

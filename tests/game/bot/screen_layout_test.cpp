@@ -365,8 +365,8 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
           ++offered;
           sendTo("an item offered by station " + std::to_string(station->GetKind()), item.get());
         }
-    // From day 1.8 on, and in the endless gym, the snack cart offers power-ups.
-    if (level >= 8 || level == 0) EXPECT_GT(offered, 0) << day;
+    // A day with the snack cart (from day 1.8 on, and the endless gym) offers power-ups.
+    if (HasStation(*game, kStationSnack)) EXPECT_GT(offered, 0) << day;
     for (const TGamePoint& place : dropPlaces) {
       const auto item = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, 504);
       item->SetGame(&game->Model());
