@@ -1,7 +1,8 @@
 // The player's pointer over the real days' gyms: a press beside the day's intro card gives
 // Kesh no job; where two machines' drop areas overlap, a customer carried there is shown on
-// the machine her drop seats her on; as the line closes up, a press on a customer where she
-// is drawn picks her up.
+// the machine her drop seats her on; a customer carried over any place looks seated there
+// only where her drop seats her; as the line closes up, a press on a customer where she is
+// drawn picks her up.
 #include <gtest/gtest.h>
 
 #include <algorithm>

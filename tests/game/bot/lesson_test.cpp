@@ -1,6 +1,7 @@
 // The lessons of the first days on the real data, as a newcomer meets them: a drop the lesson
-// does not allow says why over where it landed (and the word goes in its time), and the button that moves a hint on hides
-// nothing of the gym.
+// does not allow says why over where it landed (and the word goes in its time), a click it
+// refuses says why, what a step asks is served from its first moment, a word stays up its
+// whole time, and the bubble and the button that moves a hint on hide nothing of the gym.
 #include <gtest/gtest.h>
 
 #include <algorithm>
