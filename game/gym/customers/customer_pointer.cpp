@@ -80,8 +80,12 @@ bool TBrellumCustomer::OnMouseMove(const TGamePoint& point) {
       }
       return true;
     }
+    const bool leavesHerPlace = !draggedAway_;
     draggedAway_ = true;
-    if (state == kStateHovered) SetState(kStateCarried);
+    // Carried off, she hangs under the pointer: her stretching pose would show her sitting on
+    // whatever she passes. Only a place that would take her shows her in its pose again, and
+    // the mat takes her back into it when she is let go anywhere else.
+    if (state == kStateHovered || (leavesHerPlace && state == kStateStretching)) SetState(kStateCarried);
     SetGameCursor(kCursorHolding);
     if (machine_ && state != kStateWaiting && state != kStateIdleOnce && state != kStateHovered)
       machine_->PlayLoop(TMachines::kStateNormal);

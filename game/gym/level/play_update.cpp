@@ -394,7 +394,8 @@ void TGame::TutorialUpdate(int32_t step) {
 }
 
 void TGame::TutorialTick(int32_t step) {
-  UpdateFloatingTexts(step);
+  // The floating words are moved on by the update that calls this, once a tick: a second
+  // step here would halve the time a word stays up to be read while a lesson runs.
   if (!tutorial_) return;
   tutorial_->Update(step);
   if (model_->IsTutorialFilterOn() && tutorial_->GetStepCount() <= tutorial_->GetUnrestrictedCount()) {

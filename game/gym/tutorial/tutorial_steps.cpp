@@ -156,15 +156,18 @@ void FTutorialManager::OfferPendingClicks() {
   const std::vector<TPendingClick> clicks = std::move(pendingClicks_);
   pendingClicks_.clear();
   // Without a hint the instruction waits for the gym and points at nothing to click: each
-  // click kept for it is refused now, with a word.
+  // click kept for it is refused now, with a word, unless it was answered when it was made
+  // (on the work under way then).
   if (!showing_ || actionDone_) {
     for (const TPendingClick& click : clicks)
-      if (click.released) SayWhyClickRefused(ToGame(click.press), ToGame(click.release));
+      if (click.released && !click.onWorkUnderWay)
+        SayWhyClickRefused(ToGame(click.press), ToGame(click.release));
     return;
   }
   for (const TPendingClick& click : clicks) {
     // A click that does what this instruction asks makes the rest wait for the next one.
     OnMouseDown(click.press);
+    if (click.onWorkUnderWay && !pressTaken_) continue;  // not for this one; answered already
     if (click.released) OnMouseUp(click.release);
   }
 }
@@ -741,17 +744,21 @@ void FTutorialManager::Advance() {
     newStep_ = true;
   }
   ClearAllowed();
+  clickedTarget_ = TClickedTarget();
   heldCustomer_.reset();
   actionDone_ = false;
   awaitingStart_ = true;
 }
 
 bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
+  const TGamePoint p = ToGame(point);
   if (IsCatchingUp()) {
-    pendingClicks_.push_back(TPendingClick{point, point, false});
+    // What the instruction just done asked for, clicked again while Kesh does that work, is
+    // answered as the click ends; it is still kept, for a next instruction that asks for it.
+    const bool again = !awaitingStart_ && IsOnClickedTarget(p);
+    pendingClicks_.push_back(TPendingClick{point, point, false, again});
     return true;
   }
-  const TGamePoint p = ToGame(point);
   pressPoint_ = p;
   pressTaken_ = false;
   // A timed pause, done by the clock: its release answers the click.
@@ -767,6 +774,7 @@ bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
       pressTaken_ = true;
       if (command == kCmdClickStation) {
         actionDone_ = true;
+        clickedTarget_.station = s;
         allowedStations_.clear();
       }
       break;
@@ -774,13 +782,19 @@ bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
   for (const auto& s : InPlay(allowedShowers_))
     if (s->OnMouseDownCarrying(p, heldCustomer_)) {
       pressTaken_ = true;
-      if (command == kCmdClickShower || command == kCmdRepairShower) actionDone_ = true;
+      if (command == kCmdClickShower || command == kCmdRepairShower) {
+        actionDone_ = true;
+        clickedTarget_.shower = s;
+      }
       break;
     }
   for (const auto& item : InPlay(allowedItems_))
     if (item->OnMouseDown(p)) {
       pressTaken_ = true;
-      if (command == kCmdClickObject || command == kCmdPickFloorItem) actionDone_ = true;
+      if (command == kCmdClickObject || command == kCmdPickFloorItem) {
+        actionDone_ = true;
+        clickedTarget_.item = item;
+      }
     }
   for (const auto& object : InPlay(allowedDisasters_))
     if (object->OnMouseDown(p)) {
@@ -813,8 +827,10 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
   // The release of a kept press is kept with it; the release of the press that did the
   // instruction's work has nothing left to do.
   if (!pendingClicks_.empty() && !pendingClicks_.back().released) {
-    pendingClicks_.back().release = point;
-    pendingClicks_.back().released = true;
+    TPendingClick& click = pendingClicks_.back();
+    click.release = point;
+    click.released = true;
+    if (click.onWorkUnderWay) SayWorkUnderWay(ToGame(click.press), ToGame(click.release));
     return false;
   }
   const TGamePoint p = ToGame(point);
@@ -827,7 +843,10 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
   if (const auto m = MachineUnderPointer(InPlay(allowedMachines_), p, heldCustomer_);
       m && m->OnMouseUpCarrying(p, heldCustomer_)) {
     answered = true;
-    if (command == kCmdClickCustomer || command == kCmdClickMachine) actionDone_ = true;
+    if (command == kCmdClickCustomer || command == kCmdClickMachine) {
+      actionDone_ = true;
+      clickedTarget_.machine = m;
+    }
   }
   for (const auto& s : InPlay(allowedStations_))
     if (s->OnMouseUp(p)) {
@@ -839,22 +858,54 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
       answered = true;
       break;
     }
-  if (heldCustomer_ && !answered) SayWhyDropRefused(p);
+  // Read while the carry still holds: a press and release on the held customer is a click on
+  // her, no drop.
+  const bool clickOnHeld = heldCustomer_ && heldCustomer_->EndsClick(pressPoint_, p);
+  if (heldCustomer_ && !answered && !clickOnHeld) SayWhyDropRefused(p);
   for (const auto& c : InPlay(allowedCustomers_)) {
-    const bool click = c->EndsClick(pressPoint_, p);  // read while the carry still holds
+    const bool click = c == heldCustomer_ && clickOnHeld;
     if (c->OnMouseUp(p)) {
       answered = true;
       heldCustomer_.reset();
-      if (command == kCmdClickCustomer) actionDone_ = true;
-      // A waiting customer the lesson wants dragged, only clicked, says so as outside a
-      // lesson: the click is not lost without a word.
-      if (command != kCmdClickCustomer && click && !c->GetMachine()) c->OnClicked();
+      if (command == kCmdClickCustomer) {
+        actionDone_ = true;
+        clickedTarget_.machine = c->GetMachine();
+      }
+      // The customer the lesson wants dragged, only clicked, says where to drag her, wherever
+      // she stands: the click is not lost without a word.
+      if (command != kCmdClickCustomer && click) SayWhereToDrag(*c);
       break;
     }
   }
   if (!pressTaken_ && !answered) SayWhyClickRefused(pressPoint_, p);
   pressTaken_ = false;
   return false;
+}
+
+bool FTutorialManager::IsOnClickedTarget(const TGamePoint& point) const {
+  const TClickedTarget& t = clickedTarget_;
+  if (const auto station = t.station.lock(); station && station->IsOnStation(point)) return true;
+  if (const auto item = t.item.lock(); item && item->IsOnItem(point)) return true;
+  if (const auto shower = t.shower.lock(); shower && shower->IsOnShower(point)) return true;
+  if (const auto machine = t.machine.lock()) {
+    const auto customer = machine->GetCustomer();
+    return machine->IsOnMachine(point) || (customer && customer->IsUnderPointer(point));
+  }
+  return false;
+}
+
+void FTutorialManager::SayWorkUnderWay(const TGamePoint& press, const TGamePoint& release) const {
+  // A press let go far from where it was made is no click.
+  if (!game_ || std::abs(release.x - press.x) >= TBrellumCustomer::kDragThreshold ||
+      std::abs(release.y - press.y) >= TBrellumCustomer::kDragThreshold)
+    return;
+  const TClickedTarget& t = clickedTarget_;
+  std::optional<TRect> over;
+  if (const auto station = t.station.lock()) over = station->GetBounds(-1);
+  else if (const auto item = t.item.lock()) over = item->GetGameBounds();
+  else if (const auto shower = t.shower.lock()) over = shower->GetBounds(-1);
+  else if (const auto machine = t.machine.lock()) over = machine->GetBounds(-1);
+  if (over) SayOver(*over, kWorkUnderWayLabel);
 }
 
 void FTutorialManager::SayWhyDropRefused(const TGamePoint& point) const {
@@ -870,6 +921,17 @@ void FTutorialManager::SayWhyDropRefused(const TGamePoint& point) const {
       shower->RefuseDrop(heldCustomer_, kDropElsewhereLabel);
       return;
     }
+}
+
+void FTutorialManager::SayWhereToDrag(TBrellumCustomer& customer) const {
+  const char* label = CurrentCommand() == kCmdGoShower ? kDragToShowerLabel : kDragToMachineLabel;
+  SayOver(customer.GetBounds(0), label);
+}
+
+void FTutorialManager::SayOver(const TRect& object, const char* label) const {
+  if (!game_) return;
+  game_->ShowFloatingText(str(kWordOutline) + level_support::Text(label) + "</outline>",
+                          (object.left + object.right) / 2, (object.top + object.bottom) / 2);
 }
 
 const char* FTutorialManager::WhyClickRefused() const {
@@ -903,8 +965,5 @@ void FTutorialManager::SayWhyClickRefused(const TGamePoint& press, const TGamePo
   if (!game_ || std::abs(release.x - press.x) >= TBrellumCustomer::kDragThreshold ||
       std::abs(release.y - press.y) >= TBrellumCustomer::kDragThreshold)
     return;
-  const std::optional<TRect> clicked = RefusedObjectAt(press);
-  if (!clicked) return;
-  game_->ShowFloatingText(str(kWordOutline) + level_support::Text(WhyClickRefused()) + "</outline>",
-                          (clicked->left + clicked->right) / 2, (clicked->top + clicked->bottom) / 2);
+  if (const std::optional<TRect> clicked = RefusedObjectAt(press)) SayOver(*clicked, WhyClickRefused());
 }

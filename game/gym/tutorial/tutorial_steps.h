@@ -60,6 +60,12 @@ class FTutorialManager : public KRTutorialManager {
   static constexpr const char* kPressContinueLabel = "tutorial.continuefirst";
   // Said over what was clicked while the lesson waits for the gym, with no hint asking.
   static constexpr const char* kWaitForHintLabel = "tutorial.waitforhint";
+  // Said over the customer the lesson asks to drag when she is only clicked: onto a machine
+  // (the words a click on a waiting customer says outside a lesson), or into the shower.
+  static constexpr const char* kDragToMachineLabel = "clickNeedsSeat";
+  static constexpr const char* kDragToShowerLabel = "tutorial.dragtoshower";
+  // Said over what the player clicked for the lesson, clicked again while Kesh goes about it.
+  static constexpr const char* kWorkUnderWayLabel = "onHerWay";
 
   // Finishes the current instruction: on to the next one of the step, or the next step.
   void Advance();
@@ -119,11 +125,20 @@ class FTutorialManager : public KRTutorialManager {
   // What the lesson waits for, said over a refused click: the arrow's object, "Got it!", or
   // its next hint.
   const char* WhyClickRefused() const;
+  // The customer the lesson asks to drag, only clicked: where to drag her, said over her.
+  void SayWhereToDrag(TBrellumCustomer& customer) const;
+  // A word of the string table over the middle of an object.
+  void SayOver(const TRect& object, const char* label) const;
   // Where the gym object under the point lies, when it is one the lesson does not allow.
   std::optional<TRect> RefusedObjectAt(const TGamePoint& point) const;
   // The current instruction has looked for its objects once: the clicks kept meanwhile are
   // offered to it when it points at something, else let go.
   void OfferPendingClicks();
+  // Whether the point lies on what the player's click did the current instruction's work on.
+  bool IsOnClickedTarget(const TGamePoint& point) const;
+  // That target clicked again while the lesson waits for Kesh to do the work: said over it,
+  // so that the click is not taken for one the lesson refuses.
+  void SayWorkUnderWay(const TGamePoint& press, const TGamePoint& release) const;
 
   template <class T>
   using Links = std::vector<TObjectLink<T>>;
@@ -154,7 +169,19 @@ class FTutorialManager : public KRTutorialManager {
     TWindowPoint press;
     TWindowPoint release;
     bool released = false;
+    // Made on what the instruction before had the player click, while Kesh did that work:
+    // answered when it was made, and not refused by an instruction that asks for another.
+    bool onWorkUnderWay = false;
   };
   std::vector<TPendingClick> pendingClicks_;
   bool awaitingStart_ = true;
+  // What the click that did the current instruction's work was on: a station, an item, a
+  // machine (or its customer) or a shower.
+  struct TClickedTarget {
+    TObjectLink<TStations> station;
+    TObjectLink<TRequestItem> item;
+    TObjectLink<TMachines> machine;
+    TObjectLink<TShower> shower;
+  };
+  TClickedTarget clickedTarget_;
 };

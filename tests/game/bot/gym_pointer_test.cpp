@@ -1,7 +1,8 @@
 // The player's pointer over the real days' gyms: a press beside the day's intro card gives
 // Kesh no job; where two machines' drop areas overlap, a customer carried there is shown on
-// the machine her drop seats her on; as the line closes up, a press on a customer where she
-// is drawn picks her up.
+// the machine her drop seats her on; a customer carried over any place looks seated there
+// only where her drop seats her; as the line closes up, a press on a customer where she is
+// drawn picks her up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/heroine_task_queue.h"
+#include "game/gym/model/object_kinds.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/stations.h"
 #include "tests/game/bot/bot_bench.h"
@@ -272,6 +274,142 @@ TEST_F(GymPointerTest, WhereMachinesOverlapTheDropSeatsWhereTheHoverShowed) {
     Close();
   }
   EXPECT_GT(overlapsMet, 0) << "no day has machines whose drop areas overlap";
+}
+
+// Day 1.10's gym, every drop place (the machines, the mat, the showers, a dirty treadmill
+// among them) and customers carried from everywhere they can be picked up: from the line,
+// from the mat where she stretches, from a machine whose goal is done, done with all her goals.
+// Dragged over a place, a customer looks seated there (moved onto it, or in its pose) only
+// where letting go seats her: over a place that would refuse her she hangs under the pointer
+// in her carried pose.
+TEST_F(GymPointerTest, ACarriedCustomerLooksSeatedOnlyWhereHerDropSeatsHer) {
+  TGame* game = StartPlaying(10);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  EmptyTheGym(*game);
+  const auto machineAt = [&](int column, int row) -> std::shared_ptr<TMachines> {
+    for (const auto& machine : model.GetMachines())
+      if (machine->IsVisible() && machine->GetGridPosition() == TGamePoint{column, row}) return machine;
+    ADD_FAILURE() << "day 1.10 has no machine at column " << column << " row " << row;
+    return nullptr;
+  };
+  const std::shared_ptr<TMachines> mat = machineAt(0, 1), bench = machineAt(1, 1), treadmill = machineAt(1, 2),
+                                   dirty = machineAt(0, 2);
+  ASSERT_TRUE(mat && bench && treadmill && dirty);
+  ASSERT_EQ(mat->GetWorkOutType(), kWorkoutMat);
+
+  // The places, each with a point of its own drop area that no other place shares.
+  struct Place {
+    std::string what;
+    std::shared_ptr<TMachines> machine;
+    std::shared_ptr<TShower> shower;
+    TGamePoint at;
+  };
+  const auto placesAt = [&](const TGamePoint& p) {
+    int count = 0;
+    for (const auto& m : model.GetMachines()) count += m->IsOnMachine(p);
+    for (const auto& s : model.GetShowers()) count += s->IsOnShower(p);
+    for (const auto& s : model.GetStations()) count += s->IsOnStation(p);
+    return count;
+  };
+  std::vector<Place> places;
+  for (const auto& m : model.GetMachines()) {
+    if (!m->IsVisible()) continue;
+    const auto at = PointOn(*m, [&](const TGamePoint& p) { return m->IsOnMachine(p) && placesAt(p) == 1; });
+    ASSERT_TRUE(at) << Describe(m.get());
+    places.push_back({Describe(m.get()) + (m == dirty ? " (dirty)" : ""), m, nullptr, *at});
+  }
+  for (const auto& s : model.GetShowers()) {
+    if (!s->IsVisible()) continue;
+    const auto at = PointOn(*s, [&](const TGamePoint& p) { return s->IsOnShower(p) && placesAt(p) == 1; });
+    ASSERT_TRUE(at);
+    places.push_back({"the shower at x " + std::to_string(s->GetPosition().x), nullptr, s, *at});
+  }
+
+  const auto seat = [&](const std::shared_ptr<TBrellumCustomer>& customer, TMachines& machine) {
+    model.GetWaitingLine()->RemoveFromQueue(customer);
+    const TGamePoint at = machine.GetPosition();
+    EXPECT_TRUE(machine.OnMouseUpCarrying(TGamePoint{at.x + 40, at.y + 60}, customer));
+    EXPECT_EQ(machine.GetCustomer(), customer);
+  };
+  const auto fillUntil = [](TBrellumCustomer& customer, const std::function<bool()>& done) {
+    for (int tick = 0; tick < 100 && !done(); ++tick) customer.FillGoals();
+    EXPECT_TRUE(done());
+  };
+  struct From {
+    const char* what;
+    std::function<std::shared_ptr<TBrellumCustomer>()> make;
+  } const froms[] = {
+      {"a jogger from the line", [&] { return FreshAtTheFront(model, "Jogger"); }},
+      {"Hank from the line", [&] { return FreshAtTheFront(model, "HungryManC"); }},
+      {"a jogger stretching on the mat",
+       [&] {
+         auto customer = FreshAtTheFront(model, "Jogger");
+         seat(customer, *mat);
+         EXPECT_TRUE(customer->IsStretching());
+         return customer;
+       }},
+      {"Hank done with the bench, cardio left",
+       [&] {
+         auto customer = FreshAtTheFront(model, "HungryManC");
+         seat(customer, *bench);
+         fillUntil(*customer, [&] { return !customer->IsWorkingOut(); });
+         return customer;
+       }},
+      {"a jogger done with every goal",
+       [&] {
+         auto customer = FreshAtTheFront(model, "Jogger");
+         seat(customer, *treadmill);
+         fillUntil(*customer, [&] { return customer->GetRequest() == TBrellumCustomer::kRequestShower; });
+         return customer;
+       }},
+  };
+  int shownSeated = 0, hung = 0;
+  // Picked up by the middle, or by the head, which stands above the mat's own area.
+  for (const bool byHead : {false, true})
+    for (const From& from : froms)
+      for (const Place& place : places) {
+        const std::string where =
+            std::string(from.what) + (byHead ? ", taken by the head," : "") + " over " + place.what;
+        SCOPED_TRACE(where);
+        for (const auto& m : model.GetMachines()) {
+          if (m->IsDirty() != (m == dirty)) m->SetDirty(m == dirty);
+          if (!m->IsDirty()) m->PlayLoop(TMachines::kStateNormal);
+        }
+        const std::shared_ptr<TBrellumCustomer> customer = from.make();
+        const TRect hit = customer->GetHitRect();
+        const TGamePoint press{(hit.left + hit.right) / 2, byHead ? hit.top + 4 : (hit.top + hit.bottom) / 2};
+        const TGamePoint grab{press.x - customer->GetPosition().x, press.y - customer->GetPosition().y};
+        Send(kEventMouseMove, press.x, press.y);
+        Send(kEventLeftDown, press.x, press.y);
+        ASSERT_EQ(model.GetSelectedCustomer(), customer);
+        constexpr int kMoves = 6;
+        for (int i = 1; i <= kMoves; ++i)
+          Send(kEventMouseMove, press.x + (place.at.x - press.x) * i / kMoves,
+               press.y + (place.at.y - press.y) * i / kMoves);
+        const int pose = customer->GetState();
+        const bool inSeatPose = pose == TBrellumCustomer::kStateStretching || pose >= TBrellumCustomer::kStateCardio;
+        // A shower shows her in its stall, not under the pointer.
+        const bool inStall =
+            place.shower && customer->GetPosition() != TGamePoint{place.at.x - grab.x, place.at.y - grab.y};
+        const bool looksSeated = inSeatPose || inStall;
+        Send(kEventLeftUp, place.at.x, place.at.y);
+        const bool seated = place.shower ? place.shower->GetCustomer() == customer
+                                         : place.machine->GetCustomer() == customer &&
+                                               (customer->IsWorkingOut() || customer->IsStretching());
+        EXPECT_EQ(looksSeated, seated) << "dragged there she " << (looksSeated ? "looks seated" : "hangs")
+                                       << " (pose " << pose << "), let go she is " << (seated ? "" : "not ")
+                                       << "seated";
+        (looksSeated ? shownSeated : hung)++;
+        for (const auto& m : model.GetMachines())
+          if (m->GetCustomer() == customer) m->ReleaseCustomer();
+        for (const auto& s : model.GetShowers())
+          if (s->GetCustomer() == customer) s->ReleaseCustomer();
+        model.SetSelectedCustomer(nullptr);
+        LeaveTheGym(model, customer);
+      }
+  EXPECT_GT(shownSeated, 0);
+  EXPECT_GT(hung, 0);
 }
 
 // Day 1.3: the front customer is carried to a machine. The one behind her does not jump to the

@@ -1,11 +1,14 @@
 // The lessons of the first days on the real data, as a newcomer meets them: a drop the lesson
-// does not allow says why over where it landed (and the word goes in its time), and the button that moves a hint on hides
-// nothing of the gym.
+// does not allow says why over where it landed (and the word goes in its time), a click it
+// refuses says why, what a step asks is served from its first moment, a word stays up its
+// whole time, and the bubble and the button that moves a hint on hide nothing of the gym.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <regex>
 #include <string>
 #include <vector>
@@ -183,8 +186,9 @@ TEST_F(LessonTest, ARefusedDropsWordGoesWhileTheLessonHoldsTheGym) {
 // the thing clicked says why nothing happens, over itself. While an arrow shows what to
 // click it is the arrow's word; while the hint waits for "Got it!" it is that button's; while
 // the lesson waits for the gym (the jogger's towel bubble not yet up) it is to wait; the
-// customer the lesson wants dragged, only clicked, says so as outside a lesson. The refused
-// click changes nothing: the lesson, followed as a player does, runs to its end.
+// customer the lesson wants dragged, only clicked, says where to drag her, from the queue or
+// from a machine. The refused click changes nothing: the lesson, followed as a player does,
+// runs to its end.
 TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
   using Find = std::function<std::shared_ptr<TBrellumStateAnim>(TGame&)>;
   const auto station = [](const char* name) -> Find {
@@ -227,8 +231,14 @@ TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
     Find clicked;
     std::string word;
   } const cases[] = {
-      {"the customer the lesson asks to drag, clicked in place", 1, 2, kCmdGoMachine, true, toDrag,
-       label("clickNeedsSeat")},
+      {"Hank, asked onto the bench, clicked in the queue", 1, 2, kCmdGoMachine, true, toDrag,
+       label(FTutorialManager::kDragToMachineLabel)},
+      {"Hank, asked onto the treadmill, clicked at the bench", 1, 5, kCmdGoMachine, true, toDrag,
+       label(FTutorialManager::kDragToMachineLabel)},
+      {"Hank, asked into the shower, clicked at the treadmill", 1, 6, kCmdGoShower, true, toDrag,
+       label(FTutorialManager::kDragToShowerLabel)},
+      {"the jogger, asked onto the treadmill, clicked in the queue", 2, 10, kCmdGoMachine, true, toDrag,
+       label(FTutorialManager::kDragToMachineLabel)},
       {"the water station while Hank's hint waits for \"Got it!\"", 1, 1, kCmdOverview, true,
        station("waterstation"), label(FTutorialManager::kPressContinueLabel)},
       {"Hank before fetching his water", 1, 3, kCmdClickStation, true, hank, followArrow},
@@ -281,9 +291,9 @@ TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
             tutorial->IsShowing() != c.showing)
           continue;
         // Not while the lesson runs on to its next instruction: the press it asks for is done.
-        if (c.showing && c.command != kCmdOverview && c.command != kCmdGoMachine &&
-            tutorial->GetAsk().kind != TTutorialAsk::kPress)
-          continue;
+        const int asked = c.command == kCmdGoMachine || c.command == kCmdGoShower ? TTutorialAsk::kDrag
+                                                                                  : TTutorialAsk::kPress;
+        if (c.showing && c.command != kCmdOverview && tutorial->GetAsk().kind != asked) continue;
         const std::shared_ptr<TBrellumStateAnim> object = c.clicked(game);
         if (!object) continue;
         met.push_back(&c);
@@ -309,6 +319,207 @@ TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
       if (c.level == level)
         EXPECT_NE(std::find(met.begin(), met.end(), &c), met.end()) << "day 1." << level << " never met " << c.what;
     Close();
+  }
+}
+
+// Each step of the first two days' lessons that asks for a click takes that click from its
+// very first moment: as it starts, before its hint has come up (the player who read the hint
+// before, "the bottle, then the station", clicks on), and as its hint and arrow appear. The
+// click is served, the step's work done, and no word of the lesson's refuses it. Clicked again
+// while Kesh goes about it, what the step asked for says she is on her way, not "Not this one"
+// once the next step has come.
+TEST_F(LessonTest, WhatAStepAsksIsServedFromItsFirstMoment) {
+  using Find = std::function<std::shared_ptr<TBrellumStateAnim>(TGame&)>;
+  const auto station = [](const char* name) -> Find {
+    return [name](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
+      for (const auto& s : game.Model().GetStations())
+        if (s->IsVisible() && s->GetName().Find(name) == 0) return s;
+      return nullptr;
+    };
+  };
+  const auto customer = [](const char* type) -> Find {
+    return [type](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
+      for (const auto& c : game.Model().GetCustomers())
+        if (c->IsVisible() && c->GetTypeName() == type && c->GetMachine()) return c;
+      return nullptr;
+    };
+  };
+  const auto machine = [](const char* name) -> Find {
+    return [name](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
+      for (const auto& m : game.Model().GetMachines())
+        if (m->IsVisible() && m->IsDirty() && m->GetName().Find(name) == 0) return m;
+      return nullptr;
+    };
+  };
+  const Find floorBottle = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
+    for (const auto& item : game.Model().GetFloorItems())
+      if (item->IsVisible() && item->GetParent() && item->GetItemKind() == kItemWater) return item;
+    return nullptr;
+  };
+  enum class Moment { kStarting, kArrowShown, kClickedAgain };
+  struct Case {
+    const char* what;
+    int level;
+    int textNumber;
+    int command;
+    Find target;
+  } const cases[] = {
+      {"the water station for Hank", 1, 3, kCmdClickStation, station("waterstation")},
+      {"Hank, for his water", 1, 4, kCmdClickCustomer, customer("HungryManC")},
+      {"the dirty treadmill", 1, 7, kCmdClickMachine, machine("trendmill")},
+      {"the dirty bench", 1, 12, kCmdClickMachine, machine("bench")},
+      {"the bottle on the floor", 1, 8, kCmdPickFloorItem, floorBottle},
+      {"the water station, to put the bottle back", 1, 8, kCmdClickStation, station("waterstation")},
+      {"the towel station", 2, 11, kCmdClickStation, station("towelstation")},
+      {"the jogger, for her towel", 2, 11, kCmdClickCustomer, customer("Jogger")},
+  };
+  const std::string lessonWords[] = {
+      platform_->GetStringTable()->GetString(str(FTutorialManager::kDropElsewhereLabel)).c_str(),
+      platform_->GetStringTable()->GetString(str(FTutorialManager::kPressContinueLabel)).c_str(),
+      platform_->GetStringTable()->GetString(str(FTutorialManager::kWaitForHintLabel)).c_str(),
+  };
+  const std::string underWay =
+      platform_->GetStringTable()->GetString(str(FTutorialManager::kWorkUnderWayLabel)).c_str();
+  const auto momentName = [](Moment m) {
+    return m == Moment::kStarting ? "as it starts" : m == Moment::kArrowShown ? "as its arrow shows" : "again";
+  };
+  constexpr int kLookTicks = 5;
+  for (const std::vector<Moment>& run : {std::vector<Moment>{Moment::kStarting},
+                                         std::vector<Moment>{Moment::kArrowShown, Moment::kClickedAgain}})
+    for (int level : {1, 2}) {
+      struct Clicked {
+        const Case* c;
+        Moment moment;
+        size_t steps, instructions;  // where the lesson stood
+        int ticksLeft;
+        bool served = false;
+        bool answered = false;
+      };
+      std::vector<std::pair<const Case*, Moment>> met;
+      std::vector<Clicked> looking;
+      std::vector<std::shared_ptr<TMovingParticle>> seen;
+      const auto metAlready = [&](const Case* c, Moment m) {
+        return std::find(met.begin(), met.end(), std::make_pair(c, m)) != met.end();
+      };
+      const auto describe = [&](const Clicked& clicked) {
+        return std::string("day 1.") + std::to_string(level) + ": " + clicked.c->what + ", clicked " +
+               momentName(clicked.moment);
+      };
+      watch_ = [&](TGame& game) {
+        auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+        // No click of this test is one the lesson refuses.
+        for (const auto& text : game.Model().GetFloatingTexts()) {
+          if (!text->GetText() || std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
+          seen.push_back(text);
+          const std::string said = text->GetText()->GetString().c_str();
+          for (const std::string& refusal : lessonWords)
+            EXPECT_EQ(said.find(refusal), std::string::npos)
+                << "refused: " << said << (looking.empty() ? "" : ", after " + describe(looking.back()));
+          if (said.find(underWay) != std::string::npos)
+            for (Clicked& clicked : looking) clicked.answered = true;
+        }
+        for (auto it = looking.begin(); it != looking.end();) {
+          const bool moved = !tutorial || tutorial->GetSteps().size() != it->steps || tutorial->GetSteps().empty() ||
+                             tutorial->GetSteps().front().instructions.size() != it->instructions;
+          it->served = it->served || moved || tutorial->IsActionDone();
+          // Clicked again, the click is kept until the next instruction starts: looked at
+          // until then.
+          if ((it->moment == Moment::kClickedAgain && !moved) || --it->ticksLeft > 0) {
+            ++it;
+            continue;
+          }
+          if (it->moment != Moment::kClickedAgain)
+            EXPECT_TRUE(it->served) << describe(*it) << ": the click was not served";
+          else
+            EXPECT_TRUE(it->answered) << describe(*it) << ": no \"" << underWay << "\"";
+          it = looking.erase(it);
+        }
+        if (!tutorial || tutorial->GetSteps().empty()) return true;
+        for (const Case& c : cases) {
+          if (c.level != level || tutorial->GetSteps().front().textNumber != c.textNumber ||
+              tutorial->GetCurrentCommand() != c.command)
+            continue;
+          std::optional<Moment> now;
+          for (Moment m : run) {
+            if (metAlready(&c, m)) continue;
+            const bool arrow = tutorial->IsShowing() && !tutorial->IsActionDone() &&
+                               tutorial->GetAsk().kind == TTutorialAsk::kPress;
+            if ((m == Moment::kStarting && !tutorial->IsShowing()) || (m == Moment::kArrowShown && arrow) ||
+                (m == Moment::kClickedAgain && metAlready(&c, Moment::kArrowShown) && tutorial->IsActionDone()))
+              now = m;
+            break;
+          }
+          if (!now) continue;
+          const std::shared_ptr<TBrellumStateAnim> object = c.target(game);
+          if (!object) continue;
+          met.emplace_back(&c, *now);
+          const TRect bounds = object->GetBounds(-1);
+          const TGamePoint at = {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+          looking.push_back(Clicked{&c, *now, tutorial->GetSteps().size(),
+                                    tutorial->GetSteps().front().instructions.size(), kLookTicks});
+          const TRect window = game.GetScreenRect();
+          Send(kEventMouseMove, window.left + at.x, window.top + at.y);
+          Send(kEventLeftDown, window.left + at.x, window.top + at.y);
+          Send(kEventLeftUp, window.left + at.x, window.top + at.y);
+          break;
+        }
+        return true;
+      };
+      const LevelResult result = Play(level, /*idle=*/false, LevelBot::Tutorial::kFollow);
+      watch_ = nullptr;
+      EXPECT_EQ(result.tutorialStepsDone, result.tutorialSteps) << "day 1." << level;
+      for (const Case& c : cases)
+        for (Moment m : run)
+          if (c.level == level)
+            EXPECT_TRUE(metAlready(&c, m)) << "day 1." << level << " never met " << c.what << " " << momentName(m);
+      Close();
+    }
+}
+
+// A word said while a lesson runs (the lesson's own "Not this one: follow the arrow!" as much
+// as a score) stays up its whole time to be read, as one said in play does: with a hint
+// holding the gym still, and with the gym running between hints.
+TEST_F(LessonTest, AWordStaysUpItsWholeTimeWhileALessonRuns) {
+  struct Said {
+    std::shared_ptr<TMovingParticle> word;
+    int upMs = 0;  // while the word is up
+    bool gone = false;
+  };
+  struct Moment {
+    const char* what;
+    int state;
+    bool lesson;
+    Said said;
+  } moments[] = {
+      {"a hint holds the gym", kLevelTutorialPlay, true, {}},
+      {"the gym runs between hints", kLevelPlay, true, {}},
+      {"the lesson is over", kLevelPlay, false, {}},
+  };
+  const str word = str("<outline color=\"000000\" size=\"2\">") +
+                   platform_->GetStringTable()->GetString(str(FTutorialManager::kDropElsewhereLabel)) + "</outline>";
+  watch_ = [&](TGame& game) {
+    const auto& shown = game.Model().GetFloatingTexts();
+    bool allGone = true;
+    for (Moment& m : moments) {
+      Said& said = m.said;
+      if (said.word && !said.gone) {
+        said.gone = std::find(shown.begin(), shown.end(), said.word) == shown.end();
+        if (!said.gone) said.upMs += TGame::kUpdatePeriodMs;
+      }
+      if (!said.word && game.Model().GetState() == m.state && game.Model().IsTutorialRunning() == m.lesson) {
+        game.Model().ShowFloatingText(word, 400, 300);
+        said.word = shown.back();
+      }
+      allGone = allGone && said.gone;
+    }
+    return !allGone;
+  };
+  Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.what);
+    ASSERT_TRUE(m.said.gone) << "never met, or the word never went";
+    EXPECT_GE(m.said.upMs, TGame::kFloatingTextMs);
   }
 }
 
