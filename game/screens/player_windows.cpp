@@ -184,6 +184,8 @@ void TCustomTextEdit::UpdateEnableWindow(int change) {
   TWindow* modal = GetModalAncestor();
   TWindow* target = FindInTree(modal ? modal : TreeRoot(this), enableWindow_.c_str());
   if (!target) return;
-  ShowWindow(target, change + GetText().length() >= 1);
+  // Counted in characters: a character of several bytes deleted last empties the edit.
+  const int length = IsUtf8() ? Utf8Length(GetText()) : GetText().length();
+  ShowWindow(target, change + length >= 1);
   Redraw();
 }

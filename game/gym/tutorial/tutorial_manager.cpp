@@ -107,7 +107,9 @@ void KRTutorialManager::ShowHint(int textNumber) {
     // A customer on the pointer would hang there while the gym waits: put it down first.
     if (std::shared_ptr<TBrellumCustomer> carried = game_->GetSelectedCustomer()) {
       carried->OnMouseUp(TGamePoint{0, 0});
-      carried->SetState(0);
+      // Back on the mat it stretches again, as its release left it: standing there as one
+      // waiting, it would lose the hearts the mat spares.
+      if (!carried->IsStretching()) carried->SetState(0);
       game_->SetSelectedCustomer(nullptr);
     }
   }

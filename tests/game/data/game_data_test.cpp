@@ -765,6 +765,10 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       // reaches it, as it reaches a machine.
       {"the mat spares waiting, not a sweaty neighbour", "introText1.7", text("introText1.7"),
        {"waiting there", "sweaty neighbour"}, "calm spot"},
+      // A sweaty neighbour's nuisance costs one point of energy ("Energy_Bonus_Sweat"); the
+      // hearts show two points each.
+      {"a sweaty neighbour costs half a heart", "introText1.4", text("introText1.4"), {"half a heart"},
+       "just lost a heart"},
       {"the mat spares waiting, not a sweaty neighbour", "README.md", readme,
        {"waiting there costs no hearts", "sweaty customer on a machine next to the mat"}, "they lose no hearts there"},
       // A lost day's tip is advice, whatever the day came to: the card marks it as a tip.

@@ -80,6 +80,26 @@ TEST_F(ScreenWindowTest, TheGamesTextEditClearsItsFirstTextAndShowsItsWindowWhil
   EXPECT_FALSE(Find("go")->IsVisible());
 }
 
+// A character of two or three bytes counts as one: deleting the last one empties the edit,
+// and its window goes with the text.
+TEST_F(ScreenWindowTest, TheGamesTextEditHidesItsWindowWhenItsLastWideCharacterGoes) {
+  MakeProfile();
+  Open("MakeDialog { TextEdit { name = 'e', x = 10, y = 10, w = 200, h = 30, utf8 = true, enablewindow = 'go' },"
+       " Text { name = 'go', x = 10, y = 60, w = 50, h = 20, label = 'go' } }");
+  auto* edit = static_cast<TCustomTextEdit*>(Find("e"));
+  ClickOn("e");
+  for (const char* character : {"\xC3\xA9", "\xE2\x82\xAC"}) {
+    SCOPED_TRACE(character);
+    TypeUnicode(character);
+    ASSERT_EQ(edit->GetText(), str(character));
+    EXPECT_TRUE(Find("go")->IsVisible());
+    Send(kEventKeyDown, 0, 0, 8);
+    TypeUnicode("\b");
+    EXPECT_EQ(edit->GetText(), str(""));
+    EXPECT_FALSE(Find("go")->IsVisible());
+  }
+}
+
 TEST_F(ScreenWindowTest, TheNameEntryDropsLeadingBlanksAndShowsOkOnlyWithAName) {
   MakeProfile();
   Open("MakeDialog { EnterNameWindow { name = 'enter', x = 0, y = 0, w = 800, h = 600,"

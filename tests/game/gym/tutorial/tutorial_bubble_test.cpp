@@ -10,13 +10,16 @@
 #include "core/sprite/text_sprite.h"
 #include "core/ui/text_block.h"
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
 #include "game/gym/model/level_support.h"
 #include "game/gym/model/object_kinds.h"
 #include "game/gym/model/object_tags.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/tutorial/tutorial_steps.h"
+#include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -128,6 +131,54 @@ TEST_F(TutorialBubbleTest, AHintPutsDownTheCarriedCustomerAndShowsItsText) {
   bubble->ShowHint(3);
   bubble->HideHint();
   EXPECT_FALSE(bubble->IsVisible());
+}
+
+// A hint that puts down a customer carried off the stretching mat leaves it stretching there:
+// standing on the mat as one waiting, it would lose hearts that the mat spares.
+TEST_F(TutorialBubbleTest, AHintPutsACustomerCarriedOffTheMatBackOnTheMat) {
+  AddFile("scripts/gymdata.lua", ReadWholeFile(SupportFolder() + "/level_data/gymdata.lua") +
+                                     "Machines.stretchingmat1 = { sAssetPath = 'images/machines/mat1', nID = 21, "
+                                     "nWorkOutType = 4, fModifierLvl = 1, nCost = 100 }\n");
+  AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger"),
+                                      "{ sName = 'stretchingmat1', nColumn = 0, nRow = 0 },"
+                                      "{ sName = 'bike1', nColumn = 1, nRow = 1 },"));
+  StartLevel(1, 3);
+  MakeUpMissingArt();
+  manager_->PopModal();
+  Step();
+  TGame& game = StartLevel(1, 3);
+  StartPlay();
+  const auto mat = game.Model().GetMachines().front();
+  ASSERT_EQ(mat->GetWorkOutType(), kWorkoutMat);
+  const auto& queue = game.Model().GetWaitingLine()->GetQueue();
+  ASSERT_TRUE(StepUntil([&] { return !queue.empty(); }, 5000));
+  const std::shared_ptr<TBrellumCustomer> customer = queue.front().lock();
+  ASSERT_NE(customer, nullptr);
+  // Dropped on the mat as the player drops it.
+  customer->SetState(TBrellumCustomer::kStateCarried);
+  const TGamePoint matAt = mat->GetPosition();
+  ASSERT_TRUE(mat->OnMouseUpCarrying(TGamePoint{matAt.x + 30, matAt.y + 30}, customer));
+  ASSERT_EQ(mat->GetCustomer(), customer);
+  ASSERT_TRUE(customer->IsStretching());
+  const TGamePoint seat = customer->GetPosition();
+
+  // Picked up from the mat as the player picks it up, and carried away.
+  const TRect hit = customer->GetHitRect();
+  const TGamePoint grip{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
+  ASSERT_TRUE(customer->OnMouseDown(grip));
+  game.Model().SetSelectedCustomer(customer);
+  ASSERT_TRUE(customer->OnMouseMove({grip.x + 200, grip.y + 150}));
+
+  auto bubble = MakeBubble(&game);
+  bubble->ShowHint(3);
+  EXPECT_EQ(game.Model().GetSelectedCustomer(), nullptr);
+  EXPECT_EQ(customer->GetPosition(), seat);
+  EXPECT_EQ(mat->GetCustomer(), customer);
+  EXPECT_TRUE(customer->IsStretching()) << "state " << customer->GetState();
+  bubble->HideHint();
+  const int energy = customer->GetEnergy();
+  StepFor(15000);  // one and a half waiting periods of the fixture's jogger
+  EXPECT_EQ(customer->GetEnergy(), energy) << "waiting on the mat costs no hearts";
 }
 
 TTutorialScript PauseSteps(int count, int upgradeSteps) {
