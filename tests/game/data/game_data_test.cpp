@@ -770,6 +770,10 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       // A lost day's tip is advice, whatever the day came to: the card marks it as a tip.
       {"a lost card's tip reads as a tip", "levelend.tip", text("levelend.tip"), {"tip:"}, "try again"},
       {"a lost card's tip reads as a tip", "loseText1.2", text("loseText1.2"), {"towel"}, "try again"},
+      // Away from play the quit question is a plain quit: no day is under way to leave.
+      {"a plain quit speaks of no day", "quit_question", text("quit_question"), {"quit"}, "today"},
+      {"a quit mid-day speaks of the day", "quit_question_day", text("quit_question_day"), {"day"}, "today"},
+      {"a quit mid-run speaks of the run", "quit_question_run", text("quit_question_run"), {"run"}, "today"},
       // Quitting mid-day drops the day under way; Story starts it again.
       {"a day quit is not kept", "quit_note_day", text("quit_note_day"), {"not kept", "from its beginning"}, "saved"},
       {"an endless run quit keeps its best", "quit_note_run", text("quit_note_run"), {"best cash is kept"}, "lost"},
