@@ -756,8 +756,9 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       // A machine takes a customer for any goal left, in any order.
       {"goals in any order", "intro.newcustomer.hungrymanc", text("intro.newcustomer.hungrymanc"), {"two goals, in any order"},
        "strength first"},
-      // The lost card of the day showers break cannot know whether the player mended them.
-      {"a lost card's advice holds either way", "loseText1.6", text("loseText1.6"), {"sooner"}, "at once"},
+      // The lost card's tip on showers cannot know whether the player mended them.
+      {"a lost card's advice holds either way", "levelend.tip.showers", text("levelend.tip.showers"), {"sooner"},
+       "at once"},
       // Joggers come on the first day, after the lesson: its last bubble says so first.
       {"joggers come on the first day", "tutorial_9", text("tutorial_9"), {"joggers come later", "quick run"},
        "now earn the goal. a jogger"},
@@ -769,7 +770,7 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
        {"waiting there costs no hearts", "sweaty customer on a machine next to the mat"}, "they lose no hearts there"},
       // A lost day's tip is advice, whatever the day came to: the card marks it as a tip.
       {"a lost card's tip reads as a tip", "levelend.tip", text("levelend.tip"), {"tip:"}, "try again"},
-      {"a lost card's tip reads as a tip", "loseText1.2", text("loseText1.2"), {"towel"}, "try again"},
+      {"a lost card's tip reads as a tip", "levelend.tip.towels", text("levelend.tip.towels"), {"towel"}, "try again"},
       // Away from play the quit question is a plain quit: no day is under way to leave.
       {"a plain quit speaks of no day", "quit_question", text("quit_question"), {"quit"}, "today"},
       {"a quit mid-day speaks of the day", "quit_question_day", text("quit_question_day"), {"day"}, "today"},
