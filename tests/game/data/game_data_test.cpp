@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <regex>
@@ -791,6 +792,39 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
     for (const char* needed : c.says) EXPECT_NE(words.find(needed), std::string::npos) << needed << " in: " << words.substr(0, 300);
     EXPECT_EQ(words.find(flat(c.neverClaims)), std::string::npos) << c.neverClaims;
   }
+}
+
+// A result card states only what holds for the day it ends. A day is won on its cash, with
+// walk-outs, missed towels and broken showers as they came: a won card's text claims none of
+// them away. A lost card tips on towels or showers only when the day missed a towel or saw a
+// shower break (the level chooses those tips), so a day's own tip speaks of neither.
+TEST(GameDataWords, AResultCardClaimsNothingTheDayMayNotHaveSeen) {
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
+  TStringTable table;
+  table.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  const auto lowered = [&](const std::string& label) {
+    std::string words = table.GetString(str(label.c_str())).c_str();
+    for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return words;
+  };
+  struct Card {
+    const char* prefix;
+    std::vector<const char*> neverClaims;
+  } const cards[] = {
+      {"winText1.", {"everyone", "everybody", "nobody", "no one", "all round", "every customer", "loved", "happy",
+                     "smiling", "dry", "calm", "will be back"}},
+      {"loseText1.", {"towel", "broke", "break", "mend"}},
+  };
+  const int days = StoryDaysIn(kAssets);
+  ASSERT_GT(days, 0);
+  for (const Card& card : cards)
+    for (int day = 1; day <= days; ++day) {
+      const std::string label = card.prefix + std::to_string(day);
+      const std::string words = lowered(label);
+      ASSERT_FALSE(words.empty()) << label;
+      for (const char* claim : card.neverClaims)
+        EXPECT_EQ(words.find(claim), std::string::npos) << label << " claims \"" << claim << "\": " << words;
+    }
 }
 
 }  // namespace
