@@ -1,8 +1,10 @@
 -- Asked when the window's close button or the menu's Quit is pressed: quit, or go back to
--- the game. Asked in the middle of a day, it says what quitting ends: the day under way is
--- not kept (an endless run keeps its best cash).
+-- the game. Away from play (the name screen, the menu, a day's first or last card) it is a
+-- plain quit; in the middle of a day it says what quitting ends: the day under way is not
+-- kept (an endless run keeps its best cash).
 ReadFile( "scripts/widgets.lua" )
 
+local kQuitQuestions = { day = "quit_question_day", run = "quit_question_run" }
 local kQuitNotes = { day = "quit_note_day", run = "quit_note_run" }
 
 local function Build()
@@ -10,7 +12,7 @@ local function Build()
   if LevelUnderWay then underWay = LevelUnderWay() end
   local dialog = {
     Bitmap { name = "quitpanel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
-    Caption( "quittitle", "quit_question", 140, 150, 520, 80, 30 ),
+    Caption( "quittitle", kQuitQuestions[ underWay ] or "quit_question", 140, 150, 520, 80, 30 ),
     MenuButton( "quityes", "quit_yes", 160, 330, function() PostMessage( CreateNamedMessage( kQuitNow, "" ) ) end ),
     -- Escape answers it, as it answers the game's other questions.
     MenuButton( "quitno", "quit_no", 420, 330, function()

@@ -113,7 +113,9 @@ int RunApplication(uintptr_t instance, uintptr_t /*previousInstance*/, const cha
   application->StartSoundManager();
   engine->StartRenderer();
 
-  TPlatform::SetConfig(setting::kInstallKey, impl->ExecutableFolder());
+  // The players file lies in the player's own data folder, whichever folder the program is
+  // run from: every copy of the game a player runs is one installation, named after the game.
+  TPlatform::SetConfig(setting::kInstallKey, impl->GameName());
   TPlatform::SetConfig(setting::kStartupDir, impl->StartupFolder());
   if (HasSwitch(commandLine, switches::kCheat)) TPlatform::SetConfig(setting::kCheatCode, CheatWord(commandLine));
   StoreOptionPairs(commandLine);

@@ -1,5 +1,6 @@
 #include "core/io/prefs.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -141,6 +142,21 @@ int TPrefs::GetInt(const str& name, int defaultValue, int user) const {
 }
 
 bool TPrefs::HasValue(const str& name, int user) const { return FindValue(name, user) != nullptr; }
+
+bool TPrefs::TakeOverWriterSection() {
+  if (writerKey_.length() == 0 || writerKey_ == installKey_) return false;
+  const auto writer = sections_.find(writerKey_);
+  if (writer == sections_.end()) return false;
+  const auto holdsValues = [](const Section& section) {
+    return std::any_of(section.begin(), section.end(), [](const UserRecord& record) { return !record.empty(); });
+  };
+  Section& own = CurrentSection();
+  if (holdsValues(own) || !holdsValues(writer->second)) return false;
+  own = writer->second;
+  DebugLog("TPrefs: this installation (%s) takes over the players of %s in %s", installKey_.c_str(),
+           writerKey_.c_str(), fileName_.c_str());
+  return true;
+}
 
 bool TPrefs::CheckUser(int user, const char* operation) const {
   if (user >= -1 && user < kMaxUserRecord) return true;
@@ -356,6 +372,7 @@ void TPrefs::LoadChunks(const std::string& bytes, bool installTextEmpty) {
     return;
   }
   str sectionKey = Lowered(PayloadText(chunk.payload));
+  writerKey_ = sectionKey;
   if (installTextEmpty) installKey_ = sectionKey;
   CurrentSection();
 
@@ -431,6 +448,7 @@ void TPrefs::LoadLegacy(const std::string& bytes, bool installTextExists, bool i
 
   std::vector<TXmlNode*> installs;
   if (document != nullptr) CollectTopLevel(*document, "install", installs);
+  if (!installs.empty()) writerKey_ = Lowered(installs.front()->GetAttribute("qzinstallkey"));
   if (installTextExists && installTextEmpty && !installs.empty()) {
     installKey_ = Lowered(installs.front()->GetAttribute("qzinstallkey"));
   }

@@ -79,6 +79,14 @@ class TPrefs {
   void Load();
 
   const str& GetInstallKey() const { return installKey_; }
+  // The install key of the program that wrote the file last (its first "IKEY", or the first
+  // "install" of the older form), lower case; empty when no file was read.
+  const str& GetWriterKey() const { return writerKey_; }
+  // Lets the players follow the file from one installation to the next: when this
+  // installation's section holds nothing yet and the file was last written under another
+  // install key, that section's records are copied into this one (the other section stays as
+  // it was). True when records were taken over. Does not save.
+  bool TakeOverWriterSection();
   // Whether the last save failed to write the file: what is stored since is kept in memory
   // only. Every save tries again; the first that writes the file clears it.
   bool IsSaveFailing() const { return saveFailing_; }
@@ -126,6 +134,7 @@ class TPrefs {
   str keyText_;
   str fileName_;
   str installKey_;
+  str writerKey_;
   bool allowSave_;
   // Part of the file as found could not be read: it is moved aside at the next save.
   bool damaged_ = false;

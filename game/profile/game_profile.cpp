@@ -43,6 +43,9 @@ TGameProfile::TGameProfile(std::unique_ptr<TProfileHost> host, std::unique_ptr<T
   scriptFunctions_ = BindProfileScriptFunctions(L, *this);
   comicMusic_ = GetGameSound(kComicMusic, true, kMusicGroup);
   prefs_ = std::make_unique<TPrefs>(true);
+  // A players file last written by another copy of the game (older copies kept their players
+  // apart by the folder they ran from): its players, progress and options are this one's.
+  prefs_->TakeOverWriterSection();
   gameMode_ = 0;
   hiscores_->SetGameModeIdentity(kGameModeKeys[0]);
   // Storing the current player again writes the preferences at every start (and puts right

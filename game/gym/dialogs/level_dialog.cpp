@@ -9,7 +9,6 @@
 #include "core/script/lua_table.h"
 #include "core/sound/sound.h"
 #include "core/ui/message.h"
-#include "core/ui/text_block.h"
 #include "core/ui/text_window.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/customers/brellum_customer.h"
@@ -106,8 +105,10 @@ constexpr float kLabelOffset = 62;
 // of the restart button on the lost card.
 constexpr int kWonMenuX = 335, kWonMenuY = 462;
 constexpr int kLostMenuX = 240, kLostMenuY = 422;
-// The lines of the lost card's text that stand between its title and its score.
-constexpr int kLostTextLines = 3;
+// The lost card's tip stands under its buttons, apart from what happened, clear of the
+// frame's corners; two lines fit there.
+constexpr int kTipWidth = 440;
+constexpr int kTipTop = 466;
 
 void Place(const std::shared_ptr<KRAnimSprite>& sprite, float x, float y) {
   if (sprite) sprite->SetPosition(x, y);
@@ -141,6 +142,7 @@ TLevelDialog::TLevelDialog(TLevelModel* game) : game_(game) {
   servedCount_ = TextSprite(50, 50, 5, 20, Rgb(168, 242, 225));
   lostCount_ = TextSprite(50, 50, 5, 20, Rgb(168, 242, 225));
   mainText_ = TextSprite(460, 120, 0, 18, Rgb(168, 242, 225));
+  tip_ = TextSprite(kTipWidth, 50, 1, 16, Rgb(255, 226, 140));
   expertReached_ = TextSprite(300, 30, 5, 20, Rgb(255, 255, 255));
   expertReached_->SetVisible(false);
   scoreLabel_ = TextSprite(150, 50, 5, 18, Rgb(255, 255, 255));
@@ -246,6 +248,7 @@ void TLevelDialog::ShowMode(int mode) {
   endless_ = game_ && game_->IsEndless();
   mode_ = mode;
   DetachAll();
+  tip_->SetString(str(""));
   slideTimeMs_ = 0;
   if (mode == kIntro) {
     backdrop_->GetSpec().alpha = 1.0f;
@@ -401,17 +404,16 @@ void TLevelDialog::SetWhatHappened(const TLostDay& day) {
   };
   tell(day.showerBreakdowns, kShowerBrokeLabel, kShowersBrokeLabel);
   tell(day.towelsMissed, kTowelMissedLabel, kTowelsMissedLabel);
-  // The day's tip holds whatever happened: shown as a tip, it does not read as the cause. The
-  // card has room for three lines above its score: what happened comes first, the tip under
-  // it, or run on after it, or left out when a busy day's account fills the room.
-  if (texts_[2].length() > 0) {
-    const str tip = Text(kTipLabel, texts_[2], str());
-    for (const str& text : {happened + str("<br>") + tip, happened + str(" ") + tip}) {
-      mainText_->SetString(text);
-      if (mainText_->GetBlock() && mainText_->GetBlock()->GetLineCount() <= kLostTextLines) return;
-    }
-  }
   mainText_->SetString(happened);
+  const str tip = ChooseTip(day);
+  tip_->SetString(tip.length() > 0 ? Text(kTipLabel, tip, str()) : str(""));
+}
+
+str TLevelDialog::ChooseTip(const TLostDay& day) const {
+  // A tip on something the day never saw would read as its cause.
+  if (day.towelsMissed > 0) return Text(kTowelTipLabel);
+  if (day.showerBreakdowns > 0) return Text(kShowerTipLabel);
+  return texts_[2];
 }
 
 void TLevelDialog::SetCounts(int served, int lost) {
@@ -463,6 +465,7 @@ void TLevelDialog::Layout() {
     return;
   }
   Place(mainText_, 160, y + 190);
+  Place(tip_, 400 - kTipWidth / 2, y + kTipTop);
   Place(servedFigure_, 140, y - 30);
   Place(lostFigure_, -190, y - 30);
   // The pictures here are drawn around their points, the text sprites from their top-left
@@ -525,6 +528,7 @@ void TLevelDialog::PostDraw() {
     return;
   }
   DrawAt(mainText_.get(), screen);
+  DrawAt(tip_.get(), screen);
   DrawAt(resultTitle_.get(), screen);
   DrawAt(resultSubtitle_.get(), screen);
   for (const auto& prize : prizes_) DrawAt(prize.get(), screen);

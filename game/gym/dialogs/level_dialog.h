@@ -48,7 +48,8 @@ class TLevelDialog : public TWindow {
   // The lost card's line on the day's walk-outs: none, only in line ("%1%" of them), only from
   // a machine or the mat ("%1%"), or both ("%1%" in line, "%2%" from a machine); after it,
   // when the day saw them, the showers that broke down and the towels that never came (once,
-  // or "%1%" times); and the day's tip ("%1%") under it.
+  // or "%1%" times). Apart from it, under the buttons, a tip ("%1%"): on towels when one never
+  // came, else on showers when one broke down, else the day's own.
   static constexpr const char* kNoWalkOutsLabel = "levelend.walkouts.none";
   static constexpr const char* kWalkOutsInLineLabel = "levelend.walkouts.line";
   static constexpr const char* kWalkOutsAtMachineLabel = "levelend.walkouts.machine";
@@ -58,6 +59,8 @@ class TLevelDialog : public TWindow {
   static constexpr const char* kTowelMissedLabel = "levelend.towels.one";
   static constexpr const char* kTowelsMissedLabel = "levelend.towels.many";
   static constexpr const char* kTipLabel = "levelend.tip";
+  static constexpr const char* kTowelTipLabel = "levelend.tip.towels";
+  static constexpr const char* kShowerTipLabel = "levelend.tip.showers";
 
   // What a lost story day saw, as its card tells it.
   struct TLostDay {
@@ -86,10 +89,13 @@ class TLevelDialog : public TWindow {
   // end (walk-outs cost cash): the round it reached and the most cash it held, in the line
   // under its title and in its score boxes.
   void SetEndlessRun(int round, int bestCash);
-  // The lost card of a story day says what happened before it gives the day's tip, marked as
-  // a tip: how many walked out, waiting in line and from a machine or the mat, and the
-  // broken showers and missed towels where there were any.
+  // The lost card of a story day says what happened: how many walked out, waiting in line and
+  // from a machine or the mat, and the broken showers and missed towels where there were any.
+  // Its tip, marked as one and drawn apart, speaks of a towel or a shower only when the day
+  // missed one or saw one break; else it is the day's own, which holds whatever happened.
   void SetWhatHappened(const TLostDay& day);
+  // The tip a lost day's card gives for what the day saw (its text without the "Tip:" mark).
+  str ChooseTip(const TLostDay& day) const;
   // Advances the slide-in by the elapsed milliseconds.
   void Animate(int32_t elapsedMs);
   void DropBackground();
@@ -119,6 +125,7 @@ class TLevelDialog : public TWindow {
   KRTTextSprite* GetResultTitle() const { return resultTitle_.get(); }
   KRTTextSprite* GetResultSubtitle() const { return resultSubtitle_.get(); }
   KRTTextSprite* GetMainText() const { return mainText_.get(); }
+  KRTTextSprite* GetTipText() const { return tip_.get(); }
   // The result cards' squares and their labels: 0 the served customers, 1 the lost ones.
   TSprite* GetSquare(int i) const { return squares_[i & 1].get(); }
   KRTTextSprite* GetCountLabel(int i) const { return labels_[i & 1].get(); }
@@ -175,6 +182,8 @@ class TLevelDialog : public TWindow {
   std::shared_ptr<KRTTextSprite> servedCount_;
   std::shared_ptr<KRTTextSprite> lostCount_;
   std::shared_ptr<KRTTextSprite> mainText_;
+  // The lost card's tip, under its buttons: empty on every other card.
+  std::shared_ptr<KRTTextSprite> tip_;
   std::shared_ptr<KRTTextSprite> resultTitle_;
   std::shared_ptr<KRTTextSprite> resultSubtitle_;
   std::shared_ptr<KRTTextSprite> expertReached_;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "core/base/log.h"
 #include "core/base/task.h"
 #include "core/base/task_list.h"
+#include "core/io/prefs.h"
 #include "core/online/portal_modes.h"
 #include "core/script/game_state.h"
 #include "platform/api/os.h"
@@ -100,6 +102,15 @@ int IdleTaskGameMain(TPlatform* platform, const char*) {
   return 0;
 }
 
+// Notes the first player of the players file; starts one, "Ann", when there is none.
+int PlayerNotingGameMain(TPlatform*, const char*) {
+  gRun.called = true;
+  TPrefs players;
+  gRun.settings["player"] = players.GetString("name", "", 0).c_str();
+  if (gRun.settings["player"].empty()) players.SetString("name", "Ann", 0, true);
+  return 0;
+}
+
 // Hides the pointer through the application object and notes what the record saw.
 int HidingGameMain(TPlatform* platform, const char*) {
   gRun.called = true;
@@ -129,7 +140,7 @@ TEST_F(RunnerTest, StartsTheGameWithTheStartUpValuesAndTearsEverythingDown) {
 
   ASSERT_TRUE(gRun.called);
   EXPECT_EQ(gRun.commandLine, line);
-  EXPECT_EQ(gRun.settings["installkey"], programFolder_.Path() + "/");
+  EXPECT_EQ(gRun.settings["installkey"], "Zint Run");  // the game's, not its folder's
   EXPECT_EQ(gRun.settings["startupdir"], startFolder);
   EXPECT_EQ(gRun.settings["cheatcode"], "sesame");
   EXPECT_EQ(gRun.settings["alpha"], "1");
@@ -234,6 +245,35 @@ TEST_F(RunnerTest, TheLogGoesToTheUserFolder) {
   RunApplication(0, 0, "--multiple", 1, RecordingGameMain, false);
   const std::string user = platform::os().SpecialFolderPath(platform::SpecialFolder::UserData);
   EXPECT_EQ(GetLogPath(), str((user + "/Mossgrave/Zint Log/logfile.txt").c_str()));
+}
+
+// The player's file lies in their own data folder, and what it keeps is theirs whichever
+// folder the game is run from: another copy of the program, started from another working
+// folder under the same home, finds the player the first one made.
+TEST_F(RunnerTest, APlayerIsKeptWhicheverFolderTheGameRunsFrom) {
+  const std::string user = platform::os().SpecialFolderPath(platform::SpecialFolder::UserData);
+  const std::string players = user + "/Mossgrave/Zint Two Folders/prefs.dat";
+  std::remove(players.c_str());
+  const std::string startFolder = platform::os().WorkingFolder();
+  test_support::TempFolder otherProgramFolder, firstWorkingFolder, secondWorkingFolder;
+  struct Run {
+    test_support::TempFolder& program;
+    test_support::TempFolder& working;
+    const char* player;  // whom the run finds
+  } const runs[] = {{programFolder_, firstWorkingFolder, ""}, {otherProgramFolder, secondWorkingFolder, "Ann"}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.program.Path() + " from " + run.working.Path());
+    gRun = GameRun();
+    shell_.SetExecutablePath(run.program.Join("Brellum-Zint"));
+    ASSERT_TRUE(platform::os().ChangeWorkingFolder(run.working.Path()));
+    TPlatform::SetConfig("gamename", "Zint Two Folders");
+    TPlatform::SetConfig("encryptionkey", "two folders");
+    RunApplication(0, 0, "--multiple", 1, PlayerNotingGameMain, false);
+    ASSERT_TRUE(gRun.called);
+    EXPECT_EQ(gRun.settings["player"], run.player);
+  }
+  platform::os().ChangeWorkingFolder(startFolder);
+  std::remove(players.c_str());
 }
 
 TEST_F(RunnerTest, AFileWhoseNameMerelyContainsTheModuleMarkerIsTriedAsAPlugIn) {

@@ -331,6 +331,63 @@ TEST_F(PrefsTest, EmptyInstallTextTakesTheFilesFirstInstallKey) {
   EXPECT_EQ(prefs.GetString("name", "", 0), "Eve");
 }
 
+// A file last written by another installation: its players become this one's when this one
+// has none yet, and only then; the other installation's section stays in the file.
+TEST_F(PrefsTest, AnInstallationWithoutPlayersTakesOverThoseOfTheFilesWriter) {
+  struct Case {
+    const char* what;
+    std::function<void(ChunkWriter&)> write;  // the file, after its writer's key "old/build/"
+    bool takenOver;
+    const char* name;  // player 0's name afterwards
+  } const cases[] = {
+      {"this installation has no section", [](ChunkWriter& f) { f.InstallKey("old/build/").User(1).Value("name", "Ann"); },
+       true, "Ann"},
+      {"this installation's section is empty",
+       [](ChunkWriter& f) {
+         f.InstallKey("c:/games/zint/").InstallKey("old/build/").User(1).Value("name", "Ann");
+       },
+       true, "Ann"},
+      {"this installation has players of its own",
+       [](ChunkWriter& f) {
+         f.InstallKey("c:/games/zint/").User(1).Value("name", "Bo").InstallKey("old/build/").User(1).Value("name", "Ann");
+       },
+       false, "Bo"},
+      {"the writer's section is empty", [](ChunkWriter& f) { f.InstallKey("elsewhere").User(1).Value("name", "Cy"); },
+       false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChunkWriter file(kPrefsKey);
+    file.InstallKey("OLD/build/");
+    c.write(file);
+    WritePrefs(file.Bytes());
+    {
+      TPrefs prefs;
+      EXPECT_EQ(prefs.GetWriterKey(), "old/build/");
+      EXPECT_EQ(prefs.TakeOverWriterSection(), c.takenOver);
+      EXPECT_EQ(prefs.GetString("name", "", 0), c.name);
+      EXPECT_FALSE(prefs.TakeOverWriterSection()) << "once";
+      prefs.SetString("level", "4", 0, true);
+    }
+    // Written under this installation's key, the file keeps the writer's section as it was.
+    settings_["installkey"] = "old/build/";
+    {
+      TPrefs prefs;
+      EXPECT_FALSE(prefs.HasValue("level", 0));
+    }
+    settings_["installkey"] = "C:/Games/Zint/";
+    TPrefs prefs;
+    EXPECT_EQ(prefs.GetWriterKey(), "c:/games/zint/");
+    EXPECT_FALSE(prefs.TakeOverWriterSection());
+    EXPECT_EQ(prefs.GetString("level", "", 0), "4");
+  }
+  // No file, no writer: nothing to take over.
+  std::filesystem::remove(PrefsPath());
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetWriterKey(), "");
+  EXPECT_FALSE(prefs.TakeOverWriterSection());
+}
+
 // Damaged files: what was read before the damage stays, one line goes to the log, the
 // next save writes a whole file and keeps the old one aside.
 TEST_F(PrefsTest, DamagedFilesKeepWhatWasReadable) {

@@ -1875,6 +1875,15 @@ TEST_F(ScreenFrameTest, TheLostCardsGoalLineStandsWholeUnderItsTitle) {
   EXPECT_LE(drawn.box.right, 660) << Describe(drawn.box);
   EXPECT_GT(drawn.box.top, title.box.bottom) << Describe(drawn.box) << " under " << Describe(title.box);
   EXPECT_LT(drawn.box.bottom, text.box.top) << Describe(drawn.box) << " over " << Describe(text.box);
+  // The day's tip stands apart, whole under the buttons and inside the card's frame.
+  dialog->GetTipText()->SetVisible(false);
+  const DrawnText tip = FindText(with, DrawScreen());
+  dialog->GetTipText()->SetVisible(true);
+  ASSERT_GT(tip.pixels, 100);
+  EXPECT_GE(tip.box.left, 160) << Describe(tip.box);
+  EXPECT_LE(tip.box.right, 640) << Describe(tip.box);
+  EXPECT_GE(tip.box.top, dialog->GetRestartButton()->GetScreenRect().bottom) << Describe(tip.box);
+  EXPECT_LE(tip.box.bottom, 510) << Describe(tip.box);
 }
 
 // An endless run left alone ends in its first round: its card says the round the run ended

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <regex>
@@ -756,8 +757,9 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       // A machine takes a customer for any goal left, in any order.
       {"goals in any order", "intro.newcustomer.hungrymanc", text("intro.newcustomer.hungrymanc"), {"two goals, in any order"},
        "strength first"},
-      // The lost card of the day showers break cannot know whether the player mended them.
-      {"a lost card's advice holds either way", "loseText1.6", text("loseText1.6"), {"sooner"}, "at once"},
+      // The lost card's tip on showers cannot know whether the player mended them.
+      {"a lost card's advice holds either way", "levelend.tip.showers", text("levelend.tip.showers"), {"sooner"},
+       "at once"},
       // Joggers come on the first day, after the lesson: its last bubble says so first.
       {"joggers come on the first day", "tutorial_9", text("tutorial_9"), {"joggers come later", "quick run"},
        "now earn the goal. a jogger"},
@@ -773,7 +775,11 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
        {"waiting there costs no hearts", "sweaty customer on a machine next to the mat"}, "they lose no hearts there"},
       // A lost day's tip is advice, whatever the day came to: the card marks it as a tip.
       {"a lost card's tip reads as a tip", "levelend.tip", text("levelend.tip"), {"tip:"}, "try again"},
-      {"a lost card's tip reads as a tip", "loseText1.2", text("loseText1.2"), {"towel"}, "try again"},
+      {"a lost card's tip reads as a tip", "levelend.tip.towels", text("levelend.tip.towels"), {"towel"}, "try again"},
+      // Away from play the quit question is a plain quit: no day is under way to leave.
+      {"a plain quit speaks of no day", "quit_question", text("quit_question"), {"quit"}, "today"},
+      {"a quit mid-day speaks of the day", "quit_question_day", text("quit_question_day"), {"day"}, "today"},
+      {"a quit mid-run speaks of the run", "quit_question_run", text("quit_question_run"), {"run"}, "today"},
       // Quitting mid-day drops the day under way; Story starts it again.
       {"a day quit is not kept", "quit_note_day", text("quit_note_day"), {"not kept", "from its beginning"}, "saved"},
       {"an endless run quit keeps its best", "quit_note_run", text("quit_note_run"), {"best cash is kept"}, "lost"},
@@ -790,6 +796,39 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
     for (const char* needed : c.says) EXPECT_NE(words.find(needed), std::string::npos) << needed << " in: " << words.substr(0, 300);
     EXPECT_EQ(words.find(flat(c.neverClaims)), std::string::npos) << c.neverClaims;
   }
+}
+
+// A result card states only what holds for the day it ends. A day is won on its cash, with
+// walk-outs, missed towels and broken showers as they came: a won card's text claims none of
+// them away. A lost card tips on towels or showers only when the day missed a towel or saw a
+// shower break (the level chooses those tips), so a day's own tip speaks of neither.
+TEST(GameDataWords, AResultCardClaimsNothingTheDayMayNotHaveSeen) {
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
+  TStringTable table;
+  table.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  const auto lowered = [&](const std::string& label) {
+    std::string words = table.GetString(str(label.c_str())).c_str();
+    for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return words;
+  };
+  struct Card {
+    const char* prefix;
+    std::vector<const char*> neverClaims;
+  } const cards[] = {
+      {"winText1.", {"everyone", "everybody", "nobody", "no one", "all round", "every customer", "loved", "happy",
+                     "smiling", "dry", "calm", "will be back"}},
+      {"loseText1.", {"towel", "broke", "break", "mend"}},
+  };
+  const int days = StoryDaysIn(kAssets);
+  ASSERT_GT(days, 0);
+  for (const Card& card : cards)
+    for (int day = 1; day <= days; ++day) {
+      const std::string label = card.prefix + std::to_string(day);
+      const std::string words = lowered(label);
+      ASSERT_FALSE(words.empty()) << label;
+      for (const char* claim : card.neverClaims)
+        EXPECT_EQ(words.find(claim), std::string::npos) << label << " claims \"" << claim << "\": " << words;
+    }
 }
 
 }  // namespace

@@ -262,6 +262,31 @@ TEST_F(ProfileTest, ADamagedPrefsFileKeepsThePlayersThatCanBeRead) {
   EXPECT_EQ(Names(MakeProfile()), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
 }
 
+// A copy of the game that kept its players apart by the folder it ran from left them under
+// that folder's key: the game takes them over, with their progress and options, and keeps
+// them from then on; the old section stays in the file as it was.
+TEST_F(ProfileTest, PlayersKeptByAnOlderCopyOfTheGameAreTakenOver) {
+  TPlatform::SetConfig(setting::kInstallKey, "/home/ann/old-build/bin/");
+  {
+    TGameProfile& old = WithPlayers({"Ann"});
+    old.SetPlayerInt("lastLevel", 5);
+    old.SetPlayerInt("musiclevel", 300);
+  }
+  TPlatform::SetConfig(setting::kInstallKey, "brellum-zint");
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "the first start" : "the next start");
+    TGameProfile& profile = MakeProfile();
+    EXPECT_EQ(Names(profile), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(profile.GetCurrentUserName(), str("Ann"));
+    EXPECT_EQ(profile.GetPlayerInt("lastLevel", -1), 5 + start);
+    EXPECT_EQ(profile.GetPlayerInt("musiclevel", -1), 300);
+    profile.SetPlayerInt("lastLevel", 6);
+  }
+  TPlatform::SetConfig(setting::kInstallKey, "/home/ann/old-build/bin/");
+  TPrefs old(false);
+  EXPECT_EQ(old.GetInt("lastLevel", -1, 0), 5);
+}
+
 TEST_F(ProfileTest, GameModesOutsideTheSixAreIgnored) {
   auto hiscores = std::make_unique<TNoHiscores>();
   TNoHiscores* client = hiscores.get();

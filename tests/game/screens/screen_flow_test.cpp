@@ -1140,6 +1140,29 @@ TEST_F(ScreenFlowTest, TheCloseButtonAsksBeforeQuitting) {
   EXPECT_EQ(host_->quits, 1);
 }
 
+// Away from play the close button asks a plain quit: on the name screen of a first start and
+// on the menu nothing is under way, so the question speaks of no day and adds no note.
+TEST_F(ScreenFlowTest, AwayFromPlayTheCloseButtonAsksAPlainQuit) {
+  MakeProfile();
+  StartMainLoop();
+  ASSERT_NE(Find("entername"), nullptr);
+  for (const char* place : {"the name screen", "the menu"}) {
+    SCOPED_TRACE(place);
+    ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
+    Settle();
+    EXPECT_EQ(TextOf(Find("quittitle")), "quit_question");
+    EXPECT_EQ(Find("quitnote"), nullptr);
+    ClickOn("quitno");
+    EXPECT_EQ(Find("quittitle"), nullptr);
+    if (Find("entername")) {
+      Type("Ann");
+      ClickOn("enterok");
+      ASSERT_NE(Find("menu"), nullptr);
+    }
+  }
+  EXPECT_EQ(host_->quits, 0);
+}
+
 // Every caption the screens show is found in the game's own string table: none would show
 // the mark of a missing label. The bench looks no label up, so each text shows its label
 // ("menu_story"), and the labels can be read off the screens.

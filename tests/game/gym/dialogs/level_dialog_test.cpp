@@ -10,6 +10,7 @@
 
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
+#include "core/render/draw_spec.h"
 #include "core/ui/text_block.h"
 #include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
@@ -247,54 +248,74 @@ TEST_F(LevelDialogTest, AResultCardOpensWithWhatTheDayCameTo) {
 }
 
 // A lost day's card says what happened (the walk-outs, where they walked out from, the
-// showers that broke down and the towels that never came) before the day's tip, which it marks
-// as a tip: advice that holds whatever happened, not its cause. The whole text stays within
-// three lines, above the score's plaque, for every day's tip: the tip stands under what
-// happened, or runs on after it, or is left out when a busy day's account fills the room.
-TEST_F(LevelDialogTest, ALostDayCardSaysWhatHappenedThenGivesItsTipAsATip) {
+// showers that broke down and the towels that never came), and apart from it, under its
+// buttons, gives a tip marked as one. The tip speaks of towels only when one never came, of
+// showers only when one broke down (towels first when both), else it is the day's own; it
+// would read as the cause otherwise. What happened fits above the score's plaque, the tip in
+// its two lines, for every day.
+TEST_F(LevelDialogTest, ALostDayCardSaysWhatHappenedAndTipsOnWhatTheDaySaw) {
+  // The card's frame on the screen, inside its rim and clear of the screws in its corners.
+  constexpr int kCardInnerLeft = 170, kCardInnerBottom = 510;
   const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
   TStringTable* strings = TPlatform::GetInstance()->GetStringTable();
   strings->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
   struct Case {
     TLevelDialog::TLostDay day;
     const char* happened;
-    bool tipUnderIt;  // the account takes one line: the tip always stands under it
+    const char* tip;  // the label of the tip; null for the day's own
   } const cases[] = {
-      {{}, "Nobody walked out, but the pay fell short.", true},
-      {{.walkedOutInLine = 4}, "4 walked out while waiting in line.", true},
-      {{.walkedOutAtMachine = 1}, "1 walked out from a machine or the mat.", true},
+      {{}, "Nobody walked out, but the pay fell short.", nullptr},
+      {{.walkedOutInLine = 4}, "4 walked out while waiting in line.", nullptr},
+      {{.walkedOutAtMachine = 1}, "1 walked out from a machine or the mat.", nullptr},
       {{.walkedOutInLine = 12, .walkedOutAtMachine = 10}, "12 walked out in line, 10 from a machine or the mat.",
-       true},
-      {{.showerBreakdowns = 1}, "Nobody walked out, but the pay fell short. A shower broke down.", false},
-      {{.walkedOutInLine = 4, .towelsMissed = 1}, "4 walked out while waiting in line. A towel never came.", false},
+       nullptr},
+      {{.showerBreakdowns = 1}, "Nobody walked out, but the pay fell short. A shower broke down.",
+       TLevelDialog::kShowerTipLabel},
+      {{.walkedOutInLine = 4, .towelsMissed = 1}, "4 walked out while waiting in line. A towel never came.",
+       TLevelDialog::kTowelTipLabel},
       {{.walkedOutInLine = 2, .showerBreakdowns = 3, .towelsMissed = 2},
-       "2 walked out while waiting in line. Showers broke down 3 times. 2 towels never came.", false},
+       "2 walked out while waiting in line. Showers broke down 3 times. 2 towels never came.",
+       TLevelDialog::kTowelTipLabel},
       {{.walkedOutInLine = 12, .walkedOutAtMachine = 10, .showerBreakdowns = 12, .towelsMissed = 15},
        "12 walked out in line, 10 from a machine or the mat. Showers broke down 12 times. 15 towels never "
        "came.",
-       false},
+       TLevelDialog::kTowelTipLabel},
   };
   TGame& game = StartLevel(1, 2);
   const int days = StoryDaysIn(SupportFolder() + "/../../../../assets");
   ASSERT_GT(days, 0);
   for (int day = 1; day <= days; ++day) {
-    const std::string tip = strings->GetString(str::Format("loseText1.%d", day)).c_str();
+    const std::string dayTip = strings->GetString(str::Format("loseText1.%d", day)).c_str();
     for (const Case& c : cases) {
       SCOPED_TRACE("day " + std::to_string(day) + ": " + c.happened);
       TLevelDialog dialog(&game.Model());
-      dialog.SetupTexts(TLevelDialog::kResultBackground, "intro", "won!", str(tip.c_str()), "", false, false);
+      dialog.SetupTexts(TLevelDialog::kResultBackground, "intro", "won!", str(dayTip.c_str()), "", false, false);
       dialog.ShowMode(TLevelDialog::kLost);
       dialog.SetWhatHappened(c.day);
-      const std::string text = dialog.GetMainText()->GetString().c_str();
-      const std::string underIt = std::string(c.happened) + "<br>Tip: " + tip;
-      const std::string runOn = std::string(c.happened) + " Tip: " + tip;
-      if (c.tipUnderIt)
-        EXPECT_EQ(text, underIt);
-      else
-        EXPECT_TRUE(text == underIt || text == runOn || text == c.happened) << text;
+      EXPECT_EQ(std::string(dialog.GetMainText()->GetString().c_str()), c.happened);
+      const std::string tip = c.tip ? strings->GetString(str(c.tip)).c_str() : dayTip;
+      EXPECT_EQ(std::string(dialog.GetTipText()->GetString().c_str()), "Tip: " + tip);
       ASSERT_NE(dialog.GetMainText()->GetBlock(), nullptr);
-      EXPECT_LE(dialog.GetMainText()->GetBlock()->GetLineCount(), 3) << text;
+      EXPECT_LE(dialog.GetMainText()->GetBlock()->GetLineCount(), 3);
+      ASSERT_NE(dialog.GetTipText()->GetBlock(), nullptr);
+      EXPECT_LE(dialog.GetTipText()->GetBlock()->GetLineCount(), 2);
+      // Once the card has come to rest the tip stands under its buttons, inside its frame.
+      dialog.Animate(1000);
+      const TRect lines = dialog.GetTipText()->GetDrawnLinesBounds(TDrawSpec());
+      EXPECT_GE(lines.top, dialog.GetRestartButton()->GetRect().bottom);
+      EXPECT_LE(lines.bottom, kCardInnerBottom);
+      EXPECT_GE(lines.left, kCardInnerLeft);
+      EXPECT_LE(lines.right, 800 - kCardInnerLeft);
     }
+  }
+  // The won card and an endless run's card give no tip.
+  for (const int mode : {static_cast<int>(TLevelDialog::kWon), static_cast<int>(TLevelDialog::kLost)}) {
+    TLevelDialog dialog(&game.Model());
+    dialog.SetupTexts(TLevelDialog::kResultBackground, "intro", "won!", "lost!", "", false, false);
+    dialog.ShowMode(TLevelDialog::kLost);
+    dialog.SetWhatHappened({.towelsMissed = 1});
+    dialog.ShowMode(mode);
+    EXPECT_EQ(dialog.GetTipText()->GetString(), str("")) << "a card shown again starts without the last one's tip";
   }
 }
 
@@ -317,8 +338,8 @@ TEST_F(LevelDialogTest, TheLevelTellsItsLostCardWhatTheDaySaw) {
   EXPECT_EQ(text.rfind("2 walked out in line, 1 from a machine or the mat. A shower broke down. 2 towels never came.", 0),
             0u)
       << text;
-  EXPECT_NE(text.find("Tip: " + std::string(strings->GetString(str("loseText1.2")).c_str())), std::string::npos)
-      << text;
+  EXPECT_EQ(std::string(game.GetLevelDialog()->GetTipText()->GetString().c_str()),
+            "Tip: " + std::string(strings->GetString(str(TLevelDialog::kTowelTipLabel)).c_str()));
 }
 
 // A day's counts start again with its play: what an earlier day saw is not told on this one's
@@ -335,7 +356,7 @@ TEST_F(LevelDialogTest, ALostCardTellsNothingAnEarlierDaySaw) {
   Step();
   ASSERT_EQ(game.Model().GetState(), kLevelLost);
   const std::string text = game.GetLevelDialog()->GetMainText()->GetString().c_str();
-  EXPECT_EQ(text.rfind("Nobody walked out, but the pay fell short.<br>", 0), 0u) << text;
+  EXPECT_EQ(text, "Nobody walked out, but the pay fell short.");
 }
 
 TEST_F(LevelDialogTest, TheLostScreenOfAnEndlessLevelShowsTheBestEndlessScore) {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/app/event.h"
+#include "core/ui/text_markup.h"
+#include "core/ui/text_window.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/dialogs/level_dialog.h"
@@ -625,7 +627,7 @@ TEST_F(LevelPointerTest, TheSaveFailureCardOverADayHoldsThePlayAndGivesItBack) {
 
 // The quit question asked in the middle of a day says what quitting ends: the day under way
 // is not kept (Story starts it again), an endless run keeps its best cash. Before a day begins
-// and once its end is recorded, there is nothing to say.
+// and once its end is recorded, there is nothing to say: it asks a plain quit.
 TEST_F(LevelFlowTest, TheQuitQuestionSaysWhatQuittingEnds) {
   SetLevelHooks(&GameLevelHooks());  // as the game's start-up installs them
   struct Uninstall {
@@ -640,10 +642,13 @@ TEST_F(LevelFlowTest, TheQuitQuestionSaysWhatQuittingEnds) {
     bool endless;
     Moment moment;
     const char* underWay;  // what the question is told
+    const char* question;  // the label of what it asks
   } const cases[] = {
-      {"a day's intro", false, kIntro, ""},         {"a day under way", false, kPlaying, "day"},
-      {"a day paused", false, kPaused, "day"},      {"a lost day's card", false, kLost, ""},
-      {"an endless run under way", true, kPlaying, "run"},
+      {"a day's intro", false, kIntro, "", "quit_question"},
+      {"a day under way", false, kPlaying, "day", "quit_question_day"},
+      {"a day paused", false, kPaused, "day", "quit_question_day"},
+      {"a lost day's card", false, kLost, "", "quit_question"},
+      {"an endless run under way", true, kPlaying, "run", "quit_question_run"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -664,6 +669,9 @@ TEST_F(LevelFlowTest, TheQuitQuestionSaysWhatQuittingEnds) {
     ASSERT_EQ(Run("gUnderWay = LevelUnderWay()"), 0);
     EXPECT_EQ(Global("gUnderWay"), c.underWay);
     EXPECT_EQ(question->FindChild(str("quitnote"), -1) != nullptr, *c.underWay != 0);
+    auto* asked = dynamic_cast<TText*>(question->FindChild(str("quittitle"), -1));
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(PlainText(asked->GetText()), str(c.question));  // the bench shows labels as they are
     (void)game;
     Run("gQuitVerifyId = nil");
     while (manager_->ModalDepth() > 1) manager_->PopModal();
