@@ -182,7 +182,11 @@ void TGame::LeaveForMenu() {
   // The card stays on the level while its screen goes: without it, a won or lost update
   // would take the day as just ended and write its end again.
   if (dialogHolder_) AddChild(std::move(dialogHolder_), false);
-  if (TWindowManager* manager = GetInstalledWindowManager()) manager->PopModalsTo(kLevelScreenName);
+  TWindowManager* manager = GetInstalledWindowManager();
+  if (!manager) return;
+  manager->PopModalsTo(kLevelScreenName);
+  // The player clicking through the card meant the next click for it, not for the menu.
+  manager->HoldPressesFor(TLevelDialog::kSettleMs);
 }
 
 str TGame::LevelScriptName() const {
@@ -220,7 +224,11 @@ void TGame::SendGameMessage(const str& text) {
   } else if (text == "ui.pause.quit") {
     KeepBestOfRun();
     model_->SetResult(kResultQuit);
-    if (manager) manager->PopModalsTo(kLevelScreenName);
+    if (manager) {
+      manager->PopModalsTo(kLevelScreenName);
+      // As from a day's card: a quick second click was meant for the pause card.
+      manager->HoldPressesFor(TLevelDialog::kSettleMs);
+    }
     ReportLevelStatistics();
   }
 }
