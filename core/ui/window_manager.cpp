@@ -193,7 +193,27 @@ void TWindowManager::HandleEvent(const TEvent& event) {
   }
 }
 
+void TWindowManager::HoldPressesFor(uint32_t ms) {
+  pressesHeld_ = true;
+  pressesHeldUntil_ = host_->Timer() + ms;
+}
+
+bool TWindowManager::IsHeldPress(const TEvent& event) {
+  if (event.type == kEventLeftUp && releaseHeld_) {
+    releaseHeld_ = false;
+    return true;
+  }
+  if (event.type != kEventLeftDown) return false;
+  // Compared as a signed difference: the clock's milliseconds wrap.
+  if (pressesHeld_ && static_cast<int32_t>(host_->Timer() - pressesHeldUntil_) >= 0) pressesHeld_ = false;
+  // The release of a held press is held too; a press let through ends the wait for one
+  // that never came.
+  releaseHeld_ = pressesHeld_;
+  return pressesHeld_;
+}
+
 void TWindowManager::HandleMouseEvent(const TEvent& event, TModalWindow* top) {
+  if (IsHeldPress(event)) return;
   if (!capture_.empty()) {
     // A copy: handlers may capture or release while we walk.
     const std::vector<TWindow*> captured(capture_.begin(), capture_.end());

@@ -72,6 +72,11 @@ class TWindowManager : public TWindowServices {
   bool SetScreen(std::unique_ptr<TModalWindow> screen);
   size_t ModalDepth() const { return modalStack_.size(); }
 
+  // For `ms` from now a press of the left button goes to no window, nor does its release: a
+  // screen just brought up by a click does not take the quick second click the player meant
+  // for the screen before it.
+  void HoldPressesFor(uint32_t ms);
+
   // Mouse capture, newest first.
   void CaptureMouse(TWindow* window);
   void ReleaseMouse(TWindow* window);
@@ -128,6 +133,8 @@ class TWindowManager : public TWindowServices {
  private:
   void DeletePendingWindows();
   void HandleMouseEvent(const TEvent& event, TModalWindow* top);
+  // Whether the event is a press held by HoldPressesFor, or the release of one.
+  bool IsHeldPress(const TEvent& event);
   void HandleMouseLeft(TModalWindow* top);
   void FrameStep();
   void DrawModalStack();
@@ -146,6 +153,9 @@ class TWindowManager : public TWindowServices {
   bool topModalOnly_ = false;
   std::atomic<bool> redraw_{true};  // set by any thread, taken by the frame
   std::list<TWindow*> capture_;
+  uint32_t pressesHeldUntil_ = 0;
+  bool pressesHeld_ = false;
+  bool releaseHeld_ = false;  // the release of a held press goes nowhere either
   TWindow* focus_ = nullptr;
   TWindowScriptSink* script_ = nullptr;
   TWindowScript* windowScript_ = nullptr;

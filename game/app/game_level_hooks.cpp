@@ -18,8 +18,12 @@ void TGameLevelHooks::PauseOnDeactivation(TWindow* focus) {
 }
 
 void TGameLevelHooks::CoverLevel(TWindow* focus) {
+  TGame* game = AsGame(focus);
+  if (!game) return;
+  // The card takes the release of a carry under way.
+  game->PutBackCarried();
   // The level's own cursor reset: nothing while it shows its plain pointer (or has loaded none).
-  if (TGame* game = AsGame(focus)) game->SetCursor(0);
+  game->SetCursor(0);
 }
 
 TGameLevelHooks& GameLevelHooks() {

@@ -16,8 +16,9 @@ class TLevelHooks {
   // `focus` is the level window in play, tutorial play or on the upgrade screen.
   virtual void PauseOnDeactivation(TWindow* focus) = 0;
   // A card is about to come over the screen while `focus` has the focus (a notice, the
-  // quit question): when that is the level window, it shows its plain pointer, since the
-  // level stands still under the card and no hand it showed may stay over the card.
+  // quit question): when that is the level window, it puts a carried customer back and
+  // shows its plain pointer, since the level stands still under the card and no hand it
+  // showed may stay over the card.
   virtual void CoverLevel(TWindow* focus) { (void)focus; }
   // What the level window anywhere below `screen` has under way: what quitting now would end.
   virtual TLevelUnderWay UnderWay(TWindow* screen) { return (void)screen, TLevelUnderWay::kNone; }

@@ -26,8 +26,13 @@ TColor Rgb(int r, int g, int b) { return TColor{r / 255.0f, g / 255.0f, b / 255.
 TImageButton::TImageButton() = default;
 TImageButton::~TImageButton() = default;
 
+bool TImageButton::IsArmed() const {
+  // Compared as a signed difference: the clock's milliseconds wrap.
+  return armed_ && static_cast<int32_t>(TPlatform::Timer() - armedFrom_) >= 0;
+}
+
 bool TImageButton::OnMouseDown(const TWindowPoint& point) {
-  if (!armed_) return true;
+  if (!IsArmed()) return true;
   return TButton::OnMouseDown(point);
 }
 

@@ -5,6 +5,7 @@
 // button's message name. A release that comes without a press on it (the press fell on the
 // gym before the card came) is no click.
 
+#include <cstdint>
 #include <memory>
 
 #include "core/base/str.h"
@@ -20,7 +21,8 @@ class TImageButton : public TButton {
   TImageButton();
   ~TImageButton() override;
 
-  // Takes no press while disarmed; the press is swallowed, so nothing beneath takes it either.
+  // Takes no press until it is armed; the press is swallowed, so nothing beneath takes it
+  // either.
   bool OnMouseDown(const TWindowPoint& point) override;
   bool OnMouseUp(const TWindowPoint& point) override;
   // While pressed the button keeps the mouse wherever the pointer goes, so that the
@@ -28,10 +30,16 @@ class TImageButton : public TButton {
   bool OnMouseMove(const TWindowPoint& point) override;
   bool OnMouseLeave() override;
 
-  // A card disarms its buttons while it comes in and arms them once it stands: a click meant
-  // for the gym in the moment the card opens must not land on one of them.
-  void SetArmed(bool armed) { armed_ = armed; }
-  bool IsArmed() const { return armed_; }
+  // A card disarms its buttons while it comes in and arms them for a moment after it stands
+  // (`from`, on the platform's clock): a click meant for the gym in the moment the card opens
+  // must not land on one of them.
+  void Disarm() { armed_ = false; }
+  void ArmFrom(uint32_t from) {
+    armed_ = true;
+    armedFrom_ = from;
+  }
+  // Whether a press now would be taken.
+  bool IsArmed() const;
 
   void SetMessageName(const str& name) { messageName_ = name; }
   const str& GetMessageName() const { return messageName_; }
@@ -45,4 +53,5 @@ class TImageButton : public TButton {
   std::shared_ptr<TTexture> images_[4];
   str messageName_;
   bool armed_ = true;
+  uint32_t armedFrom_ = 0;
 };

@@ -424,7 +424,7 @@ void TLevelDialog::SetCounts(int served, int lost) {
 void TLevelDialog::ResetSlide(float start) {
   slideY_ = start;
   arrived_ = false;
-  ArmButtons(false);
+  DisarmButtons();
   Layout();
 }
 
@@ -437,14 +437,29 @@ void TLevelDialog::Animate(int32_t elapsedMs) {
     arrived_ = true;
   }
   Layout();
-  if (arrived_) ArmButtons(true);
+  if (arrived_) ArmButtonsAfterSettling();
 }
 
-void TLevelDialog::ArmButtons(bool armed) {
+bool TLevelDialog::TakesClicks() const {
+  for (const TImageButton* button : {workoutButton_, continueButton_, restartButton_, menuButton_})
+    if (button && button->GetParent() == this) return button->IsArmed();
+  return false;
+}
+
+void TLevelDialog::DisarmButtons() {
   // A card comes while the player is busy in the gym: while it slides in, its buttons pass
   // under a pointer that was aimed at a customer or a machine.
   for (TImageButton* button : {workoutButton_, continueButton_, restartButton_, menuButton_})
-    if (button) button->SetArmed(armed);
+    if (button) button->Disarm();
+}
+
+void TLevelDialog::ArmButtonsAfterSettling() {
+  // Come to rest is not yet read: clicks aimed at the cheer (or at the card before) still
+  // come a moment after it stops, and the update that ends its slide may come late, after a
+  // slow frame.
+  const uint32_t from = TPlatform::Timer() + kSettleMs;
+  for (TImageButton* button : {workoutButton_, continueButton_, restartButton_, menuButton_})
+    if (button) button->ArmFrom(from);
 }
 
 void TLevelDialog::Layout() {

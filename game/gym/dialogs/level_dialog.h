@@ -30,6 +30,11 @@ class TLevelDialog : public TWindow {
   enum Mode : int { kIntro = 0, kWon = 1, kLost = 2 };
 
   static constexpr float kSlideStart = 1000.0f;
+  // How long a card stands still before its buttons take a press: long enough to see what
+  // it says, short enough not to feel slow. The clicks a player still makes for what was
+  // there before (the gym, the cheer, the card before) fall inside it. The screen a card's
+  // button leads to waits as long.
+  static constexpr uint32_t kSettleMs = 400;
   // The result card's title lines, centred on the screen.
   static constexpr int kResultLineWidth = 600;
   static constexpr const char* kFont = "fonts/rounded_sans.mvec";
@@ -104,6 +109,8 @@ class TLevelDialog : public TWindow {
   int GetMode() const { return mode_; }
   float GetSlideOffset() const { return slideY_; }
   bool HasArrived() const { return arrived_; }
+  // Whether its buttons take a press now: it has stood still for kSettleMs.
+  bool TakesClicks() const;
   const str& GetTitle() const { return title_; }
   const str& GetText(int index) const { return texts_[index]; }
   TImageButton* GetContinueButton() const { return continueButton_; }
@@ -146,8 +153,9 @@ class TLevelDialog : public TWindow {
   void ShowIntro();
   void BuildIntroOverview();
   void ResetSlide(float start);
-  // The buttons take presses only once the card stands still.
-  void ArmButtons(bool armed);
+  // The buttons take presses only once the card has stood still for kSettleMs.
+  void DisarmButtons();
+  void ArmButtonsAfterSettling();
   // Places every element for the slide offset.
   void Layout();
 

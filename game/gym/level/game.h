@@ -204,6 +204,11 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void PauseAnimations(bool pause);
   // The main loop's hook: pause when the application loses activation during play.
   void PauseOnDeactivation();
+  // Whatever stops play (a pause, a question or a notice coming over the level, the day's
+  // end) puts the customer in the player's hand, or in the lesson's, back where she was
+  // picked up, as a release on no object does; the release still to come finds nothing.
+  void PutBackCarried();
+  bool IsCarrying() const;
   // Whether play has begun and its end is not yet recorded: leaving now ends a story day
   // unkept (it starts again from its beginning) or an endless run.
   bool IsPlayUnderWay() const;
@@ -254,8 +259,6 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void LeaveForMenu();
   // Gives this window the focus again.
   void TakeFocus();
-  // Puts the carried customer back where it was picked up, as a release on no object does.
-  void PutBackCarried();
   // A carried customer who panics or runs off leaves the player's hand (and the holding
   // pointer goes): no release may seat or score her.
   void LetGoOfCustomerOutOfPlay();

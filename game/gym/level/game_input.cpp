@@ -53,6 +53,8 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
       model_->IsTutorialRunning() && !model_->IsCleanupHintOn() && tutorial_ && tutorial_->IsBlocking();
   if ((blocking || model_->IsTutorialFilterOn()) && tutorial_) {
     tutorial_->OnMouseDown(point);
+    // As in play, the release ending the lesson's carry comes here wherever it happens.
+    if (tutorial_->GetHeldCustomer()) SetMouseCapture(this, true);
     return true;
   }
   const TGamePoint p = ToGame(point);
@@ -149,8 +151,12 @@ bool TGame::OnMouseLeave() {
   // lost the hold means a window came over the level (a pause screen, a dialog); the
   // release goes to that window, so the carried customer goes back now.
   TWindowManager* manager = GetInstalledWindowManager();
-  if (model_->GetSelectedCustomer() && !(manager && manager->HoldsMouse(this))) PutBackCarried();
+  if (IsCarrying() && !(manager && manager->HoldsMouse(this))) PutBackCarried();
   return false;
+}
+
+bool TGame::IsCarrying() const {
+  return model_->GetSelectedCustomer() || (tutorial_ && tutorial_->GetHeldCustomer());
 }
 
 bool TGame::OnMouseMove(const TWindowPoint& point) {

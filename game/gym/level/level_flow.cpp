@@ -182,7 +182,11 @@ void TGame::LeaveForMenu() {
   // The card stays on the level while its screen goes: without it, a won or lost update
   // would take the day as just ended and write its end again.
   if (dialogHolder_) AddChild(std::move(dialogHolder_), false);
-  if (TWindowManager* manager = GetInstalledWindowManager()) manager->PopModalsTo(kLevelScreenName);
+  TWindowManager* manager = GetInstalledWindowManager();
+  if (!manager) return;
+  manager->PopModalsTo(kLevelScreenName);
+  // The player clicking through the card meant the next click for it, not for the menu.
+  manager->HoldPressesFor(TLevelDialog::kSettleMs);
 }
 
 str TGame::LevelScriptName() const {
@@ -220,7 +224,11 @@ void TGame::SendGameMessage(const str& text) {
   } else if (text == "ui.pause.quit") {
     KeepBestOfRun();
     model_->SetResult(kResultQuit);
-    if (manager) manager->PopModalsTo(kLevelScreenName);
+    if (manager) {
+      manager->PopModalsTo(kLevelScreenName);
+      // As from a day's card: a quick second click was meant for the pause card.
+      manager->HoldPressesFor(TLevelDialog::kSettleMs);
+    }
     ReportLevelStatistics();
   }
 }
@@ -283,6 +291,9 @@ void TGame::Pause(const char* screen) {
   // A second pause would remember "paused" as the state to return to and leave the level
   // stuck after the resume; one pause screen is enough.
   if (model_->GetState() == kLevelPaused) return;
+  // The release of a carry begun before goes to the pause screen: she goes back now, not
+  // left hanging over a machine for the next click.
+  PutBackCarried();
   KRMusicManager::Get().Pause();
   PauseAnimations(true);
   pausedState_ = model_->GetState();
@@ -366,8 +377,16 @@ void TGame::KeepBestOfRun() {
 }
 
 void TGame::PutBackCarried() {
-  if (!model_->GetSelectedCustomer()) return;
-  // Put back by the level, not let go by the player: no click on the customer.
+  // Put back by the level, not let go by the player: no click on the customer, and no drop,
+  // whatever lies under the pointer; the release to come finds nothing in hand.
   pressedCustomer_.reset();
-  OnMouseUp(TWindowPoint{0, 0});
+  SetMouseCapture(this, false);
+  // A lesson carries in its own hand.
+  if (tutorial_) tutorial_->LetGoOfPress();
+  const std::shared_ptr<TBrellumCustomer> carried = model_->GetSelectedCustomer();
+  if (!carried) return;
+  // The machine showing her on it lets go first, or she would stay drawn there.
+  for (const auto& machine : TLevelModel::MachineList(model_->GetMachines())) machine->LetGoOfPointer(carried);
+  carried->OnMouseUp(TGamePoint{0, 0});
+  model_->SetSelectedCustomer(nullptr);
 }

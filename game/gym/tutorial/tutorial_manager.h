@@ -53,6 +53,9 @@ class KRTutorialManager : public TSprite {
   virtual int GetStepCount() const { return 0; }
   virtual void ClearSteps() {}
   virtual std::shared_ptr<TBrellumCustomer> GetHeldCustomer() const { return nullptr; }
+  // Play stops in the middle of a press (a pause, a question, the window left): what the
+  // press holds is let go, a carried customer back where she was picked up.
+  virtual void LetGoOfPress() {}
   int GetUnrestrictedCount() const { return unrestrictedCount_; }
   int GetCurrentStepIndex() const { return currentStep_; }
 

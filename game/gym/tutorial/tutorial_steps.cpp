@@ -810,6 +810,21 @@ bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
   return true;
 }
 
+void FTutorialManager::LetGoOfPress() {
+  // A press kept for later whose release went to the screen that came over the level.
+  if (!pendingClicks_.empty() && !pendingClicks_.back().released) pendingClicks_.pop_back();
+  pressTaken_ = false;
+  const CustomerPtr customer = std::move(heldCustomer_);
+  heldCustomer_.reset();
+  if (!customer) return;
+  // The machine showing her on it lets go first, or she would stay drawn there.
+  if (game_)
+    for (const auto& machine : game_->GetMachines())
+      if (machine) machine->LetGoOfPointer(customer);
+  // A release far from every object: she goes back to her place.
+  customer->OnMouseUp(TGamePoint{0, 0});
+}
+
 bool FTutorialManager::OnMouseMove(const TWindowPoint& point) {
   if (actionDone_) return true;
   const TGamePoint p = ToGame(point);

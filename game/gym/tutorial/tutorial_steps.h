@@ -52,6 +52,7 @@ class FTutorialManager : public KRTutorialManager {
   int GetStepCount() const override { return static_cast<int>(steps_.size()); }
   void ClearSteps() override;
   std::shared_ptr<TBrellumCustomer> GetHeldCustomer() const override { return heldCustomer_; }
+  void LetGoOfPress() override;
 
   // Said over a machine or shower the lesson does not let the dragged customer onto, and
   // over anything else clicked while the arrow shows what to click.

@@ -277,6 +277,36 @@ TEST_F(WindowManagerTest, CaptureTestsInsideAndOutsideOnTheScreenPointOfAnOffset
   }
 }
 
+// Presses held for a while after a screen came up reach no window, and their releases none
+// either (a capture included); moves go on as ever. Once the time is up, presses go through.
+TEST_F(WindowManagerTest, HeldPressesAndTheirReleasesReachNoWindowUntilTheTimeIsUp) {
+  LoggingModal* modal = Push("modal", 0, 0, 400, 400);
+  auto* child = AddTo(modal, "child", 10, 10, 50, 50);
+  child->handles = true;
+  manager_->HoldPressesFor(400);
+  struct Case {
+    uint32_t afterMs;
+    int type;
+    Log expected;
+  } const cases[] = {
+      {0, kEventLeftDown, {}},
+      {0, kEventMouseMove, {"child.OnMouseMove(5,5)"}},
+      {100, kEventLeftUp, {}},
+      {399, kEventLeftDown, {}},
+      {450, kEventLeftUp, {}},  // the release of a held press, after the time
+      {450, kEventLeftDown, {"child.OnMouseDown(5,5)"}},
+      {460, kEventLeftUp, {"child.OnMouseUp(5,5)"}},
+  };
+  const uint32_t start = host_->now;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.afterMs);
+    host_->now = start + c.afterMs;
+    log_.clear();
+    Send(c.type, 15, 15);
+    EXPECT_EQ(log_, c.expected);
+  }
+}
+
 TEST_F(WindowManagerTest, PushingAModalWindowTakesTheMouseFromCapturingWindows) {
   LoggingModal* modal = Push("modal", 0, 0, 400, 400);
   auto* held = AddTo(modal, "held", 0, 0, 10, 10);

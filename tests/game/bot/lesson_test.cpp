@@ -16,6 +16,8 @@
 #include "core/app/event.h"
 #include "core/io/string_table.h"
 #include "core/render/texture.h"
+#include "game/app/game_level_hooks.h"
+#include "game/app/game_loop.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
@@ -135,6 +137,117 @@ TEST_F(LessonTest, ADropTheLessonRefusesSaysWhyOverWhereItLanded) {
   Drag(*ask.customer, at.x + 60, at.y + 65);
   EXPECT_EQ(ask.customer->GetMachine(), shown);
   EXPECT_EQ(WordOver(*shown), "");
+}
+
+// Play stops in the middle of a drag in a lesson (day 1.2: the jogger carried over the
+// treadmill the arrow shows): by Escape, by the window losing the focus, by its close
+// button's question. The release, let go over the screen that came, is that screen's; the
+// jogger goes back to her place at once, rather than hang over the treadmill, shown on it
+// but not working out, until a later click seats her. Once play goes on, the lesson still
+// asks for the drag, and the drag seats her. Every event takes the game's own way in: its
+// main loop, then the windows.
+TEST_F(LessonTest, PlayStoppedMidDragPutsTheCarriedCustomerBack) {
+  SetLevelHooks(&GameLevelHooks());  // as the game's start-up installs them
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  TGameLoop loop(manager_.get(), GetGameProfile());
+  const auto turn = [&](int type, int x = 0, int y = 0, int data = 0) {
+    TEvent event;
+    event.type = type;
+    event.x = x;
+    event.y = y;
+    event.data = data;
+    loop.Turn(event);
+  };
+  // A key press comes as the key and then its character.
+  const auto escape = [&] {
+    turn(kEventKeyDown, 0, 0, 27);
+    turn(kEventChar, 0, 0, 27);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> stop;  // play stops: a screen comes over the level
+    std::function<void()> goOn;  // the screen is answered: play goes on
+  } const cases[] = {
+      {"Escape", escape, escape},
+      {"the window losing the focus", [&] { turn(kEventActivation, 0, 0, 0); }, escape},
+      {"the close button's question", [&] { turn(kEventCloseRequest); }, escape},
+  };
+
+  TGame* game = Load(2);
+  ASSERT_NE(game, nullptr);
+  SendButton("lets_workout");
+  Step();
+  auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag; }));
+  const TTutorialAsk ask = tutorial->GetAsk();
+  const std::shared_ptr<TMachines> shown = TMachines::Cast(ask.target);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(ask.customer, nullptr);
+  TBrellumCustomer& jogger = *ask.customer;
+  const TRect window = game->GetScreenRect();
+  const TGamePoint seat = shown->GetPosition();
+  const int toX = window.left + seat.x + 60, toY = window.top + seat.y + 65;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TGamePoint home = jogger.GetPosition();
+    const TRect hit = jogger.GetHitRect();
+    const int x = window.left + (hit.left + hit.right) / 2, y = window.top + (hit.top + hit.bottom) / 2;
+    turn(kEventMouseMove, x, y);
+    turn(kEventLeftDown, x, y);
+    constexpr int kMoves = 6;
+    for (int i = 1; i <= kMoves; ++i) turn(kEventMouseMove, x + (toX - x) * i / kMoves, y + (toY - y) * i / kMoves);
+    ASSERT_TRUE(jogger.IsCarried());
+    const size_t depth = manager_->ModalDepth();
+
+    c.stop();
+    Step();
+    ASSERT_EQ(manager_->ModalDepth(), depth + 1) << "a screen came over the level";
+    turn(kEventLeftUp, toX, toY);
+    Step();
+    EXPECT_FALSE(jogger.IsCarried());
+    EXPECT_FALSE(tutorial->GetHeldCustomer()) << "the lesson's hand is empty";
+    EXPECT_FALSE(jogger.GetMachine());
+    EXPECT_FALSE(shown->GetCustomer());
+    EXPECT_EQ(jogger.GetPosition().x, home.x);
+    EXPECT_EQ(jogger.GetPosition().y, home.y);
+
+    c.goOn();
+    for (int i = 0; i < 5; ++i) Step();
+    ASSERT_EQ(manager_->ModalDepth(), depth) << "play goes on";
+    EXPECT_FALSE(jogger.IsCarried());
+    EXPECT_FALSE(jogger.GetMachine());
+    EXPECT_EQ(tutorial->GetAsk().kind, TTutorialAsk::kDrag) << "the lesson still asks for the drag";
+  }
+  Drag(jogger, seat.x + 60, seat.y + 65);
+  EXPECT_EQ(jogger.GetMachine(), shown);
+}
+
+// In a lesson as in play, the release that ends a drag comes back to the gym over whatever
+// window lies under it: the jogger dragged onto the skip button goes back to her place, and
+// the button, never pressed, asks nothing.
+TEST_F(LessonTest, AReleaseOverTheSkipButtonStillEndsTheLessonsDrag) {
+  TGame* game = Load(2);
+  ASSERT_NE(game, nullptr);
+  SendButton("lets_workout");
+  Step();
+  auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag; }));
+  ASSERT_TRUE(game->IsButtonShown("skiptutorial"));
+  TBrellumCustomer& jogger = *tutorial->GetAsk().customer;
+  const TRect skip = game->GetButtonBounds("skiptutorial");
+  const TRect window = game->GetScreenRect();
+  const size_t depth = manager_->ModalDepth();
+  Drag(jogger, (skip.left + skip.right) / 2 - window.left, (skip.top + skip.bottom) / 2 - window.top);
+  EXPECT_FALSE(jogger.IsCarried());
+  EXPECT_FALSE(tutorial->GetHeldCustomer()) << "the lesson's hand is empty";
+  EXPECT_FALSE(jogger.GetMachine());
+  Step();
+  EXPECT_EQ(manager_->ModalDepth(), depth) << "no question asked";
+  EXPECT_TRUE(tutorial->IsShowing());
 }
 
 // Day 1.1: Hank let go over the machine the arrow does not show says why there, and once he

@@ -104,7 +104,7 @@ bool LevelBot::PressDialogButtons() {
   const int state = game_.Model().GetState();
   if (state != kLevelIntro) return false;
   TLevelDialog* dialog = game_.GetLevelDialog();
-  if (!dialog || !dialog->HasArrived()) return false;
+  if (!dialog || !dialog->TakesClicks()) return false;
   if (TImageButton* button = dialog->GetWorkoutButton(); button && button->IsVisible()) {
     ClickWindow(*button);
     return true;

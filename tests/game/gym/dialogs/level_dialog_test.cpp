@@ -490,7 +490,7 @@ TEST_F(LevelDialogTest, EachButtonCaptionFitsOnOneLineInsideItsFace) {
 
 TEST_F(LevelDialogTest, AButtonPressedAndReleasedElsewhereStillSendsItsMessage) {
   TGame& game = StartLevel();
-  StepFor(1000);
+  StepFor(1000 + TLevelDialog::kSettleMs);
   const TRect rect = game.GetLevelDialog()->GetWorkoutButton()->GetScreenRect();
   Send(kEventLeftDown, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   Send(kEventMouseMove, 5, 5);

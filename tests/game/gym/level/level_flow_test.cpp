@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/app/event.h"
+#include "core/ui/modal_window.h"
 #include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "game/gym/customers/brellum_customer.h"
@@ -45,8 +46,9 @@ class LevelFlowTest : public GymTest {
 TEST_F(LevelFlowTest, TheIntroButtonStartsPlay) {
   TGame& game = StartLevel();
   EXPECT_FALSE(game.IsButtonShown("menu"));
-  // The dialog's button, pressed and released where it stands once the dialog has arrived.
-  StepFor(1000);
+  // The dialog's button, pressed and released where it stands a moment after the dialog has
+  // arrived.
+  StepFor(1000 + TLevelDialog::kSettleMs);
   TImageButton* button = game.GetLevelDialog()->GetWorkoutButton();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->GetName(), "lets_plan");
@@ -246,6 +248,7 @@ TEST_F(LevelFlowTest, TheResultCardsLeadBackToTheMenu) {
     EXPECT_TRUE(rect.right <= otherRect.left || otherRect.right <= rect.left || rect.bottom <= otherRect.top ||
                 otherRect.bottom <= rect.top);
 
+    StepFor(TLevelDialog::kSettleMs);
     states_->changes.clear();
     Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
@@ -306,13 +309,129 @@ TEST_F(LevelFlowTest, ACardTakesNoClickInTheMomentItOpens) {
     ASSERT_EQ(Game(), &game) << "the stray click left the run's card";
     EXPECT_EQ(game.Model().GetState(), kLevelLost);
 
-    // The card now stands: a click on its button is the player's.
+    // The card now stands, and has for a moment: a click on its button is the player's.
+    StepFor(TLevelDialog::kSettleMs);
     const TRect rect = menu->GetScreenRect();
     Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     for (int i = 0; i < 5; ++i) Step();
     EXPECT_EQ(Game(), nullptr);
     EXPECT_EQ(manager_->ModalDepth(), depth);
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
+  }
+}
+
+// The player clicks on through a day's end, and a card comes to rest under clicks meant for
+// what was there before (the cheer, the card before it). Pressed in the moment the card
+// stands still, or 0.3 s later, a click takes none of its buttons: what the card says would
+// go unread. One pressed a moment later does. So for the day's intro and its result cards.
+TEST_F(LevelFlowTest, ACardTakesOnlyAClickPressedAMomentAfterItStands) {
+  TPlatform::SetConfig("cheatmode", "1");
+  enum Card { kIntroCard, kWonCard, kLostCard };
+  struct Case {
+    const char* what;
+    Card card;
+    int afterRestMs;
+    bool taken;
+  } const cases[] = {
+      {"intro, at once", kIntroCard, 0, false},    {"intro, 0.3 s on", kIntroCard, 300, false},
+      {"intro, 0.6 s on", kIntroCard, 600, true},  {"won, at once", kWonCard, 0, false},
+      {"won, 0.3 s on", kWonCard, 300, false},     {"won, 0.6 s on", kWonCard, 600, true},
+      {"lost, at once", kLostCard, 0, false},      {"lost, 0.3 s on", kLostCard, 300, false},
+      {"lost, 0.6 s on", kLostCard, 600, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger")));
+    TGame& game = StartLevel(1, 3);
+    if (c.card != kIntroCard) {
+      StartPlay();
+      PressKey(c.card == kWonCard ? 'W' : 'L', 1);
+    }
+    TLevelDialog* dialog = game.GetLevelDialog();
+    ASSERT_TRUE(StepUntil([&] { return dialog->GetParent() == &game && dialog->HasArrived(); }, 3000));
+    StepFor(c.afterRestMs);
+    // The intro's one button starts play; a result card's "Main menu" leaves the level.
+    TImageButton* button = c.card == kIntroCard ? dialog->GetWorkoutButton() : dialog->GetMenuButton();
+    ASSERT_EQ(button->GetParent(), dialog);
+    const TRect rect = button->GetScreenRect();
+    Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    Step();
+    const bool taken = c.card == kIntroCard ? game.Model().GetState() == kLevelPlay : Game() != &game;
+    EXPECT_EQ(taken, c.taken);
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
+  }
+}
+
+// The menu's stand-in under the level: a screen of one window that counts the presses it
+// takes.
+class MenuStandIn : public TWindow {
+ public:
+  bool OnMouseDown(const TWindowPoint&) override {
+    ++presses;
+    return true;
+  }
+  int presses = 0;
+};
+
+// Quick clicks through a card: the menu that its button leads to takes no press in the moment
+// it shows (the player meant the click for the card, and "Hiscores" would open under it); a
+// moment later it does. So from a lost day's card and from the pause card.
+TEST_F(LevelFlowTest, TheMenuACardLeadsToTakesNoClickInTheMomentItShows) {
+  TPlatform::SetConfig("cheatmode", "1");
+  struct Case {
+    const char* what;
+    // Brings up the card; answers its button that leads to the menu.
+    std::function<TWindow*(TGame&)> card;
+  } const cases[] = {
+      {"a lost day's card",
+       [this](TGame& game) -> TWindow* {
+         PressKey('L', 1);
+         TLevelDialog* dialog = game.GetLevelDialog();
+         EXPECT_TRUE(StepUntil([&] { return dialog->GetParent() == &game && dialog->HasArrived(); }, 3000));
+         StepFor(1000);  // read at leisure
+         return dialog->GetMenuButton();
+       }},
+      {"the pause card",
+       [this](TGame&) -> TWindow* {
+         PressKey(27);
+         StepFor(1000);
+         return manager_->GetTopModal()->FindChild(str("pausemenu"), -1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto screen = std::make_unique<TModalWindow>();
+    screen->SetSize(800, 600);
+    auto standIn = std::make_unique<MenuStandIn>();
+    standIn->SetSize(800, 600);
+    MenuStandIn* menu = standIn.get();
+    screen->AddChild(std::move(standIn), false);
+    manager_->PushModal(std::move(screen));
+    TModalWindow* menuScreen = manager_->GetTopModal();
+    AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger")));
+    TGame& game = StartLevel(1, 3);
+    StartPlay();
+    TWindow* button = c.card(game);
+    ASSERT_NE(button, nullptr);
+    const TRect rect = button->GetScreenRect();
+    const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    Send(kEventMouseMove, x, y);
+    Click(x, y);
+    Step();
+    ASSERT_EQ(manager_->GetTopModal(), menuScreen) << "back on the menu";
+    ASSERT_EQ(menu->presses, 0);
+
+    Click(x, y);
+    StepFor(300);
+    Click(x, y);
+    EXPECT_EQ(menu->presses, 0) << "the clicks through the card";
+    StepFor(300);
+    Click(x, y);
+    EXPECT_EQ(menu->presses, 1) << "a click a moment later";
     while (manager_->ModalDepth() > 1) manager_->PopModal();
     Step(1);
   }
