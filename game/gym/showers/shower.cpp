@@ -249,6 +249,16 @@ void TShower::SetMatchColor(int code) {
 
 void TShower::AddColorMatch() { colorMatches_.Add(); }
 
+TRect TShower::GetMatchCountPlace() const {
+  if (!frontLayer_) return TRect(0, 0, 0, 0);
+  // The count hangs from the front layer, which stands at the shower's own place.
+  const TRect place = colorMatches_.Place();
+  const TGamePoint shower = GetPosition();
+  const TGamePoint front = frontLayer_->GetPosition();
+  const int x = shower.x + front.x, y = shower.y + front.y;
+  return TRect(place.left + x, place.top + y, place.right + x, place.bottom + y);
+}
+
 void TShower::ResetColorMatch() { colorMatches_.Reset(); }
 
 void TShower::SetPendingTasks(int count) {

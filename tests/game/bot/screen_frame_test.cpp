@@ -1496,7 +1496,8 @@ struct ShownThing {
 // and an "x2". No piece of this information is covered, by a body in front of it (the
 // customer or machine of the row below) or by another piece (the request of a customer in
 // the row below over the tick of the machine above): where it lies over something else
-// drawn, hiding it changes the frame.
+// drawn, hiding it changes the frame. Nor does Kesh, passing in front of a customer with her
+// head up at his hearts, hide them.
 TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
   int checked = 0;
   for (int level = 0; level <= StoryDays(); ++level) {
@@ -1641,6 +1642,35 @@ TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
             << Describe(other.box) << " (" << hidden << " of the " << overlap << " pixels they share)";
       }
     }
+
+    // Kesh passing in front of a customer, her head up at the customer's hearts: the hearts
+    // still read whole over her, as over every body of the gym.
+    const auto kesh = model.GetKesh();
+    kesh->SetVisible(true);
+    const TGamePoint foot = kesh->GetPosition();
+    const TRect figure = kesh->GetBounds(-1);
+    int passed = 0;
+    for (size_t p = bodies; p < things.size(); ++p) {
+      const ShownThing& hearts = things[p];
+      const auto* customer = dynamic_cast<const TBrellumCustomer*>(hearts.owner);
+      if (!shown[p] || !customer || hearts.sprite != customer->GetEnergyBar()) continue;
+      kesh->Place(foot.x + (hearts.box.left + hearts.box.right) / 2 - (figure.left + figure.right) / 2,
+                  foot.y + hearts.box.top + 4 - figure.top);
+      const FrameImage passing = DrawScreen();
+      ++passed;
+      int pixels = 0, changed = 0;
+      for (int y = hearts.box.top; y < hearts.box.bottom; ++y)
+        for (int x = hearts.box.left; x < hearts.box.right; ++x) {
+          if (!hearts.pixels[static_cast<size_t>(y) * static_cast<size_t>(all.width) + static_cast<size_t>(x)]) continue;
+          ++pixels;
+          if (PixelsApart(passing.At(x, y), all.At(x, y), 24)) ++changed;
+        }
+      // A hearts' soft rim may let a little of her show through.
+      EXPECT_LT(changed * 10, pixels) << day << ": Kesh in front of " << hearts.what << " hides " << changed
+                                      << " of its " << pixels << " pixels";
+    }
+    EXPECT_GT(passed, 0) << day;
+    kesh->SetVisible(false);
     Close();
   }
   EXPECT_GT(checked, 0);

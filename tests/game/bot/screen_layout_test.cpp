@@ -21,6 +21,7 @@
 #include "core/io/string_table.h"
 #include "core/render/animated_texture.h"
 #include "core/render/image_decoder.h"
+#include "core/sprite/text_sprite.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/effects/special_effect_map.h"
@@ -97,6 +98,147 @@ std::optional<TRect> DrawnBounds(TBrellumStateAnim& object) {
   const TRect placed = object.GetBounds(0);
   const int left = placed.left - source.left, top = placed.top - source.top;
   return TRect(left + drawn->left, top + drawn->top, left + drawn->right, top + drawn->bottom);
+}
+
+// The marks a broken machine shows (its warning light, smoke, sparks) on the screen: the part
+// of its broken frame that differs from its look in order (the first frame of "normal.png"
+// beside it). Nothing when a picture cannot be read.
+std::optional<TRect> BreakdownMarks(TMachines& machine) {
+  TAnimatedTexture* animation = machine.GetAnimation();
+  if (!animation) return std::nullopt;
+  const int frame = std::clamp(machine.GetFrame(), 0, std::max(0, animation->GetNumFrames() - 1));
+  const TRect source = animation->GetFrameSourceRect(frame);
+  const TAnimationRecord& record = animation->GetRecord();
+  const std::string broken = std::string(record.folder.c_str()) + record.imageName.c_str();
+  const std::string normal = std::string(record.folder.c_str()) + "normal.png";
+  static std::map<std::string, std::optional<TRect>> measured;
+  const std::string key = broken + "@" + Describe(source);
+  auto known = measured.find(key);
+  if (known == measured.end()) {
+    std::optional<TRect>& marks = measured[key];
+    uint32_t *brokenPixels = nullptr, *normalPixels = nullptr;
+    uint32_t width = 0, height = 0, side = 0, normalWidth = 0, normalHeight = 0, normalSide = 0;
+    bool alpha = false;
+    if (DecodePng(str(broken.c_str()), &brokenPixels, &width, &height, &side, &alpha) &&
+        DecodePng(str(normal.c_str()), &normalPixels, &normalWidth, &normalHeight, &normalSide, &alpha)) {
+      TRect found{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+      for (int y = std::max(0, source.top); y < std::min<int>(source.bottom, static_cast<int>(height)); ++y)
+        for (int x = std::max(0, source.left); x < std::min<int>(source.right, static_cast<int>(width)); ++x) {
+          const int nx = x - source.left, ny = y - source.top;
+          const uint32_t was = nx < static_cast<int>(normalWidth) && ny < static_cast<int>(normalHeight)
+                                   ? normalPixels[static_cast<size_t>(ny) * normalSide + static_cast<size_t>(nx)]
+                                   : 0;
+          const uint32_t is = brokenPixels[static_cast<size_t>(y) * side + static_cast<size_t>(x)];
+          bool differs = false;
+          for (int shift : {0, 8, 16, 24})
+            differs = differs || std::abs(static_cast<int>((is >> shift) & 0xFF) - static_cast<int>((was >> shift) & 0xFF)) > 32;
+          if (!differs) continue;
+          found = TRect(std::min(found.left, nx), std::min(found.top, ny), std::max(found.right, nx + 1),
+                        std::max(found.bottom, ny + 1));
+        }
+      if (found.right > found.left) marks = found;
+    }
+    if (brokenPixels) ReleasePngPixels(brokenPixels);
+    if (normalPixels) ReleasePngPixels(normalPixels);
+    known = measured.find(key);
+  }
+  if (!known->second) return std::nullopt;
+  const TRect placed = machine.GetBounds(0);
+  const TRect& marks = *known->second;
+  return TRect(placed.left + marks.left, placed.top + marks.top, placed.left + marks.right, placed.top + marks.bottom);
+}
+
+// Where a rectangle given in `sprite`'s own parent's space lies on the screen: the level's
+// objects stand in screen coordinates, their parts relative to them, so each ancestor below
+// the level's root moves it by its own place.
+TRect OnScreen(const TSprite& sprite, TRect rect) {
+  for (const TSprite* up = sprite.GetParent(); up && up->GetParent(); up = up->GetParent()) {
+    const int dx = static_cast<int>(up->GetSpec().transform.At(2, 0));
+    const int dy = static_cast<int>(up->GetSpec().transform.At(2, 1));
+    rect = TRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
+  }
+  return rect;
+}
+
+// Where a part of an object (hearts, a tick, a dirt spot) shows on the screen, its
+// see-through margins left out; nothing when it is hidden, or so is an object it hangs from.
+std::optional<TRect> ShownPart(TBrellumStateAnim& part) {
+  for (const TSprite* up = &part; up; up = up->GetParent())
+    if (!up->IsVisible()) return std::nullopt;
+  TAnimatedTexture* animation = part.GetAnimation();
+  if (!animation) return std::nullopt;
+  const int frame = std::clamp(part.GetFrame(), 0, std::max(0, animation->GetNumFrames() - 1));
+  const TRect source = animation->GetFrameSourceRect(frame);
+  const TAnimationRecord& record = animation->GetRecord();
+  const std::optional<TRect> drawn = DrawnPart(record.folder + record.imageName, source);
+  if (!drawn) return std::nullopt;
+  const TRect placed = OnScreen(part, part.GetBounds(0));
+  const int left = placed.left - source.left, top = placed.top - source.top;
+  return TRect(left + drawn->left, top + drawn->top, left + drawn->right, top + drawn->bottom);
+}
+
+// A piece of what the gym shows a player at a glance, where it shows now.
+struct ShownInformation {
+  std::string what;
+  TRect at;
+  const TSprite* object;  // the gym object it belongs to
+};
+
+// What each customer shows of herself: her hearts and her goal bars (hearts first). The
+// customer in the player's hand is left out: the player moves her over anything.
+std::vector<ShownInformation> CustomersMarks(TGame& game, bool heartsOnly) {
+  std::vector<ShownInformation> shown;
+  const auto carried = game.Model().GetSelectedCustomer();
+  for (const auto& customer : game.Model().GetCustomers()) {
+    if (!customer->IsVisible() || customer == carried) continue;
+    const std::string who = customer->GetTypeName().c_str() + std::string(" at ") +
+                            std::to_string(customer->GetPosition().x) + "," + std::to_string(customer->GetPosition().y);
+    const auto add = [&](const std::string& what, TBrellumStateAnim* part) {
+      if (!part || part->GetParent() != customer.get()) return;
+      if (const std::optional<TRect> at = ShownPart(*part)) shown.push_back({what + " of " + who, *at, customer.get()});
+    };
+    add("the hearts", customer->GetEnergyBar());
+    if (heartsOnly) continue;
+    for (int goal = 0; goal < kGoalSlots; ++goal) add("a goal bar", customer->GetNeedsBar(goal));
+    add("the job tick", customer->GetTaskBadge());
+  }
+  return shown;
+}
+
+// What the machines and showers show of themselves: a machine's count ("x2"), job tick and
+// dirt, and the marks of its breakdown; a shower's count, job tick and alarm.
+std::vector<ShownInformation> PlacesMarks(TGame& game) {
+  std::vector<ShownInformation> shown;
+  for (const auto& machine : game.Model().GetMachines()) {
+    if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+    const std::string which = "the machine at column " + std::to_string(machine->GetGridPosition().x) + " row " +
+                              std::to_string(machine->GetGridPosition().y);
+    if (machine->GetMatchText() && machine->GetMatchText()->IsVisible())
+      shown.push_back({"the count of " + which, machine->GetMatchCountPlace(), machine.get()});
+    if (const std::optional<TRect> tick = ShownPart(*machine->GetTaskBadge()))
+      shown.push_back({"the job tick of " + which, *tick, machine.get()});
+    if (machine->IsDirty())
+      for (int i = 0; i < 3; ++i)
+        if (TBrellumStateAnim* spot = machine->GetDirtSpot(i))
+          if (const std::optional<TRect> dirt = ShownPart(*spot))
+            shown.push_back({"a dirt spot of " + which, *dirt, machine.get()});
+    if (machine->IsBroken())
+      if (const std::optional<TRect> marks = BreakdownMarks(*machine))
+        shown.push_back({"the breakdown of " + which, *marks, machine.get()});
+  }
+  const auto& showers = game.Model().GetShowers();
+  for (size_t i = 0; i < showers.size(); ++i) {
+    TShower& shower = *showers[i];
+    if (!shower.IsVisible()) continue;
+    const std::string which = "shower " + std::to_string(i);
+    if (shower.GetMatchText() && shower.GetMatchText()->IsVisible())
+      shown.push_back({"the count of " + which, shower.GetMatchCountPlace(), &shower});
+    if (const std::optional<TRect> tick = ShownPart(*shower.GetTaskBadge()))
+      shown.push_back({"the job tick of " + which, *tick, &shower});
+    if (const std::optional<TRect> alarm = ShownPart(*shower.GetAlertIcon()))
+      shown.push_back({"the alarm of " + which, *alarm, &shower});
+  }
+  return shown;
 }
 
 // Each machine, station and shower of the level, named for a failure's message.
@@ -558,6 +700,89 @@ class KeshNeverStandsBehindTheHudOrOffTheScreen : public PlayedDayCheck {
 [[maybe_unused]] const bool kKeshNeverStandsBehindTheHud = RegisterPlayedDayCheck(
     "Kesh never stands behind the HUD or off the screen",
     [] { return std::make_unique<KeshNeverStandsBehindTheHudOrOffTheScreen>(); });
+
+// The words rising over the gym (an amount, "Bye!", a refusal, "Bottle back"), where they are
+// drawn now with their outlines, in the states that draw them.
+std::vector<std::pair<std::string, TRect>> FloatingWordsShown(TGame& game) {
+  std::vector<std::pair<std::string, TRect>> words;
+  const int state = game.Model().GetState();
+  if (state != kLevelPlay && state != kLevelInterlude && state != kLevelTutorialPlay && state != kLevelUpgradeScreen)
+    return words;
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  for (const auto& text : game.Model().GetFloatingTexts()) {
+    if (!text->IsVisible() || !text->GetText()) continue;
+    TRect lines = text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay));
+    if (lines.right <= lines.left || lines.bottom <= lines.top) continue;
+    constexpr int kOutline = 2;
+    lines = TRect(lines.left - kOutline, lines.top - kOutline, lines.right + kOutline, lines.bottom + kOutline);
+    words.emplace_back(text->GetText()->GetString().c_str(), lines);
+  }
+  return words;
+}
+
+// A played-day check that tells, for each day, how often two kinds of things lay over each
+// other: the first few times in full, then the count.
+class NothingCoversCheck : public PlayedDayCheck {
+ public:
+  void StartDay(int level) override {
+    day_ = PlayedDayName(level);
+    covered_ = 0;
+  }
+  void EndDay(int /*level*/, const LevelResult& /*result*/) override {
+    EXPECT_EQ(covered_, 0) << day_ << ": " << covered_ << " moments in all";
+  }
+
+ protected:
+  void Covers(const std::string& above, const TRect& at, const ShownInformation& below) {
+    if (++covered_ <= 3)
+      ADD_FAILURE() << day_ << ": " << above << " at " << Describe(at) << " lies over " << below.what << " at "
+                    << Describe(below.at);
+  }
+
+ private:
+  std::string day_;
+  int covered_ = 0;
+};
+
+// While the bot plays every day and the endless gym, a word rising over the gym never lies
+// over what the gym shows a player at a glance: a customer's hearts, goal bars and tick, a
+// machine's or shower's count ("x3"), tick, dirt, breakdown or alarm.
+class FloatingWordsLeaveTheGymsMarksInSight : public NothingCoversCheck {
+ public:
+  void Watch(TGame& game) override {
+    const auto words = FloatingWordsShown(game);
+    if (words.empty()) return;
+    std::vector<ShownInformation> marks = CustomersMarks(game, /*heartsOnly=*/false);
+    for (ShownInformation& mark : PlacesMarks(game)) marks.push_back(std::move(mark));
+    for (const auto& [word, at] : words)
+      for (const ShownInformation& mark : marks)
+        if (Overlap(at, mark.at)) Covers("the word \"" + word + "\"", at, mark);
+  }
+};
+[[maybe_unused]] const bool kFloatingWordsLeaveTheGymsMarksInSight = RegisterPlayedDayCheck(
+    "floating words leave the gym's marks in sight",
+    [] { return std::make_unique<FloatingWordsLeaveTheGymsMarksInSight>(); });
+
+// While the bot plays every day and the endless gym, a customer's hearts and goal bars never
+// lie over what a machine or a shower shows of itself: the count, the job tick, the dirt left
+// on a machine, the warning light and smoke of a broken one (her own machine breaking under
+// her included), a shower's alarm. Both are drawn above the gym's objects, so one would hide
+// the other.
+class ACustomersHeartsLeaveThePlacesMarksInSight : public NothingCoversCheck {
+ public:
+  void Watch(TGame& game) override {
+    const std::vector<ShownInformation> places = PlacesMarks(game);
+    if (places.empty()) return;
+    for (const ShownInformation& own : CustomersMarks(game, /*heartsOnly=*/false)) {
+      if (own.what.rfind("the job tick", 0) == 0) continue;
+      for (const ShownInformation& mark : places)
+        if (Overlap(own.at, mark.at)) Covers(own.what, own.at, mark);
+    }
+  }
+};
+[[maybe_unused]] const bool kACustomersHeartsLeaveThePlacesMarksInSight = RegisterPlayedDayCheck(
+    "a customer's hearts leave the places' marks in sight",
+    [] { return std::make_unique<ACustomersHeartsLeaveThePlacesMarksInSight>(); });
 
 // The first two days' tutorials followed as a newcomer follows them: whenever the down arrow
 // points at a customer, it stands over that customer without covering its hearts or goal
