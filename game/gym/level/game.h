@@ -158,6 +158,7 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void SendEventToNeighbourMachines(int column, int row, int code) override;
   void RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) override;
   std::vector<TRect> EffectWordAreas() const override;
+  std::vector<TRect> InformationAreas() const override;
 
   // Level data only the level's own screens read.
   KRTutorialManager* GetTutorialManager() const { return tutorial_.get(); }

@@ -34,6 +34,8 @@ namespace {
 
 // The floating texts' outline (their markup's "size"), drawn around the lines.
 constexpr int kTextOutlineWidth = 2;
+// How near a floating text comes to the screen's sides.
+constexpr int kSideMargin = 4;
 
 // Where a floating text's lines are drawn on the screen: the level draws its floating texts
 // over the screen's origin.
@@ -42,9 +44,11 @@ TRect DrawnLines(const TMovingParticle& text) {
   return text.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text.GetSpec(), overlay));
 }
 
-TRect Moved(TRect r, int down) {
-  r.top += down;
-  r.bottom += down;
+TRect Moved(TRect r, TLevelModel::TTextMove move) {
+  r.left += move.right;
+  r.right += move.right;
+  r.top += move.down;
+  r.bottom += move.down;
   return r;
 }
 
@@ -67,7 +71,6 @@ void TLevelModel::ShowFloatingText(str text, int x, int y) {
   // Likewise one started near a side (a word over the juice bar's counter, at the right edge)
   // is moved in, rising straight up as the others do, so that none of it is cut off. The text
   // is drawn centred on its point.
-  constexpr int kSideMargin = 4;
   if (const TRect lines = particle->GetText() ? particle->GetText()->GetLinesBounds() : TRect();
       lines.right > lines.left) {
     const int left = x - (lines.right - lines.left) / 2;
@@ -80,20 +83,24 @@ void TLevelModel::ShowFloatingText(str text, int x, int y) {
       start();
     }
   }
-  if (const int down = ClearDrop(DrawnLines(*particle)); down != 0) {
-    y += down;
-    particle->StartBounce(x, y, kFloatingTextMs);
+  if (const TTextMove move = ClearMove(DrawnLines(*particle)); move.right != 0 || move.down != 0) {
+    // Started anew at its new point, so that it rises straight up from there.
+    x += move.right;
+    y += move.down;
+    start();
   }
   particle->SetVisible(true);
   floatingTexts_.push_back(std::move(particle));
 }
 
-int TLevelModel::ClearDrop(const TRect& lines) const {
+TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines) const {
   // Two amounts shown at one place at once (a customer scoring twice as he steps into the
   // shower) would be drawn over each other: the later one starts just below the one it would
   // cover. All rise alike, so they stay apart. An effect's word across the gym ("Expert goal!",
   // "Time to tidy up!") stands still: the text's whole rise keeps clear of it, starting just
-  // below or just above it, whichever is nearer. A text always stays whole on the screen.
+  // below or just above it, whichever is nearer. So does its rise keep clear of what the gym
+  // shows a player at a glance (a customer's hearts, a shower's "x3"), moved up or down, or to
+  // a side of it where no nearer place is clear. A text always stays whole on the screen.
   constexpr int kGap = 4;
   // Apart by more than their outlines, which reach past the lines' bounds.
   constexpr int kTextGap = 2 * kTextOutlineWidth;
@@ -101,34 +108,72 @@ int TLevelModel::ClearDrop(const TRect& lines) const {
   for (const auto& other : floatingTexts_)
     if (other->GetText()) texts.push_back(DrawnLines(*other));
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
+  // The outline reaches past the lines: a mark counts as large as the gap it keeps.
+  const std::vector<TRect> marks = [&] {
+    std::vector<TRect> areas = levelObjects_.InformationAreas();
+    for (TRect& a : areas) a = TRect(a.left - kTextGap, a.top - kTextGap, a.right + kTextGap, a.bottom + kTextGap);
+    return areas;
+  }();
   std::vector<int> drops{0};
   for (const TRect& text : texts) drops.push_back(text.bottom + kTextGap - lines.top);
-  for (const TRect& word : effectWords) {
-    drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
-    drops.push_back(word.top - kGap - lines.bottom);
+  for (const std::vector<TRect>* still : {&effectWords, &marks})
+    for (const TRect& word : *still) {
+      drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
+      drops.push_back(word.top - kGap - lines.bottom);
+    }
+  std::vector<int> shifts{0};
+  for (const TRect& mark : marks) {
+    shifts.push_back(mark.right + kGap - lines.left);
+    shifts.push_back(mark.left - kGap - lines.right);
   }
-  std::stable_sort(drops.begin(), drops.end(), [](int a, int b) {
-    return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
-  });
-  const auto apartFromTexts = [&](int drop) {
-    TRect outlined = Moved(lines, drop);
+  const auto nearerFirst = [](int a, int b) { return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b; };
+  std::stable_sort(drops.begin(), drops.end(), nearerFirst);
+  drops.erase(std::unique(drops.begin(), drops.end()), drops.end());
+  std::stable_sort(shifts.begin(), shifts.end(), nearerFirst);
+  shifts.erase(std::unique(shifts.begin(), shifts.end()), shifts.end());
+
+  const auto apartFromTexts = [&](TTextMove move) {
+    TRect outlined = Moved(lines, move);
     outlined.top -= kTextGap;
     outlined.bottom += kTextGap;
     return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) { return outlined.Overlaps(text); });
   };
-  const auto apartFromEffects = [&](int drop) {
-    TRect rise = Moved(lines, drop);
+  const auto riseOf = [&](TTextMove move) {
+    TRect rise = Moved(lines, move);
     rise.top -= kFloatingTextRise;
-    const bool onScreen = rise.top >= 0 && (GetViewHeight() <= 0 || rise.bottom <= GetViewHeight());
-    return onScreen && std::none_of(effectWords.begin(), effectWords.end(),
-                                    [&](const TRect& word) { return rise.Overlaps(word); });
+    return rise;
   };
+  const auto onScreen = [&](TTextMove move) {
+    const TRect rise = riseOf(move);
+    return rise.top >= 0 && (GetViewHeight() <= 0 || rise.bottom <= GetViewHeight()) &&
+           (move.right == 0 || (rise.left >= kSideMargin && (GetViewWidth() <= 0 || rise.right <= GetViewWidth() - kSideMargin)));
+  };
+  const auto apartFrom = [&](const std::vector<TRect>& still, TTextMove move) {
+    const TRect rise = riseOf(move);
+    return std::none_of(still.begin(), still.end(), [&](const TRect& word) { return rise.Overlaps(word); });
+  };
+  const auto clearOfAll = [&](TTextMove move) {
+    return apartFromTexts(move) && onScreen(move) && apartFrom(effectWords, move) && apartFrom(marks, move);
+  };
+  // The nearest place clear of everything, straight up or down first, then to a side; one
+  // much farther would no longer read as said of what it was said over.
+  constexpr int kFarthest = 160;
+  std::vector<TTextMove> moves;
+  for (int shift : shifts)
+    for (int drop : drops)
+      if (std::abs(shift) <= kFarthest && std::abs(drop) <= kFarthest) moves.push_back({shift, drop});
+  std::stable_sort(moves.begin(), moves.end(), [](const TTextMove& a, const TTextMove& b) {
+    return std::abs(a.right) + std::abs(a.down) < std::abs(b.right) + std::abs(b.down);
+  });
+  for (const TTextMove& move : moves)
+    if (clearOfAll(move)) return move;
+  // With no such place, at least apart from the other texts and the effects' words; else
+  // apart from the other texts, below them.
   for (int drop : drops)
-    if (apartFromTexts(drop) && apartFromEffects(drop)) return drop;
-  // With no such place, at least apart from the other floating texts, below them.
+    if (apartFromTexts({0, drop}) && onScreen({0, drop}) && apartFrom(effectWords, {0, drop})) return {0, drop};
   for (int drop : drops)
-    if (drop >= 0 && apartFromTexts(drop)) return drop;
-  return 0;
+    if (drop >= 0 && apartFromTexts({0, drop})) return {0, drop};
+  return {0, 0};
 }
 
 std::vector<TRect> TLevelModel::FloatingWordAreas() const {

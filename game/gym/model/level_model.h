@@ -112,8 +112,13 @@ class TLevelModel {
   // at once when the badge shows again (DropFadingBadge), so that the new number stands alone.
   void AddFadingBadge(const std::shared_ptr<TSprite>& badge, std::shared_ptr<TMovingParticle> copy);
   void DropFadingBadge(const TSprite& badge);
-  // A markup text rising from (x, y) for about a second, moved up or down from there where
-  // it would cover another word (see ClearDrop).
+  // How far a floating text is moved from the point it was shown at.
+  struct TTextMove {
+    int right = 0;
+    int down = 0;
+  };
+  // A markup text rising from (x, y) for about a second, moved from there where it would
+  // cover another word or what the gym shows a player (see ClearMove).
   void ShowFloatingText(str text, int x, int y);
   // Where the floating texts shown now lie, each from where it stands to the top of the rise
   // it may still have ahead: the effects' words wait for them to go.
@@ -292,9 +297,10 @@ class TLevelModel {
   void Clear();
 
  private:
-  // How far a floating text whose lines lie at `lines` moves down (up when below 0) to cover
-  // none of the other floating texts and none of the effects' words on its rise.
-  int ClearDrop(const TRect& lines) const;
+  // How far a floating text whose lines lie at `lines` moves right and down (left and up when
+  // below 0) to cover none of the other floating texts, and on its rise none of the effects'
+  // words nor what the gym shows a player (InformationAreas).
+  TTextMove ClearMove(const TRect& lines) const;
 
   TLevelWindow& window_;
   TLevelObjects& levelObjects_;
