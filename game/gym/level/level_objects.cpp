@@ -96,9 +96,10 @@ void AddShown(std::vector<TRect>& areas, TBrellumStateAnim* part) {
 
 std::vector<TRect> TGame::InformationAreas() const {
   std::vector<TRect> areas;
-  const std::shared_ptr<TBrellumCustomer> carried = model_->GetSelectedCustomer();
+  // The customer in the hand too: a word said as she is dropped (her seat's points) rises
+  // where her hearts then stay.
   for (const auto& customer : model_->GetCustomers()) {
-    if (customer == carried || !customer->IsVisible()) continue;
+    if (!customer->IsVisible()) continue;
     // A fleeing customer has taken her bars off.
     if (customer->GetEnergyBar() && customer->GetEnergyBar()->GetParent() == customer.get())
       AddShown(areas, customer->GetEnergyBar());

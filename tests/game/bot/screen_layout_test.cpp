@@ -773,12 +773,27 @@ class ACustomersHeartsLeaveThePlacesMarksInSight : public NothingCoversCheck {
   void Watch(TGame& game) override {
     const std::vector<ShownInformation> places = PlacesMarks(game);
     if (places.empty()) return;
-    for (const ShownInformation& own : CustomersMarks(game, /*heartsOnly=*/false)) {
+    const std::vector<ShownInformation> customers = CustomersMarks(game, /*heartsOnly=*/false);
+    for (const ShownInformation& mark : places) {
+      if (customers.empty()) break;
+      if (mark.what.rfind("a dirt spot", 0) == 0) ++dirtSeen_;
+      if (mark.what.rfind("the breakdown", 0) == 0) ++breakdownsSeen_;
+    }
+    for (const ShownInformation& own : customers) {
       if (own.what.rfind("the job tick", 0) == 0) continue;
       for (const ShownInformation& mark : places)
         if (Overlap(own.at, mark.at)) Covers(own.what, own.at, mark);
     }
   }
+  // The bot's days show both a dirty and a broken machine while customers are about.
+  void Finish() override {
+    EXPECT_GT(dirtSeen_, 0);
+    EXPECT_GT(breakdownsSeen_, 0);
+  }
+
+ private:
+  int dirtSeen_ = 0;
+  int breakdownsSeen_ = 0;
 };
 [[maybe_unused]] const bool kACustomersHeartsLeaveThePlacesMarksInSight = RegisterPlayedDayCheck(
     "a customer's hearts leave the places' marks in sight",
