@@ -113,8 +113,13 @@ std::vector<TRect> TGame::InformationAreas() const {
     AddShown(areas, machine->GetTaskBadge());
     // The warning light and smoke of a broken machine stand on its frame.
     if (machine->IsBroken()) areas.push_back(machine->GetBounds(0));
-    if (machine->IsDirty())
-      for (int spot = 0; spot < 3; ++spot) AddShown(areas, machine->GetDirtSpot(spot));
+    // A machine in use is left dirty as its customer goes, often while her word still rises.
+    const bool dirtToCome = machine->GetCustomer() && machine->GetWorkOutType() != TMachines::kWorkOutMat;
+    for (int spot = 0; spot < 3; ++spot) {
+      TBrellumStateAnim* dirt = machine->GetDirtSpot(spot);
+      if (machine->IsDirty()) AddShown(areas, dirt);
+      else if (dirtToCome && dirt) areas.push_back(OnScreen(*dirt));
+    }
   }
   for (const auto& shower : model_->GetShowers()) {
     if (!shower->IsVisible()) continue;

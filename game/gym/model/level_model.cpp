@@ -36,6 +36,8 @@ namespace {
 constexpr int kTextOutlineWidth = 2;
 // How near a floating text comes to the screen's sides.
 constexpr int kSideMargin = 4;
+// Apart by more than their outlines, which reach past the lines' bounds.
+constexpr int kTextGap = 2 * kTextOutlineWidth;
 
 // Where a floating text's lines are drawn on the screen: the level draws its floating texts
 // over the screen's origin.
@@ -55,23 +57,31 @@ TRect Moved(TRect r, TLevelModel::TTextMove move) {
 }  // namespace
 
 void TLevelModel::ShowFloatingText(str text, int x, int y) {
+  auto particle = TMovingParticle::Create(kObjectLayer);
+  const TGamePoint placed = PlaceFloatingText(*particle, text, x, y);
+  particle->SetVisible(true);
+  settlingTexts_.push_back({particle, text, {x, y}, placed, kSettlingUpdates});
+  floatingTexts_.push_back(std::move(particle));
+}
+
+TGamePoint TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
+                                          const TMovingParticle* self) {
   // A text rises kFloatingTextSpeed pixels an update for its whole time, centred on its
   // point: one started near the top (a customer walking out of the queue) starts lower, so
   // that all of it stays on the screen until it goes.
   constexpr int kHalfHeight = (kFloatingTextSize + 5) * 3 / 2;  // three lines at most
   y = std::max(y, kFloatingTextRise + kHalfHeight + 4);
-  auto particle = TMovingParticle::Create(kObjectLayer);
   const auto start = [&] {
-    particle->RemoveAllChildren();
-    particle->SetFloatingText(text, x, y - 400, kFloatingTextSpeed, kFloatingTextSize, 800,
-                              TColor{1, 1, 1, 1}, 1);
-    particle->StartBounce(x, y, kFloatingTextMs);
+    particle.RemoveAllChildren();
+    particle.SetFloatingText(text, x, y - 400, kFloatingTextSpeed, kFloatingTextSize, 800,
+                             TColor{1, 1, 1, 1}, 1);
+    particle.StartBounce(x, y, kFloatingTextMs);
   };
   start();
   // Likewise one started near a side (a word over the juice bar's counter, at the right edge)
   // is moved in, rising straight up as the others do, so that none of it is cut off. The text
   // is drawn centred on its point.
-  if (const TRect lines = particle->GetText() ? particle->GetText()->GetLinesBounds() : TRect();
+  if (const TRect lines = particle.GetText() ? particle.GetText()->GetLinesBounds() : TRect();
       lines.right > lines.left) {
     const int left = x - (lines.right - lines.left) / 2;
     const int right = left + (lines.right - lines.left);
@@ -83,17 +93,63 @@ void TLevelModel::ShowFloatingText(str text, int x, int y) {
       start();
     }
   }
-  if (const TTextMove move = ClearMove(DrawnLines(*particle)); move.right != 0 || move.down != 0) {
+  if (const TTextMove move = ClearMove(DrawnLines(particle), self); move.right != 0 || move.down != 0) {
     // Started anew at its new point, so that it rises straight up from there.
     x += move.right;
     y += move.down;
     start();
   }
-  particle->SetVisible(true);
-  floatingTexts_.push_back(std::move(particle));
+  return {x, y};
 }
 
-TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines) const {
+void TLevelModel::SettleNewTexts() {
+  // What a word tells often shows a moment after it is said (the customer laid at her seat as
+  // her points rise, a shower's count as she steps in): a word just said is placed again from
+  // where it was said while what it would rise over changes, a jump too small to see.
+  std::erase_if(settlingTexts_, [](const TSettlingText& settling) {
+    return settling.updatesLeft <= 0 || settling.particle.expired();
+  });
+  for (TSettlingText& settling : settlingTexts_) {
+    --settling.updatesLeft;
+    const std::shared_ptr<TMovingParticle> particle = settling.particle.lock();
+    if (!particle->GetText()) continue;
+    TRect rise = DrawnLines(*particle);
+    rise.top -= kFloatingTextRise;
+    const std::vector<TRect> marks = MarksToKeepClearOf();
+    if (std::none_of(marks.begin(), marks.end(), [&](const TRect& mark) { return rise.Overlaps(mark); })) continue;
+    const auto probe = TMovingParticle::Create(kObjectLayer);
+    const TGamePoint placed = PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, particle.get());
+    if (placed == settling.placed) continue;  // no better place: it rises on undisturbed
+    PlaceFloatingText(*particle, settling.text, settling.said.x, settling.said.y, particle.get());
+    settling.placed = placed;
+  }
+}
+
+std::vector<TRect> TLevelModel::MarksToKeepClearOf() const {
+  // The outline reaches past the lines: a mark counts as large as the gap it keeps.
+  std::vector<TRect> areas = levelObjects_.InformationAreas();
+  for (TRect& a : areas) a = TRect(a.left - kTextGap, a.top - kTextGap, a.right + kTextGap, a.bottom + kTextGap);
+  return areas;
+}
+
+// The steps a floating text may be moved by, nearest first, straight up or down before the
+// same distance to a side: made once.
+const std::vector<TLevelModel::TTextMove>& TLevelModel::SteppedMoves() {
+  constexpr int kDropStep = 10, kSideStep = 20;
+  static const std::vector<TTextMove> moves = [] {
+    std::vector<TTextMove> all;
+    for (int right = -kFarthestMove; right <= kFarthestMove; right += kSideStep)
+      for (int down = -kFarthestMove; down <= kFarthestMove; down += kDropStep) all.push_back({right, down});
+    std::stable_sort(all.begin(), all.end(), [](const TTextMove& a, const TTextMove& b) {
+      const int nearA = std::abs(a.right) + std::abs(a.down), nearB = std::abs(b.right) + std::abs(b.down);
+      return nearA != nearB ? nearA < nearB : std::abs(a.right) < std::abs(b.right);
+    });
+    return all;
+  }();
+  return moves;
+}
+
+TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, const TMovingParticle* self) const {
   // Two amounts shown at one place at once (a customer scoring twice as he steps into the
   // shower) would be drawn over each other: the later one starts just below the one it would
   // cover. All rise alike, so they stay apart. An effect's word across the gym ("Expert goal!",
@@ -102,18 +158,11 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines) const {
   // shows a player at a glance (a customer's hearts, a shower's "x3"), moved up or down, or to
   // a side of it where no nearer place is clear. A text always stays whole on the screen.
   constexpr int kGap = 4;
-  // Apart by more than their outlines, which reach past the lines' bounds.
-  constexpr int kTextGap = 2 * kTextOutlineWidth;
   std::vector<TRect> texts;
   for (const auto& other : floatingTexts_)
-    if (other->GetText()) texts.push_back(DrawnLines(*other));
+    if (other.get() != self && other->GetText()) texts.push_back(DrawnLines(*other));
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
-  // The outline reaches past the lines: a mark counts as large as the gap it keeps.
-  const std::vector<TRect> marks = [&] {
-    std::vector<TRect> areas = levelObjects_.InformationAreas();
-    for (TRect& a : areas) a = TRect(a.left - kTextGap, a.top - kTextGap, a.right + kTextGap, a.bottom + kTextGap);
-    return areas;
-  }();
+  const std::vector<TRect> marks = MarksToKeepClearOf();
   std::vector<int> drops{0};
   for (const TRect& text : texts) drops.push_back(text.bottom + kTextGap - lines.top);
   for (const std::vector<TRect>* still : {&effectWords, &marks})
@@ -121,16 +170,10 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines) const {
       drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
       drops.push_back(word.top - kGap - lines.bottom);
     }
-  std::vector<int> shifts{0};
-  for (const TRect& mark : marks) {
-    shifts.push_back(mark.right + kGap - lines.left);
-    shifts.push_back(mark.left - kGap - lines.right);
-  }
-  const auto nearerFirst = [](int a, int b) { return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b; };
-  std::stable_sort(drops.begin(), drops.end(), nearerFirst);
+  std::stable_sort(drops.begin(), drops.end(), [](int a, int b) {
+    return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
+  });
   drops.erase(std::unique(drops.begin(), drops.end()), drops.end());
-  std::stable_sort(shifts.begin(), shifts.end(), nearerFirst);
-  shifts.erase(std::unique(shifts.begin(), shifts.end()), shifts.end());
 
   const auto apartFromTexts = [&](TTextMove move) {
     TRect outlined = Moved(lines, move);
@@ -155,13 +198,13 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines) const {
   const auto clearOfAll = [&](TTextMove move) {
     return apartFromTexts(move) && onScreen(move) && apartFrom(effectWords, move) && apartFrom(marks, move);
   };
-  // The nearest place clear of everything, straight up or down first, then to a side; one
-  // much farther would no longer read as said of what it was said over.
-  constexpr int kFarthest = 160;
+  // The nearest place clear of everything: just below or above what it would cover, else one
+  // of a fixed few steps away (up or down, then to a side as well). Farther would no longer
+  // read as said of what it was said over, and the places tried stay few in a crowded gym.
   std::vector<TTextMove> moves;
-  for (int shift : shifts)
-    for (int drop : drops)
-      if (std::abs(shift) <= kFarthest && std::abs(drop) <= kFarthest) moves.push_back({shift, drop});
+  for (int drop : drops)
+    if (std::abs(drop) <= kFarthestMove) moves.push_back({0, drop});
+  moves.insert(moves.end(), SteppedMoves().begin(), SteppedMoves().end());
   std::stable_sort(moves.begin(), moves.end(), [](const TTextMove& a, const TTextMove& b) {
     return std::abs(a.right) + std::abs(a.down) < std::abs(b.right) + std::abs(b.down);
   });
@@ -300,6 +343,7 @@ void TLevelModel::StopTutorial() {
 }
 
 void TLevelModel::UpdateFloatingTexts(int32_t step) {
+  SettleNewTexts();
   // One finished text leaves per tick; the ones after it wait for the next. A customer's
   // flying face hangs from the scene's root as well, which would keep it until the level
   // ends: it leaves both.

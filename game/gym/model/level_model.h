@@ -24,6 +24,7 @@
 #include "game/gym/model/level_window.h"
 #include "game/gym/model/object_link.h"
 #include "game/gym/model/score_events.h"
+#include "game/sprite/game_point.h"
 
 class TBrellumCustomer;
 class TBrellumKesh;
@@ -300,7 +301,20 @@ class TLevelModel {
   // How far a floating text whose lines lie at `lines` moves right and down (left and up when
   // below 0) to cover none of the other floating texts, and on its rise none of the effects'
   // words nor what the gym shows a player (InformationAreas).
-  TTextMove ClearMove(const TRect& lines) const;
+  // How far a floating text may be moved from where it was said.
+  static constexpr int kFarthestMove = 160;
+  static const std::vector<TTextMove>& SteppedMoves();
+  // `self`, a text placed again, is not kept clear of.
+  TTextMove ClearMove(const TRect& lines, const TMovingParticle* self = nullptr) const;
+  // Starts `particle` showing `text` at the clear place nearest (x, y) (see ClearMove), `self`
+  // being the text placed again; answers the point it rises from.
+  TGamePoint PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
+                               const TMovingParticle* self = nullptr);
+  // Places again, in their first updates, the words just said whose rise what the gym shows
+  // has come under since.
+  void SettleNewTexts();
+  // What the gym shows a player (InformationAreas), each grown by the gap a text keeps.
+  std::vector<TRect> MarksToKeepClearOf() const;
 
   TLevelWindow& window_;
   TLevelObjects& levelObjects_;
@@ -328,6 +342,17 @@ class TLevelModel {
   SpriteLinks objects_;
   SpriteLinks actors_;
   TextList floatingTexts_;
+  // A word just said, with the point it was said at and the one it rises from, for its first
+  // updates (SettleNewTexts).
+  static constexpr int kSettlingUpdates = 5;
+  struct TSettlingText {
+    std::weak_ptr<TMovingParticle> particle;
+    str text;
+    TGamePoint said;
+    TGamePoint placed;
+    int updatesLeft = 0;
+  };
+  std::vector<TSettlingText> settlingTexts_;
   // The fading copies among the floating texts, each with the badge it copies.
   std::vector<std::pair<std::weak_ptr<TSprite>, std::weak_ptr<TMovingParticle>>> fadingBadges_;
   std::shared_ptr<TWaitingLine> waitingLine_;
