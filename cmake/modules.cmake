@@ -87,6 +87,7 @@ function(fh_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_SYSTEM})
     fh_precompile_headers(${name} lib)
+    fh_unity_build(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -94,16 +95,16 @@ function(fh_module name)
   endif()
 endfunction()
 
-# With FH_UNITY (on by default) a test program's files compile together as one translation
-# unit (up to FH_UNITY_BATCH files a unit): what they share (the templates GoogleTest and the
-# standard library instantiate for every assertion, the project headers they include) is parsed
-# and compiled once per unit instead of once per file. Measured on the Lua tests' 24 files:
-# 34 s one by one, 25 s in units of 8, 17.5 s as one unit. Each file's own names must then
-# differ from those of every other file in its folder, anonymous namespaces included; a file
-# that cannot manage that sets SKIP_UNITY_BUILD_INCLUSION. Configure with -DFH_UNITY=OFF to
-# compile each file alone (faster to rebuild after editing one test file).
-option(FH_UNITY "Compile each test program's files together" ON)
-set(FH_UNITY_BATCH 24 CACHE STRING "Most files in one translation unit of a test program with FH_UNITY")
+# With FH_UNITY (on by default) the files of a library or a test program compile together, up
+# to FH_UNITY_BATCH files a translation unit: what they share (the project headers they include,
+# the templates the standard library and GoogleTest instantiate for them) is parsed and compiled
+# once per unit instead of once per file. Measured on the Lua tests' 24 files: 34 s one by one,
+# 25 s in units of 8, 17.5 s as one unit. Each file's own names must then differ from those of
+# every other file of its target, anonymous namespaces and static functions included, and a
+# file whose macros must not reach the files after it sets SKIP_UNITY_BUILD_INCLUSION. Configure
+# with -DFH_UNITY=OFF to compile each file alone (faster to rebuild after editing one file).
+option(FH_UNITY "Compile the files of each library and test program together" ON)
+set(FH_UNITY_BATCH 24 CACHE STRING "Most files in one translation unit with FH_UNITY")
 
 function(fh_unity_build name)
   if(FH_UNITY)

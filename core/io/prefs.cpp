@@ -444,6 +444,15 @@ void TPrefs::LoadLegacy(const std::string& bytes, bool installTextExists, bool i
       if (section.size() < i + 1) section.resize(i + 1);
       UserRecord& record = section[i];
       for (const TXmlAttribute& attribute : install->ChildAt(i)->Attributes()) {
+        // A value chunk counts its name's bytes in 16 bits: a longer name could not be written
+        // back, and would turn into another name and value in the rewritten file.
+        if (static_cast<size_t>(attribute.name.length()) + 1 > 0xFFFF) {
+          if (!damaged_)
+            DebugLog("TPrefs: a value named by %d bytes in the older %s, more than a players file holds; it is skipped",
+                     attribute.name.length(), fileName_.c_str());
+          damaged_ = true;
+          continue;
+        }
         record[attribute.name] = TextPayload(attribute.value);
       }
     }

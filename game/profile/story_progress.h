@@ -13,14 +13,11 @@ namespace story_progress {
 
 // The venue the story is played in, and its last day: the story's length wherever the game
 // needs it (the menu, the day's end, the progress the player's record may hold). It is the
-// count of the venue's day scripts in the data (level1.1.lua up to level1.10.lua), which the
-// tools and the tests walk; the data test GameDataLevels.TheGameKnowsEveryDayOfTheData fails
-// until it is raised with a day added.
+// count of the venue's day scripts in the data (level1.1.lua up to the first number missing),
+// which the tools and the tests walk; the data test
+// GameDataLevels.TheGameKnowsEveryDayOfTheData fails until it is raised with a day added.
 constexpr int kStoryVenue = 1;
 constexpr int kLastStoryDay = 10;
-// The venue whose last day ends the game's days (where the end-of-game cheer plays). The story
-// here is played in venue 1 alone, so a player's record names no other venue.
-constexpr int kLastVenue = 5;
 
 // The story day the menu's Story starts: the day after the furthest won (the last day again
 // once the story is done); day 1 for a player who has won none.

@@ -48,7 +48,8 @@ class Shell {
   virtual bool SignalInstance(const std::string& name) = 0;
 
   // Loads a native library. A name ending in ".dll" is looked for under the platform's
-  // own names ("lib<stem>.so", then "<stem>.so") after the name itself. Null when absent;
+  // own names ("lib<stem>.so", then "<stem>.so") after the name itself. Null when absent,
+  // and without waiting when a named pipe, a device or a folder stands where a path points;
   // `error` (optional) receives the reason.
   virtual LibraryHandle LoadLibrary(const std::string& name, std::string* error = nullptr) = 0;
   virtual void* GetSymbol(LibraryHandle library, const char* symbol) = 0;

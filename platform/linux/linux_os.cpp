@@ -120,9 +120,6 @@ std::vector<std::string> LinuxOs::TakeSkippedFiles() {
   return std::exchange(skippedFiles_, {});
 }
 
-namespace {
-}  // namespace
-
 std::string LinuxOs::SpecialFolderPath(SpecialFolder which) {
   switch (which) {
     case SpecialFolder::UserData:

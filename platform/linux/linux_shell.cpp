@@ -190,6 +190,18 @@ bool LinuxShell::SignalInstance(const std::string& name) {
   return sent;
 }
 
+namespace {
+
+// A path to something that is not a file: the loader opens a named pipe there and waits, for
+// ever, for a writer (a pipe named as a plug-in in the player's folder would hold the start).
+// A bare name is searched for in the system's library folders, which are not looked at here.
+bool IsNoFile(const std::string& name) {
+  struct stat st {};
+  return name.find('/') != std::string::npos && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 LibraryHandle LinuxShell::LoadLibrary(const std::string& name, std::string* error) {
   std::vector<std::string> candidates{name};
   if (EndsWithDll(name)) {
@@ -201,8 +213,15 @@ LibraryHandle LinuxShell::LoadLibrary(const std::string& name, std::string* erro
   }
   std::string reasons;
   for (const std::string& candidate : candidates) {
-    if (void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
-    if (const char* why = ::dlerror()) reasons += (reasons.empty() ? "" : "; ") + std::string(why);
+    std::string why;
+    if (IsNoFile(candidate)) {
+      why = candidate + ": no file (a folder, a pipe or a device)";
+    } else if (void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+      return handle;
+    } else if (const char* loaderWhy = ::dlerror()) {
+      why = loaderWhy;
+    }
+    if (!why.empty()) reasons += (reasons.empty() ? "" : "; ") + why;
   }
   if (error) *error = reasons;
   return nullptr;

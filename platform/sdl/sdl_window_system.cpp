@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "platform/api/text_units.h"
-#include "platform/sdl/fixed_size_frame.h"
+#include "platform/sdl/frame_shape.h"
 #include "platform/sdl/mouse_over_window.h"
 #include "platform/sdl/scaled_presentation.h"
 #include "platform/sdl/sdl_key_map.h"
+#include "platform/sdl/window_place_now.h"
 
 namespace platform {
 
@@ -140,15 +141,16 @@ WindowHandle SdlWindowSystem::HandleOf(uint32_t windowId) const {
 bool SdlWindowSystem::BackendCreateWindow(WindowHandle window, const WindowDesc& desc, const Rect& rect) {
   if (!ok_ || desc.parent) return false;  // no child windows inside other programs here
   const std::string title = IsValidUtf8(desc.title) ? desc.title : Latin1ToUtf8(desc.title);
-  // Hidden at first: a window manager reads the frame wishes when the window shows.
+  // Hidden at first: a window manager reads the frame wishes when the window shows. The player
+  // may resize or maximise it: the picture is scaled into whatever size it gets.
   SDL_Window* sdl = SDL_CreateWindow(title.c_str(), rect.left, rect.top, std::max(1, rect.Width()),
-                                     std::max(1, rect.Height()), SDL_WINDOW_HIDDEN);
+                                     std::max(1, rect.Height()), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!sdl) {
     error_ = SDL_GetError();
     std::fprintf(stderr, "SDL could not create a window: %s\n", error_.c_str());
     return false;
   }
-  AskForFixedSizeFrame(sdl);
+  AskToKeepFrameShape(sdl, rect.Width(), rect.Height());
   if (desc.style & style::Visible) SDL_ShowWindow(sdl);
   sdlWindows_[window] = sdl;
   return true;
@@ -161,6 +163,8 @@ void SdlWindowSystem::BackendDestroyWindow(WindowHandle window) {
   sdlWindows_.erase(it);
   fullScreen_.erase(window);
   framedBeforeFullScreen_.erase(window);
+  maximisedBeforeFullScreen_.erase(window);
+  chosenSize_.erase(window);
   placedSincePump_.erase(window);
 }
 
@@ -182,9 +186,24 @@ void SdlWindowSystem::BackendRaise(WindowHandle window) {
 
 void SdlWindowSystem::BackendPlace(WindowHandle window, const Rect& rect) {
   SDL_Window* sdl = NativeWindow(window);
-  // A full-screen window keeps covering the desktop; leaving full screen places it.
-  if (!sdl || IsFullScreen(window)) return;
-  PlaceInside(sdl, rect.left, rect.top, rect.Width(), rect.Height());
+  // A full-screen window keeps covering the desktop, and a maximised one stays where its
+  // window manager holds it; leaving full screen places it.
+  if (!sdl || IsFullScreen(window) || Maximised(window)) return;
+  const Rect inside = WindowedRect(window, rect);
+  PlaceInside(sdl, inside.left, inside.top, inside.Width(), inside.Height());
+}
+
+bool SdlWindowSystem::Maximised(WindowHandle window) const {
+  SDL_Window* sdl = NativeWindow(window);
+  return sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+Rect SdlWindowSystem::WindowedRect(WindowHandle window, const Rect& layer) const {
+  const auto chosen = chosenSize_.find(window);
+  if (chosen == chosenSize_.end() || chosen->second.layerWidth != layer.Width() ||
+      chosen->second.layerHeight != layer.Height())
+    return layer;
+  return {layer.left, layer.top, layer.left + chosen->second.width, layer.top + chosen->second.height};
 }
 
 void SdlWindowSystem::BackendSetTitle(WindowHandle window, const std::string& utf8) {
@@ -202,11 +221,15 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
   if (!fullScreen) {
     fullScreen_.erase(window);
     SDL_SetWindowBordered(sdl, SDL_TRUE);
-    AskForFixedSizeFrame(sdl);
     // Only a window that had a frame before gets one back: without a window manager none comes.
     if (framedBeforeFullScreen_.erase(window) != 0) WaitForFrame(sdl, true);
     Rect placed;
-    if (GetWindowRect(window, placed)) BackendPlace(window, placed);
+    if (GetWindowRect(window, placed)) {
+      BackendPlace(window, placed);
+      AskToKeepFrameShape(sdl, placed.Width(), placed.Height());
+    }
+    // Its window manager keeps the size and place it had before, to restore it to.
+    if (maximisedBeforeFullScreen_.erase(window) != 0) SDL_MaximizeWindow(sdl);
     return;
   }
   // A frameless window over the whole desktop, placed by hand: a full-screen request is
@@ -218,6 +241,13 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
     return;
   }
   fullScreen_.insert(window);
+  // A maximised window stays where its manager keeps it: it is restored before it is placed,
+  // and maximised again back from full screen.
+  if (Maximised(window)) {
+    maximisedBeforeFullScreen_.insert(window);
+    SDL_RestoreWindow(sdl);
+  }
+  AskToKeepFrameShape(sdl, 0, 0);
   if (HasFrame(sdl)) framedBeforeFullScreen_.insert(window);
   SDL_SetWindowBordered(sdl, SDL_FALSE);
   WaitForFrame(sdl, false);
@@ -387,14 +417,28 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event) {
   if (placement && IsFullScreen(window)) return;
   switch (event.window.event) {
     case SDL_WINDOWEVENT_EXPOSED: InvalidateWindow(window); break;
-    case SDL_WINDOWEVENT_MOVED:
-      ReportPlacement(window, {event.window.data1, event.window.data2, event.window.data1 + r.Width(),
-                               event.window.data2 + r.Height()});
+    case SDL_WINDOWEVENT_MOVED: {
+      // A maximised window keeps the place it is restored to: full screen and back returns there.
+      if (Maximised(window)) break;
+      // The place the window stands at now: a report may come late, after the window was
+      // placed again (back from full screen the frame is first put on where the frameless
+      // window lay, at the screen's corner, and the place asked for follows), and no later
+      // report need come for the place it stands at.
+      const Point at = WindowPlaceNow(NativeWindow(window)).value_or(Point{event.window.data1, event.window.data2});
+      ReportPlacement(window, {at.x, at.y, at.x + r.Width(), at.y + r.Height()});
       break;
+    }
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // Whatever size the window manager gives the window (a tiling manager, a maximise),
       // the layer's window keeps the picture's size: the picture is shown scaled into it
-      // and the pointer mapped back (ClientPointOf), as in full screen.
+      // and the pointer mapped back (ClientPointOf), as in full screen. A size given outside
+      // a maximise is the player's: the window comes back from full screen at that size.
+      // The size SDL knows now: a report may come late, after the window was sized again.
+      if (!Maximised(window)) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(NativeWindow(window), &width, &height);
+        chosenSize_[window] = {width, height, r.Width(), r.Height()};
+      }
       InvalidateWindow(window);
       break;
     case SDL_WINDOWEVENT_MINIMIZED: ReportMinimised(window); break;

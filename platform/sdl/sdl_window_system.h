@@ -31,7 +31,8 @@ class SdlWindowSystem : public WindowSystemCore {
   // Full screen: the SDL window covers the desktop whatever size the layer gives the
   // window, and shows its picture scaled (ScaledPresentation). The layer keeps its own
   // placement (the display mode's size) and pointer positions are mapped back to it. A
-  // window that the window manager gives another size is shown the same way.
+  // window that the player or the window manager gives another size is shown the same way,
+  // and back from full screen it has that size again, maximised again if it was.
   // Main thread only.
   void SetFullScreen(WindowHandle window, bool fullScreen);
   bool IsFullScreen(WindowHandle window) const { return fullScreen_.count(window) != 0; }
@@ -80,6 +81,10 @@ class SdlWindowSystem : public WindowSystemCore {
   // over the window.
   void FollowRestingPointer(WindowHandle window);
   bool HeadlessDriver() const;
+  bool Maximised(WindowHandle window) const;
+  // Where the SDL window's inside lies outside full screen: at the layer's place, of the
+  // size the player gave it for the layer's present size (the picture's), else the layer's.
+  Rect WindowedRect(WindowHandle window, const Rect& layer) const;
 
   bool ok_ = false;
   std::string error_;
@@ -87,6 +92,14 @@ class SdlWindowSystem : public WindowSystemCore {
   std::map<CursorHandle, SDL_Cursor*> sdlCursors_;
   std::set<WindowHandle> fullScreen_;  // windows that cover the desktop
   std::set<WindowHandle> framedBeforeFullScreen_;  // a window manager framed them
+  std::set<WindowHandle> maximisedBeforeFullScreen_;
+  // The inside size the player gave a window (by its border, or a manager's resize), and the
+  // layer's size (the picture's) it was given for: another picture size goes by its own.
+  struct ChosenSize {
+    int width = 0, height = 0;
+    int layerWidth = 0, layerHeight = 0;
+  };
+  std::map<WindowHandle, ChosenSize> chosenSize_;
   SDL_Cursor* arrow_ = nullptr;
   // The first press soon after the window gained the focus is the click that activated it.
   bool activationClickPending_ = false;

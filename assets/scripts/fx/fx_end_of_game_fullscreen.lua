@@ -1,4 +1,4 @@
--- The last level of the last gym is won.
+-- The story's last day is won: the season is over.
 sfx_list = {
   { type = "text", text = "fx.gamecomplete", font = "fonts/rounded_sans.mvec", font_size = 44,
     color = { r = 1, g = 0.85, b = 0.3 }, outline = 3, outlineColor = { r = 0.25, g = 0.12, b = 0 },

@@ -10,6 +10,7 @@
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
@@ -390,6 +391,8 @@ int TBrellumCustomer::Pay() {
       CountStatistic("++CustomersEnergy2");
   } else {
     CountStatistic(machine_ ? "++TotalCustomersLostOnMachine" : "++TotalCustomersLostInQueue");
+    // She leaves asking for a towel, or sweating for want of one.
+    if (request_ == kItemTowel || sweating_) level_support::CountUp(level_support::kTowelsMissed);
     points = AddScore(PaymentDue(), kScorePayment, caption);
     if (LevelOf(*this)) LevelOf(*this)->LoseEndlessLife();
     if (std::shared_ptr<TStations> bar = BarKeepingFor(request_)) bar->RemoveBarRequest();

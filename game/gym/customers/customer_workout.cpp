@@ -6,6 +6,7 @@
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
 
@@ -256,6 +257,8 @@ void TBrellumCustomer::ShowOpenGoalBars(bool visible) {
 }
 
 void TBrellumCustomer::StopSweating() {
+  // Her workout ended while she still sweated: the towel for it never came.
+  level_support::CountUp(level_support::kTowelsMissed);
   sweating_ = false;
   request_ = kRequestNone;
   ShowOpenGoalBars(true);

@@ -9,6 +9,7 @@
 #include "core/script/lua_table.h"
 #include "core/sound/sound.h"
 #include "core/ui/message.h"
+#include "core/ui/text_block.h"
 #include "core/ui/text_window.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/customers/brellum_customer.h"
@@ -105,6 +106,8 @@ constexpr float kLabelOffset = 62;
 // of the restart button on the lost card.
 constexpr int kWonMenuX = 335, kWonMenuY = 462;
 constexpr int kLostMenuX = 240, kLostMenuY = 422;
+// The lines of the lost card's text that stand between its title and its score.
+constexpr int kLostTextLines = 3;
 
 void Place(const std::shared_ptr<KRAnimSprite>& sprite, float x, float y) {
   if (sprite) sprite->SetPosition(x, y);
@@ -378,22 +381,37 @@ void TLevelDialog::SetEndlessRun(int round, int bestCash) {
   total_->SetString(str(kTotalOutline) + str::Format("$%d", bestCash));
 }
 
-void TLevelDialog::SetWalkOuts(int inLine, int atMachine) {
-  const str line = str::Format("%d", inLine);
-  const str machine = str::Format("%d", atMachine);
+void TLevelDialog::SetWhatHappened(const TLostDay& day) {
+  const str line = str::Format("%d", day.walkedOutInLine);
+  const str machine = str::Format("%d", day.walkedOutAtMachine);
   str happened;
-  if (inLine > 0 && atMachine > 0)
+  if (day.walkedOutInLine > 0 && day.walkedOutAtMachine > 0)
     happened = Text(kWalkOutsBothLabel, line, machine);
-  else if (inLine > 0)
+  else if (day.walkedOutInLine > 0)
     happened = Text(kWalkOutsInLineLabel, line, str());
-  else if (atMachine > 0)
+  else if (day.walkedOutAtMachine > 0)
     happened = Text(kWalkOutsAtMachineLabel, machine, str());
   else
     happened = Text(kNoWalkOutsLabel);
-  // The day's tip holds whatever happened: shown as a tip, it does not read as the cause.
-  str text = happened;
-  if (texts_[2].length() > 0) text += str("<br>") + Text(kTipLabel, texts_[2], str());
-  mainText_->SetString(text);
+  const auto tell = [&](int count, const char* once, const char* times) {
+    if (count == 1)
+      happened += str(" ") + Text(once);
+    else if (count > 1)
+      happened += str(" ") + Text(times, str::Format("%d", count), str());
+  };
+  tell(day.showerBreakdowns, kShowerBrokeLabel, kShowersBrokeLabel);
+  tell(day.towelsMissed, kTowelMissedLabel, kTowelsMissedLabel);
+  // The day's tip holds whatever happened: shown as a tip, it does not read as the cause. The
+  // card has room for three lines above its score: what happened comes first, the tip under
+  // it, or run on after it, or left out when a busy day's account fills the room.
+  if (texts_[2].length() > 0) {
+    const str tip = Text(kTipLabel, texts_[2], str());
+    for (const str& text : {happened + str("<br>") + tip, happened + str(" ") + tip}) {
+      mainText_->SetString(text);
+      if (mainText_->GetBlock() && mainText_->GetBlock()->GetLineCount() <= kLostTextLines) return;
+    }
+  }
+  mainText_->SetString(happened);
 }
 
 void TLevelDialog::SetCounts(int served, int lost) {

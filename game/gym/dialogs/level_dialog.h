@@ -46,13 +46,26 @@ class TLevelDialog : public TWindow {
   static constexpr const char* kEndlessEndTitleLabel = "levelend.endless.title";
   static constexpr const char* kEndlessReachedLabel = "levelend.endless.reached";
   // The lost card's line on the day's walk-outs: none, only in line ("%1%" of them), only from
-  // a machine or the mat ("%1%"), or both ("%1%" in line, "%2%" from a machine); and the
-  // day's tip ("%1%") under it.
+  // a machine or the mat ("%1%"), or both ("%1%" in line, "%2%" from a machine); after it,
+  // when the day saw them, the showers that broke down and the towels that never came (once,
+  // or "%1%" times); and the day's tip ("%1%") under it.
   static constexpr const char* kNoWalkOutsLabel = "levelend.walkouts.none";
   static constexpr const char* kWalkOutsInLineLabel = "levelend.walkouts.line";
   static constexpr const char* kWalkOutsAtMachineLabel = "levelend.walkouts.machine";
   static constexpr const char* kWalkOutsBothLabel = "levelend.walkouts.both";
+  static constexpr const char* kShowerBrokeLabel = "levelend.showers.one";
+  static constexpr const char* kShowersBrokeLabel = "levelend.showers.many";
+  static constexpr const char* kTowelMissedLabel = "levelend.towels.one";
+  static constexpr const char* kTowelsMissedLabel = "levelend.towels.many";
   static constexpr const char* kTipLabel = "levelend.tip";
+
+  // What a lost story day saw, as its card tells it.
+  struct TLostDay {
+    int walkedOutInLine = 0;
+    int walkedOutAtMachine = 0;
+    int showerBreakdowns = 0;
+    int towelsMissed = 0;
+  };
 
   explicit TLevelDialog(TLevelModel* game);
   ~TLevelDialog() override;
@@ -74,8 +87,9 @@ class TLevelDialog : public TWindow {
   // under its title and in its score boxes.
   void SetEndlessRun(int round, int bestCash);
   // The lost card of a story day says what happened before it gives the day's tip, marked as
-  // a tip: how many walked out, waiting in line and from a machine or the mat.
-  void SetWalkOuts(int inLine, int atMachine);
+  // a tip: how many walked out, waiting in line and from a machine or the mat, and the
+  // broken showers and missed towels where there were any.
+  void SetWhatHappened(const TLostDay& day);
   // Advances the slide-in by the elapsed milliseconds.
   void Animate(int32_t elapsedMs);
   void DropBackground();

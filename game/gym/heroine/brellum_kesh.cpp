@@ -26,6 +26,8 @@ constexpr const char* kQueueFullLabel = "queueFull";
 constexpr const char* kTrainingAlreadyLabel = "trainingAlready";
 // Said over a clicked target she is on her way to already.
 constexpr const char* kOnHerWayLabel = "onHerWay";
+// Said over her as a bar's item she holds goes back to the bar: its order is gone.
+constexpr const char* kOrderGoneLabel = "orderGoneBackToBar";
 constexpr const char* kAnimationFiles[] = {
     "stand/s_idle1.xml", "stand/s_idle2.xml", "stand/s_idle3.xml",  // standing, 0 to 2 items
     "walk/west1.xml",    "walk/west2.xml",    "walk/west3.xml",     //
@@ -666,17 +668,20 @@ void TBrellumKesh::SetHandItemsVisible(bool visible) {
     if (item) item->SetVisible(visible);
 }
 
-void TBrellumKesh::KeepHeldItems(int itemKind, int n) {
-  const auto isOfKind = [itemKind](const std::shared_ptr<TRequestItem>& item) {
-    return item && item->GetItemKind() == itemKind;
-  };
+std::vector<std::shared_ptr<TRequestItem>> TBrellumKesh::KeepHeldItems(int itemKind, int n) {
+  std::vector<std::shared_ptr<TRequestItem>> letGo;
   int count = hands_.CountKind(itemKind);
-  if (n >= count) return;
-  if (isOfKind(hands_.First())) {
-    DiscardHandItem(TKeshHands::kFirst);
+  for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
+    if (count <= n) break;
+    const std::shared_ptr<TRequestItem> item = hands_[hand];
+    if (!item || item->GetItemKind() != itemKind) continue;
+    EmptyHand(hand);
+    letGo.push_back(item);
     --count;
   }
-  if (n < count && isOfKind(hands_.Second())) DiscardHandItem(TKeshHands::kSecond);
+  // Her hand empties wherever she stands: the player is told where the item went, and why.
+  if (!letGo.empty()) ShowLabelText(kOrderGoneLabel);
+  return letGo;
 }
 
 // ---- Mouse --------------------------------------------------------------------------------

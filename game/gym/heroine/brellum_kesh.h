@@ -111,8 +111,7 @@ class TBrellumKesh : public TBrellumStateAnim,
   // Lets go of what the hand holds; the item is put nowhere.
   void EmptyHand(TKeshHands::Hand hand);
   void SetHandItemsVisible(bool visible);
-  // Drops held items of the kind until she holds no more than n.
-  void KeepHeldItems(int itemKind, int n) override;
+  std::vector<std::shared_ptr<TRequestItem>> KeepHeldItems(int itemKind, int n) override;
 
   // Arrival actions (kesh_actions.cpp).
   void ArriveItem(TRequestItem* item);

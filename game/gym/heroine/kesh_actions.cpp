@@ -30,8 +30,6 @@ constexpr int kCustomerFirstTrainable = 9;
 constexpr int kFullEnergy = 10;
 // Said over her when both hands are full and a visit can take nothing more.
 constexpr const char* kHandsFullLabel = "handsFull";
-// Said over her when she puts down at the snack cart the power-ups she held.
-constexpr const char* kPutDownLabel = "powerUpsPutDown";
 // Said over her when she comes to a customer who wants a shower, not an item.
 constexpr const char* kWantsShowerLabel = "wantsShower";
 // Said over her when the water she brings finds a customer already full of energy.
@@ -132,9 +130,10 @@ void TBrellumKesh::SayOverTarget(TBrellumStateAnim& target, const char* label) {
 
 void TBrellumKesh::HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer) {
   const std::shared_ptr<TRequestItem> item = hands_[hand];
-  RemoveChild(item);
-  customer.GiveItem(item, item->GetItemKind());
+  // Out of her hand before the customer takes it: a bar told that the order is met counts
+  // the glasses she still holds, and this one is not among them.
   EmptyHand(hand);
+  customer.GiveItem(item, item->GetItemKind());
 }
 
 void TBrellumKesh::ReturnToStation(TStations* station, TKeshHands::Hand hand) {
@@ -160,10 +159,10 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
   if (!item) return;
   if (hands_.IsFull()) {
     item->SetPendingTasks(item->GetPendingTasks() - 1);
-    // The snack cart takes no clicks of its own: reaching for its power-up with both hands
-    // full is her visit to the cart, where she puts down the power-ups she holds. Else
-    // power-ups fetched for customers who then left would fill her hands for good, and the
-    // day's tidy-up could never pick anything up again.
+    // The snack cart is never a job of its own (a click on it goes to its power-up): reaching
+    // for that with both hands full is her visit to the cart, where she gives back the
+    // power-ups she holds. Else power-ups fetched for customers who then left would fill her
+    // hands for good, and the day's tidy-up could never pick anything up again.
     if (auto* station = dynamic_cast<TStations*>(item->GetParent())) {
       const TStationKindInfo* info = StationKindOfTag(station->GetKind());
       if (info && info->style == TStationStyle::kCounter) {
@@ -179,7 +178,7 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
   const TStationKindInfo* from = nullptr;
   if (auto* station = dynamic_cast<TStations*>(item->GetParent())) {
     station->TakeItem(*item);
-    // A counter (the snack station) takes no clicks of its own: this pick-up is her only
+    // A counter (the snack station) is never a job of its own: this pick-up is her only
     // visit to it. As when she finds it empty, she sets it making the next item.
     from = StationKindOfTag(station->GetKind());
     if (from && from->style == TStationStyle::kCounter && station->GetAvailableItems() <= 0) station->StartRunning();
@@ -525,11 +524,18 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeCounter(TStations* station, co
     if (!available) {
       station->StartRunning();
     } else {
-      const bool holdsOne = KindOf(hands_.First()) == info.item || KindOf(hands_.Second()) == info.item;
-      if (KindOf(hands_.First()) == info.item) DiscardHandItem(TKeshHands::kFirst);
-      if (KindOf(hands_.Second()) == info.item) DiscardHandItem(TKeshHands::kSecond);
-      // Her hands empty at once: the player is told where the power-ups went.
-      ShowLabelText(holdsOne ? kPutDownLabel : kHandsFullLabel);
+      int gaveBack = 0;
+      for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
+        if (KindOf(hands_[hand]) != info.item) continue;
+        DiscardHandItem(hand);
+        ++gaveBack;
+      }
+      // Her hands empty at once: the player is told where the power bars went, in the words
+      // every station uses.
+      if (gaveBack > 0)
+        SayPutBack(info, gaveBack);
+      else
+        ShowLabelText(kHandsFullLabel);
     }
     return TStationVisitEnd::kDone;
   }

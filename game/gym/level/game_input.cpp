@@ -81,11 +81,14 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
     pressPoint_ = p;
   }
   const bool taken = onMachine || acted || picked;
-  // A click nothing took, on the bar's counter before the snack cart comes, says why
-  // nothing happens rather than nothing.
-  if (!taken)
-    if (auto bar = FirstTaker(model_->GetStations(), [&](TStations& s) { return s.IsOnEmptyCounter(p); }))
-      bar->SayCounterEmpty();
+  if (taken) return true;
+  // A click nothing took on the snack cart beside its bar is a click on the cart: it fetches
+  // the bar or says the cart is making one.
+  if (FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnCounterPicturePress(p); })) return true;
+  // On the bar's counter before the snack cart comes, it says why nothing happens rather
+  // than nothing.
+  if (auto bar = FirstTaker(model_->GetStations(), [&](TStations& s) { return s.IsOnEmptyCounter(p); }))
+    bar->SayCounterEmpty();
   return true;
 }
 

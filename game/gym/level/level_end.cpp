@@ -32,6 +32,8 @@ constexpr const char* kPlayCounters[] = {
     "TvAnswered",      "TowelRequested",    "TowelGiven"};
 constexpr const char* kCustomerCounters[] = {"TotalCustomersLostInQueue", "TotalCustomersLostOnMachine",
                                              "CustomersEnergy1", "CustomersEnergy2"};
+// What the day saw that only its lost card tells; the record does not report them.
+constexpr const char* kLostCardCounters[] = {level_support::kShowerBreakdowns, level_support::kTowelsMissed};
 
 int PlayerInt(const str& key, int defaultValue) {
   TGameProfile* profile = GetGameProfile();
@@ -42,7 +44,8 @@ void SetPlayerInt(const str& key, int value) {
   if (TGameProfile* profile = GetGameProfile()) profile->SetPlayerInt(key, value);
 }
 
-// A play statistic counted this level (see kCustomerCounters), 0 when unset.
+// A play statistic counted this level (see kCustomerCounters and kLostCardCounters), 0 when
+// unset.
 int StatisticOf(const char* key) { return std::atoi(level_support::GetState(key).c_str()); }
 
 str DayScoreKey(int venue, int day) { return str::Format("Score%d.%d", venue, day); }
@@ -119,7 +122,10 @@ void TGame::LostUpdate(int32_t step) {
     if (model_->IsEndless())
       dialog_->SetEndlessRun(model_->GetLevel(), GetBestScore());
     else
-      dialog_->SetWalkOuts(StatisticOf("TotalCustomersLostInQueue"), StatisticOf("TotalCustomersLostOnMachine"));
+      dialog_->SetWhatHappened({.walkedOutInLine = StatisticOf("TotalCustomersLostInQueue"),
+                                .walkedOutAtMachine = StatisticOf("TotalCustomersLostOnMachine"),
+                                .showerBreakdowns = StatisticOf(level_support::kShowerBreakdowns),
+                                .towelsMissed = StatisticOf(level_support::kTowelsMissed)});
     AddChild(std::move(dialogHolder_), false);
     dialog_->SetCounts(model_->GetCustomerTally(0), model_->GetCustomerTally(1));
     if (model_->IsEndless()) {
@@ -136,6 +142,7 @@ void TGame::ResetLevelStatistics() {
   level_support::SetState("TutorialTime", "restart");
   for (const char* key : kPlayCounters) SetStateInt(key, 0);
   for (const char* key : kCustomerCounters) SetStateInt(key, 0);
+  for (const char* key : kLostCardCounters) SetStateInt(key, 0);
   for (const str& key : ItemStatisticsBeyondTheRecord()) SetStateInt(key.c_str(), 0);
 }
 
@@ -207,9 +214,9 @@ void TGame::SaveProgress() {
 
 void TGame::PlayEndEffect() {
   // The day is over: what the effects still say (the call to tidy up, a goal reached) gives
-  // way to its cheer.
+  // way to its cheer, the whole game's on the story's last day.
   model_->GetSpecialEffects().FadeOutAll(kEffectsMakeWayS);
-  str script = model_->GetVenue() == story_progress::kLastVenue && model_->GetLevel() == kLastStoryDay
+  str script = model_->GetVenue() == story_progress::kStoryVenue && model_->GetLevel() == kLastStoryDay
                    ? str("fx/fx_end_of_game_fullscreen.lua")
                    : str::Format("fx/fx_end_of_level_%d_fullscreen.lua", model_->GetVenue());
   model_->GetSpecialEffects().PlayScript(script, nullptr);

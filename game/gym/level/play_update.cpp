@@ -263,8 +263,9 @@ std::shared_ptr<TStations> TGame::StationThatFreesAHand() const {
 std::shared_ptr<TBrellumStateAnim> TGame::WhereAHandIsFreed() const {
   const std::shared_ptr<TStations> station = StationThatFreesAHand();
   if (!station) return nullptr;
-  // The cart itself takes no clicks: the power-up waiting on it does, and reaching for it with
-  // full hands is her visit to the cart. While it makes the next one, the cart is shown.
+  // The cart itself is never a job: a click on it goes to the power-up waiting on it, and
+  // reaching for that with full hands is her visit to the cart. While it makes the next one,
+  // the cart is shown.
   const TStationKindInfo* info = StationKindOfTag(station->GetKind());
   if (info && info->style == TStationStyle::kCounter)
     for (const auto& item : station->GetItems())

@@ -3,7 +3,11 @@
 // machine, shower, station or lying item pressed by the player queues itself; its task badge
 // shows the queue's length at that moment.
 
+#include <memory>
+#include <vector>
+
 class TBrellumStateAnim;
+class TRequestItem;
 
 class THeroineTaskQueue {
  public:
@@ -13,7 +17,8 @@ class THeroineTaskQueue {
   // level shows its upgrade screen.
   virtual void AddTask(TBrellumStateAnim* target) = 0;
   virtual int GetTaskCount() const = 0;
-  // She drops held items of the kind until she holds no more than n (a bar's items still
-  // asked for).
-  virtual void KeepHeldItems(int itemKind, int n) = 0;
+  // She keeps no more than n held items of the kind (a bar's items still asked for) and says
+  // so as she lets go of the others; they are answered, still in play, for the caller to put
+  // somewhere.
+  virtual std::vector<std::shared_ptr<TRequestItem>> KeepHeldItems(int itemKind, int n) = 0;
 };

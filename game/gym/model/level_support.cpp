@@ -34,6 +34,8 @@ void SetState(const char* key, const char* value) {
   if (TGameState* state = TGameState::GetGameState()) state->SetState(key, value);
 }
 
+void CountUp(const char* key) { SetState((str("++") + str(key)).c_str(), "1"); }
+
 str GetState(const char* key) {
   TGameState* state = TGameState::GetGameState();
   return state ? state->GetState(key) : str("");

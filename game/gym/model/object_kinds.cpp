@@ -114,7 +114,8 @@ const TStationKindInfo kStationKinds[] = {
      .offsetX = 20, .itemX = 30, .itemY = 40, .hitArea = TRect(),
      .popupIsIdle = false, .popupAfterTake = false, .popupAfterEveryReturn = false, .makesItems = true,
      .recyclePoints = nullptr, .recycleScoreType = 0, .recycleLabel = nullptr,
-     .emptyLabel = nullptr, .secondLabel = "secondPowerUp", .putBackLabel = nullptr, .putBackBothLabel = nullptr,
+     .emptyLabel = nullptr, .secondLabel = "secondPowerUp", .putBackLabel = "powerBarPutBack",
+     .putBackBothLabel = "powerBarsPutBack",
      .freshBackWhenEmpty = false, .barMakingArt = nullptr, .barCounterArt = nullptr,
      .tutorialHoldingLine = 5552},
 };

@@ -13,6 +13,7 @@
 #include "game/gym/model/customer_queue.h"
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/model/object_kinds.h"
 #include "game/gym/model/object_tags.h"
 #include "game/gym/model/score_types.h"
@@ -203,6 +204,7 @@ void TShower::StartDisaster() {
   active_ = true;
   PlaySound(disasterSound_);
   SayOverStall(kBreaksLabel);
+  level_support::CountUp(level_support::kShowerBreakdowns);
 }
 
 void TShower::AvertDisaster() {

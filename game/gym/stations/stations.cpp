@@ -28,6 +28,8 @@ constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
 // Said over a bar's counter table while nothing stands on it yet (the snack cart comes on
 // later days).
 constexpr const char* kEmptyCounterLabel = "emptyCounter";
+// Said over the snack cart while it makes its next item.
+constexpr const char* kCounterMakingLabel = "snackCartMaking";
 constexpr int kSoundGroup = 1000;
 // The task badges' left edges, back from the station's right edge; the second keeps this
 // far from the right edge of the 800-pixel screen.
@@ -389,9 +391,12 @@ void TStations::RemoveBarRequest() {
     for (const auto& item : items_)
       if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(false);
   }
+  // An item the heroine holds that no order is left for stands on the bar again, ready for
+  // the next order: none is lost.
   if (LevelOf(*this))
     if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue())
-      tasks->KeepHeldItems(itemRequestType_, pendingBarRequests_);
+      for (const auto& item : tasks->KeepHeldItems(itemRequestType_, pendingBarRequests_))
+        StandBackOnBar(item, false);
 }
 
 bool TStations::HasItemReady() const {
@@ -451,7 +456,7 @@ std::shared_ptr<TRequestItem> TStations::TakeItemAt(std::vector<std::shared_ptr<
 void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
   if (!item) return;
   if (IsBar()) {
-    StandBackOnBar(item);
+    StandBackOnBar(item, true);
     return;
   }
   const StationKind kind = GetStationKind();
@@ -488,12 +493,13 @@ void TStations::ReturnItem(const std::shared_ptr<TRequestItem>& item) {
   if (GetState() != kStateRunning && GetState() != kStatePopup) Play(kStateRunning, 5);
 }
 
-void TStations::StandBackOnBar(const std::shared_ptr<TRequestItem>& item) {
-  // Made whole already, it is ready at once and takes back the reservation it had met.
+void TStations::StandBackOnBar(const std::shared_ptr<TRequestItem>& item, bool forItsOrder) {
+  // Made whole already, it is ready at once; one given back for its order takes back the
+  // reservation it had met.
   items_.push_back(item);
   AddChild(item);
   ++availableItems_;
-  ReserveBarItem();
+  if (forItsOrder) ReserveBarItem();
   PlaceItem(*item, static_cast<int>(items_.size()) - 1);
   item->SetVisible(true);
   if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(reservedBarItems_ > 0);
@@ -583,6 +589,23 @@ bool TStations::IsOnEmptyCounter(const TGamePoint& point) const {
     const TStationKindInfo* info = station ? StationKindOfTag(station->GetKind()) : nullptr;
     if (info && info->style == TStationStyle::kCounter && station->IsVisible()) return false;
   }
+  return true;
+}
+
+bool TStations::OnCounterPicturePress(const TGamePoint& point) {
+  const TStationKindInfo* info = StationKindInfo(GetStationKind());
+  if (!info || info->style != TStationStyle::kCounter || !IsVisible() || !LevelOf(*this)) return false;
+  if (LevelOf(*this)->GetState() == kLevelUpgradeScreen) return false;
+  const TRect picture = GetBounds(-1);
+  if (point.x < picture.left || point.x >= picture.right || point.y < picture.top || point.y >= picture.bottom)
+    return false;
+  for (const auto& item : items_) {
+    if (!item->IsVisible()) continue;
+    const TRect at = item->GetGameBounds();
+    if (item->OnMouseDown(TGamePoint{(at.left + at.right) / 2, (at.top + at.bottom) / 2})) return true;
+  }
+  LevelOf(*this)->ShowFloatingText(str(kOutlineOpen) + LabelText(kCounterMakingLabel) + "</outline>",
+                                   (picture.left + picture.right) / 2, picture.top);
   return true;
 }
 

@@ -65,7 +65,8 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   // A bar's reservations: items it keeps back for the customers who asked for its item
   // (juice at the juice bar). AddBarRequest counts a customer's request and reserves an item
   // for it; RemoveBarRequest drops one when it is served or given up (and the heroine keeps
-  // no more of the item than are still asked for); ReserveBarItem gives back a reservation
+  // no more of the item than are still asked for: the others stand on the bar again, for the
+  // next order); ReserveBarItem gives back a reservation
   // the heroine held, never beyond the requests.
   void ReserveBarItem();
   void AddBarRequest();
@@ -97,6 +98,10 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   // stands on it: a click there finds nothing to do. SayCounterEmpty says so over the table.
   bool IsOnEmptyCounter(const TGamePoint& point) const;
   void SayCounterEmpty();
+  // A press on the snack cart's picture that no item took. The cart has no click of its own,
+  // yet players click it as they click any station: the press goes to the bar on it, or,
+  // while it makes the next one, the cart says so. False off the cart (or for other kinds).
+  bool OnCounterPicturePress(const TGamePoint& point);
 
   StationKind GetStationKind() const { return StationKindOf(kindNumber_); }
   // Makes its items on a timer and keeps them for the customers who asked (the juice bar).
@@ -141,7 +146,9 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   void PlaceItems();
   // Lays the items out again without announcing them as new.
   void LayOutItems();
-  void StandBackOnBar(const std::shared_ptr<TRequestItem>& item);
+  // An item of the bar's stands on it again, ready: one the heroine gives back while its order
+  // still waits is kept for that order; one whose order is gone waits for the next.
+  void StandBackOnBar(const std::shared_ptr<TRequestItem>& item, bool forItsOrder);
   bool AnyItemShown() const;
   void PlaceItem(TRequestItem& item, int index);
   void NumberBadge(TaskBadge& badge);

@@ -840,13 +840,18 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
       break;
     }
   if (heldCustomer_ && !answered) SayWhyDropRefused(p);
-  for (const auto& c : InPlay(allowedCustomers_))
+  for (const auto& c : InPlay(allowedCustomers_)) {
+    const bool click = c->EndsClick(pressPoint_, p);  // read while the carry still holds
     if (c->OnMouseUp(p)) {
       answered = true;
       heldCustomer_.reset();
       if (command == kCmdClickCustomer) actionDone_ = true;
+      // A waiting customer the lesson wants dragged, only clicked, says so as outside a
+      // lesson: the click is not lost without a word.
+      if (command != kCmdClickCustomer && click && !c->GetMachine()) c->OnClicked();
       break;
     }
+  }
   if (!pressTaken_ && !answered) SayWhyClickRefused(pressPoint_, p);
   pressTaken_ = false;
   return false;

@@ -717,6 +717,30 @@ TEST_F(PrefsTest, OlderXmlFormKeepsNoMoreRecordsThanAFileHolds) {
   EXPECT_EQ(log.Messages().size(), 1u);
 }
 
+// A value whose name is too long for a value chunk's 16-bit count cannot be written back as it
+// was read: it is skipped (the older file goes aside), and the rewritten file reads back whole.
+TEST_F(PrefsTest, OlderXmlFormValueNamedTooLongForAChunkIsSkipped) {
+  const std::string longName(0xFFFF, 'n');
+  const std::string document =
+      "<install qzinstallkey=\"c:/games/zint/\"><shared/><p " + longName + "=\"v\" name=\"Ann\" level=\"4\"/></install>";
+  const std::string older = LegacyFile(kPrefsKey, document, CheckValue(document));
+  WritePrefs(older);
+  {
+    LogCapture log;
+    TPrefs prefs;
+    EXPECT_EQ(prefs.GetString("name", "", 0), "Ann");
+    EXPECT_FALSE(prefs.HasValue(longName.c_str(), 0));
+    EXPECT_EQ(log.Messages().size(), 1u) << log.Text();
+  }
+  EXPECT_EQ(ReadWholeFile(user_.Join("prefs.dat.bad")).value_or(""), older);
+  LogCapture log;
+  TPrefs reread;
+  EXPECT_EQ(reread.GetUserCount(), 1);
+  EXPECT_EQ(reread.GetString("level", "", 0), "4");
+  EXPECT_EQ(reread.GetString("name", "", 0), "Ann");
+  EXPECT_TRUE(log.Messages().empty()) << log.Text();
+}
+
 TEST_F(PrefsTest, OlderXmlFormWithoutKeyIsThePlainDocument) {
   settings_.erase("encryptionkey");
   WritePrefs("<>\n" + kLegacyDocument + "\n</>\n");

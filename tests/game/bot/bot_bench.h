@@ -15,6 +15,7 @@
 #include "game/gym/machines/machines.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/level/game.h"
+#include "game/gym/stations/stations.h"
 #include "game/gym/tutorial/tutorial_manager.h"
 #include "tests/game/bot/level_bot.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -25,6 +26,14 @@ namespace game_bot {
 // The story's days in the project's data: every test that walks the days walks these, so a
 // day added to the data is played and looked at with the others.
 inline int StoryDays() { return StoryDaysIn(std::filesystem::path(FH_PROJECT_DIR) / "assets"); }
+
+// Whether the loaded day has a station of the kind in play (a placeholder for an upgrade is
+// hidden): a check that counts on a station's items asks the day itself, not its number.
+inline bool HasStation(const TGame& game, StationKind kind) {
+  for (const auto& station : game.Model().GetStations())
+    if (station->IsVisible() && station->GetStationKind() == kind) return true;
+  return false;
+}
 
 // What one played level came to.
 struct LevelResult {

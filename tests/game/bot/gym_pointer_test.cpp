@@ -145,7 +145,7 @@ class GymPointerTest : public BotBench {
   }
 };
 
-// Days 1.1 to 1.10 and the endless gym, each with its intro card up: the card takes no
+// Every story day and the endless gym, each with its intro card up: the card takes no
 // presses of its own, so they come to the gym beside it; a press there on a station or a
 // shower is no order. Kesh has no job, no tick shows, and she does not set off when the day
 // begins. Once the day is under way the same press is an order.
@@ -208,7 +208,7 @@ TEST_F(GymPointerTest, NoDayTakesOrdersBesideItsIntroCard) {
   }
 }
 
-// Days 1.1 to 1.10 and the endless gym, at every point where two machines' drop areas
+// Every story day and the endless gym, at every point where two machines' drop areas
 // overlap: a customer carried there is shown on one machine at most and only that machine's
 // ring lights (each kind of customer the day brings, carried over every such point), and
 // her drop seats her on that machine, or on none where none was shown. A drop is tried at

@@ -182,8 +182,9 @@ TEST_F(LessonTest, ARefusedDropsWordGoesWhileTheLessonHoldsTheGym) {
 // A click in a lesson on anything but what the lesson asks for is not lost without a word:
 // the thing clicked says why nothing happens, over itself. While an arrow shows what to
 // click it is the arrow's word; while the hint waits for "Got it!" it is that button's; while
-// the lesson waits for the gym (the jogger's towel bubble not yet up) it is to wait. The
-// refused click changes nothing: the lesson, followed as a player does, runs to its end.
+// the lesson waits for the gym (the jogger's towel bubble not yet up) it is to wait; the
+// customer the lesson wants dragged, only clicked, says so as outside a lesson. The refused
+// click changes nothing: the lesson, followed as a player does, runs to its end.
 TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
   using Find = std::function<std::shared_ptr<TBrellumStateAnim>(TGame&)>;
   const auto station = [](const char* name) -> Find {
@@ -208,6 +209,11 @@ TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
       if (item->IsVisible() && item->GetParent() && item->GetItemKind() == kItemWater) return item;
     return nullptr;
   };
+  // The customer the lesson asks the player to drag.
+  const Find toDrag = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
+    auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+    return tutorial ? tutorial->GetAsk().customer : nullptr;
+  };
   const auto label = [&](const char* name) {
     return std::string(platform_->GetStringTable()->GetString(str(name)).c_str());
   };
@@ -221,6 +227,8 @@ TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
     Find clicked;
     std::string word;
   } const cases[] = {
+      {"the customer the lesson asks to drag, clicked in place", 1, 2, kCmdGoMachine, true, toDrag,
+       label("clickNeedsSeat")},
       {"the water station while Hank's hint waits for \"Got it!\"", 1, 1, kCmdOverview, true,
        station("waterstation"), label(FTutorialManager::kPressContinueLabel)},
       {"Hank before fetching his water", 1, 3, kCmdClickStation, true, hank, followArrow},
@@ -273,7 +281,9 @@ TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
             tutorial->IsShowing() != c.showing)
           continue;
         // Not while the lesson runs on to its next instruction: the press it asks for is done.
-        if (c.showing && c.command != kCmdOverview && tutorial->GetAsk().kind != TTutorialAsk::kPress) continue;
+        if (c.showing && c.command != kCmdOverview && c.command != kCmdGoMachine &&
+            tutorial->GetAsk().kind != TTutorialAsk::kPress)
+          continue;
         const std::shared_ptr<TBrellumStateAnim> object = c.clicked(game);
         if (!object) continue;
         met.push_back(&c);
@@ -353,6 +363,7 @@ TEST_F(LessonTest, TheHintBubbleHidesNothingOfTheGym) {
     Close();
   }
 }
+
 
 }  // namespace
 }  // namespace game_bot

@@ -43,12 +43,14 @@ namespace {
 // Every story day can be played to its end, and a careful player passes nearly all.
 class StoryDaysArePassed : public PlayedDayCheck {
  public:
+  void StartDay(int /*level*/) override { snackCart_ = false; }
+  void Watch(TGame& game) override { snackCart_ = snackCart_ || HasStation(game, kStationSnack); }
   void EndDay(int level, const LevelResult& result) override {
     if (level == 0) return;
     EXPECT_TRUE(result.ended) << result.name;
     EXPECT_GT(result.served, 0) << result.name;
-    // From the day the snack bar opens, its power-ups are used.
-    if (level >= 8) {
+    // On a day with the snack cart, its power-ups are used.
+    if (snackCart_) {
       EXPECT_GE(result.powerUps, 1) << result.name;
     }
     if (result.won) ++wins_;
@@ -57,6 +59,7 @@ class StoryDaysArePassed : public PlayedDayCheck {
 
  private:
   int wins_ = 0;
+  bool snackCart_ = false;  // the day played has one
 };
 [[maybe_unused]] const bool kStoryDaysArePassed = RegisterPlayedDayCheck(
     "a careful player passes the story's days", [] { return std::make_unique<StoryDaysArePassed>(); });

@@ -218,7 +218,7 @@ class ScreenFrameTest : public BotBenchOn<gym_test::GymDisplayTest> {
   }
 };
 
-// Days 1.1 to 1.10 and the endless gym: the white count a shower shows while customers of
+// Every story day and the endless gym: the white count a shower shows while customers of
 // one colour follow each other on it stands whole on the screen and reads against the floor
 // drawn behind it.
 TEST_F(ScreenFrameTest, TheShowersMatchCountsReadOnEveryDay) {
@@ -362,7 +362,7 @@ TEST_F(ScreenFrameTest, AShowersColourShowsOnItsFrameWithThePictureWhole) {
   EXPECT_GT(checked, 0) << "no day has a shower";
 }
 
-// Days 1.1 to 1.10 and the endless gym: the white count a machine shows while customers of
+// Every story day and the endless gym: the white count a machine shows while customers of
 // one colour follow each other on it stands whole on the screen, and its characters stand
 // out from what touches them, on the light floor and the mats alike.
 TEST_F(ScreenFrameTest, TheMachinesMatchCountsReadOnEveryDay) {
@@ -1490,7 +1490,7 @@ struct ShownThing {
   }
 };
 
-// Days 1.1 to 1.10 and the endless gym at their busiest: a customer on every machine (the
+// Every story day and the endless gym at their busiest: a customer on every machine (the
 // three-goal man and the jogger in turn, each where it may sit) showing its hearts, goal
 // bars, a request and a job tick, and every machine showing its job tick with its number
 // and an "x2". No piece of this information is covered, by a body in front of it (the

@@ -273,7 +273,7 @@ std::vector<GymObject> GymObjectsOf(TGame& game) {
 
 class ScreenLayoutTest : public BotBench {};
 
-// Days 1.1 to 1.10 and the endless gym at their start: each machine, station and shower
+// Every story day and the endless gym at their start: each machine, station and shower
 // shows whole inside the screen, none reaches under the HUD panel, and no machine's picture
 // lies over another machine or a station.
 TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnother) {
@@ -364,7 +364,7 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
   }
 }
 
-// Days 1.1 to 1.10 and the endless gym: the green tick a machine shows for a job of Kesh's
+// Every story day and the endless gym: the green tick a machine shows for a job of Kesh's
 // shows whole above the HUD panel, the bottom row's as the top row's.
 TEST_F(ScreenLayoutTest, EveryMachinesJobTickShowsAboveTheHud) {
   const TRect hud = TScoreBoard::CoveredFloor();
@@ -517,8 +517,8 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
           ++offered;
           sendTo("an item offered by station " + std::to_string(station->GetKind()), item.get());
         }
-    // From day 1.8 on, and in the endless gym, the snack cart offers power-ups.
-    if (level >= 8 || level == 0) EXPECT_GT(offered, 0) << day;
+    // A day with the snack cart (from day 1.8 on, and the endless gym) offers power-ups.
+    if (HasStation(*game, kStationSnack)) EXPECT_GT(offered, 0) << day;
     for (const TGamePoint& place : dropPlaces) {
       const auto item = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, 504);
       item->SetGame(&game->Model());

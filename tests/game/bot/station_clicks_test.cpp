@@ -3,6 +3,7 @@
 // back the station's items she holds. Each step says on screen what it did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,57 @@ TEST_F(StationClicksTest, EveryStepOfAMisreadGiveBackSaysWhatItDid) {
   EXPECT_EQ(Station(kStationTowel).GetAvailableItems(), towels + 2);
   EXPECT_NE(said.find(Words("scoreRecyTowel")), std::string::npos) << said;
   EXPECT_EQ(model->GetCleanupCount(), 0);
+  Close();
+}
+
+
+// The snack cart (day 1.8) is clicked as a player clicks any station: anywhere on its picture.
+// With a power bar on it the click sends Kesh for the bar; while it makes the next one it says
+// so; and with both hands full a visit gives her power bars back, named as everywhere else.
+TEST_F(StationClicksTest, EveryClickOnTheSnackCartIsServedOrAnswered) {
+  TLevelModel* model = StartDay(8);
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(stations_[kStationSnack]);
+  TStations& cart = Station(kStationSnack);
+  const TRect picture = cart.GetBounds(-1);
+  ASSERT_EQ(cart.GetItems().size(), 1u);
+  const TRect bar = cart.GetItems().front()->GetGameBounds();
+  // On the cart's basket, beside the bar: above it, and below it.
+  const TGamePoint besideTheBar[] = {{(bar.left + bar.right) / 2, picture.top + 4},
+                                     {(bar.left + bar.right) / 2, picture.bottom - 4}};
+  for (const TGamePoint& at : besideTheBar) ASSERT_FALSE(cart.GetItems().front()->IsOnItem(at));
+  // Said by anyone since the last look, joined by "|".
+  size_t seen = model->GetFloatingTexts().size();
+  const auto saidSince = [&] {
+    std::string said;
+    const auto& texts = model->GetFloatingTexts();
+    for (size_t i = std::min(seen, texts.size()); i < texts.size(); ++i)
+      if (texts[i]->GetText()) said += std::string(texts[i]->GetText()->GetString().c_str()) + "|";
+    seen = texts.size();
+    return said;
+  };
+
+  // A bar on the cart: a click beside it is a click on the cart, and she fetches the bar.
+  ClickAndWait(besideTheBar[0]);
+  EXPECT_EQ(Holds(kItemPowerUp), 1);
+
+  // The cart makes the next one: a click on it says so, and gives her no job.
+  ASSERT_EQ(cart.GetAvailableItems(), 0);
+  saidSince();
+  Click(besideTheBar[1]);
+  EXPECT_EQ(kesh_->GetTaskCount(), 0);
+  EXPECT_NE(saidSince().find(Words("snackCartMaking")), std::string::npos);
+
+  // Both hands full, one a power bar: a visit to the cart gives the bar back, and says so.
+  while (cart.GetAvailableItems() == 0 || !cart.GetItems().front()->IsVisible()) Step();
+  const auto towel = LeaveOnFloor(*model, kStationTowel, 300, 400);
+  ASSERT_TRUE(towel);
+  ClickAndWait(On(*towel));
+  ASSERT_TRUE(kesh_->GetHands().IsFull());
+  const std::string said = ClickAndWait(besideTheBar[0]);
+  EXPECT_EQ(Holds(kItemPowerUp), 0);
+  EXPECT_EQ(Holds(kItemTowel), 1);
+  EXPECT_NE(said.find(Words("powerBarPutBack")), std::string::npos) << said;
   Close();
 }
 

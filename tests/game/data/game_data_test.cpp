@@ -550,7 +550,9 @@ const char* const kCodeLabels[] = {
     "noWater",
     "noTowel",
     "handsFull",
-    "powerUpsPutDown",
+    "powerBarPutBack",
+    "powerBarsPutBack",
+    "snackCartMaking",
     "dropTaken",
     "dropNeedsCardio",
     "dropNeedsStrength",
@@ -650,9 +652,11 @@ TEST(GameDataLabels, EveryLabelTheCodeAndTheScriptsNameIsInTheStringTable) {
   for (const std::string& label : named)
     if (!label.empty() && !defined.count(label)) missing.push_back(label);
   EXPECT_TRUE(missing.empty()) << "labels named but not in strings.xml:" << Joined(missing);
-  // The walk saw the level texts, the tutorial texts and the effect texts.
-  for (const char* sample :
-       {"introText1.10", "arcadeLoseText1", "tutorial_1", "fx.levelcomplete", "menu_story", "players_delete_question"})
+  // The walk saw the level texts (the last day's too), the tutorial texts and the effect texts.
+  const std::string lastDayIntro = "introText1." + std::to_string(StoryDaysIn(kAssets));
+  for (const std::string& sample : {lastDayIntro, std::string("arcadeLoseText1"), std::string("tutorial_1"),
+                                    std::string("fx.levelcomplete"), std::string("menu_story"),
+                                    std::string("players_delete_question")})
     EXPECT_TRUE(named.count(sample)) << sample;
 }
 
@@ -713,6 +717,10 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       // Kesh hands a power bar only to a customer on a machine (not the mat) who asks for nothing.
       {"a power bar for a customer without a request", "introText1.8", text("introText1.8"),
        {"no bubble", "machine"}, "goal a customer has left, at once"},
+      // A click anywhere on the snack cart sends Kesh for its power bar; it is the snack cart
+      // wherever the player reads of it.
+      {"a click on the snack cart takes its power bar", "introText1.8", text("introText1.8"),
+       {"snack cart", "click it and kesh takes one"}, "snack bar"},
       {"a power bar for a customer without a request", "arcadeNoteText1", text("arcadeNoteText1"),
        {"no bubble", "machine"}, "finish all of a customer's goals"},
       {"a power bar for a customer without a request", "README.md", readme, {"who asks for nothing"},
@@ -731,7 +739,9 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a fruitless visit drops her other jobs", "README.md", readme, {"other jobs dropped"}, "closing time"},
       // At a station a free hand takes another of its items; full hands give its items back.
       {"a free hand takes another, full hands give back", "introText1.2", text("introText1.2"),
-       {"with a hand free a click on a station takes one more", "with both hands full it gives"}, "take it back to its station"},
+       {"with a hand free a click on a station takes one more", "a used one goes back",
+        "with both hands full it gives back"},
+       "take it back to its station"},
       {"a free hand takes another, full hands give back", "README.md", readme,
        {"a second one too", "with both hands full it gives back", "a used bottle or towel always goes back"},
        "take it back to its station"},

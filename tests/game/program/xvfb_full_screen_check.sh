@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
-# Switches the game between full screen and a window under a window manager (openbox) on a
-# virtual X server, with Alt+Enter and with the options' toggle. In full screen the game's
-# picture must fill the screen from its top-left corner; in a window it must show whole in
-# a frame of the manager's, all of it on the screen, and the window, of a fixed size, offers
-# no maximising. At a first start and after a switch the game draws its pointer where the
-# mouse rests, though the mouse did not move. Screens are compared loosely with the
+# Switches the game between full screen and a window under a window manager (openbox, or
+# icewm) on a virtual X server, with Alt+Enter and with the options' toggle. In full screen
+# the game's picture must fill the screen from its top-left corner; in a window it must show
+# whole in a frame of the manager's, all of it on the screen. The player may maximise the
+# window or resize it by its border: the picture then shows whole in it, centred, its shape
+# kept, clicks land on what is drawn under them, and full screen and back keeps the size and
+# place the player gave it. At a first start and after a switch the game draws its pointer
+# where the mouse rests, though the mouse did not move. Screens are compared loosely with the
 # reference pictures the first screens' check records.
 #
-#   xvfb_full_screen_check.sh <path to brellum-zint>
+#   xvfb_full_screen_check.sh <path to brellum-zint> [openbox|icewm]
 # Exit 0: all seen; 1: something wrong (the program's output is printed); 77: the tools
 # (the virtual server, the input tools or the window manager) are missing.
 set -u
 
-program=${1:?usage: xvfb_full_screen_check.sh <brellum-zint>}
+program=${1:?usage: xvfb_full_screen_check.sh <brellum-zint> [openbox|icewm]}
+window_manager=${2:-openbox}
+case $window_manager in
+  openbox) wm_command=(openbox --sm-disable) ;;
+  icewm) wm_command=(icewm) ;;
+  *) echo "no such window manager here: $window_manager"; exit 2 ;;
+esac
 xvfb_name="brellum-zint"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../platform/sdl/xvfb_session.sh"
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb "$window_manager" xprop; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 xvfb_enter "$0" "$@"
@@ -28,14 +36,14 @@ export HOME="$xvfb_data/home"
 mkdir -p "$HOME"
 
 # The window manager, before the game's window shows; ready once it names itself on the screen.
-openbox --sm-disable >"$xvfb_data/openbox.log" 2>&1 &
+"${wm_command[@]}" >"$xvfb_data/$window_manager.log" 2>&1 &
 wm_pid=$!
 trap 'kill "$wm_pid" 2>/dev/null; rm -rf "$xvfb_log" "$xvfb_data"' EXIT
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || xvfb_fail "openbox did not start"
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || xvfb_fail "$window_manager did not start"
 
 # The window's place on the screen, its frame and what it offers (window_place.py).
 read_place() { eval "$("$xvfb_python" "$here/window_place.py" "$xvfb_wid")"; }
@@ -57,23 +65,21 @@ expect_full_screen() {
     xvfb_fail "$when the screen does not show the game's $screen screen from its corner"
 }
 
-# A window: 800 x 600 inside a frame of the window manager's, all of it on the screen,
-# showing the named game screen, with no maximise button or function asked for. openbox
-# draws the buttons its settings name whatever a window asks, those it does not allow
-# disabled: what it allows is what the check reads, not the pixels of its title bar.
+# A window: 800 x 600 (or the size given) inside a frame of the window manager's, all of it on
+# the screen, showing the named game screen, which the manager lets the player maximise.
 expect_window() {
-  local screen=$1 when=$2
+  local screen=$1 when=$2 width=${3:-800} height=${4:-600}
   for _ in $(seq 100); do
     read_place
-    [[ $WIDTH -eq 800 && $HEIGHT -eq 600 && $FRAME_TOP -gt 0 ]] && break
+    [[ $WIDTH -eq $width && $HEIGHT -eq $height && $FRAME_TOP -gt 0 ]] && break
     sleep 0.1
   done
-  [[ $WIDTH -eq 800 && $HEIGHT -eq 600 ]] || xvfb_fail "$when the window is not 800x600: $(place_text)"
+  [[ $WIDTH -eq $width && $HEIGHT -eq $height ]] || xvfb_fail "$when the window is not ${width}x$height: $(place_text)"
   [[ $FRAME_TOP -gt 0 ]] || xvfb_fail "$when the window has no title bar: $(place_text)"
   [[ $((X - FRAME_LEFT)) -ge 0 && $((Y - FRAME_TOP)) -ge 0 && $((X + WIDTH + FRAME_RIGHT)) -le $SCREEN_WIDTH &&
      $((Y + HEIGHT + FRAME_BOTTOM)) -le $SCREEN_HEIGHT ]] ||
     xvfb_fail "$when the window does not lie whole on the screen: $(place_text)"
-  [[ $MAXIMISE == none ]] || xvfb_fail "$when the window, of a fixed size, offers to be maximised"
+  [[ $MAXIMISE == offered ]] || xvfb_fail "$when the window manager does not let the window be maximised"
   picture wait "$xvfb_wid" "$references/$screen.png" "$screen_seconds" ||
     xvfb_fail "$when the window does not show the game's $screen screen"
 }
@@ -185,7 +191,62 @@ click_frame 520 326
 expect_window options "after the options' toggle in full screen"
 expect_moved_place "the options' full screen"
 
+# The player maximises the window (a manager may draw a maximise button whatever a window asks:
+# it must do something). It grows past 800 x 600 and shows the screen whole and centred, between
+# black bars where the screen's shape differs, and a click lands on what is drawn under it: the
+# options' full screen toggle. Back from full screen it is maximised again; restored, it is
+# 800 x 600 where the player had moved it.
+maximise() { "$xvfb_python" "$here/maximise_window.py" "$xvfb_wid" "$@" || xvfb_fail "could not ask to maximise"; }
+# Waits up to five seconds for the window's inside to be larger than 800 x 600 and whole on
+# the screen, showing the named game screen whole and centred between black bars.
+expect_maximised() {
+  local screen=$1 when=$2
+  for _ in $(seq 50); do
+    read_place
+    [[ $WIDTH -gt 800 && $HEIGHT -gt 600 && $FRAME_TOP -gt 0 ]] && break
+    sleep 0.1
+  done
+  [[ $WIDTH -gt 800 && $HEIGHT -gt 600 ]] || xvfb_fail "$when the window did not grow: $(place_text)"
+  [[ $FRAME_TOP -gt 0 ]] || xvfb_fail "$when the window has no title bar: $(place_text)"
+  [[ $X -ge 0 && $Y -ge 0 && $((X + WIDTH)) -le $SCREEN_WIDTH && $((Y + HEIGHT)) -le $SCREEN_HEIGHT ]] ||
+    xvfb_fail "$when the window does not lie whole on the screen: $(place_text)"
+  picture wait "$xvfb_wid" "$references/$screen.png" "$screen_seconds" ||
+    xvfb_fail "$when the window does not show the game's $screen screen whole and centred: $(place_text)"
+  picture bars "$xvfb_wid" || xvfb_fail "$when the bars beside the picture are not black: $(place_text)"
+}
+maximise on
+expect_maximised options "maximised,"
+click_frame 520 326
+expect_full_screen options "after the options' toggle in the maximised window"
+click_frame 520 326
+expect_maximised options "after the options' toggle back from full screen,"
+maximise off
+expect_window options "restored from maximised"
+expect_moved_place "maximised and full screen"
+
+# Resized (a request to the window manager, of another shape), it grows; openbox keeps the
+# picture's shape, to a pixel (icewm does so only for a border dragged by hand), and where the
+# shape differs the picture shows whole between black bars. Full screen and back keeps the
+# size the player gave it.
+xdotool windowsize "$xvfb_wid" 860 680
+for _ in $(seq 50); do
+  read_place
+  [[ $WIDTH -ne 800 ]] && break
+  sleep 0.1
+done
+[[ $WIDTH -gt 800 && $HEIGHT -gt 600 ]] || xvfb_fail "resized, the window did not grow: $(place_text)"
+[[ $window_manager != openbox || ($((WIDTH * 3 - HEIGHT * 4)) -le 4 && $((HEIGHT * 4 - WIDTH * 3)) -le 4) ]] ||
+  xvfb_fail "resized, the window lost the picture's shape: $(place_text)"
+resized_width=$WIDTH resized_height=$HEIGHT
+expect_window options "resized to ${resized_width}x$resized_height," "$resized_width" "$resized_height"
+picture bars "$xvfb_wid" || xvfb_fail "resized, the bars beside the picture are not black: $(place_text)"
+xdotool key alt+Return
+expect_full_screen options "after Alt+Enter in the resized window"
+xdotool key alt+Return
+expect_window options "after Alt+Enter back to the resized window" "$resized_width" "$resized_height"
+expect_moved_place "full screen from the resized window"
+
 quit_through_close_button
 
 [[ -n "${SHOW_OUTPUT:-}" ]] && cat "$xvfb_log"
-echo "brellum-zint: under a window manager, full screen from the screen's corner and a whole framed window where the player had moved it, by Alt+Enter and by the options' toggle, the pointer where the mouse rests"
+echo "brellum-zint: under $window_manager, full screen from the screen's corner and a whole framed window where the player had moved it, by Alt+Enter and by the options' toggle, the pointer where the mouse rests; maximised and resized, the picture whole and centred with its shape kept, clicks on it, and back from full screen at the size the player gave it"

@@ -952,15 +952,17 @@ TEST_F(ScreenFlowTest, TheMenusQuitAsksBeforeQuitting) {
 // Back on the menu from a level, the menu says that the story is done when the player went
 // on from the last day; back from any other level it says nothing.
 TEST_F(ScreenFlowTest, BackFromTheLastDaysCardTheMenuSaysTheStoryIsDone) {
+  const int lastDay = story_progress::kLastStoryDay;
+  const str lastDayScript = str::Format("assets/scripts/definitions/levels/level1.%d.lua", lastDay);
   struct Case {
     int currentLevelOnLeaving;
     bool told;
-  } const cases[] = {{11, true}, {10, false}};
+  } const cases[] = {{lastDay + 1, true}, {lastDay, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.currentLevelOnLeaving);
     MakeProfile().CreateNewUser("Ann");
-    GetGameProfile()->SetPlayerInt("lastLevel", 10);
-    AddFile("assets/scripts/definitions/levels/level1.10.lua", "gStarted = true");
+    GetGameProfile()->SetPlayerInt("lastLevel", lastDay);
+    AddFile(lastDayScript.c_str(), "gStarted = true");
     StartMainLoop();
     auto* menu = dynamic_cast<TMainMenu*>(Find("menu"));
     ASSERT_NE(menu, nullptr);
@@ -980,7 +982,7 @@ TEST_F(ScreenFlowTest, BackFromTheLastDaysCardTheMenuSaysTheStoryIsDone) {
     EXPECT_EQ(Find("menu"), menu);
     // Story then plays the last day again.
     ClickOn("story");
-    EXPECT_EQ(menu->GetStartedScript(), str("assets/scripts/definitions/levels/level1.10.lua"));
+    EXPECT_EQ(menu->GetStartedScript(), lastDayScript);
     manager_->PopModalsTo(menu->GetModalAncestor()->GetIdString());
     Settle();
     std::remove(user_.Join("prefs.dat").c_str());
@@ -1171,6 +1173,14 @@ class ScreenLabelTest : public ScreenTest {
     return missing;
   }
 
+  // How many cards named `name` stand among the open modal screens, the top one and those under it.
+  int OpenCardsNamed(const char* name) {
+    int count = 0;
+    for (TWindow* w = manager_->GetTopModal(); w; w = w->GetParent())
+      if (w->GetName() == name) ++count;
+    return count;
+  }
+
   TStringTable strings_;
   int asked_ = 0;
 };
@@ -1265,12 +1275,7 @@ TEST_F(ScreenLabelTest, AFailedSaveIsToldOncePerStreakWithTheFilesPlace) {
     loop.Turn(idle);
     Settle();
   };
-  auto notices = [&] {
-    int count = 0;
-    for (TWindow* w = manager_->GetTopModal(); w; w = w->GetParent())
-      if (w->GetName() == TGameLoop::kSaveFailedNotice) ++count;
-    return count;
-  };
+  auto notices = [&] { return OpenCardsNamed(TGameLoop::kSaveFailedNotice); };
 
   turn();
   ASSERT_EQ(notices(), 1) << "told over the first screen";
@@ -1316,12 +1321,7 @@ TEST_F(ScreenLabelTest, FilesMovedAsideAreToldOnceEachWithWhereTheyWent) {
     loop.Turn(idle);
     Settle();
   };
-  auto notices = [&] {
-    int count = 0;
-    for (TWindow* w = manager_->GetTopModal(); w; w = w->GetParent())
-      if (w->GetName() == TGameLoop::kSetAsideNotice) ++count;
-    return count;
-  };
+  auto notices = [&] { return OpenCardsNamed(TGameLoop::kSetAsideNotice); };
   for (const char* aside : {"prefs.dat.bad", "hiscore.dat.damaged"}) {
     SCOPED_TRACE(aside);
     turn();

@@ -1,12 +1,15 @@
 // Shell services: the single-instance lock (within a process and across two), library
 // loading with its naming rule, and links or programs started without a command line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/headless/headless_shell.h"
+#include "tests/support/file_helpers.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -119,6 +122,30 @@ TEST(LibraryTest, MissingLibrariesAnswerNullWithAReason) {
   EXPECT_NE(error.find("qzHarnessMissing"), std::string::npos);
   EXPECT_EQ(shell.GetSymbol(nullptr, "TestHook"), nullptr);
   shell.FreeLibrary(nullptr);
+}
+
+// A plug-in is any file of the player's folder named like one: a named pipe there would hold the
+// loader's open, and the start, until something wrote to it. A pipe, a device or a folder where a
+// library's path points is refused at once, with the reason.
+TEST(LibraryTest, APipeADeviceOrAFolderWhereALibraryIsNamedIsRefusedWithoutWaiting) {
+  test_support::TempFolder folder;
+  const std::string pipe = folder.Join("stats.qzmod");
+  const std::string stemPipe = folder.Join("libstub.so");  // where "stub.dll" is looked for
+  for (const std::string& path : {pipe, stemPipe}) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::filesystem::create_directory(folder.Join("plugin.so"));
+  const struct {
+    std::string name;
+    std::string pipe;  // the pipe a loader that waits would wait on
+  } cases[] = {{pipe, pipe}, {folder.Join("stub.dll"), stemPipe}, {folder.Join("plugin.so"), pipe}, {"/dev/null", pipe}};
+  HeadlessShell shell;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    platform::LibraryHandle library = nullptr;
+    EXPECT_TRUE(test_support::FinishesBesideAPipe([&] { library = shell.LoadLibrary(c.name, &error); }, c.pipe));
+    EXPECT_EQ(library, nullptr);
+    EXPECT_NE(error.find("no file (a folder, a pipe or a device)"), std::string::npos) << error;
+  }
 }
 
 TEST(LibraryTest, ADllNameFindsTheSharedLibraryOfItsStem) {

@@ -184,8 +184,8 @@ TEST_F(SdlWindowTest, AWindowGivenAnotherSizeKeepsItsClientAndPressesLandOnThePi
   };
   const Case cases[] = {
       {"wider: bars left and right", 1000, 600, {560, 300}, {460, 300}},
-      {"square: bars above and below", 700, 700, {350, 350}, {400, 301}},
-      {"square: the picture's last row", 700, 700, {699, 611}, {799, 599}},
+      {"square: bars above and below", 800, 800, {400, 400}, {400, 300}},
+      {"square: the picture's last row", 800, 800, {799, 699}, {799, 599}},
       {"its own size again: unscaled", 800, 600, {560, 300}, {560, 300}},
   };
   for (const Case& c : cases) {
@@ -204,6 +204,57 @@ TEST_F(SdlWindowTest, AWindowGivenAnotherSizeKeepsItsClientAndPressesLandOnThePi
     EXPECT_EQ(SignedHighWord(presses[0].lParam), c.client.y) << c.what;
     EXPECT_EQ(ws_->GetCursorPos(), ws_->ClientToScreen(window_, c.client)) << c.what;
     EXPECT_TRUE(ReceivedOf(msg::Size).empty()) << c.what << ": the layer's window changed size";
+  }
+}
+
+// The player may give the window another size (by its border), no smaller than the picture:
+// a smaller one would show only the part of the picture that lies on the screen. The layer
+// places its window as it goes to full screen and back (at the screen's corner, then where
+// the player had it, at the picture's size); the SDL window keeps the size the player gave it.
+TEST_F(SdlWindowTest, AWindowKeepsTheSizeThePlayerGaveItAcrossFullScreenAndNoSmallerThanThePicture) {
+  struct Case {
+    const char* what;
+    int width, height;  // asked of the SDL window, as a window manager's resize
+    int keptWidth, keptHeight;
+  };
+  const Case cases[] = {
+      {"larger, the picture's shape", 960, 720, 960, 720},
+      {"larger, another shape", 1000, 650, 1000, 650},
+      {"smaller than the picture", 400, 300, 800, 600},
+      {"the picture's own size", 800, 600, 800, 600},
+  };
+  SDL_Window* sdl = ws_->NativeWindow(window_);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ws_->MoveWindow(window_, 40, 50, 800, 600)) << c.what;
+    SDL_SetWindowSize(sdl, c.width, c.height);
+    Drain();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    EXPECT_EQ(width, c.keptWidth) << c.what;
+    EXPECT_EQ(height, c.keptHeight) << c.what;
+
+    ASSERT_TRUE(ws_->MoveWindow(window_, 0, 0, 800, 600)) << c.what;
+    ws_->SetFullScreen(window_, true);
+    Drain();
+    SDL_Rect desktop{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &desktop), 0);
+    SDL_GetWindowSize(sdl, &width, &height);
+    EXPECT_EQ(width, desktop.w) << c.what << ": full screen covers the desktop";
+    EXPECT_EQ(height, desktop.h) << c.what << ": full screen covers the desktop";
+
+    ASSERT_TRUE(ws_->MoveWindow(window_, 40, 50, 800, 600)) << c.what;
+    ws_->SetFullScreen(window_, false);
+    Drain();
+    SDL_GetWindowSize(sdl, &width, &height);
+    EXPECT_EQ(width, c.keptWidth) << c.what << ": back from full screen";
+    EXPECT_EQ(height, c.keptHeight) << c.what << ": back from full screen";
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    EXPECT_EQ(x, 40) << c.what;
+    EXPECT_EQ(y, 50) << c.what;
+    Rect client;
+    ASSERT_TRUE(ws_->GetClientRect(window_, client));
+    EXPECT_EQ(client, (Rect{0, 0, 800, 600})) << c.what;
   }
 }
 

@@ -1,4 +1,4 @@
--- Level 1.8: the snack bar, whose power bars finish a workout on the spot, and the big
+-- Level 1.8: the snack cart, whose power bars finish a workout on the spot, and the big
 -- spender: a customer with three goals who pays the most.
 ReadFile( "scripts/leveltools.lua" )
 

@@ -1,15 +1,20 @@
 // A customer's whole road through a fixture level: it arrives and queues, is dragged onto a
 // machine, works out, asks for a towel and is served, showers, joins the second line,
-// walks out and pays; and one that waits too long leaves angry.
+// walks out and pays; the same road played with the mouse alone, on a kind of the game's own
+// data; and one that waits too long leaves angry.
 #include <gtest/gtest.h>
 
 #include "core/app/event.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
+#include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
+#include "game/gym/stations/stations.h"
+#include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace customer_test {
@@ -61,6 +66,38 @@ class CustomerRoadTest : public gym_test::GymTest {
     Send(kEventMouseMove, to.x, to.y);
     Send(kEventLeftUp, to.x, to.y);
     Step();
+  }
+  // A player's click: the pointer moves there, presses and lets go.
+  void ClickAt(TGamePoint at) {
+    Send(kEventMouseMove, at.x, at.y);
+    Send(kEventLeftDown, at.x, at.y);
+    Send(kEventLeftUp, at.x, at.y);
+    Step();
+  }
+  // A point of the station that takes clicks (its kind's hit area), or (-1, -1).
+  static TGamePoint PointOn(const TStations& station) {
+    const TGamePoint corner = station.GetPosition();
+    for (int dy = 0; dy < 120; dy += 4)
+      for (int dx = 0; dx < 120; dx += 4)
+        if (station.IsOnStation(TGamePoint{corner.x + dx, corner.y + dy})) return {corner.x + dx, corner.y + dy};
+    return {-1, -1};
+  }
+  // The game's own definition of a customer kind (assets/scripts/data.lua) as a line of the
+  // bench's data: the game's file runs with a table of its own for its globals (reading the
+  // bench's), so only that kind reaches the bench, and a test of it follows the game's
+  // numbers as they change.
+  static std::string GameCustomer(const std::string& type) {
+    std::string game = "\"";
+    for (const char c : gym_test::ReadWholeFile(gym_test::SupportFolder() + "/../../../../assets/scripts/data.lua")) {
+      if (c == '\\' || c == '"') game += '\\';
+      game += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    game += '"';
+    return "do local game = setmetatable({}, { __index = _G })\n"
+           "local run = assert(loadstring(" + game + ", 'data.lua'))\n"
+           "setfenv(run, game) run()\n"
+           "Customers." + type + " = assert(game.Customers." + type + ", 'no " + type +
+           " among the customers of data.lua') end\n";
   }
 };
 
@@ -125,6 +162,65 @@ TEST_F(CustomerRoadTest, ACustomerWalksTheWholeRoad) {
   EXPECT_EQ(FindCustomer(game, "Jogger"), nullptr);
   EXPECT_GT(game.GetScore(), before);
   EXPECT_EQ(game.Model().GetCustomerTally(0), 1);
+}
+
+// The whole visit as the player plays it, every step a mouse event: the game's jogger (her
+// definition read from the game's data) dragged onto the bike, a towel fetched by a click on
+// the towel shelf and handed over by a click on her, then dragged into the shower.
+TEST_F(CustomerRoadTest, AGameKindsWholeVisitWithATowelIsPlayedWithTheMouseAlone) {
+  std::string data = gym_test::ReadWholeFile(gym_test::SupportFolder() + "/level_data/gymdata.lua");
+  data += GameCustomer("Jogger");
+  // The bench takes all of a customer's energy for a request left unanswered 8 s; one point
+  // leaves Kesh time to walk to the shelf and back.
+  data += "KRBrellum_Setting.Scoring_Define.Heart_Lost_On_Request_Delay = 1\n";
+  AddFile("scripts/gymdata.lua", data);
+  const std::string jogger =
+      "{ sName = 'Jogger', nDelaySecond = 0, sTowelEvent = '8,', sBrokenEvent = '', sSweatEvent = '', "
+      "sTvEvent = '', sJuiceEvent = '', nColorMatchColor = 2 },";
+  AddFile(gym_test::LevelFile(1, 3), gym_test::StoryLevel(0, 500, jogger,
+                                                          "{ sName = 'bike1', nColumn = 1, nRow = 1 },"
+                                                          "{ sName = 'towelstation1', nColumn = 4, nRow = 1 },"
+                                                          "{ sName = 'shower1', nColumn = 5, nRow = 0 },"));
+  // The towel shelf and the towel have no art on the bench: a first start names what is missing.
+  StartLevel(1, 3);
+  MakeUpMissingArt();
+  manager_->PopModal();
+  Step();
+  TGame& game = StartLevel(1, 3);
+  StartPlay();
+
+  ASSERT_TRUE(StepUntil([&] { return FindCustomer(game, "Jogger") != nullptr; }));
+  const auto customer = FindCustomer(game, "Jogger");
+  ASSERT_TRUE(StepUntil([&] { return customer->IsInLine() && customer->IsPickable(); }));
+  ASSERT_EQ(game.Model().GetMachines().size(), 1u);
+  const auto bike = game.Model().GetMachines().front();
+  Drag(Centre(*customer), Centre(*bike));
+  ASSERT_EQ(customer->GetMachine(), bike);
+
+  ASSERT_TRUE(StepUntil([&] { return customer->GetRequest() == kItemTowel; }));
+  EXPECT_TRUE(customer->GetBubble()->IsVisible());
+  EXPECT_FALSE(customer->AreAllGoalsDone());
+  ASSERT_EQ(game.Model().GetStations().size(), 1u);
+  const TGamePoint shelf = PointOn(*game.Model().GetStations().front());
+  ASSERT_GE(shelf.x, 0) << "no point of the towel shelf takes a click";
+  ClickAt(shelf);
+  ClickAt(Centre(*customer));
+  EXPECT_EQ(game.Model().GetTaskQueue()->GetTaskCount(), 2) << "to the shelf, then to her";
+  ASSERT_TRUE(StepUntil([&] { return customer->GetRequest() != kItemTowel; }));
+  EXPECT_TRUE(customer->IsWorkingOut()) << "the towel given, she works on";
+  EXPECT_EQ(game.Model().GetFloorItems().size(), 1u) << "the used towel, left by the bike";
+
+  ASSERT_TRUE(StepUntil([&] { return customer->AreAllGoalsDone(); }));
+  EXPECT_EQ(customer->GetRequest(), C::kRequestShower);
+  ASSERT_TRUE(StepUntil([&] { return customer->IsPickable(); }));
+  const int before = game.GetScore();
+  Drag(Centre(*customer), Centre(*game.Model().GetShowers().front()));
+  EXPECT_EQ(customer->GetState(), C::kStateInShower);
+  ASSERT_TRUE(StepUntil([&] { return customer->IsGone(); }));
+  // What she pays depends on her hearts at the end; she left happy and paid something.
+  EXPECT_GT(game.GetScore(), before);
+  EXPECT_EQ(game.Model().GetCustomerTally(0), 1);
+  EXPECT_EQ(game.Model().GetCustomerTally(1), 0);
 }
 
 TEST_F(CustomerRoadTest, ACustomerLeftWaitingTooLongLeavesAngryAndCostsPoints) {

@@ -22,6 +22,7 @@
 #include "game/sprite/state_anim.h"
 #include "tests/game/gym/support/gym_fixture.h"
 #include "tests/game/support/stored_numbers.h"
+#include "tools/gamedata/story_days.h"
 
 namespace gym_test {
 namespace {
@@ -245,42 +246,60 @@ TEST_F(LevelDialogTest, AResultCardOpensWithWhatTheDayCameTo) {
   }
 }
 
-// A lost day's card says what happened (the walk-outs, where they walked out from) before the
-// day's tip, which it marks as a tip: advice that holds whatever happened, not its cause. The
-// whole text stays within three lines, above the score's plaque, for every day's tip.
+// A lost day's card says what happened (the walk-outs, where they walked out from, the
+// showers that broke down and the towels that never came) before the day's tip, which it marks
+// as a tip: advice that holds whatever happened, not its cause. The whole text stays within
+// three lines, above the score's plaque, for every day's tip: the tip stands under what
+// happened, or runs on after it, or is left out when a busy day's account fills the room.
 TEST_F(LevelDialogTest, ALostDayCardSaysWhatHappenedThenGivesItsTipAsATip) {
   const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
   TStringTable* strings = TPlatform::GetInstance()->GetStringTable();
   strings->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
   struct Case {
-    int inLine, atMachine;
+    TLevelDialog::TLostDay day;
     const char* happened;
+    bool tipUnderIt;  // the account takes one line: the tip always stands under it
   } const cases[] = {
-      {0, 0, "Nobody walked out, but the pay fell short."},
-      {4, 0, "4 walked out while waiting in line."},
-      {0, 1, "1 walked out from a machine or the mat."},
-      {12, 10, "12 walked out in line, 10 from a machine or the mat."},
+      {{}, "Nobody walked out, but the pay fell short.", true},
+      {{.walkedOutInLine = 4}, "4 walked out while waiting in line.", true},
+      {{.walkedOutAtMachine = 1}, "1 walked out from a machine or the mat.", true},
+      {{.walkedOutInLine = 12, .walkedOutAtMachine = 10}, "12 walked out in line, 10 from a machine or the mat.",
+       true},
+      {{.showerBreakdowns = 1}, "Nobody walked out, but the pay fell short. A shower broke down.", false},
+      {{.walkedOutInLine = 4, .towelsMissed = 1}, "4 walked out while waiting in line. A towel never came.", false},
+      {{.walkedOutInLine = 2, .showerBreakdowns = 3, .towelsMissed = 2},
+       "2 walked out while waiting in line. Showers broke down 3 times. 2 towels never came.", false},
+      {{.walkedOutInLine = 12, .walkedOutAtMachine = 10, .showerBreakdowns = 12, .towelsMissed = 15},
+       "12 walked out in line, 10 from a machine or the mat. Showers broke down 12 times. 15 towels never "
+       "came.",
+       false},
   };
   TGame& game = StartLevel(1, 2);
-  for (int day = 1; day <= 10; ++day) {
+  const int days = StoryDaysIn(SupportFolder() + "/../../../../assets");
+  ASSERT_GT(days, 0);
+  for (int day = 1; day <= days; ++day) {
     const std::string tip = strings->GetString(str::Format("loseText1.%d", day)).c_str();
     for (const Case& c : cases) {
       SCOPED_TRACE("day " + std::to_string(day) + ": " + c.happened);
       TLevelDialog dialog(&game.Model());
       dialog.SetupTexts(TLevelDialog::kResultBackground, "intro", "won!", str(tip.c_str()), "", false, false);
       dialog.ShowMode(TLevelDialog::kLost);
-      dialog.SetWalkOuts(c.inLine, c.atMachine);
-      const std::string text = PlainText(dialog.GetMainText()->GetString()).c_str();
-      EXPECT_EQ(text.rfind(c.happened, 0), 0u) << text;
-      EXPECT_NE(text.find("Tip: " + tip), std::string::npos) << text;
+      dialog.SetWhatHappened(c.day);
+      const std::string text = dialog.GetMainText()->GetString().c_str();
+      const std::string underIt = std::string(c.happened) + "<br>Tip: " + tip;
+      const std::string runOn = std::string(c.happened) + " Tip: " + tip;
+      if (c.tipUnderIt)
+        EXPECT_EQ(text, underIt);
+      else
+        EXPECT_TRUE(text == underIt || text == runOn || text == c.happened) << text;
       ASSERT_NE(dialog.GetMainText()->GetBlock(), nullptr);
       EXPECT_LE(dialog.GetMainText()->GetBlock()->GetLineCount(), 3) << text;
     }
   }
 }
 
-// The level hands its card the day's walk-outs as its statistics counted them.
-TEST_F(LevelDialogTest, TheLevelTellsItsLostCardWhereCustomersWalkedOut) {
+// The level hands its card what the day saw as its statistics counted it.
+TEST_F(LevelDialogTest, TheLevelTellsItsLostCardWhatTheDaySaw) {
   const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
   TStringTable* strings = TPlatform::GetInstance()->GetStringTable();
   strings->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
@@ -289,13 +308,34 @@ TEST_F(LevelDialogTest, TheLevelTellsItsLostCardWhereCustomersWalkedOut) {
   StartPlay();
   level_support::SetStateInt("TotalCustomersLostInQueue", 2);
   level_support::SetStateInt("TotalCustomersLostOnMachine", 1);
+  level_support::CountUp(level_support::kShowerBreakdowns);
+  for (int i = 0; i < 2; ++i) level_support::CountUp(level_support::kTowelsMissed);
   game.OnKeyDown('L', 1);
   Step();
   ASSERT_EQ(game.Model().GetState(), kLevelLost);
   const std::string text = PlainText(game.GetLevelDialog()->GetMainText()->GetString()).c_str();
-  EXPECT_EQ(text.rfind("2 walked out in line, 1 from a machine or the mat.", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("2 walked out in line, 1 from a machine or the mat. A shower broke down. 2 towels never came.", 0),
+            0u)
+      << text;
   EXPECT_NE(text.find("Tip: " + std::string(strings->GetString(str("loseText1.2")).c_str())), std::string::npos)
       << text;
+}
+
+// A day's counts start again with its play: what an earlier day saw is not told on this one's
+// card.
+TEST_F(LevelDialogTest, ALostCardTellsNothingAnEarlierDaySaw) {
+  const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  TPlatform::SetConfig("cheatmode", "1");
+  level_support::CountUp(level_support::kShowerBreakdowns);
+  level_support::CountUp(level_support::kTowelsMissed);
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  game.OnKeyDown('L', 1);
+  Step();
+  ASSERT_EQ(game.Model().GetState(), kLevelLost);
+  const std::string text = game.GetLevelDialog()->GetMainText()->GetString().c_str();
+  EXPECT_EQ(text.rfind("Nobody walked out, but the pay fell short.<br>", 0), 0u) << text;
 }
 
 TEST_F(LevelDialogTest, TheLostScreenOfAnEndlessLevelShowsTheBestEndlessScore) {

@@ -5,6 +5,7 @@
 
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/level/game.h"
+#include "game/profile/story_progress.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
 namespace gym_test {
@@ -44,6 +45,30 @@ TEST_F(EffectsLevelTest, TheDaysEndMakesTheEffectsStillShowingGiveWay) {
   game.PlayEndEffect();
   StepFor(static_cast<int>(TGame::kEffectsMakeWayS * 1000) + 100);
   EXPECT_EQ(effects.Find(reminder), nullptr) << "five seconds of the reminder were left";
+}
+
+// A won day cheers with the venue's day cheer; the story's last day with the whole game's.
+TEST_F(EffectsLevelTest, TheStorysLastDayWonCheersForTheWholeGame) {
+  AddFile("scripts/fx/fx_end_of_level_1_fullscreen.lua",
+          "sfx_list = { { type = 'text', text = 'day', duration = 6 }, { type = 'text', text = 'won', duration = 6 } }");
+  AddFile("scripts/fx/fx_end_of_game_fullscreen.lua", "sfx_list = { { type = 'text', text = 'season', duration = 6 } }");
+  const std::string fixtureDay = ReadWholeFile(SupportFolder() + "/level_data/level1.2.lua");
+  struct Case {
+    int day;
+    size_t piecesOfTheCheer;
+  };
+  using story_progress::kLastStoryDay;
+  for (const Case c : {Case{kLastStoryDay - 1, 2u}, Case{kLastStoryDay, 1u}}) {
+    SCOPED_TRACE(c.day);
+    AddFile("scripts/definitions/levels/level1." + std::to_string(c.day) + ".lua", fixtureDay);
+    TGame& game = StartLevel(1, c.day);
+    StartPlay();
+    TSpecialEffectMap& effects = game.Model().GetSpecialEffects();
+    StepFor(static_cast<int>(TGame::kEffectsMakeWayS * 1000) + 100);  // what the day's start showed is gone
+    ASSERT_EQ(effects.GetCount(), 0u);
+    game.PlayEndEffect();
+    EXPECT_EQ(effects.GetCount(), c.piecesOfTheCheer);
+  }
 }
 
 }  // namespace

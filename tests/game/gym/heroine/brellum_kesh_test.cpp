@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/script/script.h"
 #include "game/gym/heroine/kesh_definition.h"
@@ -247,7 +248,9 @@ TEST_F(HeroineTest, HaltedSheStaysWhateverSheIsAsked) {
   EXPECT_EQ(kesh_->GetHands().First(), nullptr);
 }
 
-TEST_F(HeroineTest, KeepHeldItemsDropsTheSurplusOfAKind) {
+// She keeps no more than asked of a kind and lets go of the rest, first hand first; what she
+// lets go of is answered, for the bar that asked to stand it on itself.
+TEST_F(HeroineTest, KeepHeldItemsLetsGoOfTheSurplusOfAKind) {
   struct Case {
     int first, second, keep;
     bool firstKept, secondKept;
@@ -262,9 +265,13 @@ TEST_F(HeroineTest, KeepHeldItemsDropsTheSurplusOfAKind) {
     auto a = MakeItem(c.first, 0, 0), b = MakeItem(c.second, 0, 0);
     kesh_->PutInHand(TKeshHands::kFirst, a);
     kesh_->PutInHand(TKeshHands::kSecond, b);
-    kesh_->KeepHeldItems(kItemJuice, c.keep);
+    const std::vector<std::shared_ptr<TRequestItem>> letGo = kesh_->KeepHeldItems(kItemJuice, c.keep);
     EXPECT_EQ(kesh_->GetHands().First() == a, c.firstKept) << c.first << c.second << c.keep;
     EXPECT_EQ(kesh_->GetHands().Second() == b, c.secondKept) << c.first << c.second << c.keep;
+    std::vector<std::shared_ptr<TRequestItem>> expected;
+    if (!c.firstKept) expected.push_back(a);
+    if (!c.secondKept) expected.push_back(b);
+    EXPECT_EQ(letGo, expected) << c.first << c.second << c.keep;
   }
 }
 

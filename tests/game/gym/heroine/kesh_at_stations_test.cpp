@@ -181,9 +181,9 @@ TEST_F(KeshAtStationsTest, TakingTheLastPowerUpSetsTheSnackStationMakingAnother)
   }
 }
 
-// The snack cart takes no clicks of its own, so reaching for its power-up is her one visit to
-// it: with both hands full she puts down there the power-ups she holds (a hand is free again;
-// the cart keeps its own), and says so; holding none, she says her hands are full.
+// A click on the snack cart goes to its power-up, so reaching for that is her one visit to it:
+// with both hands full she gives back there the power-ups she holds (a hand is free again; the
+// cart keeps its own), and says so in every station's words; holding none, her hands are full.
 TEST_F(KeshAtStationsTest, ReachingForAPowerUpWithBothHandsFullPutsDownTheOnesSheHolds) {
   const std::string xml = gym_test::ReadWholeFile(gym_test::SupportFolder() + "/../../../../assets/strings.xml");
   TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
@@ -194,9 +194,9 @@ TEST_F(KeshAtStationsTest, ReachingForAPowerUpWithBothHandsFullPutsDownTheOnesSh
     int keptKind;  // what is left in her hand, 0 for nothing
     const char* said;
   } const cases[] = {
-      {"two power-ups", kItemPowerUp, kItemPowerUp, 0, 0, "Power-ups put down"},
-      {"a power-up and a bottle", kItemPowerUp, kItemWater, 1, kItemWater, "Power-ups put down"},
-      {"a bottle and a power-up", kItemWater, kItemPowerUp, 1, kItemWater, "Power-ups put down"},
+      {"two power-ups", kItemPowerUp, kItemPowerUp, 0, 0, "Both power bars put back"},
+      {"a power-up and a bottle", kItemPowerUp, kItemWater, 1, kItemWater, "Power bar put back"},
+      {"a bottle and a power-up", kItemWater, kItemPowerUp, 1, kItemWater, "Power bar put back"},
       {"a bottle and a towel", kItemWater, kItemTowel, 2, kItemWater, "Hands full!"},
   };
   const auto& texts = Game().Model().GetFloatingTexts();

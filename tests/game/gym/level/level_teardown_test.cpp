@@ -242,13 +242,6 @@ TEST_F(LevelTeardownTest, AnObjectThatLeavesPlayIsFreedAtOnce) {
          EXPECT_EQ(game.Model().GetCleanupCount(), 0);
          return bottle;
        }},
-      {"a used bottle the heroine lets go of",
-       [&](TGame& game) -> std::weak_ptr<void> {
-         std::weak_ptr<TRequestItem> bottle = carryUsedBottle(game);
-         game.Model().GetKesh()->KeepHeldItems(kItemWater, 0);
-         EXPECT_FALSE(game.Model().GetKesh()->GetHands().Holds(bottle.lock().get()));
-         return bottle;
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

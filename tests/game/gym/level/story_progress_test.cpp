@@ -11,6 +11,7 @@
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/level/game.h"
 #include "game/gym/scoring/score_board.h"
+#include "game/profile/story_progress.h"
 #include "game/screens/main_menu.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -212,13 +213,16 @@ TEST_F(StoryProgressTest, AWonDayIsRecordedWhateverFurthestVenueTheRecordNames) 
 // A players file edited or damaged where the story's place and scores are kept: Story starts a
 // day of the story, and winning it stores and shows a total of the story's scores: none of a
 // day or venue past the story's is added in, and a sum past int's end stops there rather than
-// wrapping. Days 1 to 10 scored 100 each; scores far past the story are kept under day 12 and
-// venue 7; the day is won with 1000.
+// wrapping. Every day of the story scored 100; scores far past the story are kept under the day
+// two after its last and venue 7; the day is won with 1000.
 TEST_F(StoryProgressTest, AWonDayOverNumbersPastWhatTheyCanMeanKeepsToTheStory) {
-  for (int day = 1; day <= 10; ++day)
+  const int lastDay = story_progress::kLastStoryDay;
+  for (int day = 1; day <= lastDay; ++day)
     if (day < 6 || day > 8) AddFile(LevelFile(1, day), StoryLevel(100, 500, CustomerEntry("Jogger")));
   using Stored = std::vector<std::pair<std::string, std::string>>;
   const std::string atIntsEnd = "2147483647";
+  // The last day played again over the others' scores: 100 for each day before it, 1000 for it.
+  const int lastDayWonTotal = 100 * (lastDay - 1) + 1000;
   struct Case {
     const char* what;
     Stored stored;
@@ -226,17 +230,17 @@ TEST_F(StoryProgressTest, AWonDayOverNumbersPastWhatTheyCanMeanKeepsToTheStory) 
     int total;  // the total stored once it is won
   };
   const Case cases[] = {
-      {"furthest day at int's end", {{"lastLevel", atIntsEnd}}, 10, 1900},
-      {"furthest day 3,000,000", {{"lastLevel", "3000000"}}, 10, 1900},
-      {"furthest day 11", {{"lastLevel", "11"}}, 10, 1900},
-      {"furthest day of 64 KiB of digits", {{"lastLevel", std::string(64 << 10, '9')}}, 10, 1900},
+      {"furthest day at int's end", {{"lastLevel", atIntsEnd}}, lastDay, lastDayWonTotal},
+      {"furthest day 3,000,000", {{"lastLevel", "3000000"}}, lastDay, lastDayWonTotal},
+      {"furthest day one past the story", {{"lastLevel", std::to_string(lastDay + 1)}}, lastDay, lastDayWonTotal},
+      {"furthest day of 64 KiB of digits", {{"lastLevel", std::string(64 << 10, '9')}}, lastDay, lastDayWonTotal},
       {"furthest day at int's other end", {{"lastLevel", "-2147483648"}}, 1, 1000},
       {"furthest day -1", {{"lastLevel", "-1"}}, 1, 1000},
       {"furthest day no number", {{"lastLevel", "abc"}}, 1, 1000},
       // The one venue: days 1 to 3 and the day won.
       {"furthest venue 11", {{"lastMap", "11"}, {"lastLevel", "3"}}, 4, 1300},
       {"furthest venue at int's end", {{"lastMap", atIntsEnd}, {"lastLevel", "3"}}, 4, 1300},
-      {"current day at int's end", {{"lastLevel", "4"}, {"currentLevel", atIntsEnd}}, 10, 1400},
+      {"current day at int's end", {{"lastLevel", "4"}, {"currentLevel", atIntsEnd}}, lastDay, 1400},
       {"current venue at int's end", {{"lastLevel", "4"}, {"currentMap", atIntsEnd}}, 5, 1400},
       {"two scores at int's end", {{"lastLevel", "2"}, {"Score1.1", atIntsEnd}, {"Score1.2", atIntsEnd}}, 3, INT_MAX},
       {"a score below 0", {{"lastLevel", "1"}, {"Score1.1", "-5"}}, 2, 1000},
@@ -245,8 +249,8 @@ TEST_F(StoryProgressTest, AWonDayOverNumbersPastWhatTheyCanMeanKeepsToTheStory) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GetGameProfile()->CreateNewUser(str::Format("Ann%d", ++player));
-    for (int day = 1; day <= 10; ++day) SetPref(str::Format("Score1.%d", day).c_str(), 100);
-    SetPref("Score1.12", 100000);
+    for (int day = 1; day <= lastDay; ++day) SetPref(str::Format("Score1.%d", day).c_str(), 100);
+    SetPref(str::Format("Score1.%d", lastDay + 2).c_str(), 100000);
     SetPref("Score7.1", 100000);
     for (const auto& [key, text] : c.stored) game_test::StoreText(*GetGameProfile(), key, text);
     Do(Act::kProgramRestart);
@@ -260,7 +264,7 @@ TEST_F(StoryProgressTest, AWonDayOverNumbersPastWhatTheyCanMeanKeepsToTheStory) 
     EXPECT_TRUE(shown.size() > total.size() && shown.compare(shown.size() - total.size(), total.size(), total) == 0)
         << shown;
     EXPECT_GE(Pref("lastLevel"), 1);
-    EXPECT_LE(Pref("lastLevel"), 10);
+    EXPECT_LE(Pref("lastLevel"), lastDay);
     CardMainMenu();
     CloseScreens();
   }

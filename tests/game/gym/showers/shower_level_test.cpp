@@ -15,6 +15,7 @@
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/stations/request_item.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
@@ -122,6 +123,21 @@ TEST_F(ShowerLevelTest, AShowerThatBreaksSaysSoOverItsStall) {
       << "the word starts at x " << x << ", the broken shower stands at " << at.x;
   StepFor(2000);
   EXPECT_EQ(Said(game, word), 0) << "said again while it stays broken: " << FloatingWords(game);
+}
+
+// Each breakdown counts once for the lost day's card, however long the shower stays broken.
+TEST_F(ShowerLevelTest, EachBreakdownIsCountedOnceForTheDaysCard) {
+  UseShowerLevel("1,1");
+  TGame& game = Play();
+  const auto breakdowns = [] { return level_support::GetState(level_support::kShowerBreakdowns).ToInt(); };
+  EXPECT_EQ(breakdowns(), 0);
+  ASSERT_TRUE(StepUntil([&] { return Shower(game, 0).IsInDisaster(); }, 3000));
+  EXPECT_EQ(breakdowns(), 1);
+  StepFor(3000);
+  EXPECT_EQ(breakdowns(), 1) << "still the same breakdown";
+  Shower(game, 0).AvertDisaster();
+  ASSERT_TRUE(StepUntil([&] { return Shower(game, 0).IsInDisaster() || Shower(game, 1).IsInDisaster(); }, 3000));
+  EXPECT_EQ(breakdowns(), 2);
 }
 
 TEST_F(ShowerLevelTest, WithNobodyWaitingInAStoryLevelNothingFails) {

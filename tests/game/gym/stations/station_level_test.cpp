@@ -3,11 +3,17 @@
 #include "game/gym/stations/stations.h"
 
 #include <functional>
+#include <string>
+
+#include "core/app/platform.h"
+#include "core/io/string_table.h"
 
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
+#include "game/gym/machines/machines.h"
 #include "game/gym/stations/request_item.h"
+#include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/support/gym_fixture.h"
 
@@ -192,14 +198,6 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
          customer->GiveItem(powerUp, kItemPowerUp);
          return powerUp;
        }},
-      {"a glass she let go of",
-       [&] {
-         Produce(juice);
-         auto glass = juice.TakeItem();
-         heroine->PutInHand(TKeshHands::kFirst, glass);
-         heroine->KeepHeldItems(kItemJuice, 0);
-         return glass;
-       }},
       {"a bottle a full station turned away",
        [&] {
          auto bottle = water.TakeItem();
@@ -224,6 +222,119 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
   EXPECT_EQ(game.Model().GetRequestItems().size(), inPlay);
   for (int batch = 0; batch < 5; ++batch) Produce(juice);
   EXPECT_EQ(game.Model().GetRequestItems().size(), inPlay + 5) << "five more glasses, each batch replacing the last";
+}
+
+// Two customers asked for juice and Kesh holds a glass for each. When an order goes (its
+// customer walks out or is served otherwise), the glass it leaves over goes from her hand to
+// the bar, and she says so: it stands there ready, not kept for anyone, until the next order
+// takes it. No poured glass is lost, and the level still offers it to clicks.
+TEST_F(StationLevelTest, AGlassWhoseOrderIsGoneStandsOnTheBarForTheNextOrder) {
+  const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  UseStationLevel(true);
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  TStations& juice = *game.Model().GetStations().at(2);
+  ASSERT_EQ(juice.GetStationKind(), kStationJuice);
+  const std::shared_ptr<TBrellumKesh> heroine = game.Model().GetKesh();
+  ASSERT_NE(heroine, nullptr);
+  juice.AddBarRequest();
+  juice.AddBarRequest();
+  std::shared_ptr<TRequestItem> glasses[2];
+  for (auto& glass : glasses) {
+    Produce(juice);
+    glass = juice.TakeItem();
+    ASSERT_NE(glass, nullptr);
+  }
+  heroine->PutInHand(TKeshHands::kFirst, glasses[0]);
+  heroine->PutInHand(TKeshHands::kSecond, glasses[1]);
+  ASSERT_TRUE(juice.GetItems().empty());
+  const auto said = [&](size_t from) {
+    std::string text;
+    const auto& texts = game.Model().GetFloatingTexts();
+    for (size_t i = from; i < texts.size(); ++i)
+      if (texts[i]->GetText()) text += std::string(texts[i]->GetText()->GetString().c_str()) + "|";
+    return text;
+  };
+
+  // One order gone: she keeps one glass for the other; the first stands on the bar.
+  size_t texts = game.Model().GetFloatingTexts().size();
+  juice.RemoveBarRequest();
+  EXPECT_EQ(heroine->GetHands().CountKind(kItemJuice), 1);
+  EXPECT_TRUE(heroine->GetHands().Holds(glasses[1].get()));
+  ASSERT_EQ(juice.GetItems().size(), 1u) << "the glass her hand let go of was lost";
+  EXPECT_EQ(juice.GetItems().front(), glasses[0]);
+  EXPECT_EQ(glasses[0]->GetParent(), &juice);
+  EXPECT_TRUE(glasses[0]->IsVisible());
+  EXPECT_EQ(juice.GetAvailableItems(), 1);
+  EXPECT_EQ(juice.GetReservedBarItems(), 0) << "the order left is met by the glass in her hand";
+  EXPECT_FALSE(juice.HasItemReady()) << "nobody's glass is not hers to fetch";
+  EXPECT_TRUE(Lists(game, glasses[0])) << "the glass on the bar takes clicks";
+  EXPECT_NE(said(texts).find("Order gone: glass back on the bar"), std::string::npos) << said(texts);
+
+  // The next order finds that glass ready at once.
+  juice.AddBarRequest();
+  EXPECT_TRUE(juice.HasItemReady());
+  ASSERT_NE(glasses[0]->GetGlow(), nullptr);
+  EXPECT_TRUE(glasses[0]->GetGlow()->IsVisible()) << "a glass kept for an order glows";
+
+  // Both orders left gone: her other glass stands beside it; nothing more is said for a
+  // hand that lets go of nothing.
+  juice.RemoveBarRequest();
+  EXPECT_EQ(heroine->GetHands().CountKind(kItemJuice), 1) << "one order still waits";
+  juice.RemoveBarRequest();
+  EXPECT_EQ(heroine->GetHands().CountKind(kItemJuice), 0);
+  ASSERT_EQ(juice.GetItems().size(), 2u);
+  EXPECT_EQ(juice.GetAvailableItems(), 2);
+  EXPECT_EQ(juice.GetReservedBarItems(), 0);
+  EXPECT_NE(juice.GetItems()[0]->GetPosition().x, juice.GetItems()[1]->GetPosition().x)
+      << "the two glasses stand side by side";
+  texts = game.Model().GetFloatingTexts().size();
+  juice.RemoveBarRequest();
+  EXPECT_EQ(said(texts), "");
+  for (const auto& glass : glasses) EXPECT_TRUE(Lists(game, glass));
+}
+
+// The glass Kesh hands to the customer who asked for it is drunk: handing it over meets the
+// order, and the bar, told so, finds no glass of hers left over to stand on itself.
+TEST_F(StationLevelTest, AGlassHandedToTheCustomerWhoAskedIsNotStoodBackOnTheBar) {
+  UseStationLevel(true);
+  AddFile("scripts/definitions/levels/level1.2.lua",
+          "Level = { LevelScore = { nScorePass = 100, nScoreExpert = 300 },\n"
+          "  WOMachines = { Objects = { { sName = 'bike1', nColumn = 1, nRow = 1 },\n"
+          "                             { sName = 'juice1', nColumn = 4, nRow = 1 } } },\n"
+          "  Disasters = { Objects = { Shower = '' } }, Kesh = { Objects = { Kesh = 'Kesh' } },\n"
+          "  CustomerEntry = { Objects = { { sName = 'Jogger', nDelaySecond = 0, sTowelEvent = '',\n"
+          "    sBrokenEvent = '', sSweatEvent = '', sTvEvent = '', sJuiceEvent = '1,', nColorMatchColor = 0 } } } }\n"
+          "MakeDialog { name = 'LevelDialogGenerator', GameWindow { name = 'GameWindow', x = 0, y = 0, w = 800, "
+          "h = 600 } }\n");
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  ASSERT_EQ(game.Model().GetStations().size(), 1u);
+  ASSERT_EQ(game.Model().GetMachines().size(), 1u);
+  ASSERT_EQ(game.Model().GetCustomers().size(), 1u);
+  TStations& juice = *game.Model().GetStations().front();
+  const std::shared_ptr<TMachines> bike = game.Model().GetMachines().front();
+  const std::shared_ptr<TBrellumCustomer> customer = game.Model().GetCustomers().front();
+  StepFor(1000);  // she comes in
+  const TGamePoint at = bike->GetPosition();
+  ASSERT_TRUE(bike->OnMouseUpCarrying({at.x + 60, at.y + 60}, customer));
+  for (int tick = 0; tick < 3; ++tick) customer->FillGoals();
+  customer->CheckRequests();
+  ASSERT_EQ(customer->GetRequest(), kItemJuice);
+  ASSERT_EQ(juice.GetPendingBarRequests(), 1);
+  Produce(juice);
+  const std::shared_ptr<TRequestItem> glass = juice.TakeItem();
+  ASSERT_NE(glass, nullptr);
+  const std::shared_ptr<TBrellumKesh> heroine = game.Model().GetKesh();
+  heroine->PutInHand(TKeshHands::kFirst, glass);
+
+  heroine->ArriveMachine(bike.get());
+  EXPECT_EQ(customer->GetRequest(), TBrellumCustomer::kRequestNone) << "the juice met her order";
+  EXPECT_EQ(juice.GetPendingBarRequests(), 0);
+  EXPECT_FALSE(heroine->GetHands().Holds(glass.get()));
+  EXPECT_TRUE(juice.GetItems().empty()) << "the drunk glass stands on the bar again";
+  EXPECT_FALSE(Lists(game, glass)) << "the drunk glass still takes clicks";
 }
 
 }  // namespace

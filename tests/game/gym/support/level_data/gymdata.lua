@@ -31,6 +31,8 @@ Machines = {
   bike1 = { sAssetPath = "images/machines/bike1", nID = 2, nWorkOutType = 1, fModifierLvl = 1, nCost = 100 },
   waterstation1 = { sAssetPath = "images/stations/waterstation1", nID = 24, nWorkOutType = 0, fModifierLvl = 1,
                     nCost = 100, nTimeAction = 2, nGoalUnit = 1, nNumberUnit = 3 },
+  towelstation1 = { sAssetPath = "images/stations/towelstation1", nID = 27, nWorkOutType = 0, fModifierLvl = 1,
+                    nCost = 100, nTimeAction = 2, nGoalUnit = 1, nNumberUnit = 3 },
   shower1 = { sAssetPath = "images/showers/shower1", nID = 40, fModifierLvl = 1, nCost = 100, nTimeAction = 3 },
 }
 
