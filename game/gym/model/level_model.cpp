@@ -158,9 +158,14 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, const TMovingP
   // shows a player at a glance (a customer's hearts, a shower's "x3"), moved up or down, or to
   // a side of it where no nearer place is clear. A text always stays whole on the screen.
   constexpr int kGap = 4;
-  std::vector<TRect> texts;
-  for (const auto& other : floatingTexts_)
-    if (other.get() != self && other->GetText()) texts.push_back(DrawnLines(*other));
+  std::vector<TRect> texts, earlier;
+  bool beforeSelf = true;
+  for (const auto& other : floatingTexts_) {
+    if (other.get() == self) beforeSelf = false;
+    if (other.get() == self || !other->GetText()) continue;
+    texts.push_back(DrawnLines(*other));
+    if (beforeSelf) earlier.push_back(texts.back());
+  }
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
   const std::vector<TRect> marks = MarksToKeepClearOf();
   std::vector<int> drops{0};
@@ -195,8 +200,24 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, const TMovingP
     const TRect rise = riseOf(move);
     return std::none_of(still.begin(), still.end(), [&](const TRect& word) { return rise.Overlaps(word); });
   };
+  // Words said at one spot read in the order they were said: a text never starts above an
+  // earlier one it would cover where it was said, only below it or beside it.
+  std::vector<TRect> coveredEarlier;
+  for (const TRect& text : earlier) {
+    TRect outlined = lines;
+    outlined.top -= kTextGap;
+    outlined.bottom += kTextGap;
+    if (outlined.Overlaps(text)) coveredEarlier.push_back(text);
+  }
+  const auto keepsOrder = [&](TTextMove move) {
+    const TRect moved = Moved(lines, move);
+    return std::all_of(coveredEarlier.begin(), coveredEarlier.end(), [&](const TRect& text) {
+      return moved.top >= text.bottom + kTextGap || moved.right <= text.left || moved.left >= text.right;
+    });
+  };
   const auto clearOfAll = [&](TTextMove move) {
-    return apartFromTexts(move) && onScreen(move) && apartFrom(effectWords, move) && apartFrom(marks, move);
+    return apartFromTexts(move) && keepsOrder(move) && onScreen(move) && apartFrom(effectWords, move) &&
+           apartFrom(marks, move);
   };
   // The nearest place clear of everything: just below or above what it would cover, else one
   // of a fixed few steps away (up or down, then to a side as well). Farther would no longer
@@ -213,7 +234,8 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, const TMovingP
   // With no such place, at least apart from the other texts and the effects' words; else
   // apart from the other texts, below them.
   for (int drop : drops)
-    if (apartFromTexts({0, drop}) && onScreen({0, drop}) && apartFrom(effectWords, {0, drop})) return {0, drop};
+    if (apartFromTexts({0, drop}) && keepsOrder({0, drop}) && onScreen({0, drop}) && apartFrom(effectWords, {0, drop}))
+      return {0, drop};
   for (int drop : drops)
     if (drop >= 0 && apartFromTexts({0, drop})) return {0, drop};
   return {0, 0};
