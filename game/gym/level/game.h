@@ -228,6 +228,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
  private:
   // The clean-up guidance of a story level whose customers are gone.
   void UpdateCleanupGuidance();
+  // Moves the call to tidy up off Kesh where she stands under it; answers whether it moved.
+  bool KeepTidyUpCallClearOfKesh();
   // A customer on the stretching mat loses no energy and so never leaves by itself: once all
   // the customers left rest there for kMatReminderDelayMs, a reminder and the arrows point at
   // the mat, until one of them is moved.

@@ -152,6 +152,9 @@ void TShower::LoadDefinition(const str& name) {
                           static_cast<float>(GetHeight() - alertIcon_->GetHeight() + 60), kAnchorTopLeft);
 
   colorMatches_.Build(*frontLayer_, frontLayer_->GetWidth() - 15, frontLayer_->GetHeight() + 23);
+  // The count lies on the floor below the stall, where Kesh walks and serves it: drawn with
+  // the stall, she passes in front of it instead of wearing it on her face.
+  colorMatches_.GetText()->SetDrawnLater(false);
 }
 
 void TShower::DisasterUpdate(int elapsedMs) {

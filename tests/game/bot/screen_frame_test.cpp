@@ -251,6 +251,62 @@ TEST_F(ScreenFrameTest, TheShowersMatchCountsReadOnEveryDay) {
   EXPECT_GT(checked, 0) << "no day has a shower";
 }
 
+// A shower's count lies on the floor below its stall, where Kesh walks and stands to serve it:
+// she passes in front of it, her face whole, as in front of everything on the floor. Day 1.10
+// and the endless gym, whose stalls stand where every day's do.
+TEST_F(ScreenFrameTest, KeshPassesInFrontOfAShowersCount) {
+  int checked = 0;
+  for (const int level : {10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto kesh = game->Model().GetKesh();
+    const TRect figure = kesh->GetBounds(-1);
+    const TGamePoint foot = kesh->GetPosition();
+    for (const auto& shower : TLevelModel::ShowerList(game->Model().GetShowers())) {
+      if (!shower->IsVisible() || shower->IsPlaceholder()) continue;
+      kesh->ResetTasks();
+      kesh->AddTask(shower.get());
+      const TPathPoint serving = kesh->GetTargetPoint();
+      kesh->ResetTasks();
+      shower->AddColorMatch();
+      const TRect count = shower->GetMatchCountPlace();
+      const TRect around(count.left - 4, count.top - 4, count.right + 4, count.bottom + 4);
+      // Where she serves it, and with her head on the count as she walks by.
+      const TGamePoint headOnCount{foot.x + (count.left + count.right) / 2 - (figure.left + figure.right) / 2,
+                                   foot.y + count.top - 6 - figure.top};
+      for (const TGamePoint spot : {TGamePoint{serving.x, serving.y}, headOnCount}) {
+        kesh->Place(spot.x, spot.y);
+        const auto frameOf = [&](bool herShown, bool countShown) {
+          kesh->SetVisible(herShown);
+          shower->GetMatchText()->SetVisible(countShown);
+          return DrawScreen();
+        };
+        const FrameImage bare = frameOf(false, false), her = frameOf(true, false), both = frameOf(true, true);
+        // Her pixels, but for her soft rim, which lets a little of what lies behind show through.
+        const auto isHers = [&](int x, int y) {
+          return x >= 0 && y >= 0 && x < her.width && y < her.height && PixelsApart(her.At(x, y), bare.At(x, y), 24);
+        };
+        int hers = 0, hidden = 0;
+        for (int y = std::max(around.top, 0); y < std::min(around.bottom, her.height); ++y)
+          for (int x = std::max(around.left, 0); x < std::min(around.right, her.width); ++x) {
+            if (!isHers(x, y) || !isHers(x - 1, y) || !isHers(x + 1, y) || !isHers(x, y - 1) || !isHers(x, y + 1))
+              continue;
+            ++hers;
+            if (PixelsApart(both.At(x, y), her.At(x, y), 24)) ++hidden;
+          }
+        if (hers == 0) continue;  // she stands clear of it there
+        ++checked;
+        EXPECT_EQ(hidden, 0) << day << ": the count at " << Describe(count) << " is drawn over " << hidden << " of the "
+                             << hers << " pixels of Kesh standing at " << spot.x << "," << spot.y;
+      }
+      shower->ResetColorMatch();
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0) << "Kesh never stood at a count";
+}
+
 // Days 1.6 and 1.10 and the endless gym, where showers break down: a broken shower is told at
 // a glance from a free one and from one in use, in every frame of its animation: most of its
 // stall looks otherwise, not a few lines of water (a player who did not notice the break saw

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/platform.h"
 #include "core/io/string_table.h"
 #include "core/render/animated_texture.h"
 #include "core/render/image_decoder.h"
@@ -27,6 +28,7 @@
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/effects/special_effect_map.h"
+#include "game/gym/effects/text_special_effect.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/object_kinds.h"
@@ -102,34 +104,42 @@ std::optional<TRect> DrawnBounds(TBrellumStateAnim& object) {
   return TRect(left + drawn->left, top + drawn->top, left + drawn->right, top + drawn->bottom);
 }
 
-// The marks a broken machine shows (its warning light, smoke, sparks) on the screen: the part
-// of its broken frame that differs from its look in order (the first frame of "normal.png"
-// beside it). Nothing when a picture cannot be read.
-std::optional<TRect> BreakdownMarks(TMachines& machine) {
+// The marks a broken machine shows (its warning light, smoke and sparks) on the screen, one box
+// each: the solid patches of its broken frame that its look in order (the first frame of
+// "normal.png" beside it) does not have. The broken frames are drawn a pixel or two off the
+// normal look and packed with their own colours, and a shaking console moves its edges: specks
+// and hairlines that differ are no mark a player reads, so a patch counts only where it is at
+// least three pixels thick. Nothing when a picture cannot be read.
+std::vector<TRect> BreakdownMarks(TMachines& machine) {
   TAnimatedTexture* animation = machine.GetAnimation();
-  if (!animation) return std::nullopt;
+  if (!animation) return {};
   const int frame = std::clamp(machine.GetFrame(), 0, std::max(0, animation->GetNumFrames() - 1));
   const TRect source = animation->GetFrameSourceRect(frame);
   const TAnimationRecord& record = animation->GetRecord();
   const std::string broken = std::string(record.folder.c_str()) + record.imageName.c_str();
   const std::string normal = std::string(record.folder.c_str()) + "normal.png";
-  static std::map<std::string, std::optional<TRect>> measured;
+  static std::map<std::string, std::vector<TRect>> measured;
   const std::string key = broken + "@" + Describe(source);
   auto known = measured.find(key);
   if (known == measured.end()) {
-    std::optional<TRect>& marks = measured[key];
+    std::vector<TRect>& marks = measured[key];
     uint32_t *brokenPixels = nullptr, *normalPixels = nullptr;
     uint32_t width = 0, height = 0, side = 0, normalWidth = 0, normalHeight = 0, normalSide = 0;
     bool alpha = false;
     if (DecodePng(str(broken.c_str()), &brokenPixels, &width, &height, &side, &alpha) &&
         DecodePng(str(normal.c_str()), &normalPixels, &normalWidth, &normalHeight, &normalSide, &alpha)) {
-      TRect found{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-      for (int y = std::max(0, source.top); y < std::min<int>(source.bottom, static_cast<int>(height)); ++y)
-        for (int x = std::max(0, source.left); x < std::min<int>(source.right, static_cast<int>(width)); ++x) {
-          const int nx = x - source.left, ny = y - source.top;
-          const uint32_t is = brokenPixels[static_cast<size_t>(y) * side + static_cast<size_t>(x)];
-          // The broken frames are drawn a pixel or two off the normal look: a pixel is a mark
-          // only where nothing near it in the normal look matches it.
+      const int w = std::max(0, std::min<int>(source.right, static_cast<int>(width)) - std::max(0, source.left));
+      const int h = std::max(0, std::min<int>(source.bottom, static_cast<int>(height)) - std::max(0, source.top));
+      const int x0 = std::max(0, source.left) - source.left, y0 = std::max(0, source.top) - source.top;
+      // Which pixels of the frame differ from everything near them in the normal look.
+      std::vector<char> differs(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+      const auto at = [&](std::vector<char>& mask, int x, int y) -> char& {
+        return mask[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+      };
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const int nx = x + x0, ny = y + y0;
+          const uint32_t is = brokenPixels[static_cast<size_t>(ny + source.top) * side + static_cast<size_t>(nx + source.left)];
           bool matched = false;
           for (int dy = -2; dy <= 2 && !matched; ++dy)
             for (int dx = -2; dx <= 2 && !matched; ++dx) {
@@ -137,25 +147,61 @@ std::optional<TRect> BreakdownMarks(TMachines& machine) {
               const uint32_t was = wx >= 0 && wy >= 0 && wx < static_cast<int>(normalWidth) && wy < static_cast<int>(normalHeight)
                                        ? normalPixels[static_cast<size_t>(wy) * normalSide + static_cast<size_t>(wx)]
                                        : 0;
-              bool differs = false;
+              bool apart = false;
               for (int shift : {0, 8, 16, 24})
-                differs = differs || std::abs(static_cast<int>((is >> shift) & 0xFF) - static_cast<int>((was >> shift) & 0xFF)) > 32;
-              matched = !differs;
+                apart = apart || std::abs(static_cast<int>((is >> shift) & 0xFF) - static_cast<int>((was >> shift) & 0xFF)) > 32;
+              matched = !apart;
             }
-          if (matched) continue;
-          found = TRect(std::min(found.left, nx), std::min(found.top, ny), std::max(found.right, nx + 1),
-                        std::max(found.bottom, ny + 1));
+          at(differs, x, y) = !matched;
         }
-      if (found.right > found.left) marks = found;
+      // Thinner than three pixels goes (a 3x3 erosion, then grown back by a pixel).
+      const auto all3x3 = [&](std::vector<char>& mask, int x, int y, bool any) {
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int px = x + dx, py = y + dy;
+            const bool set = px >= 0 && py >= 0 && px < w && py < h && at(mask, px, py);
+            if (any && set) return true;
+            if (!any && !set) return false;
+          }
+        return !any;
+      };
+      std::vector<char> core(differs.size(), 0), solid(differs.size(), 0);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) at(core, x, y) = all3x3(differs, x, y, /*any=*/false);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) at(solid, x, y) = all3x3(core, x, y, /*any=*/true);
+      // Each patch of touching pixels, as its box in the frame.
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          if (!at(solid, x, y)) continue;
+          TRect box{x + x0, y + y0, x + x0 + 1, y + y0 + 1};
+          std::vector<std::pair<int, int>> open{{x, y}};
+          at(solid, x, y) = 0;
+          while (!open.empty()) {
+            const auto [px, py] = open.back();
+            open.pop_back();
+            box = TRect(std::min(box.left, px + x0), std::min(box.top, py + y0), std::max(box.right, px + x0 + 1),
+                        std::max(box.bottom, py + y0 + 1));
+            for (int dy = -1; dy <= 1; ++dy)
+              for (int dx = -1; dx <= 1; ++dx) {
+                const int qx = px + dx, qy = py + dy;
+                if (qx < 0 || qy < 0 || qx >= w || qy >= h || !at(solid, qx, qy)) continue;
+                at(solid, qx, qy) = 0;
+                open.push_back({qx, qy});
+              }
+          }
+          marks.push_back(box);
+        }
     }
     if (brokenPixels) ReleasePngPixels(brokenPixels);
     if (normalPixels) ReleasePngPixels(normalPixels);
     known = measured.find(key);
   }
-  if (!known->second) return std::nullopt;
   const TRect placed = machine.GetBounds(0);
-  const TRect& marks = *known->second;
-  return TRect(placed.left + marks.left, placed.top + marks.top, placed.left + marks.right, placed.top + marks.bottom);
+  std::vector<TRect> shown;
+  for (const TRect& mark : known->second)
+    shown.push_back(TRect(placed.left + mark.left, placed.top + mark.top, placed.left + mark.right, placed.top + mark.bottom));
+  return shown;
 }
 
 // Where a rectangle given in `sprite`'s own parent's space lies on the screen: the level's
@@ -233,8 +279,7 @@ std::vector<ShownInformation> PlacesMarks(TGame& game) {
           if (const std::optional<TRect> dirt = ShownPart(*spot))
             shown.push_back({"a dirt spot of " + which, *dirt, machine.get()});
     if (machine->IsBroken())
-      if (const std::optional<TRect> marks = BreakdownMarks(*machine))
-        shown.push_back({"the breakdown of " + which, *marks, machine.get()});
+      for (const TRect& mark : BreakdownMarks(*machine)) shown.push_back({"the breakdown of " + which, mark, machine.get()});
   }
   const auto& showers = game.Model().GetShowers();
   for (size_t i = 0; i < showers.size(); ++i) {
@@ -533,6 +578,43 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
     }
     Close();
   }
+}
+
+// The call to tidy up stands across the gym for seconds, drawn over it, while Kesh walks to her
+// first job: it never covers her, where she stands as it comes up nor where she walks under it
+// after it has made way.
+TEST_F(ScreenLayoutTest, TheCallToTidyUpLeavesKeshInSight) {
+  TGame* game = StartPlaying(4);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) model.RemoveCustomer(customer);
+  model.AddCleanupCount(1);
+  const auto kesh = model.GetKesh();
+  const TRect box = kesh->GetBounds(-1);
+  const TGamePoint at = kesh->GetPosition();
+  // Stands her with the middle of her picture on `middle`.
+  const auto standAt = [&](int x, int y) {
+    kesh->Place(x - (box.left + box.right) / 2 + at.x, y - (box.top + box.bottom) / 2 + at.y);
+  };
+  const std::string call = str(TPlatform::GetInstance()->GetStringTable()->GetString("fx.cleanuptime")).c_str();
+  const auto callArea = [&]() -> std::optional<TRect> {
+    for (const auto& [id, piece] : model.GetSpecialEffects().GetEffects())
+      if (const auto* text = dynamic_cast<const TTextSpecialEffect*>(piece.get()); text && text->text_.c_str() == call)
+        return text->ScreenBounds(text->LargestScale());
+    return std::nullopt;
+  };
+  standAt(400, 200);  // where the call comes up
+  for (int walk = 0; walk < 4; ++walk) {
+    Step();
+    Step();
+    const std::optional<TRect> shown = callArea();
+    ASSERT_TRUE(shown) << "the call to tidy up is not shown";
+    const TRect her = kesh->GetBounds(-1);
+    EXPECT_FALSE(Overlap(*shown, her)) << "the call " << Describe(*shown) << " covers Kesh at " << Describe(her)
+                                       << (walk == 0 ? " as it comes up" : " after she walked under it");
+    standAt((shown->left + shown->right) / 2, (shown->top + shown->bottom) / 2);
+  }
+  Close();
 }
 
 // The waiting line's runner lies along the wall and ends at a rope post (its foot reaches
@@ -894,23 +976,37 @@ TEST_F(StagedMachinesTest, ACustomersHeartsLeaveTheDirtOfTheMachinesInSight) {
                                       [](TMachines& machine) { machine.SetDirty(true); });
 }
 
-// Not yet: the rowing machine's broken frames differ from its normal look down to its base,
-// which the measure of its marks (BreakdownMarks) takes for warning light and smoke.
-TEST_F(StagedMachinesTest, DISABLED_ACustomersHeartsLeaveTheBreakdownsOfTheMachinesInSight) {
+TEST_F(StagedMachinesTest, ACustomersHeartsLeaveTheBreakdownsOfTheMachinesInSight) {
   CheckHeartsLeaveMachineMarksInSight("every machine broken", "the breakdown",
                                       [](TMachines& machine) { machine.SetBroken(true); });
 }
 
 // The first two days' tutorials followed as a newcomer follows them: whenever the down arrow
 // points at a customer, it stands over that customer without covering its hearts or goal
-// bars, which the hints of those moments speak of.
+// bars, which the hints of those moments speak of; and no arrow of the lesson covers a
+// customer's request bubble, which tells what to fetch.
 TEST_F(ScreenLayoutTest, TheArrowOverACustomerLeavesItsHeartsAndBarsInSight) {
   for (int level : {1, 2}) {
-    int checked = 0;
+    int checked = 0, bubbles = 0;
     watch_ = [&](TGame& game) {
       KRTutorialManager* tutorial = game.GetTutorialManager();
       if (game.Model().GetTutorialOutcome() != -1) return false;  // the tutorial is over
       if (!tutorial) return true;                         // the level is still loading
+      for (TBrellumStateAnim* shown : {tutorial->GetLeftArrow(), tutorial->GetDownArrow()}) {
+        if (!shown->IsVisible()) continue;
+        const TRect pointer = shown->GetBounds(0);
+        for (const auto& asking : game.Model().GetCustomers()) {
+          TReqBubble* bubble = asking->GetBubble();
+          if (!asking->IsVisible() || !bubble || !bubble->IsVisible() || asking->IsCarried()) continue;
+          const TRect said = bubble->GetScreenBounds(0);
+          if (said.right <= said.left || said.bottom <= said.top) continue;
+          ++bubbles;
+          EXPECT_FALSE(Overlap(pointer, said)) << "day 1." << level << ": the arrow " << Describe(pointer)
+                                               << " covers the request bubble " << Describe(said) << " of "
+                                               << asking->GetTypeName().c_str();
+        }
+      }
+      if (HasFailure()) return false;
       TBrellumStateAnim* arrow = tutorial->GetDownArrow();
       auto customer = std::dynamic_pointer_cast<TBrellumCustomer>(tutorial->GetDownArrowTarget());
       if (!arrow->IsVisible() || !customer || !customer->IsVisible()) return true;
@@ -936,6 +1032,7 @@ TEST_F(ScreenLayoutTest, TheArrowOverACustomerLeavesItsHeartsAndBarsInSight) {
     watch_ = nullptr;
     EXPECT_GT(result.tutorialSteps, 0) << "day 1." << level;
     EXPECT_GT(checked, 0) << "day 1." << level << ": the arrow never pointed at a customer";
+    EXPECT_GT(bubbles, 0) << "day 1." << level << ": no arrow showed beside a request bubble";
     Close();
   }
 }
