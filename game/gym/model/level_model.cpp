@@ -56,16 +56,16 @@ TRect Moved(TRect r, TLevelModel::TTextMove move) {
 
 }  // namespace
 
-void TLevelModel::ShowFloatingText(str text, int x, int y) {
+void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place) {
   auto particle = TMovingParticle::Create(kObjectLayer);
-  const TGamePoint placed = PlaceFloatingText(*particle, text, x, y);
+  const TGamePoint placed = PlaceFloatingText(*particle, text, x, y, place);
   particle->SetVisible(true);
-  settlingTexts_.push_back({particle, text, {x, y}, placed, kSettlingUpdates});
+  settlingTexts_.push_back({particle, text, {x, y}, placed, place, kSettlingUpdates});
   floatingTexts_.push_back(std::move(particle));
 }
 
 TGamePoint TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
-                                          const TMovingParticle* self) {
+                                          TWordPlace place, const TMovingParticle* self) {
   // A text rises kFloatingTextSpeed pixels an update for its whole time, centred on its
   // point: one started near the top (a customer walking out of the queue) starts lower, so
   // that all of it stays on the screen until it goes.
@@ -93,7 +93,7 @@ TGamePoint TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& 
       start();
     }
   }
-  if (const TTextMove move = ClearMove(DrawnLines(particle), self); move.right != 0 || move.down != 0) {
+  if (const TTextMove move = ClearMove(DrawnLines(particle), place, self); move.right != 0 || move.down != 0) {
     // Started anew at its new point, so that it rises straight up from there.
     x += move.right;
     y += move.down;
@@ -118,9 +118,10 @@ void TLevelModel::SettleNewTexts() {
     const std::vector<TRect> marks = MarksToKeepClearOf();
     if (std::none_of(marks.begin(), marks.end(), [&](const TRect& mark) { return rise.Overlaps(mark); })) continue;
     const auto probe = TMovingParticle::Create(kObjectLayer);
-    const TGamePoint placed = PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, particle.get());
+    const TGamePoint placed =
+        PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, settling.place, particle.get());
     if (placed == settling.placed) continue;  // no better place: it rises on undisturbed
-    PlaceFloatingText(*particle, settling.text, settling.said.x, settling.said.y, particle.get());
+    PlaceFloatingText(*particle, settling.text, settling.said.x, settling.said.y, settling.place, particle.get());
     settling.placed = placed;
   }
 }
@@ -149,7 +150,7 @@ const std::vector<TLevelModel::TTextMove>& TLevelModel::SteppedMoves() {
   return moves;
 }
 
-TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, const TMovingParticle* self) const {
+TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, TWordPlace place, const TMovingParticle* self) const {
   // Two amounts shown at one place at once (a customer scoring twice as he steps into the
   // shower) would be drawn over each other: the later one starts just below the one it would
   // cover. All rise alike, so they stay apart. An effect's word across the gym ("Expert goal!",
@@ -220,17 +221,20 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, const TMovingP
            apartFrom(marks, move);
   };
   // The nearest place clear of everything: just below or above what it would cover, else one
-  // of a fixed few steps away (up or down, then to a side as well). Farther would no longer
-  // read as said of what it was said over, and the places tried stay few in a crowded gym.
+  // of a fixed few steps away, straight up or down first, so that it still stands over what
+  // it was said of (a refusal over the bottle clicked); to a side as well only where no such
+  // place is clear. Farther would no longer read as said of what it was said over, and the
+  // places tried stay few in a crowded gym.
   std::vector<TTextMove> moves;
   for (int drop : drops)
     if (std::abs(drop) <= kFarthestMove) moves.push_back({0, drop});
   moves.insert(moves.end(), SteppedMoves().begin(), SteppedMoves().end());
   std::stable_sort(moves.begin(), moves.end(), [](const TTextMove& a, const TTextMove& b) {
+    if ((a.right != 0) != (b.right != 0)) return a.right == 0;
     return std::abs(a.right) + std::abs(a.down) < std::abs(b.right) + std::abs(b.down);
   });
   for (const TTextMove& move : moves)
-    if (clearOfAll(move)) return move;
+    if ((move.right == 0 || place == TWordPlace::kNearItsPoint) && clearOfAll(move)) return move;
   // With no such place, at least apart from the other texts and the effects' words; else
   // apart from the other texts, below them.
   for (int drop : drops)

@@ -120,7 +120,11 @@ class TLevelModel {
   };
   // A markup text rising from (x, y) for about a second, moved from there where it would
   // cover another word or what the gym shows a player (see ClearMove).
-  void ShowFloatingText(str text, int x, int y);
+  // Where it may be moved to keep clear: near its point, to a side too where nothing above or
+  // below is clear; or straight up or down only, so that it stays over what it answers (a
+  // refused click said over what was clicked).
+  enum class TWordPlace { kNearItsPoint, kOverItsPoint };
+  void ShowFloatingText(str text, int x, int y, TWordPlace place = TWordPlace::kNearItsPoint);
   // Where the floating texts shown now lie, each from where it stands to the top of the rise
   // it may still have ahead: the effects' words wait for them to go.
   std::vector<TRect> FloatingWordAreas() const;
@@ -305,10 +309,10 @@ class TLevelModel {
   static constexpr int kFarthestMove = 160;
   static const std::vector<TTextMove>& SteppedMoves();
   // `self`, a text placed again, is not kept clear of.
-  TTextMove ClearMove(const TRect& lines, const TMovingParticle* self = nullptr) const;
+  TTextMove ClearMove(const TRect& lines, TWordPlace place, const TMovingParticle* self = nullptr) const;
   // Starts `particle` showing `text` at the clear place nearest (x, y) (see ClearMove), `self`
   // being the text placed again; answers the point it rises from.
-  TGamePoint PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
+  TGamePoint PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y, TWordPlace place,
                                const TMovingParticle* self = nullptr);
   // Places again, in their first updates, the words just said whose rise what the gym shows
   // has come under since.
@@ -350,6 +354,7 @@ class TLevelModel {
     str text;
     TGamePoint said;
     TGamePoint placed;
+    TWordPlace place = TWordPlace::kNearItsPoint;
     int updatesLeft = 0;
   };
   std::vector<TSettlingText> settlingTexts_;

@@ -906,5 +906,6 @@ void FTutorialManager::SayWhyClickRefused(const TGamePoint& press, const TGamePo
   const std::optional<TRect> clicked = RefusedObjectAt(press);
   if (!clicked) return;
   game_->ShowFloatingText(str(kWordOutline) + level_support::Text(WhyClickRefused()) + "</outline>",
-                          (clicked->left + clicked->right) / 2, (clicked->top + clicked->bottom) / 2);
+                          (clicked->left + clicked->right) / 2, (clicked->top + clicked->bottom) / 2,
+                          TLevelModel::TWordPlace::kOverItsPoint);
 }
