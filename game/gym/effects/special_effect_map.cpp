@@ -166,6 +166,27 @@ std::vector<TRect> TSpecialEffectMap::TextAreas() const {
   return areas;
 }
 
+TRect TSpecialEffectMap::GroupTextArea(int32_t groupId) const {
+  std::optional<TRect> area;
+  for (auto it = effects_.lower_bound(groupId); it != effects_.end() && it->first < groupId + kGroupSize; ++it)
+    if (const TTextSpecialEffect* text = TextOf(it->second)) {
+      const TRect covered = Covered(*text);
+      if (covered.right <= covered.left || covered.bottom <= covered.top) continue;
+      if (area)
+        area->SetUnion(*area, covered);
+      else
+        area = covered;
+    }
+  return area.value_or(TRect(0, 0, 0, 0));
+}
+
+void TSpecialEffectMap::MoveGroup(int32_t groupId, const TVec2& by) {
+  for (auto it = effects_.lower_bound(groupId); it != effects_.end() && it->first < groupId + kGroupSize; ++it) {
+    it->second->position_ = it->second->position_ + by;
+    it->second->target_ = it->second->target_ + by;
+  }
+}
+
 void TSpecialEffectMap::UpdateAll(float dt) {
   for (auto it = effects_.begin(); it != effects_.end();) {
     if (IsWaiting(GroupOf(it->first)) || it->second->Update(dt))

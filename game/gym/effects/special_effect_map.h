@@ -63,6 +63,10 @@ class TSpecialEffectMap {
   void SetOtherWords(WordAreas areas) { otherWords_ = std::move(areas); }
   // Where the texts still to be said lie (shown, or waiting to show), at their largest.
   std::vector<TRect> TextAreas() const;
+  // Where the group's texts lie at their largest, as one box (empty without any).
+  TRect GroupTextArea(int32_t groupId) const;
+  // Moves every piece of the group, with the point it heads for, by `by`.
+  void MoveGroup(int32_t groupId, const TVec2& by);
   // Whether the group's pieces wait for the texts they would cover to go.
   bool IsWaiting(int32_t groupId) const { return waitingGroups_.count(groupId) != 0; }
 

@@ -125,7 +125,7 @@ void TBrellumKesh::SayOverTarget(TBrellumStateAnim& target, const char* label) {
   const TRect bounds = NeutralBounds(target, -1);
   if (LevelOf(*this))
     LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(label), (bounds.left + bounds.right) / 2,
-                                     (bounds.top + bounds.bottom) / 2);
+                                     (bounds.top + bounds.bottom) / 2, TLevelModel::TWordPlace::kOverItsPoint);
 }
 
 void TBrellumKesh::HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer) {

@@ -158,6 +158,7 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void SendEventToNeighbourMachines(int column, int row, int code) override;
   void RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) override;
   std::vector<TRect> EffectWordAreas() const override;
+  std::vector<TRect> InformationAreas() const override;
 
   // Level data only the level's own screens read.
   KRTutorialManager* GetTutorialManager() const { return tutorial_.get(); }
@@ -232,6 +233,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
  private:
   // The clean-up guidance of a story level whose customers are gone.
   void UpdateCleanupGuidance();
+  // Moves the call to tidy up off Kesh where she stands under it; answers whether it moved.
+  bool KeepTidyUpCallClearOfKesh();
   // A customer on the stretching mat loses no energy and so never leaves by itself: once all
   // the customers left rest there for kMatReminderDelayMs, a reminder and the arrows point at
   // the mat, until one of them is moved.

@@ -2,7 +2,10 @@
 // one folder that sees every kind of object.
 #include <algorithm>
 
+#include "core/sprite/text_sprite.h"
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/energy_bar.h"
+#include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
@@ -10,8 +13,10 @@
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/scoring/score_board.h"
+#include "game/gym/showers/shower.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/brellum_sprite.h"
+#include "game/sprite/state_anim.h"
 
 THeroineTaskQueue* TGame::TaskQueue() const { return model_->GetKesh().get(); }
 
@@ -63,3 +68,64 @@ void TGame::RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) {
 }
 
 std::vector<TRect> TGame::EffectWordAreas() const { return model_->GetSpecialEffects().TextAreas(); }
+
+namespace {
+
+// Where a part of a gym object shows on the screen: the objects stand in screen coordinates,
+// their parts relative to them, through every parent below the level's root.
+TRect OnScreen(TBrellumStateAnim& part) {
+  TRect rect = part.GetBounds(0);
+  for (const TSprite* up = part.GetParent(); up && up->GetParent(); up = up->GetParent()) {
+    const int dx = static_cast<int>(up->GetSpec().transform.At(2, 0));
+    const int dy = static_cast<int>(up->GetSpec().transform.At(2, 1));
+    rect = TRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
+  }
+  return rect;
+}
+
+// The part, when it shows (it and every object it hangs from).
+void AddShown(std::vector<TRect>& areas, TBrellumStateAnim* part) {
+  if (!part) return;
+  for (const TSprite* up = part; up; up = up->GetParent())
+    if (!up->IsVisible()) return;
+  const TRect rect = OnScreen(*part);
+  if (rect.right > rect.left && rect.bottom > rect.top) areas.push_back(rect);
+}
+
+}  // namespace
+
+std::vector<TRect> TGame::InformationAreas() const {
+  std::vector<TRect> areas;
+  // The customer in the hand too: a word said as she is dropped (her seat's points) rises
+  // where her hearts then stay.
+  for (const auto& customer : model_->GetCustomers()) {
+    if (!customer->IsVisible()) continue;
+    // A fleeing customer has taken her bars off.
+    if (customer->GetEnergyBar() && customer->GetEnergyBar()->GetParent() == customer.get())
+      AddShown(areas, customer->GetEnergyBar());
+    for (int goal = 0; goal < kGoalSlots; ++goal)
+      if (TNeedsBar* bar = customer->GetNeedsBar(goal); bar && bar->GetParent() == customer.get()) AddShown(areas, bar);
+    AddShown(areas, customer->GetTaskBadge());
+  }
+  for (const auto& machine : model_->GetMachines()) {
+    if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+    if (machine->GetMatchText() && machine->GetMatchText()->IsVisible()) areas.push_back(machine->GetMatchCountPlace());
+    AddShown(areas, machine->GetTaskBadge());
+    // The warning light and smoke of a broken machine stand on its frame.
+    if (machine->IsBroken()) areas.push_back(machine->GetBounds(0));
+    // A machine in use is left dirty as its customer goes, often while her word still rises.
+    const bool dirtToCome = machine->GetCustomer() && machine->GetWorkOutType() != TMachines::kWorkOutMat;
+    for (int spot = 0; spot < 3; ++spot) {
+      TBrellumStateAnim* dirt = machine->GetDirtSpot(spot);
+      if (machine->IsDirty()) AddShown(areas, dirt);
+      else if (dirtToCome && dirt) areas.push_back(OnScreen(*dirt));
+    }
+  }
+  for (const auto& shower : model_->GetShowers()) {
+    if (!shower->IsVisible()) continue;
+    if (shower->GetMatchText() && shower->GetMatchText()->IsVisible()) areas.push_back(shower->GetMatchCountPlace());
+    AddShown(areas, shower->GetTaskBadge());
+    AddShown(areas, shower->GetAlertIcon());
+  }
+  return areas;
+}

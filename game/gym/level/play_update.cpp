@@ -152,6 +152,9 @@ void TGame::UpdateCleanupGuidance() {
     model_->SetCleanupHint(true);
     cleanupEffectId_ = model_->GetSpecialEffects().PlayScript(kCleanupEffect, nullptr);
   }
+  // The arrows keep clear of the call's words: placed anew when it has moved.
+  if (KeepTidyUpCallClearOfKesh() && !firstTick && tutorial_)
+    tutorial_->PlaceArrows(tutorial_->GetLeftArrowTarget(), tutorial_->GetDownArrowTarget());
   if (model_->GetFloorItems().empty()) {
     guideFreesHand_ = false;
     // The call to tidy up shows first: the arrows are placed anew, clear of its words.
@@ -187,6 +190,28 @@ void TGame::UpdateCleanupGuidance() {
     guideItem_.reset();
     guideItemHeld_ = false;
   }
+}
+
+bool TGame::KeepTidyUpCallClearOfKesh() {
+  // The call stands across the gym for seconds while Kesh walks to the first job: where she
+  // comes under it, it steps above or below her, the nearer way that stays on the screen
+  // above the HUD, so that neither hides the other.
+  constexpr int kGap = 6;
+  TSpecialEffectMap& effects = model_->GetSpecialEffects();
+  const int32_t group = cleanupEffectId_ / 100 * 100;
+  const TRect call = effects.GroupTextArea(group);
+  const auto kesh = model_->GetKesh();
+  if (!kesh || !kesh->IsVisible() || call.right <= call.left) return false;
+  const TRect her = kesh->GetBounds(-1);
+  if (!her.Overlaps(call)) return false;
+  const int up = her.top - kGap - call.bottom;
+  const int down = her.bottom + kGap - call.top;
+  const bool upFits = call.top + up >= 0;
+  const bool downFits = call.bottom + down <= TScoreBoard::CoveredFloor().top;
+  if (!upFits && !downFits) return false;
+  const int by = upFits && (!downFits || -up <= down) ? up : down;
+  effects.MoveGroup(group, TVec2(0, static_cast<float>(by)));
+  return true;
 }
 
 void TGame::UpdateMatReminder(int32_t step) {

@@ -34,6 +34,10 @@ namespace {
 
 // The floating texts' outline (their markup's "size"), drawn around the lines.
 constexpr int kTextOutlineWidth = 2;
+// How near a floating text comes to the screen's sides.
+constexpr int kSideMargin = 4;
+// Apart by more than their outlines, which reach past the lines' bounds.
+constexpr int kTextGap = 2 * kTextOutlineWidth;
 
 // Where a floating text's lines are drawn on the screen: the level draws its floating texts
 // over the screen's origin.
@@ -42,33 +46,42 @@ TRect DrawnLines(const TMovingParticle& text) {
   return text.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text.GetSpec(), overlay));
 }
 
-TRect Moved(TRect r, int down) {
-  r.top += down;
-  r.bottom += down;
+TRect Moved(TRect r, TLevelModel::TTextMove move) {
+  r.left += move.right;
+  r.right += move.right;
+  r.top += move.down;
+  r.bottom += move.down;
   return r;
 }
 
 }  // namespace
 
-void TLevelModel::ShowFloatingText(str text, int x, int y) {
+void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place) {
+  auto particle = TMovingParticle::Create(kObjectLayer);
+  const TGamePoint placed = PlaceFloatingText(*particle, text, x, y, place);
+  particle->SetVisible(true);
+  settlingTexts_.push_back({particle, text, {x, y}, placed, place, kSettlingUpdates});
+  floatingTexts_.push_back(std::move(particle));
+}
+
+TGamePoint TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
+                                          TWordPlace place, const TMovingParticle* self) {
   // A text rises kFloatingTextSpeed pixels an update for its whole time, centred on its
   // point: one started near the top (a customer walking out of the queue) starts lower, so
   // that all of it stays on the screen until it goes.
   constexpr int kHalfHeight = (kFloatingTextSize + 5) * 3 / 2;  // three lines at most
   y = std::max(y, kFloatingTextRise + kHalfHeight + 4);
-  auto particle = TMovingParticle::Create(kObjectLayer);
   const auto start = [&] {
-    particle->RemoveAllChildren();
-    particle->SetFloatingText(text, x, y - 400, kFloatingTextSpeed, kFloatingTextSize, 800,
-                              TColor{1, 1, 1, 1}, 1);
-    particle->StartBounce(x, y, kFloatingTextMs);
+    particle.RemoveAllChildren();
+    particle.SetFloatingText(text, x, y - 400, kFloatingTextSpeed, kFloatingTextSize, 800,
+                             TColor{1, 1, 1, 1}, 1);
+    particle.StartBounce(x, y, kFloatingTextMs);
   };
   start();
   // Likewise one started near a side (a word over the juice bar's counter, at the right edge)
   // is moved in, rising straight up as the others do, so that none of it is cut off. The text
   // is drawn centred on its point.
-  constexpr int kSideMargin = 4;
-  if (const TRect lines = particle->GetText() ? particle->GetText()->GetLinesBounds() : TRect();
+  if (const TRect lines = particle.GetText() ? particle.GetText()->GetLinesBounds() : TRect();
       lines.right > lines.left) {
     const int left = x - (lines.right - lines.left) / 2;
     const int right = left + (lines.right - lines.left);
@@ -80,55 +93,156 @@ void TLevelModel::ShowFloatingText(str text, int x, int y) {
       start();
     }
   }
-  if (const int down = ClearDrop(DrawnLines(*particle)); down != 0) {
-    y += down;
-    particle->StartBounce(x, y, kFloatingTextMs);
+  if (const TTextMove move = ClearMove(DrawnLines(particle), place, self); move.right != 0 || move.down != 0) {
+    // Started anew at its new point, so that it rises straight up from there.
+    x += move.right;
+    y += move.down;
+    start();
   }
-  particle->SetVisible(true);
-  floatingTexts_.push_back(std::move(particle));
+  return {x, y};
 }
 
-int TLevelModel::ClearDrop(const TRect& lines) const {
+void TLevelModel::SettleNewTexts() {
+  // What a word tells often shows a moment after it is said (the customer laid at her seat as
+  // her points rise, a shower's count as she steps in): a word just said is placed again from
+  // where it was said while what it would rise over changes, a jump too small to see.
+  std::erase_if(settlingTexts_, [](const TSettlingText& settling) {
+    return settling.updatesLeft <= 0 || settling.particle.expired();
+  });
+  for (TSettlingText& settling : settlingTexts_) {
+    --settling.updatesLeft;
+    const std::shared_ptr<TMovingParticle> particle = settling.particle.lock();
+    if (!particle->GetText()) continue;
+    TRect rise = DrawnLines(*particle);
+    rise.top -= kFloatingTextRise;
+    const std::vector<TRect> marks = MarksToKeepClearOf();
+    if (std::none_of(marks.begin(), marks.end(), [&](const TRect& mark) { return rise.Overlaps(mark); })) continue;
+    const auto probe = TMovingParticle::Create(kObjectLayer);
+    const TGamePoint placed =
+        PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, settling.place, particle.get());
+    if (placed == settling.placed) continue;  // no better place: it rises on undisturbed
+    PlaceFloatingText(*particle, settling.text, settling.said.x, settling.said.y, settling.place, particle.get());
+    settling.placed = placed;
+  }
+}
+
+std::vector<TRect> TLevelModel::MarksToKeepClearOf() const {
+  // The outline reaches past the lines: a mark counts as large as the gap it keeps.
+  std::vector<TRect> areas = levelObjects_.InformationAreas();
+  for (TRect& a : areas) a = TRect(a.left - kTextGap, a.top - kTextGap, a.right + kTextGap, a.bottom + kTextGap);
+  return areas;
+}
+
+// The steps a floating text may be moved by, nearest first, straight up or down before the
+// same distance to a side: made once.
+const std::vector<TLevelModel::TTextMove>& TLevelModel::SteppedMoves() {
+  constexpr int kDropStep = 10, kSideStep = 20;
+  static const std::vector<TTextMove> moves = [] {
+    std::vector<TTextMove> all;
+    for (int right = -kFarthestMove; right <= kFarthestMove; right += kSideStep)
+      for (int down = -kFarthestMove; down <= kFarthestMove; down += kDropStep) all.push_back({right, down});
+    std::stable_sort(all.begin(), all.end(), [](const TTextMove& a, const TTextMove& b) {
+      const int nearA = std::abs(a.right) + std::abs(a.down), nearB = std::abs(b.right) + std::abs(b.down);
+      return nearA != nearB ? nearA < nearB : std::abs(a.right) < std::abs(b.right);
+    });
+    return all;
+  }();
+  return moves;
+}
+
+TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, TWordPlace place, const TMovingParticle* self) const {
   // Two amounts shown at one place at once (a customer scoring twice as he steps into the
   // shower) would be drawn over each other: the later one starts just below the one it would
   // cover. All rise alike, so they stay apart. An effect's word across the gym ("Expert goal!",
   // "Time to tidy up!") stands still: the text's whole rise keeps clear of it, starting just
-  // below or just above it, whichever is nearer. A text always stays whole on the screen.
+  // below or just above it, whichever is nearer. So does its rise keep clear of what the gym
+  // shows a player at a glance (a customer's hearts, a shower's "x3"), moved up or down, or to
+  // a side of it where no nearer place is clear. A text always stays whole on the screen.
   constexpr int kGap = 4;
-  // Apart by more than their outlines, which reach past the lines' bounds.
-  constexpr int kTextGap = 2 * kTextOutlineWidth;
-  std::vector<TRect> texts;
-  for (const auto& other : floatingTexts_)
-    if (other->GetText()) texts.push_back(DrawnLines(*other));
+  std::vector<TRect> texts, earlier;
+  bool beforeSelf = true;
+  for (const auto& other : floatingTexts_) {
+    if (other.get() == self) beforeSelf = false;
+    if (other.get() == self || !other->GetText()) continue;
+    texts.push_back(DrawnLines(*other));
+    if (beforeSelf) earlier.push_back(texts.back());
+  }
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
+  const std::vector<TRect> marks = MarksToKeepClearOf();
   std::vector<int> drops{0};
   for (const TRect& text : texts) drops.push_back(text.bottom + kTextGap - lines.top);
-  for (const TRect& word : effectWords) {
-    drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
-    drops.push_back(word.top - kGap - lines.bottom);
-  }
+  for (const std::vector<TRect>* still : {&effectWords, &marks})
+    for (const TRect& word : *still) {
+      drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
+      drops.push_back(word.top - kGap - lines.bottom);
+    }
   std::stable_sort(drops.begin(), drops.end(), [](int a, int b) {
     return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
   });
-  const auto apartFromTexts = [&](int drop) {
-    TRect outlined = Moved(lines, drop);
+  drops.erase(std::unique(drops.begin(), drops.end()), drops.end());
+
+  const auto apartFromTexts = [&](TTextMove move) {
+    TRect outlined = Moved(lines, move);
     outlined.top -= kTextGap;
     outlined.bottom += kTextGap;
     return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) { return outlined.Overlaps(text); });
   };
-  const auto apartFromEffects = [&](int drop) {
-    TRect rise = Moved(lines, drop);
+  const auto riseOf = [&](TTextMove move) {
+    TRect rise = Moved(lines, move);
     rise.top -= kFloatingTextRise;
-    const bool onScreen = rise.top >= 0 && (GetViewHeight() <= 0 || rise.bottom <= GetViewHeight());
-    return onScreen && std::none_of(effectWords.begin(), effectWords.end(),
-                                    [&](const TRect& word) { return rise.Overlaps(word); });
+    return rise;
   };
+  const auto onScreen = [&](TTextMove move) {
+    const TRect rise = riseOf(move);
+    return rise.top >= 0 && (GetViewHeight() <= 0 || rise.bottom <= GetViewHeight()) &&
+           (move.right == 0 || (rise.left >= kSideMargin && (GetViewWidth() <= 0 || rise.right <= GetViewWidth() - kSideMargin)));
+  };
+  const auto apartFrom = [&](const std::vector<TRect>& still, TTextMove move) {
+    const TRect rise = riseOf(move);
+    return std::none_of(still.begin(), still.end(), [&](const TRect& word) { return rise.Overlaps(word); });
+  };
+  // Words said at one spot read in the order they were said: a text never starts above an
+  // earlier one it would cover where it was said, only below it or beside it.
+  std::vector<TRect> coveredEarlier;
+  for (const TRect& text : earlier) {
+    TRect outlined = lines;
+    outlined.top -= kTextGap;
+    outlined.bottom += kTextGap;
+    if (outlined.Overlaps(text)) coveredEarlier.push_back(text);
+  }
+  const auto keepsOrder = [&](TTextMove move) {
+    const TRect moved = Moved(lines, move);
+    return std::all_of(coveredEarlier.begin(), coveredEarlier.end(), [&](const TRect& text) {
+      return moved.top >= text.bottom + kTextGap || moved.right <= text.left || moved.left >= text.right;
+    });
+  };
+  const auto clearOfAll = [&](TTextMove move) {
+    return apartFromTexts(move) && keepsOrder(move) && onScreen(move) && apartFrom(effectWords, move) &&
+           apartFrom(marks, move);
+  };
+  // The nearest place clear of everything: just below or above what it would cover, else one
+  // of a fixed few steps away, straight up or down first, so that it still stands over what
+  // it was said of (a refusal over the bottle clicked); to a side as well only where no such
+  // place is clear. Farther would no longer read as said of what it was said over, and the
+  // places tried stay few in a crowded gym.
+  std::vector<TTextMove> moves;
   for (int drop : drops)
-    if (apartFromTexts(drop) && apartFromEffects(drop)) return drop;
-  // With no such place, at least apart from the other floating texts, below them.
+    if (std::abs(drop) <= kFarthestMove) moves.push_back({0, drop});
+  moves.insert(moves.end(), SteppedMoves().begin(), SteppedMoves().end());
+  std::stable_sort(moves.begin(), moves.end(), [](const TTextMove& a, const TTextMove& b) {
+    if ((a.right != 0) != (b.right != 0)) return a.right == 0;
+    return std::abs(a.right) + std::abs(a.down) < std::abs(b.right) + std::abs(b.down);
+  });
+  for (const TTextMove& move : moves)
+    if ((move.right == 0 || place == TWordPlace::kNearItsPoint) && clearOfAll(move)) return move;
+  // With no such place, at least apart from the other texts and the effects' words; else
+  // apart from the other texts, below them.
   for (int drop : drops)
-    if (drop >= 0 && apartFromTexts(drop)) return drop;
-  return 0;
+    if (apartFromTexts({0, drop}) && keepsOrder({0, drop}) && onScreen({0, drop}) && apartFrom(effectWords, {0, drop}))
+      return {0, drop};
+  for (int drop : drops)
+    if (drop >= 0 && apartFromTexts({0, drop})) return {0, drop};
+  return {0, 0};
 }
 
 std::vector<TRect> TLevelModel::FloatingWordAreas() const {
@@ -255,6 +369,7 @@ void TLevelModel::StopTutorial() {
 }
 
 void TLevelModel::UpdateFloatingTexts(int32_t step) {
+  SettleNewTexts();
   // One finished text leaves per tick; the ones after it wait for the next. A customer's
   // flying face hangs from the scene's root as well, which would keep it until the level
   // ends: it leaves both.

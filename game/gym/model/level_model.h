@@ -24,6 +24,7 @@
 #include "game/gym/model/level_window.h"
 #include "game/gym/model/object_link.h"
 #include "game/gym/model/score_events.h"
+#include "game/sprite/game_point.h"
 
 class TBrellumCustomer;
 class TBrellumKesh;
@@ -112,9 +113,18 @@ class TLevelModel {
   // at once when the badge shows again (DropFadingBadge), so that the new number stands alone.
   void AddFadingBadge(const std::shared_ptr<TSprite>& badge, std::shared_ptr<TMovingParticle> copy);
   void DropFadingBadge(const TSprite& badge);
-  // A markup text rising from (x, y) for about a second, moved up or down from there where
-  // it would cover another word (see ClearDrop).
-  void ShowFloatingText(str text, int x, int y);
+  // How far a floating text is moved from the point it was shown at.
+  struct TTextMove {
+    int right = 0;
+    int down = 0;
+  };
+  // A markup text rising from (x, y) for about a second, moved from there where it would
+  // cover another word or what the gym shows a player (see ClearMove).
+  // Where it may be moved to keep clear: near its point, to a side too where nothing above or
+  // below is clear; or straight up or down only, so that it stays over what it answers (a
+  // refused click said over what was clicked).
+  enum class TWordPlace { kNearItsPoint, kOverItsPoint };
+  void ShowFloatingText(str text, int x, int y, TWordPlace place = TWordPlace::kNearItsPoint);
   // Where the floating texts shown now lie, each from where it stands to the top of the rise
   // it may still have ahead: the effects' words wait for them to go.
   std::vector<TRect> FloatingWordAreas() const;
@@ -292,9 +302,23 @@ class TLevelModel {
   void Clear();
 
  private:
-  // How far a floating text whose lines lie at `lines` moves down (up when below 0) to cover
-  // none of the other floating texts and none of the effects' words on its rise.
-  int ClearDrop(const TRect& lines) const;
+  // How far a floating text whose lines lie at `lines` moves right and down (left and up when
+  // below 0) to cover none of the other floating texts, and on its rise none of the effects'
+  // words nor what the gym shows a player (InformationAreas).
+  // How far a floating text may be moved from where it was said.
+  static constexpr int kFarthestMove = 160;
+  static const std::vector<TTextMove>& SteppedMoves();
+  // `self`, a text placed again, is not kept clear of.
+  TTextMove ClearMove(const TRect& lines, TWordPlace place, const TMovingParticle* self = nullptr) const;
+  // Starts `particle` showing `text` at the clear place nearest (x, y) (see ClearMove), `self`
+  // being the text placed again; answers the point it rises from.
+  TGamePoint PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y, TWordPlace place,
+                               const TMovingParticle* self = nullptr);
+  // Places again, in their first updates, the words just said whose rise what the gym shows
+  // has come under since.
+  void SettleNewTexts();
+  // What the gym shows a player (InformationAreas), each grown by the gap a text keeps.
+  std::vector<TRect> MarksToKeepClearOf() const;
 
   TLevelWindow& window_;
   TLevelObjects& levelObjects_;
@@ -322,6 +346,18 @@ class TLevelModel {
   SpriteLinks objects_;
   SpriteLinks actors_;
   TextList floatingTexts_;
+  // A word just said, with the point it was said at and the one it rises from, for its first
+  // updates (SettleNewTexts).
+  static constexpr int kSettlingUpdates = 5;
+  struct TSettlingText {
+    std::weak_ptr<TMovingParticle> particle;
+    str text;
+    TGamePoint said;
+    TGamePoint placed;
+    TWordPlace place = TWordPlace::kNearItsPoint;
+    int updatesLeft = 0;
+  };
+  std::vector<TSettlingText> settlingTexts_;
   // The fading copies among the floating texts, each with the badge it copies.
   std::vector<std::pair<std::weak_ptr<TSprite>, std::weak_ptr<TMovingParticle>>> fadingBadges_;
   std::shared_ptr<TWaitingLine> waitingLine_;

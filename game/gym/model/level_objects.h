@@ -31,6 +31,10 @@ class TLevelObjects {
   // Where the effects' words lie (a banner across the gym, shown or about to show), which a
   // floating text keeps clear of.
   virtual std::vector<TRect> EffectWordAreas() const = 0;
+  // What the gym's objects show a player at a glance, where it shows now: the customers'
+  // hearts, goal bars and ticks, the machines' and showers' counts and ticks, a machine's
+  // dirt or breakdown, a shower's alarm. A floating text keeps clear of it.
+  virtual std::vector<TRect> InformationAreas() const = 0;
 
  protected:
   ~TLevelObjects() = default;

@@ -152,6 +152,9 @@ void TShower::LoadDefinition(const str& name) {
                           static_cast<float>(GetHeight() - alertIcon_->GetHeight() + 60), kAnchorTopLeft);
 
   colorMatches_.Build(*frontLayer_, frontLayer_->GetWidth() - 15, frontLayer_->GetHeight() + 23);
+  // The count lies on the floor below the stall, where Kesh walks and serves it: drawn with
+  // the stall, she passes in front of it instead of wearing it on her face.
+  colorMatches_.GetText()->SetDrawnLater(false);
 }
 
 void TShower::DisasterUpdate(int elapsedMs) {
@@ -250,6 +253,16 @@ void TShower::SetMatchColor(int code) {
 }
 
 void TShower::AddColorMatch() { colorMatches_.Add(); }
+
+TRect TShower::GetMatchCountPlace() const {
+  if (!frontLayer_) return TRect(0, 0, 0, 0);
+  // The count hangs from the front layer, which stands at the shower's own place.
+  const TRect place = colorMatches_.Place();
+  const TGamePoint shower = GetPosition();
+  const TGamePoint front = frontLayer_->GetPosition();
+  const int x = shower.x + front.x, y = shower.y + front.y;
+  return TRect(place.left + x, place.top + y, place.right + x, place.bottom + y);
+}
 
 void TShower::ResetColorMatch() { colorMatches_.Reset(); }
 

@@ -89,6 +89,8 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   TBrellumStateAnim* GetAlertIcon() const { return alertIcon_.get(); }
   TUnderlayerAnimSprite* GetFrontLayer() const { return frontLayer_.get(); }
   TTextSprite* GetMatchText() const { return colorMatches_.GetText(); }
+  // Where the count lies on the screen, shown or not: a floating word keeps clear of it.
+  TRect GetMatchCountPlace() const;
 
   bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) override;
   bool OnMouseDown(const TGamePoint& point) override;

@@ -19,6 +19,7 @@
 #include "game/gym/model/level_support.h"
 #include "game/gym/model/object_tags.h"
 #include "game/gym/showers/shower.h"
+#include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/state_anim.h"
@@ -237,7 +238,16 @@ TGamePoint KRTutorialManager::LeftArrowPlace(const TBrellumStateAnim& target) co
   int y = at.y + targetHeight / 2 - arrowHeight / 2;
   // Machines are pointed at lower down, near where the customer sits.
   if (target.GetKind() == kTagMachine) y = at.y + targetHeight + 10 - arrowHeight / 2;
-  return TGamePoint{at.x + target.GetWidth(), y};
+  const int x = at.x + target.GetWidth();
+  // A customer's request bubble stands on the same side, by its head: the arrow points from
+  // below it, as the hints of those moments say to bring what it asks for.
+  if (const auto* customer = dynamic_cast<const TBrellumCustomer*>(&target))
+    if (TReqBubble* bubble = customer->GetBubble(); bubble && bubble->IsVisible()) {
+      const TRect said = bubble->GetScreenBounds(0);
+      const TRect arrow(x, y, x + leftArrow_->GetWidth(), y + arrowHeight);
+      if (said.right > said.left && said.Overlaps(arrow)) y = said.bottom + 2;
+    }
+  return TGamePoint{x, y};
 }
 
 TGamePoint KRTutorialManager::DownArrowPlace(TBrellumStateAnim& target) const {

@@ -946,7 +946,8 @@ void FTutorialManager::SayWhereToDrag(TBrellumCustomer& customer) const {
 void FTutorialManager::SayOver(const TRect& object, const char* label) const {
   if (!game_) return;
   game_->ShowFloatingText(str(kWordOutline) + level_support::Text(label) + "</outline>",
-                          (object.left + object.right) / 2, (object.top + object.bottom) / 2);
+                          (object.left + object.right) / 2, (object.top + object.bottom) / 2,
+                          TLevelModel::TWordPlace::kOverItsPoint);
 }
 
 const char* FTutorialManager::WhyClickRefused() const {

@@ -251,6 +251,62 @@ TEST_F(ScreenFrameTest, TheShowersMatchCountsReadOnEveryDay) {
   EXPECT_GT(checked, 0) << "no day has a shower";
 }
 
+// A shower's count lies on the floor below its stall, where Kesh walks and stands to serve it:
+// she passes in front of it, her face whole, as in front of everything on the floor. Day 1.10
+// and the endless gym, whose stalls stand where every day's do.
+TEST_F(ScreenFrameTest, KeshPassesInFrontOfAShowersCount) {
+  int checked = 0;
+  for (const int level : {10, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto kesh = game->Model().GetKesh();
+    const TRect figure = kesh->GetBounds(-1);
+    const TGamePoint foot = kesh->GetPosition();
+    for (const auto& shower : TLevelModel::ShowerList(game->Model().GetShowers())) {
+      if (!shower->IsVisible() || shower->IsPlaceholder()) continue;
+      kesh->ResetTasks();
+      kesh->AddTask(shower.get());
+      const TPathPoint serving = kesh->GetTargetPoint();
+      kesh->ResetTasks();
+      shower->AddColorMatch();
+      const TRect count = shower->GetMatchCountPlace();
+      const TRect around(count.left - 4, count.top - 4, count.right + 4, count.bottom + 4);
+      // Where she serves it, and with her head on the count as she walks by.
+      const TGamePoint headOnCount{foot.x + (count.left + count.right) / 2 - (figure.left + figure.right) / 2,
+                                   foot.y + count.top - 6 - figure.top};
+      for (const TGamePoint spot : {TGamePoint{serving.x, serving.y}, headOnCount}) {
+        kesh->Place(spot.x, spot.y);
+        const auto frameOf = [&](bool herShown, bool countShown) {
+          kesh->SetVisible(herShown);
+          shower->GetMatchText()->SetVisible(countShown);
+          return DrawScreen();
+        };
+        const FrameImage bare = frameOf(false, false), her = frameOf(true, false), both = frameOf(true, true);
+        // Her pixels, but for her soft rim, which lets a little of what lies behind show through.
+        const auto isHers = [&](int x, int y) {
+          return x >= 0 && y >= 0 && x < her.width && y < her.height && PixelsApart(her.At(x, y), bare.At(x, y), 24);
+        };
+        int hers = 0, hidden = 0;
+        for (int y = std::max(around.top, 0); y < std::min(around.bottom, her.height); ++y)
+          for (int x = std::max(around.left, 0); x < std::min(around.right, her.width); ++x) {
+            if (!isHers(x, y) || !isHers(x - 1, y) || !isHers(x + 1, y) || !isHers(x, y - 1) || !isHers(x, y + 1))
+              continue;
+            ++hers;
+            if (PixelsApart(both.At(x, y), her.At(x, y), 24)) ++hidden;
+          }
+        if (hers == 0) continue;  // she stands clear of it there
+        ++checked;
+        EXPECT_EQ(hidden, 0) << day << ": the count at " << Describe(count) << " is drawn over " << hidden << " of the "
+                             << hers << " pixels of Kesh standing at " << spot.x << "," << spot.y;
+      }
+      shower->ResetColorMatch();
+    }
+    Close();
+  }
+  EXPECT_GT(checked, 0) << "Kesh never stood at a count";
+}
+
 // Days 1.6 and 1.10 and the endless gym, where showers break down: a broken shower is told at
 // a glance from a free one and from one in use, in every frame of its animation: most of its
 // stall looks otherwise, not a few lines of water (a player who did not notice the break saw
@@ -1496,7 +1552,8 @@ struct ShownThing {
 // and an "x2". No piece of this information is covered, by a body in front of it (the
 // customer or machine of the row below) or by another piece (the request of a customer in
 // the row below over the tick of the machine above): where it lies over something else
-// drawn, hiding it changes the frame.
+// drawn, hiding it changes the frame. Nor does Kesh, passing in front of a customer with her
+// head up at his hearts, hide them.
 TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
   int checked = 0;
   for (int level = 0; level <= StoryDays(); ++level) {
@@ -1641,6 +1698,35 @@ TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
             << Describe(other.box) << " (" << hidden << " of the " << overlap << " pixels they share)";
       }
     }
+
+    // Kesh passing in front of a customer, her head up at the customer's hearts: the hearts
+    // still read whole over her, as over every body of the gym.
+    const auto kesh = model.GetKesh();
+    kesh->SetVisible(true);
+    const TGamePoint foot = kesh->GetPosition();
+    const TRect figure = kesh->GetBounds(-1);
+    int passed = 0;
+    for (size_t p = bodies; p < things.size(); ++p) {
+      const ShownThing& hearts = things[p];
+      const auto* customer = dynamic_cast<const TBrellumCustomer*>(hearts.owner);
+      if (!shown[p] || !customer || hearts.sprite != customer->GetEnergyBar()) continue;
+      kesh->Place(foot.x + (hearts.box.left + hearts.box.right) / 2 - (figure.left + figure.right) / 2,
+                  foot.y + hearts.box.top + 4 - figure.top);
+      const FrameImage passing = DrawScreen();
+      ++passed;
+      int pixels = 0, changed = 0;
+      for (int y = hearts.box.top; y < hearts.box.bottom; ++y)
+        for (int x = hearts.box.left; x < hearts.box.right; ++x) {
+          if (!hearts.pixels[static_cast<size_t>(y) * static_cast<size_t>(all.width) + static_cast<size_t>(x)]) continue;
+          ++pixels;
+          if (PixelsApart(passing.At(x, y), all.At(x, y), 24)) ++changed;
+        }
+      // A hearts' soft rim may let a little of her show through.
+      EXPECT_LT(changed * 10, pixels) << day << ": Kesh in front of " << hearts.what << " hides " << changed
+                                      << " of its " << pixels << " pixels";
+    }
+    EXPECT_GT(passed, 0) << day;
+    kesh->SetVisible(false);
     Close();
   }
   EXPECT_GT(checked, 0);

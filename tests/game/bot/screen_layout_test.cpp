@@ -11,19 +11,24 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/app/platform.h"
 #include "core/io/string_table.h"
 #include "core/render/animated_texture.h"
 #include "core/render/image_decoder.h"
+#include "core/sprite/text_sprite.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/effects/special_effect_map.h"
+#include "game/gym/effects/text_special_effect.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/object_kinds.h"
@@ -97,6 +102,198 @@ std::optional<TRect> DrawnBounds(TBrellumStateAnim& object) {
   const TRect placed = object.GetBounds(0);
   const int left = placed.left - source.left, top = placed.top - source.top;
   return TRect(left + drawn->left, top + drawn->top, left + drawn->right, top + drawn->bottom);
+}
+
+// The marks a broken machine shows (its warning light, smoke and sparks) on the screen, one box
+// each: the solid patches of its broken frame that its look in order (the first frame of
+// "normal.png" beside it) does not have. The broken frames are drawn a pixel or two off the
+// normal look and packed with their own colours, and a shaking console moves its edges: specks
+// and hairlines that differ are no mark a player reads, so a patch counts only where it is at
+// least three pixels thick. Nothing when a picture cannot be read.
+std::vector<TRect> BreakdownMarks(TMachines& machine) {
+  TAnimatedTexture* animation = machine.GetAnimation();
+  if (!animation) return {};
+  const int frame = std::clamp(machine.GetFrame(), 0, std::max(0, animation->GetNumFrames() - 1));
+  const TRect source = animation->GetFrameSourceRect(frame);
+  const TAnimationRecord& record = animation->GetRecord();
+  const std::string broken = std::string(record.folder.c_str()) + record.imageName.c_str();
+  const std::string normal = std::string(record.folder.c_str()) + "normal.png";
+  static std::map<std::string, std::vector<TRect>> measured;
+  const std::string key = broken + "@" + Describe(source);
+  auto known = measured.find(key);
+  if (known == measured.end()) {
+    std::vector<TRect>& marks = measured[key];
+    uint32_t *brokenPixels = nullptr, *normalPixels = nullptr;
+    uint32_t width = 0, height = 0, side = 0, normalWidth = 0, normalHeight = 0, normalSide = 0;
+    bool alpha = false;
+    if (DecodePng(str(broken.c_str()), &brokenPixels, &width, &height, &side, &alpha) &&
+        DecodePng(str(normal.c_str()), &normalPixels, &normalWidth, &normalHeight, &normalSide, &alpha)) {
+      const int w = std::max(0, std::min<int>(source.right, static_cast<int>(width)) - std::max(0, source.left));
+      const int h = std::max(0, std::min<int>(source.bottom, static_cast<int>(height)) - std::max(0, source.top));
+      const int x0 = std::max(0, source.left) - source.left, y0 = std::max(0, source.top) - source.top;
+      // Which pixels of the frame differ from everything near them in the normal look.
+      std::vector<char> differs(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+      const auto at = [&](std::vector<char>& mask, int x, int y) -> char& {
+        return mask[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+      };
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const int nx = x + x0, ny = y + y0;
+          const uint32_t is = brokenPixels[static_cast<size_t>(ny + source.top) * side + static_cast<size_t>(nx + source.left)];
+          bool matched = false;
+          for (int dy = -2; dy <= 2 && !matched; ++dy)
+            for (int dx = -2; dx <= 2 && !matched; ++dx) {
+              const int wx = nx + dx, wy = ny + dy;
+              const uint32_t was = wx >= 0 && wy >= 0 && wx < static_cast<int>(normalWidth) && wy < static_cast<int>(normalHeight)
+                                       ? normalPixels[static_cast<size_t>(wy) * normalSide + static_cast<size_t>(wx)]
+                                       : 0;
+              bool apart = false;
+              for (int shift : {0, 8, 16, 24})
+                apart = apart || std::abs(static_cast<int>((is >> shift) & 0xFF) - static_cast<int>((was >> shift) & 0xFF)) > 32;
+              matched = !apart;
+            }
+          at(differs, x, y) = !matched;
+        }
+      // Thinner than three pixels goes (a 3x3 erosion, then grown back by a pixel).
+      const auto all3x3 = [&](std::vector<char>& mask, int x, int y, bool any) {
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int px = x + dx, py = y + dy;
+            const bool set = px >= 0 && py >= 0 && px < w && py < h && at(mask, px, py);
+            if (any && set) return true;
+            if (!any && !set) return false;
+          }
+        return !any;
+      };
+      std::vector<char> core(differs.size(), 0), solid(differs.size(), 0);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) at(core, x, y) = all3x3(differs, x, y, /*any=*/false);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) at(solid, x, y) = all3x3(core, x, y, /*any=*/true);
+      // Each patch of touching pixels, as its box in the frame.
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          if (!at(solid, x, y)) continue;
+          TRect box{x + x0, y + y0, x + x0 + 1, y + y0 + 1};
+          std::vector<std::pair<int, int>> open{{x, y}};
+          at(solid, x, y) = 0;
+          while (!open.empty()) {
+            const auto [px, py] = open.back();
+            open.pop_back();
+            box = TRect(std::min(box.left, px + x0), std::min(box.top, py + y0), std::max(box.right, px + x0 + 1),
+                        std::max(box.bottom, py + y0 + 1));
+            for (int dy = -1; dy <= 1; ++dy)
+              for (int dx = -1; dx <= 1; ++dx) {
+                const int qx = px + dx, qy = py + dy;
+                if (qx < 0 || qy < 0 || qx >= w || qy >= h || !at(solid, qx, qy)) continue;
+                at(solid, qx, qy) = 0;
+                open.push_back({qx, qy});
+              }
+          }
+          marks.push_back(box);
+        }
+    }
+    if (brokenPixels) ReleasePngPixels(brokenPixels);
+    if (normalPixels) ReleasePngPixels(normalPixels);
+    known = measured.find(key);
+  }
+  const TRect placed = machine.GetBounds(0);
+  std::vector<TRect> shown;
+  for (const TRect& mark : known->second)
+    shown.push_back(TRect(placed.left + mark.left, placed.top + mark.top, placed.left + mark.right, placed.top + mark.bottom));
+  return shown;
+}
+
+// Where a rectangle given in `sprite`'s own parent's space lies on the screen: the level's
+// objects stand in screen coordinates, their parts relative to them, so each ancestor below
+// the level's root moves it by its own place.
+TRect OnScreen(const TSprite& sprite, TRect rect) {
+  for (const TSprite* up = sprite.GetParent(); up && up->GetParent(); up = up->GetParent()) {
+    const int dx = static_cast<int>(up->GetSpec().transform.At(2, 0));
+    const int dy = static_cast<int>(up->GetSpec().transform.At(2, 1));
+    rect = TRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
+  }
+  return rect;
+}
+
+// Where a part of an object (hearts, a tick, a dirt spot) shows on the screen, its
+// see-through margins left out; nothing when it is hidden, or so is an object it hangs from.
+std::optional<TRect> ShownPart(TBrellumStateAnim& part) {
+  for (const TSprite* up = &part; up; up = up->GetParent())
+    if (!up->IsVisible()) return std::nullopt;
+  TAnimatedTexture* animation = part.GetAnimation();
+  if (!animation) return std::nullopt;
+  const int frame = std::clamp(part.GetFrame(), 0, std::max(0, animation->GetNumFrames() - 1));
+  const TRect source = animation->GetFrameSourceRect(frame);
+  const TAnimationRecord& record = animation->GetRecord();
+  const std::optional<TRect> drawn = DrawnPart(record.folder + record.imageName, source);
+  if (!drawn) return std::nullopt;
+  const TRect placed = OnScreen(part, part.GetBounds(0));
+  const int left = placed.left - source.left, top = placed.top - source.top;
+  return TRect(left + drawn->left, top + drawn->top, left + drawn->right, top + drawn->bottom);
+}
+
+// A piece of what the gym shows a player at a glance, where it shows now.
+struct ShownInformation {
+  std::string what;
+  TRect at;
+  const TSprite* object;  // the gym object it belongs to
+};
+
+// What each customer shows of herself: her hearts and her goal bars (hearts first). The
+// customer in the player's hand is left out: the player moves her over anything.
+std::vector<ShownInformation> CustomersMarks(TGame& game, bool heartsOnly) {
+  std::vector<ShownInformation> shown;
+  const auto carried = game.Model().GetSelectedCustomer();
+  for (const auto& customer : game.Model().GetCustomers()) {
+    if (!customer->IsVisible() || customer == carried) continue;
+    const std::string who = customer->GetTypeName().c_str() + std::string(" at ") +
+                            std::to_string(customer->GetPosition().x) + "," + std::to_string(customer->GetPosition().y);
+    const auto add = [&](const std::string& what, TBrellumStateAnim* part) {
+      if (!part || part->GetParent() != customer.get()) return;
+      if (const std::optional<TRect> at = ShownPart(*part)) shown.push_back({what + " of " + who, *at, customer.get()});
+    };
+    add("the hearts", customer->GetEnergyBar());
+    if (heartsOnly) continue;
+    for (int goal = 0; goal < kGoalSlots; ++goal) add("a goal bar", customer->GetNeedsBar(goal));
+    add("the job tick", customer->GetTaskBadge());
+  }
+  return shown;
+}
+
+// What the machines and showers show of themselves: a machine's count ("x2"), job tick and
+// dirt, and the marks of its breakdown; a shower's count, job tick and alarm.
+std::vector<ShownInformation> PlacesMarks(TGame& game) {
+  std::vector<ShownInformation> shown;
+  for (const auto& machine : game.Model().GetMachines()) {
+    if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+    const std::string which = "the machine at column " + std::to_string(machine->GetGridPosition().x) + " row " +
+                              std::to_string(machine->GetGridPosition().y);
+    if (machine->GetMatchText() && machine->GetMatchText()->IsVisible())
+      shown.push_back({"the count of " + which, machine->GetMatchCountPlace(), machine.get()});
+    if (const std::optional<TRect> tick = ShownPart(*machine->GetTaskBadge()))
+      shown.push_back({"the job tick of " + which, *tick, machine.get()});
+    if (machine->IsDirty())
+      for (int i = 0; i < 3; ++i)
+        if (TBrellumStateAnim* spot = machine->GetDirtSpot(i))
+          if (const std::optional<TRect> dirt = ShownPart(*spot))
+            shown.push_back({"a dirt spot of " + which, *dirt, machine.get()});
+    if (machine->IsBroken())
+      for (const TRect& mark : BreakdownMarks(*machine)) shown.push_back({"the breakdown of " + which, mark, machine.get()});
+  }
+  const auto& showers = game.Model().GetShowers();
+  for (size_t i = 0; i < showers.size(); ++i) {
+    TShower& shower = *showers[i];
+    if (!shower.IsVisible()) continue;
+    const std::string which = "shower " + std::to_string(i);
+    if (shower.GetMatchText() && shower.GetMatchText()->IsVisible())
+      shown.push_back({"the count of " + which, shower.GetMatchCountPlace(), &shower});
+    if (const std::optional<TRect> tick = ShownPart(*shower.GetTaskBadge()))
+      shown.push_back({"the job tick of " + which, *tick, &shower});
+    if (const std::optional<TRect> alarm = ShownPart(*shower.GetAlertIcon()))
+      shown.push_back({"the alarm of " + which, *alarm, &shower});
+  }
+  return shown;
 }
 
 // Each machine, station and shower of the level, named for a failure's message.
@@ -383,6 +580,43 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
   }
 }
 
+// The call to tidy up stands across the gym for seconds, drawn over it, while Kesh walks to her
+// first job: it never covers her, where she stands as it comes up nor where she walks under it
+// after it has made way.
+TEST_F(ScreenLayoutTest, TheCallToTidyUpLeavesKeshInSight) {
+  TGame* game = StartPlaying(4);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) model.RemoveCustomer(customer);
+  model.AddCleanupCount(1);
+  const auto kesh = model.GetKesh();
+  const TRect box = kesh->GetBounds(-1);
+  const TGamePoint at = kesh->GetPosition();
+  // Stands her with the middle of her picture on `middle`.
+  const auto standAt = [&](int x, int y) {
+    kesh->Place(x - (box.left + box.right) / 2 + at.x, y - (box.top + box.bottom) / 2 + at.y);
+  };
+  const std::string call = str(TPlatform::GetInstance()->GetStringTable()->GetString("fx.cleanuptime")).c_str();
+  const auto callArea = [&]() -> std::optional<TRect> {
+    for (const auto& [id, piece] : model.GetSpecialEffects().GetEffects())
+      if (const auto* text = dynamic_cast<const TTextSpecialEffect*>(piece.get()); text && text->text_.c_str() == call)
+        return text->ScreenBounds(text->LargestScale());
+    return std::nullopt;
+  };
+  standAt(400, 200);  // where the call comes up
+  for (int walk = 0; walk < 4; ++walk) {
+    Step();
+    Step();
+    const std::optional<TRect> shown = callArea();
+    ASSERT_TRUE(shown) << "the call to tidy up is not shown";
+    const TRect her = kesh->GetBounds(-1);
+    EXPECT_FALSE(Overlap(*shown, her)) << "the call " << Describe(*shown) << " covers Kesh at " << Describe(her)
+                                       << (walk == 0 ? " as it comes up" : " after she walked under it");
+    standAt((shown->left + shown->right) / 2, (shown->top + shown->bottom) / 2);
+  }
+  Close();
+}
+
 // The waiting line's runner lies along the wall and ends at a rope post (its foot reaches
 // (513, 195) in the gym's art). On every day and in the endless gym, Kesh walks from each
 // machine, station and shower she is sent to to each other one without setting foot on the
@@ -559,16 +793,220 @@ class KeshNeverStandsBehindTheHudOrOffTheScreen : public PlayedDayCheck {
     "Kesh never stands behind the HUD or off the screen",
     [] { return std::make_unique<KeshNeverStandsBehindTheHudOrOffTheScreen>(); });
 
+// A word rising over the gym (an amount, "Bye!", a refusal, "Bottle back"), where it is drawn
+// now with its outline.
+struct FloatingWord {
+  const void* particle;  // the same word from one moment to the next
+  std::string text;
+  TRect at;
+};
+
+// The floating words shown now, in the states that draw them.
+std::vector<FloatingWord> FloatingWordsShown(TGame& game) {
+  std::vector<FloatingWord> words;
+  const int state = game.Model().GetState();
+  if (state != kLevelPlay && state != kLevelInterlude && state != kLevelTutorialPlay && state != kLevelUpgradeScreen)
+    return words;
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  for (const auto& text : game.Model().GetFloatingTexts()) {
+    if (!text->IsVisible() || !text->GetText()) continue;
+    TRect lines = text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay));
+    if (lines.right <= lines.left || lines.bottom <= lines.top) continue;
+    constexpr int kOutline = 2;
+    lines = TRect(lines.left - kOutline, lines.top - kOutline, lines.right + kOutline, lines.bottom + kOutline);
+    words.push_back({text.get(), text->GetText()->GetString().c_str(), lines});
+  }
+  return words;
+}
+
+// A played-day check that tells, for each day, how often two kinds of things lay over each
+// other: the first few times in full, then the count.
+class NothingCoversCheck : public PlayedDayCheck {
+ public:
+  void StartDay(int level) override {
+    day_ = PlayedDayName(level);
+    covered_ = 0;
+  }
+  void EndDay(int /*level*/, const LevelResult& /*result*/) override {
+    EXPECT_EQ(covered_, 0) << day_ << ": " << covered_ << " moments in all";
+  }
+
+ protected:
+  void Covers(const std::string& above, const TRect& at, const ShownInformation& below) {
+    if (++covered_ <= 3)
+      ADD_FAILURE() << day_ << ": " << above << " at " << Describe(at) << " lies over " << below.what << " at "
+                    << Describe(below.at);
+  }
+
+ private:
+  std::string day_;
+  int covered_ = 0;
+};
+
+// While the bot plays every day and the endless gym, a word rising over the gym never lies
+// over what the gym shows a player at a glance as the word comes up: a customer's hearts,
+// goal bars and tick, a machine's or shower's count ("x3"), tick, dirt, breakdown or alarm,
+// including what shows in the word's first moments as the outcome of what it tells (the dirt
+// a customer leaves as she goes). A customer the player drops under a word later is not its
+// fault: it cannot see her coming.
+class FloatingWordsLeaveTheGymsMarksInSight : public NothingCoversCheck {
+ public:
+  void StartDay(int level) override {
+    NothingCoversCheck::StartDay(level);
+    marksAsItCameUp_.clear();
+  }
+  void Watch(TGame& game) override {
+    const std::vector<FloatingWord> words = FloatingWordsShown(game);
+    std::map<const void*, Moment> stillShown;
+    if (words.empty()) {
+      marksAsItCameUp_.clear();
+      return;
+    }
+    std::vector<ShownInformation> marks = CustomersMarks(game, /*heartsOnly=*/false);
+    for (ShownInformation& mark : PlacesMarks(game)) marks.push_back(std::move(mark));
+    for (const FloatingWord& word : words) {
+      Moment& seen = stillShown[word.particle] = marksAsItCameUp_[word.particle];
+      if (seen.updates++ < kFirstMoments)
+        for (const ShownInformation& mark : marks) seen.marks.insert(Key(mark));
+      for (const ShownInformation& mark : marks)
+        if (seen.marks.count(Key(mark)) && Overlap(word.at, mark.at))
+          Covers("the word \"" + word.text + "\"", word.at, mark);
+    }
+    marksAsItCameUp_ = std::move(stillShown);
+  }
+
+ private:
+  // The updates (of 20 ms) in which what shows counts as shown with the word.
+  static constexpr int kFirstMoments = 5;
+  struct Moment {
+    int updates = 0;
+    std::set<std::string> marks;
+  };
+  static std::string Key(const ShownInformation& mark) { return mark.what + " at " + Describe(mark.at); }
+  std::map<const void*, Moment> marksAsItCameUp_;
+};
+[[maybe_unused]] const bool kFloatingWordsLeaveTheGymsMarksInSight = RegisterPlayedDayCheck(
+    "floating words leave the gym's marks in sight",
+    [] { return std::make_unique<FloatingWordsLeaveTheGymsMarksInSight>(); });
+
+// While the bot plays every day and the endless gym, a customer's hearts and goal bars never
+// lie over what a machine or a shower shows of itself: the count, the job tick, the dirt left
+// on a machine, the warning light and smoke of a broken one (her own machine breaking under
+// her included), a shower's alarm. Both are drawn above the gym's objects, so one would hide
+// the other.
+class ACustomersHeartsLeaveThePlacesMarksInSight : public NothingCoversCheck {
+ public:
+  void Watch(TGame& game) override {
+    const std::vector<ShownInformation> places = PlacesMarks(game);
+    if (places.empty()) return;
+    for (const ShownInformation& own : CustomersMarks(game, /*heartsOnly=*/false)) {
+      if (own.what.rfind("the job tick", 0) == 0) continue;
+      for (const ShownInformation& mark : places)
+        if (Overlap(own.at, mark.at)) Covers(own.what, own.at, mark);
+    }
+  }
+};
+[[maybe_unused]] const bool kACustomersHeartsLeaveThePlacesMarksInSight = RegisterPlayedDayCheck(
+    "a customer's hearts leave the places' marks in sight",
+    [] { return std::make_unique<ACustomersHeartsLeaveThePlacesMarksInSight>(); });
+
+// A customer given to every machine of the day, as a player drops one on each: how many sat.
+int SeatACustomerOnEveryMachine(TLevelModel& model) {
+  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) model.RemoveCustomer(customer);
+  int seated = 0;
+  for (const auto& machine : model.GetMachines()) {
+    if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+    const TGamePoint at = machine->GetPosition();
+    for (const char* type : {"HungryManS", "Jogger"}) {
+      TCustomerEntry entry;
+      entry.typeName = type;
+      auto customer = TBrellumCustomer::CreateFromEntry(entry);
+      customer->SetGame(&model);
+      model.AddCustomer(customer);
+      customer->SetVisible(true);
+      model.SetSelectedCustomer(customer);
+      const bool seatedHere = machine->OnMouseUpCarrying(TGamePoint{at.x + 40, at.y + 60}, customer) &&
+                              machine->GetCustomer() == customer;
+      model.SetSelectedCustomer(nullptr);
+      if (seatedHere) {
+        ++seated;
+        break;
+      }
+      model.RemoveCustomer(customer);
+    }
+  }
+  return seated;
+}
+
+// The bot's days seldom leave a machine dirty or broken beside a customer at work: every
+// machine of every day is given a customer, then all are made dirty (or all break, each under
+// its own customer too). Her hearts and goal bars leave the dirt (the breakdown's warning light
+// and smoke) in sight, around her and on the machines beside her.
+class StagedMachinesTest : public ScreenLayoutTest {
+ protected:
+  void CheckHeartsLeaveMachineMarksInSight(const std::string& how, const std::string& markKind,
+                                           const std::function<void(TMachines&)>& stage);
+};
+
+void StagedMachinesTest::CheckHeartsLeaveMachineMarksInSight(const std::string& how, const std::string& markKind,
+                                                             const std::function<void(TMachines&)>& stage) {
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = (level == 0 ? "endless" : "day 1." + std::to_string(level)) + ", " + how;
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    ASSERT_GT(SeatACustomerOnEveryMachine(game->Model()), 0) << day;
+    for (const auto& machine : game->Model().GetMachines()) stage(*machine);
+    const std::vector<ShownInformation> places = PlacesMarks(*game);
+    EXPECT_TRUE(std::any_of(places.begin(), places.end(),
+                            [&](const ShownInformation& mark) { return mark.what.rfind(markKind, 0) == 0; }))
+        << day << ": no " << markKind << " shows";
+    for (const ShownInformation& own : CustomersMarks(*game, /*heartsOnly=*/false)) {
+      if (own.what.rfind("the job tick", 0) == 0) continue;
+      for (const ShownInformation& mark : places)
+        EXPECT_FALSE(Overlap(own.at, mark.at))
+            << day << ": " << own.what << " at " << Describe(own.at) << " lies over " << mark.what << " at "
+            << Describe(mark.at);
+    }
+    Close();
+  }
+}
+
+TEST_F(StagedMachinesTest, ACustomersHeartsLeaveTheDirtOfTheMachinesInSight) {
+  CheckHeartsLeaveMachineMarksInSight("every machine dirty", "a dirt spot",
+                                      [](TMachines& machine) { machine.SetDirty(true); });
+}
+
+TEST_F(StagedMachinesTest, ACustomersHeartsLeaveTheBreakdownsOfTheMachinesInSight) {
+  CheckHeartsLeaveMachineMarksInSight("every machine broken", "the breakdown",
+                                      [](TMachines& machine) { machine.SetBroken(true); });
+}
+
 // The first two days' tutorials followed as a newcomer follows them: whenever the down arrow
 // points at a customer, it stands over that customer without covering its hearts or goal
-// bars, which the hints of those moments speak of.
+// bars, which the hints of those moments speak of; and no arrow of the lesson covers a
+// customer's request bubble, which tells what to fetch.
 TEST_F(ScreenLayoutTest, TheArrowOverACustomerLeavesItsHeartsAndBarsInSight) {
   for (int level : {1, 2}) {
-    int checked = 0;
+    int checked = 0, bubbles = 0;
     watch_ = [&](TGame& game) {
       KRTutorialManager* tutorial = game.GetTutorialManager();
       if (game.Model().GetTutorialOutcome() != -1) return false;  // the tutorial is over
       if (!tutorial) return true;                         // the level is still loading
+      for (TBrellumStateAnim* shown : {tutorial->GetLeftArrow(), tutorial->GetDownArrow()}) {
+        if (!shown->IsVisible()) continue;
+        const TRect pointer = shown->GetBounds(0);
+        for (const auto& asking : game.Model().GetCustomers()) {
+          TReqBubble* bubble = asking->GetBubble();
+          if (!asking->IsVisible() || !bubble || !bubble->IsVisible() || asking->IsCarried()) continue;
+          const TRect said = bubble->GetScreenBounds(0);
+          if (said.right <= said.left || said.bottom <= said.top) continue;
+          ++bubbles;
+          EXPECT_FALSE(Overlap(pointer, said)) << "day 1." << level << ": the arrow " << Describe(pointer)
+                                               << " covers the request bubble " << Describe(said) << " of "
+                                               << asking->GetTypeName().c_str();
+        }
+      }
+      if (HasFailure()) return false;
       TBrellumStateAnim* arrow = tutorial->GetDownArrow();
       auto customer = std::dynamic_pointer_cast<TBrellumCustomer>(tutorial->GetDownArrowTarget());
       if (!arrow->IsVisible() || !customer || !customer->IsVisible()) return true;
@@ -594,6 +1032,7 @@ TEST_F(ScreenLayoutTest, TheArrowOverACustomerLeavesItsHeartsAndBarsInSight) {
     watch_ = nullptr;
     EXPECT_GT(result.tutorialSteps, 0) << "day 1." << level;
     EXPECT_GT(checked, 0) << "day 1." << level << ": the arrow never pointed at a customer";
+    EXPECT_GT(bubbles, 0) << "day 1." << level << ": no arrow showed beside a request bubble";
     Close();
   }
 }
