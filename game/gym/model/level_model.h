@@ -302,13 +302,13 @@ class TLevelModel {
   void Clear();
 
  private:
-  // How far a floating text whose lines lie at `lines` moves right and down (left and up when
-  // below 0) to cover none of the other floating texts, and on its rise none of the effects'
-  // words nor what the gym shows a player (InformationAreas).
   // How far a floating text may be moved from where it was said.
   static constexpr int kFarthestMove = 160;
   static const std::vector<TTextMove>& SteppedMoves();
-  // `self`, a text placed again, is not kept clear of.
+  // How far a floating text whose lines lie at `lines` moves right and down (left and up when
+  // below 0) to cover none of the other floating texts, and on its rise none of the effects'
+  // words nor what the gym shows a player (InformationAreas); `self`, a text placed again, is
+  // not kept clear of.
   TTextMove ClearMove(const TRect& lines, TWordPlace place, const TMovingParticle* self = nullptr) const;
   // Starts `particle` showing `text` at the clear place nearest (x, y) (see ClearMove), `self`
   // being the text placed again; answers the point it rises from.

@@ -145,6 +145,11 @@ TEST_F(LevelDrawingTest, TextsShownAtOnePlaceAtOnceNeverCoverEachOther) {
   const auto overlaps = [](const TRect& a, const TRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
   };
+  // Where the lines are drawn, anchor included: texts of one line and of two are anchored apart.
+  const auto drawnLines = [](TMovingParticle& text) {
+    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+    return text.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text.GetSpec(), overlay));
+  };
   TGame& game = StartLevel(1, 1);
   StartPlay();
   for (const Case& c : cases) {
@@ -161,8 +166,8 @@ TEST_F(LevelDrawingTest, TextsShownAtOnePlaceAtOnceNeverCoverEachOther) {
     for (int elapsed = 0; elapsed <= TGame::kFloatingTextMs; elapsed += TGame::kUpdatePeriodMs) {
       for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b) {
-          const TRect first = texts[a]->GetText()->GetLinesBounds();
-          const TRect second = texts[b]->GetText()->GetLinesBounds();
+          const TRect first = drawnLines(*texts[a]);
+          const TRect second = drawnLines(*texts[b]);
           ASSERT_FALSE(overlaps(first, second)) << "\"" << c.texts[a].text << "\" and \"" << c.texts[b].text
                                                 << "\" after " << elapsed << " ms";
         }
