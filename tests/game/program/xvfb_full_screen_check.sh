@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Switches the game between full screen and a window under a window manager (openbox, or
 # icewm) on a virtual X server, with Alt+Enter and with the options' toggle. In full screen
-# the game's picture must fill the screen from its top-left corner; in a window it must show
-# whole in a frame of the manager's, all of it on the screen. The player may maximise the
+# the game's picture must fill the screen from its top-left corner, with no window over it
+# (icewm keeps its taskbar above other windows); in a window it must show whole in a frame of the manager's, all of it on the screen. The player may maximise the
 # window or resize it by its border: the picture then shows whole in it, centred, its shape
 # kept, clicks land on what is drawn under them, and full screen and back keeps the size and
 # place the player gave it. At a first start and after a switch the game draws its pointer
@@ -49,8 +49,20 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || xvfb_f
 read_place() { eval "$("$xvfb_python" "$here/window_place.py" "$xvfb_wid")"; }
 place_text() { echo "inside at ($X, $Y), ${WIDTH}x${HEIGHT}, frame $FRAME_LEFT $FRAME_RIGHT $FRAME_TOP $FRAME_BOTTOM"; }
 
-# Full screen: the window covers the screen from its corner without a frame, and the screen
-# shows the named game screen whole.
+# Full screen: nothing shows over the window, not even a panel a window manager keeps above
+# other windows (icewm's taskbar along the screen's bottom).
+expect_nothing_above() {
+  local when=$1 above
+  for _ in $(seq 100); do
+    above=$("$xvfb_python" "$here/windows_above.py" "$xvfb_wid") || xvfb_fail "could not read the windows' stacking"
+    [[ -z $above ]] && return 0
+    sleep 0.1
+  done
+  xvfb_fail "$when windows show over the full-screen window: $above"
+}
+
+# Full screen: the window covers the screen from its corner without a frame, above every
+# other window, and the screen shows the named game screen whole.
 expect_full_screen() {
   local screen=$1 when=$2
   for _ in $(seq 100); do
@@ -61,6 +73,7 @@ expect_full_screen() {
   [[ $X -eq 0 && $Y -eq 0 && $WIDTH -eq $SCREEN_WIDTH && $HEIGHT -eq $SCREEN_HEIGHT ]] ||
     xvfb_fail "$when the window does not cover the ${SCREEN_WIDTH}x$SCREEN_HEIGHT screen from (0, 0): $(place_text)"
   [[ $FRAME_TOP -eq 0 && $FRAME_LEFT -eq 0 ]] || xvfb_fail "$when the full-screen window has a frame: $(place_text)"
+  expect_nothing_above "$when"
   picture wait "$ROOT" "$references/$screen.png" "$screen_seconds" ||
     xvfb_fail "$when the screen does not show the game's $screen screen from its corner"
 }
@@ -124,7 +137,10 @@ expect_pointer_at_mouse() {
 xvfb_start "$program"
 xvfb_find_window "^Brellum Zint$"
 xvfb_focus
-expect_screen entername "$first_screen_seconds" || xvfb_fail "the name screen did not show"
+expect_screen entername "$first_screen_seconds" || {
+  expect_nothing_above "at a first start"
+  xvfb_fail "the name screen did not show"
+}
 expect_pointer_at_mouse "at a first start"
 xdotool type --delay 30 "Ann"
 xdotool key Return
