@@ -11,6 +11,7 @@
 
 #include "platform/api/text_units.h"
 #include "platform/sdl/frame_shape.h"
+#include "platform/sdl/full_screen_state.h"
 #include "platform/sdl/mouse_over_window.h"
 #include "platform/sdl/scaled_presentation.h"
 #include "platform/sdl/sdl_key_map.h"
@@ -220,6 +221,9 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
   if (!sdl || IsFullScreen(window) == fullScreen) return;
   if (!fullScreen) {
     fullScreen_.erase(window);
+    // Out of the manager's full-screen state first: it gives the window back the place it
+    // had when the state came, the desktop's, and the place the player chose follows.
+    AskWindowManagerForFullScreen(sdl, false);
     SDL_SetWindowBordered(sdl, SDL_TRUE);
     // Only a window that had a frame before gets one back: without a window manager none comes.
     if (framedBeforeFullScreen_.erase(window) != 0) WaitForFrame(sdl, true);
@@ -234,6 +238,7 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
   }
   // A frameless window over the whole desktop, placed by hand: a full-screen request is
   // only a wish to the window manager, and without one (a virtual server) nothing grants it.
+  // A manager present is asked for its full-screen state as well, or its panels stay above.
   const int display = std::max(SDL_GetWindowDisplayIndex(sdl), 0);
   SDL_Rect bounds{};
   if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
@@ -252,6 +257,7 @@ void SdlWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
   SDL_SetWindowBordered(sdl, SDL_FALSE);
   WaitForFrame(sdl, false);
   PlaceInside(sdl, bounds.x, bounds.y, bounds.w, bounds.h);
+  AskWindowManagerForFullScreen(sdl, true);
   SDL_RaiseWindow(sdl);
 }
 
