@@ -243,8 +243,9 @@ expect_moved_place "maximised and full screen"
 # Resized (a request to the window manager, of another shape), it grows; openbox keeps the
 # picture's shape, to a pixel (icewm does so only for a border dragged by hand), and where the
 # shape differs the picture shows whole between black bars. Full screen and back keeps the
-# size the player gave it.
-xdotool windowsize "$xvfb_wid" 860 680
+# size the player gave it. The window still ends above the bottom 26 pixels, where icewm's
+# taskbar lies: icewm moves a window placed across its taskbar up off it.
+xdotool windowsize "$xvfb_wid" 860 660
 for _ in $(seq 50); do
   read_place
   [[ $WIDTH -ne 800 ]] && break
