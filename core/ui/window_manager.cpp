@@ -195,7 +195,6 @@ void TWindowManager::HandleEvent(const TEvent& event) {
 
 void TWindowManager::HoldPressesFor(uint32_t ms) {
   pressesHeld_ = true;
-  holdMs_ = ms;
   pressesHeldUntil_ = host_->Timer() + ms;
 }
 
@@ -210,9 +209,6 @@ bool TWindowManager::IsHeldPress(const TEvent& event) {
   // The release of a held press is held too; a press let through ends the wait for one
   // that never came.
   releaseHeld_ = pressesHeld_;
-  // A press held starts the wait again: clicks still coming for the screen before reach
-  // nothing until the player stops.
-  if (pressesHeld_) pressesHeldUntil_ = host_->Timer() + holdMs_;
   return pressesHeld_;
 }
 

@@ -74,7 +74,7 @@ class TWindowManager : public TWindowServices {
 
   // For `ms` from now a press of the left button goes to no window, nor does its release: a
   // screen just brought up by a click does not take the quick second click the player meant
-  // for the screen before it. A press held starts the `ms` again.
+  // for the screen before it.
   void HoldPressesFor(uint32_t ms);
 
   // Mouse capture, newest first.
@@ -154,7 +154,6 @@ class TWindowManager : public TWindowServices {
   std::atomic<bool> redraw_{true};  // set by any thread, taken by the frame
   std::list<TWindow*> capture_;
   uint32_t pressesHeldUntil_ = 0;
-  uint32_t holdMs_ = 0;
   bool pressesHeld_ = false;
   bool releaseHeld_ = false;  // the release of a held press goes nowhere either
   TWindow* focus_ = nullptr;

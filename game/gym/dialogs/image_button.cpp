@@ -31,17 +31,8 @@ bool TImageButton::IsArmed() const {
   return armed_ && static_cast<int32_t>(TPlatform::Timer() - armedFrom_) >= 0;
 }
 
-void TImageButton::ArmAfter(uint32_t waitMs) {
-  armed_ = true;
-  armWaitMs_ = waitMs;
-  armedFrom_ = TPlatform::Timer() + waitMs;
-}
-
 bool TImageButton::OnMouseDown(const TWindowPoint& point) {
-  if (!IsArmed()) {
-    if (armed_) armedFrom_ = TPlatform::Timer() + armWaitMs_;
-    return true;
-  }
+  if (!IsArmed()) return true;
   return TButton::OnMouseDown(point);
 }
 

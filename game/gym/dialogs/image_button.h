@@ -30,12 +30,14 @@ class TImageButton : public TButton {
   bool OnMouseMove(const TWindowPoint& point) override;
   bool OnMouseLeave() override;
 
-  // A card disarms its buttons while it comes in and arms them `waitMs` after it stands: a
-  // click meant for the gym in the moment the card opens must not land on one of them. A
-  // press in that wait starts it again, so that a player still clicking away at what was
-  // there before has to stop before the card takes a click.
+  // A card disarms its buttons while it comes in and arms them for a moment after it stands
+  // (`from`, on the platform's clock): a click meant for the gym in the moment the card opens
+  // must not land on one of them.
   void Disarm() { armed_ = false; }
-  void ArmAfter(uint32_t waitMs);
+  void ArmFrom(uint32_t from) {
+    armed_ = true;
+    armedFrom_ = from;
+  }
   // Whether a press now would be taken.
   bool IsArmed() const;
 
@@ -52,5 +54,4 @@ class TImageButton : public TButton {
   str messageName_;
   bool armed_ = true;
   uint32_t armedFrom_ = 0;
-  uint32_t armWaitMs_ = 0;
 };

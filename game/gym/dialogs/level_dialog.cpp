@@ -457,8 +457,9 @@ void TLevelDialog::ArmButtonsAfterSettling() {
   // Come to rest is not yet read: clicks aimed at the cheer (or at the card before) still
   // come a moment after it stops, and the update that ends its slide may come late, after a
   // slow frame.
+  const uint32_t from = TPlatform::Timer() + kSettleMs;
   for (TImageButton* button : {workoutButton_, continueButton_, restartButton_, menuButton_})
-    if (button) button->ArmAfter(kSettleMs);
+    if (button) button->ArmFrom(from);
 }
 
 void TLevelDialog::Layout() {

@@ -292,12 +292,10 @@ TEST_F(WindowManagerTest, HeldPressesAndTheirReleasesReachNoWindowUntilTheTimeIs
       {0, kEventLeftDown, {}},
       {0, kEventMouseMove, {"child.OnMouseMove(5,5)"}},
       {100, kEventLeftUp, {}},
-      {399, kEventLeftDown, {}},  // held, and the wait starts again: to 799
-      {450, kEventLeftUp, {}},    // the release of a held press
-      {450, kEventLeftDown, {}},  // still clicking: to 850
-      {460, kEventLeftUp, {}},
-      {850, kEventLeftDown, {"child.OnMouseDown(5,5)"}},
-      {860, kEventLeftUp, {"child.OnMouseUp(5,5)"}},
+      {399, kEventLeftDown, {}},
+      {450, kEventLeftUp, {}},  // the release of a held press, after the time
+      {450, kEventLeftDown, {"child.OnMouseDown(5,5)"}},
+      {460, kEventLeftUp, {"child.OnMouseUp(5,5)"}},
   };
   const uint32_t start = host_->now;
   for (const Case& c : cases) {
