@@ -261,7 +261,7 @@ void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
   // A power-up keeps its waiting look in her hand and the toolbox answers clicks while a
   // machine is broken; either, held, is nothing to fetch.
   if (pickUp && target->GetParent() == this) return;
-  if (current_ && *current_ == task && !task.Is<TStations>() && !NeedsSecondVisit(task)) {
+  if (IsOnHerWay(task)) {
     SayOverTarget(*target, kOnHerWayLabel);
     return;
   }
@@ -276,12 +276,36 @@ void TBrellumKesh::AddTask(TBrellumStateAnim* target) {
   if (!current_) StartNextTask();
 }
 
-bool TBrellumKesh::NeedsSecondVisit(const TKeshTask& task) const {
+bool TBrellumKesh::IsOnHerWay(const TKeshTask& task) const {
+  const bool current = current_ && *current_ == task;
+  // A lying item she is not on her way to yet is left to the check on her list's last job:
+  // sent again behind other jobs, the later visit finds it gone and passes.
+  if (task.Is<TRequestItem>()) return current;
+  // A shelf or a bar may be visited again and again (a second bottle, the glass once poured);
+  // the snack cart is visited only to give its items back.
+  if (const auto station = task.Live<TStations>()) {
+    const TStationKindInfo* info = StationKindOfTag(station->GetKind());
+    if (!info || info->style != TStationStyle::kCounter) return false;
+  }
+  const int visits = (current ? 1 : 0) + static_cast<int>(std::count(queue_.begin(), queue_.end(), task));
+  return visits > 0 && visits >= VisitsWanted(task);
+}
+
+int TBrellumKesh::VisitsWanted(const TKeshTask& task) const {
   const std::shared_ptr<TMachines> machine = task.Live<TMachines>();
   const TCustomerPtr customer = machine ? machine->GetCustomer() : nullptr;
-  if (!customer || ItemsTakenBy(*customer) < 2) return false;
-  // Once: the second visit is on her list already.
-  return std::find(queue_.begin(), queue_.end(), task) == queue_.end();
+  if (!customer) return 1;
+  // What she holds that he takes, and what the station visits before her first one to him
+  // fetch: the player who sends her to two stations and then twice to him means both.
+  int things = ItemsTakenBy(*customer);
+  if (!(current_ && *current_ == task)) {
+    if (current_ && current_->Is<TStations>()) ++things;
+    for (const TKeshTask& queued : queue_) {
+      if (queued == task) break;
+      if (queued.Is<TStations>()) ++things;
+    }
+  }
+  return std::clamp(things, 1, 2);  // her two hands
 }
 
 void TBrellumKesh::ComputeSpot(const TKeshTask& task) {

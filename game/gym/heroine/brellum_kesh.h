@@ -103,6 +103,7 @@ class TBrellumKesh : public TBrellumStateAnim,
   void ClearQueue();
   void Halt();
   int GetTaskCount() const override;
+  bool HandsFullHolding(int itemKind) const override { return hands_.IsFull() && hands_.HoldsKind(itemKind); }
 
   const TKeshHands& GetHands() const { return hands_; }
   // Takes the item into the hand (whatever the hand held is let go): it leaves the floor
@@ -233,9 +234,12 @@ class TBrellumKesh : public TBrellumStateAnim,
   bool ServeCustomer(TMachines& machine, TBrellumCustomer& customer);
   // How many of the things in her hands the customer takes, one a visit.
   int ItemsTakenBy(TBrellumCustomer& customer) const;
-  // A click on the machine visit she is on already asks for a second visit: she holds two
-  // things its customer takes and a visit hands over one.
-  bool NeedsSecondVisit(const TKeshTask& task) const;
+  // Whether a click on the task's target asks for nothing more than she is on her way to do
+  // already: she says so instead of taking it.
+  bool IsOnHerWay(const TKeshTask& task) const;
+  // How many visits to the target her list may hold: one, or for a customer one for each
+  // thing she will have for him (two at most), as a visit hands over one.
+  int VisitsWanted(const TKeshTask& task) const;
   // The string-table label of why a visit to the machine achieved nothing: what its customer
   // wants instead, or what the machine needs.
   const char* WhyNothingAtMachine(const TMachines& machine, const TBrellumCustomer* customer) const;

@@ -42,6 +42,12 @@ constexpr const char* kNothingToDoLabel = "nothingToDo";
 constexpr const char* kNoRequestYetLabel = "noRequestYet";
 // Said over her at a bar whose item she may not take: she holds one for every request.
 constexpr const char* kHoldsOneLabel = "holdsOneAlready";
+// Said over her as she sets a bar pouring: a second click takes the glass once it is poured;
+// with both hands full, once a hand is free.
+constexpr const char* kPouringLabel = "barPouring";
+constexpr const char* kPouringHandsFullLabel = "barPouringHandsFull";
+// Said over her at the snack cart while it makes the next one.
+constexpr const char* kCounterMakingLabel = "snackCartMaking";
 // Said under her other word when a visit lets go of jobs that were still queued.
 constexpr const char* kJobsDroppedLabel = "jobsDropped";
 // The ticks of the tasks a fruitless visit lets go fade out over this time.
@@ -122,7 +128,10 @@ void TBrellumKesh::ShowLabelText(const char* label) {
 }
 
 void TBrellumKesh::SayOverTarget(TBrellumStateAnim& target, const char* label) {
-  const TRect bounds = NeutralBounds(target, -1);
+  // An item a station holds (a power bar on the snack cart) is placed on the station: its
+  // word goes over the station, not where the item would stand on the gym's own origin.
+  auto* item = dynamic_cast<TRequestItem*>(&target);
+  const TRect bounds = item ? item->GetGameBounds() : NeutralBounds(target, -1);
   if (LevelOf(*this))
     LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(label), (bounds.left + bounds.right) / 2,
                                      (bounds.top + bounds.bottom) / 2, TLevelModel::TWordPlace::kOverItsPoint);
@@ -493,6 +502,7 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
       ShowLabelText(kHandsFullLabel);
     } else {
       station->StartProduction();
+      ShowLabelText(kPouringHandsFullLabel);
     }
     return TStationVisitEnd::kDone;
   }
@@ -502,10 +512,14 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
   if (station->HasItemComing()) return TStationVisitEnd::kWaiting;
   if (!available) {
     // An item in the making that is nobody's: it goes on, and so does her list.
-    if (station->IsProducing())
+    // One she starts is hers at the next click: she leaves without it, and says so, or the
+    // player sends her on to the customer empty-handed.
+    if (station->IsProducing()) {
       ShowLabelText(WhyNotFromBar(*station, info));
-    else
+    } else {
       station->StartProduction();
+      ShowLabelText(kPouringLabel);
+    }
     return TStationVisitEnd::kDone;
   }
   ShowLabelText(WhyNotFromBar(*station, info));
@@ -520,23 +534,23 @@ const char* TBrellumKesh::WhyNotFromBar(const TStations& bar, const TStationKind
 
 TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeCounter(TStations* station, const TStationKindInfo& info) {
   const bool available = station->GetAvailableItems() > 0;
+  // An empty cart makes the next one (it does already, unless nothing ever took its last).
+  if (!available) station->StartRunning();
   if (hands_.IsFull()) {
-    if (!available) {
-      station->StartRunning();
-    } else {
-      int gaveBack = 0;
-      for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
-        if (KindOf(hands_[hand]) != info.item) continue;
-        DiscardHandItem(hand);
-        ++gaveBack;
-      }
-      // Her hands empty at once: the player is told where the power bars went, in the words
-      // every station uses.
-      if (gaveBack > 0)
-        SayPutBack(info, gaveBack);
-      else
-        ShowLabelText(kHandsFullLabel);
+    // Full hands give back the cart's items whether or not it is making the next one: the
+    // player who sent her to free a hand is not kept waiting for a make that takes none back.
+    int gaveBack = 0;
+    for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
+      if (KindOf(hands_[hand]) != info.item) continue;
+      DiscardHandItem(hand);
+      ++gaveBack;
     }
+    // Her hands empty at once: the player is told where the power bars went, in the words
+    // every station uses.
+    if (gaveBack > 0)
+      SayPutBack(info, gaveBack);
+    else
+      ShowLabelText(kHandsFullLabel);
     return TStationVisitEnd::kDone;
   }
   if (available) {
@@ -544,7 +558,8 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeCounter(TStations* station, co
     if (station->HasItemComing()) return TStationVisitEnd::kWaiting;
     return TakeFromStation(station, info) ? TStationVisitEnd::kDone : TStationVisitEnd::kNothing;
   }
-  station->StartRunning();
+  // Sent with full hands, she freed one on the way: the cart says what it does.
+  ShowLabelText(kCounterMakingLabel);
   return TStationVisitEnd::kDone;
 }
 

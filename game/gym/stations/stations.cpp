@@ -604,9 +604,23 @@ bool TStations::OnCounterPicturePress(const TGamePoint& point) {
     const TRect at = item->GetGameBounds();
     if (item->OnMouseDown(TGamePoint{(at.left + at.right) / 2, (at.top + at.bottom) / 2})) return true;
   }
-  LevelOf(*this)->ShowFloatingText(str(kOutlineOpen) + LabelText(kCounterMakingLabel) + "</outline>",
-                                   (picture.left + picture.right) / 2, picture.top);
+  // Nothing on it to take. Both hands full, some of them with the cart's items: she goes to
+  // give those back, while it makes the next one as at any other time.
+  THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue();
+  if (tasks && tasks->HandsFullHolding(itemRequestType_)) {
+    tasks->AddTask(this);
+    return true;
+  }
+  SayOverCounter(LabelText(kCounterMakingLabel));
   return true;
+}
+
+void TStations::SayOverCounter(const str& words) {
+  // Over the middle of the cart's picture, moved up or down only: said at its top edge, the
+  // word rose over the bar behind it and read as the bar's.
+  const TRect picture = GetBounds(-1);
+  LevelOf(*this)->ShowFloatingText(str(kOutlineOpen) + words + "</outline>", (picture.left + picture.right) / 2,
+                                   (picture.top + picture.bottom) / 2, TLevelModel::TWordPlace::kOverItsPoint);
 }
 
 void TStations::SayCounterEmpty() {

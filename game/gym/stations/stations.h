@@ -99,8 +99,9 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   bool IsOnEmptyCounter(const TGamePoint& point) const;
   void SayCounterEmpty();
   // A press on the snack cart's picture that no item took. The cart has no click of its own,
-  // yet players click it as they click any station: the press goes to the bar on it, or,
-  // while it makes the next one, the cart says so. False off the cart (or for other kinds).
+  // yet players click it as they click any station: the press goes to the bar on it. While it
+  // makes the next one, full hands holding its bars send her to give them back there; else
+  // the cart says it is making one. False off the cart (or for other kinds).
   bool OnCounterPicturePress(const TGamePoint& point);
 
   StationKind GetStationKind() const { return StationKindOf(kindNumber_); }
@@ -154,6 +155,8 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   void NumberBadge(TaskBadge& badge);
   void HideBadge(TaskBadge& badge);
   void ScoreRecycling(StationKind kind);
+  // A word of the cart's, over its picture.
+  void SayOverCounter(const str& words);
   // Items made after the level took the first ones are handed to it as they are made.
   void RegisterItem(const std::shared_ptr<TRequestItem>& item);
   void PlaySound(const std::shared_ptr<TSound>& sound);

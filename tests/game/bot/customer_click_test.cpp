@@ -255,6 +255,13 @@ class CustomerClickTest : public BotBench {
     kesh_->Place(600, 300);
   }
 
+  std::shared_ptr<TStations> StationOf(StationKind kind) const {
+    for (const auto& station : game_->Model().GetStations())
+      if (station->IsVisible() && station->GetStationKind() == kind) return station;
+    ADD_FAILURE() << "no station of kind " << kind;
+    return nullptr;
+  }
+
   static TGamePoint InStall(const TShower& shower) {
     const TGamePoint at = shower.GetPosition();
     return {at.x + 40, at.y + 70};
@@ -612,6 +619,26 @@ TEST_F(CustomerClickTest, AClickOrDropNothingServesSaysWhyAndOneTheRulesAllowIsS
          return PointsOn(*customer).front();
        },
        2, "", 2, 0},
+      {"a second click on a customer she goes to once she has fetched a bottle",
+       [&] {
+         customer = Customer(Doing::kWorkingOut, kLowEnergy, nullptr);
+         kesh_->AddTask(StationOf(kStationWater).get());
+         return PointsOn(*customer).front();
+       },
+       2, word("onHerWay"), 2, 0},
+      {"a second click on a customer she goes to once she has fetched two things he takes",
+       [&] {
+         TCustomerEntry towel;
+         towel.requestAt[static_cast<size_t>(kItemTowel)] = {1, kNoThreshold, kNoThreshold};
+         customer = NewCustomer("Jogger", towel);
+         Seat(customer, *machine);
+         EXPECT_TRUE(StepUntil([&] { return customer->GetRequest() == kItemTowel; }, 3000));
+         customer->SetEnergy(kLowEnergy);
+         kesh_->AddTask(StationOf(kStationWater).get());
+         kesh_->AddTask(StationOf(kStationTowel).get());
+         return PointsOn(*customer).front();
+       },
+       2, "", 4, 0},
       {"a second click on a bottle on the floor she walks to",
        [&] {
          bottle = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, TGame::kObjectLayer);

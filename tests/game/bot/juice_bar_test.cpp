@@ -4,6 +4,7 @@
 // is poured and brings it to the customer: her list is never dropped for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,54 @@ TEST_F(JuiceBarTest, ASecondClickAtAnyMomentOfThePourTakesTheGlassOncePouredAndK
     EXPECT_FALSE(Said("nothingToDo"));
     EXPECT_FALSE(Said("wantsJuice")) << "she came to the customer without the glass";
     EXPECT_EQ(bar_->GetAvailableItems(), 0) << "the glass poured stays on the bar";
+    Close();
+  }
+}
+
+// The bar with no glass ready: the click sets it pouring, and Kesh leaves without a glass.
+// She says so at the bar, and what to do next: click the bar again (with both hands full,
+// once a hand is free). Said at the visit that starts the pour, not at a visit to a glass
+// already pouring.
+TEST_F(JuiceBarTest, ThePourSheStartsIsSaidWithWhatToDoNext) {
+  struct Case {
+    const char* what;
+    std::vector<int> held;
+    const char* words;
+  } const cases[] = {
+      {"a hand free", {kItemTowel}, "Pouring: click the bar again"},
+      {"both hands full", {kItemTowel, kItemWater}, "Pouring: free a hand, click the bar again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    said_.clear();
+    ASSERT_TRUE(StartWithJuiceAskedFor());
+    TKeshHands::Hand hand = TKeshHands::kFirst;
+    for (const int kind : c.held) {
+      auto item = TRequestItem::Create(ItemKindInfo(kind)->art, kind, TGame::kObjectLayer);
+      item->SetGame(&Game()->Model());
+      kesh_->PutInHand(hand, item);
+      hand = TKeshHands::kSecond;
+    }
+    const TGamePoint onBar = Middle(TRect(bar_->GetPosition().x, bar_->GetPosition().y + 30, bar_->GetPosition().x + 80,
+                                          bar_->GetPosition().y + 95));
+    Click(onBar);
+    ASSERT_TRUE(StepNoting([&] { return bar_->IsProducing(); })) << "the click starts a glass";
+    StepNoting([&] { return kesh_->GetTaskCount() == 0; });
+    EXPECT_EQ(kesh_->GetHands().CountKind(kItemJuice), 0);
+    const auto count = [&](const std::string& words) {
+      return std::count_if(said_.begin(), said_.end(),
+                           [&](const std::string& text) { return text.find(words) != std::string::npos; });
+    };
+    EXPECT_GT(count(c.words), 0) << "nothing said of the pour";
+
+    // Sent again while it pours, with a hand free she waits for it; nothing more is said of
+    // starting one.
+    StepFor(1500);  // the words said so far have gone
+    said_.clear();
+    if (kesh_->GetHands().IsFull()) kesh_->EmptyHand(TKeshHands::kSecond);
+    Click(onBar);
+    ASSERT_TRUE(StepNoting([&] { return kesh_->GetHands().HoldsKind(kItemJuice); }));
+    EXPECT_EQ(count("Pouring"), 0);
     Close();
   }
 }

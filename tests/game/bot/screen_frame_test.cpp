@@ -1215,9 +1215,12 @@ TEST_F(ScreenFrameTest, AFullListsWordStandsWholeOverEveryStationAndShower) {
     SCOPED_TRACE(what);
     kesh->ResetTasks();
     const auto shower = dynamic_cast<TShower*>(target);
-    // A shower is queued only while it fails; the stations take any number of visits.
+    const auto station = dynamic_cast<TStations*>(target);
+    const bool once = shower || (station && station->GetStationKind() == kStationSnack);
+    // A shower is queued only while it fails, the snack cart once; the other stations take any
+    // number of visits.
     for (int click = 0; click < 12; ++click) {
-      if (shower) {
+      if (once) {
         kesh->AddTask(game->Model().GetStations().front().get());
       } else {
         kesh->AddTask(target);

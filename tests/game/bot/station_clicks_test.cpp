@@ -95,6 +95,47 @@ class StationClicksTest : public BotBench {
     return TPlatform::GetInstance()->GetStringTable()->GetString(label).c_str();
   }
   int Holds(int kind) const { return kesh_->GetHands().CountKind(kind); }
+  // Fresh items of the kinds in her hands, the first kind in the first hand.
+  void Hold(TLevelModel& model, const std::vector<int>& kinds) {
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
+    TKeshHands::Hand hand = TKeshHands::kFirst;
+    for (const int kind : kinds) {
+      auto item = TRequestItem::Create(ItemKindInfo(kind)->art, kind, TGame::kObjectLayer);
+      item->SetGame(&model);
+      item->SetFrame(ItemKindInfo(kind)->keepsWaitingLook ? TRequestItem::kFrameWaiting : TRequestItem::kFrameFresh);
+      item->SetVisible(true);
+      kesh_->PutInHand(hand, item);
+      hand = TKeshHands::kSecond;
+    }
+  }
+  // The words shown now that read `words`, with where each is drawn.
+  std::vector<TRect> Shown(TLevelModel& model, const std::string& words) const {
+    std::vector<TRect> at;
+    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+    for (const auto& text : model.GetFloatingTexts())
+      if (text->IsVisible() && text->GetText() &&
+          std::string(text->GetText()->GetString().c_str()).find(words) != std::string::npos)
+        at.push_back(text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay)));
+    return at;
+  }
+  static bool Overlap(const TRect& a, const TRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  }
+  static std::string Describe(const TRect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+  }
+  // A word about the snack cart stands over the cart, not over the juice bar it stands by.
+  void ExpectOverTheCart(const TRect& word) {
+    const TRect cart = Station(kStationSnack).GetBounds(-1);
+    const TStations& bar = Station(kStationJuice);
+    const TRect barArea = StationKindInfo(kStationJuice)->hitArea;
+    const TRect onBar(bar.GetPosition().x + barArea.left, bar.GetPosition().y + barArea.top,
+                      bar.GetPosition().x + barArea.right, bar.GetPosition().y + barArea.bottom);
+    EXPECT_TRUE(Overlap(word, cart)) << "the word at " << Describe(word) << ", the cart at " << Describe(cart);
+    EXPECT_FALSE(Overlap(word, onBar)) << "the word at " << Describe(word) << ", the bar at " << Describe(onBar);
+  }
 
   std::shared_ptr<TBrellumKesh> kesh_;
   std::shared_ptr<TStations> stations_[kStationSnack + 1];
@@ -201,6 +242,85 @@ TEST_F(StationClicksTest, EveryClickOnTheSnackCartIsServedOrAnswered) {
   EXPECT_EQ(Holds(kItemPowerUp), 0);
   EXPECT_EQ(Holds(kItemTowel), 1);
   EXPECT_NE(said.find(Words("powerBarPutBack")), std::string::npos) << said;
+  Close();
+}
+
+// The cart makes its next power bar. A click on it with both hands full of power bars (or of
+// a power bar and something else) sends Kesh to give them back there, as with a bar on it;
+// full hands of other things have nothing to give back there: the cart says it is making one,
+// and she gets no job.
+TEST_F(StationClicksTest, WhileTheCartMakesABarFullHandsOfPowerBarsGoBackThere) {
+  TLevelModel* model = StartDay(8);
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(stations_[kStationSnack] && stations_[kStationJuice]);
+  TStations& cart = Station(kStationSnack);
+  const TRect picture = cart.GetBounds(-1);
+  const TGamePoint onCart{(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
+  struct Case {
+    const char* what;
+    std::vector<int> held;
+    int jobs;           // her jobs after the click
+    const char* label;  // what is said: at her visit, or by the cart
+    int heldAfter;
+  } const cases[] = {
+      {"two power bars", {kItemPowerUp, kItemPowerUp}, 1, "powerBarsPutBack", 0},
+      {"a bottle and a power bar", {kItemWater, kItemPowerUp}, 1, "powerBarPutBack", 1},
+      {"a bottle and a towel", {kItemWater, kItemTowel}, 0, "snackCartMaking", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesh_->ResetTasks();
+    kesh_->Place(600, 300);
+    // Its bar taken, the cart makes the next.
+    if (cart.GetAvailableItems() > 0) {
+      ASSERT_NE(cart.TakeItem(), nullptr);
+      cart.StartRunning();
+    }
+    ASSERT_TRUE(cart.IsProducing());
+    Hold(*model, c.held);
+    const std::vector<std::shared_ptr<TMovingParticle>> before(model->GetFloatingTexts().begin(),
+                                                                model->GetFloatingTexts().end());
+    std::string said;
+    const auto noteNewWords = [&] {
+      for (const auto& text : model->GetFloatingTexts())
+        if (text->GetText() && std::find(before.begin(), before.end(), text) == before.end())
+          said += std::string(text->GetText()->GetString().c_str()) + "|";
+    };
+    Click(onCart);
+    EXPECT_EQ(kesh_->GetTaskCount(), c.jobs);
+    for (int ms = 0; ms < 20000 && kesh_->GetTaskCount() > 0; ms += TGame::kUpdatePeriodMs) Step();
+    noteNewWords();
+    EXPECT_NE(said.find(Words(c.label)), std::string::npos) << said;
+    EXPECT_EQ(kesh_->GetHands().Count(), c.heldAfter);
+    EXPECT_EQ(Holds(kItemPowerUp), 0) << "a power bar stayed in her hand";
+    if (c.jobs == 0)
+      for (const TRect& word : Shown(*model, Words(c.label))) ExpectOverTheCart(word);
+  }
+  Close();
+}
+
+// Three quick clicks on the snack cart with a bar on it: one job, and each click after the
+// first says she is on her way, over the cart, as a second click on anything else does.
+TEST_F(StationClicksTest, QuickClicksOnTheCartGiveOneJobAndEachAnotherSaysSoOverTheCart) {
+  TLevelModel* model = StartDay(8);
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(stations_[kStationSnack] && stations_[kStationJuice]);
+  TStations& cart = Station(kStationSnack);
+  ASSERT_EQ(cart.GetItems().size(), 1u);
+  const TRect picture = cart.GetBounds(-1);
+  const TRect bar = cart.GetItems().front()->GetGameBounds();
+  for (const TGamePoint at : {TGamePoint{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2},
+                              TGamePoint{(bar.left + bar.right) / 2, picture.bottom - 4}}) {
+    SCOPED_TRACE(at.y == picture.bottom - 4 ? "on the cart beside its bar" : "on its bar");
+    kesh_->ResetTasks();
+    kesh_->Place(300, 300);
+    StepFor(3000);  // the words of the case before have gone
+    for (int click = 0; click < 3; ++click) Click(at);
+    EXPECT_EQ(kesh_->GetTaskCount(), 1);
+    const std::vector<TRect> words = Shown(*model, Words("onHerWay"));
+    EXPECT_EQ(words.size(), 2u);
+    for (const TRect& word : words) ExpectOverTheCart(word);
+  }
   Close();
 }
 

@@ -754,6 +754,17 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
        "click the bar and kesh starts a glass"},
       {"the juice bar opens with a glass ready", "README.md", readme, {"opens the day with a glass"},
        "the juice bar takes two clicks"},
+      // A click that sets the bar pouring leaves without the glass: Kesh says so, with the
+      // click that takes the glass once it is poured.
+      {"a pour she starts is hers at the next click", "introText1.5", text("introText1.5"),
+       {"comes away without it", "click the bar again"}, "and a second click takes it once poured"},
+      {"a pour she starts is hers at the next click", "README.md", readme,
+       {"comes away without it, saying \"pouring: click the bar again\""},
+       "and a second click takes it once it is poured"},
+      // A customer clicked again while Kesh is on her way to him gives no second visit, unless
+      // she brings him a second thing.
+      {"a second click on a customer she goes to", "README.md", readme,
+       {"clicked again before she gets there, she says \"kesh is on her way!\""}, "she coaches him twice"},
       // A machine takes a customer for any goal left, in any order.
       {"goals in any order", "intro.newcustomer.hungrymanc", text("intro.newcustomer.hungrymanc"), {"two goals, in any order"},
        "strength first"},

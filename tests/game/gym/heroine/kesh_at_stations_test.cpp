@@ -231,6 +231,41 @@ TEST_F(KeshAtStationsTest, ReachingForAPowerUpWithBothHandsFullPutsDownTheOnesSh
   }
 }
 
+// At the snack cart while it makes its next one (none on it), full hands give back the power
+// bars she holds as they do with one on it, and the make goes on; holding none, her hands are
+// full.
+TEST_F(KeshAtStationsTest, AtTheCartMakingItsNextOneFullHandsGiveItsPowerBarsBack) {
+  LoadStrings();
+  struct Case {
+    const char* what;
+    int first, second;  // item kinds in her hands
+    int heldAfter;
+    const char* said;
+  } const cases[] = {
+      {"two power-ups", kItemPowerUp, kItemPowerUp, 0, "Both power bars put back"},
+      {"a bottle and a power-up", kItemWater, kItemPowerUp, 1, "Power bar put back"},
+      {"a bottle and a towel", kItemWater, kItemTowel, 2, "Hands full!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kesh_->EmptyHand(TKeshHands::kFirst);
+    kesh_->EmptyHand(TKeshHands::kSecond);
+    kesh_->PutInHand(TKeshHands::kFirst, TRequestItem::Create(ItemKindInfo(c.first)->art, c.first, TGame::kObjectLayer));
+    kesh_->PutInHand(TKeshHands::kSecond,
+                     TRequestItem::Create(ItemKindInfo(c.second)->art, c.second, TGame::kObjectLayer));
+    auto snack = MakeStation("Snack1", 3);
+    snack->StartRunning();
+    ASSERT_TRUE(snack->IsProducing());
+    ASSERT_EQ(snack->GetAvailableItems(), 0);
+    const size_t saidBefore = Game().Model().GetFloatingTexts().size();
+    kesh_->ArriveStation(snack.get());
+    EXPECT_EQ(kesh_->GetHands().Count(), c.heldAfter);
+    EXPECT_EQ(kesh_->GetHands().CountKind(kItemPowerUp), 0);
+    EXPECT_NE(SaidSince(saidBefore).find(c.said), std::string::npos) << SaidSince(saidBefore);
+    EXPECT_TRUE(snack->IsProducing()) << "the make goes on";
+  }
+}
+
 // She carries two items at most. With both hands full, a visit to a station that gives
 // nothing back and takes nothing says why over her head, as an empty station says it is
 // empty; a visit that does something says nothing of her hands, and an empty station says
