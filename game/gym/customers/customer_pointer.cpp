@@ -71,7 +71,11 @@ bool TBrellumCustomer::OnMouseDown(const TGamePoint& point) {
 bool TBrellumCustomer::OnMouseMove(const TGamePoint& point) {
   if (!IsVisible() || request_ > kRequestShower) return false;
   const int state = GetState();
-  if (carried_ && !showered_ && (IsPickable() || IsStretching())) {
+  // Carried off, she may be in a workout pose: a machine she was just over showed her on it,
+  // and lets go of her only after she has been offered this move. She follows the pointer
+  // all the same, or she would stay drawn on that machine while the pointer is elsewhere.
+  const bool shownOnAMachine = draggedAway_ && IsWorkingOut();
+  if (carried_ && !showered_ && (IsPickable() || IsStretching() || shownOnAMachine)) {
     if (std::abs(point.x - pressX_) < kDragThreshold && std::abs(point.y - pressY_) < kDragThreshold) {
       if (machine_) {
         SetPosition(static_cast<float>(homeX_), static_cast<float>(homeY_));

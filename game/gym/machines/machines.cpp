@@ -483,81 +483,79 @@ bool TMachines::OnMouseDown(const TGamePoint& point) {
   return false;
 }
 
-bool TMachines::Takes(TPlaceUser* user) const {
-  return user && !customer_ && user->AcceptsWorkout(workOutType_) && !user->AreGoalsOfKindDone(workOutType_);
+TDropAnswer TMachines::AnswerDrop(const TCustomerPtr& carried) const {
+  TPlaceUser* user = PlaceUserOf(carried);
+  if (!user) return {};
+  const bool workLeft = !user->AreGoalsOfKindDone(workOutType_);
+  if (customer_ == carried) {
+    // Back on her own place she goes back to it, and works on there while it has work for
+    // her; with none left she only stands there, and the word says what she needs instead.
+    if (workLeft) return TDropAnswer::OwnPlace();
+    return TDropAnswer::Refused(TDropOutcome::kNotWanted, StillToDoLabel(*user));
+  }
+  if (customer_) return TDropAnswer::Refused(TDropOutcome::kTaken, "dropTaken");
+  if (!user->AcceptsWorkout(workOutType_) || !workLeft)
+    return TDropAnswer::Refused(TDropOutcome::kNotWanted, StillToDoLabel(*user));
+  if (IsBroken()) return TDropAnswer::Refused(TDropOutcome::kOutOfOrder, "brokenMachine");
+  if (IsDirty()) return TDropAnswer::Refused(TDropOutcome::kOutOfOrder, "dirtyMachine");
+  return TDropAnswer::Seats();
 }
 
-const char* TMachines::WhyNotTaken(TPlaceUser& user, const TCustomerPtr& carried) const {
-  // Back on its own place the customer simply goes back: nothing to explain.
-  if (customer_ == carried) return nullptr;
-  if (customer_) return "dropTaken";
-  return StillToDoLabel(user);
+void TMachines::SayWhyNotTaken(const char* label) {
+  messageCountdownMs_ = kMessageTimeMs;
+  ShowMessage(label, true);
+  PlaySound(refusalSound_);
 }
 
 void TMachines::RefuseDrop(const TCustomerPtr& carried, const char* otherwise) {
-  TPlaceUser* user = PlaceUserOf(carried);
-  if (!user) return;
-  const char* why = otherwise;
-  if (!Takes(user))
-    why = WhyNotTaken(*user, carried);
-  else if (IsBroken() || IsDirty())
-    why = IsBroken() ? "brokenMachine" : "dirtyMachine";
-  if (!why) return;
-  messageCountdownMs_ = kMessageTimeMs;
-  ShowMessage(why, true);
-  PlaySound(refusalSound_);
+  const TDropAnswer answer = AnswerDrop(carried);
+  if (answer.outcome == TDropOutcome::kNoCustomer || answer.outcome == TDropOutcome::kOwnPlace) return;
+  SayWhyNotTaken(answer.why ? answer.why : otherwise);
+}
+
+void TMachines::Seat(TPlaceUser& user, const TCustomerPtr& carried) {
+  if (LevelOf(*this)) LevelOf(*this)->SetCursor(0);
+  customer_ = carried;
+  const TGamePoint at = GetPosition();
+  user.Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+  user.SetHome(at.x, at.y);
+  user.SeatOnMachine(workOutType_, modifier_, kindNumber_, std::static_pointer_cast<TMachines>(shared_from_this()));
+  if (LevelOf(*this)) {
+    if (TCustomerQueue* line = LevelOf(*this)->GetCustomerQueue()) {
+      line->RemoveFromQueue(carried);
+      line->LayoutQueue();
+    }
+  }
+  PlaySound(seatSound_);
+  // Kinds outside the four sound groups have no group sound: the seat sound stands alone.
+  const int group = MachineGroupOfKind(kindNumber_);
+  if (group >= 0 && group < kGroupSoundCount) PlaySound(groupSounds_[static_cast<size_t>(group)]);
 }
 
 bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   if (!IsOnMachine(point)) return false;
-  const bool dirty = GetState() == kStateDirty;
-  const bool broken = GetState() == kStateBroken;
+  const TDropAnswer answer = AnswerDrop(carried);
   TPlaceUser* user = PlaceUserOf(carried);
-  const bool wanted = Takes(user);
-
-  if (wanted && !dirty && !broken) {
-    if (LevelOf(*this)) LevelOf(*this)->SetCursor(0);
-    customer_ = carried;
-    const TGamePoint at = GetPosition();
-    user->Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
-    user->SetHome(at.x, at.y);
-    user->SeatOnMachine(workOutType_, modifier_, kindNumber_, std::static_pointer_cast<TMachines>(shared_from_this()));
-    if (LevelOf(*this)) {
-      if (TCustomerQueue* line = LevelOf(*this)->GetCustomerQueue()) {
-        line->RemoveFromQueue(carried);
-        line->LayoutQueue();
-      }
-    }
-    PlaySound(seatSound_);
-    // Kinds outside the four sound groups have no group sound: the seat sound stands alone.
-    const int group = MachineGroupOfKind(kindNumber_);
-    if (group >= 0 && group < kGroupSoundCount) PlaySound(groupSounds_[static_cast<size_t>(group)]);
-    return true;
+  switch (answer.outcome) {
+    case TDropOutcome::kNoCustomer:
+      OnClicked();
+      return true;
+    case TDropOutcome::kSeats:
+      Seat(*user, carried);
+      return true;
+    case TDropOutcome::kOutOfOrder:
+      // She wanted this machine: she waits afresh, for it or another.
+      if (LevelOf(*this)) LevelOf(*this)->SetCursor(0);
+      user->ResetWaitTimer();
+      user->SetState(0);
+      break;
+    default:
+      break;
   }
-
-  if (wanted) {
-    if (LevelOf(*this)) LevelOf(*this)->SetCursor(0);
-    user->ResetWaitTimer();
-    user->SetState(0);
-    messageCountdownMs_ = kMessageTimeMs;
-    ShowMessage(broken ? "brokenMachine" : "dirtyMachine", true);
-    PlaySound(refusalSound_);
-    return true;
-  }
-
   // A drop is no click: letting go of a customer carried here sends the heroine nowhere (a
   // click comes with nobody carried). The customer goes back where it was picked up (its own
   // release), and the machine says why it did not take it.
-  if (user) {
-    if (const char* why = WhyNotTaken(*user, carried)) {
-      messageCountdownMs_ = kMessageTimeMs;
-      ShowMessage(why, true);
-      PlaySound(refusalSound_);
-    }
-    return true;
-  }
-
-  OnClicked();
+  if (answer.why) SayWhyNotTaken(answer.why);
   return true;
 }
 
@@ -584,14 +582,6 @@ bool TMachines::OnMouseUp(const TGamePoint& point) {
   return false;
 }
 
-bool TMachines::WouldSeat(const TCustomerPtr& carried) const {
-  TPlaceUser* user = PlaceUserOf(carried);
-  if (!user) return false;
-  const bool takes = Takes(user) && GetState() != kStateDirty && GetState() != kStateBroken;
-  const bool own = customer_ && customer_ == carried && !user->AreGoalsOfKindDone(workOutType_);
-  return takes || own;
-}
-
 bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried) {
   if (!IsOnMachine(point)) {
     LetGoOfPointer(carried);
@@ -600,8 +590,8 @@ bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carrie
   hovered_ = true;
   TPlaceUser* user = PlaceUserOf(carried);
   // The customer is shown on the machine, and its ring lights, only where a drop would leave
-  // it working out.
-  const bool seats = WouldSeat(carried);
+  // it working out; over a machine that would refuse her she hangs under the pointer.
+  const bool seats = AnswerDrop(carried).looksSeated;
   if (seats) {
     const int workoutPose = user->FirstWorkoutPose(kindNumber_);
     const TGamePoint at = GetPosition();

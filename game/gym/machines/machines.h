@@ -18,6 +18,7 @@
 #include "game/gym/machines/machine_definition.h"
 #include "game/gym/machines/task_badge.h"
 #include "game/gym/model/carried_customer.h"
+#include "game/gym/model/drop_answer.h"
 #include "game/gym/model/object_link.h"
 #include "game/gym/model/level_member.h"
 #include "game/sprite/state_anim.h"
@@ -123,9 +124,12 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   bool IsDirtPending() const { return dirtPending_; }
   // Whether the point lies in the machine's hit rectangle (a hidden machine is never hit).
   bool IsOnMachine(const TGamePoint& point) const;
-  // Whether a drop here would leave the carried customer working out: the machine takes her
-  // (free, neither dirty nor broken, a workout she has still to do), or it is her own.
-  bool WouldSeat(const TCustomerPtr& carried) const;
+  // What a drop of the carried customer here does: the machine takes her when it is free,
+  // neither broken nor dirty, and its workout is one she has still to do; her own machine
+  // takes her back. The pointer's look and the drop both follow it.
+  TDropAnswer AnswerDrop(const TCustomerPtr& carried) const;
+  // Whether a drop here would leave the carried customer working out (AnswerDrop).
+  bool WouldSeat(const TCustomerPtr& carried) const { return AnswerDrop(carried).looksSeated; }
   // The pointer is not over the machine, or over a part another machine answers: a carried
   // customer shown on it goes back to her carried pose, and its ring goes out.
   void LetGoOfPointer(const TCustomerPtr& carried);
@@ -154,7 +158,7 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   // A drop on the machine that something else refuses (a lesson that wants the customer on
   // another machine) says why over it, as the machine's own refusals do: the machine's own
   // reason when it would not take the customer either, else the word of the label
-  // `otherwise`. Nothing is said over the customer's own machine.
+  // `otherwise`. Nothing is said where her own machine takes her back.
   void RefuseDrop(const TCustomerPtr& carried, const char* otherwise);
 
   bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) override;
@@ -171,12 +175,10 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
     float alpha = 0;
   };
 
-  // Whether a drop would seat the carried customer, the machine's state aside: it is free
-  // and its workout is one the customer has still to do.
-  bool Takes(TPlaceUser* user) const;
-  // The string-table label of the word a drop the machine does not take shows: what the
-  // customer needs instead, or that someone else works out here; none back on its own place.
-  const char* WhyNotTaken(TPlaceUser& user, const TCustomerPtr& carried) const;
+  // The drop the machine takes: the customer is seated and works out here.
+  void Seat(TPlaceUser& user, const TCustomerPtr& carried);
+  // A drop not taken: the word of the label over the machine, with the refusal sound.
+  void SayWhyNotTaken(const char* label);
   void MakeDirtSpots(int layer);
   void MakeLocator();
   void ShowMessage(const str& label, bool outlined);

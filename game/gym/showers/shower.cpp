@@ -330,45 +330,47 @@ void TShower::SayOverStall(const char* label) {
                                    at.y + kWordY);
 }
 
-void TShower::RefuseDrop(const TCustomerPtr& carried, const char* otherwise) {
+TDropAnswer TShower::AnswerDrop(const TCustomerPtr& carried) const {
   TPlaceUser* user = PlaceUserOf(carried);
-  if (!user) return;
-  if (customer_ == carried) return;
-  if (customer_ || GetState() == kStateDisaster)
-    SayOverStall(customer_ ? kTakenLabel : kOutOfOrderLabel);
-  else
-    SayOverStall(WouldTake(*user) ? otherwise : StillToDoLabel(*user));
+  if (!user) return {};
+  if (customer_) return TDropAnswer::Refused(TDropOutcome::kTaken, kTakenLabel);
+  if (GetState() == kStateDisaster) return TDropAnswer::Refused(TDropOutcome::kOutOfOrder, kOutOfOrderLabel);
+  if (!user->AreGoalsOfKindDone(kWorkoutBoth))
+    return TDropAnswer::Refused(TDropOutcome::kNotWanted, StillToDoLabel(*user));
+  return TDropAnswer::Seats();
+}
+
+void TShower::RefuseDrop(const TCustomerPtr& carried, const char* otherwise) {
+  const TDropAnswer answer = AnswerDrop(carried);
+  if (answer.outcome == TDropOutcome::kNoCustomer) return;
+  SayOverStall(answer.why ? answer.why : otherwise);
+}
+
+void TShower::TakeIn(TPlaceUser& user, const TCustomerPtr& carried) {
+  customer_ = carried;
+  const TGamePoint at = GetPosition();
+  user.Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y + kCustomerDropY));
+  user.SetHome(at.x, at.y + kCustomerDropY);
+  user.UseShower(true, std::static_pointer_cast<TShower>(TBrellumStateAnim::shared_from_this()));
+  PlayState(kStateRunning);
+  if (LevelOf(*this)) LevelOf(*this)->SetCursor(0);
 }
 
 bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
   if (!IsOnShower(point)) return false;
+  const TDropAnswer answer = AnswerDrop(carried);
   TPlaceUser* user = PlaceUserOf(carried);
-  if (user && !customer_ && GetState() != kStateDisaster) {
-    if (!user->ComplainUnlessDone()) {
-      SayOverStall(StillToDoLabel(*user));
-      if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
-      return true;
-    }
-    customer_ = carried;
-    const TGamePoint at = GetPosition();
-    user->Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y + kCustomerDropY));
-    user->SetHome(at.x, at.y + kCustomerDropY);
-    if (user->ComplainUnlessDone()) {
-      user->UseShower(true, std::static_pointer_cast<TShower>(TBrellumStateAnim::shared_from_this()));
-      PlayState(kStateRunning);
-      if (LevelOf(*this)) LevelOf(*this)->SetCursor(0);
-    }
+  if (answer.outcome == TDropOutcome::kSeats) {
+    TakeIn(*user, carried);
     return true;
   }
   // The customer goes back where it came from; the player learns why it was not taken.
-  if (user) SayOverStall(customer_ ? kTakenLabel : kOutOfOrderLabel);
-  if (user && customer_)
+  if (answer.outcome == TDropOutcome::kNotWanted) user->ComplainUnlessDone();  // her angry look
+  if (answer.why) SayOverStall(answer.why);
+  // One turned away from a stall she cannot use now goes back to the workout on her machine.
+  if (answer.outcome == TDropOutcome::kNotWanted || answer.outcome == TDropOutcome::kTaken)
     if (const std::shared_ptr<TMachines> machine = user->GetMachine()) machine->ResumeWorkout();
   return true;
-}
-
-bool TShower::WouldTake(TPlaceUser& user) const {
-  return !customer_ && GetState() != kStateDisaster && user.AreGoalsOfKindDone(kWorkoutBoth);
 }
 
 bool TShower::OnMouseUp(const TGamePoint& point) {
@@ -381,7 +383,8 @@ bool TShower::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried)
   if (IsOnShower(point)) {
     // Only a customer the shower would take is shown in the stall: one it would send back
     // stays under the pointer.
-    if (TPlaceUser* user = PlaceUserOf(carried); user && user->Sprite().GetState() != 9 && WouldTake(*user)) {
+    if (TPlaceUser* user = PlaceUserOf(carried);
+        user && user->Sprite().GetState() != 9 && AnswerDrop(carried).looksSeated) {
       const TGamePoint at = GetPosition();
       TBrellumStateAnim& sprite = user->Sprite();
       sprite.SetPosition(static_cast<float>(at.x + GetWidth() / 2 - sprite.GetWidth() / 2),

@@ -17,6 +17,7 @@
 #include "game/gym/machines/task_badge.h"
 #include "game/gym/showers/disaster.h"
 #include "game/gym/model/carried_customer.h"
+#include "game/gym/model/drop_answer.h"
 #include "game/gym/model/object_link.h"
 #include "game/gym/model/level_member.h"
 #include "game/sprite/state_anim.h"
@@ -92,6 +93,10 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   // Where the count lies on the screen, shown or not: a floating word keeps clear of it.
   TRect GetMatchCountPlace() const;
 
+  // What a drop of the carried customer here does: a free, working shower takes in a
+  // customer who has done every goal. The pointer's look and the drop both follow it.
+  TDropAnswer AnswerDrop(const TCustomerPtr& carried) const;
+
   bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) override;
   bool OnMouseDown(const TGamePoint& point) override;
   // A drop on the shower that something else refuses (a lesson that wants the customer
@@ -105,9 +110,8 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   bool OnMouseMove(const TGamePoint& point) override;
 
  private:
-  // Whether a drop would take the customer in: the shower is free and working, and the
-  // customer has done every goal.
-  bool WouldTake(TPlaceUser& user) const;
+  // The drop the shower takes: the customer goes in and showers.
+  void TakeIn(TPlaceUser& user, const TCustomerPtr& carried);
   void StartDisaster();
   // A word over the stall: why a drop was not taken, or that it has broken down.
   void SayOverStall(const char* label);

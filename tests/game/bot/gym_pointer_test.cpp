@@ -1,7 +1,7 @@
 // The player's pointer over the real days' gyms: a press beside the day's intro card gives
 // Kesh no job; where two machines' drop areas overlap, a customer carried there is shown on
 // the machine her drop seats her on; a customer carried over any place looks seated there
-// only where her drop seats her; as the line closes up, a press on a customer where she is
+// only where her drop seats her, in a lesson too; as the line closes up, a press on a customer where she is
 // drawn picks her up.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,10 @@
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/object_kinds.h"
 #include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_steps.h"
+#include "game/sprite/moving_particle.h"
 #include "tests/game/bot/bot_bench.h"
 
 namespace game_bot {
@@ -129,6 +132,78 @@ void LeaveTheGym(TLevelModel& model, const std::shared_ptr<TBrellumCustomer>& cu
     model.UpdateFloatingTexts(10 * TLevelModel::kFloatingTextMs);
 }
 
+// A place a carried customer may be let go over, with a point of its own drop area that no
+// other place (nor a station) shares.
+struct DropPlace {
+  std::string what;
+  std::shared_ptr<TMachines> machine;
+  std::shared_ptr<TShower> shower;
+  TGamePoint at;
+  std::vector<TGamePoint> others;  // more such points, every few pixels across the place
+};
+std::vector<DropPlace> DropPlacesOf(TLevelModel& model) {
+  const auto placesAt = [&](const TGamePoint& p) {
+    int count = 0;
+    for (const auto& m : model.GetMachines()) count += m->IsOnMachine(p);
+    for (const auto& s : model.GetShowers()) count += s->IsOnShower(p);
+    for (const auto& s : model.GetStations()) count += s->IsOnStation(p);
+    return count;
+  };
+  const auto pointsOf = [&](TBrellumStateAnim& object, const std::function<bool(const TGamePoint&)>& on) {
+    std::vector<TGamePoint> points;
+    const TRect bounds = object.GetBounds(-1);
+    for (int y = bounds.top; y < bounds.bottom; y += 4)
+      for (int x = bounds.left; x < bounds.right; x += 4)
+        if (on(TGamePoint{x, y}) && placesAt(TGamePoint{x, y}) == 1) points.push_back(TGamePoint{x, y});
+    return points;
+  };
+  std::vector<DropPlace> places;
+  for (const auto& m : model.GetMachines()) {
+    if (!m->IsVisible()) continue;
+    const auto on = [&](const TGamePoint& p) { return m->IsOnMachine(p) && placesAt(p) == 1; };
+    const auto at = PointOn(*m, on);
+    EXPECT_TRUE(at) << Describe(m.get()) << " has no drop point of its own";
+    if (at) places.push_back({Describe(m.get()), m, nullptr, *at, pointsOf(*m, on)});
+  }
+  for (const auto& s : model.GetShowers()) {
+    if (!s->IsVisible()) continue;
+    const auto on = [&](const TGamePoint& p) { return s->IsOnShower(p) && placesAt(p) == 1; };
+    const auto at = PointOn(*s, on);
+    EXPECT_TRUE(at) << "a shower has no drop point of its own";
+    if (at) places.push_back({"the shower at x " + std::to_string(s->GetPosition().x), nullptr, s, *at, pointsOf(*s, on)});
+  }
+  return places;
+}
+
+// What the player sees of a carried customer with the pointer over a place.
+struct CarriedLook {
+  TGamePoint at;  // where the pointer holds her, over the place
+  int pose = 0;
+  bool underPointer = false;  // drawn where the pointer holds her
+  bool ringLit = false;       // the machine's ring lights
+  // Seated there: in a workout or stretching pose, or inside a shower's stall.
+  bool LooksSeated(const DropPlace& place) const {
+    const bool inSeatPose = pose == TBrellumCustomer::kStateStretching || pose >= TBrellumCustomer::kStateCardio;
+    return inSeatPose || (place.shower && !underPointer);
+  }
+};
+
+// Whether the customer let go over the place is seated there.
+bool SeatedAt(const DropPlace& place, TBrellumCustomer& customer) {
+  if (place.shower) return place.shower->GetCustomer().get() == &customer;
+  return place.machine->GetCustomer().get() == &customer && (customer.IsWorkingOut() || customer.IsStretching());
+}
+
+// Whether a word went up over the place: a machine's own word, or a floating word that was not
+// there before.
+bool WordSaidOver(TLevelModel& model, const DropPlace& place, size_t floatingWordsBefore) {
+  if (place.machine) {
+    const TMovingParticle* word = place.machine->GetMessageText();
+    return word && word->IsVisible();
+  }
+  return model.GetFloatingTexts().size() > floatingWordsBefore;
+}
+
 class GymPointerTest : public BotBench {
  protected:
   // A press on the customer's middle; answers whether the player now holds her.
@@ -138,6 +213,45 @@ class GymPointerTest : public BotBench {
     Send(kEventMouseMove, middle.x, middle.y);
     Send(kEventLeftDown, middle.x, middle.y);
     return model.GetSelectedCustomer() == customer;
+  }
+  // Presses on the customer (by the middle of her picture, or by her head), drags her over
+  // the place's point in steps and answers what she looks like there; the release is the
+  // caller's.
+  CarriedLook CarryOver(const std::shared_ptr<TBrellumCustomer>& customer, const DropPlace& place, bool byHead) {
+    const TRect hit = customer->GetHitRect();
+    const TGamePoint press{(hit.left + hit.right) / 2, byHead ? hit.top + 4 : (hit.top + hit.bottom) / 2};
+    const TGamePoint grab{press.x - customer->GetPosition().x, press.y - customer->GetPosition().y};
+    // A release within a drag's reach of the press is a click on her, no drop: the pointer
+    // ends on a point of the place out of that reach (she may stand on the place herself).
+    const auto isDrag = [&](const TGamePoint& p) {
+      return std::abs(p.x - press.x) >= TBrellumCustomer::kDragThreshold ||
+             std::abs(p.y - press.y) >= TBrellumCustomer::kDragThreshold;
+    };
+    CarriedLook look;
+    look.at = place.at;
+    for (size_t i = 0; i < place.others.size() && !isDrag(look.at); ++i) look.at = place.others[i];
+    EXPECT_TRUE(isDrag(look.at)) << "no point of the place lies a drag away from her";
+    Send(kEventMouseMove, press.x, press.y);
+    Send(kEventLeftDown, press.x, press.y);
+    EXPECT_TRUE(customer->IsCarried()) << "not picked up";
+    constexpr int kMoves = 6;
+    for (int i = 1; i <= kMoves; ++i)
+      Send(kEventMouseMove, press.x + (look.at.x - press.x) * i / kMoves, press.y + (look.at.y - press.y) * i / kMoves);
+    look.pose = customer->GetState();
+    look.underPointer = customer->GetPosition() == TGamePoint{look.at.x - grab.x, look.at.y - grab.y};
+    const TUnderlayerAnimSprite* ring = place.machine ? place.machine->GetLocator() : nullptr;
+    look.ringLit = ring && ring->GetState() == 0 && ring->GetFrame() == 0;
+    return look;
+  }
+  // Presses the hint's "Got it!" button as the player does.
+  void PressGotIt() {
+    TWindow* button = manager_->GetTopModal()->FindChild(str("ContinueTutorial"), -1);
+    ASSERT_NE(button, nullptr);
+    const TRect place = button->GetScreenRect();
+    const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+    Send(kEventMouseMove, x, y);
+    Send(kEventLeftDown, x, y);
+    Send(kEventLeftUp, x, y);
   }
   void Click(const TGamePoint& at) {
     Send(kEventMouseMove, at.x, at.y);
@@ -276,12 +390,25 @@ TEST_F(GymPointerTest, WhereMachinesOverlapTheDropSeatsWhereTheHoverShowed) {
   EXPECT_GT(overlapsMet, 0) << "no day has machines whose drop areas overlap";
 }
 
-// Day 1.10's gym, every drop place (the machines, the mat, the showers, a dirty treadmill
-// among them) and customers carried from everywhere they can be picked up: from the line,
-// from the mat where she stretches, from a machine whose goal is done, done with all her goals.
-// Dragged over a place, a customer looks seated there (moved onto it, or in its pose) only
-// where letting go seats her: over a place that would refuse her she hangs under the pointer
-// in her carried pose.
+// How a place stands when a customer is carried over it.
+enum class PlaceCondition { kFree, kDirty, kBroken, kTaken };
+const char* Describe(PlaceCondition condition) {
+  switch (condition) {
+    case PlaceCondition::kFree: return "free";
+    case PlaceCondition::kDirty: return "dirty";
+    case PlaceCondition::kBroken: return "broken";
+    case PlaceCondition::kTaken: return "taken";
+  }
+  return "?";
+}
+
+// Day 1.10's gym, every drop place (the machines, the mat, the showers) as it can stand (free,
+// dirty, broken, someone on it or in it; the mat free or taken), and customers of every kind
+// carried from everywhere they can be picked up: from the line, from the mat where she
+// stretches, from a machine whose goal is done, done with all her goals. Dragged over a place,
+// a customer looks seated there (moved onto it, or in its pose, its ring lit) only where
+// letting go seats her: over a place that would refuse her she hangs under the pointer as she
+// does over the floor, and let go there she goes back while a word over the place says why.
 TEST_F(GymPointerTest, ACarriedCustomerLooksSeatedOnlyWhereHerDropSeatsHer) {
   TGame* game = StartPlaying(10);
   ASSERT_NE(game, nullptr);
@@ -293,38 +420,17 @@ TEST_F(GymPointerTest, ACarriedCustomerLooksSeatedOnlyWhereHerDropSeatsHer) {
     ADD_FAILURE() << "day 1.10 has no machine at column " << column << " row " << row;
     return nullptr;
   };
-  const std::shared_ptr<TMachines> mat = machineAt(0, 1), bench = machineAt(1, 1), treadmill = machineAt(1, 2),
-                                   dirty = machineAt(0, 2);
-  ASSERT_TRUE(mat && bench && treadmill && dirty);
+  const std::shared_ptr<TMachines> mat = machineAt(0, 1), bench = machineAt(1, 1), treadmill = machineAt(1, 2);
+  ASSERT_TRUE(mat && bench && treadmill);
   ASSERT_EQ(mat->GetWorkOutType(), kWorkoutMat);
 
-  // The places, each with a point of its own drop area that no other place shares.
-  struct Place {
-    std::string what;
-    std::shared_ptr<TMachines> machine;
-    std::shared_ptr<TShower> shower;
-    TGamePoint at;
+  const std::vector<DropPlace> places = DropPlacesOf(model);
+  ASSERT_FALSE(HasFailure());
+  const auto conditionsOf = [](const DropPlace& place) -> std::vector<PlaceCondition> {
+    if (place.shower) return {PlaceCondition::kFree, PlaceCondition::kBroken, PlaceCondition::kTaken};
+    if (place.machine->GetWorkOutType() == kWorkoutMat) return {PlaceCondition::kFree, PlaceCondition::kTaken};
+    return {PlaceCondition::kFree, PlaceCondition::kDirty, PlaceCondition::kBroken, PlaceCondition::kTaken};
   };
-  const auto placesAt = [&](const TGamePoint& p) {
-    int count = 0;
-    for (const auto& m : model.GetMachines()) count += m->IsOnMachine(p);
-    for (const auto& s : model.GetShowers()) count += s->IsOnShower(p);
-    for (const auto& s : model.GetStations()) count += s->IsOnStation(p);
-    return count;
-  };
-  std::vector<Place> places;
-  for (const auto& m : model.GetMachines()) {
-    if (!m->IsVisible()) continue;
-    const auto at = PointOn(*m, [&](const TGamePoint& p) { return m->IsOnMachine(p) && placesAt(p) == 1; });
-    ASSERT_TRUE(at) << Describe(m.get());
-    places.push_back({Describe(m.get()) + (m == dirty ? " (dirty)" : ""), m, nullptr, *at});
-  }
-  for (const auto& s : model.GetShowers()) {
-    if (!s->IsVisible()) continue;
-    const auto at = PointOn(*s, [&](const TGamePoint& p) { return s->IsOnShower(p) && placesAt(p) == 1; });
-    ASSERT_TRUE(at);
-    places.push_back({"the shower at x " + std::to_string(s->GetPosition().x), nullptr, s, *at});
-  }
 
   const auto seat = [&](const std::shared_ptr<TBrellumCustomer>& customer, TMachines& machine) {
     model.GetWaitingLine()->RemoveFromQueue(customer);
@@ -336,12 +442,32 @@ TEST_F(GymPointerTest, ACarriedCustomerLooksSeatedOnlyWhereHerDropSeatsHer) {
     for (int tick = 0; tick < 100 && !done(); ++tick) customer.FillGoals();
     EXPECT_TRUE(done());
   };
+  // Someone else on the place: one who works out on every kind of machine, or one done with
+  // her goals (a power bar finishes them) in the shower.
+  const auto occupy = [&](const DropPlace& place) {
+    if (place.machine) {
+      const std::shared_ptr<TBrellumCustomer> occupant = FreshAtTheFront(model, "HungryManS");
+      seat(occupant, *place.machine);
+      return occupant;
+    }
+    const std::shared_ptr<TBrellumCustomer> occupant = FreshAtTheFront(model, "Jogger");
+    model.GetWaitingLine()->RemoveFromQueue(occupant);
+    auto powerBar = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
+    powerBar->SetFrame(TRequestItem::kFrameWaiting);
+    occupant->GiveItem(powerBar, kItemPowerUp);
+    EXPECT_TRUE(occupant->AreAllGoalsDone());
+    const TGamePoint at = place.shower->GetPosition();
+    EXPECT_TRUE(place.shower->OnMouseUpCarrying(TGamePoint{at.x + 40, at.y + 70}, occupant));
+    EXPECT_EQ(place.shower->GetCustomer(), occupant);
+    return occupant;
+  };
   struct From {
     const char* what;
     std::function<std::shared_ptr<TBrellumCustomer>()> make;
   } const froms[] = {
       {"a jogger from the line", [&] { return FreshAtTheFront(model, "Jogger"); }},
       {"Hank from the line", [&] { return FreshAtTheFront(model, "HungryManC"); }},
+      {"Hank on a serious day from the line", [&] { return FreshAtTheFront(model, "HungryManS"); }},
       {"a jogger stretching on the mat",
        [&] {
          auto customer = FreshAtTheFront(model, "Jogger");
@@ -368,48 +494,118 @@ TEST_F(GymPointerTest, ACarriedCustomerLooksSeatedOnlyWhereHerDropSeatsHer) {
   // Picked up by the middle, or by the head, which stands above the mat's own area.
   for (const bool byHead : {false, true})
     for (const From& from : froms)
-      for (const Place& place : places) {
-        const std::string where =
-            std::string(from.what) + (byHead ? ", taken by the head," : "") + " over " + place.what;
-        SCOPED_TRACE(where);
-        for (const auto& m : model.GetMachines()) {
-          if (m->IsDirty() != (m == dirty)) m->SetDirty(m == dirty);
-          if (!m->IsDirty()) m->PlayLoop(TMachines::kStateNormal);
+      for (const DropPlace& place : places)
+        for (const PlaceCondition condition : conditionsOf(place)) {
+          const std::string where = std::string(from.what) + (byHead ? ", taken by the head," : "") + " over " +
+                                    place.what + ", " + Describe(condition);
+          SCOPED_TRACE(where);
+          for (const auto& m : model.GetMachines()) {
+            if (m->IsDirty()) m->SetDirty(false);
+            m->PlayLoop(TMachines::kStateNormal);
+          }
+          for (const auto& s : model.GetShowers()) s->PlayState(TShower::kStateFree);
+          const std::shared_ptr<TBrellumCustomer> customer = from.make();
+          // Her own machine is free, or hers: it stands as she left it.
+          if (place.machine && place.machine == customer->GetMachine() && condition != PlaceCondition::kFree) {
+            place.machine->ReleaseCustomer();
+            model.SetSelectedCustomer(nullptr);
+            LeaveTheGym(model, customer);
+            continue;
+          }
+          std::shared_ptr<TBrellumCustomer> occupant;
+          switch (condition) {
+            case PlaceCondition::kFree: break;
+            case PlaceCondition::kDirty: place.machine->SetDirty(true); break;
+            case PlaceCondition::kBroken:
+              if (place.machine)
+                place.machine->SetBroken(true);
+              else
+                place.shower->PlayState(TShower::kStateDisaster);
+              break;
+            case PlaceCondition::kTaken: occupant = occupy(place); break;
+          }
+          if (place.machine)
+            if (TMovingParticle* word = place.machine->GetMessageText()) word->SetVisible(false);
+
+          const CarriedLook look = CarryOver(customer, place, byHead);
+          ASSERT_EQ(model.GetSelectedCustomer(), customer);
+          const bool looksSeated = look.LooksSeated(place);
+          const size_t wordsBefore = model.GetFloatingTexts().size();
+          Send(kEventLeftUp, look.at.x, look.at.y);
+          const bool seated = SeatedAt(place, *customer);
+          EXPECT_EQ(looksSeated, seated) << "dragged there she " << (looksSeated ? "looks seated" : "hangs")
+                                         << " (pose " << look.pose << "), let go she is " << (seated ? "" : "not ")
+                                         << "seated";
+          if (place.machine && place.machine->GetLocator())
+            EXPECT_EQ(look.ringLit, seated) << "the ring " << (look.ringLit ? "lit" : "stayed plain");
+          if (!seated) {
+            EXPECT_TRUE(look.underPointer) << "refused, she is not drawn under the pointer";
+            EXPECT_TRUE(WordSaidOver(model, place, wordsBefore)) << "refused without a word";
+          }
+          (looksSeated ? shownSeated : hung)++;
+          for (const auto& c : {customer, occupant}) {
+            if (!c) continue;
+            for (const auto& m : model.GetMachines())
+              if (m->GetCustomer() == c) m->ReleaseCustomer();
+            for (const auto& s : model.GetShowers())
+              if (s->GetCustomer() == c) s->ReleaseCustomer();
+          }
+          model.SetSelectedCustomer(nullptr);
+          LeaveTheGym(model, customer);
+          if (occupant) LeaveTheGym(model, occupant);
         }
-        const std::shared_ptr<TBrellumCustomer> customer = from.make();
-        const TRect hit = customer->GetHitRect();
-        const TGamePoint press{(hit.left + hit.right) / 2, byHead ? hit.top + 4 : (hit.top + hit.bottom) / 2};
-        const TGamePoint grab{press.x - customer->GetPosition().x, press.y - customer->GetPosition().y};
-        Send(kEventMouseMove, press.x, press.y);
-        Send(kEventLeftDown, press.x, press.y);
-        ASSERT_EQ(model.GetSelectedCustomer(), customer);
-        constexpr int kMoves = 6;
-        for (int i = 1; i <= kMoves; ++i)
-          Send(kEventMouseMove, press.x + (place.at.x - press.x) * i / kMoves,
-               press.y + (place.at.y - press.y) * i / kMoves);
-        const int pose = customer->GetState();
-        const bool inSeatPose = pose == TBrellumCustomer::kStateStretching || pose >= TBrellumCustomer::kStateCardio;
-        // A shower shows her in its stall, not under the pointer.
-        const bool inStall =
-            place.shower && customer->GetPosition() != TGamePoint{place.at.x - grab.x, place.at.y - grab.y};
-        const bool looksSeated = inSeatPose || inStall;
-        Send(kEventLeftUp, place.at.x, place.at.y);
-        const bool seated = place.shower ? place.shower->GetCustomer() == customer
-                                         : place.machine->GetCustomer() == customer &&
-                                               (customer->IsWorkingOut() || customer->IsStretching());
-        EXPECT_EQ(looksSeated, seated) << "dragged there she " << (looksSeated ? "looks seated" : "hangs")
-                                       << " (pose " << pose << "), let go she is " << (seated ? "" : "not ")
-                                       << "seated";
-        (looksSeated ? shownSeated : hung)++;
-        for (const auto& m : model.GetMachines())
-          if (m->GetCustomer() == customer) m->ReleaseCustomer();
-        for (const auto& s : model.GetShowers())
-          if (s->GetCustomer() == customer) s->ReleaseCustomer();
-        model.SetSelectedCustomer(nullptr);
-        LeaveTheGym(model, customer);
-      }
   EXPECT_GT(shownSeated, 0);
   EXPECT_GT(hung, 0);
+}
+
+// The lessons' first drags, as the player meets them (day 1.1: Hank to the bench the arrow
+// shows; day 1.2: the jogger to its treadmill): carried over every other place of the gym she
+// hangs under the pointer and, let go there, goes back with a word over the place; over the
+// arrow's place she looks seated, and let go there she is seated.
+TEST_F(GymPointerTest, InALessonACarriedCustomerLooksSeatedOnlyWhereHerDropSeatsHer) {
+  for (const int level : {1, 2}) {
+    SCOPED_TRACE(DayName(level));
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr);
+    SendButton("lets_workout");
+    Step();
+    auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+    ASSERT_NE(tutorial, nullptr);
+    // The opening hints wait for "Got it!".
+    ASSERT_TRUE(StepUntil([&] {
+      if (game->IsButtonShown("ContinueTutorial")) PressGotIt();
+      return tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag;
+    }));
+    const TTutorialAsk ask = tutorial->GetAsk();
+    ASSERT_NE(ask.customer, nullptr);
+    TLevelModel& model = game->Model();
+    std::vector<DropPlace> places = DropPlacesOf(model);
+    // The arrow's place last: her drop there ends the step.
+    const auto arrow = std::find_if(places.begin(), places.end(), [&](const DropPlace& place) {
+      return place.machine == ask.target || place.shower == ask.target;
+    });
+    ASSERT_NE(arrow, places.end()) << "the arrow shows no drop place";
+    std::rotate(arrow, std::next(arrow), places.end());
+    for (const DropPlace& place : places) {
+      SCOPED_TRACE(place.what);
+      if (place.machine)
+        if (TMovingParticle* word = place.machine->GetMessageText()) word->SetVisible(false);
+      const CarriedLook look = CarryOver(ask.customer, place, false);
+      const size_t wordsBefore = model.GetFloatingTexts().size();
+      Send(kEventLeftUp, look.at.x, look.at.y);
+      const bool seated = SeatedAt(place, *ask.customer);
+      EXPECT_EQ(seated, &place == &places.back()) << "the lesson wants her on the arrow's place";
+      EXPECT_EQ(look.LooksSeated(place), seated) << "dragged there she " << (seated ? "hangs" : "looks seated")
+                                                 << " (pose " << look.pose << ")";
+      if (place.machine && place.machine->GetLocator()) EXPECT_EQ(look.ringLit, seated);
+      if (!seated) {
+        EXPECT_TRUE(look.underPointer) << "refused, she is not drawn under the pointer";
+        EXPECT_TRUE(WordSaidOver(model, place, wordsBefore)) << "refused without a word";
+      }
+      Step();
+    }
+    Close();
+  }
 }
 
 // Day 1.3: the front customer is carried to a machine. The one behind her does not jump to the
