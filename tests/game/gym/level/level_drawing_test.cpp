@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
