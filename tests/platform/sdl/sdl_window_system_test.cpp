@@ -218,8 +218,9 @@ TEST_F(SdlWindowTest, AWindowKeepsTheSizeThePlayerGaveItAcrossFullScreenAndNoSma
     int keptWidth, keptHeight;
   };
   const Case cases[] = {
-      {"larger, the picture's shape", 960, 720, 960, 720},
-      {"larger, another shape", 1000, 650, 1000, 650},
+      // Whole on the dummy driver's 1024 x 768 desktop at (40, 50).
+      {"larger, the picture's shape", 920, 690, 920, 690},
+      {"larger, another shape", 960, 650, 960, 650},
       {"smaller than the picture", 400, 300, 800, 600},
       {"the picture's own size", 800, 600, 800, 600},
   };
@@ -256,6 +257,39 @@ TEST_F(SdlWindowTest, AWindowKeepsTheSizeThePlayerGaveItAcrossFullScreenAndNoSma
     ASSERT_TRUE(ws_->GetClientRect(window_, client));
     EXPECT_EQ(client, (Rect{0, 0, 800, 600})) << c.what;
   }
+}
+
+// A size given past the desktop's work area (a manager that keeps the picture's shape grows
+// the side the player did not ask for) is fitted to it from where the window stands: in the
+// picture's shape, the other side shrinks instead. Full screen and back keeps the fitted size.
+TEST_F(SdlWindowTest, AWindowGivenASizePastTheDesktopIsFittedToItFromWhereItStands) {
+  SDL_Window* sdl = ws_->NativeWindow(window_);
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  ASSERT_TRUE(ws_->MoveWindow(window_, 40, 50, 800, 600));
+  // As high as the desktop from y 50, and more: the width shrinks with it.
+  const int height = usable.h - 50 + 30;
+  SDL_SetWindowSize(sdl, height * 4 / 3, height);
+  Drain();
+  int width = 0, shown = 0, x = 0, y = 0;
+  SDL_GetWindowSize(sdl, &width, &shown);
+  SDL_GetWindowPosition(sdl, &x, &y);
+  EXPECT_LE(y + shown, usable.y + usable.h) << width << "x" << shown << " at (" << x << ", " << y << ")";
+  EXPECT_GE(shown, usable.h - 50 - 3);
+  EXPECT_EQ(width * 3, shown * 4) << "the picture's shape";
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 50);
+
+  ASSERT_TRUE(ws_->MoveWindow(window_, 0, 0, 800, 600));
+  ws_->SetFullScreen(window_, true);
+  Drain();
+  ASSERT_TRUE(ws_->MoveWindow(window_, 40, 50, 800, 600));
+  ws_->SetFullScreen(window_, false);
+  Drain();
+  int back = 0, backHeight = 0;
+  SDL_GetWindowSize(sdl, &back, &backHeight);
+  EXPECT_EQ(back, width) << "back from full screen";
+  EXPECT_EQ(backHeight, shown) << "back from full screen";
 }
 
 // On the bars beside a scaled picture lies nothing of the game: the pointer has left its
