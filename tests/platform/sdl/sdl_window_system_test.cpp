@@ -184,10 +184,12 @@ TEST_F(SdlWindowTest, AWindowGivenAnotherSizeKeepsItsClientAndPressesLandOnThePi
   };
   const Case cases[] = {
       {"wider: bars left and right", 1000, 600, {560, 300}, {460, 300}},
-      {"square: bars above and below", 800, 800, {400, 400}, {400, 300}},
-      {"square: the picture's last row", 800, 800, {799, 699}, {799, 599}},
+      {"taller: bars above and below", 800, 700, {400, 350}, {400, 300}},
+      {"taller: the picture's last row", 800, 700, {799, 649}, {799, 599}},
       {"its own size again: unscaled", 800, 600, {560, 300}, {560, 300}},
   };
+  // At the corner of the dummy driver's 1024 x 768 desktop, where every size asked lies whole.
+  ASSERT_TRUE(ws_->MoveWindow(window_, 0, 0, 800, 600));
   for (const Case& c : cases) {
     SDL_SetWindowSize(ws_->NativeWindow(window_), c.width, c.height);
     Drain();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/io/string_table.h"
 #include "game/gym/level/game.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
@@ -125,18 +126,30 @@ TEST_F(CustomerInLevelTest, AMatchingColourGivesEnergyOnceAndADifferentOneIsTake
 }
 
 // Her machine done with its part while another kind of goal is left, a customer says so and
-// what she needs next (here the words are their labels): the bar that went and her hearts
-// running down would not tell the player where she goes now. With every goal done, the
-// shower's bubble says it instead.
+// what she needs next: the bar that went and her hearts running down would not tell the
+// player where she goes now. With every goal done, the shower's bubble says it instead.
 TEST_F(CustomerInLevelTest, AMachineDoneWithHerWhileGoalsAreLeftSaysWhatSheNeedsNext) {
+  const std::string strings =
+      R"(<?xml version="1.0"?><Workbook xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet"><Worksheet><Table>)"
+      R"(<Row><Cell><Data ss:Type="String">cardioDone</Data></Cell><Cell><Data ss:Type="String">Cardio done!</Data></Cell></Row>)"
+      R"(<Row><Cell><Data ss:Type="String">strengthDone</Data></Cell><Cell><Data ss:Type="String">Strength done!</Data></Cell></Row>)"
+      R"(<Row><Cell><Data ss:Type="String">dropNeedsCardio</Data></Cell><Cell><Data ss:Type="String">Needs cardio</Data></Cell></Row>)"
+      R"(<Row><Cell><Data ss:Type="String">dropNeedsStrength</Data></Cell><Cell><Data ss:Type="String">Needs strength</Data></Cell></Row>)"
+      R"(</Table></Worksheet></Workbook>)";
+  TStringTable* table = platform_->GetStringTable();
+  table->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  struct ForgetStrings {
+    TStringTable* table;
+    ~ForgetStrings() { table->Clear(); }
+  } forget{table};
   struct Case {
     const char* what;
     const char* type;
     int kind, number;
     std::string word;  // empty: none said
   } const cases[] = {
-      {"strength done, cardio left", "Pair", kGoalStrength, 9, "strengthDone<br>dropNeedsCardio"},
-      {"cardio done, strength left", "Pair", kGoalCardio, 0, "cardioDone<br>dropNeedsStrength"},
+      {"strength done, cardio left", "Pair", kGoalStrength, 9, "Strength done!<br>Needs cardio"},
+      {"cardio done, strength left", "Pair", kGoalCardio, 0, "Cardio done!<br>Needs strength"},
       {"her only goal done", "Runner", kGoalCardio, 0, ""},
   };
   // The words said since `from`, without the outline they are drawn with.
