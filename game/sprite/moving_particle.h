@@ -41,6 +41,9 @@ class TMovingParticle : public TBrellumSprite {
   bool Step(int elapsedMs);
 
   TGamePoint GetTarget() const { return target_; }
+  // Pixels a step, and the time a bounce has left (0 when it bounces no more).
+  float GetSpeed() const { return speed_; }
+  int GetBounceLeftMs() const { return bouncing_ ? bounceLeftMs_ : 0; }
   KRTTextSprite* GetText() const { return text_.get(); }
 
  private:

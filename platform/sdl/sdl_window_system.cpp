@@ -15,6 +15,7 @@
 #include "platform/sdl/mouse_over_window.h"
 #include "platform/sdl/scaled_presentation.h"
 #include "platform/sdl/sdl_key_map.h"
+#include "platform/sdl/window_fit.h"
 #include "platform/sdl/window_place_now.h"
 
 namespace platform {
@@ -166,6 +167,7 @@ void SdlWindowSystem::BackendDestroyWindow(WindowHandle window) {
   framedBeforeFullScreen_.erase(window);
   maximisedBeforeFullScreen_.erase(window);
   chosenSize_.erase(window);
+  fitAsked_.erase(window);
   placedSincePump_.erase(window);
 }
 
@@ -205,6 +207,31 @@ Rect SdlWindowSystem::WindowedRect(WindowHandle window, const Rect& layer) const
       chosen->second.layerHeight != layer.Height())
     return layer;
   return {layer.left, layer.top, layer.left + chosen->second.width, layer.top + chosen->second.height};
+}
+
+void SdlWindowSystem::KeepOnWorkArea(WindowHandle window, const Rect& layer) {
+  SDL_Window* sdl = NativeWindow(window);
+  if (!sdl) return;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(sdl), 0), &usable) != 0) return;
+  int width = 0, height = 0, x = 0, y = 0;
+  SDL_GetWindowSize(sdl, &width, &height);
+  SDL_GetWindowPosition(sdl, &x, &y);
+  const Point at = WindowPlaceNow(sdl).value_or(Point{x, y});
+  FrameExtents frame;
+  if (SDL_GetWindowBordersSize(sdl, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+  const Rect inside{at.x, at.y, at.x + width, at.y + height};
+  const Rect fitted = FitWindowInWorkArea(inside, frame, {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h},
+                                          layer.Width(), layer.Height());
+  if (fitted == inside) {
+    fitAsked_.erase(window);
+    return;
+  }
+  // A manager that gave another size for the fit would answer the same again.
+  if (const auto asked = fitAsked_.find(window); asked != fitAsked_.end() && asked->second == fitted) return;
+  fitAsked_[window] = fitted;
+  SDL_SetWindowSize(sdl, fitted.Width(), fitted.Height());
+  if (fitted.left != inside.left || fitted.top != inside.top) SDL_SetWindowPosition(sdl, fitted.left, fitted.top);
 }
 
 void SdlWindowSystem::BackendSetTitle(WindowHandle window, const std::string& utf8) {
@@ -442,6 +469,11 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event) {
       // The size SDL knows now: a report may come late, after the window was sized again.
       if (!Maximised(window)) {
         int width = 0, height = 0;
+        SDL_GetWindowSize(NativeWindow(window), &width, &height);
+        // Back from full screen the window has the size it had before: only a new one is fitted.
+        const auto chosen = chosenSize_.find(window);
+        if (chosen == chosenSize_.end() || chosen->second.width != width || chosen->second.height != height)
+          KeepOnWorkArea(window, r);
         SDL_GetWindowSize(NativeWindow(window), &width, &height);
         chosenSize_[window] = {width, height, r.Width(), r.Height()};
       }

@@ -85,6 +85,9 @@ class SdlWindowSystem : public WindowSystemCore {
   // Where the SDL window's inside lies outside full screen: at the layer's place, of the
   // size the player gave it for the layer's present size (the picture's), else the layer's.
   Rect WindowedRect(WindowHandle window, const Rect& layer) const;
+  // A new size the window was given reaches past the desktop's work area: the window is
+  // fitted to the work area (window_fit.h); `layer` is the layer's window (the picture's size).
+  void KeepOnWorkArea(WindowHandle window, const Rect& layer);
 
   bool ok_ = false;
   std::string error_;
@@ -100,6 +103,8 @@ class SdlWindowSystem : public WindowSystemCore {
     int layerWidth = 0, layerHeight = 0;
   };
   std::map<WindowHandle, ChosenSize> chosenSize_;
+  // The fit last asked of the window manager: one that does not take it is not asked again.
+  std::map<WindowHandle, Rect> fitAsked_;
   SDL_Cursor* arrow_ = nullptr;
   // The first press soon after the window gained the focus is the click that activated it.
   bool activationClickPending_ = false;

@@ -303,6 +303,9 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void ShowOpenGoalBars(bool visible);
   void StopSweating();
   void FinishAllGoals();
+  // With `doneGoal` complete, her machine works none of the goals she has left: says so, and
+  // what she needs next.
+  void SayWhatIsLeft(int doneGoal);
   void RaiseRequest(int request, const char* statistic);
   void ClearRequest();
   int ReceivePowerUp(const TItemKindInfo& item, str& caption);

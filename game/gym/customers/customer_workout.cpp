@@ -7,6 +7,7 @@
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
+#include "game/gym/model/place_user.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
 
@@ -241,6 +242,7 @@ void TBrellumCustomer::CompleteGoal(int goal, bool moveBars) {
   if (!ChooseActiveGoals()) {
     if (sweating_) StopSweating();
     if (AreAllGoalsDone() && !goalsDone_) FinishAllGoals();
+    else if (!AreAllGoalsDone()) SayWhatIsLeft(goal);
     if (machine_) machine_->PlayLoop(TMachines::kStateNormal);
     PlayOnce(kStateIdleOnce, 1);
     waitCountdownMs_ = waitDecayMs_;
@@ -248,6 +250,17 @@ void TBrellumCustomer::CompleteGoal(int goal, bool moveBars) {
     progress_[static_cast<size_t>(primaryGoal_)] += fillCarry_;
     fillCarry_ = 0.0f;
   }
+}
+
+void TBrellumCustomer::SayWhatIsLeft(int doneGoal) {
+  // Her machine has nothing more for her, yet she is not done: the bar that went and her
+  // hearts running down would say nothing of where she goes next. With all done, the
+  // shower's bubble says it instead.
+  const int doneKind = GetGoal(doneGoal);
+  const str text = str(kTextOutline) + Label(doneKind == kGoalCardio ? "cardioDone" : "strengthDone") + "<br>" +
+                   Label(StillToDoLabel(*this)) + "</outline>";
+  const TGamePoint at = GetPosition();
+  ShowText(text, at.x + kMatchTextX, at.y);
 }
 
 void TBrellumCustomer::ShowOpenGoalBars(bool visible) {

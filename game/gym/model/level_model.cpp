@@ -1,7 +1,9 @@
 #include "game/gym/model/level_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/render/draw_spec.h"
 #include "game/gym/model/level_support.h"
@@ -54,7 +56,61 @@ TRect Moved(TRect r, TLevelModel::TTextMove move) {
   return r;
 }
 
+// A floating text on its way: where its lines stand, how fast they rise and for how long yet.
+struct TRisingLines {
+  TRect lines;
+  float risePerMs = 0;
+  int32_t msLeft = 0;
+
+  TRect After(int32_t ms) const { return Moved(lines, {0, -static_cast<int>(risePerMs * static_cast<float>(ms))}); }
+};
+
+// The rise of one in its update, for a text shown `lifeMs`: every text rises as far in its time.
+float StepRiseFor(int32_t lifeMs) {
+  return static_cast<float>(TLevelModel::kFloatingTextRise * TLevelModel::kUpdatePeriodMs) /
+         static_cast<float>(std::max(lifeMs, TLevelModel::kUpdatePeriodMs));
+}
+
+// Whether two texts rising straight up stay apart, outlines and all, for as long as both
+// show. Side by side they do; one above the other they do when they are apart now and when
+// the first of them goes, the same one above: between those moments the gap changes evenly.
+bool StayApart(const TRisingLines& a, const TRisingLines& b) {
+  if (a.lines.right <= b.lines.left || b.lines.right <= a.lines.left) return true;
+  const int32_t together = std::max(std::min(a.msLeft, b.msLeft), 0);
+  const auto aAbove = [](const TRect& upper, const TRect& lower) { return upper.bottom + kTextGap <= lower.top; };
+  const TRect aNow = a.lines, bNow = b.lines, aLater = a.After(together), bLater = b.After(together);
+  return (aAbove(aNow, bNow) && aAbove(aLater, bLater)) || (aAbove(bNow, aNow) && aAbove(bLater, aLater));
+}
+
+// How many characters a reader meets in a markup text: its tags are not read.
+int ReadCharacters(const str& text) {
+  int count = 0;
+  const char* c = text.c_str();
+  for (int i = 0, n = text.length(); i < n; ++i) {
+    if (c[i] == '<') {
+      const char* end = static_cast<const char*>(std::memchr(c + i, '>', static_cast<size_t>(n - i)));
+      if (end) {
+        i = static_cast<int>(end - c);
+        continue;
+      }
+    }
+    // A character's continuation bytes are not characters of their own.
+    if ((static_cast<unsigned char>(c[i]) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
 }  // namespace
+
+int32_t TLevelModel::FloatingTextMs(const str& text) {
+  // Up to a short amount with its word ("+15 Colour match!") the text is taken in at a glance;
+  // each character past that wants a tenth of a second more, for a reader who first has to
+  // notice it: "Not this one: follow the arrow!" stays nearly two and a half seconds.
+  constexpr int kGlanceCharacters = 17;
+  constexpr int32_t kMsPerCharacter = 100;
+  const int past = std::max(ReadCharacters(text) - kGlanceCharacters, 0);
+  return std::min(kFloatingTextMs + past * kMsPerCharacter, kLongestFloatingTextMs);
+}
 
 void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place) {
   auto particle = TMovingParticle::Create(kObjectLayer);
@@ -66,16 +122,16 @@ void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place) {
 
 TGamePoint TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
                                           TWordPlace place, const TMovingParticle* self) {
-  // A text rises kFloatingTextSpeed pixels an update for its whole time, centred on its
-  // point: one started near the top (a customer walking out of the queue) starts lower, so
-  // that all of it stays on the screen until it goes.
+  // A text rises kFloatingTextRise pixels in its whole time (a longer one more slowly), centred
+  // on its point: one started near the top (a customer walking out of the queue) starts lower,
+  // so that all of it stays on the screen until it goes.
   constexpr int kHalfHeight = (kFloatingTextSize + 5) * 3 / 2;  // three lines at most
   y = std::max(y, kFloatingTextRise + kHalfHeight + 4);
+  const int32_t lifeMs = FloatingTextMs(text);
   const auto start = [&] {
     particle.RemoveAllChildren();
-    particle.SetFloatingText(text, x, y - 400, kFloatingTextSpeed, kFloatingTextSize, 800,
-                             TColor{1, 1, 1, 1}, 1);
-    particle.StartBounce(x, y, kFloatingTextMs);
+    particle.SetFloatingText(text, x, y - 400, StepRiseFor(lifeMs), kFloatingTextSize, 800, TColor{1, 1, 1, 1}, 1);
+    particle.StartBounce(x, y, lifeMs);
   };
   start();
   // Likewise one started near a side (a word over the juice bar's counter, at the right edge)
@@ -93,7 +149,7 @@ TGamePoint TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& 
       start();
     }
   }
-  if (const TTextMove move = ClearMove(DrawnLines(particle), place, self); move.right != 0 || move.down != 0) {
+  if (const TTextMove move = ClearMove(DrawnLines(particle), lifeMs, place, self); move.right != 0 || move.down != 0) {
     // Started anew at its new point, so that it rises straight up from there.
     x += move.right;
     y += move.down;
@@ -150,27 +206,37 @@ const std::vector<TLevelModel::TTextMove>& TLevelModel::SteppedMoves() {
   return moves;
 }
 
-TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, TWordPlace place, const TMovingParticle* self) const {
+TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place,
+                                              const TMovingParticle* self) const {
   // Two amounts shown at one place at once (a customer scoring twice as he steps into the
   // shower) would be drawn over each other: the later one starts just below the one it would
-  // cover. All rise alike, so they stay apart. An effect's word across the gym ("Expert goal!",
+  // cover, far enough below that it does not catch up with it while both show (a longer text
+  // rises more slowly). An effect's word across the gym ("Expert goal!",
   // "Time to tidy up!") stands still: the text's whole rise keeps clear of it, starting just
   // below or just above it, whichever is nearer. So does its rise keep clear of what the gym
   // shows a player at a glance (a customer's hearts, a shower's "x3"), moved up or down, or to
   // a side of it where no nearer place is clear. A text always stays whole on the screen.
   constexpr int kGap = 4;
-  std::vector<TRect> texts, earlier;
+  const float risePerMs = StepRiseFor(lifeMs) / static_cast<float>(kUpdatePeriodMs);
+  std::vector<TRisingLines> texts;
+  std::vector<TRect> earlier;
   bool beforeSelf = true;
   for (const auto& other : floatingTexts_) {
     if (other.get() == self) beforeSelf = false;
     if (other.get() == self || !other->GetText()) continue;
-    texts.push_back(DrawnLines(*other));
-    if (beforeSelf) earlier.push_back(texts.back());
+    texts.push_back({DrawnLines(*other), other->GetSpeed() / static_cast<float>(kUpdatePeriodMs),
+                     other->GetBounceLeftMs()});
+    if (beforeSelf) earlier.push_back(texts.back().lines);
   }
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
   const std::vector<TRect> marks = MarksToKeepClearOf();
   std::vector<int> drops{0};
-  for (const TRect& text : texts) drops.push_back(text.bottom + kTextGap - lines.top);
+  for (const TRisingLines& text : texts) {
+    // Just below it now, and just below where it stands when the first of the two goes.
+    const int32_t together = std::min(text.msLeft, lifeMs);
+    const int catchUp = static_cast<int>(std::ceil((risePerMs - text.risePerMs) * static_cast<float>(together)));
+    drops.push_back(text.lines.bottom + kTextGap - lines.top + std::max(catchUp, 0));
+  }
   for (const std::vector<TRect>* still : {&effectWords, &marks})
     for (const TRect& word : *still) {
       drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
@@ -182,10 +248,8 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, TWordPlace pla
   drops.erase(std::unique(drops.begin(), drops.end()), drops.end());
 
   const auto apartFromTexts = [&](TTextMove move) {
-    TRect outlined = Moved(lines, move);
-    outlined.top -= kTextGap;
-    outlined.bottom += kTextGap;
-    return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) { return outlined.Overlaps(text); });
+    const TRisingLines moved{Moved(lines, move), risePerMs, lifeMs};
+    return std::all_of(texts.begin(), texts.end(), [&](const TRisingLines& text) { return StayApart(moved, text); });
   };
   const auto riseOf = [&](TTextMove move) {
     TRect rise = Moved(lines, move);

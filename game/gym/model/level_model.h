@@ -60,14 +60,19 @@ class TLevelModel {
   static constexpr int32_t kMatReminderDelayMs = 5000;
 
   // Fixed values of a level's scene: the objects' layer, the update period, and the floating
-  // texts (earnings, walk-outs): rise per update, lifetime and font size.
+  // texts (earnings, walk-outs, refusals): a short one's rise per update and lifetime, the
+  // longest lifetime, and the font size.
   static constexpr int kObjectLayer = 503;
   static constexpr int32_t kUpdatePeriodMs = 20;
   static constexpr float kFloatingTextSpeed = 2.0f;
   static constexpr int32_t kFloatingTextMs = 1000;
+  static constexpr int32_t kLongestFloatingTextMs = 4000;
   static constexpr int kFloatingTextSize = 18;
-  // How far a floating text rises in its time.
+  // How far every floating text rises in its time, short or long.
   static constexpr int kFloatingTextRise = static_cast<int>(kFloatingTextSpeed) * (kFloatingTextMs / kUpdatePeriodMs);
+  // How long a floating text (markup and all) shows: a short one ("+15", "+20 Fresh!")
+  // kFloatingTextMs, a longer one long enough to be read, up to kLongestFloatingTextMs.
+  static int32_t FloatingTextMs(const str& text);
 
   // A model for the window that shows it and knows its objects; both outlive it.
   TLevelModel(TLevelWindow& window, TLevelObjects& objects);
@@ -118,8 +123,8 @@ class TLevelModel {
     int right = 0;
     int down = 0;
   };
-  // A markup text rising from (x, y) for about a second, moved from there where it would
-  // cover another word or what the gym shows a player (see ClearMove).
+  // A markup text rising from (x, y) for its time (FloatingTextMs), moved from there where it
+  // would cover another word or what the gym shows a player (see ClearMove).
   // Where it may be moved to keep clear: near its point, to a side too where nothing above or
   // below is clear; or straight up or down only, so that it stays over what it answers (a
   // refused click said over what was clicked).
@@ -305,11 +310,12 @@ class TLevelModel {
   // How far a floating text may be moved from where it was said.
   static constexpr int kFarthestMove = 160;
   static const std::vector<TTextMove>& SteppedMoves();
-  // How far a floating text whose lines lie at `lines` moves right and down (left and up when
-  // below 0) to cover none of the other floating texts, and on its rise none of the effects'
-  // words nor what the gym shows a player (InformationAreas); `self`, a text placed again, is
-  // not kept clear of.
-  TTextMove ClearMove(const TRect& lines, TWordPlace place, const TMovingParticle* self = nullptr) const;
+  // How far a floating text whose lines lie at `lines`, shown for `lifeMs`, moves right and
+  // down (left and up when below 0) to cover none of the other floating texts while both
+  // show, and on its rise none of the effects' words nor what the gym shows a player
+  // (InformationAreas); `self`, a text placed again, is not kept clear of.
+  TTextMove ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place,
+                      const TMovingParticle* self = nullptr) const;
   // Starts `particle` showing `text` at the clear place nearest (x, y) (see ClearMove), `self`
   // being the text placed again; answers the point it rises from.
   TGamePoint PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y, TWordPlace place,

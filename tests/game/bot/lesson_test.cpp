@@ -70,6 +70,28 @@ class LessonTest : public BotBench {
     hidden(game.Model().GetKesh().get(), "Kesh");
   }
 
+  // Day 1.2 as a player comes to its lesson's first drag (the jogger onto the treadmill the
+  // arrow shows): the lesson, or null, the failure said, when the day does not come so far.
+  FTutorialManager* StartDayTwosDrag() {
+    TGame* game = Load(2);
+    if (!game) {
+      ADD_FAILURE() << "day 1.2 did not load";
+      return nullptr;
+    }
+    SendButton("lets_workout");
+    Step();
+    auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+    if (!tutorial) {
+      ADD_FAILURE() << "day 1.2 has no lesson";
+      return nullptr;
+    }
+    if (!StepUntil([&] { return tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag; })) {
+      ADD_FAILURE() << "day 1.2's lesson never asks for the drag";
+      return nullptr;
+    }
+    return tutorial;
+  }
+
   // Presses the hint's "Got it!" button as the player does.
   void PressGotIt() {
     TWindow* button = manager_->GetTopModal()->FindChild(str("ContinueTutorial"), -1);
@@ -95,13 +117,9 @@ class LessonTest : public BotBench {
 // the treadmill that the lesson keeps for later, the bench that it works no cardio. Over the
 // arrow's treadmill she is seated.
 TEST_F(LessonTest, ADropTheLessonRefusesSaysWhyOverWhereItLanded) {
-  TGame* game = Load(2);
-  ASSERT_NE(game, nullptr);
-  SendButton("lets_workout");
-  Step();
-  auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+  FTutorialManager* tutorial = StartDayTwosDrag();
   ASSERT_NE(tutorial, nullptr);
-  ASSERT_TRUE(StepUntil([&] { return tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag; }));
+  TGame* game = Game();
   const TTutorialAsk ask = tutorial->GetAsk();
   const std::shared_ptr<TMachines> shown = TMachines::Cast(ask.target);
   ASSERT_NE(shown, nullptr);
@@ -175,13 +193,9 @@ TEST_F(LessonTest, PlayStoppedMidDragPutsTheCarriedCustomerBack) {
       {"the close button's question", [&] { turn(kEventCloseRequest); }, escape},
   };
 
-  TGame* game = Load(2);
-  ASSERT_NE(game, nullptr);
-  SendButton("lets_workout");
-  Step();
-  auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+  FTutorialManager* tutorial = StartDayTwosDrag();
   ASSERT_NE(tutorial, nullptr);
-  ASSERT_TRUE(StepUntil([&] { return tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag; }));
+  TGame* game = Game();
   const TTutorialAsk ask = tutorial->GetAsk();
   const std::shared_ptr<TMachines> shown = TMachines::Cast(ask.target);
   ASSERT_NE(shown, nullptr);
@@ -229,13 +243,9 @@ TEST_F(LessonTest, PlayStoppedMidDragPutsTheCarriedCustomerBack) {
 // window lies under it: the jogger dragged onto the skip button goes back to her place, and
 // the button, never pressed, asks nothing.
 TEST_F(LessonTest, AReleaseOverTheSkipButtonStillEndsTheLessonsDrag) {
-  TGame* game = Load(2);
-  ASSERT_NE(game, nullptr);
-  SendButton("lets_workout");
-  Step();
-  auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+  FTutorialManager* tutorial = StartDayTwosDrag();
   ASSERT_NE(tutorial, nullptr);
-  ASSERT_TRUE(StepUntil([&] { return tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag; }));
+  TGame* game = Game();
   ASSERT_TRUE(game->IsButtonShown("skiptutorial"));
   TBrellumCustomer& jogger = *tutorial->GetAsk().customer;
   const TRect skip = game->GetButtonBounds("skiptutorial");
@@ -632,7 +642,7 @@ TEST_F(LessonTest, AWordStaysUpItsWholeTimeWhileALessonRuns) {
   for (const Moment& m : moments) {
     SCOPED_TRACE(m.what);
     ASSERT_TRUE(m.said.gone) << "never met, or the word never went";
-    EXPECT_GE(m.said.upMs, TGame::kFloatingTextMs);
+    EXPECT_GE(m.said.upMs, TLevelModel::FloatingTextMs(word)) << "time enough to read it";
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -416,6 +417,59 @@ TEST_F(ScreenFrameTest, AShowersColourShowsOnItsFrameWithThePictureWhole) {
     Close();
   }
   EXPECT_GT(checked, 0) << "no day has a shower";
+}
+
+// The mat takes the colour of the customer it last held, as a machine's ring does, and pays
+// a match to the next customer of that colour: drawn, it reads as that colour, white as white,
+// or a player seats the wrong customer on it. Its body (the colour most of its pixels show)
+// is looked at in each colour of the table.
+TEST_F(ScreenFrameTest, TheMatReadsAsTheColourItMatches) {
+  struct Colour {
+    int code;
+    const char* name;
+    uint32_t channels;  // the channels the colour keeps bright; white keeps all three alike
+  };
+  const Colour colours[] = {{0, "white", 0xFFFFFF}, {1, "green", 0x00FF00}, {2, "blue", 0x0000FF},
+                            {3, "red", 0xFF0000},   {4, "yellow", 0xFFFF00}, {5, "yellow", 0xFFFF00}};
+  TGame* game = StartPlaying(7);
+  ASSERT_NE(game, nullptr);
+  std::shared_ptr<TMachines> mat;
+  for (const auto& machine : game->Model().GetMachines())
+    if (machine->IsVisible() && !machine->IsPlaceholder() && machine->GetWorkOutType() == TMachines::kWorkOutMat)
+      mat = machine;
+  ASSERT_NE(mat, nullptr) << "day 1.7 has a mat";
+  const TRect area = mat->GetBounds(0);
+  mat->SetVisible(false);
+  const FrameImage without = DrawScreen();
+  mat->SetVisible(true);
+  for (const Colour& colour : colours) {
+    SCOPED_TRACE(colour.name);
+    mat->SetMatchColor(colour.code);
+    const FrameImage with = DrawScreen();
+    Keep(with, std::string("mat_colour_") + std::to_string(colour.code));
+    std::map<uint32_t, int> counts;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, with.height); ++y)
+      for (int x = std::max(area.left, 0); x < std::min(area.right, with.width); ++x)
+        if (with.At(x, y) != without.At(x, y)) ++counts[with.At(x, y) & 0xFFFFFF];
+    ASSERT_FALSE(counts.empty()) << "the mat is not drawn";
+    const uint32_t body =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    int brightest = 0, dimmest = 255;
+    bool reads = true;
+    for (int shift : {0, 8, 16}) {
+      const int value = static_cast<int>((body >> shift) & 0xFF);
+      if ((colour.channels >> shift) & 0xFF) {
+        reads = reads && value >= 0x90;
+        brightest = std::max(brightest, value);
+        dimmest = std::min(dimmest, value);
+      } else {
+        reads = reads && value <= 0x80;
+      }
+    }
+    EXPECT_TRUE(reads && brightest - dimmest <= 0x30)
+        << "the mat's body is drawn 0x" << std::hex << body << ", which does not read as " << colour.name;
+  }
 }
 
 // Every story day and the endless gym: the white count a machine shows while customers of

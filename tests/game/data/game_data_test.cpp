@@ -559,6 +559,8 @@ const char* const kCodeLabels[] = {
     "dropNeedsStrength",
     "dropNeedsWorkout",
     "dropNeedsShower",
+    "cardioDone",
+    "strengthDone",
     "wantsTowel",
     "wantsJuice",
     "wantsToolbox",

@@ -5,7 +5,8 @@
 # (icewm keeps its taskbar above other windows); in a window it must show whole in a frame of the manager's, all of it on the screen. The player may maximise the
 # window or resize it by its border: the picture then shows whole in it, centred, its shape
 # kept, clicks land on what is drawn under them, and full screen and back keeps the size and
-# place the player gave it. At a first start and after a switch the game draws its pointer
+# place the player gave it; a size whose kept shape would reach past the screen's edge shrinks
+# the other side instead, so the window stays whole on the screen. At a first start and after a switch the game draws its pointer
 # where the mouse rests, though the mouse did not move. Screens are compared loosely with the
 # reference pictures the first screens' check records.
 #
@@ -263,7 +264,29 @@ xdotool key alt+Return
 expect_window options "after Alt+Enter back to the resized window" "$resized_width" "$resized_height"
 expect_moved_place "full screen from the resized window"
 
+# Asked for a size of another shape whose kept shape is taller than the screen (openbox grows
+# the height to go with a wider request: 1000 x 500 gives 1000 x 750, which with its frame
+# reaches past the screen's bottom wherever it stands), the window stays whole on the screen:
+# the other side shrinks instead, the shape still kept, and no smaller than the picture.
+# icewm keeps no shape for a request and gives the height asked, no less than the picture's.
+xdotool windowsize "$xvfb_wid" 1000 500
+for _ in $(seq 50); do
+  read_place
+  [[ $WIDTH -ne $resized_width ]] && break
+  sleep 0.1
+done
+sleep 1  # any fit after the window manager's answer
+read_place
+[[ $WIDTH -ge 800 && $HEIGHT -ge 600 ]] || xvfb_fail "asked for 1000x500, the window is smaller than the picture: $(place_text)"
+[[ $window_manager != openbox || ($((WIDTH * 3 - HEIGHT * 4)) -le 4 && $((HEIGHT * 4 - WIDTH * 3)) -le 4) ]] ||
+  xvfb_fail "asked for 1000x500, the window lost the picture's shape: $(place_text)"
+# The mouse rests where it was on the screen: over the window moved, it is put back on the
+# options' plain middle, not to hover a button.
+point_frame 400 410
+sleep 0.5
+expect_window options "asked for 1000x500," "$WIDTH" "$HEIGHT"
+
 quit_through_close_button
 
 [[ -n "${SHOW_OUTPUT:-}" ]] && cat "$xvfb_log"
-echo "brellum-zint: under $window_manager, full screen from the screen's corner and a whole framed window where the player had moved it, by Alt+Enter and by the options' toggle, the pointer where the mouse rests; maximised and resized, the picture whole and centred with its shape kept, clicks on it, and back from full screen at the size the player gave it"
+echo "brellum-zint: under $window_manager, full screen from the screen's corner and a whole framed window where the player had moved it, by Alt+Enter and by the options' toggle, the pointer where the mouse rests; maximised and resized, the picture whole and centred with its shape kept, clicks on it, back from full screen at the size the player gave it, and resized taller than the screen still whole on it"

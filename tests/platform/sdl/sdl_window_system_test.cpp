@@ -184,10 +184,12 @@ TEST_F(SdlWindowTest, AWindowGivenAnotherSizeKeepsItsClientAndPressesLandOnThePi
   };
   const Case cases[] = {
       {"wider: bars left and right", 1000, 600, {560, 300}, {460, 300}},
-      {"square: bars above and below", 800, 800, {400, 400}, {400, 300}},
-      {"square: the picture's last row", 800, 800, {799, 699}, {799, 599}},
+      {"taller: bars above and below", 800, 700, {400, 350}, {400, 300}},
+      {"taller: the picture's last row", 800, 700, {799, 649}, {799, 599}},
       {"its own size again: unscaled", 800, 600, {560, 300}, {560, 300}},
   };
+  // At the corner of the dummy driver's 1024 x 768 desktop, where every size asked lies whole.
+  ASSERT_TRUE(ws_->MoveWindow(window_, 0, 0, 800, 600));
   for (const Case& c : cases) {
     SDL_SetWindowSize(ws_->NativeWindow(window_), c.width, c.height);
     Drain();
@@ -218,8 +220,9 @@ TEST_F(SdlWindowTest, AWindowKeepsTheSizeThePlayerGaveItAcrossFullScreenAndNoSma
     int keptWidth, keptHeight;
   };
   const Case cases[] = {
-      {"larger, the picture's shape", 960, 720, 960, 720},
-      {"larger, another shape", 1000, 650, 1000, 650},
+      // Whole on the dummy driver's 1024 x 768 desktop at (40, 50).
+      {"larger, the picture's shape", 920, 690, 920, 690},
+      {"larger, another shape", 960, 650, 960, 650},
       {"smaller than the picture", 400, 300, 800, 600},
       {"the picture's own size", 800, 600, 800, 600},
   };
@@ -256,6 +259,39 @@ TEST_F(SdlWindowTest, AWindowKeepsTheSizeThePlayerGaveItAcrossFullScreenAndNoSma
     ASSERT_TRUE(ws_->GetClientRect(window_, client));
     EXPECT_EQ(client, (Rect{0, 0, 800, 600})) << c.what;
   }
+}
+
+// A size given past the desktop's work area (a manager that keeps the picture's shape grows
+// the side the player did not ask for) is fitted to it from where the window stands: in the
+// picture's shape, the other side shrinks instead. Full screen and back keeps the fitted size.
+TEST_F(SdlWindowTest, AWindowGivenASizePastTheDesktopIsFittedToItFromWhereItStands) {
+  SDL_Window* sdl = ws_->NativeWindow(window_);
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  ASSERT_TRUE(ws_->MoveWindow(window_, 40, 50, 800, 600));
+  // As high as the desktop from y 50, and more: the width shrinks with it.
+  const int height = usable.h - 50 + 30;
+  SDL_SetWindowSize(sdl, height * 4 / 3, height);
+  Drain();
+  int width = 0, shown = 0, x = 0, y = 0;
+  SDL_GetWindowSize(sdl, &width, &shown);
+  SDL_GetWindowPosition(sdl, &x, &y);
+  EXPECT_LE(y + shown, usable.y + usable.h) << width << "x" << shown << " at (" << x << ", " << y << ")";
+  EXPECT_GE(shown, usable.h - 50 - 3);
+  EXPECT_EQ(width * 3, shown * 4) << "the picture's shape";
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 50);
+
+  ASSERT_TRUE(ws_->MoveWindow(window_, 0, 0, 800, 600));
+  ws_->SetFullScreen(window_, true);
+  Drain();
+  ASSERT_TRUE(ws_->MoveWindow(window_, 40, 50, 800, 600));
+  ws_->SetFullScreen(window_, false);
+  Drain();
+  int back = 0, backHeight = 0;
+  SDL_GetWindowSize(sdl, &back, &backHeight);
+  EXPECT_EQ(back, width) << "back from full screen";
+  EXPECT_EQ(backHeight, shown) << "back from full screen";
 }
 
 // On the bars beside a scaled picture lies nothing of the game: the pointer has left its

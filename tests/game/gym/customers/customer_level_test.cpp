@@ -2,7 +2,12 @@
 // relationship and sweat events between neighbours, and colour matching with its machine.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/io/string_table.h"
 #include "game/gym/level/game.h"
+#include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/customers/customer_fixture.h"
 
@@ -118,6 +123,66 @@ TEST_F(CustomerInLevelTest, AMatchingColourGivesEnergyOnceAndADifferentOneIsTake
   EXPECT_EQ(other->GetColorCode(), 2);
   EXPECT_EQ(other->GetMatchCount(), 0);
   EXPECT_EQ(customer->GetEnergy(), 6);
+}
+
+// Her machine done with its part while another kind of goal is left, a customer says so and
+// what she needs next: the bar that went and her hearts running down would not tell the
+// player where she goes now. With every goal done, the shower's bubble says it instead.
+TEST_F(CustomerInLevelTest, AMachineDoneWithHerWhileGoalsAreLeftSaysWhatSheNeedsNext) {
+  const std::string strings =
+      R"(<?xml version="1.0"?><Workbook xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet"><Worksheet><Table>)"
+      R"(<Row><Cell><Data ss:Type="String">cardioDone</Data></Cell><Cell><Data ss:Type="String">Cardio done!</Data></Cell></Row>)"
+      R"(<Row><Cell><Data ss:Type="String">strengthDone</Data></Cell><Cell><Data ss:Type="String">Strength done!</Data></Cell></Row>)"
+      R"(<Row><Cell><Data ss:Type="String">dropNeedsCardio</Data></Cell><Cell><Data ss:Type="String">Needs cardio</Data></Cell></Row>)"
+      R"(<Row><Cell><Data ss:Type="String">dropNeedsStrength</Data></Cell><Cell><Data ss:Type="String">Needs strength</Data></Cell></Row>)"
+      R"(</Table></Worksheet></Workbook>)";
+  TStringTable* table = platform_->GetStringTable();
+  table->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  struct ForgetStrings {
+    TStringTable* table;
+    ~ForgetStrings() { table->Clear(); }
+  } forget{table};
+  struct Case {
+    const char* what;
+    const char* type;
+    int kind, number;
+    std::string word;  // empty: none said
+  } const cases[] = {
+      {"strength done, cardio left", "Pair", kGoalStrength, 9, "Strength done!<br>Needs cardio"},
+      {"cardio done, strength left", "Pair", kGoalCardio, 0, "Cardio done!<br>Needs strength"},
+      {"her only goal done", "Runner", kGoalCardio, 0, ""},
+  };
+  // The words said since `from`, without the outline they are drawn with.
+  const auto saidSince = [&](size_t from) {
+    std::vector<std::string> said;
+    const auto& texts = game_->Model().GetFloatingTexts();
+    for (size_t i = from; i < texts.size(); ++i) {
+      if (!texts[i]->GetText()) continue;
+      std::string text = texts[i]->GetText()->GetString().c_str();
+      const std::string outline = C::kTextOutline;
+      if (text.rfind(outline, 0) == 0) text = text.substr(outline.size());
+      if (text.size() >= 10 && text.substr(text.size() - 10) == "</outline>") text.resize(text.size() - 10);
+      said.push_back(text);
+    }
+    return said;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto customer = InLevel(c.type);
+    customer->SeatOnMachine(c.kind, 1.0f, c.number, Machine());
+    const size_t before = game_->Model().GetFloatingTexts().size();
+    for (int tick = 0; tick < 16; ++tick) customer->FillGoals();
+    EXPECT_TRUE(saidSince(before).empty()) << "nothing said before the goal is done";
+    customer->FillGoals();
+    const std::vector<std::string> said = saidSince(before);
+    if (c.word.empty()) {
+      EXPECT_TRUE(said.empty());
+      EXPECT_EQ(customer->GetRequest(), C::kRequestShower);
+    } else {
+      EXPECT_EQ(said, std::vector<std::string>{c.word});
+      EXPECT_EQ(customer->GetRequest(), C::kRequestNone);
+    }
+  }
 }
 
 }  // namespace

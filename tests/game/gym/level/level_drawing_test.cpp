@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
@@ -125,6 +127,40 @@ TEST_F(LevelDrawingTest, AFloatingTextStaysOnTheScreenForItsWholeRise) {
   }
 }
 
+// A short amount goes in a second, as it always did; a sentence stays long enough to be read,
+// and no longer than the longest time. Long or short, a text rises as far in its time.
+TEST_F(LevelDrawingTest, AFloatingTextStaysLongEnoughToReadItAndRisesAsFarAsAShortOne) {
+  const std::string outline = "<outline color=\"000000\" size=\"2\">";
+  struct Case {
+    std::string text;
+    int32_t leastMs, mostMs;
+  } const cases[] = {
+      {"+15", TGame::kFloatingTextMs, TGame::kFloatingTextMs},
+      {outline + "+15<br>Colour match!</outline>", TGame::kFloatingTextMs, TGame::kFloatingTextMs},
+      {outline + "Not this one: follow the arrow!</outline>", 2000, 3000},
+      {outline + "A sentence far too long to be said over a machine, read in four seconds</outline>",
+       TLevelModel::kLongestFloatingTextMs, TLevelModel::kLongestFloatingTextMs},
+  };
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // the text of the case before is gone
+    game.Model().ShowFloatingText(c.text.c_str(), 300, 400);
+    TMovingParticle& text = *game.Model().GetFloatingTexts().back();
+    const int startTop = text.GetText()->GetScreenBounds(-1).top;
+    int highest = startTop;
+    int32_t shownMs = 0;
+    while (shownMs <= 2 * TLevelModel::kLongestFloatingTextMs && text.Step(TGame::kUpdatePeriodMs)) {
+      shownMs += TGame::kUpdatePeriodMs;
+      highest = std::min(highest, text.GetText()->GetScreenBounds(-1).top);
+    }
+    EXPECT_GE(shownMs, c.leastMs);
+    EXPECT_LE(shownMs, c.mostMs);
+    EXPECT_NEAR(startTop - highest, TLevelModel::kFloatingTextRise, 4);
+  }
+}
+
 // Amounts shown at one place at once (a customer stepping into the shower scores for the
 // shower and for its colour, both near the top where texts start lower) are stacked rather
 // than drawn over each other, for their whole rise; a text elsewhere keeps its place.
@@ -141,6 +177,9 @@ TEST_F(LevelDrawingTest, TextsShownAtOnePlaceAtOnceNeverCoverEachOther) {
       {"shower and colour match by the top", {{"<outline>+15", 585, 50}, {"<outline>+20 Colour match!", 565, 0}}},
       {"three at one spot mid-floor", {{"+5", 300, 300}, {"+10 Sparkling", 300, 300}, {"-25<br>Bye!", 300, 300}}},
       {"two far apart", {{"+5", 100, 300}, {"+6", 500, 300}}},
+      // A sentence rises more slowly than an amount: the amount said after it must not catch it up.
+      {"a sentence, then an amount at its spot", {{"Not this one: follow the arrow!", 300, 300}, {"+5", 300, 300}}},
+      {"an amount, then a sentence at its spot", {{"+5", 300, 300}, {"Not this one: follow the arrow!", 300, 300}}},
   };
   const auto overlaps = [](const TRect& a, const TRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -154,24 +193,29 @@ TEST_F(LevelDrawingTest, TextsShownAtOnePlaceAtOnceNeverCoverEachOther) {
   StartPlay();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StepFor(TGame::kFloatingTextMs + 100);  // the texts of the case before are gone
+    StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // the texts of the case before are gone
     std::vector<std::shared_ptr<TMovingParticle>> texts;
     for (const Shown& shown : c.texts) {
       game.Model().ShowFloatingText(shown.text, shown.x, shown.y);
       texts.push_back(game.Model().GetFloatingTexts().back());
     }
-    if (c.texts.size() == 2 && c.texts[1].y == 300) {
+    if (c.texts.size() == 2 && c.texts[1].x == 500) {
       EXPECT_EQ(texts[1]->GetPosition().y, 300) << "a text with nothing under it keeps its place";
     }
-    for (int elapsed = 0; elapsed <= TGame::kFloatingTextMs; elapsed += TGame::kUpdatePeriodMs) {
+    // Each text is looked at for as long as it shows.
+    std::vector<bool> shown(texts.size(), true);
+    for (int elapsed = 0; std::find(shown.begin(), shown.end(), true) != shown.end();
+         elapsed += TGame::kUpdatePeriodMs) {
       for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b) {
+          if (!shown[a] || !shown[b]) continue;
           const TRect first = drawnLines(*texts[a]);
           const TRect second = drawnLines(*texts[b]);
           ASSERT_FALSE(overlaps(first, second)) << "\"" << c.texts[a].text << "\" and \"" << c.texts[b].text
                                                 << "\" after " << elapsed << " ms";
         }
-      for (const auto& text : texts) text->Step(TGame::kUpdatePeriodMs);
+      for (size_t i = 0; i < texts.size(); ++i)
+        if (shown[i]) shown[i] = texts[i]->Step(TGame::kUpdatePeriodMs);
     }
   }
 }

@@ -121,7 +121,7 @@ TEST_F(ShowerLevelTest, AShowerThatBreaksSaysSoOverItsStall) {
   const int x = said.front()->GetPosition().x;
   EXPECT_TRUE(at.x <= x && x < at.x + Shower(game, 0).GetWidth())
       << "the word starts at x " << x << ", the broken shower stands at " << at.x;
-  StepFor(2000);
+  StepFor(TLevelModel::FloatingTextMs(str(word.c_str())) + 1000);  // the word has had its time
   EXPECT_EQ(Said(game, word), 0) << "said again while it stays broken: " << FloatingWords(game);
 }
 
