@@ -193,10 +193,22 @@ void TWindowManager::HandleEvent(const TEvent& event) {
   }
 }
 
-void TWindowManager::HoldPressesFor(uint32_t ms) {
+namespace {
+
+// Whether `time` has reached `mark`, on a clock whose milliseconds wrap.
+bool Reached(uint32_t time, uint32_t mark) { return static_cast<int32_t>(time - mark) >= 0; }
+
+}  // namespace
+
+void TWindowManager::HoldPressesFor(uint32_t ms, uint32_t longestMs) {
+  const uint32_t now = host_->Timer();
   pressesHeld_ = true;
-  pressesHeldUntil_ = host_->Timer() + ms;
+  holdRestartMs_ = ms;
+  pressesHeldUntil_ = now + ms;
+  pressesHeldAtMost_ = now + (longestMs > ms ? longestMs : ms);
 }
+
+bool TWindowManager::HoldsPresses() const { return pressesHeld_ && !Reached(host_->Timer(), pressesHeldUntil_); }
 
 bool TWindowManager::IsHeldPress(const TEvent& event) {
   if (event.type == kEventLeftUp && releaseHeld_) {
@@ -204,8 +216,13 @@ bool TWindowManager::IsHeldPress(const TEvent& event) {
     return true;
   }
   if (event.type != kEventLeftDown) return false;
-  // Compared as a signed difference: the clock's milliseconds wrap.
-  if (pressesHeld_ && static_cast<int32_t>(host_->Timer() - pressesHeldUntil_) >= 0) pressesHeld_ = false;
+  const uint32_t now = host_->Timer();
+  if (pressesHeld_ && Reached(now, pressesHeldUntil_)) pressesHeld_ = false;
+  if (pressesHeld_) {
+    // Still clicking: the wait starts again, up to its bound.
+    pressesHeldUntil_ = now + holdRestartMs_;
+    if (Reached(pressesHeldUntil_, pressesHeldAtMost_)) pressesHeldUntil_ = pressesHeldAtMost_;
+  }
   // The release of a held press is held too; a press let through ends the wait for one
   // that never came.
   releaseHeld_ = pressesHeld_;

@@ -74,8 +74,12 @@ class TWindowManager : public TWindowServices {
 
   // For `ms` from now a press of the left button goes to no window, nor does its release: a
   // screen just brought up by a click does not take the quick second click the player meant
-  // for the screen before it.
-  void HoldPressesFor(uint32_t ms);
+  // for the screen before it. A press held starts the `ms` again, so a player still clicking
+  // away at what was there before has to pause; but never past `longestMs` from now, so a
+  // player who never pauses still gets through.
+  void HoldPressesFor(uint32_t ms, uint32_t longestMs);
+  // Whether a press now would be held.
+  bool HoldsPresses() const;
 
   // Mouse capture, newest first.
   void CaptureMouse(TWindow* window);
@@ -154,6 +158,8 @@ class TWindowManager : public TWindowServices {
   std::atomic<bool> redraw_{true};  // set by any thread, taken by the frame
   std::list<TWindow*> capture_;
   uint32_t pressesHeldUntil_ = 0;
+  uint32_t holdRestartMs_ = 0;   // the wait a held press starts again
+  uint32_t pressesHeldAtMost_ = 0;  // no held press moves the end of the wait past it
   bool pressesHeld_ = false;
   bool releaseHeld_ = false;  // the release of a held press goes nowhere either
   TWindow* focus_ = nullptr;

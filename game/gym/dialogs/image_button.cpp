@@ -12,6 +12,8 @@
 namespace {
 
 constexpr const char* kFont = "fonts/rounded_sans.mvec";
+// A button not yet ready is drawn this faint: still readable, plainly not lit.
+constexpr float kNotReadyAlpha = 0.45f;
 
 str LabelText(const str& label) {
   TPlatform* platform = TPlatform::GetInstance();
@@ -27,8 +29,19 @@ TImageButton::TImageButton() = default;
 TImageButton::~TImageButton() = default;
 
 bool TImageButton::IsArmed() const {
-  // Compared as a signed difference: the clock's milliseconds wrap.
-  return armed_ && static_cast<int32_t>(TPlatform::Timer() - armedFrom_) >= 0;
+  if (!armed_) return false;
+  TWindowManager* manager = GetInstalledWindowManager();
+  return !(manager && manager->HoldsPresses());
+}
+
+void TImageButton::ShowReady(bool ready) {
+  if (ready == looksReady_) return;
+  looksReady_ = ready;
+  const float alpha = ready ? 1.0f : kNotReadyAlpha;
+  for (int layer = 0; layer < 3; ++layer) {
+    if (faces_[layer]) faces_[layer]->SetAlpha(alpha);
+    if (labels_[layer]) labels_[layer]->SetDrawAlpha(alpha);
+  }
 }
 
 bool TImageButton::OnMouseDown(const TWindowPoint& point) {
@@ -74,6 +87,8 @@ void TImageButton::Build(const str& up, const str& over, const str& down, const 
     SetLayer(layer);
     auto image = std::make_unique<TImage>();
     image->SetImage(images_[layer], 1.0f);
+    image->SetAlpha(looksReady_ ? 1.0f : kNotReadyAlpha);
+    faces_[layer] = image.get();
     if (images_[layer]) {
       width = images_[layer]->GetWidth();
       height = images_[layer]->GetHeight();
@@ -81,6 +96,8 @@ void TImageButton::Build(const str& up, const str& over, const str& down, const 
     AddChild(std::move(image), false);
     auto text = std::make_unique<TText>();
     text->Setup(label, width, height, 5, kFont, fontSize, layer == 0 ? Rgb(231, 250, 250) : Rgb(255, 255, 255));
+    text->SetDrawAlpha(looksReady_ ? 1.0f : kNotReadyAlpha);
+    labels_[layer] = text.get();
     AddChild(std::move(text), false);
   }
   SetLayer(0);

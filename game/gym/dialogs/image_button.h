@@ -11,6 +11,8 @@
 #include "core/base/str.h"
 #include "core/ui/button.h"
 
+class TImage;
+class TText;
 class TTexture;
 
 // The message code a level button sends to its parent.
@@ -30,16 +32,17 @@ class TImageButton : public TButton {
   bool OnMouseMove(const TWindowPoint& point) override;
   bool OnMouseLeave() override;
 
-  // A card disarms its buttons while it comes in and arms them for a moment after it stands
-  // (`from`, on the platform's clock): a click meant for the gym in the moment the card opens
-  // must not land on one of them.
+  // A card disarms its buttons while it comes in and arms them once the player has seen it
+  // stand: a click meant for the gym in the moment the card opens must not land on one of
+  // them. Armed, the button still takes no press while the window manager holds presses.
   void Disarm() { armed_ = false; }
-  void ArmFrom(uint32_t from) {
-    armed_ = true;
-    armedFrom_ = from;
-  }
+  void Arm() { armed_ = true; }
   // Whether a press now would be taken.
   bool IsArmed() const;
+  // A button that takes no press yet looks it: its face and label are drawn faint, so that
+  // a press it swallows is answered on the screen.
+  void ShowReady(bool ready);
+  bool LooksReady() const { return looksReady_; }
 
   void SetMessageName(const str& name) { messageName_ = name; }
   const str& GetMessageName() const { return messageName_; }
@@ -51,7 +54,10 @@ class TImageButton : public TButton {
 
  private:
   std::shared_ptr<TTexture> images_[4];
+  // The faces and labels of the three layers (children of the button).
+  TImage* faces_[3] = {};
+  TText* labels_[3] = {};
   str messageName_;
   bool armed_ = true;
-  uint32_t armedFrom_ = 0;
+  bool looksReady_ = true;
 };

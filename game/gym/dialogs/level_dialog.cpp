@@ -10,6 +10,7 @@
 #include "core/sound/sound.h"
 #include "core/ui/message.h"
 #include "core/ui/text_window.h"
+#include "core/ui/window_manager.h"
 #include "game/assets/game_asset_maps.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/dialogs/image_button.h"
@@ -424,20 +425,25 @@ void TLevelDialog::SetCounts(int served, int lost) {
 void TLevelDialog::ResetSlide(float start) {
   slideY_ = start;
   arrived_ = false;
+  drawnWhileSliding_ = drawnAtRest_ = seenAtRest_ = false;
   DisarmButtons();
+  ShowButtonsReady();
   Layout();
 }
 
 void TLevelDialog::Animate(int32_t elapsedMs) {
-  if (arrived_) return;
-  slideTimeMs_ += elapsedMs;
-  slideY_ = kSlideStart - static_cast<float>(slideTimeMs_);
-  if (slideY_ <= 0) {
-    slideY_ = 0;
-    arrived_ = true;
+  if (!arrived_) {
+    slideTimeMs_ += elapsedMs;
+    slideY_ = kSlideStart - static_cast<float>(slideTimeMs_);
+    if (slideY_ <= 0) {
+      slideY_ = 0;
+      arrived_ = true;
+      arrivedAt_ = TPlatform::Timer();
+    }
+    Layout();
   }
-  Layout();
-  if (arrived_) ArmButtonsAfterSettling();
+  if (arrived_ && !seenAtRest_ && HasBeenShownAtRest()) ArmButtonsOnceSeen();
+  ShowButtonsReady();
 }
 
 bool TLevelDialog::TakesClicks() const {
@@ -453,13 +459,28 @@ void TLevelDialog::DisarmButtons() {
     if (button) button->Disarm();
 }
 
-void TLevelDialog::ArmButtonsAfterSettling() {
-  // Come to rest is not yet read: clicks aimed at the cheer (or at the card before) still
-  // come a moment after it stops, and the update that ends its slide may come late, after a
-  // slow frame.
-  const uint32_t from = TPlatform::Timer() + kSettleMs;
+bool TLevelDialog::HasBeenShownAtRest() const {
+  // The update that ends the slide is not what the player sees: the frame that shows the card
+  // at rest comes after it, and on a slow machine long after. This update runs once that
+  // frame is on the screen. Where no frame has shown the card at all, nothing is drawn to
+  // wait for, and its arrival is all there is. Frames slower than the longest wait must not
+  // leave the card deaf.
+  if (drawnAtRest_ || !drawnWhileSliding_) return true;
+  return static_cast<int32_t>(TPlatform::Timer() - (arrivedAt_ + kLongestSettleMs)) >= 0;
+}
+
+void TLevelDialog::ArmButtonsOnceSeen() {
+  seenAtRest_ = true;
   for (TImageButton* button : {workoutButton_, continueButton_, restartButton_, menuButton_})
-    if (button) button->ArmFrom(from);
+    if (button) button->Arm();
+  // Seen is not yet read: clicks aimed at the cheer (or at the card before) still come a
+  // moment after it stops.
+  if (TWindowManager* manager = GetInstalledWindowManager()) manager->HoldPressesFor(kSettleMs, kLongestSettleMs);
+}
+
+void TLevelDialog::ShowButtonsReady() {
+  for (TImageButton* button : {workoutButton_, continueButton_, restartButton_, menuButton_})
+    if (button) button->ShowReady(button->IsArmed());
 }
 
 void TLevelDialog::Layout() {
@@ -524,6 +545,10 @@ void TLevelDialog::DropBackground() { backdrop_->SetTexture(nullptr); }
 void TLevelDialog::Draw() {
   TRenderer::Begin2dScope block;
   if (!block.Begin()) return;
+  if (arrived_)
+    drawnAtRest_ = true;
+  else
+    drawnWhileSliding_ = true;
   const TDrawSpec centre(TVec2{400, 300}, 1.0f, 1.0f, 0);
   if (mode_ != kIntro) DrawAt(backdrop_.get(), centre);
   DrawAt(popupFrame_.get(), centre);

@@ -30,11 +30,14 @@ class TLevelDialog : public TWindow {
   enum Mode : int { kIntro = 0, kWon = 1, kLost = 2 };
 
   static constexpr float kSlideStart = 1000.0f;
-  // How long a card stands still before its buttons take a press: long enough to see what
-  // it says, short enough not to feel slow. The clicks a player still makes for what was
-  // there before (the gym, the cheer, the card before) fall inside it. The screen a card's
-  // button leads to waits as long.
+  // How long a card stands still on the screen before its buttons take a press: long enough
+  // to see what it says, short enough not to feel slow. The clicks a player still makes for
+  // what was there before (the gym, the cheer, the card before) fall inside it, and each one
+  // starts it again, but never past kLongestSettleMs from when the card was seen standing:
+  // a player who never stops clicking still gets through. The screen a card's button leads
+  // to waits the same way.
   static constexpr uint32_t kSettleMs = 400;
+  static constexpr uint32_t kLongestSettleMs = 1500;
   // The result card's title lines, centred on the screen.
   static constexpr int kResultLineWidth = 600;
   static constexpr const char* kFont = "fonts/rounded_sans.mvec";
@@ -109,8 +112,10 @@ class TLevelDialog : public TWindow {
   int GetMode() const { return mode_; }
   float GetSlideOffset() const { return slideY_; }
   bool HasArrived() const { return arrived_; }
-  // Whether its buttons take a press now: it has stood still for kSettleMs.
+  // Whether its buttons take a press now: it has been seen standing still for kSettleMs.
   bool TakesClicks() const;
+  // Whether the player has seen it standing still: a frame has shown it at rest.
+  bool IsSeenAtRest() const { return seenAtRest_; }
   const str& GetTitle() const { return title_; }
   const str& GetText(int index) const { return texts_[index]; }
   TImageButton* GetContinueButton() const { return continueButton_; }
@@ -153,9 +158,12 @@ class TLevelDialog : public TWindow {
   void ShowIntro();
   void BuildIntroOverview();
   void ResetSlide(float start);
-  // The buttons take presses only once the card has stood still for kSettleMs.
+  // The buttons take presses only once the card has been seen standing still for kSettleMs.
   void DisarmButtons();
-  void ArmButtonsAfterSettling();
+  bool HasBeenShownAtRest() const;
+  void ArmButtonsOnceSeen();
+  // Lights the buttons that take a press, dims those that do not yet.
+  void ShowButtonsReady();
   // Places every element for the slide offset.
   void Layout();
 
@@ -205,6 +213,11 @@ class TLevelDialog : public TWindow {
   std::shared_ptr<KRAnimSprite> overview_;
   float slideY_ = kSlideStart;
   bool arrived_ = false;
+  uint32_t arrivedAt_ = 0;  // on the platform's clock
+  // What the frames have shown of it since it began to slide in.
+  bool drawnWhileSliding_ = false;
+  bool drawnAtRest_ = false;
+  bool seenAtRest_ = false;
   int32_t slideTimeMs_ = 0;
   std::shared_ptr<TSound> sound_;
 };

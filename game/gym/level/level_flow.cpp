@@ -186,7 +186,7 @@ void TGame::LeaveForMenu() {
   if (!manager) return;
   manager->PopModalsTo(kLevelScreenName);
   // The player clicking through the card meant the next click for it, not for the menu.
-  manager->HoldPressesFor(TLevelDialog::kSettleMs);
+  manager->HoldPressesFor(TLevelDialog::kSettleMs, TLevelDialog::kLongestSettleMs);
 }
 
 str TGame::LevelScriptName() const {
@@ -227,7 +227,7 @@ void TGame::SendGameMessage(const str& text) {
     if (manager) {
       manager->PopModalsTo(kLevelScreenName);
       // As from a day's card: a quick second click was meant for the pause card.
-      manager->HoldPressesFor(TLevelDialog::kSettleMs);
+      manager->HoldPressesFor(TLevelDialog::kSettleMs, TLevelDialog::kLongestSettleMs);
     }
     ReportLevelStatistics();
   }

@@ -278,32 +278,60 @@ TEST_F(WindowManagerTest, CaptureTestsInsideAndOutsideOnTheScreenPointOfAnOffset
 }
 
 // Presses held for a while after a screen came up reach no window, and their releases none
-// either (a capture included); moves go on as ever. Once the time is up, presses go through.
+// either (a capture included); moves go on as ever. Each held press starts the wait again,
+// but never past its bound: a player who pauses gets through after the wait, and one who
+// never pauses once the bound has come.
 TEST_F(WindowManagerTest, HeldPressesAndTheirReleasesReachNoWindowUntilTheTimeIsUp) {
-  LoggingModal* modal = Push("modal", 0, 0, 400, 400);
-  auto* child = AddTo(modal, "child", 10, 10, 50, 50);
-  child->handles = true;
-  manager_->HoldPressesFor(400);
-  struct Case {
+  struct Input {
     uint32_t afterMs;
     int type;
     Log expected;
-  } const cases[] = {
-      {0, kEventLeftDown, {}},
-      {0, kEventMouseMove, {"child.OnMouseMove(5,5)"}},
-      {100, kEventLeftUp, {}},
-      {399, kEventLeftDown, {}},
-      {450, kEventLeftUp, {}},  // the release of a held press, after the time
-      {450, kEventLeftDown, {"child.OnMouseDown(5,5)"}},
-      {460, kEventLeftUp, {"child.OnMouseUp(5,5)"}},
   };
-  const uint32_t start = host_->now;
+  struct Case {
+    const char* what;
+    std::vector<Input> inputs;
+  } const cases[] = {
+      {"a pause after the clicks",
+       {
+           {0, kEventLeftDown, {}},
+           {0, kEventMouseMove, {"child.OnMouseMove(5,5)"}},
+           {100, kEventLeftUp, {}},
+           {399, kEventLeftDown, {}},  // held, and the wait starts again: to 799
+           {450, kEventLeftUp, {}},    // the release of a held press
+           {799, kEventLeftDown, {"child.OnMouseDown(5,5)"}},
+           {810, kEventLeftUp, {"child.OnMouseUp(5,5)"}},
+       }},
+      {"a click every 300 ms",
+       {
+           {0, kEventLeftDown, {}},     {50, kEventLeftUp, {}},   {300, kEventLeftDown, {}},
+           {350, kEventLeftUp, {}},     {600, kEventLeftDown, {}}, {650, kEventLeftUp, {}},
+           {900, kEventLeftDown, {}},   {950, kEventLeftUp, {}},  {1200, kEventLeftDown, {}},
+           {1250, kEventLeftUp, {}},    {1499, kEventLeftDown, {}},  // the wait ends at its bound: 1500
+           {1549, kEventLeftUp, {}},    {1500 + 300, kEventLeftDown, {"child.OnMouseDown(5,5)"}},
+           {1850, kEventLeftUp, {"child.OnMouseUp(5,5)"}},
+       }},
+      {"no click in the wait",
+       {
+           {400, kEventLeftDown, {"child.OnMouseDown(5,5)"}},
+           {410, kEventLeftUp, {"child.OnMouseUp(5,5)"}},
+       }},
+  };
+  LoggingModal* modal = Push("modal", 0, 0, 400, 400);
+  auto* child = AddTo(modal, "child", 10, 10, 50, 50);
+  child->handles = true;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.afterMs);
-    host_->now = start + c.afterMs;
-    log_.clear();
-    Send(c.type, 15, 15);
-    EXPECT_EQ(log_, c.expected);
+    SCOPED_TRACE(c.what);
+    const uint32_t start = host_->now;
+    manager_->HoldPressesFor(400, 1500);
+    for (const Input& step : c.inputs) {
+      SCOPED_TRACE(step.afterMs);
+      host_->now = start + step.afterMs;
+      if (step.type == kEventLeftDown) EXPECT_EQ(manager_->HoldsPresses(), step.expected.empty());
+      log_.clear();
+      Send(step.type, 15, 15);
+      EXPECT_EQ(log_, step.expected);
+    }
+    host_->now += 2000;
   }
 }
 

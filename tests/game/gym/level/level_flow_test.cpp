@@ -9,10 +9,12 @@
 #include <string>
 
 #include "core/app/event.h"
+#include "core/render/renderer.h"
 #include "core/ui/modal_window.h"
 #include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/effects/special_effect_map.h"
 #include "game/gym/dialogs/image_button.h"
 #include "game/gym/dialogs/level_dialog.h"
 #include "game/app/game_level_hooks.h"
@@ -30,6 +32,26 @@ namespace {
 class LevelFlowTest : public GymTest {
  protected:
   void PressKey(int key, int modifiers = 0) { Send(kEventKeyDown, 0, 0, key, modifiers); }
+  // A press and its release at once, the clocks left as they are.
+  void QuickClick(int x, int y) {
+    Send(kEventLeftDown, x, y);
+    Send(kEventLeftUp, x, y);
+  }
+  // The frame the player sees: the level's screen drawn as the program draws it.
+  void ShowFrame() {
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (auto* backEnd = dynamic_cast<test_support::RecordingBackEnd*>(renderer->GetBackEnd())) backEnd->calls.clear();
+    if (!renderer->BeginDraw(false)) return;
+    manager_->GetTopModal()->DrawTree();
+    renderer->EndDraw(false);
+  }
+  // Time goes by with no update: the program is busy drawing a slow frame, and what the
+  // player does meanwhile waits for the frame to end.
+  void PassTimeInASlowFrame(int ms) {
+    record_->time += static_cast<uint32_t>(ms);
+    time_.Advance(ms);
+    host_->now += static_cast<uint32_t>(ms);
+  }
   // Plays the fixture level 1.3 (goal 0, so emptying the gym wins it) to its won screen.
   TGame& WinLevel(int level) {
     AddFile(LevelFile(1, level), StoryLevel(0, 500, CustomerEntry("Jogger")));
@@ -428,13 +450,130 @@ TEST_F(LevelFlowTest, TheMenuACardLeadsToTakesNoClickInTheMomentItShows) {
     Click(x, y);
     StepFor(300);
     Click(x, y);
-    EXPECT_EQ(menu->presses, 0) << "the clicks through the card";
     StepFor(300);
     Click(x, y);
-    EXPECT_EQ(menu->presses, 1) << "a click a moment later";
+    EXPECT_EQ(menu->presses, 0) << "the clicks through the card, each one starting the wait again";
+    StepFor(TLevelDialog::kSettleMs + 100);
+    Click(x, y);
+    EXPECT_EQ(menu->presses, 1) << "a click a moment after the player stopped";
     while (manager_->ModalDepth() > 1) manager_->PopModal();
     Step(1);
   }
+}
+
+// A player clicks on every 0.3 s, at the customer she meant to serve, as the Endless run ends and
+// its closing card comes up under the pointer. Each click starts the card's moment again, so it
+// takes none until the card has stood on the screen for the longest wait; then the next one goes
+// through to "Main menu". The menu then holds the clicks that keep coming the same way: shown, it
+// is seen before "Hiscores" opens under the pointer. Neither stays deaf: the stream gets through.
+TEST_F(LevelFlowTest, ASteadyStreamOfClicksPassesACardAndTheMenuOnlyOnceEachHasBeenSeen) {
+  auto screen = std::make_unique<TModalWindow>();
+  screen->SetSize(800, 600);
+  auto standIn = std::make_unique<MenuStandIn>();
+  standIn->SetSize(800, 600);
+  MenuStandIn* menu = standIn.get();
+  screen->AddChild(std::move(standIn), false);
+  manager_->PushModal(std::move(screen));
+  TModalWindow* menuScreen = manager_->GetTopModal();
+
+  TGame& game = StartLevel(1, 1, true);
+  StartPlay();
+  TLevelDialog* dialog = game.GetLevelDialog();
+  for (int i = 0; i < TGame::kEndlessLives; ++i) game.Model().LoseEndlessLife();
+
+  // Aimed at the gym before the card comes, then at "Main menu" wherever it stands, then
+  // where it stood.
+  int x = 400, y = 300;
+  int now = 0, seenAt = -1, leftCardAt = -1, menuTookAt = -1;
+  for (int nextClick = 0; now < 8000 && menuTookAt < 0; now += TGame::kUpdatePeriodMs) {
+    if (now == nextClick) {
+      if (Game() == &game && dialog->GetParent() == &game) {
+        const TRect at = dialog->GetMenuButton()->GetScreenRect();
+        x = (at.left + at.right) / 2, y = (at.top + at.bottom) / 2;
+      }
+      QuickClick(x, y);
+      nextClick += 300;
+    }
+    if (leftCardAt < 0 && Game() != &game) leftCardAt = now;
+    if (menuTookAt < 0 && menu->presses > 0) menuTookAt = now;
+    if (seenAt < 0 && Game() == &game && dialog->IsSeenAtRest()) seenAt = now;
+    Step();
+  }
+  ASSERT_GE(seenAt, 0) << "the card came to rest";
+  ASSERT_GE(leftCardAt, 0) << "the stream never got through the card";
+  EXPECT_GE(leftCardAt, seenAt + static_cast<int>(TLevelDialog::kLongestSettleMs)) << "seen at " << seenAt;
+  EXPECT_LE(leftCardAt, seenAt + static_cast<int>(TLevelDialog::kLongestSettleMs) + 300 + 20) << "seen at " << seenAt;
+  EXPECT_EQ(manager_->GetTopModal(), menuScreen);
+  ASSERT_GE(menuTookAt, 0) << "the stream never got through to the menu";
+  EXPECT_GE(menuTookAt, leftCardAt + static_cast<int>(TLevelDialog::kLongestSettleMs)) << "left the card at " << leftCardAt;
+  EXPECT_LE(menuTookAt, leftCardAt + static_cast<int>(TLevelDialog::kLongestSettleMs) + 300 + 20);
+  while (manager_->ModalDepth() > 1) manager_->PopModal();
+  Step(1);
+}
+
+// The day is won: the cheer plays out over the empty gym and is over before the won card comes
+// (it would be drawn under the card), and a click in the cheer does nothing. Then the card's
+// moment counts from the frame that shows it standing, not from the update that stopped it: a
+// slow frame can keep the player looking at the card still sliding in long after that update,
+// and a click made then is no click on the card. Its buttons stay faint until they take a click.
+TEST_F(LevelFlowTest, AWonCardTakesNoClickBeforeAFrameHasShownItStanding) {
+  const std::string cheer = "scripts/fx/fx_end_of_level_1_fullscreen.lua";
+  AddFile(cheer, ReadWholeFile(SupportFolder() + "/../../../../assets/" + cheer));
+  AddFile(LevelFile(1, 3), StoryLevel(0, 500, CustomerEntry("Jogger")));
+  TGame& game = StartLevel(1, 3);
+  StartPlay();
+  EmptyTheGym(game);
+  Step();
+  ShowFrame();
+  ASSERT_EQ(game.Model().GetState(), kLevelInterlude);
+  TLevelDialog* dialog = game.GetLevelDialog();
+  TImageButton* button = dialog->GetMenuButton();
+
+  StepFor(2000);
+  ShowFrame();
+  EXPECT_GT(game.Model().GetSpecialEffects().GetCount(), 0u) << "the cheer";
+  QuickClick(400, 400);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        ShowFrame();
+        return dialog->GetParent() == &game;
+      },
+      6000));
+  EXPECT_EQ(game.Model().GetSpecialEffects().GetCount(), 0u) << "the cheer is over when the card comes";
+  EXPECT_EQ(game.Model().GetState(), kLevelWon);
+
+  // The frames show it sliding in; then the update that stops it, and a slow frame.
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (dialog->HasArrived()) return true;
+        ShowFrame();
+        return false;
+      },
+      2000));
+  EXPECT_FALSE(button->LooksReady()) << "faint while it comes";
+  ShowFrame();
+  PassTimeInASlowFrame(TLevelDialog::kSettleMs + 100);
+  const TRect rect = button->GetScreenRect();
+  const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+  Send(kEventMouseMove, x, y);
+  QuickClick(x, y);
+  Step();
+  ShowFrame();
+  ASSERT_EQ(Game(), &game) << "a click made before the card was seen standing went through it";
+  EXPECT_TRUE(dialog->IsSeenAtRest());
+  EXPECT_FALSE(button->LooksReady()) << "faint for a moment after it is seen";
+
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        ShowFrame();
+        return button->LooksReady();
+      },
+      TLevelDialog::kSettleMs + 40));
+  QuickClick(x, y);
+  Step();
+  EXPECT_NE(Game(), &game) << "a click once the card has been seen a moment";
+  while (manager_->ModalDepth() > 1) manager_->PopModal();
+  Step(1);
 }
 
 // A day that is over has nothing to pause: Escape on a won or lost card opens no pause (whose
