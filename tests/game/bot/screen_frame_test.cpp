@@ -1573,25 +1573,12 @@ TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
     int joggers = 0;
     for (const auto& machine : model.GetMachines()) {
       if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
-      const TGamePoint at = machine->GetPosition();
       // The one seated less so far first.
       const size_t first = joggers * 2 < static_cast<int>(seated.size()) ? 1 : 0;
       for (size_t i = 0; i < std::size(types); ++i) {
         const size_t type = (first + i) % std::size(types);
-        TCustomerEntry entry;
-        entry.typeName = types[type];
-        auto customer = TBrellumCustomer::CreateFromEntry(entry);
-        customer->SetGame(&model);
-        model.AddCustomer(customer);
-        customer->SetVisible(true);
-        model.SetSelectedCustomer(customer);
-        const bool seatedHere = machine->OnMouseUpCarrying(TGamePoint{at.x + 40, at.y + 60}, customer) &&
-                                machine->GetCustomer() == customer;
-        model.SetSelectedCustomer(nullptr);
-        if (!seatedHere) {
-          model.RemoveCustomer(customer);
-          continue;
-        }
+        const auto customer = SeatCustomerOn(model, *machine, types[type]);
+        if (!customer) continue;
         seated.push_back(customer);
         seats.push_back(CellOf(*machine));
         joggers += type == 1 ? 1 : 0;

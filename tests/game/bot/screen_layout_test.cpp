@@ -916,24 +916,11 @@ int SeatACustomerOnEveryMachine(TLevelModel& model) {
   int seated = 0;
   for (const auto& machine : model.GetMachines()) {
     if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
-    const TGamePoint at = machine->GetPosition();
-    for (const char* type : {"HungryManS", "Jogger"}) {
-      TCustomerEntry entry;
-      entry.typeName = type;
-      auto customer = TBrellumCustomer::CreateFromEntry(entry);
-      customer->SetGame(&model);
-      model.AddCustomer(customer);
-      customer->SetVisible(true);
-      model.SetSelectedCustomer(customer);
-      const bool seatedHere = machine->OnMouseUpCarrying(TGamePoint{at.x + 40, at.y + 60}, customer) &&
-                              machine->GetCustomer() == customer;
-      model.SetSelectedCustomer(nullptr);
-      if (seatedHere) {
+    for (const char* type : {"HungryManS", "Jogger"})
+      if (SeatCustomerOn(model, *machine, type)) {
         ++seated;
         break;
       }
-      model.RemoveCustomer(customer);
-    }
   }
   return seated;
 }
