@@ -406,6 +406,7 @@ void TMachines::ResetColorMatch() { colorMatches_.Reset(); }
 
 void TMachines::SetPendingTasks(int count) {
   count = std::max(count, 0);
+  const int before = GetPendingTasks();
   TBrellumStateAnim::SetPendingTasks(count);
   if (!taskBadge_) return;
   if (count == 0) {
@@ -414,7 +415,7 @@ void TMachines::SetPendingTasks(int count) {
     taskNumber_.text.reset();
     return;
   }
-  taskNumber_.Show(*taskBadge_, LevelOf(*this));
+  if (!taskNumber_.KeepsNumber(before, count)) taskNumber_.Show(*taskBadge_, LevelOf(*this));
 }
 
 void TMachines::AdvanceTaskNumber() {
