@@ -28,8 +28,9 @@ class TLevelObjects {
   virtual void SendEventToNeighbourMachines(int column, int row, int code) = 0;
   // Takes the customer out of the level's lists and its scene.
   virtual void RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) = 0;
-  // Where the effects' words lie (a banner across the gym, shown or about to show), which a
-  // floating text keeps clear of.
+  // Where the effects' words lie (a banner across the gym, shown or about to show) and the
+  // lesson's hint box while it shows: what stands still over the gym, which a floating text
+  // keeps clear of.
   virtual std::vector<TRect> EffectWordAreas() const = 0;
   // What the gym's objects show a player at a glance, where it shows now: the customers'
   // hearts, goal bars and ticks, the machines' and showers' counts and ticks, a machine's

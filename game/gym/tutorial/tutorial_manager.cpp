@@ -200,14 +200,22 @@ std::vector<TRect> KRTutorialManager::PlacesToKeepInSight(bool withBubble) const
   }
   keep(leftArrow_.get());
   keep(downArrow_.get());
-  // The bubble itself: it is drawn centred on its position.
-  if (const std::shared_ptr<TTexture> background = GetTexture(); background && withBubble) {
-    const int halfWidth = static_cast<int>(background->GetWidth()) / 2;
-    const int halfHeight = static_cast<int>(background->GetHeight()) / 2;
-    const int x = static_cast<int>(hintPosition_.x), y = static_cast<int>(hintPosition_.y);
-    places.emplace_back(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight);
-  }
+  if (const std::optional<TRect> bubble = BubbleArea(); bubble && withBubble) places.push_back(*bubble);
   return places;
+}
+
+std::optional<TRect> KRTutorialManager::BubbleArea() const {
+  const std::shared_ptr<TTexture> background = GetTexture();
+  if (!background) return std::nullopt;
+  const int halfWidth = static_cast<int>(background->GetWidth()) / 2;
+  const int halfHeight = static_cast<int>(background->GetHeight()) / 2;
+  const int x = static_cast<int>(hintPosition_.x), y = static_cast<int>(hintPosition_.y);
+  return TRect(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight);
+}
+
+std::optional<TRect> KRTutorialManager::ShownBubbleArea() const {
+  if (!IsVisible()) return std::nullopt;
+  return BubbleArea();
 }
 
 void KRTutorialManager::HideHint() {

@@ -86,6 +86,8 @@ class KRTutorialManager : public TSprite {
   void MoveBubbleClear();
   void HideHint();
   bool IsShowing() const { return showing_; }
+  // Where the bubble stands on the screen while it is drawn; nothing while it is hidden.
+  std::optional<TRect> ShownBubbleArea() const;
   TTextSprite* GetTextSprite() const { return text_.get(); }
   bool IsActionDone() const { return actionDone_; }
   void SetActionDone(bool done) { actionDone_ = done; }
@@ -139,6 +141,8 @@ class KRTutorialManager : public TSprite {
   // What the bubble and its button must not hide, on the screen: the gym's objects, Kesh, the
   // arrows, the menu and skip buttons, and, for the button, the bubble itself.
   std::vector<TRect> PlacesToKeepInSight(bool withBubble) const;
+  // Where the bubble stands on the screen: it is drawn centred on its position.
+  std::optional<TRect> BubbleArea() const;
   // Where each arrow's top-left corner goes to point at a target.
   TGamePoint LeftArrowPlace(const TBrellumStateAnim& target) const;
   TGamePoint DownArrowPlace(TBrellumStateAnim& target) const;
