@@ -968,6 +968,47 @@ TEST_F(StagedMachinesTest, ACustomersHeartsLeaveTheBreakdownsOfTheMachinesInSigh
                                       [](TMachines& machine) { machine.SetBroken(true); });
 }
 
+// The stretching mat lies in the middle row (from day 1.7), right above the machine below it:
+// a customer parked on it stands on it, her feet on it and no part of her off its sides, and
+// the customer below keeps her hearts and goal bars off her (drawn across her body, they read
+// as a second row of hearts of hers).
+TEST_F(StagedMachinesTest, AParkedCustomerStandsOnTheMatClearOfHerNeighboursMarks) {
+  int parked = 0;
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto& machines = game->Model().GetMachines();
+    const auto isMat = [](const std::shared_ptr<TMachines>& machine) {
+      return machine->IsVisible() && !machine->IsPlaceholder() && machine->GetWorkOutType() == TMachines::kWorkOutMat;
+    };
+    if (std::none_of(machines.begin(), machines.end(), isMat)) {
+      Close();
+      continue;
+    }
+    ASSERT_GT(SeatACustomerOnEveryMachine(game->Model()), 0) << day;
+    const std::vector<ShownInformation> marks = CustomersMarks(*game, /*heartsOnly=*/false);
+    for (const auto& mat : machines) {
+      const auto customer = mat->GetCustomer();
+      if (!isMat(mat) || !customer) continue;
+      ++parked;
+      const std::optional<TRect> ground = DrawnBounds(*mat);
+      const std::optional<TRect> her = DrawnBounds(*customer);
+      ASSERT_TRUE(ground && her) << day << ": the pictures could not be read";
+      EXPECT_TRUE(ground->top < her->bottom && her->bottom <= ground->bottom)
+          << day << ": her feet at " << her->bottom << " are off the mat at " << Describe(*ground);
+      EXPECT_TRUE(ground->left <= her->left && her->right <= ground->right)
+          << day << ": she at " << Describe(*her) << " stands off the sides of the mat at " << Describe(*ground);
+      for (const ShownInformation& mark : marks)
+        EXPECT_FALSE(mark.object != customer.get() && Overlap(mark.at, *her))
+            << day << ": " << mark.what << " at " << Describe(mark.at) << " lies across the customer on the mat at "
+            << Describe(*her);
+    }
+    Close();
+  }
+  EXPECT_GT(parked, 0) << "no day has a mat";
+}
+
 // The first two days' tutorials followed as a newcomer follows them: whenever the down arrow
 // points at a customer, it stands over that customer without covering its hearts or goal
 // bars, which the hints of those moments speak of; and no arrow of the lesson covers a
