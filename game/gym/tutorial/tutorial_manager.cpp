@@ -18,6 +18,7 @@
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
 #include "game/gym/model/object_tags.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
@@ -244,8 +245,14 @@ TGamePoint KRTutorialManager::LeftArrowPlace(const TBrellumStateAnim& target) co
   const int targetHeight = target.GetHeight();
   const int arrowHeight = leftArrow_->GetHeight();
   int y = at.y + targetHeight / 2 - arrowHeight / 2;
-  // Machines are pointed at lower down, near where the customer sits.
-  if (target.GetKind() == kTagMachine) y = at.y + targetHeight + 10 - arrowHeight / 2;
+  // Machines are pointed at lower down, near where the customer sits, but above the job tick
+  // at the machine's bottom right corner: the arrow would cover its number, and in the bottom
+  // row reach under the HUD.
+  if (const auto* machine = dynamic_cast<const TMachines*>(&target); machine && target.GetKind() == kTagMachine) {
+    const TBrellumStateAnim* tick = machine->GetTaskBadge();
+    const int tickTop = tick ? at.y + tick->GetPosition().y : at.y + targetHeight;
+    y = std::min(at.y + targetHeight, tickTop) - kArrowOverTick - arrowHeight;
+  }
   const int x = at.x + target.GetWidth();
   // A customer's request bubble stands on the same side, by its head: the arrow points from
   // below it, as the hints of those moments say to bring what it asks for.
@@ -299,6 +306,7 @@ bool KRTutorialManager::ArrowStandsClear(const TBrellumStateAnim& arrow, TGamePo
   const int width = game_->GetViewWidth(), height = game_->GetViewHeight();
   if (width > 0 && height > 0 && (box.left < 0 || box.top < 0 || box.right > width || box.bottom > height))
     return false;
+  if (box.Overlaps(TScoreBoard::CoveredFloor())) return false;
   const std::vector<TRect> words = game_->GetSpecialEffects().TextAreas();
   return std::none_of(words.begin(), words.end(), [&](const TRect& word) { return word.Overlaps(box); });
 }

@@ -137,6 +137,9 @@ class KRTutorialManager : public TSprite {
   static constexpr SearchReach kBubbleSearch{800, 600, 600};
   static constexpr int kSearchStep = 10;
   static constexpr int kSearchRowWeight = 3;
+  // Between the left arrow pointing at a machine and the machine's bottom edge, where its job
+  // tick hangs.
+  static constexpr int kArrowOverTick = 2;
 
   // What the bubble and its button must not hide, on the screen: the gym's objects, Kesh, the
   // arrows, the menu and skip buttons, and, for the button, the bubble itself.
@@ -146,7 +149,7 @@ class KRTutorialManager : public TSprite {
   // Where each arrow's top-left corner goes to point at a target.
   TGamePoint LeftArrowPlace(const TBrellumStateAnim& target) const;
   TGamePoint DownArrowPlace(TBrellumStateAnim& target) const;
-  // Whether an arrow there stands whole on the screen, across none of the effects' words.
+  // Whether an arrow there stands whole on the screen, above the HUD, across none of the effects' words.
   bool ArrowStandsClear(const TBrellumStateAnim& arrow, TGamePoint place) const;
   // The nearest top-left corner to `wanted` for a box of the size, whole on the screen, that
   // covers none of `keepInSight`, within the reach; none when there is no such place.

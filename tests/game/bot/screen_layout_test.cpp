@@ -316,6 +316,62 @@ std::vector<GymObject> GymObjectsOf(TGame& game) {
   return objects;
 }
 
+// A job tick shown now with its number: where the two show on the screen together, and the
+// number it reads.
+struct ShownTick {
+  std::string what;
+  TRect at;
+  std::string number;
+};
+
+// The tick `badge` shows, with its number; nothing while it is hidden.
+std::optional<ShownTick> TickWithNumber(const std::string& what, TBrellumStateAnim* badge) {
+  if (!badge) return std::nullopt;
+  const std::optional<TRect> tick = ShownPart(*badge);
+  if (!tick) return std::nullopt;
+  ShownTick shown{what, *tick, ""};
+  const TGamePoint at = badge->GetPosition();
+  const TRect origin = OnScreen(*badge, TRect(at.x, at.y, at.x, at.y));
+  for (const auto& child : badge->GetChildren()) {
+    const auto* number = dynamic_cast<const TMovingParticle*>(child.get());
+    if (!number || !number->IsVisible() || !number->GetText()) continue;
+    const TDrawSpec place(TVec2{static_cast<float>(origin.left), static_cast<float>(origin.top)}, 1.0f, 1.0f, 0);
+    const TRect lines = number->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(number->GetSpec(), place));
+    if (lines.right <= lines.left) continue;
+    shown.at = TRect(std::min(shown.at.left, lines.left), std::min(shown.at.top, lines.top),
+                     std::max(shown.at.right, lines.right), std::max(shown.at.bottom, lines.bottom));
+    shown.number = number->GetText()->GetString().c_str();
+  }
+  return shown;
+}
+
+// Every job tick the gym shows now: the machines', the showers', the stations' two, and those of
+// items on the floor or offered by a station.
+std::vector<ShownTick> TicksShown(TGame& game) {
+  std::vector<ShownTick> ticks;
+  const auto add = [&](const std::string& what, TBrellumStateAnim* badge) {
+    if (std::optional<ShownTick> tick = TickWithNumber(what, badge)) ticks.push_back(std::move(*tick));
+  };
+  for (const auto& machine : game.Model().GetMachines())
+    add("the tick of the machine at column " + std::to_string(machine->GetGridPosition().x) + " row " +
+            std::to_string(machine->GetGridPosition().y),
+        machine->GetTaskBadge());
+  for (size_t i = 0; i < game.Model().GetShowers().size(); ++i)
+    add("the tick of shower " + std::to_string(i), game.Model().GetShowers()[i]->GetTaskBadge());
+  for (const auto& station : game.Model().GetStations()) {
+    for (int badge = 0; badge < 2; ++badge)
+      add("tick " + std::to_string(badge) + " of station " + std::to_string(station->GetKind()),
+          station->GetTaskBadge(badge));
+    for (const auto& item : station->GetItems())
+      add("the tick of an item on station " + std::to_string(station->GetKind()), item->GetTaskBadge());
+  }
+  for (const auto& item : game.Model().GetFloorItems())
+    add("the tick of an item on the floor at " + std::to_string(item->GetPosition().x) + "," +
+            std::to_string(item->GetPosition().y),
+        item->GetTaskBadge());
+  return ticks;
+}
+
 class ScreenLayoutTest : public BotBench {};
 
 // Every story day and the endless gym at their start: each machine, station and shower
@@ -385,8 +441,12 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
                              bottle);
       }
       arrows->SetArrowsEnabled(true);
+      const auto kesh = game->Model().GetKesh();
       for (size_t i = 0; i < targets.size(); ++i) {
         const auto& [what, target] = targets[i];
+        // Kesh already sent there: its tick shows, numbered 1, where the arrow must leave it.
+        kesh->ResetTasks();
+        kesh->AddTask(target.get());
         if (i < besideMachines)
           arrows->PlaceArrows(target, nullptr);
         else
@@ -397,10 +457,16 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
         ASSERT_TRUE(box.has_value()) << day << ": the arrow's picture could not be read";
         EXPECT_TRUE(Inside(*box, screen)) << day << ": the arrow showing " << what << " at " << Describe(*box)
                                           << " is not whole on the screen";
+        EXPECT_FALSE(Overlap(*box, hud)) << day << ": the arrow showing " << what << " at " << Describe(*box)
+                                         << " reaches under the HUD";
         for (const TRect& words : call)
           EXPECT_FALSE(Overlap(*box, words)) << day << ": the arrow showing " << what << " at " << Describe(*box)
                                              << " lies across the call to tidy up at " << Describe(words);
+        for (const ShownTick& tick : TicksShown(*game))
+          EXPECT_FALSE(Overlap(*box, tick.at)) << day << ": the arrow showing " << what << " at " << Describe(*box)
+                                               << " lies across " << tick.what << " at " << Describe(tick.at);
       }
+      kesh->ResetTasks();
       arrows->HideArrows();
       arrows->SetArrowsEnabled(false);
       effects.Clear();
@@ -909,6 +975,37 @@ class ACustomersHeartsLeaveThePlacesMarksInSight : public NothingCoversCheck {
 [[maybe_unused]] const bool kACustomersHeartsLeaveThePlacesMarksInSight = RegisterPlayedDayCheck(
     "a customer's hearts leave the places' marks in sight",
     [] { return std::make_unique<ACustomersHeartsLeaveThePlacesMarksInSight>(); });
+
+// While the bot plays every day and the endless gym, the job ticks of Kesh's list stand apart,
+// each with its number, and no two read one number: each names a place in her list.
+class JobTicksStandApartNumberedOnce : public NothingCoversCheck {
+ public:
+  void StartDay(int level) override {
+    NothingCoversCheck::StartDay(level);
+    day_ = PlayedDayName(level);
+    twice_ = 0;
+  }
+  void Watch(TGame& game) override {
+    const std::vector<ShownTick> ticks = TicksShown(game);
+    for (size_t a = 0; a < ticks.size(); ++a)
+      for (size_t b = a + 1; b < ticks.size(); ++b) {
+        if (Overlap(ticks[a].at, ticks[b].at)) Covers(ticks[a].what, ticks[a].at, {ticks[b].what, ticks[b].at, nullptr});
+        if (!ticks[a].number.empty() && ticks[a].number == ticks[b].number && ++twice_ <= 3)
+          ADD_FAILURE() << day_ << ": " << ticks[a].what << " and " << ticks[b].what << " both read "
+                        << ticks[a].number;
+      }
+  }
+  void EndDay(int level, const LevelResult& result) override {
+    NothingCoversCheck::EndDay(level, result);
+    EXPECT_EQ(twice_, 0) << day_ << ": " << twice_ << " moments of two ticks with one number";
+  }
+
+ private:
+  std::string day_;
+  int twice_ = 0;
+};
+[[maybe_unused]] const bool kJobTicksStandApartNumberedOnce = RegisterPlayedDayCheck(
+    "job ticks stand apart, numbered once", [] { return std::make_unique<JobTicksStandApartNumberedOnce>(); });
 
 // A customer given to every machine of the day, as a player drops one on each: how many sat.
 int SeatACustomerOnEveryMachine(TLevelModel& model) {
