@@ -5,6 +5,7 @@
 // window, which sees every kind, implements it and hands it to the model it makes.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/base/rect.h"
@@ -36,6 +37,9 @@ class TLevelObjects {
   // hearts, goal bars and ticks, the machines' and showers' counts and ticks, a machine's
   // dirt or breakdown, a shower's alarm. A floating text keeps clear of it.
   virtual std::vector<TRect> InformationAreas() const = 0;
+  // Where Kesh's face shows while she stands still (at her work, or waiting): what a mark
+  // hanging there makes way for. Nothing while she walks or is not shown.
+  virtual std::optional<TRect> HeroineFaceArea() const = 0;
 
  protected:
   ~TLevelObjects() = default;
