@@ -1,9 +1,11 @@
 // What a new player sees of the real levels, measured on the game's own art: every object
 // of every day shows whole, on the screen and clear of the HUD, with no machine over
-// another, and the arrow that shows it left to tidy stands whole and clear of the call to
-// tidy up; every spot Kesh is sent to shows her whole and lies within her reach; what she
-// carries hangs in her hands; her picture never reaches under the HUD or off the screen while
-// the bot plays; a customer's request bubble keeps clear of the marks of the row above; the tutorial's
+// another, and the arrow that shows it left to tidy stands whole and clear of the HUD, of the
+// call to tidy up and of its numbered tick; every spot Kesh is sent to shows her whole and lies
+// within her reach; what she carries hangs in her hands; her picture never reaches under the
+// HUD or off the screen while the bot plays, nor do her job ticks lie on each other or read one
+// number twice; a customer parked on the mat stands on it, clear of her neighbour's hearts; a
+// customer's request bubble keeps clear of the marks of the row above; the tutorial's
 // arrow over a customer leaves the hearts and goal bars its hint talks about in sight; the
 // loading box holds its "Loading" line; the juice bar's counter, empty until the snack cart
 // comes, says so when clicked.
