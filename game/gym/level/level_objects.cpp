@@ -140,7 +140,7 @@ std::vector<TRect> TGame::InformationAreas() const {
 
 std::optional<TRect> TGame::HeroineFaceArea() const {
   const std::shared_ptr<TBrellumKesh> kesh = model_->GetKesh();
-  if (!kesh || !kesh->IsVisible() || !kesh->GetPath().empty()) return std::nullopt;
+  if (!kesh || !kesh->IsVisible() || kesh->IsWalking()) return std::nullopt;
   // Her head is the top third of her picture.
   const TRect picture = kesh->GetBounds(0);
   if (picture.right <= picture.left || picture.bottom <= picture.top) return std::nullopt;

@@ -15,6 +15,7 @@
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/machines/task_badge.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
 #include "game/gym/model/object_tags.h"
@@ -275,7 +276,7 @@ TGamePoint KRTutorialManager::DownArrowPlace(TBrellumStateAnim& target) const {
   }
   const unsigned arrowWidth = static_cast<unsigned>(downArrow_->GetWidth());
   const unsigned targetWidth = static_cast<unsigned>(target.GetWidth());
-  const int x = at.x - static_cast<int>(arrowWidth / 2) + static_cast<int>(targetWidth / 2);
+  int x = at.x - static_cast<int>(arrowWidth / 2) + static_cast<int>(targetWidth / 2);
   int y = at.y - downArrow_->GetHeight();
   if (target.GetKind() == kTagShower) y += 40;
   // Over a customer the arrow points from above its hearts and goal bars: the hints that
@@ -296,6 +297,26 @@ TGamePoint KRTutorialManager::DownArrowPlace(TBrellumStateAnim& target) const {
       const bool across = other.left < arrowRight && x < other.right;
       if (across && other.top < y + downArrow_->GetHeight() && y < other.bottom && other.bottom > at.y - 1)
         y = other.bottom + 2;
+    }
+  // A station's job ticks stand on its top, numbered beside them: the arrow points from beside
+  // them, or from above them where that runs off the screen, rather than across them.
+  if (const auto* station = dynamic_cast<const TStations*>(&target))
+    for (int index = 0; index < 2; ++index) {
+      TBrellumStateAnim* tick = station->GetTaskBadge(index);
+      if (!tick) continue;
+      TRect place = tick->GetScreenBounds(0);
+      if (place.right <= place.left) continue;
+      if (BadgeNumberSideAt(place.left, *tick) == TBadgeNumberSide::kLeft)
+        place.left -= kTickNumberReach;
+      else
+        place.right += kTickNumberReach;
+      const int height = downArrow_->GetHeight();
+      if (!place.Overlaps(TRect(x, y, x + static_cast<int>(arrowWidth), y + height))) continue;
+      const int viewWidth = game_ ? game_->GetViewWidth() : 0;
+      if (viewWidth <= 0 || place.right + kArrowOverTick + static_cast<int>(arrowWidth) <= viewWidth)
+        x = place.right + kArrowOverTick;
+      else
+        y = place.top - kArrowOverTick - height;
     }
   return TGamePoint{x, y};
 }

@@ -140,6 +140,8 @@ class KRTutorialManager : public TSprite {
   // Between the left arrow pointing at a machine and the machine's bottom edge, where its job
   // tick hangs.
   static constexpr int kArrowOverTick = 2;
+  // How far a tick's number reaches beside it, on either side.
+  static constexpr int kTickNumberReach = 31;
 
   // What the bubble and its button must not hide, on the screen: the gym's objects, Kesh, the
   // arrows, the menu and skip buttons, and, for the button, the bubble itself.

@@ -658,9 +658,16 @@ TEST_F(LessonTest, AWordSaidUnderTheHintBoxRisesClearOfIt) {
   const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
   watch_ = [&](TGame& game) {
     if (game.Model().GetTutorialOutcome() != -1) return false;
+    // The box, as drawn, centred on its place.
     KRTutorialManager* tutorial = game.GetTutorialManager();
-    const std::optional<TRect> hint =
-        tutorial && game.Model().IsTutorialRunning() ? tutorial->ShownBubbleArea() : std::nullopt;
+    std::optional<TRect> hint;
+    if (tutorial && game.Model().IsTutorialRunning() && tutorial->IsVisible() && tutorial->GetTexture()) {
+      const TVec2 at = tutorial->GetHintPosition();
+      const int halfWidth = static_cast<int>(tutorial->GetTexture()->GetWidth()) / 2;
+      const int halfHeight = static_cast<int>(tutorial->GetTexture()->GetHeight()) / 2;
+      hint = TRect(static_cast<int>(at.x) - halfWidth, static_cast<int>(at.y) - halfHeight,
+                   static_cast<int>(at.x) + halfWidth, static_cast<int>(at.y) + halfHeight);
+    }
     const auto& shown = game.Model().GetFloatingTexts();
     bool done = true;
     for (Moment& m : moments) {

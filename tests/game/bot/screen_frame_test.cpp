@@ -1729,6 +1729,7 @@ TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
       const TPathPoint spot = kesh->GetTargetPoint();
       kesh->ResetTasks();
       kesh->Place(spot.x, spot.y);
+      ASSERT_FALSE(kesh->IsWalking()) << day;
       // What makes way for her does so as the customers are next updated, and still shows
       // whole on the screen, clear of every other piece.
       for (const auto& customer : seated) customer->Update(0);
@@ -1738,8 +1739,14 @@ TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
         const TRect now = bubble->GetScreenBounds(0);
         EXPECT_TRUE(now.left >= 0 && now.right <= 800 && now.top >= 0 && now.bottom <= 600)
             << day << ": " << things[p].what << " at " << Describe(now) << " leaves the screen";
+        // A customer's own tick never shows in play (her machine's does), so it is no piece here.
+        const auto customersTick = [&](const ShownThing& thing) {
+          const auto* customer = dynamic_cast<const TBrellumCustomer*>(thing.owner);
+          return customer && thing.sprite == customer->GetTaskBadge();
+        };
         for (size_t q = bodies; q < things.size(); ++q)
-          if (q != p && shown[q] && things[q].owner != things[p].owner && now.Overlaps(things[q].box))
+          if (q != p && shown[q] && things[q].owner != things[p].owner && !customersTick(things[q]) &&
+              now.Overlaps(things[q].box))
             ADD_FAILURE() << day << ", Kesh serving the customer on " << seats[i] << ": " << things[p].what << " at "
                           << Describe(now) << " lies over " << things[q].what << " at " << Describe(things[q].box);
       }

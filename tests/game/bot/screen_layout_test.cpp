@@ -218,11 +218,9 @@ TRect OnScreen(const TSprite& sprite, TRect rect) {
   return rect;
 }
 
-// Where a part of an object (hearts, a tick, a dirt spot) shows on the screen, its
-// see-through margins left out; nothing when it is hidden, or so is an object it hangs from.
-std::optional<TRect> ShownPart(TBrellumStateAnim& part) {
-  for (const TSprite* up = &part; up; up = up->GetParent())
-    if (!up->IsVisible()) return std::nullopt;
+// Where a part of an object (a tick, a dirt spot) is drawn on the screen when it shows, its
+// see-through margins left out.
+std::optional<TRect> DrawnPartOf(TBrellumStateAnim& part) {
   TAnimatedTexture* animation = part.GetAnimation();
   if (!animation) return std::nullopt;
   const int frame = std::clamp(part.GetFrame(), 0, std::max(0, animation->GetNumFrames() - 1));
@@ -233,6 +231,14 @@ std::optional<TRect> ShownPart(TBrellumStateAnim& part) {
   const TRect placed = OnScreen(part, part.GetBounds(0));
   const int left = placed.left - source.left, top = placed.top - source.top;
   return TRect(left + drawn->left, top + drawn->top, left + drawn->right, top + drawn->bottom);
+}
+
+// Where a part of an object (hearts, a tick, a dirt spot) shows on the screen, its
+// see-through margins left out; nothing when it is hidden, or so is an object it hangs from.
+std::optional<TRect> ShownPart(TBrellumStateAnim& part) {
+  for (const TSprite* up = &part; up; up = up->GetParent())
+    if (!up->IsVisible()) return std::nullopt;
+  return DrawnPartOf(part);
 }
 
 // A piece of what the gym shows a player at a glance, where it shows now.
@@ -329,7 +335,10 @@ struct ShownTick {
 // The tick `badge` shows, with its number; nothing while it is hidden.
 std::optional<ShownTick> TickWithNumber(const std::string& what, TBrellumStateAnim* badge) {
   if (!badge) return std::nullopt;
-  const std::optional<TRect> tick = ShownPart(*badge);
+  // The level's root sprite aside, hidden while a card stands over the level.
+  for (const TSprite* up = badge; up && up->GetParent(); up = up->GetParent())
+    if (!up->IsVisible()) return std::nullopt;
+  const std::optional<TRect> tick = DrawnPartOf(*badge);
   if (!tick) return std::nullopt;
   ShownTick shown{what, *tick, ""};
   const TGamePoint at = badge->GetPosition();
@@ -347,30 +356,34 @@ std::optional<ShownTick> TickWithNumber(const std::string& what, TBrellumStateAn
   return shown;
 }
 
-// Every job tick the gym shows now: the machines', the showers', the stations' two, and those of
-// items on the floor or offered by a station.
-std::vector<ShownTick> TicksShown(TGame& game) {
-  std::vector<ShownTick> ticks;
-  const auto add = [&](const std::string& what, TBrellumStateAnim* badge) {
-    if (std::optional<ShownTick> tick = TickWithNumber(what, badge)) ticks.push_back(std::move(*tick));
-  };
+// Every job tick of the gym, shown or not, named for a failure's message: the machines', the
+// showers', the stations' two, and those of items on the floor or offered by a station.
+void ForEachJobTick(TGame& game, const std::function<void(const std::string&, TBrellumStateAnim*)>& visit) {
   for (const auto& machine : game.Model().GetMachines())
-    add("the tick of the machine at column " + std::to_string(machine->GetGridPosition().x) + " row " +
-            std::to_string(machine->GetGridPosition().y),
-        machine->GetTaskBadge());
+    visit("the tick of the machine at column " + std::to_string(machine->GetGridPosition().x) + " row " +
+              std::to_string(machine->GetGridPosition().y),
+          machine->GetTaskBadge());
   for (size_t i = 0; i < game.Model().GetShowers().size(); ++i)
-    add("the tick of shower " + std::to_string(i), game.Model().GetShowers()[i]->GetTaskBadge());
+    visit("the tick of shower " + std::to_string(i), game.Model().GetShowers()[i]->GetTaskBadge());
   for (const auto& station : game.Model().GetStations()) {
     for (int badge = 0; badge < 2; ++badge)
-      add("tick " + std::to_string(badge) + " of station " + std::to_string(station->GetKind()),
-          station->GetTaskBadge(badge));
+      visit("tick " + std::to_string(badge) + " of station " + std::to_string(station->GetKind()),
+            station->GetTaskBadge(badge));
     for (const auto& item : station->GetItems())
-      add("the tick of an item on station " + std::to_string(station->GetKind()), item->GetTaskBadge());
+      visit("the tick of an item on station " + std::to_string(station->GetKind()), item->GetTaskBadge());
   }
   for (const auto& item : game.Model().GetFloorItems())
-    add("the tick of an item on the floor at " + std::to_string(item->GetPosition().x) + "," +
-            std::to_string(item->GetPosition().y),
-        item->GetTaskBadge());
+    visit("the tick of an item on the floor at " + std::to_string(item->GetPosition().x) + "," +
+              std::to_string(item->GetPosition().y),
+          item->GetTaskBadge());
+}
+
+// Every job tick the gym shows now, with its number.
+std::vector<ShownTick> TicksShown(TGame& game) {
+  std::vector<ShownTick> ticks;
+  ForEachJobTick(game, [&](const std::string& what, TBrellumStateAnim* badge) {
+    if (std::optional<ShownTick> tick = TickWithNumber(what, badge)) ticks.push_back(std::move(*tick));
+  });
   return ticks;
 }
 
@@ -449,6 +462,10 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
         // Kesh already sent there: its tick shows, numbered 1, where the arrow must leave it.
         kesh->ResetTasks();
         kesh->AddTask(target.get());
+        ForEachJobTick(*game, [](const std::string&, TBrellumStateAnim* badge) {
+          if (badge && badge->IsVisible() && badge->GetAnimation())
+            badge->SetFrame(badge->GetAnimation()->GetNumFrames() - 1);  // its pop-in over
+        });
         if (i < besideMachines)
           arrows->PlaceArrows(target, nullptr);
         else
@@ -1075,16 +1092,18 @@ TEST_F(StagedMachinesTest, AParkedCustomerStandsOnTheMatClearOfHerNeighboursMark
   int parked = 0;
   for (int level = 0; level <= StoryDays(); ++level) {
     const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
-    TGame* game = Load(level);
-    ASSERT_NE(game, nullptr) << day;
-    const auto& machines = game->Model().GetMachines();
     const auto isMat = [](const std::shared_ptr<TMachines>& machine) {
       return machine->IsVisible() && !machine->IsPlaceholder() && machine->GetWorkOutType() == TMachines::kWorkOutMat;
     };
-    if (std::none_of(machines.begin(), machines.end(), isMat)) {
-      Close();
-      continue;
-    }
+    // Only a day with a mat is played (its customers show their hearts once in play).
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    const bool hasMat = std::any_of(game->Model().GetMachines().begin(), game->Model().GetMachines().end(), isMat);
+    Close();
+    if (!hasMat) continue;
+    game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto& machines = game->Model().GetMachines();
     ASSERT_GT(SeatACustomerOnEveryMachine(game->Model()), 0) << day;
     const std::vector<ShownInformation> marks = CustomersMarks(*game, /*heartsOnly=*/false);
     for (const auto& mat : machines) {

@@ -123,16 +123,18 @@ TEST_F(HeroineLevelTest, AMachineSentToTwiceKeepsItsLaterPlaceWhenItsFirstVisitI
     if (!m->GetCustomer()) machine = m;
   ASSERT_NE(machine, nullptr);
   machine->SetDirty(true);
+  auto first = FloorBottle(600, 320);
   auto between = FloorBottle(560, 320);
   auto last = FloorBottle(500, 320);
+  kesh_->AddTask(first.get());
   kesh_->AddTask(machine.get());
   kesh_->AddTask(between.get());
   kesh_->AddTask(machine.get());
   kesh_->AddTask(last.get());
-  ASSERT_EQ(kesh_->GetTaskCount(), 4);
-  EXPECT_EQ(machine->GetTaskNumber(), 3);
-  EXPECT_EQ(between->GetTaskNumber(), 2);
-  EXPECT_EQ(last->GetTaskNumber(), 4);
+  ASSERT_EQ(kesh_->GetTaskCount(), 5);
+  EXPECT_EQ(machine->GetTaskNumber(), 4);
+  EXPECT_EQ(between->GetTaskNumber(), 3);
+  EXPECT_EQ(last->GetTaskNumber(), 5);
 
   ASSERT_TRUE(StepUntil([&] { return machine->GetPendingTasks() == 1; }));
   EXPECT_TRUE(machine->GetTaskBadge()->IsVisible());
