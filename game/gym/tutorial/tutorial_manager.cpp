@@ -249,8 +249,9 @@ TGamePoint KRTutorialManager::LeftArrowPlace(const TBrellumStateAnim& target) co
   // Machines are pointed at lower down, near where the customer sits, but above the job tick
   // at the machine's bottom right corner: the arrow would cover its number, and in the bottom
   // row reach under the HUD.
-  if (const auto* machine = dynamic_cast<const TMachines*>(&target); machine && target.GetKind() == kTagMachine) {
-    const TBrellumStateAnim* tick = machine->GetTaskBadge();
+  if (target.GetKind() == kTagMachine) {
+    const auto* machine = dynamic_cast<const TMachines*>(&target);
+    const TBrellumStateAnim* tick = machine ? machine->GetTaskBadge() : nullptr;
     const int tickTop = tick ? at.y + tick->GetPosition().y : at.y + targetHeight;
     y = std::min(at.y + targetHeight, tickTop) - kArrowOverTick - arrowHeight;
   }
