@@ -1,6 +1,7 @@
 // What a customer asks of its level: tuning values, scores, floating texts, effects, sounds,
 // the cursor and statistics. A customer that belongs to no level (made by type alone, or in
 // a test) gets zeros and does nothing here.
+#include <optional>
 #include <vector>
 
 #include "core/app/platform.h"
@@ -33,7 +34,7 @@ void TBrellumCustomer::PlaceBubble(int left, int top) {
 
 void TBrellumCustomer::KeepBubbleClearOfMarks() {
   if (!bubble_) return;
-  int lower = 0;
+  int lower = 0, aside = 0;
   if (machine_ && !carried_ && LevelOf(*this)) {
     // The frame at its place beside the head, on the screen.
     bubble_->SetPosition(static_cast<float>(bubblePlace_.x), static_cast<float>(bubblePlace_.y));
@@ -55,8 +56,19 @@ void TBrellumCustomer::KeepBubbleClearOfMarks() {
         moved = true;
       }
     }
+    // Kesh serves the customer from beside the machine, right where the bubble hangs: while
+    // she stands there the bubble steps past her face, to her far side, or to her near side
+    // where the far one runs off the screen.
+    if (const std::optional<TRect> face = LevelOf(*this)->GetHeroineFaceArea()) {
+      const TRect hanging(frame.left, frame.top + lower, frame.right, frame.bottom + lower);
+      if (hanging.Overlaps(*face)) {
+        aside = face->right + kBubbleClearance - frame.left;
+        const int viewWidth = LevelOf(*this)->GetViewWidth();
+        if (viewWidth > 0 && frame.right + aside > viewWidth) aside = face->left - kBubbleClearance - frame.right;
+      }
+    }
   }
-  bubble_->SetPosition(static_cast<float>(bubblePlace_.x), static_cast<float>(bubblePlace_.y + lower));
+  bubble_->SetPosition(static_cast<float>(bubblePlace_.x + aside), static_cast<float>(bubblePlace_.y + lower));
 }
 
 void TBrellumCustomer::ShowBubble(int icon) {

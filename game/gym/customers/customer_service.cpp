@@ -1,6 +1,7 @@
 // Requests raised by progress, sweat and the neighbours' events, items from the heroine,
 // the shower, and the payment when the customer leaves.
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/sound/sound.h"
 #include "game/gym/customers/brellum_customer.h"
@@ -37,6 +38,7 @@ constexpr int kPowerUpTextY = 60;
 constexpr int kUsedItemGap = 25;
 constexpr int kFirstDropOffset = -25;
 constexpr int kLastDropOffset = 25;
+constexpr int kDropRows = (kLastDropOffset - kFirstDropOffset) / kUsedItemGap + 1;
 constexpr int kShowerEffectEnergy = 4;
 constexpr int kShowerMoreEnergy = 8;
 // A customer who flees costs 25 points and 25 more for every 50 of its payment.
@@ -256,17 +258,31 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
   ShowText(text, at.x + kItemTextX, at.y + kItemTextY);
   if (LevelOf(*this)) LevelOf(*this)->AddCleanupCount(1);
 
-  // The used item is put down beside the machine, the next one lower, in three rows.
+  // The used item is put down beside the machine, the next one lower, in three rows; a row
+  // where an item still lies (left by whoever used the machine before) is passed over, as the
+  // new one would hide it.
   item->ShowFrame(0, TRequestItem::kFrameWaiting);
   const TRect machineBounds = machine_ ? machine_->GetBounds(0) : TBrellumStateAnim::GetBounds(0);
-  item->SetPosition(static_cast<float>(machineBounds.right + kUsedItemGap),
-                    static_cast<float>(machineBounds.top + dropOffset_), 0);
+  const int x = machineBounds.right + kUsedItemGap;
+  const auto taken = [&](int offset) {
+    if (!LevelOf(*this)) return false;
+    const int y = machineBounds.top + offset;
+    const auto& lying = LevelOf(*this)->GetFloorItems();
+    return std::any_of(lying.begin(), lying.end(), [&](const std::shared_ptr<TRequestItem>& other) {
+      const TGamePoint at = other->GetPosition();
+      return other != item && std::abs(at.x - x) < kUsedItemGap && std::abs(at.y - y) < kUsedItemGap;
+    });
+  };
+  const auto nextRow = [](int offset) {
+    return offset + kUsedItemGap > kLastDropOffset ? kFirstDropOffset : offset + kUsedItemGap;
+  };
+  for (int tried = 0; tried < kDropRows - 1 && taken(dropOffset_); ++tried) dropOffset_ = nextRow(dropOffset_);
+  item->SetPosition(static_cast<float>(x), static_cast<float>(machineBounds.top + dropOffset_), 0);
   if (LevelOf(*this)) {
     LevelOf(*this)->AddToRoot(item);
     LevelOf(*this)->AddFloorItem(item);
   }
-  dropOffset_ += kUsedItemGap;
-  if (dropOffset_ > kLastDropOffset) dropOffset_ = kFirstDropOffset;
+  dropOffset_ = nextRow(dropOffset_);
 }
 
 void TBrellumCustomer::ClearRequest() {

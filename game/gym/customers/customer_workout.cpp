@@ -128,7 +128,7 @@ void TBrellumCustomer::SeatOnMachine(int kind, float modifier, int machineNumber
   }
   machine->SetFrameDelay(GetFrameDelay());
   machine->StartRunning();
-  const TGamePoint seat = machine->GetPosition();
+  const TGamePoint seat = machine->GetSeatPoint();
   SetPosition(static_cast<float>(seat.x), static_cast<float>(seat.y));
   SetState(sweating_ ? sweatState_ : workoutState_);
   machineModifier_ = modifier;

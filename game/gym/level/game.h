@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -159,6 +160,7 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) override;
   std::vector<TRect> EffectWordAreas() const override;
   std::vector<TRect> InformationAreas() const override;
+  std::optional<TRect> HeroineFaceArea() const override;
 
   // Level data only the level's own screens read.
   KRTutorialManager* GetTutorialManager() const { return tutorial_.get(); }

@@ -1,6 +1,7 @@
 // What the level model asks of its objects (TLevelObjects): the level window answers, as the
 // one folder that sees every kind of object.
 #include <algorithm>
+#include <optional>
 
 #include "core/sprite/text_sprite.h"
 #include "game/gym/customers/brellum_customer.h"
@@ -15,6 +16,7 @@
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/stations.h"
+#include "game/gym/tutorial/tutorial_manager.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/state_anim.h"
 
@@ -67,7 +69,13 @@ void TGame::RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) {
   model_->TakeCustomerOutOfPlay(customer);
 }
 
-std::vector<TRect> TGame::EffectWordAreas() const { return model_->GetSpecialEffects().TextAreas(); }
+std::vector<TRect> TGame::EffectWordAreas() const {
+  std::vector<TRect> areas = model_->GetSpecialEffects().TextAreas();
+  // The lesson's hint box stands as still over the gym, and its words are read at length.
+  if (model_->IsTutorialRunning() && tutorial_)
+    if (const std::optional<TRect> hint = tutorial_->ShownBubbleArea()) areas.push_back(*hint);
+  return areas;
+}
 
 namespace {
 
@@ -128,4 +136,13 @@ std::vector<TRect> TGame::InformationAreas() const {
     AddShown(areas, shower->GetAlertIcon());
   }
   return areas;
+}
+
+std::optional<TRect> TGame::HeroineFaceArea() const {
+  const std::shared_ptr<TBrellumKesh> kesh = model_->GetKesh();
+  if (!kesh || !kesh->IsVisible() || kesh->IsWalking()) return std::nullopt;
+  // Her head is the top third of her picture.
+  const TRect picture = kesh->GetBounds(0);
+  if (picture.right <= picture.left || picture.bottom <= picture.top) return std::nullopt;
+  return TRect(picture.left, picture.top, picture.right, picture.top + picture.Height() / 3);
 }

@@ -45,6 +45,11 @@ constexpr int kLocatorLit = 0;
 constexpr int kLocatorPlain = 1;
 // A mat lies flat in front of its row: its picture reaches this far below the row's line.
 constexpr int kMatBelowRow = 25;
+// A customer parked on the mat stands on its right end, her feet on its front half. At the
+// mat's own place her feet would hang off its front edge, and the customer on the machine
+// below, whose hearts and goal bars rise to the mat's left half, would wear them across her.
+constexpr int kMatStandRight = 47;
+constexpr int kMatStandUp = 15;
 
 int GridValue(const int (&table)[kGridSize], int index, const char* what) {
   if (index < 0 || index >= kGridSize) {
@@ -402,10 +407,17 @@ TRect TMachines::GetMatchCountPlace() const {
   return TRect(place.left + origin.x, place.top + origin.y, place.right + origin.x, place.bottom + origin.y);
 }
 
+TGamePoint TMachines::GetSeatPoint() const {
+  const TGamePoint at = GetPosition();
+  if (workOutType_ != kWorkOutMat) return at;
+  return TGamePoint{at.x + kMatStandRight, at.y - kMatStandUp};
+}
+
 void TMachines::ResetColorMatch() { colorMatches_.Reset(); }
 
 void TMachines::SetPendingTasks(int count) {
   count = std::max(count, 0);
+  const int before = GetPendingTasks();
   TBrellumStateAnim::SetPendingTasks(count);
   if (!taskBadge_) return;
   if (count == 0) {
@@ -414,7 +426,7 @@ void TMachines::SetPendingTasks(int count) {
     taskNumber_.text.reset();
     return;
   }
-  taskNumber_.Show(*taskBadge_, LevelOf(*this));
+  if (!taskNumber_.KeepsNumber(before, count)) taskNumber_.Show(*taskBadge_, LevelOf(*this));
 }
 
 void TMachines::AdvanceTaskNumber() {
@@ -516,7 +528,7 @@ void TMachines::RefuseDrop(const TCustomerPtr& carried, const char* otherwise) {
 void TMachines::Seat(TPlaceUser& user, const TCustomerPtr& carried) {
   if (LevelOf(*this)) LevelOf(*this)->SetCursor(0);
   customer_ = carried;
-  const TGamePoint at = GetPosition();
+  const TGamePoint at = GetSeatPoint();
   user.Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
   user.SetHome(at.x, at.y);
   user.SeatOnMachine(workOutType_, modifier_, kindNumber_, std::static_pointer_cast<TMachines>(shared_from_this()));
@@ -594,7 +606,7 @@ bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carrie
   const bool seats = AnswerDrop(carried).looksSeated;
   if (seats) {
     const int workoutPose = user->FirstWorkoutPose(kindNumber_);
-    const TGamePoint at = GetPosition();
+    const TGamePoint at = GetSeatPoint();
     user->Sprite().SetPosition(static_cast<float>(at.x), static_cast<float>(at.y), kAnchorDefault);
     if (user->Sprite().GetState() != workoutPose) user->ShowStateFrame(workoutPose, 0);
   }

@@ -154,6 +154,9 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   // bubble of a customer on the machine below keeps clear of them.
   TRect GetTickPlace();
   TRect GetMatchCountPlace() const;
+  // Where a customer seated here is placed: a machine's poses are drawn for its own place; on
+  // the mat she stands on its right end (see machines.cpp).
+  TGamePoint GetSeatPoint() const;
 
   // A drop on the machine that something else refuses (a lesson that wants the customer on
   // another machine) says why over it, as the machine's own refusals do: the machine's own

@@ -44,6 +44,11 @@ struct TTaskBadgeNumber {
 
   // Shows and plays the badge, numbered with the heroine's current task count.
   void Show(TBrellumStateAnim& badge, TLevelModel* game);
+  // Whether the target's pending count going from `before` to `now` (above 0) leaves the shown
+  // number as it is. A visit done is the earliest of the target's on her list, and the number
+  // shown is that of its latest, which counts down with her list: numbered again with her task
+  // count, the badge would take the number of her last job, which that job's badge shows too.
+  bool KeepsNumber(int before, int now) const { return now < before && number > 0; }
   // One task ahead of this one is done: the number counts down. Answers false (and changes
   // nothing) when it is already below 1.
   bool CountDown(TBrellumStateAnim& badge);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -149,6 +150,7 @@ class TLevelModel {
     levelObjects_.SendEventToNeighbourMachines(column, row, code);
   }
   void RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) { levelObjects_.RemoveCustomer(customer); }
+  std::optional<TRect> GetHeroineFaceArea() const { return levelObjects_.HeroineFaceArea(); }
   void AddRequestItem(std::shared_ptr<TRequestItem> item);
   // An item leaves play (drunk, eaten, dropped, replaced by a new batch, turned away by a
   // full station): it is no longer offered presses nor listed on the floor.

@@ -5,6 +5,7 @@
 // window, which sees every kind, implements it and hands it to the model it makes.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/base/rect.h"
@@ -28,13 +29,17 @@ class TLevelObjects {
   virtual void SendEventToNeighbourMachines(int column, int row, int code) = 0;
   // Takes the customer out of the level's lists and its scene.
   virtual void RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) = 0;
-  // Where the effects' words lie (a banner across the gym, shown or about to show), which a
-  // floating text keeps clear of.
+  // Where the effects' words lie (a banner across the gym, shown or about to show) and the
+  // lesson's hint box while it shows: what stands still over the gym, which a floating text
+  // keeps clear of.
   virtual std::vector<TRect> EffectWordAreas() const = 0;
   // What the gym's objects show a player at a glance, where it shows now: the customers'
   // hearts, goal bars and ticks, the machines' and showers' counts and ticks, a machine's
   // dirt or breakdown, a shower's alarm. A floating text keeps clear of it.
   virtual std::vector<TRect> InformationAreas() const = 0;
+  // Where Kesh's face shows while she stands still (at her work, or waiting): what a mark
+  // hanging there makes way for. Nothing while she walks or is not shown.
+  virtual std::optional<TRect> HeroineFaceArea() const = 0;
 
  protected:
   ~TLevelObjects() = default;

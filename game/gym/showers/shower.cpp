@@ -268,6 +268,7 @@ void TShower::ResetColorMatch() { colorMatches_.Reset(); }
 
 void TShower::SetPendingTasks(int count) {
   count = std::max(count, 0);
+  const int before = GetPendingTasks();
   TBrellumStateAnim::SetPendingTasks(count);
   const bool disaster = GetState() == kStateDisaster;
   if (count == 0) {
@@ -276,6 +277,7 @@ void TShower::SetPendingTasks(int count) {
     if (taskBadge_) taskBadge_->SetVisible(false);
     return;
   }
+  if (taskNumber_.KeepsNumber(before, count)) return;
   if (disaster) {
     // A broken stall shows its queued repair as the wrench in place of the tick, numbered in
     // the list's order as the tick would be.

@@ -102,12 +102,14 @@ void TRequestItem::ShowWithGlow() {
 
 void TRequestItem::SetPendingTasks(int count) {
   if (count < 0) count = 0;
+  const int before = GetPendingTasks();
   TBrellumStateAnim::SetPendingTasks(count);
   if (!taskBadge_) return;
   if (count == 0) {
     taskBadge_->SetVisible(false);
     return;
   }
+  if (taskNumber_.KeepsNumber(before, count)) return;
   // Beside the screen's right edge (a power-up on the snack cart) the number stands left of
   // the tick, where it stays on the screen.
   const int badgeLeft = GetPosition().x + taskBadge_->GetPosition().x;  // in the holder's space

@@ -15,9 +15,11 @@
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/machines/task_badge.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
 #include "game/gym/model/object_tags.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
@@ -200,14 +202,22 @@ std::vector<TRect> KRTutorialManager::PlacesToKeepInSight(bool withBubble) const
   }
   keep(leftArrow_.get());
   keep(downArrow_.get());
-  // The bubble itself: it is drawn centred on its position.
-  if (const std::shared_ptr<TTexture> background = GetTexture(); background && withBubble) {
-    const int halfWidth = static_cast<int>(background->GetWidth()) / 2;
-    const int halfHeight = static_cast<int>(background->GetHeight()) / 2;
-    const int x = static_cast<int>(hintPosition_.x), y = static_cast<int>(hintPosition_.y);
-    places.emplace_back(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight);
-  }
+  if (const std::optional<TRect> bubble = BubbleArea(); bubble && withBubble) places.push_back(*bubble);
   return places;
+}
+
+std::optional<TRect> KRTutorialManager::BubbleArea() const {
+  const std::shared_ptr<TTexture> background = GetTexture();
+  if (!background) return std::nullopt;
+  const int halfWidth = static_cast<int>(background->GetWidth()) / 2;
+  const int halfHeight = static_cast<int>(background->GetHeight()) / 2;
+  const int x = static_cast<int>(hintPosition_.x), y = static_cast<int>(hintPosition_.y);
+  return TRect(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight);
+}
+
+std::optional<TRect> KRTutorialManager::ShownBubbleArea() const {
+  if (!IsVisible()) return std::nullopt;
+  return BubbleArea();
 }
 
 void KRTutorialManager::HideHint() {
@@ -236,8 +246,15 @@ TGamePoint KRTutorialManager::LeftArrowPlace(const TBrellumStateAnim& target) co
   const int targetHeight = target.GetHeight();
   const int arrowHeight = leftArrow_->GetHeight();
   int y = at.y + targetHeight / 2 - arrowHeight / 2;
-  // Machines are pointed at lower down, near where the customer sits.
-  if (target.GetKind() == kTagMachine) y = at.y + targetHeight + 10 - arrowHeight / 2;
+  // Machines are pointed at lower down, near where the customer sits, but above the job tick
+  // at the machine's bottom right corner: the arrow would cover its number, and in the bottom
+  // row reach under the HUD.
+  if (target.GetKind() == kTagMachine) {
+    const auto* machine = dynamic_cast<const TMachines*>(&target);
+    const TBrellumStateAnim* tick = machine ? machine->GetTaskBadge() : nullptr;
+    const int tickTop = tick ? at.y + tick->GetPosition().y : at.y + targetHeight;
+    y = std::min(at.y + targetHeight, tickTop) - kArrowOverTick - arrowHeight;
+  }
   const int x = at.x + target.GetWidth();
   // A customer's request bubble stands on the same side, by its head: the arrow points from
   // below it, as the hints of those moments say to bring what it asks for.
@@ -260,7 +277,7 @@ TGamePoint KRTutorialManager::DownArrowPlace(TBrellumStateAnim& target) const {
   }
   const unsigned arrowWidth = static_cast<unsigned>(downArrow_->GetWidth());
   const unsigned targetWidth = static_cast<unsigned>(target.GetWidth());
-  const int x = at.x - static_cast<int>(arrowWidth / 2) + static_cast<int>(targetWidth / 2);
+  int x = at.x - static_cast<int>(arrowWidth / 2) + static_cast<int>(targetWidth / 2);
   int y = at.y - downArrow_->GetHeight();
   if (target.GetKind() == kTagShower) y += 40;
   // Over a customer the arrow points from above its hearts and goal bars: the hints that
@@ -282,6 +299,26 @@ TGamePoint KRTutorialManager::DownArrowPlace(TBrellumStateAnim& target) const {
       if (across && other.top < y + downArrow_->GetHeight() && y < other.bottom && other.bottom > at.y - 1)
         y = other.bottom + 2;
     }
+  // A station's job ticks stand on its top, numbered beside them: the arrow points from beside
+  // them, or from above them where that runs off the screen, rather than across them.
+  if (const auto* station = dynamic_cast<const TStations*>(&target))
+    for (int index = 0; index < 2; ++index) {
+      TBrellumStateAnim* tick = station->GetTaskBadge(index);
+      if (!tick) continue;
+      TRect place = tick->GetScreenBounds(0);
+      if (place.right <= place.left) continue;
+      if (BadgeNumberSideAt(place.left, *tick) == TBadgeNumberSide::kLeft)
+        place.left -= kTickNumberReach;
+      else
+        place.right += kTickNumberReach;
+      const int height = downArrow_->GetHeight();
+      if (!place.Overlaps(TRect(x, y, x + static_cast<int>(arrowWidth), y + height))) continue;
+      const int viewWidth = game_ ? game_->GetViewWidth() : 0;
+      if (viewWidth <= 0 || place.right + kArrowOverTick + static_cast<int>(arrowWidth) <= viewWidth)
+        x = place.right + kArrowOverTick;
+      else
+        y = place.top - kArrowOverTick - height;
+    }
   return TGamePoint{x, y};
 }
 
@@ -291,6 +328,7 @@ bool KRTutorialManager::ArrowStandsClear(const TBrellumStateAnim& arrow, TGamePo
   const int width = game_->GetViewWidth(), height = game_->GetViewHeight();
   if (width > 0 && height > 0 && (box.left < 0 || box.top < 0 || box.right > width || box.bottom > height))
     return false;
+  if (box.Overlaps(TScoreBoard::CoveredFloor())) return false;
   const std::vector<TRect> words = game_->GetSpecialEffects().TextAreas();
   return std::none_of(words.begin(), words.end(), [&](const TRect& word) { return word.Overlaps(box); });
 }

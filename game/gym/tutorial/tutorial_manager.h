@@ -86,6 +86,8 @@ class KRTutorialManager : public TSprite {
   void MoveBubbleClear();
   void HideHint();
   bool IsShowing() const { return showing_; }
+  // Where the bubble stands on the screen while it is drawn; nothing while it is hidden.
+  std::optional<TRect> ShownBubbleArea() const;
   TTextSprite* GetTextSprite() const { return text_.get(); }
   bool IsActionDone() const { return actionDone_; }
   void SetActionDone(bool done) { actionDone_ = done; }
@@ -135,14 +137,21 @@ class KRTutorialManager : public TSprite {
   static constexpr SearchReach kBubbleSearch{800, 600, 600};
   static constexpr int kSearchStep = 10;
   static constexpr int kSearchRowWeight = 3;
+  // Between the left arrow pointing at a machine and the machine's bottom edge, where its job
+  // tick hangs.
+  static constexpr int kArrowOverTick = 2;
+  // How far a tick's number reaches beside it, on either side.
+  static constexpr int kTickNumberReach = 31;
 
   // What the bubble and its button must not hide, on the screen: the gym's objects, Kesh, the
   // arrows, the menu and skip buttons, and, for the button, the bubble itself.
   std::vector<TRect> PlacesToKeepInSight(bool withBubble) const;
+  // Where the bubble stands on the screen: it is drawn centred on its position.
+  std::optional<TRect> BubbleArea() const;
   // Where each arrow's top-left corner goes to point at a target.
   TGamePoint LeftArrowPlace(const TBrellumStateAnim& target) const;
   TGamePoint DownArrowPlace(TBrellumStateAnim& target) const;
-  // Whether an arrow there stands whole on the screen, across none of the effects' words.
+  // Whether an arrow there stands whole on the screen, above the HUD, across none of the effects' words.
   bool ArrowStandsClear(const TBrellumStateAnim& arrow, TGamePoint place) const;
   // The nearest top-left corner to `wanted` for a box of the size, whole on the screen, that
   // covers none of `keepInSight`, within the reach; none when there is no such place.

@@ -35,6 +35,25 @@ inline bool HasStation(const TGame& game, StationKind kind) {
   return false;
 }
 
+// A customer of the kind `type` dropped on `machine` as a player drops one there: the customer
+// when the machine seats her; else she is taken out of play again and nothing is answered.
+inline std::shared_ptr<TBrellumCustomer> SeatCustomerOn(TLevelModel& model, TMachines& machine, const char* type) {
+  TCustomerEntry entry;
+  entry.typeName = type;
+  auto customer = TBrellumCustomer::CreateFromEntry(entry);
+  customer->SetGame(&model);
+  model.AddCustomer(customer);
+  customer->SetVisible(true);
+  model.SetSelectedCustomer(customer);
+  const TGamePoint at = machine.GetPosition();
+  const bool seated =
+      machine.OnMouseUpCarrying(TGamePoint{at.x + 40, at.y + 60}, customer) && machine.GetCustomer() == customer;
+  model.SetSelectedCustomer(nullptr);
+  if (seated) return customer;
+  model.RemoveCustomer(customer);
+  return nullptr;
+}
+
 // What one played level came to.
 struct LevelResult {
   std::string name;

@@ -100,7 +100,7 @@ bool IsCornerOrMiddle(const std::vector<Overlap>& overlaps, const Overlap& point
 TMachines* ShownOn(TLevelModel& model, TBrellumCustomer& customer, const std::string& where) {
   std::vector<TMachines*> shown, lit;
   for (const auto& machine : model.GetMachines()) {
-    if (customer.GetPosition() == machine->GetPosition() &&
+    if (customer.GetPosition() == machine->GetSeatPoint() &&
         customer.GetState() == TBrellumCustomer::FirstWorkoutState(machine->GetKindNumber()))
       shown.push_back(machine.get());
     const TUnderlayerAnimSprite* ring = machine->GetLocator();

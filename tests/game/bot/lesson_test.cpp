@@ -1,7 +1,7 @@
 // The lessons of the first days on the real data, as a newcomer meets them: a drop the lesson
 // does not allow says why over where it landed (and the word goes in its time), a click it
 // refuses says why, what a step asks is served from its first moment, a word stays up its
-// whole time, and the bubble and the button that moves a hint on hide nothing of the gym.
+// whole time and rises clear of the hint box, and the bubble and the button that moves a hint on hide nothing of the gym.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -643,6 +643,69 @@ TEST_F(LessonTest, AWordStaysUpItsWholeTimeWhileALessonRuns) {
     SCOPED_TRACE(m.what);
     ASSERT_TRUE(m.said.gone) << "never met, or the word never went";
     EXPECT_GE(m.said.upMs, TLevelModel::FloatingTextMs(word)) << "time enough to read it";
+  }
+}
+
+// The lesson's hint box stands over the gym while the player reads it: a word said under it
+// (an amount as a customer sits, "Kesh is on her way!" over what was clicked) rises clear of
+// it, while the hint holds the gym as while the gym runs under it.
+TEST_F(LessonTest, AWordSaidUnderTheHintBoxRisesClearOfIt) {
+  struct Moment {
+    const char* what;
+    int state;
+    TLevelModel::TWordPlace place;
+    std::shared_ptr<TMovingParticle> word{};
+    TRect box{};
+    int looked = 0;
+  } moments[] = {
+      {"a hint holds the gym, a word near its point", kLevelTutorialPlay, TLevelModel::TWordPlace::kNearItsPoint},
+      {"a hint holds the gym, a word over its point", kLevelTutorialPlay, TLevelModel::TWordPlace::kOverItsPoint},
+      {"the gym runs under a hint, a word near its point", kLevelPlay, TLevelModel::TWordPlace::kNearItsPoint},
+      {"the gym runs under a hint, a word over its point", kLevelPlay, TLevelModel::TWordPlace::kOverItsPoint},
+  };
+  const str word = str("<outline color=\"000000\" size=\"2\">") +
+                   platform_->GetStringTable()->GetString(str(FTutorialManager::kDropElsewhereLabel)) + "</outline>";
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  watch_ = [&](TGame& game) {
+    if (game.Model().GetTutorialOutcome() != -1) return false;
+    // The box, as drawn, centred on its place.
+    KRTutorialManager* tutorial = game.GetTutorialManager();
+    std::optional<TRect> hint;
+    if (tutorial && game.Model().IsTutorialRunning() && tutorial->IsVisible() && tutorial->GetTexture()) {
+      const TVec2 at = tutorial->GetHintPosition();
+      const int halfWidth = static_cast<int>(tutorial->GetTexture()->GetWidth()) / 2;
+      const int halfHeight = static_cast<int>(tutorial->GetTexture()->GetHeight()) / 2;
+      hint = TRect(static_cast<int>(at.x) - halfWidth, static_cast<int>(at.y) - halfHeight,
+                   static_cast<int>(at.x) + halfWidth, static_cast<int>(at.y) + halfHeight);
+    }
+    const auto& shown = game.Model().GetFloatingTexts();
+    bool done = true;
+    for (Moment& m : moments) {
+      const bool up = m.word && std::find(shown.begin(), shown.end(), m.word) != shown.end();
+      if (up && hint && *hint == m.box && m.word->IsVisible() && m.word->GetText()) {
+        const TRect lines = m.word->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(m.word->GetSpec(), overlay));
+        ++m.looked;
+        if (lines.Overlaps(*hint) && m.looked < 1000) {
+          ADD_FAILURE() << m.what << ": the word at (" << lines.left << "," << lines.top << ")-(" << lines.right
+                        << "," << lines.bottom << ") lies on the hint box at (" << hint->left << "," << hint->top
+                        << ")-(" << hint->right << "," << hint->bottom << ")";
+          m.looked = 1000;  // told once
+        }
+      }
+      if (!m.word && hint && game.Model().GetState() == m.state) {
+        game.Model().ShowFloatingText(word, (hint->left + hint->right) / 2, (hint->top + hint->bottom) / 2, m.place);
+        m.word = shown.back();
+        m.box = *hint;
+      }
+      done = done && m.word && !up;
+    }
+    return !done;
+  };
+  Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  for (const Moment& m : moments) {
+    EXPECT_NE(m.word, nullptr) << m.what << ": never met";
+    EXPECT_GT(m.looked, 0) << m.what << ": the word was never seen with its box";
   }
 }
 

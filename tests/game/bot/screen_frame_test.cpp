@@ -1610,7 +1610,8 @@ struct ShownThing {
 // customer or machine of the row below) or by another piece (the request of a customer in
 // the row below over the tick of the machine above): where it lies over something else
 // drawn, hiding it changes the frame. Nor does Kesh, passing in front of a customer with her
-// head up at his hearts, hide them.
+// head up at his hearts, hide them; nor does any of it cover her face where she stands to
+// serve a customer.
 TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
   int checked = 0;
   for (int level = 0; level <= StoryDays(); ++level) {
@@ -1630,25 +1631,12 @@ TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
     int joggers = 0;
     for (const auto& machine : model.GetMachines()) {
       if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
-      const TGamePoint at = machine->GetPosition();
       // The one seated less so far first.
       const size_t first = joggers * 2 < static_cast<int>(seated.size()) ? 1 : 0;
       for (size_t i = 0; i < std::size(types); ++i) {
         const size_t type = (first + i) % std::size(types);
-        TCustomerEntry entry;
-        entry.typeName = types[type];
-        auto customer = TBrellumCustomer::CreateFromEntry(entry);
-        customer->SetGame(&model);
-        model.AddCustomer(customer);
-        customer->SetVisible(true);
-        model.SetSelectedCustomer(customer);
-        const bool seatedHere = machine->OnMouseUpCarrying(TGamePoint{at.x + 40, at.y + 60}, customer) &&
-                                machine->GetCustomer() == customer;
-        model.SetSelectedCustomer(nullptr);
-        if (!seatedHere) {
-          model.RemoveCustomer(customer);
-          continue;
-        }
+        const auto customer = SeatCustomerOn(model, *machine, types[type]);
+        if (!customer) continue;
         seated.push_back(customer);
         seats.push_back(CellOf(*machine));
         joggers += type == 1 ? 1 : 0;
@@ -1783,6 +1771,65 @@ TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
                                       << " of its " << pixels << " pixels";
     }
     EXPECT_GT(passed, 0) << day;
+
+    // Kesh standing where she serves each customer, beside its machine, to hand something over
+    // or coach: her face (the top third of her picture) shows whole, nothing of what the gym
+    // shows drawn over it, while every piece of it still shows (checked above, and each piece
+    // that makes way for her stays whole on the screen).
+    const auto drawMarks = [&](bool on) {
+      for (size_t p = bodies; p < things.size(); ++p) things[p].sprite->SetVisible(on && shown[p]);
+    };
+    int faced = 0;
+    for (size_t i = 0; i < seated.size(); ++i) {
+      kesh->ResetTasks();
+      kesh->AddTask(seated[i]->GetMachine().get());
+      const TPathPoint spot = kesh->GetTargetPoint();
+      kesh->ResetTasks();
+      kesh->Place(spot.x, spot.y);
+      ASSERT_FALSE(kesh->IsWalking()) << day;
+      // What makes way for her does so as the customers are next updated, and still shows
+      // whole on the screen, clear of every other piece.
+      for (const auto& customer : seated) customer->Update(0);
+      for (size_t p = bodies; p < things.size(); ++p) {
+        auto* bubble = dynamic_cast<TReqBubble*>(things[p].sprite);
+        if (!shown[p] || !bubble) continue;
+        const TRect now = bubble->GetScreenBounds(0);
+        EXPECT_TRUE(now.left >= 0 && now.right <= 800 && now.top >= 0 && now.bottom <= 600)
+            << day << ": " << things[p].what << " at " << Describe(now) << " leaves the screen";
+        // A customer's own tick never shows in play (her machine's does), so it is no piece here.
+        const auto customersTick = [&](const ShownThing& thing) {
+          const auto* customer = dynamic_cast<const TBrellumCustomer*>(thing.owner);
+          return customer && thing.sprite == customer->GetTaskBadge();
+        };
+        for (size_t q = bodies; q < things.size(); ++q)
+          if (q != p && shown[q] && things[q].owner != things[p].owner && !customersTick(things[q]) &&
+              now.Overlaps(things[q].box))
+            ADD_FAILURE() << day << ", Kesh serving the customer on " << seats[i] << ": " << things[p].what << " at "
+                          << Describe(now) << " lies over " << things[q].what << " at " << Describe(things[q].box);
+      }
+      kesh->SetVisible(false);
+      drawMarks(false);
+      const FrameImage bare = DrawScreen();
+      kesh->SetVisible(true);
+      const FrameImage her = DrawScreen();
+      drawMarks(true);
+      const FrameImage over = DrawScreen();
+      const TRect box = kesh->GetBounds(-1);
+      int face = 0, hidden = 0;
+      for (int y = std::max(box.top, 0); y < std::min(box.top + box.Height() / 3, her.height); ++y)
+        for (int x = std::max(box.left, 0); x < std::min(box.right, her.width); ++x) {
+          if (!PixelsApart(her.At(x, y), bare.At(x, y), 24)) continue;
+          ++face;
+          if (PixelsApart(over.At(x, y), her.At(x, y), 24)) ++hidden;
+        }
+      if (face == 0) continue;
+      ++faced;
+      if (hidden > 0) Keep(over, "kesh_face_" + std::to_string(level) + "_" + std::to_string(i));
+      EXPECT_EQ(hidden, 0) << day << ": Kesh serving the customer on " << seats[i] << " at " << spot.x << ","
+                           << spot.y << ": " << hidden << " of the " << face << " pixels of her face are drawn over";
+    }
+    EXPECT_GT(faced, 0) << day;
+    kesh->ResetTasks();
     kesh->SetVisible(false);
     Close();
   }

@@ -1,9 +1,11 @@
 // What a new player sees of the real levels, measured on the game's own art: every object
 // of every day shows whole, on the screen and clear of the HUD, with no machine over
-// another, and the arrow that shows it left to tidy stands whole and clear of the call to
-// tidy up; every spot Kesh is sent to shows her whole and lies within her reach; what she
-// carries hangs in her hands; her picture never reaches under the HUD or off the screen while
-// the bot plays; a customer's request bubble keeps clear of the marks of the row above; the tutorial's
+// another, and the arrow that shows it left to tidy stands whole and clear of the HUD, of the
+// call to tidy up and of its numbered tick; every spot Kesh is sent to shows her whole and lies
+// within her reach; what she carries hangs in her hands; her picture never reaches under the
+// HUD or off the screen while the bot plays, nor do her job ticks lie on each other or read one
+// number twice; a customer parked on the mat stands on it, clear of her neighbour's hearts; a
+// customer's request bubble keeps clear of the marks of the row above; the tutorial's
 // arrow over a customer leaves the hearts and goal bars its hint talks about in sight; the
 // loading box holds its "Loading" line; the juice bar's counter, empty until the snack cart
 // comes, says so when clicked.
@@ -216,11 +218,9 @@ TRect OnScreen(const TSprite& sprite, TRect rect) {
   return rect;
 }
 
-// Where a part of an object (hearts, a tick, a dirt spot) shows on the screen, its
-// see-through margins left out; nothing when it is hidden, or so is an object it hangs from.
-std::optional<TRect> ShownPart(TBrellumStateAnim& part) {
-  for (const TSprite* up = &part; up; up = up->GetParent())
-    if (!up->IsVisible()) return std::nullopt;
+// Where a part of an object (a tick, a dirt spot) is drawn on the screen when it shows, its
+// see-through margins left out.
+std::optional<TRect> DrawnPartOf(TBrellumStateAnim& part) {
   TAnimatedTexture* animation = part.GetAnimation();
   if (!animation) return std::nullopt;
   const int frame = std::clamp(part.GetFrame(), 0, std::max(0, animation->GetNumFrames() - 1));
@@ -231,6 +231,14 @@ std::optional<TRect> ShownPart(TBrellumStateAnim& part) {
   const TRect placed = OnScreen(part, part.GetBounds(0));
   const int left = placed.left - source.left, top = placed.top - source.top;
   return TRect(left + drawn->left, top + drawn->top, left + drawn->right, top + drawn->bottom);
+}
+
+// Where a part of an object (hearts, a tick, a dirt spot) shows on the screen, its
+// see-through margins left out; nothing when it is hidden, or so is an object it hangs from.
+std::optional<TRect> ShownPart(TBrellumStateAnim& part) {
+  for (const TSprite* up = &part; up; up = up->GetParent())
+    if (!up->IsVisible()) return std::nullopt;
+  return DrawnPartOf(part);
 }
 
 // A piece of what the gym shows a player at a glance, where it shows now.
@@ -316,6 +324,69 @@ std::vector<GymObject> GymObjectsOf(TGame& game) {
   return objects;
 }
 
+// A job tick shown now with its number: where the two show on the screen together, and the
+// number it reads.
+struct ShownTick {
+  std::string what;
+  TRect at;
+  std::string number;
+};
+
+// The tick `badge` shows, with its number; nothing while it is hidden.
+std::optional<ShownTick> TickWithNumber(const std::string& what, TBrellumStateAnim* badge) {
+  if (!badge) return std::nullopt;
+  // The level's root sprite aside, hidden while a card stands over the level.
+  for (const TSprite* up = badge; up && up->GetParent(); up = up->GetParent())
+    if (!up->IsVisible()) return std::nullopt;
+  const std::optional<TRect> tick = DrawnPartOf(*badge);
+  if (!tick) return std::nullopt;
+  ShownTick shown{what, *tick, ""};
+  const TGamePoint at = badge->GetPosition();
+  const TRect origin = OnScreen(*badge, TRect(at.x, at.y, at.x, at.y));
+  for (const auto& child : badge->GetChildren()) {
+    const auto* number = dynamic_cast<const TMovingParticle*>(child.get());
+    if (!number || !number->IsVisible() || !number->GetText()) continue;
+    const TDrawSpec place(TVec2{static_cast<float>(origin.left), static_cast<float>(origin.top)}, 1.0f, 1.0f, 0);
+    const TRect lines = number->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(number->GetSpec(), place));
+    if (lines.right <= lines.left) continue;
+    shown.at = TRect(std::min(shown.at.left, lines.left), std::min(shown.at.top, lines.top),
+                     std::max(shown.at.right, lines.right), std::max(shown.at.bottom, lines.bottom));
+    shown.number = number->GetText()->GetString().c_str();
+  }
+  return shown;
+}
+
+// Every job tick of the gym, shown or not, named for a failure's message: the machines', the
+// showers', the stations' two, and those of items on the floor or offered by a station.
+void ForEachJobTick(TGame& game, const std::function<void(const std::string&, TBrellumStateAnim*)>& visit) {
+  for (const auto& machine : game.Model().GetMachines())
+    visit("the tick of the machine at column " + std::to_string(machine->GetGridPosition().x) + " row " +
+              std::to_string(machine->GetGridPosition().y),
+          machine->GetTaskBadge());
+  for (size_t i = 0; i < game.Model().GetShowers().size(); ++i)
+    visit("the tick of shower " + std::to_string(i), game.Model().GetShowers()[i]->GetTaskBadge());
+  for (const auto& station : game.Model().GetStations()) {
+    for (int badge = 0; badge < 2; ++badge)
+      visit("tick " + std::to_string(badge) + " of station " + std::to_string(station->GetKind()),
+            station->GetTaskBadge(badge));
+    for (const auto& item : station->GetItems())
+      visit("the tick of an item on station " + std::to_string(station->GetKind()), item->GetTaskBadge());
+  }
+  for (const auto& item : game.Model().GetFloorItems())
+    visit("the tick of an item on the floor at " + std::to_string(item->GetPosition().x) + "," +
+              std::to_string(item->GetPosition().y),
+          item->GetTaskBadge());
+}
+
+// Every job tick the gym shows now, with its number.
+std::vector<ShownTick> TicksShown(TGame& game) {
+  std::vector<ShownTick> ticks;
+  ForEachJobTick(game, [&](const std::string& what, TBrellumStateAnim* badge) {
+    if (std::optional<ShownTick> tick = TickWithNumber(what, badge)) ticks.push_back(std::move(*tick));
+  });
+  return ticks;
+}
+
 class ScreenLayoutTest : public BotBench {};
 
 // Every story day and the endless gym at their start: each machine, station and shower
@@ -385,8 +456,16 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
                              bottle);
       }
       arrows->SetArrowsEnabled(true);
+      const auto kesh = game->Model().GetKesh();
       for (size_t i = 0; i < targets.size(); ++i) {
         const auto& [what, target] = targets[i];
+        // Kesh already sent there: its tick shows, numbered 1, where the arrow must leave it.
+        kesh->ResetTasks();
+        kesh->AddTask(target.get());
+        ForEachJobTick(*game, [](const std::string&, TBrellumStateAnim* badge) {
+          if (badge && badge->IsVisible() && badge->GetAnimation())
+            badge->SetFrame(badge->GetAnimation()->GetNumFrames() - 1);  // its pop-in over
+        });
         if (i < besideMachines)
           arrows->PlaceArrows(target, nullptr);
         else
@@ -397,10 +476,16 @@ TEST_F(ScreenLayoutTest, EveryObjectOfEveryDayShowsWholeAndNoMachineCoversAnothe
         ASSERT_TRUE(box.has_value()) << day << ": the arrow's picture could not be read";
         EXPECT_TRUE(Inside(*box, screen)) << day << ": the arrow showing " << what << " at " << Describe(*box)
                                           << " is not whole on the screen";
+        EXPECT_FALSE(Overlap(*box, hud)) << day << ": the arrow showing " << what << " at " << Describe(*box)
+                                         << " reaches under the HUD";
         for (const TRect& words : call)
           EXPECT_FALSE(Overlap(*box, words)) << day << ": the arrow showing " << what << " at " << Describe(*box)
                                              << " lies across the call to tidy up at " << Describe(words);
+        for (const ShownTick& tick : TicksShown(*game))
+          EXPECT_FALSE(Overlap(*box, tick.at)) << day << ": the arrow showing " << what << " at " << Describe(*box)
+                                               << " lies across " << tick.what << " at " << Describe(tick.at);
       }
+      kesh->ResetTasks();
       arrows->HideArrows();
       arrows->SetArrowsEnabled(false);
       effects.Clear();
@@ -910,30 +995,48 @@ class ACustomersHeartsLeaveThePlacesMarksInSight : public NothingCoversCheck {
     "a customer's hearts leave the places' marks in sight",
     [] { return std::make_unique<ACustomersHeartsLeaveThePlacesMarksInSight>(); });
 
+// While the bot plays every day and the endless gym, the job ticks of Kesh's list stand apart,
+// each with its number, and no two read one number: each names a place in her list.
+class JobTicksStandApartNumberedOnce : public NothingCoversCheck {
+ public:
+  void StartDay(int level) override {
+    NothingCoversCheck::StartDay(level);
+    day_ = PlayedDayName(level);
+    twice_ = 0;
+  }
+  void Watch(TGame& game) override {
+    const std::vector<ShownTick> ticks = TicksShown(game);
+    for (size_t a = 0; a < ticks.size(); ++a)
+      for (size_t b = a + 1; b < ticks.size(); ++b) {
+        if (Overlap(ticks[a].at, ticks[b].at)) Covers(ticks[a].what, ticks[a].at, {ticks[b].what, ticks[b].at, nullptr});
+        if (!ticks[a].number.empty() && ticks[a].number == ticks[b].number && ++twice_ <= 3)
+          ADD_FAILURE() << day_ << ": " << ticks[a].what << " and " << ticks[b].what << " both read "
+                        << ticks[a].number;
+      }
+  }
+  void EndDay(int level, const LevelResult& result) override {
+    NothingCoversCheck::EndDay(level, result);
+    EXPECT_EQ(twice_, 0) << day_ << ": " << twice_ << " moments of two ticks with one number";
+  }
+
+ private:
+  std::string day_;
+  int twice_ = 0;
+};
+[[maybe_unused]] const bool kJobTicksStandApartNumberedOnce = RegisterPlayedDayCheck(
+    "job ticks stand apart, numbered once", [] { return std::make_unique<JobTicksStandApartNumberedOnce>(); });
+
 // A customer given to every machine of the day, as a player drops one on each: how many sat.
 int SeatACustomerOnEveryMachine(TLevelModel& model) {
   for (const auto& customer : TGame::CustomerList(model.GetCustomers())) model.RemoveCustomer(customer);
   int seated = 0;
   for (const auto& machine : model.GetMachines()) {
     if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
-    const TGamePoint at = machine->GetPosition();
-    for (const char* type : {"HungryManS", "Jogger"}) {
-      TCustomerEntry entry;
-      entry.typeName = type;
-      auto customer = TBrellumCustomer::CreateFromEntry(entry);
-      customer->SetGame(&model);
-      model.AddCustomer(customer);
-      customer->SetVisible(true);
-      model.SetSelectedCustomer(customer);
-      const bool seatedHere = machine->OnMouseUpCarrying(TGamePoint{at.x + 40, at.y + 60}, customer) &&
-                              machine->GetCustomer() == customer;
-      model.SetSelectedCustomer(nullptr);
-      if (seatedHere) {
+    for (const char* type : {"HungryManS", "Jogger"})
+      if (SeatCustomerOn(model, *machine, type)) {
         ++seated;
         break;
       }
-      model.RemoveCustomer(customer);
-    }
   }
   return seated;
 }
@@ -979,6 +1082,49 @@ TEST_F(StagedMachinesTest, ACustomersHeartsLeaveTheDirtOfTheMachinesInSight) {
 TEST_F(StagedMachinesTest, ACustomersHeartsLeaveTheBreakdownsOfTheMachinesInSight) {
   CheckHeartsLeaveMachineMarksInSight("every machine broken", "the breakdown",
                                       [](TMachines& machine) { machine.SetBroken(true); });
+}
+
+// The stretching mat lies in the middle row (from day 1.7), right above the machine below it:
+// a customer parked on it stands on it, her feet on it and no part of her off its sides, and
+// the customer below keeps her hearts and goal bars off her (drawn across her body, they read
+// as a second row of hearts of hers).
+TEST_F(StagedMachinesTest, AParkedCustomerStandsOnTheMatClearOfHerNeighboursMarks) {
+  int parked = 0;
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    const auto isMat = [](const std::shared_ptr<TMachines>& machine) {
+      return machine->IsVisible() && !machine->IsPlaceholder() && machine->GetWorkOutType() == TMachines::kWorkOutMat;
+    };
+    // Only a day with a mat is played (its customers show their hearts once in play).
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    const bool hasMat = std::any_of(game->Model().GetMachines().begin(), game->Model().GetMachines().end(), isMat);
+    Close();
+    if (!hasMat) continue;
+    game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto& machines = game->Model().GetMachines();
+    ASSERT_GT(SeatACustomerOnEveryMachine(game->Model()), 0) << day;
+    const std::vector<ShownInformation> marks = CustomersMarks(*game, /*heartsOnly=*/false);
+    for (const auto& mat : machines) {
+      const auto customer = mat->GetCustomer();
+      if (!isMat(mat) || !customer) continue;
+      ++parked;
+      const std::optional<TRect> ground = DrawnBounds(*mat);
+      const std::optional<TRect> her = DrawnBounds(*customer);
+      ASSERT_TRUE(ground && her) << day << ": the pictures could not be read";
+      EXPECT_TRUE(ground->top < her->bottom && her->bottom <= ground->bottom)
+          << day << ": her feet at " << her->bottom << " are off the mat at " << Describe(*ground);
+      EXPECT_TRUE(ground->left <= her->left && her->right <= ground->right)
+          << day << ": she at " << Describe(*her) << " stands off the sides of the mat at " << Describe(*ground);
+      for (const ShownInformation& mark : marks)
+        EXPECT_FALSE(mark.object != customer.get() && Overlap(mark.at, *her))
+            << day << ": " << mark.what << " at " << Describe(mark.at) << " lies across the customer on the mat at "
+            << Describe(*her);
+    }
+    Close();
+  }
+  EXPECT_GT(parked, 0) << "no day has a mat";
 }
 
 // The first two days' tutorials followed as a newcomer follows them: whenever the down arrow

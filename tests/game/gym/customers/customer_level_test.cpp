@@ -1,12 +1,15 @@
 // A customer in a level: the level's tuning drives its request and flight timers, the
-// relationship and sweat events between neighbours, and colour matching with its machine.
+// relationship and sweat events between neighbours, colour matching with its machine, and the
+// spots beside it where used items are put down.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/io/string_table.h"
 #include "game/gym/level/game.h"
+#include "game/gym/stations/request_item.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/customers/customer_fixture.h"
@@ -183,6 +186,30 @@ TEST_F(CustomerInLevelTest, AMachineDoneWithHerWhileGoalsAreLeftSaysWhatSheNeeds
       EXPECT_EQ(customer->GetRequest(), C::kRequestNone);
     }
   }
+}
+
+// Customers one after another on one machine put their used towels down beside it: each on a
+// row of its own while the rows last, never on an item still lying there (it would hide it);
+// a row tidied up is taken again.
+TEST_F(CustomerInLevelTest, UsedItemsPutDownBesideAMachineNeverLieOnEachOther) {
+  auto machine = Machine();
+  const auto leaveATowel = [&] {
+    auto customer = InLevel("Runner");
+    customer->SeatOnMachine(kGoalCardio, 1.0f, 0, machine);
+    auto towel = TRequestItem::Create("assets/images/accessories/towel/normal.xml", kItemTowel, C::kEntryLayer);
+    customer->GiveItem(towel, kItemTowel);
+    return towel;
+  };
+  std::vector<std::shared_ptr<TRequestItem>> towels;
+  for (int i = 0; i < 3; ++i) towels.push_back(leaveATowel());
+  for (size_t a = 0; a < towels.size(); ++a)
+    for (size_t b = a + 1; b < towels.size(); ++b)
+      EXPECT_NE(towels[a]->GetPosition(), towels[b]->GetPosition()) << "towels " << a << " and " << b;
+  EXPECT_EQ(game_->Model().GetFloorItems().size(), 3u);
+
+  const TGamePoint tidied = towels[1]->GetPosition();
+  game_->Model().RemoveFloorItem(towels[1]);
+  EXPECT_EQ(leaveATowel()->GetPosition(), tidied);
 }
 
 }  // namespace

@@ -114,6 +114,35 @@ TEST_F(HeroineLevelTest, BadgesOfATargetQueuedTwiceMoveUpOncePerFinishedTask) {
   EXPECT_EQ(bottle->GetTaskNumber(), 2);
 }
 
+// A machine sent to twice with other jobs between its visits shows the place of its later
+// visit; once the first is done, it moves up one place with the rest of her list and keeps a
+// number of its own, never the number of her last job (two ticks both showing that number).
+TEST_F(HeroineLevelTest, AMachineSentToTwiceKeepsItsLaterPlaceWhenItsFirstVisitIsDone) {
+  std::shared_ptr<TMachines> machine;
+  for (const auto& m : game_->Model().GetMachines())
+    if (!m->GetCustomer()) machine = m;
+  ASSERT_NE(machine, nullptr);
+  machine->SetDirty(true);
+  auto first = FloorBottle(600, 320);
+  auto between = FloorBottle(560, 320);
+  auto last = FloorBottle(500, 320);
+  kesh_->AddTask(first.get());
+  kesh_->AddTask(machine.get());
+  kesh_->AddTask(between.get());
+  kesh_->AddTask(machine.get());
+  kesh_->AddTask(last.get());
+  ASSERT_EQ(kesh_->GetTaskCount(), 5);
+  EXPECT_EQ(machine->GetTaskNumber(), 4);
+  EXPECT_EQ(between->GetTaskNumber(), 3);
+  EXPECT_EQ(last->GetTaskNumber(), 5);
+
+  ASSERT_TRUE(StepUntil([&] { return machine->GetPendingTasks() == 1; }));
+  EXPECT_TRUE(machine->GetTaskBadge()->IsVisible());
+  EXPECT_EQ(between->GetTaskNumber(), 1);
+  EXPECT_EQ(machine->GetTaskNumber(), 2);
+  EXPECT_EQ(last->GetTaskNumber(), 3);
+}
+
 TEST_F(HeroineLevelTest, ResetTasksHidesEveryBadge) {
   std::vector<std::shared_ptr<TRequestItem>> items;
   for (int i = 0; i < 4; ++i) items.push_back(FloorBottle(100 + 100 * i, 500));

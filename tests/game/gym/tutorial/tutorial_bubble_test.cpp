@@ -61,9 +61,10 @@ class TutorialBubbleTest : public GymTest {
 TEST_F(TutorialBubbleTest, ArrowsStandBesideAndAboveTheirTargets) {
   auto bubble = MakeBubble(nullptr);
   bubble->SetArrowsEnabled(true);
-  // Beside a machine the arrow points at the seat, lower than the middle.
+  // Beside a machine the arrow points at the seat, lower than the middle, but above the
+  // machine's bottom edge, where its job tick hangs.
   bubble->PlaceArrows(Target(kTagMachine), Target(kTagShower));
-  EXPECT_EQ(bubble->GetLeftArrow()->GetPosition(), (TGamePoint{164, 275}));
+  EXPECT_EQ(bubble->GetLeftArrow()->GetPosition(), (TGamePoint{164, 248}));
   EXPECT_EQ(bubble->GetDownArrow()->GetPosition(), (TGamePoint{112, 210}));
   EXPECT_TRUE(bubble->GetLeftArrow()->IsVisible());
   bubble->PlaceArrows(Target(kTagCustomer), Target(StationKindInfo(kStationWater)->objectTag));
