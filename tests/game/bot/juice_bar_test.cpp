@@ -11,6 +11,7 @@
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
 #include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/model/level_model.h"
 #include "game/gym/model/object_kinds.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
@@ -186,7 +187,7 @@ TEST_F(JuiceBarTest, ThePourSheStartsIsSaidWithWhatToDoNext) {
 
     // Sent again while it pours, with a hand free she waits for it; nothing more is said of
     // starting one.
-    StepFor(1500);  // the words said so far have gone
+    StepFor(TLevelModel::kLongestFloatingTextMs + 500);  // the words said so far have gone
     said_.clear();
     if (kesh_->GetHands().IsFull()) kesh_->EmptyHand(TKeshHands::kSecond);
     Click(onBar);
