@@ -117,24 +117,32 @@ TEST_F(HeroineLevelTest, BadgesOfATargetQueuedTwiceMoveUpOncePerFinishedTask) {
 // A machine sent to twice with other jobs between its visits shows the place of its later
 // visit; once the first is done, it moves up one place with the rest of her list and keeps a
 // number of its own, never the number of her last job (two ticks both showing that number).
+// Its customer takes the two bottles she fetches first, one a visit, so both visits stand.
 TEST_F(HeroineLevelTest, AMachineSentToTwiceKeepsItsLaterPlaceWhenItsFirstVisitIsDone) {
+  auto station = WaterStation();
+  ASSERT_NE(station, nullptr);
+  auto customer = game_->Model().GetCustomers().front();
   std::shared_ptr<TMachines> machine;
   for (const auto& m : game_->Model().GetMachines())
-    if (!m->GetCustomer()) machine = m;
+    if (m->GetWorkOutType() == customer->GetGoal(0)) machine = m;
   ASSERT_NE(machine, nullptr);
-  machine->SetDirty(true);
-  auto first = FloorBottle(600, 320);
+  const TGamePoint at = machine->GetPosition();
+  ASSERT_TRUE(machine->OnMouseUpCarrying({at.x + 10, at.y + 50}, customer));
+  ASSERT_EQ(machine->GetCustomer(), customer);
+  ASSERT_NE(customer->GetEnergy(), 10) << "he takes the bottles she brings";
+
   auto between = FloorBottle(560, 320);
   auto last = FloorBottle(500, 320);
-  kesh_->AddTask(first.get());
+  kesh_->AddTask(station.get());
+  kesh_->AddTask(station.get());
   kesh_->AddTask(machine.get());
   kesh_->AddTask(between.get());
   kesh_->AddTask(machine.get());
   kesh_->AddTask(last.get());
-  ASSERT_EQ(kesh_->GetTaskCount(), 5);
-  EXPECT_EQ(machine->GetTaskNumber(), 4);
-  EXPECT_EQ(between->GetTaskNumber(), 3);
-  EXPECT_EQ(last->GetTaskNumber(), 5);
+  ASSERT_EQ(kesh_->GetTaskCount(), 6);
+  EXPECT_EQ(machine->GetTaskNumber(), 5);
+  EXPECT_EQ(between->GetTaskNumber(), 4);
+  EXPECT_EQ(last->GetTaskNumber(), 6);
 
   ASSERT_TRUE(StepUntil([&] { return machine->GetPendingTasks() == 1; }));
   EXPECT_TRUE(machine->GetTaskBadge()->IsVisible());
