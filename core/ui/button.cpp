@@ -270,6 +270,45 @@ bool TButton::OnMouseLeave() {
   return true;
 }
 
+bool TButton::DrawsFaint() const {
+  TWindowManager* manager = GetInstalledWindowManager();
+  return manager && manager->HoldsPresses();
+}
+
+void TButton::Draw() {
+  // A subclass whose PostDraw did not come back here left last frame's alphas dimmed.
+  RestoreFadedChildren();
+  if (!DrawsFaint()) return;
+  for (TWindow* child : GetChildren()) {
+    if (TImage* face = CastToImage(child)) {
+      faded_.push_back({face, face->GetAlpha()});
+      face->SetAlpha(face->GetAlpha() * kFaintAlpha);
+    } else if (TText* label = CastToText(child)) {
+      faded_.push_back({label, label->GetDrawAlpha()});
+      label->SetDrawAlpha(label->GetDrawAlpha() * kFaintAlpha);
+    }
+  }
+  // Nothing else may ask for the frame after the hold ends, which shows the button whole again.
+  RequestRedraw();
+}
+
+void TButton::PostDraw() { RestoreFadedChildren(); }
+
+void TButton::RestoreFadedChildren() {
+  if (faded_.empty()) return;
+  // Only windows that are still children are touched: one taken away since may be gone.
+  for (TWindow* child : GetChildren()) {
+    for (const FadedChild& faded : faded_) {
+      if (faded.window != child) continue;
+      if (TImage* face = CastToImage(child))
+        face->SetAlpha(faded.alpha);
+      else if (TText* label = CastToText(child))
+        label->SetDrawAlpha(faded.alpha);
+    }
+  }
+  faded_.clear();
+}
+
 bool TButton::DoPress() {
   if (sounds_[kSoundPress] && IsShownInModal()) PlaySound(kSoundPress);
   if (Fire()) {

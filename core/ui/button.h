@@ -1,6 +1,7 @@
 #pragma once
 // TButton: a push, toggle or radio button. Its faces are pictures in four layers (up, down,
-// over and checked-over), chosen from its visual state and whether it is checked. It plays
+// over and checked-over), chosen from its visual state and whether it is checked. While the
+// window manager holds presses its faces and label are drawn faint. It plays
 // sounds on roll-over and press, can test clicks against a hit mask, runs an optional
 // action, and can close its modal window or act as the modal window's default or cancel
 // button. A press posts a button-press message that climbs the tree to the window script.
@@ -55,6 +56,8 @@ class TButton : public TLayeredWindow, public TScriptButton, public TScriptLabel
   static constexpr int kFaceLayers = 4;
   // Mask pixels whose red, green and blue all stay below this miss the button.
   static constexpr int kMaskThreshold = 20;
+  // A button that takes no press now is drawn this faint: still readable, plainly not lit.
+  static constexpr float kFaintAlpha = 0.45f;
 
   // The creator of the type "Button".
   static std::unique_ptr<TWindow> ClassId();
@@ -77,6 +80,10 @@ class TButton : public TLayeredWindow, public TScriptButton, public TScriptLabel
   bool OnMouseUp(const TWindowPoint& point) override;
   bool OnMouseMove(const TWindowPoint& point) override;
   bool OnMouseLeave() override;
+  // Drawn faint, the faces and label take kFaintAlpha times their own alpha for the frame;
+  // PostDraw gives them back exactly what they had.
+  void Draw() override;
+  void PostDraw() override;
 
   // Presses the button: the press sound, the command, then checking or flipping. False
   // when the button must not touch its state any longer (its tree was taken down, or its
@@ -133,6 +140,9 @@ class TButton : public TLayeredWindow, public TScriptButton, public TScriptLabel
  protected:
   // Plays the slot's sound; the seam through which tests and game buttons hear sounds.
   virtual void PlaySound(int slot);
+  // Whether the button is drawn faint now: while the window manager holds presses a press
+  // on it goes nowhere, and the faint look is the answer the player sees.
+  virtual bool DrawsFaint() const;
 
  private:
   // The option byte.
@@ -146,6 +156,8 @@ class TButton : public TLayeredWindow, public TScriptButton, public TScriptLabel
   // Visible up to its modal window; a button in a tree no modal window holds is not shown.
   bool IsShownInModal() const;
   bool MissesMask(const TWindowPoint& point) const;
+  // Puts back the alphas a faint frame replaced.
+  void RestoreFadedChildren();
 
   int mode_ = 0;
   uint8_t options_ = 0;
@@ -154,6 +166,12 @@ class TButton : public TLayeredWindow, public TScriptButton, public TScriptLabel
   std::vector<uint32_t> mask_;
   int maskWidth_ = 0;
   int maskHeight_ = 0;
+  // The children a faint frame dimmed, with the alpha each had before.
+  struct FadedChild {
+    TWindow* window;
+    float alpha;
+  };
+  std::vector<FadedChild> faded_;
 };
 
 // The window as a button, or null.

@@ -206,6 +206,8 @@ void TWindowManager::HoldPressesFor(uint32_t ms, uint32_t longestMs) {
   holdRestartMs_ = ms;
   pressesHeldUntil_ = now + ms;
   pressesHeldAtMost_ = now + (longestMs > ms ? longestMs : ms);
+  // The buttons show the hold by drawing faint.
+  redraw_ = true;
 }
 
 bool TWindowManager::HoldsPresses() const { return pressesHeld_ && !Reached(host_->Timer(), pressesHeldUntil_); }

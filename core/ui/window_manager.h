@@ -76,7 +76,7 @@ class TWindowManager : public TWindowServices {
   // screen just brought up by a click does not take the quick second click the player meant
   // for the screen before it. A press held starts the `ms` again, so a player still clicking
   // away at what was there before has to pause; but never past `longestMs` from now, so a
-  // player who never pauses still gets through.
+  // player who never pauses still gets through. Buttons draw faint while presses are held.
   void HoldPressesFor(uint32_t ms, uint32_t longestMs);
   // Whether a press now would be held.
   bool HoldsPresses() const;

@@ -121,6 +121,7 @@ void KRButton::CreateIcon(const str& imageName, float scale, float rotation) {
 }
 
 void KRButton::PostDraw() {
+  TButton::PostDraw();
   if (!ShowsIcon()) return;
   const TDrawSpec spec(TVec2(static_cast<float>(width_) * 0.5f + static_cast<float>(iconX_),
                              static_cast<float>(height_) * 0.5f + static_cast<float>(iconY_)),

@@ -7,13 +7,12 @@
 #include "core/ui/message.h"
 #include "core/ui/text_window.h"
 #include "core/ui/window_manager.h"
+#include "core/ui/window_services.h"
 #include "game/assets/game_asset_maps.h"
 
 namespace {
 
 constexpr const char* kFont = "fonts/rounded_sans.mvec";
-// A button not yet ready is drawn this faint: still readable, plainly not lit.
-constexpr float kNotReadyAlpha = 0.45f;
 
 str LabelText(const str& label) {
   TPlatform* platform = TPlatform::GetInstance();
@@ -35,13 +34,8 @@ bool TImageButton::IsArmed() const {
 }
 
 void TImageButton::ShowReady(bool ready) {
-  if (ready == looksReady_) return;
+  if (ready != looksReady_) RequestRedraw();
   looksReady_ = ready;
-  const float alpha = ready ? 1.0f : kNotReadyAlpha;
-  for (int layer = 0; layer < 3; ++layer) {
-    if (faces_[layer]) faces_[layer]->SetAlpha(alpha);
-    if (labels_[layer]) labels_[layer]->SetDrawAlpha(alpha);
-  }
 }
 
 bool TImageButton::OnMouseDown(const TWindowPoint& point) {
@@ -87,8 +81,6 @@ void TImageButton::Build(const str& up, const str& over, const str& down, const 
     SetLayer(layer);
     auto image = std::make_unique<TImage>();
     image->SetImage(images_[layer], 1.0f);
-    image->SetAlpha(looksReady_ ? 1.0f : kNotReadyAlpha);
-    faces_[layer] = image.get();
     if (images_[layer]) {
       width = images_[layer]->GetWidth();
       height = images_[layer]->GetHeight();
@@ -96,8 +88,6 @@ void TImageButton::Build(const str& up, const str& over, const str& down, const 
     AddChild(std::move(image), false);
     auto text = std::make_unique<TText>();
     text->Setup(label, width, height, 5, kFont, fontSize, layer == 0 ? Rgb(231, 250, 250) : Rgb(255, 255, 255));
-    text->SetDrawAlpha(looksReady_ ? 1.0f : kNotReadyAlpha);
-    labels_[layer] = text.get();
     AddChild(std::move(text), false);
   }
   SetLayer(0);

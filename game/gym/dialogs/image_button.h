@@ -11,8 +11,6 @@
 #include "core/base/str.h"
 #include "core/ui/button.h"
 
-class TImage;
-class TText;
 class TTexture;
 
 // The message code a level button sends to its parent.
@@ -52,11 +50,12 @@ class TImageButton : public TButton {
   // comes from `mask`. The window is named "buttonname" ("lets_plan" for "lets_workout").
   void Build(const str& up, const str& over, const str& down, const str& messageName, const str& mask);
 
+ protected:
+  // Its card says when it looks ready (ShowReady), for longer than the window manager holds presses.
+  bool DrawsFaint() const override { return !looksReady_; }
+
  private:
   std::shared_ptr<TTexture> images_[4];
-  // The faces and labels of the three layers (children of the button).
-  TImage* faces_[3] = {};
-  TText* labels_[3] = {};
   str messageName_;
   bool armed_ = true;
   bool looksReady_ = true;

@@ -1,5 +1,6 @@
 // Buttons: faces per state and check, the mouse state machine, radio groups, hit masks,
 // close and send-to-parent messages, actions that take the tree down, sounds and hot keys.
+#include <algorithm>
 #include <cstdio>
 
 #include "core/io/file_names.h"
@@ -234,6 +235,68 @@ TEST_F(ButtonTest, HotKeysAndEnterPressTheRealButton) {
   Send(kEventChar, 0, 0, 13);
   // The press is queued; the default action that Enter also routes goes at once.
   EXPECT_EQ(TakeMessages(), (Log{"2:", "3:ok"}));
+}
+
+// While the window manager holds presses a click on a button goes nowhere, and the button
+// says so by drawing its face and label faint; the frame after the hold shows it whole. An
+// alpha given to the face or label beforehand is the button's own: the hold dims it further
+// and leaves it as it was.
+TEST_F(ButtonTest, WhileTheManagerHoldsPressesFaceAndLabelAreDrawnFaint) {
+  struct Case {
+    float faceAlpha;   // given to the face before the hold
+    float labelAlpha;  // given to the label
+  } const cases[] = {{1.0f, 1.0f}, {0.5f, 0.8f}};
+  // A red face with a white "W" on it (a solid block in the square font) at (100, 100).
+  TText* label = nullptr;
+  auto* button = Make<TButton>("{ x = 100, y = 100, graphics = { '" + Art("wide", 60, 30, 0xFFFF0000u) + "' } }",
+                               nullptr, [&](TButton* b) {
+                                 label = Make<TText>("{ name = 'label', w = 60, h = 30, label = 'W', "
+                                                     "font = { '::fonts/square.mvec', 25, { 1, 1, 1, 1 } } }",
+                                                     b);
+                               });
+  TImage* face = CastToImage(button->FindChild(str("image0"), 1));
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(label, nullptr);
+  // What a frame over black shows: the face's red away from the letter, and the letter's
+  // green at its brightest (the face has none).
+  struct Drawn {
+    int faceRed = 0;
+    int labelGreen = 0;
+  };
+  auto drawFrame = [&] {
+    Drawn drawn;
+    EXPECT_TRUE(Renderer().BeginDraw(false));
+    Renderer().FillRect(TRect(0, 0, 800, 600), TColor(0, 0, 0, 1), nullptr);
+    dialog_->DrawTree();
+    Renderer().EndDraw(false);
+    const platform::FrameImage frame = BackBuffer();
+    drawn.faceRed = static_cast<int>((frame.At(150, 125) >> 16) & 0xFF);
+    for (int y = 100; y < 130; ++y)
+      for (int x = 100; x < 160; ++x)
+        drawn.labelGreen = std::max(drawn.labelGreen, static_cast<int>((frame.At(x, y) >> 8) & 0xFF));
+    return drawn;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "face " << c.faceAlpha << ", label " << c.labelAlpha);
+    face->SetAlpha(c.faceAlpha);
+    label->SetDrawAlpha(c.labelAlpha);
+    const Drawn before = drawFrame();
+    EXPECT_NEAR(before.faceRed, 255 * c.faceAlpha, 3);
+    EXPECT_NEAR(before.labelGreen, 255 * c.labelAlpha, 3);
+
+    manager_->HoldPressesFor(400, 1500);
+    const Drawn held = drawFrame();
+    EXPECT_NEAR(held.faceRed, 255 * c.faceAlpha * TButton::kFaintAlpha, 3);
+    EXPECT_NEAR(held.labelGreen, 255 * c.labelAlpha * TButton::kFaintAlpha, 3);
+    EXPECT_EQ(face->GetAlpha(), c.faceAlpha) << "between frames the face has its own alpha";
+    EXPECT_EQ(label->GetDrawAlpha(), c.labelAlpha);
+
+    record_->time += 400;
+    ASSERT_FALSE(manager_->HoldsPresses());
+    const Drawn after = drawFrame();
+    EXPECT_EQ(after.faceRed, before.faceRed);
+    EXPECT_EQ(after.labelGreen, before.labelGreen);
+  }
 }
 
 class ButtonSoundTest : public ButtonTest {

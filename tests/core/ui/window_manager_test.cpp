@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/app/event.h"
+#include "core/ui/button.h"
 #include "tests/core/ui/window_manager_fixture.h"
 
 namespace {
@@ -333,6 +334,36 @@ TEST_F(WindowManagerTest, HeldPressesAndTheirReleasesReachNoWindowUntilTheTimeIs
     }
     host_->now += 2000;
   }
+}
+
+// Buttons draw faint while presses are held. Nothing else may change on the screen, yet the
+// frame after the hold must show them whole: the hold asks for a frame and each faint frame
+// for the next, until one draws them whole.
+TEST_F(WindowManagerTest, HeldPressesAskForFramesUntilOneShowsTheButtonsWholeAgain) {
+  LoggingModal* modal = Push("modal", 0, 0, 400, 400);
+  auto button = std::make_unique<TButton>();
+  Place(*button, 10, 10, 50, 20);
+  modal->AddChild(std::move(button), false);
+  Send(kEventIdle);
+  host_->now += 100;
+  Send(kEventIdle);
+  const int before = host_->frames;
+  ASSERT_FALSE(manager_->IsRedrawRequested());
+
+  manager_->HoldPressesFor(400, 1500);
+  const uint32_t start = host_->now;
+  int held = 0;
+  for (host_->now = start; host_->now < start + 400; host_->now += 50) {
+    Send(kEventIdle);
+    held += manager_->HoldsPresses() ? 1 : 0;
+  }
+  EXPECT_EQ(host_->frames - before, held) << "a frame each time while held";
+  host_->now = start + 450;
+  Send(kEventIdle);
+  EXPECT_EQ(host_->frames - before, held + 1) << "the frame that shows the buttons whole";
+  host_->now += 50;
+  Send(kEventIdle);
+  EXPECT_EQ(host_->frames - before, held + 1) << "and no more";
 }
 
 TEST_F(WindowManagerTest, PushingAModalWindowTakesTheMouseFromCapturingWindows) {

@@ -3,8 +3,12 @@
 // is drawn above them all. FH_UPDATE_REFERENCES=1 writes the picture instead of comparing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/render/texture.h"
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/dialogs/image_button.h"
+#include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/stations/request_item.h"
@@ -21,6 +25,39 @@ class LevelFrameTest : public GymDisplayTest {
     return display_test::TextureFromPixels(size, size, true, std::vector<uint32_t>(size * size, colour));
   }
 };
+
+// A card's button that takes no press yet is drawn faint, face and label alike, and whole
+// once it looks ready: drawn over black, everything it shows scales by the faint alpha.
+TEST_F(LevelFrameTest, ACardsButtonIsDrawnFaintUntilItLooksReady) {
+  TGame& game = StartLevel();
+  TLevelDialog* card = game.GetLevelDialog();
+  ASSERT_TRUE(StepUntil([&] { return card->HasArrived(); }, 3000)) << "the intro card comes to rest";
+  TImageButton* button = card->GetWorkoutButton();
+  ASSERT_NE(button, nullptr);
+  auto drawnLight = [&] {
+    TRenderer* renderer = TRenderer::GetInstance();
+    EXPECT_TRUE(renderer->BeginDraw(false));
+    renderer->FillRect(TRect(0, 0, 800, 600), TColor(0, 0, 0, 1), nullptr);
+    button->DrawTree();
+    renderer->EndDraw(false);
+    const platform::FrameImage frame = BackBuffer();
+    const TRect rect = button->GetScreenRect();
+    double light = 0;
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, frame.height); ++y)
+      for (int x = std::max(rect.left, 0); x < std::min(rect.right, frame.width); ++x) {
+        const uint32_t p = frame.At(x, y);
+        light += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+      }
+    return light;
+  };
+  button->ShowReady(true);
+  const double whole = drawnLight();
+  ASSERT_GT(whole, 0.0) << "the button draws its face";
+  button->ShowReady(false);
+  EXPECT_NEAR(drawnLight() / whole, TButton::kFaintAlpha, 0.02);
+  button->ShowReady(true);
+  EXPECT_EQ(drawnLight(), whole);
+}
 
 TEST_F(LevelFrameTest, TheSceneIsDrawnInDepthOrderAroundTheHeroine) {
   TGame& game = StartLevel();

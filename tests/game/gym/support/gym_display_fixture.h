@@ -83,8 +83,7 @@ class GymDisplayTest : public GymTest {
       Game()->PostDraw();
       renderer->EndDraw(present);
     }
-    auto* surface = dynamic_cast<platform::soft::SoftSurface*>(TDisplayHandler::GetInstance()->GetBackBuffer().get());
-    return surface ? platform::SurfaceImage(*surface) : platform::FrameImage{};
+    return BackBuffer();
   }
 
   // Draws the whole screen the level lies on (its floor picture, the level, its buttons and
@@ -97,6 +96,11 @@ class GymDisplayTest : public GymTest {
       screen->DrawTree();
       renderer->EndDraw(false);
     }
+    return BackBuffer();
+  }
+
+  // What the back buffer holds now.
+  static platform::FrameImage BackBuffer() {
     auto* surface = dynamic_cast<platform::soft::SoftSurface*>(TDisplayHandler::GetInstance()->GetBackBuffer().get());
     return surface ? platform::SurfaceImage(*surface) : platform::FrameImage{};
   }
