@@ -35,8 +35,9 @@ class TLevelDialog : public TWindow {
   // what was there before (the gym, the cheer, the card before) fall inside it, and each one
   // starts it again, but never past kLongestSettleMs from when the card was seen standing:
   // a player who never stops clicking still gets through. The screen a card's button leads
-  // to waits the same way.
-  static constexpr uint32_t kSettleMs = 400;
+  // to waits the same way. Longer than the gap of a steady, unhurried clicker (about one
+  // click in 0.6 s), whose every click would otherwise find the moment over.
+  static constexpr uint32_t kSettleMs = 700;
   static constexpr uint32_t kLongestSettleMs = 1500;
   // The result card's title lines, centred on the screen.
   static constexpr int kResultLineWidth = 600;

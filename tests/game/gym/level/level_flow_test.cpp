@@ -346,7 +346,7 @@ TEST_F(LevelFlowTest, ACardTakesNoClickInTheMomentItOpens) {
 
 // The player clicks on through a day's end, and a card comes to rest under clicks meant for
 // what was there before (the cheer, the card before it). Pressed in the moment the card
-// stands still, or 0.3 s later, a click takes none of its buttons: what the card says would
+// stands still, or 0.6 s later, a click takes none of its buttons: what the card says would
 // go unread. One pressed a moment later does. So for the day's intro and its result cards.
 TEST_F(LevelFlowTest, ACardTakesOnlyAClickPressedAMomentAfterItStands) {
   TPlatform::SetConfig("cheatmode", "1");
@@ -357,11 +357,11 @@ TEST_F(LevelFlowTest, ACardTakesOnlyAClickPressedAMomentAfterItStands) {
     int afterRestMs;
     bool taken;
   } const cases[] = {
-      {"intro, at once", kIntroCard, 0, false},    {"intro, 0.3 s on", kIntroCard, 300, false},
-      {"intro, 0.6 s on", kIntroCard, 600, true},  {"won, at once", kWonCard, 0, false},
-      {"won, 0.3 s on", kWonCard, 300, false},     {"won, 0.6 s on", kWonCard, 600, true},
-      {"lost, at once", kLostCard, 0, false},      {"lost, 0.3 s on", kLostCard, 300, false},
-      {"lost, 0.6 s on", kLostCard, 600, true},
+      {"intro, at once", kIntroCard, 0, false},   {"intro, 0.6 s on", kIntroCard, 600, false},
+      {"intro, 0.9 s on", kIntroCard, 900, true}, {"won, at once", kWonCard, 0, false},
+      {"won, 0.6 s on", kWonCard, 600, false},    {"won, 0.9 s on", kWonCard, 900, true},
+      {"lost, at once", kLostCard, 0, false},     {"lost, 0.6 s on", kLostCard, 600, false},
+      {"lost, 0.9 s on", kLostCard, 900, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -461,54 +461,58 @@ TEST_F(LevelFlowTest, TheMenuACardLeadsToTakesNoClickInTheMomentItShows) {
   }
 }
 
-// A player clicks on every 0.3 s, at the customer she meant to serve, as the Endless run ends and
-// its closing card comes up under the pointer. Each click starts the card's moment again, so it
-// takes none until the card has stood on the screen for the longest wait; then the next one goes
-// through to "Main menu". The menu then holds the clicks that keep coming the same way: shown, it
-// is seen before "Hiscores" opens under the pointer. Neither stays deaf: the stream gets through.
+// A player clicks on steadily (every 0.3 s, or an unhurried 0.6 s), at the customer she meant
+// to serve, as the Endless run ends and its closing card comes up under the pointer. Each click
+// starts the card's moment again, so it takes none until the card has stood on the screen for
+// the longest wait; then the next one goes through to "Main menu". The menu then holds the
+// clicks that keep coming the same way: shown, it is seen before "Hiscores" opens under the
+// pointer. Neither stays deaf: the stream gets through.
 TEST_F(LevelFlowTest, ASteadyStreamOfClicksPassesACardAndTheMenuOnlyOnceEachHasBeenSeen) {
-  auto screen = std::make_unique<TModalWindow>();
-  screen->SetSize(800, 600);
-  auto standIn = std::make_unique<MenuStandIn>();
-  standIn->SetSize(800, 600);
-  MenuStandIn* menu = standIn.get();
-  screen->AddChild(std::move(standIn), false);
-  manager_->PushModal(std::move(screen));
-  TModalWindow* menuScreen = manager_->GetTopModal();
+  for (const int period : {300, 600}) {
+    SCOPED_TRACE(period);
+    auto screen = std::make_unique<TModalWindow>();
+    screen->SetSize(800, 600);
+    auto standIn = std::make_unique<MenuStandIn>();
+    standIn->SetSize(800, 600);
+    MenuStandIn* menu = standIn.get();
+    screen->AddChild(std::move(standIn), false);
+    manager_->PushModal(std::move(screen));
+    TModalWindow* menuScreen = manager_->GetTopModal();
 
-  TGame& game = StartLevel(1, 1, true);
-  StartPlay();
-  TLevelDialog* dialog = game.GetLevelDialog();
-  for (int i = 0; i < TGame::kEndlessLives; ++i) game.Model().LoseEndlessLife();
+    TGame& game = StartLevel(1, 1, true);
+    StartPlay();
+    TLevelDialog* dialog = game.GetLevelDialog();
+    for (int i = 0; i < TGame::kEndlessLives; ++i) game.Model().LoseEndlessLife();
 
-  // Aimed at the gym before the card comes, then at "Main menu" wherever it stands, then
-  // where it stood.
-  int x = 400, y = 300;
-  int now = 0, seenAt = -1, leftCardAt = -1, menuTookAt = -1;
-  for (int nextClick = 0; now < 8000 && menuTookAt < 0; now += TGame::kUpdatePeriodMs) {
-    if (now == nextClick) {
-      if (Game() == &game && dialog->GetParent() == &game) {
-        const TRect at = dialog->GetMenuButton()->GetScreenRect();
-        x = (at.left + at.right) / 2, y = (at.top + at.bottom) / 2;
+    // Aimed at the gym before the card comes, then at "Main menu" wherever it stands, then
+    // where it stood.
+    int x = 400, y = 300;
+    int now = 0, seenAt = -1, leftCardAt = -1, menuTookAt = -1;
+    for (int nextClick = 0; now < 10000 && menuTookAt < 0; now += TGame::kUpdatePeriodMs) {
+      if (now == nextClick) {
+        if (Game() == &game && dialog->GetParent() == &game) {
+          const TRect at = dialog->GetMenuButton()->GetScreenRect();
+          x = (at.left + at.right) / 2, y = (at.top + at.bottom) / 2;
+        }
+        QuickClick(x, y);
+        nextClick += period;
       }
-      QuickClick(x, y);
-      nextClick += 300;
+      if (leftCardAt < 0 && Game() != &game) leftCardAt = now;
+      if (menuTookAt < 0 && menu->presses > 0) menuTookAt = now;
+      if (seenAt < 0 && Game() == &game && dialog->IsSeenAtRest()) seenAt = now;
+      Step();
     }
-    if (leftCardAt < 0 && Game() != &game) leftCardAt = now;
-    if (menuTookAt < 0 && menu->presses > 0) menuTookAt = now;
-    if (seenAt < 0 && Game() == &game && dialog->IsSeenAtRest()) seenAt = now;
-    Step();
+    ASSERT_GE(seenAt, 0) << "the card came to rest";
+    ASSERT_GE(leftCardAt, 0) << "the stream never got through the card";
+    EXPECT_GE(leftCardAt, seenAt + static_cast<int>(TLevelDialog::kLongestSettleMs)) << "seen at " << seenAt;
+    EXPECT_LE(leftCardAt, seenAt + static_cast<int>(TLevelDialog::kLongestSettleMs) + period + 20) << "seen at " << seenAt;
+    EXPECT_EQ(manager_->GetTopModal(), menuScreen);
+    ASSERT_GE(menuTookAt, 0) << "the stream never got through to the menu";
+    EXPECT_GE(menuTookAt, leftCardAt + static_cast<int>(TLevelDialog::kLongestSettleMs)) << "left the card at " << leftCardAt;
+    EXPECT_LE(menuTookAt, leftCardAt + static_cast<int>(TLevelDialog::kLongestSettleMs) + period + 20);
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
   }
-  ASSERT_GE(seenAt, 0) << "the card came to rest";
-  ASSERT_GE(leftCardAt, 0) << "the stream never got through the card";
-  EXPECT_GE(leftCardAt, seenAt + static_cast<int>(TLevelDialog::kLongestSettleMs)) << "seen at " << seenAt;
-  EXPECT_LE(leftCardAt, seenAt + static_cast<int>(TLevelDialog::kLongestSettleMs) + 300 + 20) << "seen at " << seenAt;
-  EXPECT_EQ(manager_->GetTopModal(), menuScreen);
-  ASSERT_GE(menuTookAt, 0) << "the stream never got through to the menu";
-  EXPECT_GE(menuTookAt, leftCardAt + static_cast<int>(TLevelDialog::kLongestSettleMs)) << "left the card at " << leftCardAt;
-  EXPECT_LE(menuTookAt, leftCardAt + static_cast<int>(TLevelDialog::kLongestSettleMs) + 300 + 20);
-  while (manager_->ModalDepth() > 1) manager_->PopModal();
-  Step(1);
 }
 
 // The day is won: the cheer plays out over the empty gym and is over before the won card comes
