@@ -148,12 +148,8 @@ void TBrellumCustomer::OnRelationshipBonus(int x, int y, int code) {
   str caption;
   const int points = AddScoreFor(&TGameTuning::scoringRelationshipBonus, kScoreRelationship, caption);
   const TGamePoint at = GetPosition();
-  if (points > 0) {
-    str text = str(kTextOutline) + Label("scoreRelationship");
-    if (caption.length() > 0) text += caption + "<br>";
-    text += str::Format("+%d", points) + "</outline>";
-    ShowText(text, at.x + kTextX, at.y);
-  }
+  // What it scored on a line of its own, as every other score says it.
+  if (points > 0) ShowText(ScoreText(points, "scoreRelationship") + caption, at.x + kTextX, at.y);
   LaunchIcon(kHappyIcon, 1.0f, at.x, at.y - kIconRise);
 }
 

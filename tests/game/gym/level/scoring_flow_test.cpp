@@ -158,6 +158,28 @@ TEST_F(ScoringFlowTest, AnEndlessRunEndsShowingTheRoundItReachedAndTheMostCashIt
 
 // A customer who walks out costs cash, never below $0: the amount that floats up with "Bye!"
 // is what was taken, all of the cost, part of it, or none (then "Bye!" alone).
+// A relationship bonus says its words and, on a line of its own, what it scored, as every
+// other score does: run together they read "Workout buddies!+26".
+TEST_F(ScoringFlowTest, ARelationshipBonusShowsWhatItScoredOnALineOfItsOwn) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  ASSERT_FALSE(game.Model().GetCustomers().empty());
+  std::shared_ptr<TBrellumCustomer> customer = game.Model().GetCustomers().front();
+  const size_t before = game.Model().GetFloatingTexts().size();
+  // The customer takes the bonus of one of the two groups.
+  for (const int code : {TBrellumCustomer::kEventFromBodyBuilder, TBrellumCustomer::kEventFromSportsWoman})
+    customer->OnRelationshipBonus(0, 0, code);
+  int words = 0;
+  const auto& shown = game.Model().GetFloatingTexts();
+  for (size_t i = before; i < shown.size(); ++i) {
+    if (!shown[i]->GetText()) continue;
+    const std::string text = shown[i]->GetText()->GetString().c_str();
+    ++words;
+    EXPECT_TRUE(text.find("+26<br>") != std::string::npos || text.find("<br>+26") != std::string::npos) << text;
+  }
+  EXPECT_EQ(words, 1);
+}
+
 TEST_F(ScoringFlowTest, AWalkOutShowsTheCashItTook) {
   SayByeWhenLeaving();
   struct Case {
