@@ -55,6 +55,19 @@ class HeroineLevelTest : public GymTest {
   }
   // A test may change the fixture's data here, before the level starts.
   virtual void BeforeLevel() {}
+  // The first customer, dropped as a player would on a machine of her first goal: that
+  // machine, or null where none took her.
+  std::shared_ptr<TMachines> SeatFirstCustomer() {
+    auto customer = game_->Model().GetCustomers().front();
+    std::shared_ptr<TMachines> machine;
+    for (const auto& m : game_->Model().GetMachines())
+      if (m->GetWorkOutType() == customer->GetGoal(0)) machine = m;
+    if (!machine) return nullptr;
+    const TGamePoint at = machine->GetPosition();
+    if (!machine->OnMouseUpCarrying({at.x + 10, at.y + 50}, customer) || machine->GetCustomer() != customer)
+      return nullptr;
+    return machine;
+  }
   // A used bottle lying on the floor at (x, y), waiting to be picked up.
   std::shared_ptr<TRequestItem> FloorBottle(int x, int y) {
     auto item = TRequestItem::Create("assets/images/accessories/bottle/normal.xml", kItemWater, 503);
@@ -122,13 +135,8 @@ TEST_F(HeroineLevelTest, AMachineSentToTwiceKeepsItsLaterPlaceWhenItsFirstVisitI
   auto station = WaterStation();
   ASSERT_NE(station, nullptr);
   auto customer = game_->Model().GetCustomers().front();
-  std::shared_ptr<TMachines> machine;
-  for (const auto& m : game_->Model().GetMachines())
-    if (m->GetWorkOutType() == customer->GetGoal(0)) machine = m;
+  const std::shared_ptr<TMachines> machine = SeatFirstCustomer();
   ASSERT_NE(machine, nullptr);
-  const TGamePoint at = machine->GetPosition();
-  ASSERT_TRUE(machine->OnMouseUpCarrying({at.x + 10, at.y + 50}, customer));
-  ASSERT_EQ(machine->GetCustomer(), customer);
   ASSERT_NE(customer->GetEnergy(), 10) << "he takes the bottles she brings";
 
   auto between = FloorBottle(560, 320);
@@ -287,13 +295,8 @@ TEST_F(HeroineLevelTest, CleaningScoresAndShowsItsText) {
 
 TEST_F(HeroineLevelTest, SheTrainsAWorkingCustomerUntilAClickBreaksItOff) {
   auto customer = game_->Model().GetCustomers().front();
-  std::shared_ptr<TMachines> bike;  // a machine of the customer's first workout
-  for (const auto& m : game_->Model().GetMachines())
-    if (m->GetWorkOutType() == customer->GetGoal(0)) bike = m;
+  const std::shared_ptr<TMachines> bike = SeatFirstCustomer();
   ASSERT_NE(bike, nullptr);
-  const TGamePoint at = bike->GetPosition();
-  ASSERT_TRUE(bike->OnMouseUpCarrying({at.x + 10, at.y + 50}, customer));
-  ASSERT_EQ(bike->GetCustomer(), customer);
   ASSERT_GE(customer->GetState(), 10);
   const int score = game_->GetScore();
   auto later = FloorBottle(100, 500);
@@ -322,12 +325,8 @@ TEST_F(HeroineLevelTest, SheTrainsAWorkingCustomerUntilAClickBreaksItOff) {
 
 TEST_F(HeroineLevelTest, ADirtyMachineWithACustomerIsNotCleaned) {
   auto customer = game_->Model().GetCustomers().front();
-  std::shared_ptr<TMachines> bike;  // a machine of the customer's first workout
-  for (const auto& m : game_->Model().GetMachines())
-    if (m->GetWorkOutType() == customer->GetGoal(0)) bike = m;
+  const std::shared_ptr<TMachines> bike = SeatFirstCustomer();
   ASSERT_NE(bike, nullptr);
-  const TGamePoint at = bike->GetPosition();
-  ASSERT_TRUE(bike->OnMouseUpCarrying({at.x + 10, at.y + 50}, customer));
   bike->SetDirty(true);
   ASSERT_EQ(bike->GetState(), TMachines::kStateDirty);
   kesh_->AddTask(bike.get());
@@ -346,13 +345,8 @@ TEST_F(HeroineLevelTest, SheHandsAFreshBottleToAWorkingCustomerAndKeepsHerQueue)
   ASSERT_EQ(bottle->GetFrame(), TRequestItem::kFrameFresh);
 
   auto customer = game_->Model().GetCustomers().front();
-  std::shared_ptr<TMachines> machine;
-  for (const auto& m : game_->Model().GetMachines())
-    if (m->GetWorkOutType() == customer->GetGoal(0)) machine = m;
+  const std::shared_ptr<TMachines> machine = SeatFirstCustomer();
   ASSERT_NE(machine, nullptr);
-  const TGamePoint at = machine->GetPosition();
-  ASSERT_TRUE(machine->OnMouseUpCarrying({at.x + 10, at.y + 50}, customer));
-  ASSERT_EQ(machine->GetCustomer(), customer);
   ASSERT_NE(customer->GetEnergy(), 10);
 
   auto later = FloorBottle(100, 500);
