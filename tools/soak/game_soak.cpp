@@ -271,13 +271,12 @@ class GameSoak : protected SoundOutput, public gym_test::GymDisplayTest {
 constexpr int kUpdatesPerFrame = 50;
 // The log, the memory and the long level's lists are looked at every five simulated seconds.
 constexpr int kUpdatesPerLook = 250;
-// Memory is measured once this many levels have begun (the allocators and the script
-// state's tables have settled by then), or half-way through the levels' part of a run too
-// short for them.
+// The warm-up ends once this many levels have begun (the allocators and the script state's
+// tables have settled by then), or once this much play has been simulated inside levels,
+// whichever comes first. Both count play, not wall time, so the baseline stands at the same
+// point of a seed's run on a quiet machine and on a busy one.
 constexpr int kWarmUpLevels = 20;
-// A run that has begun fewer levels than this by then (a slow or busy machine) has no
-// settled baseline: its checks against the warm-up wait until this many have begun.
-constexpr int kLeastWarmUpLevels = 3;
+constexpr long kWarmUpPlayUpdates = 60 * 1000 / TGame::kUpdatePeriodMs;
 // In the long level, the script state's live memory is measured every simulated minute.
 constexpr int kLooksPerLiveMeasure = 12;
 // ... and its customers, sprites, engine tasks and resident memory are printed every two.
@@ -292,10 +291,9 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
   const uint32_t seed = static_cast<uint32_t>(
       EnvInt("SOAK_SEED", static_cast<int>(Clock::now().time_since_epoch().count() & 0x7FFFFFFF)));
   const double longLevelFrom = seconds * 0.75;
-  const double warmUpFallback = longLevelFrom / 2;
   std::printf("soak: seed %u (SOAK_SEED=%u plays this run again), %d s, the long level from %.0f s, memory "
-              "measured after %d levels (or %.0f s)\n",
-              seed, seed, seconds, longLevelFrom, kWarmUpLevels, warmUpFallback);
+              "measured after %d levels (or %ld simulated s of play in levels)\n",
+              seed, seed, seconds, longLevelFrom, kWarmUpLevels, kWarmUpPlayUpdates * TGame::kUpdatePeriodMs / 1000);
   std::fflush(stdout);
 
   const bool traceInput = std::getenv("SOAK_TRACE") && std::atoi(std::getenv("SOAK_TRACE")) > 1;
@@ -309,8 +307,12 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
 
   const Clock::time_point start = Clock::now();
   const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  // The baseline is the highest memory any look saw while a level was in play during the
+  // warm-up: a single look could fall between levels, where a level's assets are let go,
+  // and hold the later play in a level to a figure that no level ever had.
   bool warmedUp = false;
-  MemoryUse warmUp, peakAfterWarmUp;  // the peak's figures each at their own highest
+  long playUpdates = 0;               // updates with a level in play
+  MemoryUse warmUp, peakAfterWarmUp;  // each figure at its own highest
   int nextMemoryReport = 60;
   TGame* lastGame = nullptr;
   int lastState = -1;
@@ -357,6 +359,7 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
     int state = -1;
     if (game) {
       state = game->Model().GetState();
+      if (state == kLevelPlay) ++playUpdates;
       if (state != lastState) {
         if (state == kLevelPlay && (lastState == kLevelIntro || lastState == -1)) {
           ++figures_.levelsStarted;
@@ -409,7 +412,8 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
       ReadLog();
       if (!figures_.errorLines.empty()) break;
       const MemoryUse now = MemoryUse::Now();
-      if (game && state == kLevelPlay) largestLists.KeepLarger(Lists(*game));
+      const bool inPlay = game && state == kLevelPlay;
+      if (inPlay) largestLists.KeepLarger(Lists(*game));
       if (game && game == longGame && state == kLevelPlay && figures_.updates % kUpdatesPerLook == 0) {
         longSamples.push_back({figures_.updates, Lists(*game), ScriptKiB()});
         if (longSamples.size() % kLooksPerLiveMeasure == 0) longLiveKiB.push_back(LiveScriptKiB());
@@ -420,17 +424,18 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
                       Busyness(lists, &now).c_str());
         }
       }
-      if (!warmedUp && (figures_.levelsStarted >= kWarmUpLevels ||
-                        (elapsed() >= warmUpFallback && figures_.levelsStarted >= kLeastWarmUpLevels))) {
-        warmedUp = true;
-        warmUp = now;
-        warmUpLevelStarts = levelStarts.size();
-        std::printf("soak: memory after %d levels (%.0f s): %s\n", figures_.levelsStarted, elapsed(),
-                    warmUp.Text().c_str());
-      } else if (warmedUp) {
-        peakAfterWarmUp.residentKiB = std::max(peakAfterWarmUp.residentKiB, now.residentKiB);
-        peakAfterWarmUp.liveKiB = std::max(peakAfterWarmUp.liveKiB, now.liveKiB);
-        peakAfterWarmUp.heapKiB = std::max(peakAfterWarmUp.heapKiB, now.heapKiB);
+      if (!warmedUp) {
+        if (inPlay) warmUp.KeepHigher(now);
+        if (warmUp.liveKiB > 0 &&
+            (figures_.levelsStarted >= kWarmUpLevels || playUpdates >= kWarmUpPlayUpdates)) {
+          warmedUp = true;
+          warmUpLevelStarts = levelStarts.size();
+          std::printf("soak: memory over the warm-up (%d levels, %ld simulated s in levels, %.0f s): at most %s\n",
+                      figures_.levelsStarted, playUpdates * TGame::kUpdatePeriodMs / 1000, elapsed(),
+                      warmUp.Text().c_str());
+        }
+      } else {
+        peakAfterWarmUp.KeepHigher(now);
       }
       if (elapsed() >= nextMemoryReport) {
         std::printf("soak: memory at %d s: %s (%d levels, script state %d KiB)", nextMemoryReport,
@@ -481,8 +486,9 @@ TEST_F(GameSoak, EndlessPlayWithRandomInputStaysCleanAndFlat) {
   // allocator keeps for reuse, which goes on growing for half an hour after the game's own
   // memory has settled: it only bounds the whole loosely.
   if (!warmedUp)
-    std::printf("soak: only %d levels began, too few for a settled baseline: growth across levels not checked\n",
-                figures_.levelsStarted);
+    std::printf("soak: %ld simulated s of play in %d levels, too little for a settled baseline: growth not "
+                "checked\n",
+                playUpdates * TGame::kUpdatePeriodMs / 1000, figures_.levelsStarted);
   if (warmedUp) {
     EXPECT_LE(end.liveKiB, warmUp.liveKiB + Slack(warmUp.liveKiB, 16 * 1024, 10))
         << "the memory the game holds (live bytes) grew after the warm-up";

@@ -18,6 +18,12 @@ struct MemoryUse {
   long heapKiB = -1;
 
   static MemoryUse Now();
+  // Each figure raised to the other's where that is higher.
+  void KeepHigher(const MemoryUse& other) {
+    residentKiB = residentKiB > other.residentKiB ? residentKiB : other.residentKiB;
+    liveKiB = liveKiB > other.liveKiB ? liveKiB : other.liveKiB;
+    heapKiB = heapKiB > other.heapKiB ? heapKiB : other.heapKiB;
+  }
   // "resident memory R KiB, live L KiB (allocator heap H KiB)".
   std::string Text() const;
 };
