@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/app/event.h"
+#include "core/online/qz_hiscores.h"
 #include "core/render/renderer.h"
 #include "core/ui/modal_window.h"
 #include "core/ui/text_markup.h"
@@ -22,6 +23,7 @@
 #include "game/app/game_main.h"
 #include "game/gym/level/game.h"
 #include "game/gym/scoring/score_board.h"
+#include "game/profile/online_hiscores.h"
 #include "game/widgets/screen_pointer.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -980,6 +982,63 @@ TEST_F(LevelFlowTest, AnEndlessRunLeftBeforeItsEndKeepsItsBestCash) {
       while (manager_->ModalDepth() > 1) manager_->PopModal();
       Step(1);
     }
+  }
+}
+
+// The hiscores' endless list and the endless card's "Best cash" are one record: the player's
+// row holds the best cash of her runs however each one ended (lost, or left from the pause
+// card, to the menu or to start again, or by quitting the game), the figure the card shows.
+TEST_F(LevelFlowTest, TheEndlessHiscoresHoldTheBestCashTheCardShows) {
+  SetLevelHooks(&GameLevelHooks());
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  TPlatform::SetConfig("cheatmode", "1");
+  TGameProfile& profile = MakeProfile(std::make_unique<TOnlineHiscores>());
+  profile.CreateNewUser("Ann");
+  TQzHiscores* client = profile.Hiscores().Client();
+  ASSERT_NE(client, nullptr);
+  const auto pauseThen = [this](const char* message) {
+    return [this, message](TGame& game) {
+      PressKey(27);
+      ASSERT_EQ(game.Model().GetState(), kLevelPaused);
+      Run(std::string("SendGameMessage( '") + message + "' )");
+    };
+  };
+  struct Case {
+    const char* what;
+    int held;  // the most cash the run held; it ends with half of it
+    std::function<void(TGame&)> end;
+  } const cases[] = {
+      {"a run lost", 300, [this](TGame&) { PressKey('L', 1); }},
+      {"the pause card's main menu", 500, pauseThen("ui.pause.quit")},
+      {"the pause card's start again", 700, pauseThen("ui.dialog.restartlevel.title")},
+      {"quitting the game", 900,
+       [this](TGame&) {
+         TGameLoop loop(manager_.get(), GetGameProfile());
+         TEvent quit;
+         quit.type = kEventQuit;
+         EXPECT_FALSE(loop.Turn(quit));
+       }},
+      {"a poorer run left to the menu", 400, pauseThen("ui.pause.quit")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGame& game = StartLevel(1, 1, true);
+    StartPlay();
+    str chain;
+    game.Model().GetScoreBoard()->AddScore(c.held, -1, chain);
+    game.Model().GetScoreBoard()->AddScore(-c.held / 2, -1, chain);
+    c.end(game);
+    Step();
+    const int best = Pref("ArcadeScore1");
+    EXPECT_GE(best, c.held);
+    ASSERT_EQ(client->GetScoreCount(true), 1) << "one row a player";
+    int listed = 0;
+    ASSERT_TRUE(client->GetScore(true, 0, nullptr, nullptr, 0, nullptr, &listed, nullptr, 0));
+    EXPECT_EQ(listed, best) << "the hiscores and the card's best cash";
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
   }
 }
 
