@@ -20,7 +20,9 @@
 #include "core/io/string_table.h"
 #include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
+#include "game/app/game_level_hooks.h"
 #include "game/app/game_loop.h"
+#include "game/app/game_main.h"
 #include "game/screens/main_menu.h"
 #include "core/render/animated_texture.h"
 #include "core/render/image_decoder.h"
@@ -1939,6 +1941,53 @@ TEST_F(ScreenFrameTest, TheSaveFailureCardShowsItsWholeTextWithALongPath) {
   auto* surface = dynamic_cast<platform::soft::SoftSurface*>(TDisplayHandler::GetInstance()->GetBackBuffer().get());
   if (surface) Keep(platform::SurfaceImage(*surface), "save_failure_card");
   Close();
+}
+
+// "Main menu" on the pause card, pressed in the middle of a day or of an endless run, asks
+// first: the question and its line on what is lost or kept stand whole in their boxes on the
+// card, in the player's words, above the buttons.
+TEST_F(ScreenFrameTest, ThePauseCardsLeaveQuestionShowsItsWordsWhole) {
+  SetLevelHooks(&GameLevelHooks());
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  RegisterGameScriptFunctions();
+  manager_->GetScript()->SetLabelLookup(true);  // as in the game: the player's words
+  for (const int level : {1, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    SCOPED_TRACE(day);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr);
+    Send(kEventKeyDown, 0, 0, 27);
+    StepFor(2000);
+    TWindow* leave = manager_->GetTopModal()->FindChild(str("pausemenu"), -1);
+    ASSERT_NE(leave, nullptr);
+    const TRect at = leave->GetScreenRect();
+    Send(kEventMouseMove, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    Send(kEventLeftDown, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    Send(kEventLeftUp, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    StepFor(200);
+    TModalWindow* card = manager_->GetTopModal();
+    TWindow* yes = card->FindChild(str("questionyes"), -1);
+    ASSERT_NE(yes, nullptr) << "no question";
+    for (const char* name : {"question", "questionnote"}) {
+      TText* shown = CastToText(card->FindChild(str(name), -1));
+      ASSERT_NE(shown, nullptr) << name;
+      const std::string words = PlainText(shown->GetText()).c_str();
+      EXPECT_NE(words.find(level == 0 ? "run" : "day"), std::string::npos) << words;
+      EXPECT_LE(shown->GetBlock()->GetTotalHeight(), shown->GetHeight())
+          << name << ": " << shown->GetBlock()->GetLineCount() << " lines do not fit: " << words;
+      EXPECT_LE(shown->GetScreenRect().bottom, yes->GetScreenRect().top) << name;
+    }
+    DrawScreen();
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (renderer->BeginDraw(false)) {
+      card->DrawTree();
+      renderer->EndDraw(false);
+    }
+    Keep(BackBuffer(), "leave_question_" + std::to_string(level));
+    Close();
+  }
 }
 
 }  // namespace

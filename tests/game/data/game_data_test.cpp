@@ -793,6 +793,17 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a plain quit speaks of no day", "quit_question", text("quit_question"), {"quit"}, "today"},
       {"a quit mid-day speaks of the day", "quit_question_day", text("quit_question_day"), {"day"}, "today"},
       {"a quit mid-run speaks of the run", "quit_question_run", text("quit_question_run"), {"run"}, "today"},
+      // The pause card's "Main menu" ends what is under way as quitting does, and asks alike.
+      {"leaving a day for the menu speaks of the day", "leave_question_day", text("leave_question_day"),
+       {"day", "main menu"}, "today"},
+      {"leaving a run for the menu speaks of the run", "leave_question_run", text("leave_question_run"),
+       {"run", "main menu"}, "today"},
+      {"the pause card's main menu asks first", "README.md", readme, {"**main menu** asks first, as quitting does"},
+       "goes back to the menu at once"},
+      // A run left before its end enters its best cash in the hiscores, as a run that ends does.
+      {"a run left keeps its best in the hiscores", "quit_note_run", text("quit_note_run"), {"hiscores"}, "lost"},
+      {"a run left keeps its best in the hiscores", "README.md", readme,
+       {"endless list shows that same best"}, "only finished runs"},
       // Quitting mid-day drops the day under way; Story starts it again.
       {"a day quit is not kept", "quit_note_day", text("quit_note_day"), {"not kept", "from its beginning"}, "saved"},
       {"an endless run quit keeps its best", "quit_note_run", text("quit_note_run"), {"best cash is kept"}, "lost"},
