@@ -28,6 +28,7 @@
 #include "core/render/image_decoder.h"
 #include "core/render/texture.h"
 #include "core/sprite/text_sprite.h"
+#include "core/ui/text_block.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
@@ -2050,6 +2051,12 @@ TEST_F(ScreenFrameTest, TheTutorialTextKeepsClearOfTheBubblesBandAndRim) {
         << "hint " << lastStep << " at " << Describe(drawn.box) << ": " << text->GetText().c_str();
     EXPECT_LE(drawn.box.bottom, top + rows.bodyBottom - kMargin)
         << "hint " << lastStep << " at " << Describe(drawn.box) << ": " << text->GetText().c_str();
+    // What does not fit the text's box is cut off, and the drawn text looks whole.
+    EXPECT_NE(text->GetBlock(), nullptr);
+    if (text->GetBlock())
+      EXPECT_LE(text->GetBlock()->GetTotalHeight(), KRTutorialManager::kTextHeight)
+          << "hint " << lastStep << ": " << text->GetBlock()->GetLineCount() << " lines do not fit: "
+          << text->GetText().c_str();
     ++looked;
     return true;
   };
