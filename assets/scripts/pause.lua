@@ -3,6 +3,25 @@
 -- (the level window registers the key).
 ReadFile( "scripts/widgets.lua" )
 
+-- Going back to the menu in the middle of a day ends it as quitting does, so it asks the same
+-- way first and says what is lost: the day under way is not kept (an endless run keeps its
+-- best cash).
+local kLeaveQuestions = { day = "leave_question_day", run = "leave_question_run" }
+local kLeaveNotes = { day = "quit_note_day", run = "quit_note_run" }
+
+local function LeaveForMenu()
+  local underWay = ""
+  if LevelUnderWay then underWay = LevelUnderWay() end
+  local question = kLeaveQuestions[ underWay ]
+  if question then
+    local answer = DisplayDialog { "scripts/question.lua", question = question, note = kLeaveNotes[ underWay ],
+                                   yes = "leave_yes", no = "leave_no" }
+    -- Kept, the pause card stays as it was.
+    if answer ~= "yes" then return end
+  end
+  SendGameMessage( "ui.pause.quit" )
+end
+
 MakeDialog {
   name = "pause",
   Bitmap { name = "pausepanel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
@@ -15,7 +34,5 @@ MakeDialog {
   MenuButton( "pauserestart", "pause_restart", 290, 300, function()
     SendGameMessage( "ui.dialog.restartlevel.title" )
   end ),
-  MenuButton( "pausemenu", "pause_menu", 290, 370, function()
-    SendGameMessage( "ui.pause.quit" )
-  end ),
+  MenuButton( "pausemenu", "pause_menu", 290, 370, LeaveForMenu ),
 }

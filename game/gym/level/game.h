@@ -216,8 +216,11 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   // unkept (it starts again from its beginning) or an endless run.
   bool IsPlayUnderWay() const;
   // An endless run left before its end (from the pause card, or by quitting) keeps the most
-  // cash it held as the player's best, as a run that ends does.
+  // cash it held as the player's best, as a run that ends does, and enters it in the hiscores.
   void KeepBestOfRun();
+  // The endless run's best cash entered in the player's row of the endless hiscores (one row
+  // a player, the best kept): the list shows the figure the endless card calls "Best cash".
+  void EnterRunInHiscores();
 
   // Drawing.
   void DrawScene();

@@ -128,11 +128,7 @@ void TGame::LostUpdate(int32_t step) {
                                 .towelsMissed = StatisticOf(level_support::kTowelsMissed)});
     AddChild(std::move(dialogHolder_), false);
     dialog_->SetCounts(model_->GetCustomerTally(0), model_->GetCustomerTally(1));
-    if (model_->IsEndless()) {
-      const int total = SumStoryScores(true);
-      TGameProfile* profile = GetGameProfile();
-      if (profile && total > 0 && total >= profile->Hiscores().GetEligibleScore()) profile->Hiscores().LogScore(total);
-    }
+    if (model_->IsEndless()) EnterRunInHiscores();
   }
   dialog_->Animate(step);
 }
@@ -178,6 +174,12 @@ void TGame::SaveLevelScore() {
   if (score > PlayerInt(key, 0)) SetPlayerInt(key, score);
   if (score >= model_->GetExpertGoal())
     SetPlayerInt(str::Format("Expert%d.%d", model_->GetVenue(), model_->GetLevel()), 1);
+}
+
+void TGame::EnterRunInHiscores() {
+  const int best = SumStoryScores(true);
+  TGameProfile* profile = GetGameProfile();
+  if (profile && best > 0 && best >= profile->Hiscores().GetEligibleScore()) profile->Hiscores().LogScore(best);
 }
 
 int TGame::SumStoryScores(bool includeCurrent) {

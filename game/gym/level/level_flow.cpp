@@ -373,7 +373,9 @@ bool TGame::IsPlayUnderWay() const {
 }
 
 void TGame::KeepBestOfRun() {
-  if (model_->IsEndless() && IsPlayUnderWay()) SaveLevelScore();
+  if (!model_->IsEndless() || !IsPlayUnderWay()) return;
+  SaveLevelScore();
+  EnterRunInHiscores();
 }
 
 void TGame::PutBackCarried() {

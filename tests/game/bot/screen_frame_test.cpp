@@ -20,12 +20,15 @@
 #include "core/io/string_table.h"
 #include "core/ui/text_markup.h"
 #include "core/ui/text_window.h"
+#include "game/app/game_level_hooks.h"
 #include "game/app/game_loop.h"
+#include "game/app/game_main.h"
 #include "game/screens/main_menu.h"
 #include "core/render/animated_texture.h"
 #include "core/render/image_decoder.h"
 #include "core/render/texture.h"
 #include "core/sprite/text_sprite.h"
+#include "core/ui/text_block.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
@@ -1941,6 +1944,53 @@ TEST_F(ScreenFrameTest, TheSaveFailureCardShowsItsWholeTextWithALongPath) {
   Close();
 }
 
+// "Main menu" on the pause card, pressed in the middle of a day or of an endless run, asks
+// first: the question and its line on what is lost or kept stand whole in their boxes on the
+// card, in the player's words, above the buttons.
+TEST_F(ScreenFrameTest, ThePauseCardsLeaveQuestionShowsItsWordsWhole) {
+  SetLevelHooks(&GameLevelHooks());
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  RegisterGameScriptFunctions();
+  manager_->GetScript()->SetLabelLookup(true);  // as in the game: the player's words
+  for (const int level : {1, 0}) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    SCOPED_TRACE(day);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr);
+    Send(kEventKeyDown, 0, 0, 27);
+    StepFor(2000);
+    TWindow* leave = manager_->GetTopModal()->FindChild(str("pausemenu"), -1);
+    ASSERT_NE(leave, nullptr);
+    const TRect at = leave->GetScreenRect();
+    Send(kEventMouseMove, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    Send(kEventLeftDown, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    Send(kEventLeftUp, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    StepFor(200);
+    TModalWindow* card = manager_->GetTopModal();
+    TWindow* yes = card->FindChild(str("questionyes"), -1);
+    ASSERT_NE(yes, nullptr) << "no question";
+    for (const char* name : {"question", "questionnote"}) {
+      TText* shown = CastToText(card->FindChild(str(name), -1));
+      ASSERT_NE(shown, nullptr) << name;
+      const std::string words = PlainText(shown->GetText()).c_str();
+      EXPECT_NE(words.find(level == 0 ? "run" : "day"), std::string::npos) << words;
+      EXPECT_LE(shown->GetBlock()->GetTotalHeight(), shown->GetHeight())
+          << name << ": " << shown->GetBlock()->GetLineCount() << " lines do not fit: " << words;
+      EXPECT_LE(shown->GetScreenRect().bottom, yes->GetScreenRect().top) << name;
+    }
+    DrawScreen();
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (renderer->BeginDraw(false)) {
+      card->DrawTree();
+      renderer->EndDraw(false);
+    }
+    Keep(BackBuffer(), "leave_question_" + std::to_string(level));
+    Close();
+  }
+}
+
 }  // namespace
 }  // namespace game_bot
 
@@ -2001,6 +2051,12 @@ TEST_F(ScreenFrameTest, TheTutorialTextKeepsClearOfTheBubblesBandAndRim) {
         << "hint " << lastStep << " at " << Describe(drawn.box) << ": " << text->GetText().c_str();
     EXPECT_LE(drawn.box.bottom, top + rows.bodyBottom - kMargin)
         << "hint " << lastStep << " at " << Describe(drawn.box) << ": " << text->GetText().c_str();
+    // What does not fit the text's box is cut off, and the drawn text looks whole.
+    EXPECT_NE(text->GetBlock(), nullptr);
+    if (text->GetBlock())
+      EXPECT_LE(text->GetBlock()->GetTotalHeight(), KRTutorialManager::kTextHeight)
+          << "hint " << lastStep << ": " << text->GetBlock()->GetLineCount() << " lines do not fit: "
+          << text->GetText().c_str();
     ++looked;
     return true;
   };

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -793,6 +796,17 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a plain quit speaks of no day", "quit_question", text("quit_question"), {"quit"}, "today"},
       {"a quit mid-day speaks of the day", "quit_question_day", text("quit_question_day"), {"day"}, "today"},
       {"a quit mid-run speaks of the run", "quit_question_run", text("quit_question_run"), {"run"}, "today"},
+      // The pause card's "Main menu" ends what is under way as quitting does, and asks alike.
+      {"leaving a day for the menu speaks of the day", "leave_question_day", text("leave_question_day"),
+       {"day", "main menu"}, "today"},
+      {"leaving a run for the menu speaks of the run", "leave_question_run", text("leave_question_run"),
+       {"run", "main menu"}, "today"},
+      {"the pause card's main menu asks first", "README.md", readme, {"**main menu** asks first, as quitting does"},
+       "goes back to the menu at once"},
+      // A run left before its end enters its best cash in the hiscores, as a run that ends does.
+      {"a run left keeps its best in the hiscores", "quit_note_run", text("quit_note_run"), {"hiscores"}, "lost"},
+      {"a run left keeps its best in the hiscores", "README.md", readme,
+       {"endless list shows that same best"}, "only finished runs"},
       // Quitting mid-day drops the day under way; Story starts it again.
       {"a day quit is not kept", "quit_note_day", text("quit_note_day"), {"not kept", "from its beginning"}, "saved"},
       {"an endless run quit keeps its best", "quit_note_run", text("quit_note_run"), {"best cash is kept"}, "lost"},
@@ -809,6 +823,78 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
     for (const char* needed : c.says) EXPECT_NE(words.find(needed), std::string::npos) << needed << " in: " << words.substr(0, 300);
     EXPECT_EQ(words.find(flat(c.neverClaims)), std::string::npos) << c.neverClaims;
   }
+}
+
+// How fast hearts go in the waiting line, and what gives them back, said on the first day's
+// card and in the README as the data sets them. Five hearts show ten points of energy; a
+// customer in line loses one point every fTimerDecayWaiting ms of its type, a bottle of water
+// gives the water station's fModifierLvl, a colour match Energy_Bonus_ColorMatching_*.
+TEST(GameDataWords, TheHeartsPaceInLineIsSaidAsTheDataSetsIt) {
+  GameScripts scripts(false);
+  ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
+  ASSERT_EQ(scripts.RunAsset(GameDataScripts::LevelScript(1, 1)), "");
+  const auto number = [&](const std::string& expression) {
+    if (!scripts.Run("gN = { tostring( " + expression + " ) }", "=number").empty()) return -1.0;
+    const std::vector<std::string> value = scripts.StringList("gN");
+    return value.empty() || value[0] == "nil" ? -1.0 : std::atof(value[0].c_str());
+  };
+  // What the words call each type; every type in the data has a name.
+  const std::map<std::string, std::string> names = {
+      {"Jogger", "a jogger"}, {"HungryManC", "hank"}, {"HungryManS", "big hank"}};
+  ASSERT_EQ(scripts.Run("gTypes = {} for name in pairs( Customers ) do table.insert( gTypes, name ) end", "=all"), "");
+  for (const std::string& type : scripts.StringList("gTypes")) EXPECT_EQ(names.count(type), 1u) << type << " is unnamed";
+  // The seconds a heart (two points) lasts a type in line.
+  const auto heartSeconds = [&](const std::string& type) {
+    EXPECT_EQ(number("Customers." + type + ".nMaxEnergy"), 10) << type << ": five hearts of two points";
+    const double ms = 2 * number("Customers." + type + ".fTimerDecayWaiting");
+    EXPECT_GT(ms, 0) << type;
+    EXPECT_EQ(std::fmod(ms, 1000.0), 0.0) << type << ": a heart lasts a whole number of seconds";
+    return std::to_string(static_cast<int>(ms / 1000));
+  };
+  const auto hearts = [](double points) -> std::string {
+    if (points == 1) return "half a heart";
+    if (points == 2) return "a whole one";
+    if (points == 3) return "one and a half hearts";
+    return "(" + std::to_string(points) + " points)";
+  };
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
+  TStringTable table;
+  table.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  const auto flat = [](std::string words) {
+    words = std::regex_replace(words, std::regex(R"(\s+)"), " ");
+    for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return words;
+  };
+
+  // The first day's card: each of the day's customer types, in the order they come.
+  ASSERT_EQ(scripts.Run("gTypes = {} local seen = {}\n"
+                        "for _, e in ipairs( Level.CustomerEntry.Objects ) do\n"
+                        "  if not seen[ e.sName ] then seen[ e.sName ] = true table.insert( gTypes, e.sName ) end\n"
+                        "end",
+                        "=day"),
+            "");
+  const std::vector<std::string> dayTypes = scripts.StringList("gTypes");
+  ASSERT_FALSE(dayTypes.empty());
+  std::string cardSays = "in line, a heart lasts ";
+  for (size_t i = 0; i < dayTypes.size(); ++i)
+    cardSays += (i == 0 ? "" : ", ") + heartSeconds(dayTypes[i]) + (i == 0 ? " seconds for " : " for ") +
+                names.at(dayTypes[i]);
+  const std::string card = flat(table.GetString(str("introText1.1")).c_str());
+  EXPECT_NE(card.find(cardSays), std::string::npos) << cardSays << "\n in: " << card;
+
+  // The README: every type's pace, and what gives hearts back.
+  const std::string readme = flat(ReadTextFile(kProject / "README.md"));
+  const std::string pace = "a heart lasts " + heartSeconds("Jogger") + " seconds for a jogger, " +
+                           heartSeconds("HungryManC") + " for hank and " + heartSeconds("HungryManS") + " for big hank";
+  EXPECT_NE(readme.find(pace), std::string::npos) << pace;
+  const double machineMatch = number("KRBrellum_Setting.Scoring_Define.Energy_Bonus_ColorMatching_Machine");
+  EXPECT_EQ(number("KRBrellum_Setting.Scoring_Define.Energy_Bonus_ColorMatching_Shower"), machineMatch)
+      << "the words say one figure for a match on a machine or a shower";
+  const std::string refills =
+      "a bottle of water gives " + hearts(number("Machines.waterstation1.fModifierLvl")) + " back, and a colour match " +
+      hearts(machineMatch) + " (" + hearts(number("KRBrellum_Setting.Scoring_Define.Energy_Bonus_ColorMatching_Mat")) +
+      " on the mat)";
+  EXPECT_NE(readme.find(refills), std::string::npos) << refills;
 }
 
 // A result card states only what holds for the day it ends. A day is won on its cash, with

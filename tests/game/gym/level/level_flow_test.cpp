@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/app/event.h"
+#include "core/online/qz_hiscores.h"
 #include "core/render/renderer.h"
 #include "core/ui/modal_window.h"
 #include "core/ui/text_markup.h"
@@ -22,6 +23,7 @@
 #include "game/app/game_main.h"
 #include "game/gym/level/game.h"
 #include "game/gym/scoring/score_board.h"
+#include "game/profile/online_hiscores.h"
 #include "game/widgets/screen_pointer.h"
 #include "tests/game/gym/level/level_test_levels.h"
 #include "tests/game/gym/support/gym_fixture.h"
@@ -941,6 +943,84 @@ TEST_F(LevelFlowTest, TheQuitQuestionSaysWhatQuittingEnds) {
   }
 }
 
+// "Main menu" on the pause card ends what is under way as quitting does, so in the middle of a
+// day or of an endless run it asks first, on the question card, saying what is lost or kept,
+// and leaves only on "Leave"; "Stay", or Escape, goes back to the pause card, the day paused.
+TEST_F(LevelFlowTest, ThePauseCardsMainMenuAsksBeforeItEndsWhatIsUnderWay) {
+  SetLevelHooks(&GameLevelHooks());
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  RegisterGameScriptFunctions();
+  AddFile("scripts/question.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/question.lua"));
+  enum Answer { kLeave, kStay, kEscape };
+  struct Case {
+    const char* what;
+    bool endless;
+    Answer answer;
+    const char* question;
+    const char* note;
+  } const cases[] = {
+      {"a day, left", false, kLeave, "leave_question_day", "quit_note_day"},
+      {"a day, stayed", false, kStay, "leave_question_day", "quit_note_day"},
+      {"a day, Escape", false, kEscape, "leave_question_day", "quit_note_day"},
+      {"an endless run, left", true, kLeave, "leave_question_run", "quit_note_run"},
+      {"an endless run, stayed", true, kStay, "leave_question_run", "quit_note_run"},
+  };
+  const auto press = [this](const char* name) {
+    TWindow* button = manager_->GetTopModal()->FindChild(str(name), -1);
+    ASSERT_NE(button, nullptr) << name;
+    const TRect rect = button->GetScreenRect();
+    Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    for (int i = 0; i < 5; ++i) Step();
+  };
+  const auto label = [this](const char* name) {
+    TWindow* window = manager_->GetTopModal()->FindChild(str(name), -1);
+    // A button's caption is its child.
+    if (window && !dynamic_cast<TText*>(window)) window = window->FindChild(str("label"), -1);
+    auto* text = dynamic_cast<TText*>(window);
+    return text ? std::string(PlainText(text->GetText()).c_str()) : std::string("(none)");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t depth = manager_->ModalDepth();
+    TGame& game = StartLevel(1, 1, c.endless);
+    StartPlay();
+    PressKey(27);
+    StepFor(TLevelDialog::kLongestSettleMs);
+    ASSERT_EQ(manager_->GetTopModal()->GetName(), "pause");
+    press("pausemenu");
+    ASSERT_EQ(manager_->ModalDepth(), depth + 3) << "the question over the pause card over the level";
+    EXPECT_EQ(label("question"), c.question);
+    EXPECT_EQ(label("questionnote"), c.note);
+    EXPECT_EQ(label("questionyes"), "leave_yes");
+    EXPECT_EQ(label("questionno"), "leave_no");
+    EXPECT_EQ(game.Model().GetState(), kLevelPaused) << "the day waits for the answer";
+    switch (c.answer) {
+      case kLeave:
+        press("questionyes");
+        EXPECT_EQ(manager_->ModalDepth(), depth) << "the level is gone";
+        EXPECT_EQ(Game(), nullptr);
+        break;
+      case kStay:
+        press("questionno");
+        break;
+      case kEscape:
+        PressKey(27);
+        Send(kEventChar, 0, 0, 27);
+        for (int i = 0; i < 5; ++i) Step();
+        break;
+    }
+    if (c.answer != kLeave) {
+      EXPECT_EQ(manager_->GetTopModal()->GetName(), "pause") << "back on the pause card";
+      EXPECT_EQ(game.Model().GetState(), kLevelPaused);
+    }
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
+  }
+}
+
 // An endless run left before its end keeps the most cash it held as the player's best, as a
 // run that ends does: left from the pause card (to the menu, or to start again), or by
 // quitting the game. A run that held less than the best leaves the best as it was.
@@ -980,6 +1060,63 @@ TEST_F(LevelFlowTest, AnEndlessRunLeftBeforeItsEndKeepsItsBestCash) {
       while (manager_->ModalDepth() > 1) manager_->PopModal();
       Step(1);
     }
+  }
+}
+
+// The hiscores' endless list and the endless card's "Best cash" are one record: the player's
+// row holds the best cash of her runs however each one ended (lost, or left from the pause
+// card, to the menu or to start again, or by quitting the game), the figure the card shows.
+TEST_F(LevelFlowTest, TheEndlessHiscoresHoldTheBestCashTheCardShows) {
+  SetLevelHooks(&GameLevelHooks());
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  TPlatform::SetConfig("cheatmode", "1");
+  TGameProfile& profile = MakeProfile(std::make_unique<TOnlineHiscores>());
+  profile.CreateNewUser("Ann");
+  TQzHiscores* client = profile.Hiscores().Client();
+  ASSERT_NE(client, nullptr);
+  const auto pauseThen = [this](const char* message) {
+    return [this, message](TGame& game) {
+      PressKey(27);
+      ASSERT_EQ(game.Model().GetState(), kLevelPaused);
+      Run(std::string("SendGameMessage( '") + message + "' )");
+    };
+  };
+  struct Case {
+    const char* what;
+    int held;  // the most cash the run held; it ends with half of it
+    std::function<void(TGame&)> end;
+  } const cases[] = {
+      {"a run lost", 300, [this](TGame&) { PressKey('L', 1); }},
+      {"the pause card's main menu", 500, pauseThen("ui.pause.quit")},
+      {"the pause card's start again", 700, pauseThen("ui.dialog.restartlevel.title")},
+      {"quitting the game", 900,
+       [this](TGame&) {
+         TGameLoop loop(manager_.get(), GetGameProfile());
+         TEvent quit;
+         quit.type = kEventQuit;
+         EXPECT_FALSE(loop.Turn(quit));
+       }},
+      {"a poorer run left to the menu", 400, pauseThen("ui.pause.quit")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGame& game = StartLevel(1, 1, true);
+    StartPlay();
+    str chain;
+    game.Model().GetScoreBoard()->AddScore(c.held, -1, chain);
+    game.Model().GetScoreBoard()->AddScore(-c.held / 2, -1, chain);
+    c.end(game);
+    Step();
+    const int best = Pref("ArcadeScore1");
+    EXPECT_GE(best, c.held);
+    ASSERT_EQ(client->GetScoreCount(true), 1) << "one row a player";
+    int listed = 0;
+    ASSERT_TRUE(client->GetScore(true, 0, nullptr, nullptr, 0, nullptr, &listed, nullptr, 0));
+    EXPECT_EQ(listed, best) << "the hiscores and the card's best cash";
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
   }
 }
 
