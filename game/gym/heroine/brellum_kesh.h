@@ -252,6 +252,10 @@ class TBrellumKesh : public TBrellumStateAnim,
   void ShowLabelText(const char* label);
   // A word over a clicked target she will not take on, where the player clicked.
   void SayOverTarget(TBrellumStateAnim& target, const char* label);
+  // A word of her visit to a station, said over her head as she stands at it and kept off the
+  // other stations: a word rising over the towel rack from the juice bar below it reads as
+  // said of the rack.
+  void SayAtStation(TStations& station, const char* label);
   void PlayActionSound(int which);
   // Scores through the level's scoreboard; the points unchanged without one.
   int AddScore(float tuningValue, int type, str& chainText);

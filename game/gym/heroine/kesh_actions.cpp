@@ -137,6 +137,18 @@ void TBrellumKesh::SayOverTarget(TBrellumStateAnim& target, const char* label) {
                                      (bounds.top + bounds.bottom) / 2, TLevelModel::TWordPlace::kOverItsPoint);
 }
 
+void TBrellumKesh::SayAtStation(TStations& station, const char* label) {
+  saidWhy_ = true;
+  TLevelModel* level = LevelOf(*this);
+  if (!level) return;
+  std::vector<TRect> others;
+  for (const auto& other : level->GetStations())
+    if (other.get() != &station && other->IsVisible()) others.push_back(other->GetBounds(-1));
+  const TGamePoint at = GetPosition();
+  level->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY,
+                          TLevelModel::TWordPlace::kNearItsPoint, std::move(others));
+}
+
 void TBrellumKesh::HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer) {
   const std::shared_ptr<TRequestItem> item = hands_[hand];
   // Out of her hand before the customer takes it: a bar told that the order is met counts
@@ -496,13 +508,13 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
       if (gaveBack > 0)
         SayPutBack(info, gaveBack);
       else
-        ShowLabelText(kHandsFullLabel);
+        SayAtStation(*station, kHandsFullLabel);
     } else if (station->IsProducing()) {
       // The item in the making would find no free hand: she says so, and goes on.
-      ShowLabelText(kHandsFullLabel);
+      SayAtStation(*station, kHandsFullLabel);
     } else {
       station->StartProduction();
-      ShowLabelText(kPouringHandsFullLabel);
+      SayAtStation(*station, kPouringHandsFullLabel);
     }
     return TStationVisitEnd::kDone;
   }
@@ -515,13 +527,14 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
     // One she starts is hers at the next click: she leaves without it, and says so, or the
     // player sends her on to the customer empty-handed.
     if (station->IsProducing()) {
-      ShowLabelText(WhyNotFromBar(*station, info));
+      SayAtStation(*station, WhyNotFromBar(*station, info));
     } else {
       station->StartProduction();
-      ShowLabelText(kPouringLabel);
+      SayAtStation(*station, kPouringLabel);
     }
     return TStationVisitEnd::kDone;
   }
+  // A fruitless visit: said over her, with the word that her list is dropped under it.
   ShowLabelText(WhyNotFromBar(*station, info));
   return TStationVisitEnd::kNothing;
 }

@@ -74,6 +74,15 @@ std::vector<TRect> TGame::EffectWordAreas() const {
   // The lesson's hint box stands as still over the gym, and its words are read at length.
   if (model_->IsTutorialRunning() && tutorial_)
     if (const std::optional<TRect> hint = tutorial_->ShownBubbleArea()) areas.push_back(*hint);
+  // So does the HUD's panel: a word is not read over the figures, nor they under it.
+  areas.push_back(TScoreBoard::CoveredFloor());
+  // So does the last-customer tag: a word rising over it from a machine below hides the tag's
+  // text and is lost on the tag itself.
+  if (const auto line = model_->GetWaitingLine(); line && !model_->IsEndless())
+    if (const TBrellumSprite* sign = line->GetSign(); sign && sign->IsVisible()) {
+      const TGamePoint at = sign->GetPosition();
+      areas.emplace_back(at.x, at.y, at.x + sign->GetWidth(), at.y + sign->GetHeight());
+    }
   return areas;
 }
 

@@ -112,16 +112,17 @@ int32_t TLevelModel::FloatingTextMs(const str& text) {
   return std::min(kFloatingTextMs + past * kMsPerCharacter, kLongestFloatingTextMs);
 }
 
-void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place) {
+void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place, std::vector<TRect> alsoClearOf) {
   auto particle = TMovingParticle::Create(kObjectLayer);
-  const TGamePoint placed = PlaceFloatingText(*particle, text, x, y, place);
+  const TGamePoint placed = PlaceFloatingText(*particle, text, x, y, place, alsoClearOf);
   particle->SetVisible(true);
-  settlingTexts_.push_back({particle, text, {x, y}, placed, place, kSettlingUpdates});
+  settlingTexts_.push_back({particle, text, {x, y}, placed, place, std::move(alsoClearOf), kSettlingUpdates});
   floatingTexts_.push_back(std::move(particle));
 }
 
 TGamePoint TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
-                                          TWordPlace place, const TMovingParticle* self) {
+                                          TWordPlace place, const std::vector<TRect>& alsoClearOf,
+                                          const TMovingParticle* self) {
   // A text rises kFloatingTextRise pixels in its whole time (a longer one more slowly), centred
   // on its point: one started near the top (a customer walking out of the queue) starts lower,
   // so that all of it stays on the screen until it goes.
@@ -149,7 +150,7 @@ TGamePoint TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& 
       start();
     }
   }
-  if (const TTextMove move = ClearMove(DrawnLines(particle), lifeMs, place, self); move.right != 0 || move.down != 0) {
+  if (const TTextMove move = ClearMove(DrawnLines(particle), lifeMs, place, alsoClearOf, self); move.right != 0 || move.down != 0) {
     // Started anew at its new point, so that it rises straight up from there.
     x += move.right;
     y += move.down;
@@ -171,20 +172,23 @@ void TLevelModel::SettleNewTexts() {
     if (!particle->GetText()) continue;
     TRect rise = DrawnLines(*particle);
     rise.top -= kFloatingTextRise;
-    const std::vector<TRect> marks = MarksToKeepClearOf();
+    const std::vector<TRect> marks = MarksToKeepClearOf(settling.alsoClearOf);
     if (std::none_of(marks.begin(), marks.end(), [&](const TRect& mark) { return rise.Overlaps(mark); })) continue;
     const auto probe = TMovingParticle::Create(kObjectLayer);
     const TGamePoint placed =
-        PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, settling.place, particle.get());
+        PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, settling.place,
+                          settling.alsoClearOf, particle.get());
     if (placed == settling.placed) continue;  // no better place: it rises on undisturbed
-    PlaceFloatingText(*particle, settling.text, settling.said.x, settling.said.y, settling.place, particle.get());
+    PlaceFloatingText(*particle, settling.text, settling.said.x, settling.said.y, settling.place, settling.alsoClearOf,
+                      particle.get());
     settling.placed = placed;
   }
 }
 
-std::vector<TRect> TLevelModel::MarksToKeepClearOf() const {
+std::vector<TRect> TLevelModel::MarksToKeepClearOf(const std::vector<TRect>& alsoClearOf) const {
   // The outline reaches past the lines: a mark counts as large as the gap it keeps.
   std::vector<TRect> areas = levelObjects_.InformationAreas();
+  areas.insert(areas.end(), alsoClearOf.begin(), alsoClearOf.end());
   for (TRect& a : areas) a = TRect(a.left - kTextGap, a.top - kTextGap, a.right + kTextGap, a.bottom + kTextGap);
   return areas;
 }
@@ -207,6 +211,7 @@ const std::vector<TLevelModel::TTextMove>& TLevelModel::SteppedMoves() {
 }
 
 TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place,
+                                              const std::vector<TRect>& alsoClearOf,
                                               const TMovingParticle* self) const {
   // Two amounts shown at one place at once (a customer scoring twice as he steps into the
   // shower) would be drawn over each other: the later one starts just below the one it would
@@ -229,7 +234,7 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     if (beforeSelf) earlier.push_back(texts.back().lines);
   }
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
-  const std::vector<TRect> marks = MarksToKeepClearOf();
+  const std::vector<TRect> marks = MarksToKeepClearOf(alsoClearOf);
   std::vector<int> drops{0};
   for (const TRisingLines& text : texts) {
     // Just below it now, and just below where it stands when the first of the two goes.
@@ -288,7 +293,9 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // of a fixed few steps away, straight up or down first, so that it still stands over what
   // it was said of (a refusal over the bottle clicked); to a side as well only where no such
   // place is clear. Farther would no longer read as said of what it was said over, and the
-  // places tried stay few in a crowded gym.
+  // places tried stay few in a crowded gym. A word over its point goes to a side only as far
+  // as it still stands over it: a word pushed far below what was clicked (a customer in line
+  // under the lesson's hint box) reads as said of something else.
   std::vector<TTextMove> moves;
   for (int drop : drops)
     if (std::abs(drop) <= kFarthestMove) moves.push_back({0, drop});
@@ -297,8 +304,9 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     if ((a.right != 0) != (b.right != 0)) return a.right == 0;
     return std::abs(a.right) + std::abs(a.down) < std::abs(b.right) + std::abs(b.down);
   });
+  const int overItsPoint = (lines.right - lines.left) / 2;
   for (const TTextMove& move : moves)
-    if ((move.right == 0 || place == TWordPlace::kNearItsPoint) && clearOfAll(move)) return move;
+    if ((place == TWordPlace::kNearItsPoint || std::abs(move.right) < overItsPoint) && clearOfAll(move)) return move;
   // With no such place, at least apart from the other texts and the effects' words; else
   // apart from the other texts, below them.
   for (int drop : drops)

@@ -127,10 +127,13 @@ class TLevelModel {
   // A markup text rising from (x, y) for its time (FloatingTextMs), moved from there where it
   // would cover another word or what the gym shows a player (see ClearMove).
   // Where it may be moved to keep clear: near its point, to a side too where nothing above or
-  // below is clear; or straight up or down only, so that it stays over what it answers (a
-  // refused click said over what was clicked).
+  // below is clear; or over its point only, straight up or down or, where neither is clear
+  // within reach, to a side by less than half its width, so that it stays over what it
+  // answers (a refused click said over what was clicked). `alsoClearOf` is what this word in
+  // particular keeps clear of as well (the stations other than the one it speaks of).
   enum class TWordPlace { kNearItsPoint, kOverItsPoint };
-  void ShowFloatingText(str text, int x, int y, TWordPlace place = TWordPlace::kNearItsPoint);
+  void ShowFloatingText(str text, int x, int y, TWordPlace place = TWordPlace::kNearItsPoint,
+                        std::vector<TRect> alsoClearOf = {});
   // Where the floating texts shown now lie, each from where it stands to the top of the rise
   // it may still have ahead: the effects' words wait for them to go.
   std::vector<TRect> FloatingWordAreas() const;
@@ -316,17 +319,18 @@ class TLevelModel {
   // down (left and up when below 0) to cover none of the other floating texts while both
   // show, and on its rise none of the effects' words nor what the gym shows a player
   // (InformationAreas); `self`, a text placed again, is not kept clear of.
-  TTextMove ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place,
+  TTextMove ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place, const std::vector<TRect>& alsoClearOf,
                       const TMovingParticle* self = nullptr) const;
   // Starts `particle` showing `text` at the clear place nearest (x, y) (see ClearMove), `self`
   // being the text placed again; answers the point it rises from.
   TGamePoint PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y, TWordPlace place,
-                               const TMovingParticle* self = nullptr);
+                               const std::vector<TRect>& alsoClearOf, const TMovingParticle* self = nullptr);
   // Places again, in their first updates, the words just said whose rise what the gym shows
   // has come under since.
   void SettleNewTexts();
-  // What the gym shows a player (InformationAreas), each grown by the gap a text keeps.
-  std::vector<TRect> MarksToKeepClearOf() const;
+  // What the gym shows a player (InformationAreas) and `alsoClearOf`, each grown by the gap a
+  // text keeps.
+  std::vector<TRect> MarksToKeepClearOf(const std::vector<TRect>& alsoClearOf) const;
 
   TLevelWindow& window_;
   TLevelObjects& levelObjects_;
@@ -363,6 +367,7 @@ class TLevelModel {
     TGamePoint said;
     TGamePoint placed;
     TWordPlace place = TWordPlace::kNearItsPoint;
+    std::vector<TRect> alsoClearOf;
     int updatesLeft = 0;
   };
   std::vector<TSettlingText> settlingTexts_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,53 @@ TEST_F(JuiceBarTest, ThePourSheStartsIsSaidWithWhatToDoNext) {
     Click(onBar);
     ASSERT_TRUE(StepNoting([&] { return kesh_->GetHands().HoldsKind(kItemJuice); }));
     EXPECT_EQ(count("Pouring"), 0);
+    Close();
+  }
+}
+
+// The pour she starts is said by the bar, where the next click goes: the word starts beside
+// Kesh's head as she stands at the bar, and its whole rise keeps off the towel rack and the
+// water station stacked above the bar, where it read as said of them. With a hand free and
+// with both hands full (the longer word).
+TEST_F(JuiceBarTest, ThePourIsSaidByTheBar) {
+  for (const bool handsFull : {false, true}) {
+    SCOPED_TRACE(handsFull ? "both hands full" : "a hand free");
+    ASSERT_TRUE(StartWithJuiceAskedFor());
+    if (handsFull)
+      for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond}) {
+        auto item = TRequestItem::Create(ItemKindInfo(kItemTowel)->art, kItemTowel, TGame::kObjectLayer);
+        item->SetGame(&Game()->Model());
+        kesh_->PutInHand(hand, item);
+      }
+    const TGamePoint onBar = Middle(TRect(bar_->GetPosition().x, bar_->GetPosition().y + 30, bar_->GetPosition().x + 80,
+                                          bar_->GetPosition().y + 95));
+    Click(onBar);
+    std::shared_ptr<TMovingParticle> word;
+    ASSERT_TRUE(StepNoting([&] {
+      for (const auto& text : Game()->Model().GetFloatingTexts())
+        if (text->GetText() && std::string(text->GetText()->GetString().c_str()).find("Pouring") != std::string::npos)
+          word = text;
+      return word != nullptr;
+    })) << "nothing said of the pour";
+    Step();  // a word just said may settle in its first updates
+    Step();
+    const TRect bar = bar_->GetBounds(-1);
+    const TRect kesh = kesh_->GetBounds(0);
+    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+    const TRect lines = word->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(word->GetSpec(), overlay));
+    TRect rise = lines;
+    rise.top -= TLevelModel::kFloatingTextRise;
+    std::ostringstream where;
+    where << "the word at (" << lines.left << "," << lines.top << ")-(" << lines.right << "," << lines.bottom
+          << "), the bar at (" << bar.left << "," << bar.top << ")-(" << bar.right << "," << bar.bottom
+          << "), Kesh at (" << kesh.left << "," << kesh.top << ")-(" << kesh.right << "," << kesh.bottom << ")";
+    EXPECT_TRUE(lines.left < kesh.right && kesh.left < lines.right) << "not beside her: " << where.str();
+    EXPECT_TRUE(kesh.top - 30 <= lines.top && lines.bottom <= bar.bottom) << "not at her head: " << where.str();
+    for (const auto& station : Game()->Model().GetStations()) {
+      if (station == bar_ || !station->IsVisible()) continue;
+      EXPECT_FALSE(rise.Overlaps(station->GetBounds(-1)))
+          << "rises over " << station->GetName().c_str() << ": " << where.str();
+    }
     Close();
   }
 }

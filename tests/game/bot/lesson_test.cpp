@@ -397,10 +397,21 @@ TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
       if (--looking.ticksLeft > 0) return;
       SCOPED_TRACE(std::string("day 1.") + std::to_string(level) + ": a click on " + looking.c->what);
       EXPECT_EQ(looking.said.size(), 1u) << "\"" << looking.c->word << "\" over it";
+      // Over it: its lines across it, starting on it or above it (a word rises, and one above
+      // its hearts still reads as its own), or below it where nothing nearer is clear, but no
+      // farther than its rise, so that it rises over it; never farther below, where it reads as
+      // said of what is there.
+      const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
       for (const auto& text : looking.said) {
-        const TGamePoint over = text->GetTarget();
-        EXPECT_TRUE(looking.bounds.left <= over.x && over.x < looking.bounds.right)
-            << "said at x " << over.x << ", not over it";
+        const TRect lines = text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay));
+        const TRect& it = looking.bounds;
+        const std::string where = "said at (" + std::to_string(lines.left) + "," + std::to_string(lines.top) + ")-(" +
+                                  std::to_string(lines.right) + "," + std::to_string(lines.bottom) + "), it at (" +
+                                  std::to_string(it.left) + "," + std::to_string(it.top) + ")-(" +
+                                  std::to_string(it.right) + "," + std::to_string(it.bottom) + ")";
+        EXPECT_TRUE(lines.left < it.right && it.left < lines.right) << where << ": not over it";
+        EXPECT_LE(lines.top - it.bottom, TLevelModel::kFloatingTextRise) << where << ": far below it";
+        EXPECT_LE(it.top - lines.bottom, 100) << where << ": far above it";
       }
       looking = Looking();
     };

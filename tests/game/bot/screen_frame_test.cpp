@@ -1578,6 +1578,36 @@ TEST_F(ScreenFrameTest, TheLastCustomerTagReads) {
   }
 }
 
+// The "Last customer!" tag hangs over the line's end, above the first machines: a word said
+// below it (a seated customer's "Colour match! x2", a goal done) rises clear of it, whole on
+// the screen, rather than over its text.
+TEST_F(ScreenFrameTest, AWordRisesClearOfTheLastCustomerTag) {
+  TGame* game = StartPlaying(5);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  TBrellumSprite* sign = model.GetWaitingLine()->GetSign();
+  sign->SetVisible(true);  // as once nobody is left to arrive
+  const TGamePoint at = sign->GetPosition();
+  const TRect tag(at.x, at.y, at.x + sign->GetWidth(), at.y + sign->GetHeight());
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  const char* const words[] = {"<outline color=\"000000\" size=\"2\">+15<br>Colour match! x2</outline>",
+                               "<outline color=\"000000\" size=\"2\">+30<br>Strength done!<br>Needs cardio</outline>"};
+  for (const char* word : words)
+    for (const int x : {30, 60, 110, 160})
+      for (const int y : {130, 180, 230, 280}) {
+        model.ShowFloatingText(str(word), x, y);
+        const auto& said = model.GetFloatingTexts().back();
+        TRect rise = said->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(said->GetSpec(), overlay));
+        rise.top -= TLevelModel::kFloatingTextRise;
+        EXPECT_FALSE(rise.Overlaps(tag)) << "said at (" << x << "," << y << "), it rises over " << Describe(rise)
+                                         << ", the tag at " << Describe(tag) << ": " << word;
+        EXPECT_TRUE(rise.left >= 0 && rise.top >= 0 && rise.right <= 800) << Describe(rise);
+        if (x == 60 && y == 180) Keep(DrawScreen(), std::string("word_by_tag_") + (word == words[0] ? "0" : "1"));
+        while (!model.GetFloatingTexts().empty()) model.UpdateFloatingTexts(TLevelModel::kLongestFloatingTextMs);
+      }
+  Close();
+}
+
 // Something the full-gym check below draws: a piece of information a player reads (hearts,
 // a goal bar, a request bubble, a job tick with its number, a match count) or a body (a
 // customer, a machine, a station, a shower, the HUD), and the pixels it covers drawn alone.
