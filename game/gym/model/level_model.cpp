@@ -40,6 +40,9 @@ constexpr int kTextOutlineWidth = 2;
 constexpr int kSideMargin = 4;
 // Apart by more than their outlines, which reach past the lines' bounds.
 constexpr int kTextGap = 2 * kTextOutlineWidth;
+// Side by side, two texts keep about a space between their outlines: touching, "+15 Colour
+// match!" and "+20 Fresh!" read as one line.
+constexpr int kTextSideGap = kTextGap + 8;
 
 // Where a floating text's lines are drawn on the screen: the level draws its floating texts
 // over the screen's origin.
@@ -75,7 +78,7 @@ float StepRiseFor(int32_t lifeMs) {
 // show. Side by side they do; one above the other they do when they are apart now and when
 // the first of them goes, the same one above: between those moments the gap changes evenly.
 bool StayApart(const TRisingLines& a, const TRisingLines& b) {
-  if (a.lines.right <= b.lines.left || b.lines.right <= a.lines.left) return true;
+  if (a.lines.right + kTextSideGap <= b.lines.left || b.lines.right + kTextSideGap <= a.lines.left) return true;
   const int32_t together = std::max(std::min(a.msLeft, b.msLeft), 0);
   const auto aAbove = [](const TRect& upper, const TRect& lower) { return upper.bottom + kTextGap <= lower.top; };
   const TRect aNow = a.lines, bNow = b.lines, aLater = a.After(together), bLater = b.After(together);

@@ -220,6 +220,38 @@ TEST_F(LevelDrawingTest, TextsShownAtOnePlaceAtOnceNeverCoverEachOther) {
   }
 }
 
+// Two texts side by side keep about a space between them: touching, "+15 Colour match!" and
+// "+20 Fresh!" read as one run-on line. Said just right of the first, the second moves off.
+TEST_F(LevelDrawingTest, TextsSideBySideKeepASpaceBetweenThem) {
+  constexpr int kLeastSpace = 8;
+  const auto drawnLines = [](TMovingParticle& text) {
+    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+    return text.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text.GetSpec(), overlay));
+  };
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  // Where the second text's lines stand from the point it is said at.
+  game.Model().ShowFloatingText("+20 Fresh!", 500, 300);
+  const int leftOfPoint = drawnLines(*game.Model().GetFloatingTexts().back()).left - 500;
+  StepFor(TLevelModel::kLongestFloatingTextMs + 100);
+
+  for (int space : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << space << " px right of the first");
+    game.Model().ShowFloatingText("+15 Colour match!", 300, 300);
+    const auto first = game.Model().GetFloatingTexts().back();
+    game.Model().ShowFloatingText("+20 Fresh!", drawnLines(*first).right + space - leftOfPoint, 300);
+    const auto second = game.Model().GetFloatingTexts().back();
+    for (int elapsed = 0; elapsed < TLevelModel::kLongestFloatingTextMs; elapsed += TGame::kUpdatePeriodMs) {
+      const TRect a = drawnLines(*first), b = drawnLines(*second);
+      const bool level = a.top < b.bottom && b.top < a.bottom;
+      const int between = std::max(b.left - a.right, a.left - b.right);
+      ASSERT_FALSE(level && between < kLeastSpace) << between << " px apart, side by side, after " << elapsed << " ms";
+      if (!first->Step(TGame::kUpdatePeriodMs) || !second->Step(TGame::kUpdatePeriodMs)) break;
+    }
+    StepFor(TLevelModel::kLongestFloatingTextMs + 100);
+  }
+}
+
 TEST_F(LevelDrawingTest, NothingOfTheGymIsDrawnWhileLoading) {
   EXPECT_TRUE(script_->RunScript("scripts/gymdata.lua"));
   GetGameProfile()->SetPlayerInt("currentMap", 1);
