@@ -180,7 +180,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
   bool IsPanicking() const;    // 2
   // Panicking (which always ends in running off), walking out or gone: no longer a customer
   // the player can hold or place.
-  bool IsOutOfPlay() const { return gone_ || IsPanicking() || IsLeaving(); }
+  bool IsOutOfPlay() const override { return gone_ || IsPanicking() || IsLeaving(); }
   // Loops state s; the under-layer shows s from frame 0.
   void SetState(int state) override;
   // Plays state s `count` times; the under-layer likewise.

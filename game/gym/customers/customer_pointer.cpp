@@ -143,8 +143,9 @@ bool TBrellumCustomer::EndsClick(const TGamePoint& press, const TGamePoint& rele
 
 void TBrellumCustomer::OnClicked() {
   // Seated (until it has walked off its machine), the customer is served at its place: the
-  // click is the one its machine takes, where a job Kesh refuses says why itself.
-  if (machine_) {
+  // click is the one its machine takes, where a job Kesh refuses says why itself. One running
+  // off is served nowhere any more: the word below says why.
+  if (machine_ && !IsLeaving()) {
     machine_->OnClicked();
     return;
   }

@@ -24,6 +24,8 @@ class TPlaceUser {
   virtual int GetEnergy() const = 0;
   virtual void SetEnergy(int energy) = 0;
   virtual bool IsLeaving() const = 0;
+  // Out of hearts or on her way out: she keeps her place only until she has left it.
+  virtual bool IsOutOfPlay() const = 0;
   virtual void SetHome(int x, int y) = 0;
   virtual void ResetWaitTimer() = 0;
 

@@ -555,6 +555,7 @@ const char* const kCodeLabels[] = {
     "powerBarsPutBack",
     "snackCartMaking",
     "dropTaken",
+    "machineLeaving",
     "dropNeedsCardio",
     "dropNeedsStrength",
     "dropNeedsWorkout",
