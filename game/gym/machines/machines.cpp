@@ -619,6 +619,7 @@ bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carrie
   // The customer is shown on the machine, and its ring lights, only where a drop would leave
   // it working out; over a machine that would refuse her she hangs under the pointer.
   const bool seats = AnswerDrop(carried).looksSeated;
+  if (user) user->SetRefusedLook(!seats);
   if (seats) {
     const int workoutPose = user->FirstWorkoutPose(kindNumber_);
     const TGamePoint at = GetSeatPoint();
