@@ -170,6 +170,12 @@ void TBrellumCustomer::LayOutAttachments() {
 
 void TBrellumCustomer::Draw(const TDrawSpec& parent, int depth) {
   if (underLayer_) underLayer_->SetFrame(GetFrame());
+  if (HasRefusedLook()) {
+    TDrawSpec faint = parent;
+    faint.alpha *= kRefusedAlpha;
+    TSprite::Draw(faint, depth);
+    return;
+  }
   TSprite::Draw(parent, depth);
 }
 

@@ -141,6 +141,10 @@ class TBrellumCustomer : public TBrellumStateAnim,
   int GetRequest() const { return request_; }
   bool IsSweating() const { return sweating_; }
   bool IsCarried() const { return carried_; }
+  void SetRefusedLook(bool refused) override { refusedLook_ = refused; }
+  bool HasRefusedLook() const { return carried_ && refusedLook_; }
+  // How much of her shows where she hangs over a place that would not take her.
+  static constexpr float kRefusedAlpha = 0.45f;
   bool IsGone() const { return gone_; }
   bool HasShowered() const { return showered_; }
   bool AreGoalsDoneFlag() const { return goalsDone_; }
@@ -180,7 +184,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
   bool IsPanicking() const;    // 2
   // Panicking (which always ends in running off), walking out or gone: no longer a customer
   // the player can hold or place.
-  bool IsOutOfPlay() const { return gone_ || IsPanicking() || IsLeaving(); }
+  bool IsOutOfPlay() const override { return gone_ || IsPanicking() || IsLeaving(); }
   // Loops state s; the under-layer shows s from frame 0.
   void SetState(int state) override;
   // Plays state s `count` times; the under-layer likewise.
@@ -358,6 +362,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
   int waitDecayMs_ = 0;
   float specialRequest_ = 0.0f;
   bool carried_ = false;
+  bool refusedLook_ = false;
   int grabOffsetX_ = 0;
   int grabOffsetY_ = 0;
   float trainingFactor_ = 1.0f;

@@ -59,6 +59,7 @@ bool TBrellumCustomer::OnMouseDown(const TGamePoint& point) {
   pressY_ = point.y;
   carried_ = true;
   draggedAway_ = false;
+  refusedLook_ = false;
   SetGameCursor(kCursorHolding);
   const TGamePoint at = GetPosition();
   grabOffsetX_ = point.x - at.x;
@@ -76,6 +77,9 @@ bool TBrellumCustomer::OnMouseMove(const TGamePoint& point) {
   // all the same, or she would stay drawn on that machine while the pointer is elsewhere.
   const bool shownOnAMachine = draggedAway_ && IsWorkingOut();
   if (carried_ && !showered_ && (IsPickable() || IsStretching() || shownOnAMachine)) {
+    // Over the floor until a place under the pointer says otherwise (places hear the move
+    // after her).
+    refusedLook_ = false;
     if (std::abs(point.x - pressX_) < kDragThreshold && std::abs(point.y - pressY_) < kDragThreshold) {
       if (machine_) {
         SetPosition(static_cast<float>(homeX_), static_cast<float>(homeY_));
@@ -129,6 +133,7 @@ bool TBrellumCustomer::OnMouseUp(const TGamePoint& point) {
   if (!machine_) SetState(kStateWaiting);
   SetPosition(static_cast<float>(homeX_), static_cast<float>(homeY_));
   carried_ = false;
+  refusedLook_ = false;
   return true;
 }
 
@@ -143,8 +148,9 @@ bool TBrellumCustomer::EndsClick(const TGamePoint& press, const TGamePoint& rele
 
 void TBrellumCustomer::OnClicked() {
   // Seated (until it has walked off its machine), the customer is served at its place: the
-  // click is the one its machine takes, where a job Kesh refuses says why itself.
-  if (machine_) {
+  // click is the one its machine takes, where a job Kesh refuses says why itself. One running
+  // off is served nowhere any more: the word below says why.
+  if (machine_ && !IsLeaving()) {
     machine_->OnClicked();
     return;
   }

@@ -144,6 +144,8 @@ void TBrellumCustomer::UpdatePanic(int elapsedMs) {
   if (energyBar_) RemoveChild(energyBar_);
   for (int i = 0; i < kGoalSlots; ++i)
     if (needsBars_[static_cast<size_t>(i)]) RemoveChild(needsBars_[static_cast<size_t>(i)]);
+  // What she asked for can no longer be brought: her bubble goes as she turns to go.
+  ShowBubble(kRequestNone);
   PlayOnce(kStateFleeing, 1);
   if (LevelOf(*this)) LevelOf(*this)->CountCustomer(1);
   // It pays what giving up costs and says goodbye as it turns to go, over itself: once it is

@@ -211,6 +211,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   // end) puts the customer in the player's hand, or in the lesson's, back where she was
   // picked up, as a release on no object does; the release still to come finds nothing.
   void PutBackCarried();
+  // Play stops as the day ends: what the player holds goes back, and Kesh's jobs are dropped.
+  void StopPlay();
   bool IsCarrying() const;
   // Whether play has begun and its end is not yet recorded: leaving now ends a story day
   // unkept (it starts again from its beginning) or an endless run.

@@ -106,12 +106,23 @@ void TGame::PlayUpdate(int32_t step) {
   }
 }
 
+void TGame::StopPlay() {
+  // A customer in the player's hand goes back where it was picked up rather than hang over
+  // the gym, under the card, until some later release.
+  PutBackCarried();
+  // Nothing of play goes on through the day's end: the jobs still on Kesh's list (their
+  // ticks with them) are dropped and she stands where she is, so that no job given in the
+  // day's last moment is done, or answered with a word, over the cheer or the card.
+  if (const std::shared_ptr<TBrellumKesh> kesh = model_->GetKesh()) {
+    kesh->ResetTasks();
+    kesh->Halt();
+  }
+}
+
 bool TGame::CheckLevelEnd() {
-  // When play stops, a customer in the player's hand goes back where it was picked up rather
-  // than hang over the gym, under the card, until some later release.
   if (!model_->IsEndless()) {
     if (!model_->GetCustomers().empty() || model_->GetCleanupCount() != 0 || model_->IsTutorialRunning()) return false;
-    PutBackCarried();
+    StopPlay();
     floatingMessage_->SetVisible(false);
     HideButton("menu");
     dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);
@@ -135,7 +146,7 @@ bool TGame::CheckLevelEnd() {
     return true;
   }
   if (model_->GetEndlessLives() > 0) return false;
-  PutBackCarried();
+  StopPlay();
   KRMusicManager::Get().Stop();
   KRMusicManager::Get().PlayEndSong();
   dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);

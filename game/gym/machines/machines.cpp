@@ -33,6 +33,8 @@ constexpr const char* kMachineSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
 // Said over a free, clean machine clicked.
 constexpr const char* kFreeMachineLabel = "clickFreeMachine";
+// What a machine says while the customer on it runs off: it keeps her place until she has left.
+constexpr const char* kLeavingLabel = "machineLeaving";
 constexpr int kSoundGroup = 1000;
 constexpr float kDirtStep = 0.02f;
 constexpr int kLayerBadge = 1;
@@ -505,7 +507,12 @@ TDropAnswer TMachines::AnswerDrop(const TCustomerPtr& carried) const {
     if (workLeft) return TDropAnswer::OwnPlace();
     return TDropAnswer::Refused(TDropOutcome::kNotWanted, StillToDoLabel(*user));
   }
-  if (customer_) return TDropAnswer::Refused(TDropOutcome::kTaken, "dropTaken");
+  if (customer_) {
+    // One out of hearts keeps the machine until she has walked off it, a few moments on:
+    // the word says so rather than that someone works out there.
+    const bool leaving = PlaceUserOf(customer_)->IsOutOfPlay();
+    return TDropAnswer::Refused(TDropOutcome::kTaken, leaving ? kLeavingLabel : "dropTaken");
+  }
   if (!user->AcceptsWorkout(workOutType_) || !workLeft)
     return TDropAnswer::Refused(TDropOutcome::kNotWanted, StillToDoLabel(*user));
   if (IsBroken()) return TDropAnswer::Refused(TDropOutcome::kOutOfOrder, "brokenMachine");
@@ -573,7 +580,8 @@ bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried)
 
 bool TMachines::HasJobForClick() const {
   const bool needsWork = !customer_ && (IsDirty() || IsBroken());
-  const bool canTrain = customer_ && !IsDirty();
+  // One running off has nothing more for Kesh; one out of hearts still takes a towel.
+  const bool canTrain = customer_ && !IsDirty() && !PlaceUserOf(customer_)->IsLeaving();
   return needsWork || canTrain;
 }
 
@@ -583,8 +591,15 @@ void TMachines::OnClicked() {
     if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue()) tasks->AddTask(this);
     return;
   }
+  if (LevelOf(*this)->GetState() == kLevelUpgradeScreen) return;
+  // Its customer runs off: it is free once she has gone.
+  if (customer_ && PlaceUserOf(customer_)->IsLeaving()) {
+    messageCountdownMs_ = kMessageTimeMs;
+    ShowMessage(kLeavingLabel, true);
+    return;
+  }
   // Free and clean, it has nothing for Kesh: the machine says what it is for instead.
-  if (customer_ || LevelOf(*this)->GetState() == kLevelUpgradeScreen) return;
+  if (customer_) return;
   messageCountdownMs_ = kMessageTimeMs;
   ShowMessage(kFreeMachineLabel, true);
 }
@@ -604,6 +619,7 @@ bool TMachines::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carrie
   // The customer is shown on the machine, and its ring lights, only where a drop would leave
   // it working out; over a machine that would refuse her she hangs under the pointer.
   const bool seats = AnswerDrop(carried).looksSeated;
+  if (user) user->SetRefusedLook(!seats);
   if (seats) {
     const int workoutPose = user->FirstWorkoutPose(kindNumber_);
     const TGamePoint at = GetSeatPoint();

@@ -16,7 +16,7 @@ enum class TDropOutcome {
 struct TDropAnswer {
   TDropOutcome outcome = TDropOutcome::kNoCustomer;
   // Dragged over the place she is shown there as seated: where it takes her, or takes her
-  // back.
+  // back. Elsewhere she hangs faint under the pointer.
   bool looksSeated = false;
   // The string-table label of the word said over the place when it does not take her; none
   // where nothing needs saying (nobody carried, her own place).

@@ -384,9 +384,12 @@ bool TShower::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried)
   const bool disaster = GetState() == kStateDisaster;
   if (IsOnShower(point)) {
     // Only a customer the shower would take is shown in the stall: one it would send back
-    // stays under the pointer.
-    if (TPlaceUser* user = PlaceUserOf(carried);
-        user && user->Sprite().GetState() != 9 && AnswerDrop(carried).looksSeated) {
+    // stays under the pointer, drawn faint (else, hanging inside the stall's frame, she would
+    // look taken in).
+    TPlaceUser* user = PlaceUserOf(carried);
+    const bool takes = user && AnswerDrop(carried).looksSeated;
+    if (user) user->SetRefusedLook(!takes);
+    if (takes && user->Sprite().GetState() != 9) {
       const TGamePoint at = GetPosition();
       TBrellumStateAnim& sprite = user->Sprite();
       sprite.SetPosition(static_cast<float>(at.x + GetWidth() / 2 - sprite.GetWidth() / 2),

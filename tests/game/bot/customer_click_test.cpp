@@ -19,6 +19,7 @@
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/object_kinds.h"
 #include "game/gym/showers/shower.h"
+#include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/game_text_sprite.h"
@@ -371,6 +372,99 @@ TEST_F(CustomerClickTest, EveryClickQueuesAJobOrSaysWhyAndEveryJobEndsInSomethin
         }
         Clear(customer);
       }
+}
+
+// A customer out of hearts on her treadmill keeps it until she has walked off it: first she
+// panics there (still served: a towel for the sweat), then she runs off. Another customer
+// carried over the treadmill meanwhile is not shown on it, its ring stays plain, and let go
+// there she goes back while the treadmill says it is free in a moment, not that someone works
+// out on it. Once she runs off, the towel she asked for can no longer be brought: her bubble
+// goes, a click on her says why nothing is done (no job), and so does a click on the
+// treadmill. Once she has gone (and it is cleaned) the treadmill takes the next customer.
+TEST_F(CustomerClickTest, ACustomerRunningOffKeepsHerMachineUntilSheHasLeftAndEveryAnswerSaysSo) {
+  OpenDay(10);
+  const auto word = [&](const char* label) {
+    return std::string(platform_->GetStringTable()->GetString(str(label)).c_str());
+  };
+  const std::shared_ptr<TMachines> treadmill = MachineAt(1, 2);
+  ASSERT_NE(treadmill, nullptr);
+  const TGamePoint onTreadmill{treadmill->GetPosition().x + 100, treadmill->GetPosition().y + 95};
+  ASSERT_TRUE(treadmill->IsOnMachine(onTreadmill));
+
+  const auto machineSays = [&] {
+    const TMovingParticle* message = treadmill->GetMessageText();
+    return message && message->IsVisible() && message->GetText() ? std::string(message->GetText()->GetString().c_str())
+                                                                : std::string();
+  };
+  // A jogger from the line carried over the treadmill and let go there: answers whether she
+  // looked seated there, and checks that the drop left her in the line with the word said.
+  const auto dropAnother = [&](const std::string& what, bool seats) {
+    SCOPED_TRACE(what);
+    if (TMovingParticle* message = treadmill->GetMessageText()) message->SetVisible(false);
+    const auto other = NewCustomer("Jogger");
+    TWaitingLine& line = *game_->Model().GetWaitingLine();
+    EXPECT_TRUE(line.EnterQueue(other));
+    line.LayoutQueue();
+    const TRect hit = other->GetHitRect();
+    const TGamePoint from{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
+    Send(kEventMouseMove, from.x, from.y);
+    Send(kEventLeftDown, from.x, from.y);
+    EXPECT_TRUE(other->IsCarried());
+    for (int i = 1; i <= 6; ++i)
+      Send(kEventMouseMove, from.x + (onTreadmill.x - from.x) * i / 6, from.y + (onTreadmill.y - from.y) * i / 6);
+    const bool looksSeated = other->IsWorkingOut();
+    const TUnderlayerAnimSprite* ring = treadmill->GetLocator();
+    const bool ringLit = ring && ring->GetState() == 0 && ring->GetFrame() == 0;
+    Send(kEventLeftUp, onTreadmill.x, onTreadmill.y);
+    EXPECT_EQ(looksSeated, seats) << "dragged there";
+    EXPECT_EQ(ringLit, seats) << "the ring";
+    EXPECT_EQ(treadmill->GetCustomer() == other, seats) << "let go there";
+    if (!seats) EXPECT_EQ(Count({machineSays()}, word("machineLeaving")), 1) << machineSays();
+    line.RemoveFromQueue(other);
+    if (!seats) game_->Model().RemoveCustomer(other);
+    return other;
+  };
+
+  TCustomerEntry towel;
+  towel.requestAt[static_cast<size_t>(kItemTowel)] = {1, kNoThreshold, kNoThreshold};
+  const auto customer = NewCustomer("Jogger", towel);
+  Seat(customer, *treadmill);
+  ASSERT_TRUE(StepUntil([&] { return customer->GetRequest() == kItemTowel; }, 3000));
+  ASSERT_TRUE(customer->GetBubble()->IsVisible());
+  customer->SetEnergy(0);
+  ASSERT_TRUE(StepUntil([&] { return customer->IsPanicking(); }, 1000));
+  EXPECT_TRUE(customer->GetBubble()->IsVisible()) << "panicking, she still wants her towel";
+  dropAnother("over the treadmill while she panics", false);
+
+  ASSERT_TRUE(StepUntil([&] { return customer->IsLeaving(); }, 5000));
+  ASSERT_EQ(treadmill->GetCustomer(), customer) << "she has not left it yet";
+  EXPECT_FALSE(customer->GetBubble()->IsVisible()) << "running off, she still asks for a towel";
+  dropAnother("over the treadmill while she runs off", false);
+  struct Click {
+    const char* what;
+    TGamePoint at;
+    std::function<std::vector<std::string>(const TShownTexts&)> said;
+    std::string word;
+  } const clicks[] = {
+      {"a click on her", PointsOn(*customer).front(), [&](const TShownTexts& before) { return WordsSince(before); },
+       word("clickOutOfHearts")},
+      {"a click on the treadmill beside her", onTreadmill,
+       [&](const TShownTexts&) { return std::vector<std::string>{machineSays()}; }, word("machineLeaving")},
+  };
+  for (const Click& click : clicks) {
+    SCOPED_TRACE(click.what);
+    ASSERT_FALSE(customer->IsInHitRect(onTreadmill));
+    if (TMovingParticle* message = treadmill->GetMessageText()) message->SetVisible(false);
+    const TShownTexts before = Shown();
+    ClickAt(click.at);
+    EXPECT_EQ(Count(click.said(before), click.word), 1) << Joined(click.said(before));
+    EXPECT_EQ(kesh_->GetTaskCount(), 0) << "a job for one who runs off";
+  }
+
+  ASSERT_TRUE(StepUntil([&] { return treadmill->GetCustomer() == nullptr; }, 3000));
+  treadmill->SetDirty(false);  // as she left it, Kesh has cleaned it
+  const auto next = dropAnother("over the treadmill she has left", true);
+  Clear(next);
 }
 
 // A click the rules allow is served: water for a customer below full energy wherever he

@@ -181,6 +181,7 @@ struct CarriedLook {
   int pose = 0;
   bool underPointer = false;  // drawn where the pointer holds her
   bool ringLit = false;       // the machine's ring lights
+  bool faint = false;         // drawn faint: what hangs there is not going in
   // Seated there: in a workout or stretching pose, or inside a shower's stall.
   bool LooksSeated(const DropPlace& place) const {
     const bool inSeatPose = pose == TBrellumCustomer::kStateStretching || pose >= TBrellumCustomer::kStateCardio;
@@ -241,6 +242,7 @@ class GymPointerTest : public BotBench {
     look.underPointer = customer->GetPosition() == TGamePoint{look.at.x - grab.x, look.at.y - grab.y};
     const TUnderlayerAnimSprite* ring = place.machine ? place.machine->GetLocator() : nullptr;
     look.ringLit = ring && ring->GetState() == 0 && ring->GetFrame() == 0;
+    look.faint = customer->HasRefusedLook();
     return look;
   }
   // Presses the hint's "Got it!" button as the player does.
@@ -407,8 +409,9 @@ const char* Describe(PlaceCondition condition) {
 // carried from everywhere they can be picked up: from the line, from the mat where she
 // stretches, from a machine whose goal is done, done with all her goals. Dragged over a place,
 // a customer looks seated there (moved onto it, or in its pose, its ring lit) only where
-// letting go seats her: over a place that would refuse her she hangs under the pointer as she
-// does over the floor, and let go there she goes back while a word over the place says why.
+// letting go seats her: over a place that would refuse her she hangs under the pointer, drawn
+// faint (inside a stall's frame she would otherwise look taken in), and let go there she goes
+// back while a word over the place says why.
 TEST_F(GymPointerTest, ACarriedCustomerLooksSeatedOnlyWhereHerDropSeatsHer) {
   TGame* game = StartPlaying(10);
   ASSERT_NE(game, nullptr);
@@ -538,6 +541,8 @@ TEST_F(GymPointerTest, ACarriedCustomerLooksSeatedOnlyWhereHerDropSeatsHer) {
                                          << "seated";
           if (place.machine && place.machine->GetLocator())
             EXPECT_EQ(look.ringLit, seated) << "the ring " << (look.ringLit ? "lit" : "stayed plain");
+          EXPECT_EQ(look.faint, !seated) << "dragged there she is drawn " << (look.faint ? "faint" : "whole");
+          EXPECT_FALSE(customer->HasRefusedLook()) << "let go, she is still drawn faint";
           if (!seated) {
             EXPECT_TRUE(look.underPointer) << "refused, she is not drawn under the pointer";
             EXPECT_TRUE(WordSaidOver(model, place, wordsBefore)) << "refused without a word";

@@ -2233,6 +2233,77 @@ TEST_F(ScreenFrameTest, EveryDaysIntroTextStandsWholeOnItsCard) {
   }
 }
 
+// Day 1.10: Hank, his workout still to do, carried from the line over a shower that would not
+// take him: a broken one, and a free one. His picture lies inside the stall's frame, where a
+// customer taken in stands, so he is drawn faint there: the stall shows through him. Over the
+// floor beside it he is drawn whole.
+TEST_F(ScreenFrameTest, ACustomerCarriedOverAShowerThatRefusesHimIsDrawnFaint) {
+  TGame* game = StartPlaying(10);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) {
+    model.GetWaitingLine()->RemoveFromQueue(customer);
+    model.RemoveCustomer(customer);
+  }
+  std::shared_ptr<TShower> shower;
+  for (const auto& s : model.GetShowers())
+    if (s->IsVisible() && !s->IsPlaceholder()) shower = s;
+  ASSERT_NE(shower, nullptr);
+  // How far the frame with him differs from the frame without him, over his picture: the
+  // mean of the largest channel change.
+  const auto shows = [&](TBrellumCustomer& customer) {
+    const FrameImage with = DrawScreen();
+    const TRect area = customer.GetBounds(0);
+    customer.SetVisible(false);
+    const FrameImage without = DrawScreen();
+    customer.SetVisible(true);
+    double sum = 0;
+    int pixels = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, with.height); ++y)
+      for (int x = std::max(area.left, 0); x < std::min(area.right, with.width); ++x) {
+        int most = 0;
+        for (int shift : {0, 8, 16})
+          most = std::max(most, std::abs(static_cast<int>((with.At(x, y) >> shift) & 0xFF) -
+                                         static_cast<int>((without.At(x, y) >> shift) & 0xFF)));
+        sum += most;
+        ++pixels;
+      }
+    return pixels > 0 ? sum / pixels : 0.0;
+  };
+  for (const bool broken : {true, false}) {
+    SCOPED_TRACE(broken ? "a broken shower" : "a free shower");
+    shower->PlayState(broken ? TShower::kStateDisaster : TShower::kStateFree);
+    const auto hank = TBrellumCustomer::CreateByType(str("HungryManC"));
+    hank->SetGame(&model);
+    model.AddCustomer(hank);
+    ASSERT_TRUE(model.GetWaitingLine()->EnterQueue(hank));
+    model.GetWaitingLine()->LayoutQueue();
+    Step();
+    const TRect hit = hank->GetHitRect();
+    const TGamePoint press{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
+    const TGamePoint inStall{shower->GetPosition().x + 40, shower->GetPosition().y + 70};
+    const TGamePoint onFloor{inStall.x, inStall.y + 200};
+    Send(kEventMouseMove, press.x, press.y);
+    Send(kEventLeftDown, press.x, press.y);
+    ASSERT_TRUE(hank->IsCarried());
+    for (int i = 1; i <= 6; ++i)
+      Send(kEventMouseMove, press.x + (onFloor.x - press.x) * i / 6, press.y + (onFloor.y - press.y) * i / 6);
+    const double whole = shows(*hank);
+    Send(kEventMouseMove, inStall.x, inStall.y);
+    ASSERT_TRUE(shower->IsOnShower(inStall));
+    const TRect drawn = hank->GetBounds(0);
+    EXPECT_TRUE(drawn.left < inStall.x && inStall.x < drawn.right && drawn.top < inStall.y && inStall.y < drawn.bottom)
+        << "he hangs under the pointer";
+    Keep(DrawScreen(), broken ? "carried_over_broken_shower" : "carried_over_free_shower");
+    const double faint = shows(*hank);
+    EXPECT_GT(whole, 0.0);
+    EXPECT_LT(faint, whole * 0.7) << "over the stall he is drawn as whole as over the floor";
+    Send(kEventLeftUp, inStall.x, inStall.y);
+    EXPECT_EQ(shower->GetCustomer(), nullptr);
+    model.GetWaitingLine()->RemoveFromQueue(hank);
+    model.RemoveCustomer(hank);
+  }
+}
+
 }  // namespace
 }  // namespace game_bot
-

@@ -5,9 +5,15 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
+#include "game/gym/machines/machines.h"
+#include "game/gym/showers/shower.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/gym/model/score_types.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "tests/game/bot/bot_bench.h"
@@ -120,6 +126,80 @@ TEST_F(TidyUpTest, FollowingTheArrowsEndsTheDayWithBothHandsFullOfPowerUps) {
     EXPECT_GE(game->GetScore(), cash) << "what the player earned stays";
     Close();
   }
+}
+
+
+// Day 1.6 won with two jobs still on Kesh's list, given in the day's last moment (the water
+// cooler, the towel shelf). Play stops with the day: the list goes with its ticks and she
+// stands where she was, doing none of it over the cheer. Clicks in the cheer on every
+// station, machine and shower give her no job, put up no tick and say no word: the cheer is
+// the answer, as the lost day's card is.
+TEST_F(TidyUpTest, TheWonDaysCheerStopsPlayAndTakesNoClicks) {
+  TGame* game = Load(6);
+  ASSERT_NE(game, nullptr);
+  SendButton("lets_workout");
+  Step();
+  TLevelModel& model = game->Model();
+  const auto kesh = model.GetKesh();
+  ASSERT_NE(kesh, nullptr);
+  std::vector<TGamePoint> points;
+  std::vector<std::shared_ptr<TStations>> stations;
+  for (const auto& station : model.GetStations()) {
+    TGamePoint at;
+    if (station->IsVisible() && PointOn(*station, at)) {
+      points.push_back(at);
+      stations.push_back(station);
+    }
+  }
+  ASSERT_GE(stations.size(), 2u);
+  for (const auto& machine : model.GetMachines())
+    if (machine->IsVisible()) points.push_back(TGamePoint{machine->GetPosition().x + 40, machine->GetPosition().y + 60});
+  for (const auto& shower : model.GetShowers())
+    if (shower->IsVisible()) points.push_back(TGamePoint{shower->GetPosition().x + 40, shower->GetPosition().y + 70});
+  const auto click = [&](const TGamePoint& at) {
+    Send(kEventMouseMove, at.x, at.y);
+    Send(kEventLeftDown, at.x, at.y);
+    Send(kEventLeftUp, at.x, at.y);
+  };
+  const auto ticksShown = [&] {
+    int shown = 0;
+    for (const auto& station : stations)
+      for (int badge = 0; badge < 2; ++badge)
+        if (const TBrellumStateAnim* tick = station->GetTaskBadge(badge); tick && tick->IsVisible()) ++shown;
+    return shown;
+  };
+
+  // The cash the day asks for is made.
+  str chain;
+  model.GetScoreBoard()->AddScore(model.GetPassGoal(), kScoreUnchained, chain);
+  click(points[0]);
+  click(points[1]);
+  ASSERT_EQ(kesh->GetTaskCount(), 2);
+  ASSERT_EQ(ticksShown(), 2);
+  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) {
+    model.GetWaitingLine()->RemoveFromQueue(customer);
+    model.RemoveCustomer(customer);
+  }
+  Step();
+  ASSERT_EQ(model.GetState(), kLevelInterlude) << "the day is won";
+  EXPECT_EQ(kesh->GetTaskCount(), 0) << "her list outlived the day";
+  EXPECT_EQ(ticksShown(), 0);
+  const TGamePoint stands = kesh->GetPosition();
+  const size_t wordsBefore = model.GetFloatingTexts().size();
+  int moments = 0;
+  while (model.GetState() == kLevelInterlude) {
+    for (const TGamePoint& at : points) click(at);
+    StepFor(200);
+    ++moments;
+    EXPECT_EQ(kesh->GetTaskCount(), 0) << "a click in the cheer gave her a job";
+    EXPECT_EQ(ticksShown(), 0);
+    EXPECT_EQ(kesh->GetPosition(), stands) << "she went on working in the cheer";
+    EXPECT_LE(model.GetFloatingTexts().size(), wordsBefore) << "a word went up in the cheer";
+    ASSERT_LT(moments, 100) << "the cheer never ends";
+  }
+  EXPECT_GT(moments, 3);
+  EXPECT_EQ(model.GetState(), kLevelWon);
+  Close();
 }
 
 }  // namespace

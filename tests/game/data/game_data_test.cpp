@@ -558,6 +558,7 @@ const char* const kCodeLabels[] = {
     "powerBarsPutBack",
     "snackCartMaking",
     "dropTaken",
+    "machineLeaving",
     "dropNeedsCardio",
     "dropNeedsStrength",
     "dropNeedsWorkout",
