@@ -423,10 +423,11 @@ void TMachines::SetPendingTasks(int count) {
   if (count == 0) {
     taskBadge_->SetVisible(false);
     taskBadge_->RemoveAllChildren();
+    taskNumber_.earlier.clear();
     taskNumber_.text.reset();
     return;
   }
-  if (!taskNumber_.KeepsNumber(before, count)) taskNumber_.Show(*taskBadge_, LevelOf(*this));
+  taskNumber_.Follow(*taskBadge_, LevelOf(*this), before, count);
 }
 
 void TMachines::AdvanceTaskNumber() {
