@@ -83,6 +83,24 @@ std::shared_ptr<TMovingParticle> AttachBadgeNumbers(TBrellumStateAnim& badge, co
   return text;
 }
 
+TRect BadgeMarkBounds(TBrellumStateAnim& badge) {
+  TRect mark = badge.GetBounds(0);
+  for (const auto& child : badge.GetChildren()) {
+    const auto* number = dynamic_cast<const TMovingParticle*>(child.get());
+    KRTTextSprite* drawn = number ? number->GetText() : nullptr;
+    if (!drawn || !number->IsVisible() || !drawn->GetBlock()) continue;
+    TRect lines;
+    drawn->GetBlock()->GetBounds(lines, 1.0f);
+    const int width = lines.right - lines.left;
+    if (width <= 0) continue;
+    if (number->GetSpec().transform.At(2, 0) < 0)
+      mark.left = std::min(mark.left, mark.left - kNumberGap - width);
+    else
+      mark.right = std::max(mark.right, mark.right + kNumberGap + width);
+  }
+  return mark;
+}
+
 int CheckmarkWidth(const TBrellumStateAnim& badge) {
   if (badge.GetWidth() > 0) return badge.GetWidth();
   // Not shown yet: no picture is set, but its first frame tells.

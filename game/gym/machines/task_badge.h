@@ -32,6 +32,9 @@ std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int
 std::shared_ptr<TMovingParticle> AttachBadgeNumbers(TBrellumStateAnim& badge, const std::vector<int>& numbers,
                                                     TBadgeNumberSide side = TBadgeNumberSide::kRight);
 
+// Where the badge's tick and its number show together, in the badge's parent's space.
+TRect BadgeMarkBounds(TBrellumStateAnim& badge);
+
 // The width of the badge's checkmark, shown or not yet.
 int CheckmarkWidth(const TBrellumStateAnim& badge);
 

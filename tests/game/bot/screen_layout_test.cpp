@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,7 +34,9 @@
 #include "game/gym/effects/text_special_effect.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/machines/task_badge.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
@@ -1125,6 +1128,74 @@ TEST_F(ScreenLayoutTest, ARequestBubbleThatMakesWayForKeshPointsAtItsCustomer) {
     Close();
   }
   EXPECT_GT(movedAside, 0) << "no bubble made way for Kesh";
+}
+
+// Every story day and the endless gym with a job queued at every machine: Kesh standing
+// where she serves each machine, no machine's tick or its number lies over her (at her feet
+// by the machine she serves, at her head by the machine above it), and each still shows
+// whole on the screen beside its machine, clear of her and of its machine's count.
+TEST_F(ScreenLayoutTest, NoJobTickLiesOverKeshWhereSheStands) {
+  int stood = 0, madeWay = 0;
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    ASSERT_GT(SeatACustomerOnEveryMachine(model), 0) << day;
+    std::vector<std::shared_ptr<TMachines>> machines;
+    for (const auto& machine : model.GetMachines())
+      if (machine->IsVisible() && !machine->IsPlaceholder()) machines.push_back(machine);
+    const auto kesh = model.GetKesh();
+    for (const auto& served : machines) {
+      kesh->ResetTasks();
+      kesh->AddTask(served.get());
+      const TPathPoint spot = kesh->GetTargetPoint();
+      kesh->ResetTasks();
+      kesh->Place(spot.x, spot.y);
+      ASSERT_FALSE(kesh->IsWalking()) << day;
+      int number = 0;
+      std::map<const TMachines*, TRect> home;
+      for (const auto& machine : machines) {
+        machine->SetPendingTasks(1);
+        AttachBadgeNumber(*machine->GetTaskBadge(), ++number);
+        machine->AddColorMatch();
+        kesh->SetVisible(false);
+        machine->Update(0);
+        if (const std::optional<ShownTick> tick = TickWithNumber("", machine->GetTaskBadge())) home[machine.get()] = tick->at;
+      }
+      kesh->SetVisible(true);
+      const std::optional<TRect> her = DrawnBounds(*kesh);
+      ASSERT_TRUE(her) << day;
+      ++stood;
+      for (const auto& machine : machines) {
+        machine->Update(0);
+        const std::string what = "the tick of the machine at column " + std::to_string(machine->GetGridPosition().x) +
+                                 " row " + std::to_string(machine->GetGridPosition().y);
+        const std::optional<ShownTick> tick = TickWithNumber(what, machine->GetTaskBadge());
+        ASSERT_TRUE(tick && home.count(machine.get())) << day << ": " << what << " does not show";
+        EXPECT_FALSE(Overlap(tick->at, *her)) << day << ": " << what << " at " << Describe(tick->at)
+                                              << " lies over Kesh at " << Describe(*her) << " serving at " << spot.x
+                                              << "," << spot.y;
+        if (tick->at == home[machine.get()]) continue;
+        ++madeWay;
+        const TRect was = home[machine.get()];
+        EXPECT_TRUE(Inside(tick->at, TRect(0, 0, 800, 600))) << day << ": " << what << " at " << Describe(tick->at);
+        EXPECT_FALSE(Overlap(tick->at, TScoreBoard::CoveredFloor())) << day << ": " << what << " at " << Describe(tick->at);
+        EXPECT_FALSE(Overlap(tick->at, machine->GetMatchCountPlace()))
+            << day << ": " << what << " at " << Describe(tick->at) << " lies over its count";
+        EXPECT_LE(std::abs(tick->at.left - was.left) + std::abs(tick->at.top - was.top), 80)
+            << day << ": " << what << " at " << Describe(tick->at) << " strays from " << Describe(was);
+      }
+      for (const auto& machine : machines) {
+        machine->SetPendingTasks(0);
+        machine->ResetColorMatch();
+      }
+    }
+    kesh->ResetTasks();
+    Close();
+  }
+  EXPECT_GT(stood, 0);
+  EXPECT_GT(madeWay, 0) << "no tick made way for Kesh";
 }
 
 // The bot's days seldom leave a machine dirty or broken beside a customer at work: every
