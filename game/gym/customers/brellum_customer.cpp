@@ -165,7 +165,7 @@ void TBrellumCustomer::LayOutAttachments() {
     bar->SetPosition(static_cast<float>(left - bar->GetWidth()), static_cast<float>(top + stacked));
     stacked += bar->GetHeight();
   }
-  PlaceBubble(left + bounds.Width(), top);
+  PlaceBubble(left + bounds.Width(), top, left);
 }
 
 void TBrellumCustomer::Draw(const TDrawSpec& parent, int depth) {

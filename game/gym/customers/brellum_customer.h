@@ -94,6 +94,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   static constexpr int kFastFrameDelayMs = 50;
   // The room a bubble lowered past a machine's mark leaves above it.
   static constexpr int kBubbleClearance = 2;
+  // How far a bubble on the customer's other side may reach into his own frame.
+  static constexpr int kBubbleNudge = 16;
   // Every floating text over a customer starts so.
   static constexpr const char* kTextOutline = "<outline color=\"000000\" size=\"2\">";
   static constexpr int kFillPeriodMs = 1000;
@@ -269,11 +271,12 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void LayOutAttachments();
   void CreateBubble();
   // Puts the bubble's frame with its left edge at `left` and its top at `top`: its place
-  // beside the head.
-  void PlaceBubble(int left, int top);
+  // beside the head. Its place on the other side of the customer ends at `otherSideRight`.
+  void PlaceBubble(int left, int top, int otherSideRight);
   // On a machine, the bubble hangs lower where it would lie over another machine's job tick
-  // or match count (those of the machine in the row above), as little as it takes; else at
-  // its place beside the head.
+  // or match count (those of the machine in the row above), as little as it takes; where
+  // Kesh's face would be behind it, on the customer's other side, mirrored; else at its place
+  // beside the head.
   void KeepBubbleClearOfMarks();
   void SyncUnderLayer(int state, int frame);
 
@@ -401,6 +404,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
   std::array<std::shared_ptr<TNeedsBar>, kGoalSlots> needsBars_;
   std::shared_ptr<TReqBubble> bubble_;
   TGamePoint bubblePlace_;
+  TGamePoint bubbleOtherSide_;
   int blinkCountdownMs_ = kBlinkPeriodMs;
   bool blinkPhase_ = false;
   int pressX_ = 0;

@@ -1,7 +1,9 @@
 // What a customer asks of its level: tuning values, scores, floating texts, effects, sounds,
 // the cursor and statistics. A customer that belongs to no level (made by type alone, or in
 // a test) gets zeros and does nothing here.
+#include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/app/platform.h"
@@ -23,52 +25,95 @@ void TBrellumCustomer::CreateBubble() {
   bubble_->ShowRequest(kRequestNone);
 }
 
-void TBrellumCustomer::PlaceBubble(int left, int top) {
+void TBrellumCustomer::PlaceBubble(int left, int top, int otherSideRight) {
   if (!bubble_) return;
   // Measured by its frame relative to its own position.
   const TRect frame = bubble_->GetBounds(0);
   const TGamePoint at = bubble_->GetPosition();
   bubblePlace_ = TGamePoint{left - (frame.left - at.x), top - (frame.top - at.y)};
+  bubbleOtherSide_ = TGamePoint{bubblePlace_.x - (left - otherSideRight) - frame.Width(), bubblePlace_.y};
+  bubble_->PointRight(false);
   bubble_->SetPosition(static_cast<float>(bubblePlace_.x), static_cast<float>(bubblePlace_.y));
 }
 
 void TBrellumCustomer::KeepBubbleClearOfMarks() {
   if (!bubble_) return;
-  int lower = 0, aside = 0;
+  TGamePoint place = bubblePlace_;
+  bool pointsRight = false;
   if (machine_ && !carried_ && LevelOf(*this)) {
-    // The frame at its place beside the head, on the screen.
-    bubble_->SetPosition(static_cast<float>(bubblePlace_.x), static_cast<float>(bubblePlace_.y));
-    const TRect frame = bubble_->GetScreenBounds(0);
+    TLevelModel& level = *LevelOf(*this);
     std::vector<TRect> marks;
-    for (const auto& machine : LevelOf(*this)->GetMachines())
+    for (const auto& machine : level.GetMachines())
       if (machine && machine != machine_ && machine->IsVisible()) {
         marks.push_back(machine->GetTickPlace());
         marks.push_back(machine->GetMatchCountPlace());
       }
-    // Lower past every mark it meets on the way down.
-    for (bool moved = true; moved;) {
-      moved = false;
-      for (const TRect& mark : marks) {
-        const bool meets = frame.left < mark.right && mark.left < frame.right && frame.top + lower < mark.bottom &&
-                           mark.top < frame.bottom + lower;
-        if (!meets) continue;
-        lower = mark.bottom + kBubbleClearance - frame.top;
-        moved = true;
+    // The bubble's frame on the screen with its point at `at`, lowered past every mark it
+    // meets on the way down.
+    const auto hangAt = [&](TGamePoint at) {
+      bubble_->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+      TRect frame = bubble_->GetScreenBounds(0);
+      for (bool moved = true; moved;) {
+        moved = false;
+        for (const TRect& mark : marks) {
+          if (!frame.Overlaps(mark)) continue;
+          const int lower = mark.bottom + kBubbleClearance - frame.top;
+          frame = TRect(frame.left, frame.top + lower, frame.right, frame.bottom + lower);
+          at.y += lower;
+          moved = true;
+        }
       }
-    }
+      return std::pair<TGamePoint, TRect>{at, frame};
+    };
+    const auto [besideHead, frame] = hangAt(bubblePlace_);
+    place = besideHead;
     // Kesh serves the customer from beside the machine, right where the bubble hangs: while
-    // she stands there the bubble steps past her face, to her far side, or to her near side
-    // where the far one runs off the screen.
-    if (const std::optional<TRect> face = LevelOf(*this)->GetHeroineFaceArea()) {
-      const TRect hanging(frame.left, frame.top + lower, frame.right, frame.bottom + lower);
-      if (hanging.Overlaps(*face)) {
-        aside = face->right + kBubbleClearance - frame.left;
-        const int viewWidth = LevelOf(*this)->GetViewWidth();
+    // she stands there the bubble goes to the customer's other side, its tail pointing back
+    // at him (on her far side its tail would point at her, and it would read as hers). Where
+    // that side has no room, it steps past her face, to her far side or her near one.
+    if (const std::optional<TRect> face = level.GetHeroineFaceArea(); face && frame.Overlaps(*face)) {
+      const std::pair<TGamePoint, TRect> hung = hangAt(bubbleOtherSide_);
+      TGamePoint otherSide = hung.first;
+      TRect there = hung.second;
+      std::vector<TRect> bubbles;
+      for (const auto& other : level.GetCustomers())
+        if (other.get() != this && other->IsVisible() && other->bubble_ && other->bubble_->IsVisible())
+          bubbles.push_back(other->bubble_->GetScreenBounds(0));
+      // It may reach a little into the customer's own frame (the room around his figure) to
+      // stay on the screen and clear of a neighbour's bubble.
+      int nudge = std::max(0, -there.left);
+      for (const TRect& other : bubbles)
+        if (there.Overlaps(other)) nudge = std::max(nudge, other.right + kBubbleClearance - there.left);
+      if (nudge <= kBubbleNudge) {
+        otherSide.x += nudge;
+        there = TRect(there.left + nudge, there.top, there.right + nudge, there.bottom);
+      }
+      // A neighbour's bubble still in the way: it rises above that one, its tail then on his
+      // head from above.
+      int rise = 0;
+      for (const TRect& other : bubbles)
+        if (there.Overlaps(other)) rise = std::max(rise, there.bottom + kBubbleClearance - other.top);
+      if (rise > 0) {
+        otherSide.y -= rise;
+        there = TRect(there.left, there.top - rise, there.right, there.bottom - rise);
+      }
+      const bool onAMark =
+          std::any_of(marks.begin(), marks.end(), [&](const TRect& mark) { return there.Overlaps(mark); });
+      const int viewWidth = level.GetViewWidth();
+      const bool room = !onAMark && there.left >= 0 && there.top >= 0 && !there.Overlaps(*face) && (viewWidth <= 0 || there.right <= viewWidth) &&
+                        std::none_of(bubbles.begin(), bubbles.end(), [&](const TRect& b) { return there.Overlaps(b); });
+      if (room) {
+        place = otherSide;
+        pointsRight = true;
+      } else {
+        int aside = face->right + kBubbleClearance - frame.left;
         if (viewWidth > 0 && frame.right + aside > viewWidth) aside = face->left - kBubbleClearance - frame.right;
+        place.x += aside;
       }
     }
   }
-  bubble_->SetPosition(static_cast<float>(bubblePlace_.x + aside), static_cast<float>(bubblePlace_.y + lower));
+  bubble_->PointRight(pointsRight);
+  bubble_->SetPosition(static_cast<float>(place.x), static_cast<float>(place.y));
 }
 
 void TBrellumCustomer::ShowBubble(int icon) {

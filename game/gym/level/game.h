@@ -161,6 +161,7 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   std::vector<TRect> EffectWordAreas() const override;
   std::vector<TRect> InformationAreas() const override;
   std::optional<TRect> HeroineFaceArea() const override;
+  std::optional<TRect> HeroineStandingArea() const override;
 
   // Level data only the level's own screens read.
   KRTutorialManager* GetTutorialManager() const { return tutorial_.get(); }

@@ -148,10 +148,16 @@ std::vector<TRect> TGame::InformationAreas() const {
 }
 
 std::optional<TRect> TGame::HeroineFaceArea() const {
+  const std::optional<TRect> picture = HeroineStandingArea();
+  if (!picture) return std::nullopt;
+  // Her head is the top third of her picture.
+  return TRect(picture->left, picture->top, picture->right, picture->top + picture->Height() / 3);
+}
+
+std::optional<TRect> TGame::HeroineStandingArea() const {
   const std::shared_ptr<TBrellumKesh> kesh = model_->GetKesh();
   if (!kesh || !kesh->IsVisible() || kesh->IsWalking()) return std::nullopt;
-  // Her head is the top third of her picture.
   const TRect picture = kesh->GetBounds(0);
   if (picture.right <= picture.left || picture.bottom <= picture.top) return std::nullopt;
-  return TRect(picture.left, picture.top, picture.right, picture.top + picture.Height() / 3);
+  return picture;
 }

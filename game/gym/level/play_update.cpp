@@ -424,7 +424,10 @@ void TGame::TutorialUpdate(int32_t step) {
   for (const auto& station : TLevelModel::StationList(model_->GetStations())) station->Update(step);
   // The machines stand still while the lesson speaks, but a word one of them said (a drop
   // the lesson refused) goes in its time, as in play.
-  for (const auto& machine : TLevelModel::MachineList(model_->GetMachines())) machine->CountDownMessage(step);
+  for (const auto& machine : TLevelModel::MachineList(model_->GetMachines())) {
+    machine->CountDownMessage(step);
+    machine->KeepTickClearOfHeroine();
+  }
   UpdateButtons(step);
   UpdateFloatingTexts(step);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "core/app/platform.h"
 #include "core/base/log.h"
@@ -38,6 +39,8 @@ constexpr const char* kLeavingLabel = "machineLeaving";
 constexpr int kSoundGroup = 1000;
 constexpr float kDirtStep = 0.02f;
 constexpr int kLayerBadge = 1;
+// The room a tick that makes way for Kesh leaves between itself and her picture.
+constexpr int kTickClearance = 2;
 constexpr int kLayerTrainingEffect = -5;
 constexpr int kLayerDirt = 1000;
 constexpr int kLayerLocator = -1000;
@@ -118,6 +121,25 @@ void TMachines::KeepBadgeClearOf(const TRect& covered) {
   if (!across || badge.bottom <= covered.top || badge.top >= covered.bottom) return;
   const TGamePoint at = taskBadge_->GetPosition();
   taskBadge_->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y - (badge.bottom - covered.top)));
+  tickHome_ = taskBadge_->GetPosition();
+}
+
+void TMachines::KeepTickClearOfHeroine() {
+  if (!taskBadge_) return;
+  taskBadge_->SetPosition(static_cast<float>(tickHome_.x), static_cast<float>(tickHome_.y));
+  if (!taskBadge_->IsVisible() || !LevelOf(*this)) return;
+  const std::optional<TRect> her = LevelOf(*this)->GetHeroineStandingArea();
+  if (!her) return;
+  // The tick's place and the picture are both in the level's space, the machine's parts
+  // relative to the machine.
+  const TGamePoint at = GetPosition();
+  const TRect own = BadgeMarkBounds(*taskBadge_);
+  const TRect mark(own.left + at.x, own.top + at.y, own.right + at.x, own.bottom + at.y);
+  if (!mark.Overlaps(*her)) return;
+  int aside = her->right + kTickClearance - mark.left;
+  const int viewWidth = LevelOf(*this)->GetViewWidth();
+  if (viewWidth > 0 && mark.right + aside > viewWidth) aside = her->left - kTickClearance - mark.right;
+  taskBadge_->SetPosition(static_cast<float>(tickHome_.x + aside), static_cast<float>(tickHome_.y));
 }
 
 void TMachines::Setup(int layer) {
@@ -154,6 +176,7 @@ void TMachines::Setup(int layer) {
   const int belowRow = workOutType_ == kWorkOutMat ? kMatBelowRow : 0;
   taskBadge_->SetPosition(static_cast<float>(bounds.left - at.x + GetWidth()),
                           static_cast<float>(bounds.top - at.y + GetHeight() - belowRow));
+  tickHome_ = taskBadge_->GetPosition();
   taskBadge_->SetVisible(false);
   SetPendingTasks(0);
 
@@ -295,6 +318,7 @@ void TMachines::Update(int elapsedMs) {
 
   if (trainingEffect_ && trainingEffect_->IsVisible() && !trainingEffectRequested_) trainingEffect_->SetVisible(false);
   trainingEffectRequested_ = false;
+  KeepTickClearOfHeroine();
 }
 
 void TMachines::CountDownMessage(int elapsedMs) {
@@ -425,10 +449,11 @@ void TMachines::SetPendingTasks(int count) {
   if (count == 0) {
     taskBadge_->SetVisible(false);
     taskBadge_->RemoveAllChildren();
+    taskNumber_.earlier.clear();
     taskNumber_.text.reset();
     return;
   }
-  if (!taskNumber_.KeepsNumber(before, count)) taskNumber_.Show(*taskBadge_, LevelOf(*this));
+  taskNumber_.Follow(*taskBadge_, LevelOf(*this), before, count);
 }
 
 void TMachines::AdvanceTaskNumber() {

@@ -70,6 +70,11 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   // Moves the task badge up, off the screen area `covered` (the HUD panel) where it would
   // reach under it: the badge hangs below a machine of the bottom row.
   void KeepBadgeClearOf(const TRect& covered);
+  // While Kesh stands on the tick's place (her feet beside the machine she serves, her head
+  // under the machine above it), the tick and its number stand just beside her, on her right,
+  // or her left at the screen's edge, so that neither hides the other; back home once she
+  // walks on.
+  void KeepTickClearOfHeroine();
   // Reads the definition, builds the states, places the machine on its grid cell and makes
   // its locator.
   void LoadDefinition(const str& name);
@@ -204,6 +209,7 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   int upgradeLevel_ = -1;
   std::shared_ptr<TMovingParticle> messageText_;
   TTaskBadgeNumber taskNumber_;
+  TGamePoint tickHome_;
   // The customer seated here; the level owns it.
   TObjectLink<TBrellumCustomer> customer_;
   std::shared_ptr<TUnderlayerAnimSprite> locator_;

@@ -1,5 +1,8 @@
 #include "game/gym/machines/task_badge.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "core/app/color.h"
 #include "core/base/str.h"
 #include "core/render/animated_texture.h"
@@ -45,7 +48,14 @@ int HeroineTaskCount(TLevelModel* game) {
 }
 
 std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int number, TBadgeNumberSide side) {
+  return AttachBadgeNumbers(badge, std::vector<int>{number}, side);
+}
+
+std::shared_ptr<TMovingParticle> AttachBadgeNumbers(TBrellumStateAnim& badge, const std::vector<int>& numbers,
+                                                    TBadgeNumberSide side) {
   badge.RemoveAllChildren();
+  str shown;
+  for (size_t i = 0; i < numbers.size(); ++i) shown += str::Format(i == 0 ? "%d" : ",%d", numbers[i]);
   // The text's box hangs centred on its point: its near edge is set a gap away from the tick
   // and the number against that edge.
   const bool left = side == TBadgeNumberSide::kLeft;
@@ -54,7 +64,7 @@ std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int
   badge.AddChild(text);
   text->SetVisible(true);
   const auto write = [&](int y) {
-    text->SetFloatingText(str::Format("%d", number), x, y, 0.08f, kFontSize, kBoxWidth, TColor{1, 1, 1, 1},
+    text->SetFloatingText(shown, x, y, 0.08f, kFontSize, kBoxWidth, TColor{1, 1, 1, 1},
                           left ? kRightAligned : kLeftAligned);
     text->SetPositionInt(x, y);
     KRTTextSprite* drawn = text->GetText();
@@ -73,6 +83,24 @@ std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int
   return text;
 }
 
+TRect BadgeMarkBounds(TBrellumStateAnim& badge) {
+  TRect mark = badge.GetBounds(0);
+  for (const auto& child : badge.GetChildren()) {
+    const auto* number = dynamic_cast<const TMovingParticle*>(child.get());
+    KRTTextSprite* drawn = number ? number->GetText() : nullptr;
+    if (!drawn || !number->IsVisible() || !drawn->GetBlock()) continue;
+    TRect lines;
+    drawn->GetBlock()->GetBounds(lines, 1.0f);
+    const int width = lines.right - lines.left;
+    if (width <= 0) continue;
+    if (number->GetSpec().transform.At(2, 0) < 0)
+      mark.left = std::min(mark.left, mark.left - kNumberGap - width);
+    else
+      mark.right = std::max(mark.right, mark.right + kNumberGap + width);
+  }
+  return mark;
+}
+
 int CheckmarkWidth(const TBrellumStateAnim& badge) {
   if (badge.GetWidth() > 0) return badge.GetWidth();
   // Not shown yet: no picture is set, but its first frame tells.
@@ -89,15 +117,41 @@ void TTaskBadgeNumber::Show(TBrellumStateAnim& badge, TLevelModel* game) {
   if (game) game->DropFadingBadge(badge);
   badge.SetVisible(true);
   badge.Play(0, 1);
+  earlier.clear();
   number = HeroineTaskCount(game);
-  text = AttachBadgeNumber(badge, number, side);
+  text = AttachBadgeNumbers(badge, Places(), side);
+}
+
+void TTaskBadgeNumber::Follow(TBrellumStateAnim& badge, TLevelModel* game, int before, int now) {
+  if (KeepsNumber(before, now)) {
+    const size_t done = std::min(static_cast<size_t>(before - now), earlier.size());
+    if (done == 0) return;
+    earlier.erase(earlier.begin(), earlier.begin() + static_cast<std::ptrdiff_t>(done));
+    text = AttachBadgeNumbers(badge, Places(), side);
+    return;
+  }
+  if (now <= before || before < 1 || number < 1 || !badge.IsVisible()) {
+    Show(badge, game);
+    return;
+  }
+  earlier.push_back(number);
+  number = HeroineTaskCount(game);
+  badge.Play(0, 1);
+  text = AttachBadgeNumbers(badge, Places(), side);
 }
 
 bool TTaskBadgeNumber::CountDown(TBrellumStateAnim& badge) {
   if (number < 1) return false;
   --number;
-  text = AttachBadgeNumber(badge, number, side);
+  for (int& place : earlier) place = std::max(place - 1, 1);
+  text = AttachBadgeNumbers(badge, Places(), side);
   return true;
+}
+
+std::vector<int> TTaskBadgeNumber::Places() const {
+  std::vector<int> places = earlier;
+  places.push_back(number);
+  return places;
 }
 
 TBadgeLook LookOfBadge(TBrellumStateAnim& badge, const TSprite* scene) {

@@ -28,6 +28,12 @@ enum class TBadgeNumberSide { kRight, kLeft };
 // the checkmark and still reads as its own.
 std::shared_ptr<TMovingParticle> AttachBadgeNumber(TBrellumStateAnim& badge, int number,
                                                    TBadgeNumberSide side = TBadgeNumberSide::kRight);
+// The same with several numbers, read as one mark: "3,5".
+std::shared_ptr<TMovingParticle> AttachBadgeNumbers(TBrellumStateAnim& badge, const std::vector<int>& numbers,
+                                                    TBadgeNumberSide side = TBadgeNumberSide::kRight);
+
+// Where the badge's tick and its number show together, in the badge's parent's space.
+TRect BadgeMarkBounds(TBrellumStateAnim& badge);
 
 // The width of the badge's checkmark, shown or not yet.
 int CheckmarkWidth(const TBrellumStateAnim& badge);
@@ -36,22 +42,30 @@ int CheckmarkWidth(const TBrellumStateAnim& badge);
 // the right, unless a number there would run past the screen's right edge.
 TBadgeNumberSide BadgeNumberSideAt(int badgeLeft, const TBrellumStateAnim& badge);
 
-// The number a task badge shows and its text on the badge.
+// The numbers a task badge shows and their text on the badge. A target on the heroine's list
+// more than once (a customer she brings two things) shows the place of each visit, "3,5", so
+// that the player sees every click was taken.
 struct TTaskBadgeNumber {
-  int number = 0;
+  int number = 0;            // the place of the target's latest visit
+  std::vector<int> earlier;  // the places of its earlier visits still on her list, first first
   std::shared_ptr<TMovingParticle> text;
   TBadgeNumberSide side = TBadgeNumberSide::kRight;
 
-  // Shows and plays the badge, numbered with the heroine's current task count.
+  // Shows and plays the badge, numbered with the heroine's current task count alone.
   void Show(TBrellumStateAnim& badge, TLevelModel* game);
-  // Whether the target's pending count going from `before` to `now` (above 0) leaves the shown
-  // number as it is. A visit done is the earliest of the target's on her list, and the number
-  // shown is that of its latest, which counts down with her list: numbered again with her task
-  // count, the badge would take the number of her last job, which that job's badge shows too.
+  // The target's pending count went from `before` to `now` (above 0). A visit added takes the
+  // heroine's task count beside the places shown; a visit done is the earliest of the
+  // target's on her list, whose place leaves (the others count down with her list: numbered
+  // again with her task count, the badge would take the number of her last job, which that
+  // job's badge shows too).
+  void Follow(TBrellumStateAnim& badge, TLevelModel* game, int before, int now);
+  // Whether a change from `before` to `now` leaves the latest place as it is.
   bool KeepsNumber(int before, int now) const { return now < before && number > 0; }
-  // One task ahead of this one is done: the number counts down. Answers false (and changes
-  // nothing) when it is already below 1.
+  // One task ahead of this one is done: each place counts down. Answers false (and changes
+  // nothing) when the latest is already below 1.
   bool CountDown(TBrellumStateAnim& badge);
+  // Every place shown, first first.
+  std::vector<int> Places() const;
 };
 
 // A shown task badge as it looks just before its tasks are dropped all at once, kept so that

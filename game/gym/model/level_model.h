@@ -154,6 +154,7 @@ class TLevelModel {
   }
   void RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) { levelObjects_.RemoveCustomer(customer); }
   std::optional<TRect> GetHeroineFaceArea() const { return levelObjects_.HeroineFaceArea(); }
+  std::optional<TRect> GetHeroineStandingArea() const { return levelObjects_.HeroineStandingArea(); }
   void AddRequestItem(std::shared_ptr<TRequestItem> item);
   // An item leaves play (drunk, eaten, dropped, replaced by a new batch, turned away by a
   // full station): it is no longer offered presses nor listed on the floor.

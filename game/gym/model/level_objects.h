@@ -40,6 +40,8 @@ class TLevelObjects {
   // Where Kesh's face shows while she stands still (at her work, or waiting): what a mark
   // hanging there makes way for. Nothing while she walks or is not shown.
   virtual std::optional<TRect> HeroineFaceArea() const = 0;
+  // Where her whole picture shows while she stands still: what a job tick makes way for.
+  virtual std::optional<TRect> HeroineStandingArea() const = 0;
 
  protected:
   ~TLevelObjects() = default;

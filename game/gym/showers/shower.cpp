@@ -277,13 +277,14 @@ void TShower::SetPendingTasks(int count) {
     if (taskBadge_) taskBadge_->SetVisible(false);
     return;
   }
-  if (taskNumber_.KeepsNumber(before, count)) return;
   if (disaster) {
+    if (taskNumber_.KeepsNumber(before, count)) return;
     // A broken stall shows its queued repair as the wrench in place of the tick, numbered in
     // the list's order as the tick would be.
     if (!alertIcon_) return;
     alertIcon_->ShowFrame(0, kAlertQueued);
     taskNumber_.number = HeroineTaskCount(LevelOf(*this));
+    taskNumber_.earlier.clear();
     taskNumber_.side = BadgeNumberSideAt(GetPosition().x + alertIcon_->GetPosition().x, *alertIcon_);
     taskNumber_.text = AttachBadgeNumber(*alertIcon_, taskNumber_.number, taskNumber_.side);
     return;
@@ -291,7 +292,7 @@ void TShower::SetPendingTasks(int count) {
   if (!taskBadge_) return;
   // The last stall stands at the screen's right edge: its number goes left of the tick there.
   taskNumber_.side = BadgeNumberSideAt(GetPosition().x + taskBadge_->GetPosition().x, *taskBadge_);
-  taskNumber_.Show(*taskBadge_, LevelOf(*this));
+  taskNumber_.Follow(*taskBadge_, LevelOf(*this), before, count);
 }
 
 void TShower::AdvanceTaskNumber() {

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "core/base/log.h"
+#include "core/render/animated_texture.h"
+#include "core/render/draw_spec.h"
 #include "game/gym/model/object_kinds.h"
 
 namespace {
@@ -48,10 +50,37 @@ void TReqBubble::ShowRequest(int icon) {
   }
   SetVisible(true);
   icon_->ShowFrame(0, icon);
-  const std::optional<TBubblePlace> place = IconPlace(icon);
-  if (!place) {
+  if (!IconPlace(icon)) {
     DebugLog("TReqBubble: no place for icon %d", icon);
     return;
   }
-  icon_->SetPosition(static_cast<float>(place->x), static_cast<float>(place->y));
+  iconIndex_ = icon;
+  PlaceIcon();
+}
+
+void TReqBubble::PointRight(bool right) {
+  if (right == pointsRight_) return;
+  pointsRight_ = right;
+  // Mirrored about its own box: the picture's top-left corner stays at the sprite's point.
+  // The icon takes the mirror bit too, which cancels the bubble's on it.
+  const int mirror = TDrawSpec::kFlipHorizontal;
+  GetSpec().flags = right ? (GetSpec().flags | mirror | TDrawSpec::kOrigin) : (GetSpec().flags & ~(mirror | TDrawSpec::kOrigin));
+  GetSpec().origin = TVec2{0, 0};
+  icon_->GetSpec().flags = right ? (icon_->GetSpec().flags | mirror) : (icon_->GetSpec().flags & ~mirror);
+  PlaceIcon();
+}
+
+void TReqBubble::PlaceIcon() {
+  const std::optional<TBubblePlace> place = IconPlace(iconIndex_);
+  if (!place) return;
+  int x = place->x;
+  if (pointsRight_) {
+    // The body is mirrored: the icon keeps its distance from the side away from the tail.
+    const std::shared_ptr<TAnimatedTexture> bubble = GetCurrentAnimation();
+    const std::shared_ptr<TAnimatedTexture> icons = icon_->GetCurrentAnimation();
+    const int width = bubble ? bubble->GetFrameSourceRect(0).Width() : 0;
+    const int iconWidth = icons ? icons->GetFrameSourceRect(0).Width() : 0;
+    x = width - place->x - iconWidth;
+  }
+  icon_->SetPosition(static_cast<float>(x), static_cast<float>(place->y));
 }

@@ -23,6 +23,16 @@ class TReqBubble : public TBrellumStateAnim {
   void ShowRequest(int icon);
   TBrellumStateAnim* GetIcon() const { return icon_.get(); }
 
+  // The tail on the bubble's bottom-left corner (as drawn), pointing down-left at whoever
+  // stands left of it, or mirrored to its bottom-right corner, pointing down-right. The frame
+  // keeps its box; the icon stays unmirrored in the body.
+  void PointRight(bool right);
+  bool PointsRight() const { return pointsRight_; }
+
  private:
+  void PlaceIcon();
+
   std::shared_ptr<TBrellumStateAnim> icon_;
+  int iconIndex_ = 0;
+  bool pointsRight_ = false;
 };

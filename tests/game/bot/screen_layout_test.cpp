@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,7 +34,9 @@
 #include "game/gym/effects/text_special_effect.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
+#include "game/gym/machines/task_badge.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
@@ -1039,6 +1042,160 @@ int SeatACustomerOnEveryMachine(TLevelModel& model) {
       }
   }
   return seated;
+}
+
+// Where the tail of a request bubble ends on the screen: the lowest point of its picture,
+// on the side its tail is drawn.
+std::optional<TGamePoint> TailTip(TReqBubble& bubble) {
+  static const std::optional<TGamePoint> tip = []() -> std::optional<TGamePoint> {
+    uint32_t* pixels = nullptr;
+    uint32_t width = 0, height = 0, side = 0;
+    bool alpha = false;
+    if (!DecodePng("assets/images/characters/icons/bubble.png", &pixels, &width, &height, &side, &alpha))
+      return std::nullopt;
+    std::optional<TGamePoint> lowest;
+    for (uint32_t y = 0; y < height; ++y)
+      for (uint32_t x = 0; x < width; ++x)
+        if ((pixels[static_cast<size_t>(y) * side + x] >> 24) > 128)
+          lowest = TGamePoint{static_cast<int>(x), static_cast<int>(y)};
+    ReleasePngPixels(pixels);
+    return lowest;
+  }();
+  if (!tip) return std::nullopt;
+  const TRect frame = bubble.GetScreenBounds(0);
+  const int x = bubble.PointsRight() ? frame.Width() - 1 - tip->x : tip->x;
+  return TGamePoint{frame.left + x, frame.top + tip->y};
+}
+
+// Every story day and the endless gym with a customer asking for water on every machine:
+// Kesh standing where she serves each of them, every request bubble that makes way for her
+// still points its tail at its own customer, never across her (on her far side, its tail on
+// her shoulder, it read as her request).
+TEST_F(ScreenLayoutTest, ARequestBubbleThatMakesWayForKeshPointsAtItsCustomer) {
+  int movedAside = 0;
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    ASSERT_GT(SeatACustomerOnEveryMachine(model), 0) << day;
+    std::vector<std::shared_ptr<TBrellumCustomer>> seated;
+    for (const auto& machine : model.GetMachines())
+      if (const auto customer = machine->GetCustomer()) seated.push_back(customer);
+    const auto kesh = model.GetKesh();
+    for (const auto& served : seated) {
+      for (const auto& customer : seated) customer->GetBubble()->ShowRequest(kItemWater);
+      kesh->ResetTasks();
+      kesh->AddTask(served->GetMachine().get());
+      const TPathPoint spot = kesh->GetTargetPoint();
+      kesh->ResetTasks();
+      kesh->Place(spot.x, spot.y);
+      ASSERT_FALSE(kesh->IsWalking()) << day;
+      std::vector<TRect> besideHead;
+      for (const auto& customer : seated) {
+        kesh->SetVisible(false);
+        customer->Update(0);
+        besideHead.push_back(customer->GetBubble()->GetScreenBounds(0));
+      }
+      kesh->SetVisible(true);
+      const std::optional<TRect> her = DrawnBounds(*kesh);
+      ASSERT_TRUE(her) << day;
+      const TRect upperBody(her->left, her->top, her->right, her->top + her->Height() / 2);
+      for (size_t i = 0; i < seated.size(); ++i) {
+        TBrellumCustomer& customer = *seated[i];
+        customer.Update(0);
+        TReqBubble& bubble = *customer.GetBubble();
+        if (bubble.GetScreenBounds(0) == besideHead[i]) continue;
+        ++movedAside;
+        const std::optional<TGamePoint> tip = TailTip(bubble);
+        const std::optional<TRect> body = DrawnBounds(customer);
+        ASSERT_TRUE(tip && body) << day;
+        const TGamePoint head{(body->left + body->right) / 2, body->top + 15};
+        const bool towardHim = (head.x < tip->x) == !bubble.PointsRight();
+        EXPECT_TRUE(towardHim) << day << ": the bubble of " << customer.GetTypeName().c_str() << " at "
+                               << Describe(bubble.GetScreenBounds(0)) << " points away from him at " << head.x;
+        bool across = false;
+        for (int step = 0; step <= 40 && !across; ++step) {
+          const int x = tip->x + (head.x - tip->x) * step / 40, y = tip->y + (head.y - tip->y) * step / 40;
+          across = upperBody.left <= x && x < upperBody.right && upperBody.top <= y && y < upperBody.bottom;
+        }
+        EXPECT_FALSE(across) << day << ": the bubble of " << customer.GetTypeName().c_str() << " at "
+                             << Describe(bubble.GetScreenBounds(0)) << " points across Kesh at "
+                             << Describe(upperBody) << " serving at " << spot.x << "," << spot.y;
+      }
+    }
+    kesh->ResetTasks();
+    Close();
+  }
+  EXPECT_GT(movedAside, 0) << "no bubble made way for Kesh";
+}
+
+// Every story day and the endless gym with a job queued at every machine: Kesh standing
+// where she serves each machine, no machine's tick or its number lies over her (at her feet
+// by the machine she serves, at her head by the machine above it), and each still shows
+// whole on the screen beside its machine, clear of her and of its machine's count.
+TEST_F(ScreenLayoutTest, NoJobTickLiesOverKeshWhereSheStands) {
+  int stood = 0, madeWay = 0;
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    ASSERT_GT(SeatACustomerOnEveryMachine(model), 0) << day;
+    std::vector<std::shared_ptr<TMachines>> machines;
+    for (const auto& machine : model.GetMachines())
+      if (machine->IsVisible() && !machine->IsPlaceholder()) machines.push_back(machine);
+    const auto kesh = model.GetKesh();
+    for (const auto& served : machines) {
+      kesh->ResetTasks();
+      kesh->AddTask(served.get());
+      const TPathPoint spot = kesh->GetTargetPoint();
+      kesh->ResetTasks();
+      kesh->Place(spot.x, spot.y);
+      ASSERT_FALSE(kesh->IsWalking()) << day;
+      int number = 0;
+      std::map<const TMachines*, TRect> home;
+      for (const auto& machine : machines) {
+        machine->SetPendingTasks(1);
+        AttachBadgeNumber(*machine->GetTaskBadge(), ++number);
+        machine->AddColorMatch();
+        kesh->SetVisible(false);
+        machine->Update(0);
+        if (const std::optional<ShownTick> tick = TickWithNumber("", machine->GetTaskBadge())) home[machine.get()] = tick->at;
+      }
+      kesh->SetVisible(true);
+      const std::optional<TRect> her = DrawnBounds(*kesh);
+      ASSERT_TRUE(her) << day;
+      ++stood;
+      for (const auto& machine : machines) {
+        machine->Update(0);
+        const std::string what = "the tick of the machine at column " + std::to_string(machine->GetGridPosition().x) +
+                                 " row " + std::to_string(machine->GetGridPosition().y);
+        const std::optional<ShownTick> tick = TickWithNumber(what, machine->GetTaskBadge());
+        ASSERT_TRUE(tick && home.count(machine.get())) << day << ": " << what << " does not show";
+        EXPECT_FALSE(Overlap(tick->at, *her)) << day << ": " << what << " at " << Describe(tick->at)
+                                              << " lies over Kesh at " << Describe(*her) << " serving at " << spot.x
+                                              << "," << spot.y;
+        if (tick->at == home[machine.get()]) continue;
+        ++madeWay;
+        const TRect was = home[machine.get()];
+        EXPECT_TRUE(Inside(tick->at, TRect(0, 0, 800, 600))) << day << ": " << what << " at " << Describe(tick->at);
+        EXPECT_FALSE(Overlap(tick->at, TScoreBoard::CoveredFloor())) << day << ": " << what << " at " << Describe(tick->at);
+        EXPECT_FALSE(Overlap(tick->at, machine->GetMatchCountPlace()))
+            << day << ": " << what << " at " << Describe(tick->at) << " lies over its count";
+        EXPECT_LE(std::abs(tick->at.left - was.left) + std::abs(tick->at.top - was.top), 80)
+            << day << ": " << what << " at " << Describe(tick->at) << " strays from " << Describe(was);
+      }
+      for (const auto& machine : machines) {
+        machine->SetPendingTasks(0);
+        machine->ResetColorMatch();
+      }
+    }
+    kesh->ResetTasks();
+    Close();
+  }
+  EXPECT_GT(stood, 0);
+  EXPECT_GT(madeWay, 0) << "no tick made way for Kesh";
 }
 
 // The bot's days seldom leave a machine dirty or broken beside a customer at work: every

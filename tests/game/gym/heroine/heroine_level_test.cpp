@@ -2,6 +2,7 @@
 // station's give and take, the upgrade screen, and what her work scores.
 
 #include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,44 @@ TEST_F(HeroineLevelTest, AMachineSentToTwiceKeepsItsLaterPlaceWhenItsFirstVisitI
   EXPECT_EQ(between->GetTaskNumber(), 1);
   EXPECT_EQ(machine->GetTaskNumber(), 2);
   EXPECT_EQ(last->GetTaskNumber(), 3);
+}
+
+// What a badge's number reads on the screen; empty while it shows none.
+std::string ShownNumber(TBrellumStateAnim& badge) {
+  for (const auto& child : badge.GetChildren())
+    if (const auto* number = dynamic_cast<const TMovingParticle*>(child.get()); number && number->GetText())
+      return number->GetText()->GetString().c_str();
+  return "";
+}
+
+// A customer sent for two things (water, then juice: two visits to him) shows both places on
+// his machine's tick, so that the player sees both were taken; a job between them keeps its
+// own number, and as she works each place moves up, the one of the visit done leaving.
+TEST_F(HeroineLevelTest, AMachineSentToTwiceShowsBothPlacesOnItsTick) {
+  auto station = WaterStation();
+  ASSERT_NE(station, nullptr);
+  const std::shared_ptr<TMachines> machine = SeatFirstCustomer();
+  ASSERT_NE(machine, nullptr);
+  auto between = FloorBottle(560, 320);
+  kesh_->AddTask(station.get());
+  kesh_->AddTask(station.get());
+  kesh_->AddTask(machine.get());
+  EXPECT_EQ(ShownNumber(*machine->GetTaskBadge()), "3");
+  kesh_->AddTask(between.get());
+  kesh_->AddTask(machine.get());
+  ASSERT_EQ(kesh_->GetTaskCount(), 5);
+  EXPECT_EQ(ShownNumber(*machine->GetTaskBadge()), "3,5");
+  EXPECT_EQ(ShownNumber(*between->GetTaskBadge()), "4");
+
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetHands().Count() == 1; }));
+  EXPECT_EQ(ShownNumber(*machine->GetTaskBadge()), "2,4");
+  ASSERT_TRUE(StepUntil([&] { return machine->GetPendingTasks() == 1; }));
+  EXPECT_EQ(ShownNumber(*machine->GetTaskBadge()), "2");
+  EXPECT_EQ(ShownNumber(*between->GetTaskBadge()), "1");
+  ASSERT_TRUE(StepUntil([&] { return machine->GetPendingTasks() == 0; }));
+  EXPECT_FALSE(machine->GetTaskBadge()->IsVisible());
+  kesh_->AddTask(machine.get());
+  EXPECT_EQ(ShownNumber(*machine->GetTaskBadge()), "1") << "a new visit alone, nothing of the ones done";
 }
 
 TEST_F(HeroineLevelTest, ResetTasksHidesEveryBadge) {
