@@ -1,5 +1,6 @@
 #include "game/gym/dialogs/level_dialog.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -375,14 +376,17 @@ void TLevelDialog::SetScores(int score, int passGoal, int expertGoal, bool alway
   }
 }
 
-void TLevelDialog::SetEndlessRun(int round, int bestCash) {
+void TLevelDialog::SetEndlessRun(int round, int runCash) {
   if (resultSubtitle_)
     resultSubtitle_->SetString(
-        Text(kEndlessReachedLabel, str::Format("%d", round), str::Format("%d", bestCash)));
+        Text(kEndlessReachedLabel, str::Format("%d", round), str::Format("%d", runCash)));
   scoreLabel_->SetString(str(kBlackOutline) + Text("ui.endless.roundreached"));
   score_->SetString(str(kScoreOutline) + str::Format("%d", round));
+  // "Best cash" names one figure wherever it stands: the best of every run, as the intro
+  // shows it, not this run's when an earlier run did better.
+  const int stored = PlayerInt(str::Format("ArcadeScore%d", game_ ? game_->GetVenue() : 1), 0);
   totalLabel_->SetString(str(kBlackOutline) + Text("ui.endless.bestcash"));
-  total_->SetString(str(kTotalOutline) + str::Format("$%d", bestCash));
+  total_->SetString(str(kTotalOutline) + str::Format("$%d", std::max(runCash, stored)));
 }
 
 void TLevelDialog::SetWhatHappened(const TLostDay& day) {

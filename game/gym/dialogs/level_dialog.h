@@ -95,9 +95,10 @@ class TLevelDialog : public TWindow {
   void SetScores(int score, int passGoal, int expertGoal, bool alwaysPass);
   void SetCounts(int served, int lost);
   // The lost card of an endless run shows what the run earned, not the cash left at its
-  // end (walk-outs cost cash): the round it reached and the most cash it held, in the line
-  // under its title and in its score boxes.
-  void SetEndlessRun(int round, int bestCash);
+  // end (walk-outs cost cash): the round it reached and the most cash it held in the line
+  // under its title, the round and the player's best cash of any run (the figure the endless
+  // intro calls "Best cash", this run's included) in its score boxes.
+  void SetEndlessRun(int round, int runCash);
   // The lost card of a story day says what happened: how many walked out, waiting in line and
   // from a machine or the mat, and the broken showers and missed towels where there were any.
   // Its tip, marked as one and drawn apart, speaks of a towel or a shower only when the day

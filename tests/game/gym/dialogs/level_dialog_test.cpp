@@ -413,7 +413,9 @@ TEST_F(LevelDialogTest, TheCardsShowStoredScoresAsAGameCanMakeThem) {
 }
 
 // The endless intro promises the best cash of the player's runs and the end card shows the
-// run's best cash: one figure, called and written alike on both ("Best cash $90").
+// run's best cash: one figure, called and written alike on both ("Best cash $90"). A run
+// that stayed below an earlier best says its own cash in the line under the title, and its
+// "Best cash" box still shows the best of every run, as the intro did.
 TEST_F(LevelDialogTest, TheEndlessIntroAndEndCardNameTheBestCashAlike) {
   const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
   TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
@@ -431,6 +433,15 @@ TEST_F(LevelDialogTest, TheEndlessIntroAndEndCardNameTheBestCashAlike) {
     EXPECT_NE(label.find(">Best cash"), std::string::npos) << label;
     EXPECT_TRUE(value.size() >= 3 && value.compare(value.size() - 3, 3, "$90") == 0) << value;
   }
+
+  auto card = MakeDialog(game, TLevelDialog::kLost);
+  card->SetScores(0, 1000, 0, false);
+  card->SetEndlessRun(2, 40);
+  const std::string value = card->GetTotalText()->GetString().c_str();
+  EXPECT_TRUE(value.size() >= 3 && value.compare(value.size() - 3, 3, "$90") == 0)
+      << "a run of $40 after a best of $90 shows " << value << " as the best cash";
+  EXPECT_EQ(std::string(PlainText(card->GetResultSubtitle()->GetString()).c_str()),
+            "Your run ended in round 2, with up to $40 in cash.");
 }
 
 TEST_F(LevelDialogTest, TheButtonsAreNamedForTheScriptsThatLookForThem) {
