@@ -1,6 +1,7 @@
 #include "backend/shell/platform_impl.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "backend/shell/command_line.h"
 #include "backend/shell/process_exit.h"
@@ -59,9 +60,16 @@ TPlatformImpl::TPlatformImpl(uintptr_t /*instance*/, const str& commandLine, int
   if (!skipSingleInstance) {
     switch (platform::shell().AcquireInstanceLock(mutexName_.c_str(), instanceLock_)) {
       case platform::InstanceLockResult::Acquired: break;
-      case platform::InstanceLockResult::HeldElsewhere:
-        platform::shell().SignalInstance(mutexName_.c_str());
+      case platform::InstanceLockResult::HeldElsewhere: {
+        // The copy already running comes to the front instead; one started from a terminal
+        // says so rather than ending without a word.
+        const bool asked = platform::shell().SignalInstance(mutexName_.c_str());
+        DebugLog("Another copy is running (%s): %s", mutexName_.c_str(),
+                 asked ? "asked it to come to the front" : "it could not be reached");
+        std::fprintf(stderr, "Another copy of this game is already running%s. Start with --multiple to run one more.\n",
+                     asked ? ": its window was asked to come to the front" : "");
         ExitProgram(0);
+      }
       case platform::InstanceLockResult::Failed:
         // Without a lock the program still runs; a second copy is merely not kept out.
         DebugLog("Could not take the single-instance lock %s", mutexName_.c_str());

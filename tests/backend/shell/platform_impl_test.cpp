@@ -279,7 +279,9 @@ TEST_F(PlatformRecordTest, ASecondInstanceEndsWithZeroAndTheFirstComesToTheFront
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   record_.reset();
   TPlatformImpl first(0, "", 1, false);
-  EXPECT_EXIT(TPlatformImpl(0, "", 1, false), ::testing::ExitedWithCode(0), "");
+  // It ends at once with success, and says why, for a player who started it from a terminal.
+  EXPECT_EXIT(TPlatformImpl(0, "", 1, false), ::testing::ExitedWithCode(0),
+              "Another copy of this game is already running.*--multiple");
 
   // What the second start sends: the running one raises its window on its next idle turn.
   ASSERT_TRUE(first.CreateMainWindow());
