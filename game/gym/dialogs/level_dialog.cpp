@@ -394,11 +394,11 @@ void TLevelDialog::SetWhatHappened(const TLostDay& day) {
   const str machine = str::Format("%d", day.walkedOutAtMachine);
   str happened;
   if (day.walkedOutInLine > 0 && day.walkedOutAtMachine > 0)
-    happened = Text(kWalkOutsBothLabel, line, machine);
+    happened = Text(day.matInGym ? kWalkOutsBothLabel : kWalkOutsBothNoMatLabel, line, machine);
   else if (day.walkedOutInLine > 0)
     happened = Text(kWalkOutsInLineLabel, line, str());
   else if (day.walkedOutAtMachine > 0)
-    happened = Text(kWalkOutsAtMachineLabel, machine, str());
+    happened = Text(day.matInGym ? kWalkOutsAtMachineLabel : kWalkOutsAtMachineNoMatLabel, machine, str());
   else
     happened = Text(kNoWalkOutsLabel);
   const auto tell = [&](int count, const char* once, const char* times) {

@@ -63,6 +63,8 @@ class TLevelDialog : public TWindow {
   static constexpr const char* kWalkOutsInLineLabel = "levelend.walkouts.line";
   static constexpr const char* kWalkOutsAtMachineLabel = "levelend.walkouts.machine";
   static constexpr const char* kWalkOutsBothLabel = "levelend.walkouts.both";
+  static constexpr const char* kWalkOutsAtMachineNoMatLabel = "levelend.walkouts.machine.nomat";
+  static constexpr const char* kWalkOutsBothNoMatLabel = "levelend.walkouts.both.nomat";
   static constexpr const char* kShowerBrokeLabel = "levelend.showers.one";
   static constexpr const char* kShowersBrokeLabel = "levelend.showers.many";
   static constexpr const char* kTowelMissedLabel = "levelend.towels.one";
@@ -77,6 +79,8 @@ class TLevelDialog : public TWindow {
     int walkedOutAtMachine = 0;
     int showerBreakdowns = 0;
     int towelsMissed = 0;
+    // Whether the gym has a stretching mat to walk out from: a day without one names machines only.
+    bool matInGym = true;
   };
 
   explicit TLevelDialog(TLevelModel* game);

@@ -125,7 +125,11 @@ void TGame::LostUpdate(int32_t step) {
       dialog_->SetWhatHappened({.walkedOutInLine = StatisticOf("TotalCustomersLostInQueue"),
                                 .walkedOutAtMachine = StatisticOf("TotalCustomersLostOnMachine"),
                                 .showerBreakdowns = StatisticOf(level_support::kShowerBreakdowns),
-                                .towelsMissed = StatisticOf(level_support::kTowelsMissed)});
+                                .towelsMissed = StatisticOf(level_support::kTowelsMissed),
+                                .matInGym = std::any_of(model_->GetMachines().begin(), model_->GetMachines().end(),
+                                                        [](const auto& machine) {
+                                                          return machine->GetWorkOutType() == kWorkoutMat;
+                                                        })});
     AddChild(std::move(dialogHolder_), false);
     dialog_->SetCounts(model_->GetCustomerTally(0), model_->GetCustomerTally(1));
     if (model_->IsEndless()) EnterRunInHiscores();

@@ -807,7 +807,7 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       // A run left before its end enters its best cash in the hiscores, as a run that ends does.
       {"a run left keeps its best in the hiscores", "quit_note_run", text("quit_note_run"), {"hiscores"}, "lost"},
       {"a run left keeps its best in the hiscores", "README.md", readme,
-       {"endless list shows that same best"}, "only finished runs"},
+       {"and of the hiscores' endless list"}, "only finished runs"},
       // Quitting mid-day drops the day under way; Story starts it again.
       {"a day quit is not kept", "quit_note_day", text("quit_note_day"), {"not kept", "from its beginning"}, "saved"},
       {"an endless run quit keeps its best", "quit_note_run", text("quit_note_run"), {"best cash is kept"}, "lost"},

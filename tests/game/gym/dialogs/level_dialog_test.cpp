@@ -269,6 +269,10 @@ TEST_F(LevelDialogTest, ALostDayCardSaysWhatHappenedAndTipsOnWhatTheDaySaw) {
       {{.walkedOutAtMachine = 1}, "1 walked out from a machine or the mat.", nullptr},
       {{.walkedOutInLine = 12, .walkedOutAtMachine = 10}, "12 walked out in line, 10 from a machine or the mat.",
        nullptr},
+      // A gym without a stretching mat names none.
+      {{.walkedOutAtMachine = 1, .matInGym = false}, "1 walked out from a machine.", nullptr},
+      {{.walkedOutInLine = 3, .walkedOutAtMachine = 2, .matInGym = false}, "3 walked out in line, 2 from a machine.",
+       nullptr},
       {{.showerBreakdowns = 1}, "Nobody walked out, but the pay fell short. A shower broke down.",
        TLevelDialog::kShowerTipLabel},
       {{.walkedOutInLine = 4, .towelsMissed = 1}, "4 walked out while waiting in line. A towel never came.",
