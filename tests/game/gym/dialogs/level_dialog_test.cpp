@@ -323,7 +323,8 @@ TEST_F(LevelDialogTest, ALostDayCardSaysWhatHappenedAndTipsOnWhatTheDaySaw) {
   }
 }
 
-// The level hands its card what the day saw as its statistics counted it.
+// The level hands its card what the day saw as its statistics counted it (its gym has no
+// stretching mat, so the card names machines only).
 TEST_F(LevelDialogTest, TheLevelTellsItsLostCardWhatTheDaySaw) {
   const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
   TStringTable* strings = TPlatform::GetInstance()->GetStringTable();
@@ -339,7 +340,7 @@ TEST_F(LevelDialogTest, TheLevelTellsItsLostCardWhatTheDaySaw) {
   Step();
   ASSERT_EQ(game.Model().GetState(), kLevelLost);
   const std::string text = PlainText(game.GetLevelDialog()->GetMainText()->GetString()).c_str();
-  EXPECT_EQ(text.rfind("2 walked out in line, 1 from a machine or the mat. A shower broke down. 2 towels never came.", 0),
+  EXPECT_EQ(text.rfind("2 walked out in line, 1 from a machine. A shower broke down. 2 towels never came.", 0),
             0u)
       << text;
   EXPECT_EQ(std::string(game.GetLevelDialog()->GetTipText()->GetString().c_str()),

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/app/event.h"
-#include "core/io/string_table.h"
 #include "core/online/qz_hiscores.h"
 #include "core/render/renderer.h"
 #include "core/ui/modal_window.h"
@@ -23,7 +22,6 @@
 #include "game/app/game_loop.h"
 #include "game/app/game_main.h"
 #include "game/gym/level/game.h"
-#include "game/gym/model/level_support.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/profile/online_hiscores.h"
 #include "game/widgets/screen_pointer.h"
@@ -213,21 +211,6 @@ TEST_F(LevelFlowTest, TheResultCardLeavesNoTutorialButtonOnTheScreen) {
     while (manager_->ModalDepth() > 1) manager_->PopModal();
     Step(1);
   }
-}
-
-// A lost day's card names the places its customers walked out from: a gym without a
-// stretching mat (this one has a bench) names machines only.
-TEST_F(LevelFlowTest, ALostDaysCardNamesNoMatWhereTheGymHasNone) {
-  const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
-  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
-  TPlatform::SetConfig("cheatmode", "1");
-  TGame& game = StartLevel();
-  StartPlay();
-  level_support::SetState("TotalCustomersLostOnMachine", "2");
-  PressKey('L', 1 | 4);
-  Step();
-  ASSERT_EQ(game.Model().GetState(), kLevelLost);
-  EXPECT_EQ(std::string(game.GetLevelDialog()->GetMainText()->GetString().c_str()), "2 walked out from a machine.");
 }
 
 TEST_F(LevelFlowTest, CtrlLowerCaseLLosesTheLevel) {
