@@ -161,7 +161,7 @@ TEST_F(JuiceBarTest, ThePourSheStartsIsSaidWithWhatToDoNext) {
     const char* words;
   } const cases[] = {
       {"a hand free", {kItemTowel}, "Pouring: click the bar again"},
-      {"both hands full", {kItemTowel, kItemWater}, "Pouring: free a hand, click the bar again"},
+      {"both hands full", {kItemTowel, kItemWater}, "Pouring: free a hand,<br>click the bar again"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
