@@ -888,6 +888,16 @@ TEST(GameDataWords, TheHeartsPaceInLineIsSaidAsTheDataSetsIt) {
   const std::string pace = "a heart lasts " + heartSeconds("Jogger") + " seconds for a jogger, " +
                            heartSeconds("HungryManC") + " for hank and " + heartSeconds("HungryManS") + " for big hank";
   EXPECT_NE(readme.find(pace), std::string::npos) << pace;
+  // ... and the hearts each type comes in with.
+  const auto heartsIn = [&](const std::string& type) {
+    static const char* const kWords[] = {"no", "one", "two", "three", "four", "five"};
+    const int points = static_cast<int>(number("Customers." + type + ".nStartingEnergy"));
+    if (points < 0 || points > 10) return std::string("(") + std::to_string(points) + " points)";
+    return std::string(kWords[points / 2]) + (points % 2 ? " and a half" : "") + " hearts";
+  };
+  const std::string comeIn = "a jogger comes in with " + heartsIn("Jogger") + ", hank with " + heartsIn("HungryManC") +
+                             " and big hank with " + heartsIn("HungryManS");
+  EXPECT_NE(readme.find(comeIn), std::string::npos) << comeIn;
   const double machineMatch = number("KRBrellum_Setting.Scoring_Define.Energy_Bonus_ColorMatching_Machine");
   EXPECT_EQ(number("KRBrellum_Setting.Scoring_Define.Energy_Bonus_ColorMatching_Shower"), machineMatch)
       << "the words say one figure for a match on a machine or a shower";
