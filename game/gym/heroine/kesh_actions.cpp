@@ -130,8 +130,16 @@ void TBrellumKesh::ShowLabelText(const char* label) {
 void TBrellumKesh::SayOverTarget(TBrellumStateAnim& target, const char* label) {
   // An item a station holds (a power bar on the snack cart) is placed on the station: its
   // word goes over the station, not where the item would stand on the gym's own origin.
+  // A machine's own picture or, with a customer on it, the customer's: a click on him is
+  // answered over him. What hangs from a machine (its message, its task tick) reaches far
+  // past it and would move the word off it.
   auto* item = dynamic_cast<TRequestItem*>(&target);
-  const TRect bounds = item ? item->GetGameBounds() : NeutralBounds(target, -1);
+  auto* machine = dynamic_cast<TMachines*>(&target);
+  const TCustomerPtr customer = machine ? machine->GetCustomer() : nullptr;
+  const TRect bounds = item       ? item->GetGameBounds()
+                       : customer ? customer->GetBounds(0)
+                       : machine  ? machine->GetBounds(0)
+                                  : NeutralBounds(target, -1);
   if (LevelOf(*this))
     LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(label), (bounds.left + bounds.right) / 2,
                                      (bounds.top + bounds.bottom) / 2, TLevelModel::TWordPlace::kOverItsPoint);

@@ -147,6 +147,17 @@ std::vector<TRect> TGame::InformationAreas() const {
   return areas;
 }
 
+std::vector<TRect> TGame::CustomerAreas() const {
+  // The one in the hand goes where she is dropped: what rises there is said of her then.
+  std::vector<TRect> areas;
+  for (const auto& customer : model_->GetCustomers()) {
+    if (!customer->IsVisible() || customer->IsCarried()) continue;
+    const TRect rect = OnScreen(*customer);
+    if (rect.right > rect.left && rect.bottom > rect.top) areas.push_back(rect);
+  }
+  return areas;
+}
+
 std::optional<TRect> TGame::HeroineFaceArea() const {
   const std::optional<TRect> picture = HeroineStandingArea();
   if (!picture) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "core/render/draw_spec.h"
 #include "game/gym/model/level_support.h"
@@ -189,10 +190,13 @@ void TLevelModel::SettleNewTexts() {
 }
 
 std::vector<TRect> TLevelModel::MarksToKeepClearOf(const std::vector<TRect>& alsoClearOf) const {
-  // The outline reaches past the lines: a mark counts as large as the gap it keeps.
+  // The outline reaches past the lines: a mark counts as large as the gap it keeps. Beside a
+  // text, a mark keeps the space two texts keep: touching, "Sparkling" and a shower's "x3"
+  // read as one line.
   std::vector<TRect> areas = levelObjects_.InformationAreas();
   areas.insert(areas.end(), alsoClearOf.begin(), alsoClearOf.end());
-  for (TRect& a : areas) a = TRect(a.left - kTextGap, a.top - kTextGap, a.right + kTextGap, a.bottom + kTextGap);
+  for (TRect& a : areas)
+    a = TRect(a.left - kTextSideGap, a.top - kTextGap, a.right + kTextSideGap, a.bottom + kTextGap);
   return areas;
 }
 
@@ -307,9 +311,23 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     if ((a.right != 0) != (b.right != 0)) return a.right == 0;
     return std::abs(a.right) + std::abs(a.down) < std::abs(b.right) + std::abs(b.down);
   });
+  // Moved onto a customer it was not said over, a word reads as that one's ("-60 Bye!" of the
+  // one leaving a treadmill over the one on the mat beside it): the nearest clear place off
+  // every such customer is taken, else the nearest clear place.
+  std::vector<TRect> others;
+  for (const TRect& body : levelObjects_.CustomerAreas())
+    if (!riseOf({0, 0}).Overlaps(body)) others.push_back(body);
   const int overItsPoint = (lines.right - lines.left) / 2;
-  for (const TTextMove& move : moves)
-    if ((place == TWordPlace::kNearItsPoint || std::abs(move.right) < overItsPoint) && clearOfAll(move)) return move;
+  std::optional<TTextMove> nearestClear;
+  for (const TTextMove& move : moves) {
+    if (place == TWordPlace::kOverItsPoint && std::abs(move.right) >= overItsPoint) continue;
+    // Once a clear place is known, only one off the others' bodies is worth the rest.
+    if (nearestClear && !apartFrom(others, move)) continue;
+    if (!clearOfAll(move)) continue;
+    if (apartFrom(others, move)) return move;
+    nearestClear = move;
+  }
+  if (nearestClear) return *nearestClear;
   // With no such place, at least apart from the other texts and the effects' words; else
   // apart from the other texts, below them.
   for (int drop : drops)

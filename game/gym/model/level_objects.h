@@ -37,6 +37,9 @@ class TLevelObjects {
   // hearts, goal bars and ticks, the machines' and showers' counts and ticks, a machine's
   // dirt or breakdown, a shower's alarm. A floating text keeps clear of it.
   virtual std::vector<TRect> InformationAreas() const = 0;
+  // Where the customers in the gym stand, each one's picture: a floating text moved off its
+  // point keeps off a customer it was not said over, where it would read as that one's.
+  virtual std::vector<TRect> CustomerAreas() const = 0;
   // Where Kesh's face shows while she stands still (at her work, or waiting): what a mark
   // hanging there makes way for. Nothing while she walks or is not shown.
   virtual std::optional<TRect> HeroineFaceArea() const = 0;

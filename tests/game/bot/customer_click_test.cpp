@@ -14,6 +14,8 @@
 
 #include "core/app/event.h"
 #include "core/io/string_table.h"
+#include "game/gym/customers/energy_bar.h"
+#include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
@@ -809,6 +811,89 @@ TEST_F(CustomerClickTest, AClickOrDropNothingServesSaysWhyAndOneTheRulesAllowIsS
     customer.reset();
     if (machine->IsDirty()) machine->SetDirty(false);
   }
+  Close();
+}
+
+// A word said of what was clicked starts at it: "Kesh is on her way!" on a second click on a
+// customer she walks to rises from him, not from somewhere else in the gym.
+TEST_F(CustomerClickTest, TheOnHerWayWordStartsAtTheCustomerClicked) {
+  OpenDay(10);
+  const std::string onHerWay = platform_->GetStringTable()->GetString(str("onHerWay")).c_str();
+  const auto customer = Customer(Doing::kWorkingOut, kLowEnergy, nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  kesh_->Place(700, 200);
+  Hold({kItemWater});
+  const TGamePoint at = PointsOn(*customer).front();
+  ClickAt(at);
+  ASSERT_EQ(kesh_->GetTaskCount(), 1);
+  const TShownTexts before = Shown();
+  ClickAt(at);
+  std::shared_ptr<TMovingParticle> said;
+  for (const auto& text : game_->Model().GetFloatingTexts())
+    if (text && text->GetText() && std::find(before.begin(), before.end(), text) == before.end() &&
+        std::string(text->GetText()->GetString().c_str()).find(onHerWay) != std::string::npos)
+      said = text;
+  ASSERT_NE(said, nullptr) << Joined(WordsSince(before));
+  // Where it starts: its lines stand over him, their middle within his width, and no farther
+  // above his head or below his feet than a word may be moved off its point.
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  const TRect lines = said->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(said->GetSpec(), overlay));
+  const TRect body = customer->GetHitRect();
+  const int middle = (lines.left + lines.right) / 2;
+  EXPECT_GE(middle, body.left) << "lines " << lines.left << ".." << lines.right << ", him " << body.left << ".."
+                               << body.right;
+  EXPECT_LE(middle, body.right) << "lines " << lines.left << ".." << lines.right << ", him " << body.left << ".."
+                                << body.right;
+  EXPECT_GE(lines.bottom, body.top - TLevelModel::kFloatingTextRise) << lines.top << ".." << lines.bottom << ", him "
+                                                                     << body.top << ".." << body.bottom;
+  EXPECT_LE(lines.top, body.bottom) << lines.top << ".." << lines.bottom << ", him " << body.top << ".." << body.bottom;
+  Close();
+}
+
+// A word moved off its point (an earlier word standing there) does not land on a customer
+// it was not said over, where it reads as that one's, when a clear place near it is left; a
+// word said over a customer stays over him.
+TEST_F(CustomerClickTest, AWordMovedOffItsPointKeepsOffOtherCustomers) {
+  OpenDay(10);
+  const auto customer = Customer(Doing::kWorkingOut, kLowEnergy, nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  const TRect body = customer->GetBounds(0);
+  ASSERT_GT(body.Height(), 40);
+  const int x = (body.left + body.right) / 2;
+  const auto lines = [](const std::shared_ptr<TMovingParticle>& text) {
+    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+    return text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay));
+  };
+  const auto rise = [&](const std::shared_ptr<TMovingParticle>& text) {
+    TRect r = lines(text);
+    r.top -= TLevelModel::kFloatingTextRise;
+    return r;
+  };
+  TLevelModel& model = game_->Model();
+
+  // Said just over his head under an earlier word there: the nearest place below that one is
+  // on his head. His hearts and bars are hidden, so that only his body is in the way.
+  if (TEnergyBar* bar = customer->GetEnergyBar()) bar->SetVisible(false);
+  for (int goal = 0; goal < kGoalSlots; ++goal)
+    if (TNeedsBar* bar = customer->GetNeedsBar(goal)) bar->SetVisible(false);
+  model.ShowFloatingText("-60 Bye!", x, body.top - 30);
+  const auto first = model.GetFloatingTexts().back();
+  ASSERT_FALSE(rise(first).Overlaps(body)) << "said over his head, not over him";
+  model.ShowFloatingText("Strength done!", x, body.top - 30);
+  const auto second = model.GetFloatingTexts().back();
+  const TRect moved = rise(second);
+  EXPECT_FALSE(moved.Overlaps(body)) << "rise " << moved.left << "," << moved.top << ".." << moved.right << ","
+                                     << moved.bottom << " over him at " << body.left << "," << body.top << ".."
+                                     << body.right << "," << body.bottom;
+  EXPECT_FALSE(lines(second).Overlaps(lines(first))) << "nor over the earlier word";
+
+  // Said over his middle, nothing but his own marks in the way: it is not sent to a side of him.
+  StepFor(TLevelModel::kLongestFloatingTextMs + 100);
+  model.ShowFloatingText("Needs cardio", x, (body.top + body.bottom) / 2);
+  const TRect own = lines(model.GetFloatingTexts().back());
+  const int middle = (own.left + own.right) / 2;
+  EXPECT_TRUE(middle >= body.left && middle <= body.right) << own.left << "," << own.top << ".." << own.right << "," << own.bottom << " him "
+                                  << body.left << "," << body.top << ".." << body.right << "," << body.bottom;
   Close();
 }
 

@@ -252,6 +252,34 @@ TEST_F(LevelDrawingTest, TextsSideBySideKeepASpaceBetweenThem) {
   }
 }
 
+// A word keeps the same space off a mark beside it (a shower's "x3") as off another word:
+// touching, "Sparkling" and "x3" read as "Sparkling x3".
+TEST_F(LevelDrawingTest, AWordBesideAMarkKeepsASpaceOffIt) {
+  constexpr int kLeastSpace = 8;
+  const auto drawnLines = [](TMovingParticle& text) {
+    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+    return text.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text.GetSpec(), overlay));
+  };
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  game.Model().ShowFloatingText("+10 Sparkling", 300, 300);
+  const TRect alone = drawnLines(*game.Model().GetFloatingTexts().back());
+  StepFor(TLevelModel::kLongestFloatingTextMs + 100);
+  for (const bool right : {true, false})
+    for (int space : {1, 6}) {
+      SCOPED_TRACE(testing::Message() << "a mark " << space << " px " << (right ? "right" : "left") << " of the word");
+      // A mark as tall as the word's whole rise, so that moving up or down does not clear it.
+      const int markLeft = right ? alone.right + space : alone.left - space - 20;
+      const TRect mark(markLeft, alone.top - TLevelModel::kFloatingTextRise - 40, markLeft + 20, alone.bottom + 40);
+      game.Model().ShowFloatingText("+10 Sparkling", 300, 300, TLevelModel::TWordPlace::kNearItsPoint, {mark});
+      const TRect word = drawnLines(*game.Model().GetFloatingTexts().back());
+      const bool level = word.top < mark.bottom && mark.top < word.bottom;
+      const int between = std::max(mark.left - word.right, word.left - mark.right);
+      EXPECT_FALSE(level && between < kLeastSpace) << between << " px off the mark, side by side";
+      StepFor(TLevelModel::kLongestFloatingTextMs + 100);
+    }
+}
+
 TEST_F(LevelDrawingTest, NothingOfTheGymIsDrawnWhileLoading) {
   EXPECT_TRUE(script_->RunScript("scripts/gymdata.lua"));
   GetGameProfile()->SetPlayerInt("currentMap", 1);
