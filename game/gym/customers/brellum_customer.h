@@ -235,6 +235,11 @@ class TBrellumCustomer : public TBrellumStateAnim,
   // Whether a press on the customer at `press` and the release at `release` make a click:
   // the release lies within the drag threshold and the customer was never dragged away.
   bool EndsClick(const TGamePoint& press, const TGamePoint& release) const;
+  // Whether a press on the customer is answered at once, over her, and picks nothing up: one
+  // out of play (or showered, on the way out) and seated nowhere can be neither held nor
+  // served, and a release that came later, wherever it fell, would read as a click on
+  // something else.
+  bool AnswersPressAtOnce() const;
   // A click on the customer itself, no drag: one seated on a machine or the mat is served
   // there (as a click on its place); any other says over itself why a click does nothing.
   void OnClicked();

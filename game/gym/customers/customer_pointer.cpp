@@ -146,6 +146,8 @@ bool TBrellumCustomer::EndsClick(const TGamePoint& press, const TGamePoint& rele
   return std::abs(release.x - press.x) < kDragThreshold && std::abs(release.y - press.y) < kDragThreshold;
 }
 
+bool TBrellumCustomer::AnswersPressAtOnce() const { return !machine_ && (IsOutOfPlay() || showered_); }
+
 void TBrellumCustomer::OnClicked() {
   // Seated (until it has walked off its machine), the customer is served at its place: the
   // click is the one its machine takes, where a job Kesh refuses says why itself. One running

@@ -311,6 +311,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   // took that press, and where: a release close by, without a drag, is a click on it.
   TObjectLink<TBrellumCustomer> pressedCustomer_;
   TGamePoint pressPoint_;
+  // The press was answered at once (a customer out of play under it): its release does nothing.
+  bool pressAnswered_ = false;
   TEndlessSettings endlessSettings_;
   std::shared_ptr<TSound> preloadedSound_;
   bool continueTutorialShown_ = false;

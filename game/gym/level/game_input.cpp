@@ -47,6 +47,7 @@ bool IsCardUp(int state) { return state == kLevelIntro || state == kLevelWon || 
 
 bool TGame::OnMouseDown(const TWindowPoint& point) {
   pressedCustomer_.reset();
+  pressAnswered_ = false;
   const int state = model_->GetState();
   if (state == kLevelLoading || state == kLevelInterlude || IsCardUp(state)) return true;
   const bool blocking =
@@ -81,6 +82,17 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
     pressedCustomer_ =
         picked ? picked : FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.IsUnderPointer(p); });
     pressPoint_ = p;
+    // One out of play and seated nowhere is neither picked up nor served: the press is
+    // answered over her now, and its release is no drop and no click on what lies under it.
+    // Passing over a machine with a job for Kesh, she leaves the click to the machine.
+    const std::shared_ptr<TBrellumCustomer> pressed = pressedCustomer_.lock();
+    const auto machine = MachineUnderPointer(model_->GetMachines(), p, carried());
+    if (!picked && pressed && pressed->AnswersPressAtOnce() && !(machine && machine->HasJobForClick())) {
+      pressedCustomer_.reset();
+      pressAnswered_ = true;
+      pressed->OnClicked();
+      return true;
+    }
   }
   const bool taken = onMachine || acted || picked;
   if (taken) return true;
@@ -98,8 +110,10 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   SetMouseCapture(this, false);
   const std::shared_ptr<TBrellumCustomer> pressed = pressedCustomer_.lock();
   pressedCustomer_.reset();
+  const bool answered = pressAnswered_;
+  pressAnswered_ = false;
   const int state = model_->GetState();
-  if (state == kLevelLoading || state == kLevelInterlude) return true;
+  if (state == kLevelLoading || state == kLevelInterlude || answered) return true;
   // With a card up a release only lets go of a customer still in hand, back where it was
   // picked up.
   const bool cardUp = IsCardUp(state);

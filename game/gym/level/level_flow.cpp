@@ -382,6 +382,7 @@ void TGame::PutBackCarried() {
   // Put back by the level, not let go by the player: no click on the customer, and no drop,
   // whatever lies under the pointer; the release to come finds nothing in hand.
   pressedCustomer_.reset();
+  pressAnswered_ = false;
   SetMouseCapture(this, false);
   // A lesson carries in its own hand.
   if (tutorial_) tutorial_->LetGoOfPress();

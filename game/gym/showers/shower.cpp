@@ -24,6 +24,11 @@ namespace {
 
 constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/checkmark.xml";
 constexpr const char* kAlertIcon = "assets/images/characters/icons/icon_alert.xml";
+// The floor ring the machines light under a customer they would take; a stall shows it, lit,
+// only while a customer it would take hangs over it.
+constexpr const char* kRing = "assets/images/machines/locator/normal.xml";
+constexpr int kRingLitFrame = 0;
+constexpr int kLayerRing = -1000;
 constexpr const char* kShowerSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
 // What a shower that will not take a dropped customer says besides what the customer has
@@ -151,11 +156,39 @@ void TShower::LoadDefinition(const str& name) {
   alertIcon_->SetPosition(static_cast<float>(GetWidth() / 2 - alertIcon_->GetWidth() / 2),
                           static_cast<float>(GetHeight() - alertIcon_->GetHeight() + 60), kAnchorTopLeft);
 
+  MakeRing();
+
   colorMatches_.Build(*frontLayer_, frontLayer_->GetWidth() - 15, frontLayer_->GetHeight() + 23);
   // The count lies on the floor below the stall, where Kesh walks and serves it: drawn with
   // the stall, she passes in front of it instead of wearing it on her face.
   colorMatches_.GetText()->SetDrawnLater(false);
 }
+
+void TShower::MakeRing() {
+  if (ring_) {
+    RemoveChild(ring_);
+    ring_.reset();
+  }
+  ring_ = TUnderlayerAnimSprite::Create(GetLayer() + kLayerRing);
+  ring_->AddState(kRing);
+  AddChild(ring_);
+  ring_->ShowFrame(0, kRingLitFrame);
+  // Centred under the stall, on the floor where she would stand; integer halves throughout.
+  const TRect stall = GetBounds(-1);
+  const TRect ring = ring_->GetBounds(-1);
+  const TGamePoint at = GetPosition();
+  const int ringHeight = ring.bottom - ring.top;
+  const int x = stall.left + (stall.right - stall.left) / 2 - (ring.right - ring.left) / 2 - at.x;
+  const int y = stall.bottom - ringHeight / 2 - ringHeight / 5 - at.y;
+  ring_->SetPosition(static_cast<float>(x), static_cast<float>(y));
+  ring_->SetVisible(false);
+}
+
+void TShower::LightRing(bool lit) {
+  if (ring_ && ring_->IsVisible() != lit) ring_->SetVisible(lit);
+}
+
+bool TShower::IsRingLit() const { return ring_ && ring_->IsVisible(); }
 
 void TShower::DisasterUpdate(int elapsedMs) {
   if (!LevelOf(*this)) return;
@@ -360,6 +393,8 @@ void TShower::TakeIn(TPlaceUser& user, const TCustomerPtr& carried) {
 }
 
 bool TShower::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried) {
+  // Let go, she hangs over no stall any more.
+  LightRing(false);
   if (!IsOnShower(point)) return false;
   const TDropAnswer answer = AnswerDrop(carried);
   TPlaceUser* user = PlaceUserOf(carried);
@@ -390,6 +425,8 @@ bool TShower::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried)
     TPlaceUser* user = PlaceUserOf(carried);
     const bool takes = user && AnswerDrop(carried).looksSeated;
     if (user) user->SetRefusedLook(!takes);
+    // As under a machine, the ring lights where the drop takes her.
+    LightRing(takes);
     if (takes && user->Sprite().GetState() != 9) {
       const TGamePoint at = GetPosition();
       TBrellumStateAnim& sprite = user->Sprite();
@@ -399,6 +436,7 @@ bool TShower::OnMouseMoveCarrying(const TGamePoint& point, TCustomerPtr carried)
     if (disaster && alertIcon_ && alertIcon_->GetFrame() == kAlertShown) alertIcon_->ShowFrame(0, kAlertHovered);
     return true;
   }
+  LightRing(false);
   if (disaster && alertIcon_ && alertIcon_->GetFrame() == kAlertHovered) alertIcon_->ShowFrame(0, kAlertShown);
   return false;
 }

@@ -89,6 +89,10 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
   TBrellumStateAnim* GetAlertIcon() const { return alertIcon_.get(); }
   TUnderlayerAnimSprite* GetFrontLayer() const { return frontLayer_.get(); }
+  // The ring on the floor under the stall, lit while a carried customer the shower would take
+  // hangs over it, hidden otherwise.
+  TUnderlayerAnimSprite* GetRing() const { return ring_.get(); }
+  bool IsRingLit() const;
   TTextSprite* GetMatchText() const { return colorMatches_.GetText(); }
   // Where the count lies on the screen, shown or not: a floating word keeps clear of it.
   TRect GetMatchCountPlace() const;
@@ -113,6 +117,8 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   // The drop the shower takes: the customer goes in and showers.
   void TakeIn(TPlaceUser& user, const TCustomerPtr& carried);
   void StartDisaster();
+  void MakeRing();
+  void LightRing(bool lit);
   // A word over the stall: why a drop was not taken, or that it has broken down.
   void SayOverStall(const char* label);
   void PlaySound(const std::shared_ptr<TSound>& sound);
@@ -120,6 +126,7 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   std::shared_ptr<TBrellumStateAnim> taskBadge_;
   std::shared_ptr<TBrellumStateAnim> alertIcon_;
   std::shared_ptr<TUnderlayerAnimSprite> frontLayer_;
+  std::shared_ptr<TUnderlayerAnimSprite> ring_;
   TColorMatchCounter colorMatches_;
   int column_ = 0;
   int row_ = 0;

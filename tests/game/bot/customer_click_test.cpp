@@ -897,5 +897,58 @@ TEST_F(CustomerClickTest, AWordMovedOffItsPointKeepsOffOtherCustomers) {
   Close();
 }
 
+// A press on a customer who can no longer be seated (out of hearts, or on his way out after
+// the shower) is answered at once, over him, and picks nothing up; the release that follows,
+// wherever the player lets go (over a free machine, a free shower, the floor, or on him),
+// says nothing more: no word there reads as if the press had gone unnoticed.
+TEST_F(CustomerClickTest, APressOnACustomerWhoCannotBeSeatedAnswersAtOnceAndTheReleaseAddsNothing) {
+  OpenDay(10);
+  const auto machine = MachineAt(1, 2);
+  ASSERT_NE(machine, nullptr);
+  std::shared_ptr<TShower> shower;
+  for (const auto& s : game_->Model().GetShowers())
+    if (s->IsVisible() && !s->IsPlaceholder() && !s->GetCustomer()) shower = s;
+  ASSERT_NE(shower, nullptr);
+  struct LetGo {
+    const char* where;
+    std::function<TGamePoint(const TGamePoint& press)> at;
+  } const letGos[] = {
+      {"over a free machine", [&](const TGamePoint&) {
+         return TGamePoint{machine->GetPosition().x + 60, machine->GetPosition().y + 65};
+       }},
+      {"over a free shower", [&](const TGamePoint&) { return InStall(*shower); }},
+      {"on the floor", [&](const TGamePoint&) { return TGamePoint{400, 560}; }},
+      {"where pressed", [&](const TGamePoint& press) { return press; }},
+  };
+  for (const Doing doing : {Doing::kOutOfHeartsInQueue, Doing::kWalkingOut})
+    for (const LetGo& letGo : letGos) {
+      SCOPED_TRACE(std::string(DoingCaseOf(doing).what) + ", let go " + letGo.where);
+      const auto customer = Customer(doing, kLowEnergy, nullptr);
+      ASSERT_FALSE(HasFatalFailure());
+      if (TMovingParticle* message = machine->GetMessageText()) message->SetVisible(false);
+      const TGamePoint press = PointsOn(*customer).front();
+      const TShownTexts before = Shown();
+      Send(kEventMouseMove, press.x, press.y);
+      Send(kEventLeftDown, press.x, press.y);
+      EXPECT_EQ(Count(WordsSince(before), DoingCaseOf(doing).word), 1)
+          << "no answer at the press: " << Joined(WordsSince(before));
+      EXPECT_EQ(game_->Model().GetSelectedCustomer(), nullptr) << "picked up";
+      EXPECT_FALSE(customer->IsCarried());
+      const TGamePoint at = letGo.at(press);
+      for (int i = 1; i <= 6; ++i)
+        Send(kEventMouseMove, press.x + (at.x - press.x) * i / 6, press.y + (at.y - press.y) * i / 6);
+      Send(kEventLeftUp, at.x, at.y);
+      std::vector<std::string> said = WordsSince(before);
+      if (const TMovingParticle* message = machine->GetMessageText(); message && message->IsVisible() && message->GetText())
+        said.push_back(message->GetText()->GetString().c_str());
+      EXPECT_EQ(said.size(), 1u) << "the release said more: " << Joined(said);
+      EXPECT_EQ(kesh_->GetTaskCount(), 0);
+      EXPECT_EQ(shower->GetCustomer(), nullptr);
+      EXPECT_EQ(machine->GetCustomer(), nullptr);
+      Clear(customer);
+    }
+  Close();
+}
+
 }  // namespace
 }  // namespace game_bot

@@ -180,7 +180,8 @@ struct CarriedLook {
   TGamePoint at;  // where the pointer holds her, over the place
   int pose = 0;
   bool underPointer = false;  // drawn where the pointer holds her
-  bool ringLit = false;       // the machine's ring lights
+  bool ringLit = false;       // the ring of the place lights (a machine's, or a stall's)
+  bool otherRingLit = false;  // some other place's ring lights
   bool faint = false;         // drawn faint: what hangs there is not going in
   // Seated there: in a workout or stretching pose, or inside a shower's stall.
   bool LooksSeated(const DropPlace& place) const {
@@ -218,7 +219,8 @@ class GymPointerTest : public BotBench {
   // Presses on the customer (by the middle of her picture, or by her head), drags her over
   // the place's point in steps and answers what she looks like there; the release is the
   // caller's.
-  CarriedLook CarryOver(const std::shared_ptr<TBrellumCustomer>& customer, const DropPlace& place, bool byHead) {
+  CarriedLook CarryOver(TLevelModel& model, const std::shared_ptr<TBrellumCustomer>& customer, const DropPlace& place,
+                        bool byHead) {
     const TRect hit = customer->GetHitRect();
     const TGamePoint press{(hit.left + hit.right) / 2, byHead ? hit.top + 4 : (hit.top + hit.bottom) / 2};
     const TGamePoint grab{press.x - customer->GetPosition().x, press.y - customer->GetPosition().y};
@@ -240,8 +242,15 @@ class GymPointerTest : public BotBench {
       Send(kEventMouseMove, press.x + (look.at.x - press.x) * i / kMoves, press.y + (look.at.y - press.y) * i / kMoves);
     look.pose = customer->GetState();
     look.underPointer = customer->GetPosition() == TGamePoint{look.at.x - grab.x, look.at.y - grab.y};
-    const TUnderlayerAnimSprite* ring = place.machine ? place.machine->GetLocator() : nullptr;
-    look.ringLit = ring && ring->GetState() == 0 && ring->GetFrame() == 0;
+    const auto lit = [](const TMachines& machine) {
+      const TUnderlayerAnimSprite* ring = machine.GetLocator();
+      return ring && ring->GetState() == 0 && ring->GetFrame() == 0;
+    };
+    look.ringLit = place.machine ? lit(*place.machine) : place.shower->IsRingLit();
+    for (const auto& machine : model.GetMachines())
+      if (machine != place.machine && machine->IsVisible() && lit(*machine)) look.otherRingLit = true;
+    for (const auto& shower : model.GetShowers())
+      if (shower != place.shower && shower->IsRingLit()) look.otherRingLit = true;
     look.faint = customer->HasRefusedLook();
     return look;
   }
@@ -530,7 +539,7 @@ TEST_F(GymPointerTest, ACarriedCustomerLooksSeatedOnlyWhereHerDropSeatsHer) {
           if (place.machine)
             if (TMovingParticle* word = place.machine->GetMessageText()) word->SetVisible(false);
 
-          const CarriedLook look = CarryOver(customer, place, byHead);
+          const CarriedLook look = CarryOver(model, customer, place, byHead);
           ASSERT_EQ(model.GetSelectedCustomer(), customer);
           const bool looksSeated = look.LooksSeated(place);
           const size_t wordsBefore = model.GetFloatingTexts().size();
@@ -539,8 +548,10 @@ TEST_F(GymPointerTest, ACarriedCustomerLooksSeatedOnlyWhereHerDropSeatsHer) {
           EXPECT_EQ(looksSeated, seated) << "dragged there she " << (looksSeated ? "looks seated" : "hangs")
                                          << " (pose " << look.pose << "), let go she is " << (seated ? "" : "not ")
                                          << "seated";
-          if (place.machine && place.machine->GetLocator())
+          if (place.shower || place.machine->GetLocator())
             EXPECT_EQ(look.ringLit, seated) << "the ring " << (look.ringLit ? "lit" : "stayed plain");
+          EXPECT_FALSE(look.otherRingLit) << "another place's ring lit";
+          if (place.shower) EXPECT_FALSE(place.shower->IsRingLit()) << "let go, the stall's ring stays lit";
           EXPECT_EQ(look.faint, !seated) << "dragged there she is drawn " << (look.faint ? "faint" : "whole");
           EXPECT_FALSE(customer->HasRefusedLook()) << "let go, she is still drawn faint";
           if (!seated) {
@@ -595,14 +606,15 @@ TEST_F(GymPointerTest, InALessonACarriedCustomerLooksSeatedOnlyWhereHerDropSeats
       SCOPED_TRACE(place.what);
       if (place.machine)
         if (TMovingParticle* word = place.machine->GetMessageText()) word->SetVisible(false);
-      const CarriedLook look = CarryOver(ask.customer, place, false);
+      const CarriedLook look = CarryOver(model, ask.customer, place, false);
       const size_t wordsBefore = model.GetFloatingTexts().size();
       Send(kEventLeftUp, look.at.x, look.at.y);
       const bool seated = SeatedAt(place, *ask.customer);
       EXPECT_EQ(seated, &place == &places.back()) << "the lesson wants her on the arrow's place";
       EXPECT_EQ(look.LooksSeated(place), seated) << "dragged there she " << (seated ? "hangs" : "looks seated")
                                                  << " (pose " << look.pose << ")";
-      if (place.machine && place.machine->GetLocator()) EXPECT_EQ(look.ringLit, seated);
+      if (place.shower || place.machine->GetLocator()) EXPECT_EQ(look.ringLit, seated);
+      EXPECT_FALSE(look.otherRingLit) << "another place's ring lit";
       if (!seated) {
         EXPECT_TRUE(look.underPointer) << "refused, she is not drawn under the pointer";
         EXPECT_TRUE(WordSaidOver(model, place, wordsBefore)) << "refused without a word";

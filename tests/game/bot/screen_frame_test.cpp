@@ -369,6 +369,48 @@ TEST_F(ScreenFrameTest, ABrokenShowerLooksPlainlyOtherThanAWorkingOne) {
   EXPECT_GT(checked, 0);
 }
 
+// Day 1.10's showers: a customer done with her goals, carried over a free stall, lights the
+// ring on the floor under it, as a machine that takes her does; the ring shows on the frame,
+// clear of the stall's own picture, and is gone once the pointer moves off.
+TEST_F(ScreenFrameTest, AShowerThatTakesTheCarriedCustomerShowsItsRingLit) {
+  constexpr int kFewestRingPixels = 150;
+  TGame* game = StartPlaying(10);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  model.GetKesh()->SetVisible(false);
+  const std::shared_ptr<TBrellumCustomer> customer = TBrellumCustomer::CreateByType("Jogger");
+  customer->SetGame(&model);
+  model.AddCustomer(customer);
+  auto powerBar = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
+  powerBar->SetFrame(TRequestItem::kFrameWaiting);
+  customer->GiveItem(powerBar, kItemPowerUp);
+  ASSERT_TRUE(customer->AreAllGoalsDone());
+  int checked = 0;
+  for (const auto& shower : model.GetShowers()) {
+    if (!shower->IsVisible() || shower->IsPlaceholder()) continue;
+    const TGamePoint at = shower->GetPosition();
+    const TGamePoint over{at.x + 40, at.y + 70};
+    ASSERT_TRUE(shower->IsOnShower(over));
+    const FrameImage plain = DrawScreen();
+    EXPECT_TRUE(shower->OnMouseMoveCarrying(over, customer));
+    ASSERT_TRUE(shower->IsRingLit()) << "at x " << at.x;
+    // The customer hidden: the ring alone makes the difference.
+    customer->SetVisible(false);
+    const FrameImage lit = DrawScreen();
+    Keep(lit, "shower_ring_lit_" + std::to_string(at.x));
+    int changed = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) changed += plain.At(x, y) != lit.At(x, y) ? 1 : 0;
+    EXPECT_GE(changed, kFewestRingPixels) << "the lit ring of the shower at x " << at.x << " hardly shows";
+    EXPECT_FALSE(shower->OnMouseMoveCarrying(TGamePoint{100, 500}, customer));
+    EXPECT_FALSE(shower->IsRingLit()) << "the pointer gone, the ring still lit";
+    customer->SetVisible(true);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+  Close();
+}
+
 // Every day's showers: a shower last used by a customer in green, blue, red or yellow shows
 // that colour on its frame, plainly, and the rest of the stall (tiles, curtain, tray) keeps
 // its own colours: the picture is never flooded with the colour.
