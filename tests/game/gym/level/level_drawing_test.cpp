@@ -32,6 +32,14 @@ class LevelDrawingTest : public GymTest {
     return drawn;
   }
   TGame* game_ = nullptr;
+  // Where a floating text's lines are drawn, anchor included: texts of one line and of two
+  // are anchored apart.
+  static TRect DrawnLines(TMovingParticle& text) {
+    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+    return text.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text.GetSpec(), overlay));
+  }
+  // The least space between a floating text and a word or mark beside it.
+  static constexpr int kLeastSideSpace = 8;
   static bool Contains(const std::vector<const TSprite*>& drawn, const TSprite* sprite) {
     return std::find(drawn.begin(), drawn.end(), sprite) != drawn.end();
   }
@@ -184,11 +192,6 @@ TEST_F(LevelDrawingTest, TextsShownAtOnePlaceAtOnceNeverCoverEachOther) {
   const auto overlaps = [](const TRect& a, const TRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
   };
-  // Where the lines are drawn, anchor included: texts of one line and of two are anchored apart.
-  const auto drawnLines = [](TMovingParticle& text) {
-    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
-    return text.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text.GetSpec(), overlay));
-  };
   TGame& game = StartLevel(1, 1);
   StartPlay();
   for (const Case& c : cases) {
@@ -209,8 +212,8 @@ TEST_F(LevelDrawingTest, TextsShownAtOnePlaceAtOnceNeverCoverEachOther) {
       for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b) {
           if (!shown[a] || !shown[b]) continue;
-          const TRect first = drawnLines(*texts[a]);
-          const TRect second = drawnLines(*texts[b]);
+          const TRect first = DrawnLines(*texts[a]);
+          const TRect second = DrawnLines(*texts[b]);
           ASSERT_FALSE(overlaps(first, second)) << "\"" << c.texts[a].text << "\" and \"" << c.texts[b].text
                                                 << "\" after " << elapsed << " ms";
         }
@@ -223,29 +226,24 @@ TEST_F(LevelDrawingTest, TextsShownAtOnePlaceAtOnceNeverCoverEachOther) {
 // Two texts side by side keep about a space between them: touching, "+15 Colour match!" and
 // "+20 Fresh!" read as one run-on line. Said just right of the first, the second moves off.
 TEST_F(LevelDrawingTest, TextsSideBySideKeepASpaceBetweenThem) {
-  constexpr int kLeastSpace = 8;
-  const auto drawnLines = [](TMovingParticle& text) {
-    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
-    return text.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text.GetSpec(), overlay));
-  };
   TGame& game = StartLevel(1, 1);
   StartPlay();
   // Where the second text's lines stand from the point it is said at.
   game.Model().ShowFloatingText("+20 Fresh!", 500, 300);
-  const int leftOfPoint = drawnLines(*game.Model().GetFloatingTexts().back()).left - 500;
+  const int leftOfPoint = DrawnLines(*game.Model().GetFloatingTexts().back()).left - 500;
   StepFor(TLevelModel::kLongestFloatingTextMs + 100);
 
   for (int space : {1, 4}) {
     SCOPED_TRACE(testing::Message() << space << " px right of the first");
     game.Model().ShowFloatingText("+15 Colour match!", 300, 300);
     const auto first = game.Model().GetFloatingTexts().back();
-    game.Model().ShowFloatingText("+20 Fresh!", drawnLines(*first).right + space - leftOfPoint, 300);
+    game.Model().ShowFloatingText("+20 Fresh!", DrawnLines(*first).right + space - leftOfPoint, 300);
     const auto second = game.Model().GetFloatingTexts().back();
     for (int elapsed = 0; elapsed < TLevelModel::kLongestFloatingTextMs; elapsed += TGame::kUpdatePeriodMs) {
-      const TRect a = drawnLines(*first), b = drawnLines(*second);
+      const TRect a = DrawnLines(*first), b = DrawnLines(*second);
       const bool level = a.top < b.bottom && b.top < a.bottom;
       const int between = std::max(b.left - a.right, a.left - b.right);
-      ASSERT_FALSE(level && between < kLeastSpace) << between << " px apart, side by side, after " << elapsed << " ms";
+      ASSERT_FALSE(level && between < kLeastSideSpace) << between << " px apart, side by side, after " << elapsed << " ms";
       if (!first->Step(TGame::kUpdatePeriodMs) || !second->Step(TGame::kUpdatePeriodMs)) break;
     }
     StepFor(TLevelModel::kLongestFloatingTextMs + 100);
@@ -255,15 +253,10 @@ TEST_F(LevelDrawingTest, TextsSideBySideKeepASpaceBetweenThem) {
 // A word keeps the same space off a mark beside it (a shower's "x3") as off another word:
 // touching, "Sparkling" and "x3" read as "Sparkling x3".
 TEST_F(LevelDrawingTest, AWordBesideAMarkKeepsASpaceOffIt) {
-  constexpr int kLeastSpace = 8;
-  const auto drawnLines = [](TMovingParticle& text) {
-    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
-    return text.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text.GetSpec(), overlay));
-  };
   TGame& game = StartLevel(1, 1);
   StartPlay();
   game.Model().ShowFloatingText("+10 Sparkling", 300, 300);
-  const TRect alone = drawnLines(*game.Model().GetFloatingTexts().back());
+  const TRect alone = DrawnLines(*game.Model().GetFloatingTexts().back());
   StepFor(TLevelModel::kLongestFloatingTextMs + 100);
   for (const bool right : {true, false})
     for (int space : {1, 6}) {
@@ -272,10 +265,10 @@ TEST_F(LevelDrawingTest, AWordBesideAMarkKeepsASpaceOffIt) {
       const int markLeft = right ? alone.right + space : alone.left - space - 20;
       const TRect mark(markLeft, alone.top - TLevelModel::kFloatingTextRise - 40, markLeft + 20, alone.bottom + 40);
       game.Model().ShowFloatingText("+10 Sparkling", 300, 300, TLevelModel::TWordPlace::kNearItsPoint, {mark});
-      const TRect word = drawnLines(*game.Model().GetFloatingTexts().back());
+      const TRect word = DrawnLines(*game.Model().GetFloatingTexts().back());
       const bool level = word.top < mark.bottom && mark.top < word.bottom;
       const int between = std::max(mark.left - word.right, word.left - mark.right);
-      EXPECT_FALSE(level && between < kLeastSpace) << between << " px off the mark, side by side";
+      EXPECT_FALSE(level && between < kLeastSideSpace) << between << " px off the mark, side by side";
       StepFor(TLevelModel::kLongestFloatingTextMs + 100);
     }
 }
