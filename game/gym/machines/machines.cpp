@@ -55,6 +55,8 @@ constexpr int kMatBelowRow = 25;
 // below, whose hearts and goal bars rise to the mat's left half, would wear them across her.
 constexpr int kMatStandRight = 47;
 constexpr int kMatStandUp = 15;
+// How far in from the locator's (a mat's) left end the colour-match count stands.
+constexpr int kCountFromLeft = 15;
 
 int GridValue(const int (&table)[kGridSize], int index, const char* what) {
   if (index < 0 || index >= kGridSize) {
@@ -180,12 +182,13 @@ void TMachines::Setup(int layer) {
   taskBadge_->SetVisible(false);
   SetPendingTasks(0);
 
-  // The count stands left of the tick: at the locator's bottom-right corner; on a mat by its
-  // right edge, on the line of the other machines' counts.
+  // The count stands at the far end of the machine's line from the tick: at the locator's
+  // bottom-left corner; on a mat by its left edge, on the line of the other machines' counts.
+  // Beside the tick, " x2" and "2" read as one mark ("x2 2").
   if (locator_)
-    colorMatches_.Build(*locator_, locator_->GetWidth() - 15, locator_->GetHeight() - 17);
+    colorMatches_.Build(*locator_, kCountFromLeft, locator_->GetHeight() - 17);
   else
-    colorMatches_.Build(*this, GetWidth() - 33, 80);
+    colorMatches_.Build(*this, kCountFromLeft, 80);
 
   if (!seatSound_) seatSound_ = LoadMachineSound();
   for (auto& sound : groupSounds_) sound = LoadMachineSound();
