@@ -96,6 +96,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   static constexpr int kBubbleClearance = 2;
   // How far a bubble on the customer's other side may reach into his own frame.
   static constexpr int kBubbleNudge = 16;
+  // The room a bubble keeps from the screen's sides: against the edge it reads as cut off.
+  static constexpr int kBubbleScreenMargin = 8;
   // Every floating text over a customer starts so.
   static constexpr const char* kTextOutline = "<outline color=\"000000\" size=\"2\">";
   static constexpr int kFillPeriodMs = 1000;

@@ -1120,7 +1120,8 @@ std::optional<TGamePoint> TailTip(TReqBubble& bubble) {
 // Every story day and the endless gym with a customer asking for water on every machine:
 // Kesh standing where she serves each of them, every request bubble that makes way for her
 // still points its tail at its own customer, never across her (on her far side, its tail on
-// her shoulder, it read as her request).
+// her shoulder, it read as her request), and stays whole on the screen a margin off its
+// sides (on the left column, mirrored against the screen's edge, it read as cut off).
 TEST_F(ScreenLayoutTest, ARequestBubbleThatMakesWayForKeshPointsAtItsCustomer) {
   int movedAside = 0;
   for (int level = 0; level <= StoryDays(); ++level) {
@@ -1161,6 +1162,12 @@ TEST_F(ScreenLayoutTest, ARequestBubbleThatMakesWayForKeshPointsAtItsCustomer) {
         const std::optional<TRect> body = DrawnBounds(customer);
         ASSERT_TRUE(tip && body) << day;
         const TGamePoint head{(body->left + body->right) / 2, body->top + 15};
+        const TRect shown = bubble.GetScreenBounds(0);
+        EXPECT_TRUE(shown.left >= TBrellumCustomer::kBubbleScreenMargin &&
+                    shown.right <= 800 - TBrellumCustomer::kBubbleScreenMargin && shown.top >= 0)
+            << day << ": the bubble of " << customer.GetTypeName().c_str() << " on the machine at column "
+            << customer.GetMachine()->GetGridPosition().x << " at " << Describe(shown)
+            << " reaches the screen's side";
         const bool towardHim = (head.x < tip->x) == !bubble.PointsRight();
         EXPECT_TRUE(towardHim) << day << ": the bubble of " << customer.GetTypeName().c_str() << " at "
                                << Describe(bubble.GetScreenBounds(0)) << " points away from him at " << head.x;
