@@ -247,8 +247,11 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void OnClicked();
   // Carried, on a machine, and within a squared distance below 20 of home.
   bool IsNearTarget();
-  // The frame's bounds widened by 10 px on the left and 20 px on the right.
+  // The frame's bounds widened by 10 px on the left and 20 px on the right; the frame alone
+  // while she walks up the waiting line to her new spot.
   TRect GetHitRect();
+  // In the waiting line, on her way to the spot it closed up to (see TWaitingLine::WalkUp).
+  bool IsWalkingUpTheLine() const;
   bool IsInHitRect(const TGamePoint& point);
   // The middle of the customer's picture as drawn; its position while it has no picture.
   TGamePoint GetMiddle();
