@@ -56,8 +56,8 @@ constexpr int kMatBelowRow = 25;
 // below, whose hearts and goal bars rise to the mat's left half, would wear them across her.
 constexpr int kMatStandRight = 47;
 constexpr int kMatStandUp = 15;
-// How far in from the locator's (a mat's) left end the colour-match count stands.
-constexpr int kCountFromLeft = 15;
+// How far in from the locator's right end the colour-match count stands.
+constexpr int kCountFromRight = 35;
 // The room a refusal's word leaves between itself and the pointer's hand, and how near the
 // machine's top it may rise (higher, it would lie among the marks of the machine above).
 constexpr int kWordBesideHand = 4;
@@ -187,13 +187,14 @@ void TMachines::Setup(int layer) {
   taskBadge_->SetVisible(false);
   SetPendingTasks(0);
 
-  // The count stands at the far end of the machine's line from the tick: at the locator's
-  // bottom-left corner; on a mat by its left edge, on the line of the other machines' counts.
-  // Beside the tick, " x2" and "2" read as one mark ("x2 2").
+  // The count stands left of the tick, a few characters' room from it: on the locator's
+  // bottom edge; on a mat by its right end, on the line of the other machines' counts.
+  // Nearer the tick, " x2" and its number read as one mark ("x2 2"); at the locator's left end
+  // it would lie under the goal bars of the customer on the machine below.
   if (locator_)
-    colorMatches_.Build(*locator_, kCountFromLeft, locator_->GetHeight() - 17);
+    colorMatches_.Build(*locator_, locator_->GetWidth() - kCountFromRight, locator_->GetHeight() - 17);
   else
-    colorMatches_.Build(*this, kCountFromLeft, 80);
+    colorMatches_.Build(*this, GetWidth() - kCountFromRight - 18, 80);
 
   if (!seatSound_) seatSound_ = LoadMachineSound();
   for (auto& sound : groupSounds_) sound = LoadMachineSound();
