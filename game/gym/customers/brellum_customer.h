@@ -96,6 +96,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   static constexpr int kBubbleClearance = 2;
   // How far a bubble on the customer's other side may reach into his own frame.
   static constexpr int kBubbleNudge = 16;
+  // The room a bubble keeps from the screen's sides: against the edge it reads as cut off.
+  static constexpr int kBubbleScreenMargin = 8;
   // Every floating text over a customer starts so.
   static constexpr const char* kTextOutline = "<outline color=\"000000\" size=\"2\">";
   static constexpr int kFillPeriodMs = 1000;
@@ -245,8 +247,11 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void OnClicked();
   // Carried, on a machine, and within a squared distance below 20 of home.
   bool IsNearTarget();
-  // The frame's bounds widened by 10 px on the left and 20 px on the right.
+  // The frame's bounds widened by 10 px on the left and 20 px on the right; the frame alone
+  // while she walks up the waiting line to her new spot.
   TRect GetHitRect();
+  // In the waiting line, on her way to the spot it closed up to (see TWaitingLine::WalkUp).
+  bool IsWalkingUpTheLine() const;
   bool IsInHitRect(const TGamePoint& point);
   // The middle of the customer's picture as drawn; its position while it has no picture.
   TGamePoint GetMiddle();

@@ -72,19 +72,25 @@ void TBrellumCustomer::KeepBubbleClearOfMarks() {
     // at him (on her far side its tail would point at her, and it would read as hers). Where
     // that side has no room, it steps past her face, to her far side or her near one.
     if (const std::optional<TRect> face = level.GetHeroineFaceArea(); face && frame.Overlaps(*face)) {
-      const std::pair<TGamePoint, TRect> hung = hangAt(bubbleOtherSide_);
+      // It may reach a little into the customer's own frame (the room around his figure) to
+      // stay on the screen, a margin off its edge, and clear of a neighbour's bubble. Moved
+      // in from the edge before it is lowered, so that it is lowered past the marks it then
+      // meets.
+      TGamePoint start = bubbleOtherSide_;
+      bubble_->SetPosition(static_cast<float>(start.x), static_cast<float>(start.y));
+      const int fromEdge = std::max(0, kBubbleScreenMargin - bubble_->GetScreenBounds(0).left);
+      if (fromEdge <= kBubbleNudge) start.x += fromEdge;
+      const std::pair<TGamePoint, TRect> hung = hangAt(start);
       TGamePoint otherSide = hung.first;
       TRect there = hung.second;
       std::vector<TRect> bubbles;
       for (const auto& other : level.GetCustomers())
         if (other.get() != this && other->IsVisible() && other->bubble_ && other->bubble_->IsVisible())
           bubbles.push_back(other->bubble_->GetScreenBounds(0));
-      // It may reach a little into the customer's own frame (the room around his figure) to
-      // stay on the screen and clear of a neighbour's bubble.
-      int nudge = std::max(0, -there.left);
+      int nudge = 0;
       for (const TRect& other : bubbles)
         if (there.Overlaps(other)) nudge = std::max(nudge, other.right + kBubbleClearance - there.left);
-      if (nudge <= kBubbleNudge) {
+      if (nudge > 0 && nudge + fromEdge <= kBubbleNudge) {
         otherSide.x += nudge;
         there = TRect(there.left + nudge, there.top, there.right + nudge, there.bottom);
       }
@@ -100,14 +106,19 @@ void TBrellumCustomer::KeepBubbleClearOfMarks() {
       const bool onAMark =
           std::any_of(marks.begin(), marks.end(), [&](const TRect& mark) { return there.Overlaps(mark); });
       const int viewWidth = level.GetViewWidth();
-      const bool room = !onAMark && there.left >= 0 && there.top >= 0 && !there.Overlaps(*face) && (viewWidth <= 0 || there.right <= viewWidth) &&
+      const bool onScreen = there.left >= kBubbleScreenMargin && there.top >= 0 &&
+                            (viewWidth <= 0 || there.right <= viewWidth - kBubbleScreenMargin);
+      const bool room = !onAMark && onScreen && !there.Overlaps(*face) &&
                         std::none_of(bubbles.begin(), bubbles.end(), [&](const TRect& b) { return there.Overlaps(b); });
       if (room) {
         place = otherSide;
         pointsRight = true;
       } else {
         int aside = face->right + kBubbleClearance - frame.left;
-        if (viewWidth > 0 && frame.right + aside > viewWidth) aside = face->left - kBubbleClearance - frame.right;
+        if (viewWidth > 0 && frame.right + aside > viewWidth - kBubbleScreenMargin)
+          aside = face->left - kBubbleClearance - frame.right;
+        // Never off the screen's left side either: rather over a little of her face.
+        aside = std::max(aside, kBubbleScreenMargin - frame.left);
         place.x += aside;
       }
     }

@@ -28,7 +28,16 @@ enum Cursor : int { kCursorNormal = 0, kCursorOver = 1, kCursorHolding = 2 };
 
 TRect TBrellumCustomer::GetHitRect() {
   const TRect frame = TBrellumStateAnim::GetBounds(0);
+  // One walking up the waiting line to her new spot is taken only where she is drawn: the
+  // room the hit area gives beside her reaches the spot ahead of her, where the player may be
+  // aiming at the customer who has just left it.
+  if (IsWalkingUpTheLine()) return frame;
   return TRect(frame.left - kHitWidenLeft, frame.top, frame.right + kHitWidenRight, frame.bottom);
+}
+
+bool TBrellumCustomer::IsWalkingUpTheLine() const {
+  const TGamePoint at = GetPosition();
+  return inLine_ && !machine_ && !carried_ && IsVisible() && at.y == homeY_ && at.x != homeX_;
 }
 
 TGamePoint TBrellumCustomer::GetMiddle() {

@@ -70,8 +70,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   static constexpr int kFloatingTextSize = TLevelModel::kFloatingTextSize;
   static constexpr uint32_t kMaxStepMs = 200;
   // Where the level's three pointers point from (the hands' fingertips and grips).
-  static constexpr int kCursorHotX = 15;
-  static constexpr int kCursorHotY = 1;
+  static constexpr int kCursorHotX = TLevelModel::kPointerHotX;
+  static constexpr int kCursorHotY = TLevelModel::kPointerHotY;
   static constexpr int kEndlessLives = 5;
   // The first day's lesson customer starts with two hearts.
   static constexpr int kLessonEnergy = 4;

@@ -17,6 +17,7 @@
 #include "game/gym/model/object_kinds.h"
 #include "game/gym/model/object_tags.h"
 #include "game/gym/model/place_user.h"
+#include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 
 namespace {
@@ -55,6 +56,12 @@ constexpr int kMatBelowRow = 25;
 // below, whose hearts and goal bars rise to the mat's left half, would wear them across her.
 constexpr int kMatStandRight = 47;
 constexpr int kMatStandUp = 15;
+// How far in from the locator's right end the colour-match count stands.
+constexpr int kCountFromRight = 35;
+// The room a refusal's word leaves between itself and the pointer's hand, and how near the
+// machine's top it may rise (higher, it would lie among the marks of the machine above).
+constexpr int kWordBesideHand = 4;
+constexpr int kWordHighest = 14;
 
 int GridValue(const int (&table)[kGridSize], int index, const char* what) {
   if (index < 0 || index >= kGridSize) {
@@ -180,12 +187,14 @@ void TMachines::Setup(int layer) {
   taskBadge_->SetVisible(false);
   SetPendingTasks(0);
 
-  // The count stands left of the tick: at the locator's bottom-right corner; on a mat by its
-  // right edge, on the line of the other machines' counts.
+  // The count stands left of the tick, a few characters' room from it: on the locator's
+  // bottom edge; on a mat by its right end, on the line of the other machines' counts.
+  // Nearer the tick, " x2" and its number read as one mark ("x2 2"); at the locator's left end
+  // it would lie under the goal bars of the customer on the machine below.
   if (locator_)
-    colorMatches_.Build(*locator_, locator_->GetWidth() - 15, locator_->GetHeight() - 17);
+    colorMatches_.Build(*locator_, locator_->GetWidth() - kCountFromRight, locator_->GetHeight() - 17);
   else
-    colorMatches_.Build(*this, GetWidth() - 33, 80);
+    colorMatches_.Build(*this, GetWidth() - kCountFromRight - 18, 80);
 
   if (!seatSound_) seatSound_ = LoadMachineSound();
   for (auto& sound : groupSounds_) sound = LoadMachineSound();
@@ -473,7 +482,7 @@ bool TMachines::ShowTrainingEffect(float factor) {
 
 void TMachines::ShowFullOfWater() { ShowMessage("fullofWater", true); }
 
-void TMachines::ShowMessage(const str& label, bool outlined) {
+void TMachines::ShowMessage(const str& label, bool outlined, const std::optional<TGamePoint>& pointer) {
   const TPlatform* platform = TPlatform::GetInstance();
   const TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
   const str body = strings ? strings->GetString(label) : label;
@@ -487,10 +496,29 @@ void TMachines::ShowMessage(const str& label, bool outlined) {
   AddChild(messageText_);
   messageText_->SetVisible(true);
   const int x = GetWidth() / 2;
-  const int y = GetHeight() / 2;
-  messageText_->SetPositionInt(x, y);
-  messageText_->RemoveAllChildren();
-  messageText_->SetFloatingText(text, x, y, 0.08f, 16, 400, TColor{1, 1, 1, 1}, 1);
+  int y = GetHeight() / 2;
+  const auto write = [&] {
+    messageText_->SetPositionInt(x, y);
+    messageText_->RemoveAllChildren();
+    messageText_->SetFloatingText(text, x, y, 0.08f, 16, 400, TColor{1, 1, 1, 1}, 1);
+  };
+  write();
+  // The pointer's hand hangs below its point: a word said where the customer was let go would
+  // lie under it. It goes just above the hand, or, where that would take it up among the marks
+  // of the machine above (its count, its tick), just below it, still over this machine.
+  const KRTTextSprite* drawn = messageText_->GetText();
+  if (!pointer || !drawn) return;
+  const TGamePoint at = GetPosition();
+  const TDrawSpec machine(TVec2{static_cast<float>(at.x), static_cast<float>(at.y)}, 1.0f, 1.0f, 0);
+  const TRect lines = drawn->GetDrawnLinesBounds(TDrawSpec::Combine(messageText_->GetSpec(), machine));
+  const TRect hand = TLevelModel::PointerHandAt(*pointer);
+  if (lines.bottom <= lines.top || !lines.Overlaps(hand)) return;
+  const int up = lines.bottom - (hand.top - kWordBesideHand);
+  if (lines.top - up >= at.y + kWordHighest)
+    y -= up;
+  else
+    y += hand.bottom + kWordBesideHand - lines.top;
+  write();
 }
 
 void TMachines::PlaySound(const std::shared_ptr<TSound>& sound) {
@@ -545,16 +573,16 @@ TDropAnswer TMachines::AnswerDrop(const TCustomerPtr& carried) const {
   return TDropAnswer::Seats();
 }
 
-void TMachines::SayWhyNotTaken(const char* label) {
+void TMachines::SayWhyNotTaken(const char* label, const TGamePoint& dropPoint) {
   messageCountdownMs_ = kMessageTimeMs;
-  ShowMessage(label, true);
+  ShowMessage(label, true, dropPoint);
   PlaySound(refusalSound_);
 }
 
-void TMachines::RefuseDrop(const TCustomerPtr& carried, const char* otherwise) {
+void TMachines::RefuseDrop(const TCustomerPtr& carried, const char* otherwise, const TGamePoint& dropPoint) {
   const TDropAnswer answer = AnswerDrop(carried);
   if (answer.outcome == TDropOutcome::kNoCustomer || answer.outcome == TDropOutcome::kOwnPlace) return;
-  SayWhyNotTaken(answer.why ? answer.why : otherwise);
+  SayWhyNotTaken(answer.why ? answer.why : otherwise, dropPoint);
 }
 
 void TMachines::Seat(TPlaceUser& user, const TCustomerPtr& carried) {
@@ -599,7 +627,7 @@ bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried)
   // A drop is no click: letting go of a customer carried here sends the heroine nowhere (a
   // click comes with nobody carried). The customer goes back where it was picked up (its own
   // release), and the machine says why it did not take it.
-  if (answer.why) SayWhyNotTaken(answer.why);
+  if (answer.why) SayWhyNotTaken(answer.why, point);
   return true;
 }
 

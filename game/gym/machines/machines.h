@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "core/base/rect.h"
 #include "core/base/str.h"
@@ -167,7 +168,9 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   // another machine) says why over it, as the machine's own refusals do: the machine's own
   // reason when it would not take the customer either, else the word of the label
   // `otherwise`. Nothing is said where her own machine takes her back.
-  void RefuseDrop(const TCustomerPtr& carried, const char* otherwise);
+  // The word starts above `dropPoint`, where the pointer lets go, so that the hand does not
+  // cover it.
+  void RefuseDrop(const TCustomerPtr& carried, const char* otherwise, const TGamePoint& dropPoint);
 
   bool OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) override;
   bool OnMouseDown(const TGamePoint& point) override;
@@ -186,10 +189,11 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   // The drop the machine takes: the customer is seated and works out here.
   void Seat(TPlaceUser& user, const TCustomerPtr& carried);
   // A drop not taken: the word of the label over the machine, with the refusal sound.
-  void SayWhyNotTaken(const char* label);
+  void SayWhyNotTaken(const char* label, const TGamePoint& dropPoint);
   void MakeDirtSpots(int layer);
   void MakeLocator();
-  void ShowMessage(const str& label, bool outlined);
+  // The word over the machine's middle; with `pointer`, no lower than just above it.
+  void ShowMessage(const str& label, bool outlined, const std::optional<TGamePoint>& pointer = std::nullopt);
   void PlaySound(const std::shared_ptr<TSound>& sound);
 
   std::shared_ptr<TBrellumStateAnim> taskBadge_;

@@ -59,6 +59,16 @@ class TLevelModel {
   using TextList = std::vector<std::shared_ptr<TMovingParticle>>;
 
   static constexpr int32_t kMatReminderDelayMs = 5000;
+  // The level's pointers: hands 32 pixels square, pointing from near the middle of their top
+  // edge; the hand covers what lies just below and beside its point.
+  static constexpr int kPointerSize = 32;
+  static constexpr int kPointerHotX = 15;
+  static constexpr int kPointerHotY = 1;
+  // Where the pointer's hand covers the screen while it points at `point`.
+  static TRect PointerHandAt(const TGamePoint& point) {
+    return TRect(point.x - kPointerHotX, point.y - kPointerHotY, point.x - kPointerHotX + kPointerSize,
+                 point.y - kPointerHotY + kPointerSize);
+  }
 
   // Fixed values of a level's scene: the objects' layer, the update period, and the floating
   // texts (earnings, walk-outs, refusals): a short one's rise per update and lifetime, the

@@ -928,7 +928,7 @@ void FTutorialManager::SayWhyDropRefused(const TGamePoint& point) const {
   // The customer goes back either way; the place under the drop says why it did not take
   // them: its own reason, or that the lesson wants them where the arrow points.
   if (const auto machine = MachineUnderPointer(game_->GetMachines(), point, heldCustomer_)) {
-    machine->RefuseDrop(heldCustomer_, kDropElsewhereLabel);
+    machine->RefuseDrop(heldCustomer_, kDropElsewhereLabel, point);
     return;
   }
   for (const auto& shower : game_->GetShowers())

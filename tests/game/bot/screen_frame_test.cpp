@@ -1569,7 +1569,7 @@ TEST_F(ScreenFrameTest, AClickOnAQueuedCustomerSaysWhyWholeOverHim) {
 }
 
 // Days 1.1, 1.5 and 1.10 played until nobody is left to arrive, well and idly: the "Last
-// customer!" tag shows, its white text lies on the tag and reads against it, and stays
+// one!" tag shows, its white text lies on the tag and reads against it, and stays
 // whole when a customer stands at the end of a long line, right under the tag.
 TEST_F(ScreenFrameTest, TheLastCustomerTagReads) {
   struct Case {
@@ -1620,7 +1620,32 @@ TEST_F(ScreenFrameTest, TheLastCustomerTagReads) {
   }
 }
 
-// The "Last customer!" tag hangs over the line's end, above the first machines: a word said
+// The tag on the day's last customer reads "Last", not "Lost": drawn with an "o" in place of
+// its first "a", it looks plainly different. In the rounded face at its former size the two
+// differed by a couple of pixels, and players read "Lost customer!".
+TEST_F(ScreenFrameTest, TheLastCustomerTagsANeverReadsAsAnO) {
+  TGame* game = StartPlaying(5);
+  ASSERT_NE(game, nullptr);
+  TBrellumSprite* sign = game->Model().GetWaitingLine()->GetSign();
+  sign->SetVisible(true);  // as once nobody is left to arrive
+  ASSERT_FALSE(sign->GetChildren().empty());
+  auto* text = dynamic_cast<TMovingParticle*>(sign->GetChildren().front().get());
+  ASSERT_TRUE(text && text->GetText());
+  const std::string said = text->GetText()->GetString().c_str();
+  const size_t last = said.find("Last");
+  ASSERT_NE(last, std::string::npos) << said;
+  const FrameImage asShown = DrawScreen();
+  std::string misread = said;
+  misread[last + 1] = 'o';
+  text->GetText()->SetString(str(misread.c_str()));
+  const FrameImage lost = DrawScreen();
+  text->GetText()->SetString(str(said.c_str()));
+  Keep(asShown, "last_customer_tag");
+  EXPECT_GE(FindText(asShown, lost).pixels, 20) << "\"" << said << "\" and \"" << misread << "\" look alike";
+  Close();
+}
+
+// The "Last one!" tag hangs over the line's end, above the first machines: a word said
 // below it (a seated customer's "Colour match! x2", a goal done) rises clear of it, whole on
 // the screen, rather than over its text.
 TEST_F(ScreenFrameTest, AWordRisesClearOfTheLastCustomerTag) {

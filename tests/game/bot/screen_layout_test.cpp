@@ -539,6 +539,56 @@ TEST_F(ScreenLayoutTest, EveryMachinesJobTickShowsAboveTheHud) {
   EXPECT_GT(checked, 0);
 }
 
+// Every story day and the endless gym with every machine and shower counting a colour match
+// and numbered for a job: no count stands level with a job tick and its number nearer than
+// twice the space two floating words keep side by side. At that space alone (where the counts
+// stood, a pixel short of it), a machine's "x2" and its tick's "2" read as one mark, "x2 2".
+TEST_F(ScreenLayoutTest, AColourMatchCountStandsApartFromEveryJobTick) {
+  // The floating words' side gap between two texts' lines, outlines included, twice over.
+  constexpr int kSideGap = 2 * 12;
+  int checked = 0;
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    std::vector<std::pair<std::string, TRect>> counts;
+    const auto number = [](TBrellumStateAnim& badge) {
+      AttachBadgeNumber(badge, 12);
+      if (badge.GetAnimation()) badge.SetFrame(badge.GetAnimation()->GetNumFrames() - 1);  // its pop-in over
+    };
+    for (const auto& machine : game->Model().GetMachines()) {
+      if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+      machine->SetPendingTasks(1);
+      number(*machine->GetTaskBadge());
+      machine->AddColorMatch();
+      counts.emplace_back("the count of the machine at column " + std::to_string(machine->GetGridPosition().x) +
+                              " row " + std::to_string(machine->GetGridPosition().y),
+                          machine->GetMatchCountPlace());
+    }
+    const auto& showers = game->Model().GetShowers();
+    for (size_t i = 0; i < showers.size(); ++i) {
+      if (!showers[i]->IsVisible() || showers[i]->IsPlaceholder()) continue;
+      showers[i]->SetPendingTasks(1);
+      number(*showers[i]->GetTaskBadge());
+      showers[i]->AddColorMatch();
+      counts.emplace_back("the count of shower " + std::to_string(i), showers[i]->GetMatchCountPlace());
+    }
+    const std::vector<ShownTick> ticks = TicksShown(*game);
+    ASSERT_FALSE(ticks.empty()) << day;
+    for (const auto& [what, count] : counts)
+      for (const ShownTick& tick : ticks) {
+        ++checked;
+        const bool level = count.top < tick.at.bottom && tick.at.top < count.bottom;
+        const int between = std::max(tick.at.left - count.right, count.left - tick.at.right);
+        EXPECT_FALSE(level && between < kSideGap) << day << ": " << what << " at " << Describe(count) << " stands "
+                                                  << between << " px from " << tick.what << " at "
+                                                  << Describe(tick.at);
+      }
+    Close();
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // Day 1.6, two full rows of machines: a customer on a machine of the bottom row hangs its
 // request bubble lower than beside its head, just clear of the job tick and the "x2" of the
 // machine right above it; moved up onto that machine, with nothing of another machine under
@@ -1070,7 +1120,8 @@ std::optional<TGamePoint> TailTip(TReqBubble& bubble) {
 // Every story day and the endless gym with a customer asking for water on every machine:
 // Kesh standing where she serves each of them, every request bubble that makes way for her
 // still points its tail at its own customer, never across her (on her far side, its tail on
-// her shoulder, it read as her request).
+// her shoulder, it read as her request), and stays whole on the screen a margin off its
+// sides (on the left column, mirrored against the screen's edge, it read as cut off).
 TEST_F(ScreenLayoutTest, ARequestBubbleThatMakesWayForKeshPointsAtItsCustomer) {
   int movedAside = 0;
   for (int level = 0; level <= StoryDays(); ++level) {
@@ -1111,6 +1162,12 @@ TEST_F(ScreenLayoutTest, ARequestBubbleThatMakesWayForKeshPointsAtItsCustomer) {
         const std::optional<TRect> body = DrawnBounds(customer);
         ASSERT_TRUE(tip && body) << day;
         const TGamePoint head{(body->left + body->right) / 2, body->top + 15};
+        const TRect shown = bubble.GetScreenBounds(0);
+        EXPECT_TRUE(shown.left >= TBrellumCustomer::kBubbleScreenMargin &&
+                    shown.right <= 800 - TBrellumCustomer::kBubbleScreenMargin && shown.top >= 0)
+            << day << ": the bubble of " << customer.GetTypeName().c_str() << " on the machine at column "
+            << customer.GetMachine()->GetGridPosition().x << " at " << Describe(shown)
+            << " reaches the screen's side";
         const bool towardHim = (head.x < tip->x) == !bubble.PointsRight();
         EXPECT_TRUE(towardHim) << day << ": the bubble of " << customer.GetTypeName().c_str() << " at "
                                << Describe(bubble.GetScreenBounds(0)) << " points away from him at " << head.x;

@@ -181,6 +181,50 @@ TEST_F(WaitingLineTest, AClosingLineWalksItsCustomersUpToTheirSpots) {
   EXPECT_EQ(second->GetHome(), (TGamePoint{410, 82}));
 }
 
+// The line closes up after the customer at its head has gone: a press on the floor just
+// ahead of the one walking up into the freed spot, where the player aimed at the one who
+// left, does not pick her up; a press on her picture does. At her spot, the room beside her
+// takes a press again.
+TEST_F(WaitingLineTest, ACustomerWalkingUpIsPickedUpOnlyWhereSheIsDrawn) {
+  TGame game;
+  line_->SetGame(&game.Model());
+  auto first = Scheduled(0);
+  auto second = Scheduled(0);
+  Step(200, 200);
+  line_->RemoveFromQueue(first);
+  first->SetVisible(false);
+  line_->LayoutQueue();
+  struct Case {
+    const char* where;
+    bool arrived;  // pressed once she stands at her spot
+    int fromFrameRight;  // the press's distance right of her frame's right edge (below 0: on it)
+    bool picked;
+  } const cases[] = {
+      {"ahead of her, on the way", false, 10, false},
+      {"on her picture, on the way", false, -20, true},
+      {"beside her, at her spot", true, 10, true},
+  };
+  uint32_t now = 200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    if (!c.arrived) {
+      Step(20, now += 20);
+      ASSERT_NE(second->GetPosition(), second->GetHome()) << "she is on her way";
+    } else {
+      for (int t = 0; t < 50; ++t) Step(20, now += 20);
+      ASSERT_EQ(second->GetPosition(), second->GetHome()) << "she stands at her spot";
+    }
+    const TRect frame = second->GetBounds(0);
+    const TGamePoint press{frame.right + c.fromFrameRight, (frame.top + frame.bottom) / 2};
+    EXPECT_EQ(second->OnMouseDown(press), c.picked);
+    if (c.picked) {
+      EXPECT_TRUE(second->OnMouseUp(press));
+      ASSERT_FALSE(second->IsCarried());
+    }
+  }
+  line_->SetGame(nullptr);
+}
+
 // A customer the player holds does not walk; let go where she was picked up, half way, she
 // walks on to her spot, which is her home again.
 TEST_F(WaitingLineTest, AQueuedCustomerHeldAsSheWalksUpWalksOnOnceLetGo) {

@@ -11,6 +11,7 @@
 #include "core/io/string_table.h"
 #include "core/sprite/text_sprite.h"
 #include "game/gym/machines/machine_under_pointer.h"
+#include "game/gym/model/level_model.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/gym/machines/customer_bench.h"
@@ -143,6 +144,43 @@ TEST_F(MachineDropsTest, ADropTheMachineDoesNotTakeSaysWhatTheCustomerNeeds) {
     EXPECT_TRUE(machine->OnMouseUpCarrying(kOnMachine, customer));
     EXPECT_NE(machine->GetCustomer(), customer);
     EXPECT_NE(MessageOf(*machine).find(c.message), std::string::npos) << MessageOf(*machine);
+  }
+}
+
+// A refused drop's word stands clear of the pointer's hand, wherever on the machine the
+// customer was let go, and still over the machine refused: over the machine's middle, the
+// hand covered the word of a drop on the machine's upper half. A drop that leaves it where it
+// was (low on the machine, or beside the word) does not move it.
+TEST_F(MachineDropsTest, ARefusedDropsWordStandsClearOfThePointersHand) {
+  LoadGameStrings();
+  struct Case {
+    TGamePoint drop;
+    bool moves;
+  } const cases[] = {
+      {{100, 191}, true}, {{120, 205}, true}, {{150, 200}, true},  {{100, 230}, false},
+      {{100, 278}, false}, {{62, 200}, false}, {{178, 200}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "let go at " << c.drop.x << "," << c.drop.y);
+    auto machine = Machine("Treadmill1");
+    machine->SetDirty(true);
+    ASSERT_TRUE(machine->IsOnMachine(c.drop));
+    ASSERT_TRUE(machine->OnMouseUpCarrying(c.drop, Carried("Runner")));
+    ASSERT_NE(MessageOf(*machine).find("Too dirty!"), std::string::npos);
+    const TMovingParticle& word = *machine->GetMessageText();
+    const TGamePoint at = machine->GetPosition();
+    const TDrawSpec onScreen(TVec2{static_cast<float>(at.x), static_cast<float>(at.y)}, 1.0f, 1.0f, 0);
+    const TRect lines = word.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(word.GetSpec(), onScreen));
+    ASSERT_LT(lines.top, lines.bottom);
+    const TRect hand = TLevelModel::PointerHandAt(c.drop);
+    const std::string where = "the word at (" + std::to_string(lines.left) + "," + std::to_string(lines.top) + ")-(" +
+                              std::to_string(lines.right) + "," + std::to_string(lines.bottom) + ")";
+    EXPECT_FALSE(lines.Overlaps(hand)) << where;
+    const TRect bounds = machine->GetBounds(0);
+    EXPECT_TRUE(bounds.left <= lines.left && lines.right <= bounds.right && bounds.top <= lines.top &&
+                lines.bottom <= bounds.bottom)
+        << where << " is not over the machine";
+    EXPECT_EQ(word.GetTarget() != (TGamePoint{bounds.Width() / 2, bounds.Height() / 2}), c.moves) << where;
   }
 }
 
