@@ -20,6 +20,8 @@ constexpr const char* kStrengthBarAnimation = "assets/images/characters/icons/st
 constexpr const char* kBadgeAnimation = "assets/images/backgrounds/themes/common/checkmark.xml";
 constexpr const char* kCustomerSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr int kBarLayer = 1;
+// The hearts and goal bars start this far left of the figure's drawn left edge.
+constexpr int kHeartsX = -5;
 constexpr int kBadgeX = 0;
 constexpr int kBadgeY = 15;
 
@@ -31,6 +33,15 @@ constexpr const char* kStateFiles[TBrellumCustomer::kStateCount] = {
     "trendmill/treadmill3", "bench/bench1",         "bench/bench2",         "bench/bench3",
     "rowing/rowing1",       "rowing/rowing2",       "rowing/rowing3",
 };
+
+// What a bar shows relative to its position: its state's drawn frames, else its frame.
+TRect ShownPart(TBrellumStateAnim& bar) {
+  const TRect drawn = bar.GetStateDrawnBounds(0);
+  if (drawn.right > drawn.left) return drawn;
+  const TRect frame = bar.GetBounds(0);
+  const TGamePoint at = bar.GetPosition();
+  return TRect(frame.left - at.x, frame.top - at.y, frame.right - at.x, frame.bottom - at.y);
+}
 
 }  // namespace
 
@@ -167,31 +178,18 @@ TRect TBrellumCustomer::FigureBounds(int state) {
 
 TGamePoint TBrellumCustomer::EnergyBarPlace() const { return energyBarPlace_; }
 
-namespace {
-
-// What a bar shows relative to its position: its state's drawn frames, else its frame.
-TRect ShownPart(TBrellumStateAnim& bar) {
-  const TRect drawn = bar.GetStateDrawnBounds(0);
-  if (drawn.right > drawn.left) return drawn;
-  const TRect frame = bar.GetBounds(0);
-  const TGamePoint at = bar.GetPosition();
-  return TRect(frame.left - at.x, frame.top - at.y, frame.right - at.x, frame.bottom - at.y);
-}
-
-}  // namespace
-
 void TBrellumCustomer::LayOutAttachments() {
   // A frame has empty rows above the head, more in some poses than in others: measured on
   // the frame, the hearts of a customer in the lower row stood over the machine above. So
-  // the hearts stand on the figure's drawn head, centred on it, and the goal bars pile up
-  // over the hearts, the first goal's nearest.
+  // the hearts stand on the figure's drawn head, from its drawn left edge, and the goal bars
+  // pile up over the hearts, the first goal's nearest.
   if (!energyBar_) return;
   const TRect figure = FigureBounds(GetState());
-  const TGamePoint head{(figure.left + figure.right) / 2, figure.top};
+  const TGamePoint head{figure.left, figure.top};
   if (!attachmentsLaidOut_) {
     figureHead_ = head;
     const TRect hearts = ShownPart(*energyBar_);
-    const int left = head.x - hearts.Width() / 2;
+    const int left = head.x + kHeartsX;
     energyBarPlace_ = TGamePoint{left - hearts.left, head.y - hearts.bottom};
     energyBar_->SetPosition(static_cast<float>(energyBarPlace_.x), static_cast<float>(energyBarPlace_.y));
     int top = head.y - hearts.Height();

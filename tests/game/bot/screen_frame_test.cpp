@@ -1713,7 +1713,7 @@ struct ShownThing {
 };
 
 // Every story day and the endless gym with every machine busy: each customer's hearts stand
-// on her own head, centred over her figure, and no other customer's figure lies under them.
+// on her own head, over her figure, and no other customer's figure lies under them.
 // Placed over her frame, which has empty rows above the head, with her goal bars between,
 // the hearts of a customer in the lower row stood over the machine and the customer above,
 // and read as theirs.

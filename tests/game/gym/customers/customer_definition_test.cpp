@@ -156,13 +156,13 @@ TEST_F(CustomerTest, StateChangesKeepTheUnderLayerInStepAtFrameZero) {
 }
 
 // Fixture art of flat frames: the figure fills its frame, so the hearts (30 x 6) stand on
-// the frame's top, centred on it, with the goal bars (8 x 20) piled over them.
+// the frame's top from 5 pixels left of it, with the goal bars (8 x 20) piled over them.
 TEST_F(CustomerTest, BarsAreLaidOutOverTheFirstFrame) {
   auto customer = MakeCustomer("Lifter");  // goals 1, -1, 2
   ASSERT_NE(customer->GetNeedsBar(0), nullptr);
   EXPECT_EQ(customer->GetNeedsBar(1), nullptr);
   ASSERT_NE(customer->GetNeedsBar(2), nullptr);
-  const int left = kCustomerWidth / 2 - 15;
+  const int left = -5;
   EXPECT_EQ(customer->GetEnergyBar()->GetPosition(), (TGamePoint{left, -6}));
   // The cardio bar just over the hearts, the strength bar over it.
   EXPECT_EQ(customer->GetNeedsBar(0)->GetPosition(), (TGamePoint{left, -6 - kNeedsBarHeight}));
@@ -176,8 +176,8 @@ TEST_F(CustomerTest, BarsAreLaidOutOverTheFirstFrame) {
 
 // A frame has empty rows above the head and empty columns beside the figure, more in one
 // pose than in another. The hearts stand on what is drawn (either layer, the highest of the
-// state's frames), centred over it, and follow the figure from pose to pose; the bubble
-// keeps its place beside the frame.
+// state's frames), from 5 pixels left of it, and follow the figure from pose to pose; the
+// bubble keeps its place beside the frame.
 TEST_F(CustomerTest, TheHeartsStandOnTheDrawnHeadInEveryPose) {
   // Redraws a state's strip of the lifter (4 frames of 40 x 80) with its figure drawn in
   // columns [left, right) from row `top` down; frame 1 reaches `bob` rows higher.
@@ -213,7 +213,7 @@ TEST_F(CustomerTest, TheHeartsStandOnTheDrawnHeadInEveryPose) {
     const TRect hearts = customer->GetEnergyBar()->GetScreenBounds(0);
     const TRect figure(100 + pose.figure.left, 100 + pose.figure.top, 100 + pose.figure.right, 100 + pose.figure.bottom);
     EXPECT_EQ(hearts.bottom, figure.top);
-    EXPECT_EQ(hearts.left + hearts.right, figure.left + figure.right);
+    EXPECT_EQ(hearts.left, figure.left - 5);
     const TRect cardio = customer->GetNeedsBar(0)->GetScreenBounds(0);
     const TRect strength = customer->GetNeedsBar(2)->GetScreenBounds(0);
     EXPECT_EQ(cardio, TRect(hearts.left, hearts.top - kNeedsBarHeight, hearts.left + kNeedsBarWidth, hearts.top));
