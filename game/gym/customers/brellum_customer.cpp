@@ -20,7 +20,8 @@ constexpr const char* kStrengthBarAnimation = "assets/images/characters/icons/st
 constexpr const char* kBadgeAnimation = "assets/images/backgrounds/themes/common/checkmark.xml";
 constexpr const char* kCustomerSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr int kBarLayer = 1;
-// The hearts and goal bars start this far left of the figure's drawn left edge.
+// The hearts and goal bars start this far left of the customer's frame: clear of the marks a
+// machine shows beside her and of a neighbour on the mat.
 constexpr int kHeartsX = -5;
 constexpr int kBadgeX = 0;
 constexpr int kBadgeY = 15;
@@ -181,11 +182,12 @@ TGamePoint TBrellumCustomer::EnergyBarPlace() const { return energyBarPlace_; }
 void TBrellumCustomer::LayOutAttachments() {
   // A frame has empty rows above the head, more in some poses than in others: measured on
   // the frame, the hearts of a customer in the lower row stood over the machine above. So
-  // the hearts stand on the figure's drawn head, from its drawn left edge, and the goal bars
-  // pile up over the hearts, the first goal's nearest.
+  // the hearts stand on the figure's drawn head and the goal bars pile up over them, the
+  // first goal's nearest.
   if (!energyBar_) return;
   const TRect figure = FigureBounds(GetState());
-  const TGamePoint head{figure.left, figure.top};
+  const TRect frame = TBrellumStateAnim::GetBounds(0);
+  const TGamePoint head{frame.left - GetPosition().x, figure.top};
   if (!attachmentsLaidOut_) {
     figureHead_ = head;
     const TRect hearts = ShownPart(*energyBar_);
@@ -202,7 +204,6 @@ void TBrellumCustomer::LayOutAttachments() {
     attachmentsLaidOut_ = true;
     // The bubble hangs beside the frame, where it clears the hearts and the figure in every
     // pose.
-    const TRect frame = TBrellumStateAnim::GetBounds(0);
     const TGamePoint at = GetPosition();
     PlaceBubble(frame.right - at.x, frame.top - at.y, frame.left - at.x);
     return;

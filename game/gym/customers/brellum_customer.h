@@ -418,8 +418,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   std::shared_ptr<TReqBubble> bubble_;
   TGamePoint bubblePlace_;
   TGamePoint bubbleOtherSide_;
-  // The figure's drawn top-left the hearts and bars were last laid out on, and the hearts'
-  // place.
+  // The frame's left and the figure's drawn top the hearts and bars were last laid out on,
+  // and the hearts' place.
   TGamePoint figureHead_;
   TGamePoint energyBarPlace_;
   bool attachmentsLaidOut_ = false;

@@ -176,8 +176,8 @@ TEST_F(CustomerTest, BarsAreLaidOutOverTheFirstFrame) {
 
 // A frame has empty rows above the head and empty columns beside the figure, more in one
 // pose than in another. The hearts stand on what is drawn (either layer, the highest of the
-// state's frames), from 5 pixels left of it, and follow the figure from pose to pose; the
-// bubble keeps its place beside the frame.
+// state's frames), from 5 pixels left of her frame, and follow the figure from pose to pose;
+// the bubble keeps its place beside the frame.
 TEST_F(CustomerTest, TheHeartsStandOnTheDrawnHeadInEveryPose) {
   // Redraws a state's strip of the lifter (4 frames of 40 x 80) with its figure drawn in
   // columns [left, right) from row `top` down; frame 1 reaches `bob` rows higher.
@@ -192,7 +192,7 @@ TEST_F(CustomerTest, TheHeartsStandOnTheDrawnHeadInEveryPose) {
   };
   inset("stand/idle1", "_l1", 12, 6, 34, 3);
   inset("stand/idle1", "_l0", 20, 2, 30, 0);  // the body layer reaches further left
-  inset("trendmill/treadmill1", "_l1", 30, 10, 30, 0);
+  inset("trendmill/treadmill1", "_l1", 30, 10, 30, 0);  // lower down, and narrower
   inset("trendmill/treadmill1", "_l0", 40, 12, 28, 0);
   auto customer = ShownCustomer("Lifter", 100, 100);  // goals 1, -1, 2
   const TGamePoint bubble = customer->GetBubble()->GetPosition();
@@ -213,7 +213,7 @@ TEST_F(CustomerTest, TheHeartsStandOnTheDrawnHeadInEveryPose) {
     const TRect hearts = customer->GetEnergyBar()->GetScreenBounds(0);
     const TRect figure(100 + pose.figure.left, 100 + pose.figure.top, 100 + pose.figure.right, 100 + pose.figure.bottom);
     EXPECT_EQ(hearts.bottom, figure.top);
-    EXPECT_EQ(hearts.left, figure.left - 5);
+    EXPECT_EQ(hearts.left, 100 - 5);
     const TRect cardio = customer->GetNeedsBar(0)->GetScreenBounds(0);
     const TRect strength = customer->GetNeedsBar(2)->GetScreenBounds(0);
     EXPECT_EQ(cardio, TRect(hearts.left, hearts.top - kNeedsBarHeight, hearts.left + kNeedsBarWidth, hearts.top));
