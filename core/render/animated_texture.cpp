@@ -1,5 +1,8 @@
 #include "core/render/animated_texture.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/render/animated_texture_xml.h"
 #include "core/render/anm_file.h"
 #include "core/render/draw_spec.h"
@@ -65,8 +68,37 @@ bool TAnimatedTexture::LoadImage() {
   const str& image = record_->imageName;
   const str& mask = record_->maskName;
   const str besideMask = mask.length() > 0 ? folder + mask : str();
-  if (data->Load(folder + image, besideMask)) return true;
-  return data->Load(image, mask);
+  const TPictureInspector measure = [this](const uint32_t* pixels, uint32_t pitch, uint32_t width, uint32_t height) {
+    MeasureDrawnFrames(pixels, pitch, width, height);
+  };
+  if (data->Load(folder + image, besideMask, measure)) return true;
+  return data->Load(image, mask, measure);
+}
+
+void TAnimatedTexture::MeasureDrawnFrames(const uint32_t* pixels, uint32_t pitch, uint32_t width, uint32_t height) {
+  drawnBounds_.assign(record_->frames.size(), TRect(0, 0, 0, 0));
+  for (size_t i = 0; i < record_->frames.size(); ++i) {
+    const TAnimationFrame& frame = record_->frames[i];
+    // The frame's rectangle inside the picture; a frame reaching past it draws nothing there.
+    const int64_t left = std::max<int64_t>(frame.x, 0), top = std::max<int64_t>(frame.y, 0);
+    const int64_t right = std::min<int64_t>(int64_t{frame.x} + frame.w, width);
+    const int64_t bottom = std::min<int64_t>(int64_t{frame.y} + frame.h, height);
+    int64_t drawnLeft = right, drawnTop = bottom, drawnRight = left, drawnBottom = top;
+    for (int64_t y = top; y < bottom; ++y) {
+      const uint32_t* row = pixels + static_cast<size_t>(y) * pitch;
+      for (int64_t x = left; x < right; ++x) {
+        if ((row[x] >> 24) < kDrawnAlpha) continue;
+        drawnLeft = std::min(drawnLeft, x);
+        drawnRight = std::max(drawnRight, x + 1);
+        drawnTop = std::min(drawnTop, y);
+        drawnBottom = y + 1;
+      }
+    }
+    if (drawnLeft >= drawnRight) continue;
+    const int64_t dx = int64_t{frame.x} + frame.regx, dy = int64_t{frame.y} + frame.regy;
+    drawnBounds_[i] = TRect(static_cast<int>(drawnLeft - dx), static_cast<int>(drawnTop - dy),
+                            static_cast<int>(drawnRight - dx), static_cast<int>(drawnBottom - dy));
+  }
 }
 
 void TAnimatedTexture::RestoreResources() { TTexture::RestoreResources(); }
@@ -138,6 +170,12 @@ TRect TAnimatedTexture::GetFrameBounds(int i) const {
   const TAnimationFrame* frame = GetFrame(i);
   if (!frame) return TRect(0, 0, 0, 0);
   return TRect(-frame->regx, -frame->regy, frame->w - frame->regx, frame->h - frame->regy);
+}
+
+TRect TAnimatedTexture::GetFrameDrawnBounds(int i) const {
+  if (!GetFrame(i)) return TRect(0, 0, 0, 0);
+  if (static_cast<size_t>(i) >= drawnBounds_.size()) return GetFrameBounds(i);
+  return drawnBounds_[static_cast<size_t>(i)];
 }
 
 TRect TAnimatedTexture::GetFrameSourceRect(int i) const {

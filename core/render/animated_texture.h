@@ -9,6 +9,7 @@
 // "<name>:<image>:<mask>".
 
 #include <memory>
+#include <vector>
 
 #include "core/render/animated_texture_record.h"
 #include "core/render/texture.h"
@@ -55,12 +56,22 @@ class TAnimatedTexture : public TTexture {
   TRect GetFrameBounds(int i) const;
   // Frame i's rectangle in the picture; (0, 0, 0, 0) out of range.
   TRect GetFrameSourceRect(int i) const;
+  // The part of frame i that shows (pixels at least kDrawnAlpha opaque), relative to its
+  // registration point like GetFrameBounds: a figure without the empty rows and columns
+  // around it. Measured once, as the picture is read. (0, 0, 0, 0) out of range or for a
+  // frame with nothing drawn; the frame's bounds while the picture was never read.
+  TRect GetFrameDrawnBounds(int i) const;
+  static constexpr uint32_t kDrawnAlpha = 16;
   // Frame i, or null out of range.
   const TAnimationFrame* GetFrame(int i) const;
   const TAnimationRecord& GetRecord() const { return *record_; }
 
  private:
+  // Fills drawnBounds_ from the picture, one rectangle a frame.
+  void MeasureDrawnFrames(const uint32_t* pixels, uint32_t pitch, uint32_t width, uint32_t height);
+
   std::unique_ptr<TAnimationRecord> record_;
+  std::vector<TRect> drawnBounds_;
 };
 
 // The asset-manager key of an animation: "<name>:<image>:<mask>".

@@ -97,7 +97,7 @@ bool TTextureData::Restore() {
   return ReportDisplayBroken();
 }
 
-bool TTextureData::Load(const str& name, const str& alphaPicture) {
+bool TTextureData::Load(const str& name, const str& alphaPicture, const TPictureInspector& inspect) {
   // 1. Options after the last '?'.
   str file = name;
   str options;
@@ -114,12 +114,12 @@ bool TTextureData::Load(const str& name, const str& alphaPicture) {
   // 2. A name without extension: ".png", then ".jpg".
   if (!FileExists(file)) {
     if (NamesPicture(file)) return false;
-    return Load(file + ".png" + options, alphaPicture) || Load(file + ".jpg" + options, alphaPicture);
+    return Load(file + ".png" + options, alphaPicture, inspect) || Load(file + ".jpg" + options, alphaPicture, inspect);
   }
   // 3. An alpha picture without extension: ".jpg", then ".png".
   if (alphaPicture.length() > 0 && !FileExists(alphaPicture)) {
     if (NamesPicture(alphaPicture)) return false;
-    return Load(file, alphaPicture + ".jpg") || Load(file, alphaPicture + ".png");
+    return Load(file, alphaPicture + ".jpg", inspect) || Load(file, alphaPicture + ".png", inspect);
   }
 
   // 4. The picture.
@@ -172,6 +172,7 @@ bool TTextureData::Load(const str& name, const str& alphaPicture) {
   offsetY = static_cast<int32_t>((rows - picture.height) / 2);
   width = picture.width;
   height = picture.height;
+  if (inspect) inspect(picture.pixels, side, picture.width, picture.height);
   if (created) Upload(side, rows, picture.pixels);
   return true;
 }

@@ -8,11 +8,17 @@
 // has a surface. Load (the file loader shared by every back end) lives here too.
 
 #include <cstdint>
+#include <functional>
 
 #include "core/base/rect.h"
 #include "core/base/str.h"
 
 class TTexture;
+
+// Sees a decoded picture once, as 0xAARRGGBB with rows `pitch` pixels apart, before it goes
+// to the surface.
+using TPictureInspector =
+    std::function<void(const uint32_t* pixels, uint32_t pitch, uint32_t width, uint32_t height)>;
 
 // Texture flags (TTextureData::flags).
 constexpr uint8_t kTextureDeviceSurface = 0x01;  // a drawable surface with a depth buffer (never asked for)
@@ -58,7 +64,8 @@ class TTextureData {
 
   // Reads the picture `name` (options after a '?'), with the picture whose red channel
   // becomes its alpha when `alphaName` is not empty, makes the surface and fills it.
-  bool Load(const str& name, const str& alphaName);
+  // `inspect`, when set, sees the picture as it is read (alpha merged), surface or not.
+  bool Load(const str& name, const str& alphaName, const TPictureInspector& inspect = {});
 
   str fileName;   // as passed to the last Load, options included; empty for a render target
   str alphaName;  // the alpha picture actually used, or empty

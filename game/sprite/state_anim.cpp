@@ -94,6 +94,21 @@ std::shared_ptr<TAnimatedTexture> TBrellumStateAnim::GetCurrentAnimation() const
   return HasState(state_) ? states_[static_cast<size_t>(state_)] : nullptr;
 }
 
+TRect TBrellumStateAnim::GetStateDrawnBounds(int state) const {
+  TRect drawn(0, 0, 0, 0);
+  if (!HasState(state) || !states_[static_cast<size_t>(state)]) return drawn;
+  const TAnimatedTexture& animation = *states_[static_cast<size_t>(state)];
+  for (int i = 0; i < animation.GetNumFrames(); ++i) {
+    const TRect frame = animation.GetFrameDrawnBounds(i);
+    if (frame.right <= frame.left || frame.bottom <= frame.top) continue;
+    if (drawn.right <= drawn.left)
+      drawn = frame;
+    else
+      drawn.SetUnion(drawn, frame);
+  }
+  return drawn;
+}
+
 void TBrellumStateAnim::SetColorCode(int code) { spec_.color = ColorOfCode(code); }
 
 TColor TBrellumStateAnim::ColorOfCode(int code) {

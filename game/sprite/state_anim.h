@@ -61,6 +61,10 @@ class TBrellumStateAnim : public TBrellumAnimSprite {
   // setting frame numbers on it.
   void SetState(int state);
   std::shared_ptr<TAnimatedTexture> GetCurrentAnimation() const;
+  // What any frame of the state shows (TAnimatedTexture::GetFrameDrawnBounds), relative to
+  // the registration point: the place of the figure whichever frame is on. Empty (right <=
+  // left) for a state without an animation or with nothing drawn.
+  TRect GetStateDrawnBounds(int state) const;
   // 0 white, 1 green, 2 blue, 3 red, 4 and 5 yellow; any other code makes it invisible.
   void SetColorCode(int code);
   // The tint of a colour code, for pictures that show a coloured object elsewhere.

@@ -20,8 +20,9 @@ constexpr const char* kStrengthBarAnimation = "assets/images/characters/icons/st
 constexpr const char* kBadgeAnimation = "assets/images/backgrounds/themes/common/checkmark.xml";
 constexpr const char* kCustomerSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr int kBarLayer = 1;
-constexpr int kEnergyBarX = -5;
-constexpr int kEnergyBarY = -10;
+// The hearts and goal bars start this far left of the customer's frame: clear of the marks a
+// machine shows beside her and of a neighbour on the mat.
+constexpr int kHeartsX = -5;
 constexpr int kBadgeX = 0;
 constexpr int kBadgeY = 15;
 
@@ -33,6 +34,15 @@ constexpr const char* kStateFiles[TBrellumCustomer::kStateCount] = {
     "trendmill/treadmill3", "bench/bench1",         "bench/bench2",         "bench/bench3",
     "rowing/rowing1",       "rowing/rowing2",       "rowing/rowing3",
 };
+
+// What a bar shows relative to its position: its state's drawn frames, else its frame.
+TRect ShownPart(TBrellumStateAnim& bar) {
+  const TRect drawn = bar.GetStateDrawnBounds(0);
+  if (drawn.right > drawn.left) return drawn;
+  const TRect frame = bar.GetBounds(0);
+  const TGamePoint at = bar.GetPosition();
+  return TRect(frame.left - at.x, frame.top - at.y, frame.right - at.x, frame.bottom - at.y);
+}
 
 }  // namespace
 
@@ -121,7 +131,7 @@ void TBrellumCustomer::CreateAttachments() {
   energyBar_->SetDrawnLater(true);
   AddChild(energyBar_);
   energyBar_->SetVisible(true);
-  energyBar_->SetPosition(kEnergyBarX, kEnergyBarY);
+  energyBar_->SetPosition(0, 0);
   energyBar_->AddState(kEnergyBarAnimation);
   energyBar_->SetValue(energy_, maxEnergy_);
   energyBar_->InitOverlay();
@@ -152,20 +162,62 @@ void TBrellumCustomer::CreateAttachments() {
   taskBadge_->SetPosition(kBadgeX, kBadgeY);
 }
 
-void TBrellumCustomer::LayOutAttachments() {
-  // Measured on the customer's own frame, relative to its position.
-  const TRect bounds = TBrellumStateAnim::GetBounds(0);
-  const TGamePoint at = GetPosition();
-  const int left = bounds.left - at.x;
-  const int top = bounds.top - at.y;
-  energyBar_->SetPosition(static_cast<float>(left + kEnergyBarX), static_cast<float>(top + kEnergyBarY));
-  int stacked = 0;
-  for (const auto& bar : needsBars_) {
-    if (!bar) continue;
-    bar->SetPosition(static_cast<float>(left - bar->GetWidth()), static_cast<float>(top + stacked));
-    stacked += bar->GetHeight();
+TRect TBrellumCustomer::FigureBounds(int state) {
+  TRect figure = GetStateDrawnBounds(state);
+  if (underLayer_) {
+    const TRect under = underLayer_->GetStateDrawnBounds(state);
+    if (figure.right <= figure.left)
+      figure = under;
+    else if (under.right > under.left)
+      figure.SetUnion(figure, under);
   }
-  PlaceBubble(left + bounds.Width(), top, left);
+  if (figure.right > figure.left) return figure;
+  const TRect frame = TBrellumStateAnim::GetBounds(0);
+  const TGamePoint at = GetPosition();
+  return TRect(frame.left - at.x, frame.top - at.y, frame.right - at.x, frame.bottom - at.y);
+}
+
+TGamePoint TBrellumCustomer::EnergyBarPlace() const { return energyBarPlace_; }
+
+void TBrellumCustomer::LayOutAttachments() {
+  // A frame has empty rows above the head, more in some poses than in others: measured on
+  // the frame, the hearts of a customer in the lower row stood over the machine above. So
+  // the hearts stand on the figure's drawn head and the goal bars pile up over them, the
+  // first goal's nearest.
+  if (!energyBar_) return;
+  const TRect figure = FigureBounds(GetState());
+  const TRect frame = TBrellumStateAnim::GetBounds(0);
+  const TGamePoint head{frame.left - GetPosition().x, figure.top};
+  if (!attachmentsLaidOut_) {
+    figureHead_ = head;
+    const TRect hearts = ShownPart(*energyBar_);
+    const int left = head.x + kHeartsX;
+    energyBarPlace_ = TGamePoint{left - hearts.left, head.y - hearts.bottom};
+    energyBar_->SetPosition(static_cast<float>(energyBarPlace_.x), static_cast<float>(energyBarPlace_.y));
+    int top = head.y - hearts.Height();
+    for (const auto& bar : needsBars_) {
+      if (!bar) continue;
+      const TRect shown = ShownPart(*bar);
+      top -= shown.Height();
+      bar->SetPosition(static_cast<float>(left - shown.left), static_cast<float>(top - shown.top));
+    }
+    attachmentsLaidOut_ = true;
+    // The bubble hangs beside the frame, where it clears the hearts and the figure in every
+    // pose.
+    const TGamePoint at = GetPosition();
+    PlaceBubble(frame.right - at.x, frame.top - at.y, frame.left - at.x);
+    return;
+  }
+  if (head != figureHead_) {
+    // The bars keep the order goals completed left them in.
+    const int dx = head.x - figureHead_.x, dy = head.y - figureHead_.y;
+    figureHead_ = head;
+    energyBarPlace_ = TGamePoint{energyBarPlace_.x + dx, energyBarPlace_.y + dy};
+    energyBar_->SetPosition(static_cast<float>(energyBarPlace_.x), static_cast<float>(energyBarPlace_.y));
+    for (const auto& bar : needsBars_)
+      if (bar)
+        bar->SetPosition(static_cast<float>(bar->GetPosition().x + dx), static_cast<float>(bar->GetPosition().y + dy));
+  }
 }
 
 void TBrellumCustomer::Draw(const TDrawSpec& parent, int depth) {
@@ -217,6 +269,7 @@ void TBrellumCustomer::SetState(int state) {
   PlayLoop(state);
   playedLoop_ = true;
   SyncUnderLayer(state, 0);
+  if (attachmentsLaidOut_) LayOutAttachments();
 }
 
 void TBrellumCustomer::PlayOnce(int state, int count) {
@@ -224,9 +277,11 @@ void TBrellumCustomer::PlayOnce(int state, int count) {
   playedLoop_ = false;
   playedCount_ = count;
   SyncUnderLayer(state, 0);
+  if (attachmentsLaidOut_) LayOutAttachments();
 }
 
 void TBrellumCustomer::ShowStateFrame(int state, int frame) {
   ShowFrame(state, frame);
   SyncUnderLayer(GetState(), frame);
+  if (attachmentsLaidOut_) LayOutAttachments();
 }

@@ -278,7 +278,15 @@ class TBrellumCustomer : public TBrellumStateAnim,
   static TPlaceUser* AsPlaceUser(const std::shared_ptr<TBrellumCustomer>& customer);
   void LoadAnimations();
   void CreateAttachments();
+  // The hearts on the figure's drawn head with the goal bars above them, the bubble beside
+  // the frame; the hearts and bars again at each new pose, moving with the figure (the goal
+  // bars keep the order they were left in).
   void LayOutAttachments();
+  // What the customer shows in `state` (both layers, every frame), relative to its position;
+  // its current frame where nothing was measured.
+  TRect FigureBounds(int state);
+  // Where the hearts stand when laid out.
+  TGamePoint EnergyBarPlace() const;
   void CreateBubble();
   // Puts the bubble's frame with its left edge at `left` and its top at `top`: its place
   // beside the head. Its place on the other side of the customer ends at `otherSideRight`.
@@ -415,6 +423,11 @@ class TBrellumCustomer : public TBrellumStateAnim,
   std::shared_ptr<TReqBubble> bubble_;
   TGamePoint bubblePlace_;
   TGamePoint bubbleOtherSide_;
+  // The frame's left and the figure's drawn top the hearts and bars were last laid out on,
+  // and the hearts' place.
+  TGamePoint figureHead_;
+  TGamePoint energyBarPlace_;
+  bool attachmentsLaidOut_ = false;
   int blinkCountdownMs_ = kBlinkPeriodMs;
   bool blinkPhase_ = false;
   int pressX_ = 0;

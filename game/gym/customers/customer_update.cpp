@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kEnergyBarX = -5;
-constexpr int kEnergyBarY = -10;
 constexpr int kTiredBelow = 5;
 constexpr int kFlightSoundFrame = 6;
 
@@ -126,7 +124,10 @@ void TBrellumCustomer::Panic() {
 }
 
 void TBrellumCustomer::PanicOnMachine() {
-  if (energyBar_) energyBar_->SetPosition(kEnergyBarX, kEnergyBarY, 0);
+  if (energyBar_) {
+    const TGamePoint hearts = EnergyBarPlace();
+    energyBar_->SetPosition(static_cast<float>(hearts.x), static_cast<float>(hearts.y), 0);
+  }
   Panic();
   if (machine_) machine_->PlayLoop(TMachines::kStateNormal);
 }

@@ -27,6 +27,7 @@
 namespace {
 
 using test_support::EncodeFlatPng;
+using test_support::EncodeRgbaPng;
 using test_support::SizedSurfaceData;
 
 using test_support::LogCapture;
@@ -264,6 +265,61 @@ TEST_F(AnimatedTextureTest, FrameQueries) {
   EXPECT_EQ(10, regx);
   EXPECT_EQ(29, regy);
   EXPECT_STREQ(SampleRecord().script.c_str(), animation->GetScript().c_str());
+}
+
+// What a frame shows is measured on the picture as it is read, whether its alpha comes with
+// the picture or from a mask: faint pixels do not count, a frame of nothing is empty, and a
+// frame reaching past the picture counts only what lies inside it.
+TEST_F(AnimatedTextureTest, DrawnBoundsAreTheFramesVisiblePixels) {
+  // The sample's frames: a (0, 0, 16 x 32, reg 8, 30), b (16, 0, 20 x 30, reg 10, 29) and
+  // c (36, 0, 28 x 31); c is made to reach 10 pixels past the picture's right edge.
+  std::vector<uint32_t> shape(64 * 32, 0x00000000u);
+  const auto paint = [&](int x0, int y0, int x1, int y1, uint32_t alpha) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) shape[static_cast<size_t>(y * 64 + x)] = alpha;
+  };
+  paint(3, 5, 10, 20, 255);    // a: a block
+  paint(16, 0, 36, 30, 15);    // b: a haze just too faint to count...
+  paint(20, 12, 21, 13, 255);  // ...a dot...
+  paint(30, 29, 31, 30, 16);   // ...and a pixel just strong enough
+  paint(60, 2, 64, 4, 255);    // c: a bar up to the picture's edge
+  struct Case {
+    const char* name;
+    bool mask;  // the shape as the mask's red, under an opaque picture
+  } const cases[] = {{"alpha in the picture", false}, {"alpha from the mask", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFiles files;
+    TAnimationRecord record = SampleRecord();
+    record.frames[2].w = 38;
+    std::vector<uint32_t> picture(shape.size()), mask(shape.size());
+    for (size_t i = 0; i < shape.size(); ++i) {
+      picture[i] = c.mask ? 0xFF336699u : (shape[i] << 24) | 0x336699u;
+      mask[i] = 0xFF000000u | (shape[i] << 16);
+    }
+    if (!c.mask) record.maskName = "";
+    files.Add("anims/walk.xml", WriteAnimationXml(record).c_str());
+    files.Add("anims/walk.png", EncodeRgbaPng(64, 32, picture));
+    files.Add("anims/walk_mask.png", EncodeRgbaPng(64, 32, mask));
+    const std::shared_ptr<TAnimatedTexture> animation = TAnimatedTexture::Get("anims/walk");
+    ASSERT_NE(nullptr, animation);
+    EXPECT_EQ(TRect(3 - 8, 5 - 30, 10 - 8, 20 - 30), animation->GetFrameDrawnBounds(0));
+    EXPECT_EQ(TRect(20 - 26, 12 - 29, 31 - 26, 30 - 29), animation->GetFrameDrawnBounds(1));
+    EXPECT_EQ(TRect(60 - 36, 2, 64 - 36, 4), animation->GetFrameDrawnBounds(2));
+    for (int outside : {-1, 3}) EXPECT_EQ(TRect(0, 0, 0, 0), animation->GetFrameDrawnBounds(outside));
+  }
+
+  // A frame of nothing, and frames whose picture was never read: their whole rectangle.
+  MemoryFiles files;
+  files.Add("anims/walk.xml", WriteAnimationXml(SampleRecord()).c_str());
+  files.Add("anims/walk.png", EncodeFlatPng(64, 32, 0xFFFFFFFFu));
+  files.Add("anims/walk_mask.png", EncodeFlatPng(64, 32, 0xFF000000u));
+  const std::shared_ptr<TAnimatedTexture> blank = TAnimatedTexture::Get("anims/walk");
+  ASSERT_NE(nullptr, blank);
+  EXPECT_EQ(TRect(0, 0, 0, 0), blank->GetFrameDrawnBounds(0));
+  TAnimatedTexture unread("anims/walk");
+  ASSERT_TRUE(unread.Load("", ""));
+  EXPECT_EQ(unread.GetFrameBounds(1), unread.GetFrameDrawnBounds(1));
 }
 
 TEST_F(AnimatedTextureTest, DrawPlacesTheFrameAtItsRegistrationPoint) {

@@ -1678,6 +1678,40 @@ TEST_F(ScreenFrameTest, AWordRisesClearOfTheLastCustomerTag) {
 // Something the full-gym check below draws: a piece of information a player reads (hearts,
 // a goal bar, a request bubble, a job tick with its number, a match count) or a body (a
 // customer, a machine, a station, a shower, the HUD), and the pixels it covers drawn alone.
+// Seats a customer on every machine of the day, the three-goal man and the jogger in turn,
+// each where it may sit (with its cell in `seats`), lets them settle, the texts of their
+// arrival gone, and sends every other customer away; Kesh is hidden.
+void SeatOnEveryMachine(TLevelModel& model, std::vector<std::shared_ptr<TBrellumCustomer>>& seated,
+                        std::vector<std::string>& seats, const std::function<void(int)>& stepFor) {
+  // Only the customers seated here: the day's own leave play (the endless gym brings more).
+  const auto sendOthersAway = [&] {
+    for (const auto& customer : TGame::CustomerList(model.GetCustomers()))
+      if (std::find(seated.begin(), seated.end(), customer) == seated.end()) model.RemoveCustomer(customer);
+  };
+  sendOthersAway();
+  const char* const types[] = {"HungryManS", "Jogger"};
+  int joggers = 0;
+  for (const auto& machine : model.GetMachines()) {
+    if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+    // The one seated less so far first.
+    const size_t first = joggers * 2 < static_cast<int>(seated.size()) ? 1 : 0;
+    for (size_t i = 0; i < std::size(types); ++i) {
+      const size_t type = (first + i) % std::size(types);
+      const auto customer = SeatCustomerOn(model, *machine, types[type]);
+      if (!customer) continue;
+      seated.push_back(customer);
+      seats.push_back(CellOf(*machine));
+      joggers += type == 1 ? 1 : 0;
+      break;
+    }
+  }
+  if (seated.empty()) return;
+  stepFor(3000);
+  sendOthersAway();
+  model.GetKesh()->SetVisible(false);
+  model.GetSpecialEffects().Clear();
+}
+
 struct ShownThing {
   std::string what;
   TSprite* sprite;  // hidden to draw the frame without it
@@ -1703,6 +1737,112 @@ struct ShownThing {
   }
 };
 
+// Every story day and the endless gym with every machine busy: each customer's hearts stand
+// on her own head, over her figure, and no other customer's figure lies under them.
+// Placed over her frame, which has empty rows above the head, with her goal bars between,
+// the hearts of a customer in the lower row stood over the machine and the customer above,
+// and read as theirs.
+TEST_F(ScreenFrameTest, EachCustomersHeartsStandOnHerOwnHead) {
+  constexpr int kMostGap = 2;        // pixels between the hearts and the top of her head
+  constexpr int kMostTouching = 10;  // pixels of another customer under her hearts
+  int checked = 0;
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    std::vector<std::shared_ptr<TBrellumCustomer>> seated;
+    std::vector<std::string> seats;
+    SeatOnEveryMachine(model, seated, seats, [this](int ms) { StepFor(ms); });
+    ASSERT_FALSE(seated.empty()) << day;
+
+    // The gym's bodies alone, each measured by hiding it.
+    std::vector<TSprite*> shownMarks;
+    for (const auto& customer : seated) {
+      for (TSprite* mark : std::initializer_list<TSprite*>{customer->GetEnergyBar(), customer->GetBubble(),
+                                                           customer->GetTaskBadge(), customer->GetNeedsBar(0),
+                                                           customer->GetNeedsBar(1), customer->GetNeedsBar(2)})
+        if (mark && mark->IsVisible()) {
+          mark->SetVisible(false);
+          shownMarks.push_back(mark);
+        }
+    }
+    std::vector<ShownThing> bodies;
+    std::vector<TRect> places;
+    for (const auto& machine : model.GetMachines())
+      if (machine->IsVisible()) {
+        bodies.push_back({"the machine at " + CellOf(*machine), machine.get(), machine.get(), false});
+        places.push_back(machine->GetBounds(-1));
+      }
+    for (size_t i = 0; i < seated.size(); ++i) {
+      bodies.push_back({"the customer on " + seats[i], seated[i].get(), seated[i].get(), false});
+      places.push_back(seated[i]->GetBounds(-1));
+    }
+    // What changes between two frames inside the sprite's own rectangle (the gym has things
+    // that move on their own elsewhere).
+    const auto measure = [](ShownThing& thing, const FrameImage& with, const FrameImage& without, const TRect& clip) {
+      thing.Measure(with, without);
+      thing.box = TRect(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+      for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+          const size_t at = static_cast<size_t>(y) * static_cast<size_t>(with.width) + static_cast<size_t>(x);
+          if (!thing.pixels[at]) continue;
+          if (!clip.Contains(x, y)) {
+            thing.pixels[at] = false;
+            continue;
+          }
+          thing.box = TRect(std::min(thing.box.left, x), std::min(thing.box.top, y), std::max(thing.box.right, x + 1),
+                            std::max(thing.box.bottom, y + 1));
+        }
+    };
+    const FrameImage gym = DrawScreen();
+    for (size_t b = 0; b < bodies.size(); ++b) {
+      bodies[b].sprite->SetVisible(false);
+      measure(bodies[b], gym, DrawScreen(), places[b]);
+      bodies[b].sprite->SetVisible(true);
+    }
+
+    for (size_t i = 0; i < seated.size(); ++i) {
+      TBrellumCustomer& customer = *seated[i];
+      const std::string who = day + ", the customer on " + seats[i];
+      const ShownThing& her = bodies[bodies.size() - seated.size() + i];
+      ASSERT_LT(her.box.left, her.box.right) << who << " was not drawn";
+      ShownThing hearts{"hearts", customer.GetEnergyBar(), &customer, true};
+      hearts.sprite->SetVisible(true);
+      const TRect bar = customer.GetEnergyBar()->GetBounds(0);
+      const TGamePoint at = customer.GetPosition();
+      measure(hearts, DrawScreen(), gym, TRect(bar.left + at.x, bar.top + at.y, bar.right + at.x, bar.bottom + at.y));
+      hearts.sprite->SetVisible(false);
+      ASSERT_LT(hearts.box.left, hearts.box.right) << who << ": the hearts were not drawn";
+      ++checked;
+      EXPECT_TRUE(hearts.box.bottom <= her.box.top + 1 && hearts.box.bottom >= her.box.top - kMostGap)
+          << who << ": the hearts at " << Describe(hearts.box) << " do not stand on her head, her figure at "
+          << Describe(her.box);
+      const int middle = (hearts.box.left + hearts.box.right) / 2;
+      EXPECT_TRUE(middle > her.box.left && middle < her.box.right)
+          << who << ": the hearts at " << Describe(hearts.box) << " are not over her figure at " << Describe(her.box);
+      // The rows stand so close that the base of a machine reaches down to the head of the
+      // customer below it, and the feet of its customer nearly so: the hearts may touch them
+      // there, but no more than that.
+      for (const ShownThing& other : bodies) {
+        const auto* neighbour = dynamic_cast<const TBrellumCustomer*>(other.sprite);
+        if (!neighbour || neighbour == &customer) continue;
+        int shared = 0;
+        for (int y = std::max(hearts.box.top, other.box.top); y < std::min(hearts.box.bottom, other.box.bottom); ++y)
+          for (int x = std::max(hearts.box.left, other.box.left); x < std::min(hearts.box.right, other.box.right); ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(gym.width) + static_cast<size_t>(x);
+            if (hearts.pixels[at] && other.pixels[at]) ++shared;
+          }
+        EXPECT_LE(shared, kMostTouching) << who << ": the hearts at " << Describe(hearts.box) << " lie over "
+                                         << other.what << " at " << Describe(other.box) << " (" << shared
+                                         << " pixels)";
+      }
+    }
+    for (TSprite* mark : shownMarks) mark->SetVisible(true);
+  }
+  EXPECT_GT(checked, 20);
+}
+
 // Every story day and the endless gym at their busiest: a customer on every machine (the
 // three-goal man and the jogger in turn, each where it may sit) showing its hearts, goal
 // bars, a request and a job tick, and every machine showing its job tick with its number
@@ -1719,36 +1859,10 @@ TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
     TGame* game = StartPlaying(level);
     ASSERT_NE(game, nullptr) << day;
     TLevelModel& model = game->Model();
-    // Only the customers seated here: the day's own leave play (the endless gym brings more).
     std::vector<std::shared_ptr<TBrellumCustomer>> seated;
     std::vector<std::string> seats;
-    const auto sendOthersAway = [&] {
-      for (const auto& customer : TGame::CustomerList(model.GetCustomers()))
-        if (std::find(seated.begin(), seated.end(), customer) == seated.end()) model.RemoveCustomer(customer);
-    };
-    sendOthersAway();
-    const char* const types[] = {"HungryManS", "Jogger"};
-    int joggers = 0;
-    for (const auto& machine : model.GetMachines()) {
-      if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
-      // The one seated less so far first.
-      const size_t first = joggers * 2 < static_cast<int>(seated.size()) ? 1 : 0;
-      for (size_t i = 0; i < std::size(types); ++i) {
-        const size_t type = (first + i) % std::size(types);
-        const auto customer = SeatCustomerOn(model, *machine, types[type]);
-        if (!customer) continue;
-        seated.push_back(customer);
-        seats.push_back(CellOf(*machine));
-        joggers += type == 1 ? 1 : 0;
-        break;
-      }
-    }
+    SeatOnEveryMachine(model, seated, seats, [this](int ms) { StepFor(ms); });
     ASSERT_FALSE(seated.empty()) << day;
-    // They settle on their machines, the texts of their arrival gone.
-    StepFor(3000);
-    sendOthersAway();
-    model.GetKesh()->SetVisible(false);
-    model.GetSpecialEffects().Clear();
 
     std::vector<ShownThing> things;
     for (const auto& machine : model.GetMachines())

@@ -5,7 +5,9 @@
 #include "core/script/lua_table.h"
 #include "game/gym/customers/customer_definition.h"
 #include "game/gym/model/object_tags.h"
+#include "game/gym/stations/req_bubble.h"
 #include "tests/game/gym/customers/customer_fixture.h"
+#include "tests/support/image_files.h"
 #include "tests/support/str_print.h"
 
 namespace customer_test {
@@ -153,20 +155,71 @@ TEST_F(CustomerTest, StateChangesKeepTheUnderLayerInStepAtFrameZero) {
   EXPECT_EQ(customer->GetUnderLayer()->GetFrame(), customer->GetFrame());
 }
 
-TEST_F(CustomerTest, BarsAreLaidOutAroundTheFirstFrame) {
+// Fixture art of flat frames: the figure fills its frame, so the hearts (30 x 6) stand on
+// the frame's top from 5 pixels left of it, with the goal bars (8 x 20) piled over them.
+TEST_F(CustomerTest, BarsAreLaidOutOverTheFirstFrame) {
   auto customer = MakeCustomer("Lifter");  // goals 1, -1, 2
   ASSERT_NE(customer->GetNeedsBar(0), nullptr);
   EXPECT_EQ(customer->GetNeedsBar(1), nullptr);
   ASSERT_NE(customer->GetNeedsBar(2), nullptr);
-  // The cardio bar on top at the customer's left edge, the strength bar below it.
-  EXPECT_EQ(customer->GetNeedsBar(0)->GetPosition(), (TGamePoint{-kNeedsBarWidth, 0}));
-  EXPECT_EQ(customer->GetNeedsBar(2)->GetPosition(), (TGamePoint{-kNeedsBarWidth, kNeedsBarHeight}));
+  const int left = -5;
+  EXPECT_EQ(customer->GetEnergyBar()->GetPosition(), (TGamePoint{left, -6}));
+  // The cardio bar just over the hearts, the strength bar over it.
+  EXPECT_EQ(customer->GetNeedsBar(0)->GetPosition(), (TGamePoint{left, -6 - kNeedsBarHeight}));
+  EXPECT_EQ(customer->GetNeedsBar(2)->GetPosition(), (TGamePoint{left, -6 - 2 * kNeedsBarHeight}));
   EXPECT_EQ(customer->GetNeedsBar(0)->GetFrame(), 0);
   EXPECT_TRUE(customer->GetNeedsBar(0)->IsVisible());
-  EXPECT_EQ(customer->GetEnergyBar()->GetPosition(), (TGamePoint{-5, -10}));
   EXPECT_EQ(customer->GetEnergyBar()->GetFrame(), 10);
   EXPECT_FALSE(customer->GetTaskBadge()->IsVisible());
   EXPECT_EQ(customer->GetTaskBadge()->GetPosition(), (TGamePoint{0, 15}));
+}
+
+// A frame has empty rows above the head and empty columns beside the figure, more in one
+// pose than in another. The hearts stand on what is drawn (either layer, the highest of the
+// state's frames), from 5 pixels left of her frame, and follow the figure from pose to pose;
+// the bubble keeps its place beside the frame.
+TEST_F(CustomerTest, TheHeartsStandOnTheDrawnHeadInEveryPose) {
+  // Redraws a state's strip of the lifter (4 frames of 40 x 80) with its figure drawn in
+  // columns [left, right) from row `top` down; frame 1 reaches `bob` rows higher.
+  const auto inset = [&](const std::string& file, const char* layer, int top, int left, int right, int bob) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(4 * kCustomerWidth * kCustomerHeight), 0x00000000u);
+    for (int frame = 0; frame < 4; ++frame)
+      for (int y = top - (frame == 1 ? bob : 0); y < kCustomerHeight; ++y)
+        for (int x = left; x < right; ++x)
+          pixels[static_cast<size_t>(y * 4 * kCustomerWidth + frame * kCustomerWidth + x)] = 0xFFFFFFFFu;
+    files_.Add("assets/images/characters/customers/lifter/" + file + layer + ".png",
+               test_support::EncodeRgbaPng(4 * kCustomerWidth, kCustomerHeight, pixels));
+  };
+  inset("stand/idle1", "_l1", 12, 6, 34, 3);
+  inset("stand/idle1", "_l0", 20, 2, 30, 0);  // the body layer reaches further left
+  inset("trendmill/treadmill1", "_l1", 30, 10, 30, 0);  // lower down, and narrower
+  inset("trendmill/treadmill1", "_l0", 40, 12, 28, 0);
+  auto customer = ShownCustomer("Lifter", 100, 100);  // goals 1, -1, 2
+  const TGamePoint bubble = customer->GetBubble()->GetPosition();
+
+  struct Pose {
+    const char* name;
+    int state;
+    TRect figure;  // relative to the customer's position
+  } const poses[] = {
+      {"waiting", TBrellumCustomer::kStateWaiting, TRect(2, 9, 34, 80)},
+      {"on a treadmill", TBrellumCustomer::kStateCardio, TRect(10, 30, 30, 80)},
+      {"panicking, with a flat frame", TBrellumCustomer::kStatePanic, TRect(0, 0, kCustomerWidth, kCustomerHeight)},
+      {"waiting again", TBrellumCustomer::kStateWaiting, TRect(2, 9, 34, 80)},
+  };
+  for (const Pose& pose : poses) {
+    SCOPED_TRACE(pose.name);
+    customer->SetState(pose.state);
+    const TRect hearts = customer->GetEnergyBar()->GetScreenBounds(0);
+    const TRect figure(100 + pose.figure.left, 100 + pose.figure.top, 100 + pose.figure.right, 100 + pose.figure.bottom);
+    EXPECT_EQ(hearts.bottom, figure.top);
+    EXPECT_EQ(hearts.left, 100 - 5);
+    const TRect cardio = customer->GetNeedsBar(0)->GetScreenBounds(0);
+    const TRect strength = customer->GetNeedsBar(2)->GetScreenBounds(0);
+    EXPECT_EQ(cardio, TRect(hearts.left, hearts.top - kNeedsBarHeight, hearts.left + kNeedsBarWidth, hearts.top));
+    EXPECT_EQ(strength, TRect(hearts.left, cardio.top - kNeedsBarHeight, hearts.left + kNeedsBarWidth, cardio.top));
+    EXPECT_EQ(customer->GetBubble()->GetPosition(), bubble);
+  }
 }
 
 TEST_F(CustomerTest, AnUnknownTypeIsLoggedAndHasNoGoals) {

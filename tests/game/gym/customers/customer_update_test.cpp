@@ -137,7 +137,8 @@ TEST_F(CustomerTest, AWorkoutTiresBelowFiveEnergyAndPanicsAtZero) {
   customer->SetEnergy(0);
   Tick(*customer, 1, 20);
   EXPECT_EQ(customer->GetState(), C::kStatePanic);
-  EXPECT_EQ(customer->GetEnergyBar()->GetPosition(), (TGamePoint{-5, -10}));
+  // The hearts stay on her head (flat fixture art: the frame's top).
+  EXPECT_EQ(customer->GetEnergyBar()->GetPosition(), (TGamePoint{-5, -6}));
 }
 
 TEST_F(CustomerTest, ASweatyCustomerStartsSweatingAtItsThresholdUntilATowelComes) {

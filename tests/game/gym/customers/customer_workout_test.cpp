@@ -86,8 +86,9 @@ TEST_F(WorkoutTest, AJuiceBonusIsAddedOnEveryTickAndItsExcessCarriesToTheNextGoa
   EXPECT_FLOAT_EQ(customer->GetProgress(1), 4.0f);
   EXPECT_FLOAT_EQ(customer->GetFillCarry(), 0.0f);
   EXPECT_EQ(customer->GetPrimaryGoal(), 1);
-  // The cardio bar of goal 1 moved up into goal 0's place.
-  EXPECT_EQ(customer->GetNeedsBar(1)->GetPosition(), (TGamePoint{-kNeedsBarWidth, 0}));
+  // The cardio bar of goal 1 moved into goal 0's place, just over the hearts.
+  EXPECT_EQ(customer->GetNeedsBar(1)->GetPosition(), customer->GetNeedsBar(0)->GetPosition());
+  EXPECT_EQ(customer->GetNeedsBar(1)->GetScreenBounds(0).bottom, customer->GetEnergyBar()->GetScreenBounds(0).top);
 
   auto other = ShownCustomer("Runner");
   other->SeatOnMachine(kGoalCardio, 1.0f, kCardioMachine, BareMachine());
