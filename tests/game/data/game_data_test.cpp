@@ -762,6 +762,13 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
        "click the bar and kesh starts a glass"},
       {"the juice bar opens with a glass ready", "README.md", readme, {"opens the day with a glass"},
        "the juice bar takes two clicks"},
+      // The bar gives her no more glasses than there are orders: her word says so, not that
+      // her hands take one thing at a time.
+      {"a glass for each order", "introText1.5", text("introText1.5"), {"one per order"}, "holding one"},
+      {"a glass for each order", "holdsOneAlready", text("holdsOneAlready"), {"glass for every order"},
+       "holding one"},
+      {"a glass for each order", "README.md", readme,
+       {"no more glasses than there are orders: \"has a glass for every order!\""}, "already holding one"},
       // A click that sets the bar pouring leaves without the glass: Kesh says so, with the
       // click that takes the glass once it is poured.
       {"a pour she starts is hers at the next click", "introText1.5", text("introText1.5"),
