@@ -769,6 +769,13 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
        "holding one"},
       {"a glass for each order", "README.md", readme,
        {"no more glasses than there are orders: \"has a glass for every order!\""}, "already holding one"},
+      // A day is won on the cash it ends with: a goal reached can be lost again to walk-outs.
+      {"a goal reached must stand at the day's end", "fx.goalreached", text("fx.goalreached"),
+       {"goal reached!", "until the day ends"}, "the day is won"},
+      {"a goal reached must stand at the day's end", "fx.goallost", text("fx.goallost"),
+       {"below the goal again!", "before the day ends"}, "the day is lost"},
+      {"a goal reached must stand at the day's end", "README.md", readme,
+       {"must still stand when the day ends", "\"below the goal again!\""}, "a goal reached wins the day"},
       // A click that sets the bar pouring leaves without the glass: Kesh says so, with the
       // click that takes the glass once it is poured.
       {"a pour she starts is hers at the next click", "introText1.5", text("introText1.5"),
