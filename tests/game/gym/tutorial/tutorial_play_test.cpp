@@ -84,7 +84,7 @@ TEST(TutorialWords, TheLessonSaysHowManyHeartsItsHankComesInWith) {
   TStringTable table;
   table.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
   const std::string hint = table.GetString(str("tutorial_1")).c_str();
-  EXPECT_NE(hint.find("comes in tired today, with " + hearts + "."), std::string::npos) << hint;
+  EXPECT_NE(hint.find("(he comes in tired, with " + hearts + ")"), std::string::npos) << hint;
   std::string readme = std::regex_replace(ReadWholeFile(root + "README.md"), std::regex(R"(\s+)"), " ");
   EXPECT_NE(readme.find("the Hank of the first day's lesson comes in tired, with " + hearts + " hearts"),
             std::string::npos);
