@@ -769,6 +769,11 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
        "holding one"},
       {"a glass for each order", "README.md", readme,
        {"no more glasses than there are orders: \"has a glass for every order!\""}, "already holding one"},
+      // A dirty machine Kesh is cleaning refuses a customer until it is clean, and says why.
+      {"a machine being cleaned refuses a drop", "README.md", readme,
+       {"\"too dirty!\" (\"being cleaned: a moment\" while kesh cleans it)"}, "cleaned machines take"},
+      {"a machine being cleaned refuses a drop", "beingCleaned", text("beingCleaned"), {"being cleaned: a moment"},
+       "too dirty"},
       // A day is won on the cash it ends with: a goal reached can be lost again to walk-outs.
       {"a goal reached must stand at the day's end", "fx.goalreached", text("fx.goalreached"),
        {"goal reached!", "until the day ends"}, "the day is won"},
