@@ -357,6 +357,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine) {
   if (machine->GetState() == TMachines::kStateDirty && !customer && !handed) {
     SetHandItemsVisible(false);
     servicedMachine_ = SharedOf(machine);
+    machine->StartCleaning();
     busy_ = true;
     SetState(kCleaning);
     PlayActionSound(2);

@@ -380,6 +380,9 @@ void TMachines::SetDirty(bool dirty) {
   }
   const bool wasDirty = GetState() == kStateDirty;
   dirtPending_ = false;
+  beingCleaned_ = false;
+  // A refusal said while it was dirty no longer holds once it is clean.
+  if (wasDirty && messageText_) messageText_->SetVisible(false);
   if (LevelOf(*this) && wasDirty) LevelOf(*this)->AddCleanupCount(-1);
   PlayLoop(kStateNormal);
   GetSpec().color = TColor{1, 1, 1, 1};
@@ -569,7 +572,7 @@ TDropAnswer TMachines::AnswerDrop(const TCustomerPtr& carried) const {
   if (!user->AcceptsWorkout(workOutType_) || !workLeft)
     return TDropAnswer::Refused(TDropOutcome::kNotWanted, StillToDoLabel(*user));
   if (IsBroken()) return TDropAnswer::Refused(TDropOutcome::kOutOfOrder, "brokenMachine");
-  if (IsDirty()) return TDropAnswer::Refused(TDropOutcome::kOutOfOrder, "dirtyMachine");
+  if (IsDirty()) return TDropAnswer::Refused(TDropOutcome::kOutOfOrder, beingCleaned_ ? "beingCleaned" : "dirtyMachine");
   return TDropAnswer::Seats();
 }
 

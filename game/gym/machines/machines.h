@@ -97,6 +97,10 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   void SetBroken(bool broken);
   // true: dirty (or dirty after the repair, while broken); false: the heroine cleaned it.
   void SetDirty(bool dirty);
+  // The heroine has begun cleaning the dirty machine; it stays dirty, and refuses customers,
+  // until SetDirty(false).
+  void StartCleaning() { beingCleaned_ = IsDirty(); }
+  bool IsBeingCleaned() const { return beingCleaned_; }
   // The heroine's repair has ended: energy bonus, pending dirt, the workout resumes.
   void FinishRepair();
   // Seats the machine's customer again, unless it is leaving.
@@ -223,5 +227,6 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   std::shared_ptr<TSound> refusalSound_;
   TColorMatchCounter colorMatches_;
   bool dirtPending_ = false;
+  bool beingCleaned_ = false;
   TRect obstacleRect_;
 };

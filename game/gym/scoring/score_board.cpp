@@ -185,10 +185,16 @@ int TScoreBoard::AddScore(int points, int type, str& chainText) {
   if (!scoring_) return points;
   const int added = scoring_->AddScore(points, type, chainText);
   const int total = scoring_->GetTotal();
-  if (showingExpertGoal_ && total < goal_) {
-    RefreshGoal(goal_);
+  if (total < goal_) {
+    // The goal counts at the day's end: falling back under it is said as reaching it was,
+    // and reaching it again says so again.
+    if (atGoal_ && !endless_) PlayEffect(kGoalLostEffect);
+    if (atGoal_) goalEffectPlayed_ = false;
+    atGoal_ = false;
+    if (showingExpertGoal_) RefreshGoal(goal_);
     return added;
   }
+  atGoal_ = true;
   if (total >= expertGoal_) {
     if (!expertEffectPlayed_ && !endless_) PlayEffect(kExpertGoalEffect);
     expertEffectPlayed_ = true;

@@ -25,6 +25,8 @@ class TScoreBoard : public TBrellumSprite, public TLevelMember, public TScoreEve
   static constexpr const char* kFont = "fonts/rounded_sans.mvec";
   static constexpr const char* kGoalEffect = "fx/fx_goal_reached.lua";
   static constexpr const char* kExpertGoalEffect = "fx/fx_expert_goal_reached.lua";
+  // Walk-outs took the cash back under a goal already reached.
+  static constexpr const char* kGoalLostEffect = "fx/fx_goal_lost.lua";
 
   TScoreBoard(int layer, int venue, int level);
   ~TScoreBoard() override;
@@ -131,6 +133,8 @@ class TScoreBoard : public TBrellumSprite, public TLevelMember, public TScoreEve
   TVec2 scorePosition_{416, 65};
   bool showingExpertGoal_ = false;
   bool goalEffectPlayed_ = false;
+  // The total stood at the goal or above after the last score.
+  bool atGoal_ = false;
   bool expertEffectPlayed_ = false;
   int customerCount_ = 0;
   // What the middle cell shows now; -1 before the first update.

@@ -1225,6 +1225,7 @@ TEST_F(ScreenFrameTest, FloatingWordsAndBannersNeverCoverEachOther) {
   const Case cases[] = {
       {"a payment as the expert goal is reached", "fx/fx_expert_goal_reached.lua", false},
       {"a payment as the pass goal is reached", "fx/fx_goal_reached.lua", false},
+      {"a walk-out as the cash falls back under the goal", "fx/fx_goal_lost.lua", true},
       {"a walk-out as the call to tidy up comes", "fx/fx_cleanup_time.lua", true},
       {"a refusal under the call to tidy up", "fx/fx_cleanup_time.lua", false},
       {"a walk-out as the mat reminder comes", "fx/fx_mat_reminder.lua", true},

@@ -433,6 +433,7 @@ const char* const kEffectScripts[] = {
     "fx/fx_end_of_game_fullscreen_expert.lua",
     "fx/fx_sweating.lua",
     "fx/fx_goal_reached.lua",
+    "fx/fx_goal_lost.lua",
     "fx/fx_expert_goal_reached.lua",
     "fx/fx_snack.lua",
     "fx/fx_shower.lua",
@@ -528,6 +529,7 @@ const char* const kCodeLabels[] = {
     "loading",
     "brokenMachine",
     "dirtyMachine",
+    "beingCleaned",
     "fullofWater",
     "lastCustomer",
     "current_level_header",
@@ -760,6 +762,25 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
        "click the bar and kesh starts a glass"},
       {"the juice bar opens with a glass ready", "README.md", readme, {"opens the day with a glass"},
        "the juice bar takes two clicks"},
+      // The bar gives her no more glasses than there are orders: her word says so, not that
+      // her hands take one thing at a time.
+      {"a glass for each order", "introText1.5", text("introText1.5"), {"one per order"}, "holding one"},
+      {"a glass for each order", "holdsOneAlready", text("holdsOneAlready"), {"glass for every order"},
+       "holding one"},
+      {"a glass for each order", "README.md", readme,
+       {"no more glasses than there are orders: \"has a glass for every order!\""}, "already holding one"},
+      // A dirty machine Kesh is cleaning refuses a customer until it is clean, and says why.
+      {"a machine being cleaned refuses a drop", "README.md", readme,
+       {"\"too dirty!\" (\"being cleaned: a moment\" while kesh cleans it)"}, "cleaned machines take"},
+      {"a machine being cleaned refuses a drop", "beingCleaned", text("beingCleaned"), {"being cleaned: a moment"},
+       "too dirty"},
+      // A day is won on the cash it ends with: a goal reached can be lost again to walk-outs.
+      {"a goal reached must stand at the day's end", "fx.goalreached", text("fx.goalreached"),
+       {"goal reached!", "until the day ends"}, "the day is won"},
+      {"a goal reached must stand at the day's end", "fx.goallost", text("fx.goallost"),
+       {"below the goal again!", "before the day ends"}, "the day is lost"},
+      {"a goal reached must stand at the day's end", "README.md", readme,
+       {"must still stand when the day ends", "\"below the goal again!\""}, "a goal reached wins the day"},
       // A click that sets the bar pouring leaves without the glass: Kesh says so, with the
       // click that takes the glass once it is poured.
       {"a pour she starts is hers at the next click", "introText1.5", text("introText1.5"),
@@ -906,6 +927,49 @@ TEST(GameDataWords, TheHeartsPaceInLineIsSaidAsTheDataSetsIt) {
       hearts(machineMatch) + " (" + hearts(number("KRBrellum_Setting.Scoring_Define.Energy_Bonus_ColorMatching_Mat")) +
       " on the mat)";
   EXPECT_NE(readme.find(refills), std::string::npos) << refills;
+}
+
+// A jogger taking her first machine cheers on the Hanks beside it: each gains
+// Energy_Bonus_BodyBuilder_Women points (two to a heart) and Scoring_Relationship_Bonus. The
+// word over him says who cheered; the README and the card of the first day with a Hank and a
+// jogger on machines side by side (the first whose card has room) say what it gives.
+TEST(GameDataWords, AJoggersCheerIsSaidAsTheDataSetsIt) {
+  GameScripts scripts(false);
+  ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
+  const auto number = [&](const std::string& expression) {
+    if (!scripts.Run("gN = { tostring( " + expression + " ) }", "=number").empty()) return -1;
+    const std::vector<std::string> value = scripts.StringList("gN");
+    return value.empty() || value[0] == "nil" ? -1 : std::atoi(value[0].c_str());
+  };
+  // The jogger starts it (id 1); both Hanks take it (ids 7 to 12).
+  EXPECT_EQ(number("Customers.Jogger.nID"), 1);
+  for (const char* hank : {"HungryManC", "HungryManS"}) {
+    const int id = number(std::string("Customers.") + hank + ".nID");
+    EXPECT_TRUE(id >= 7 && id <= 12) << hank << " " << id;
+  }
+  const int points = number("KRBrellum_Setting.Scoring_Define.Energy_Bonus_BodyBuilder_Women");
+  const int cash = number("KRBrellum_Setting.Scoring_Define.Scoring_Relationship_Bonus");
+  ASSERT_EQ(points, 2) << "the words below say a whole heart";
+  const std::string dollars = "$" + std::to_string(cash);
+
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
+  TStringTable table;
+  table.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  const auto flat = [](std::string words) {
+    words = std::regex_replace(words, std::regex(R"(\s+)"), " ");
+    for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return words;
+  };
+  const std::string word = flat(table.GetString(str("scoreRelationship")).c_str());
+  EXPECT_EQ(word, "cheered on by a jogger!");
+  const std::string card = flat(table.GetString(str("introText1.3")).c_str());
+  EXPECT_NE(card.find("a jogger on her first machine cheers on any hank on a machine beside hers: a heart and " + dollars),
+            std::string::npos)
+      << card;
+  const std::string readme = flat(ReadTextFile(kProject / "README.md"));
+  EXPECT_NE(readme.find("a jogger taking her first machine cheers on any hank on a machine next to it: \"" + word +
+                        "\" over him, a whole heart back and " + dollars),
+            std::string::npos);
 }
 
 // A result card states only what holds for the day it ends. A day is won on its cash, with

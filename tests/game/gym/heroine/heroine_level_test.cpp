@@ -332,6 +332,42 @@ TEST_F(HeroineLevelTest, CleaningScoresAndShowsItsText) {
   EXPECT_NE(machine->GetState(), TMachines::kStateDirty);
 }
 
+// While she cleans a machine it still looks dirty (greyed, its spots shown) and refuses a
+// customer with words that say it is being cleaned; once clean, it takes her, and the
+// refusal said while it was dirty is gone.
+TEST_F(HeroineLevelTest, AMachineSheCleansSaysSoToADropAndLooksDirtyUntilClean) {
+  auto customer = game_->Model().GetCustomers().front();
+  std::shared_ptr<TMachines> machine;
+  for (const auto& m : game_->Model().GetMachines())
+    if (!m->GetCustomer() && m->WouldSeat(customer)) machine = m;
+  ASSERT_NE(machine, nullptr);
+  machine->SetDirty(true);
+  const auto why = [&] {
+    const TDropAnswer answer = machine->AnswerDrop(customer);
+    return std::string(answer.why ? answer.why : "");
+  };
+  const auto looksDirty = [&] {
+    bool spots = true;
+    for (int i = 0; i < 3; ++i) spots = spots && machine->GetDirtSpot(i) && machine->GetDirtSpot(i)->IsVisible();
+    return spots && machine->GetSpec().color.r < 1.0f;
+  };
+  EXPECT_EQ(why(), "dirtyMachine");
+  kesh_->AddTask(machine.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->IsBusy(); }));
+  EXPECT_EQ(why(), "beingCleaned");
+  machine->RefuseDrop(customer, nullptr);
+  ASSERT_NE(machine->GetMessageText(), nullptr);
+  EXPECT_TRUE(machine->GetMessageText()->IsVisible());
+  for (int ms = 0; kesh_->IsBusy() && ms < 2000; ms += TGame::kUpdatePeriodMs) {
+    EXPECT_TRUE(looksDirty()) << ms << " ms into the cleaning";
+    Step();
+  }
+  ASSERT_FALSE(kesh_->IsBusy());
+  EXPECT_FALSE(looksDirty());
+  EXPECT_TRUE(machine->WouldSeat(customer));
+  EXPECT_FALSE(machine->GetMessageText()->IsVisible()) << "the refusal no longer holds";
+}
+
 TEST_F(HeroineLevelTest, SheTrainsAWorkingCustomerUntilAClickBreaksItOff) {
   auto customer = game_->Model().GetCustomers().front();
   const std::shared_ptr<TMachines> bike = SeatFirstCustomer();

@@ -418,9 +418,9 @@ TEST_F(KeshAtStationsTest, AtABarWhoseItemIsNotHersToTakeSheSaysWhy) {
     const char* said;
     bool listKept;
   } const cases[] = {
-      {"ready, she holds the one asked for", true, Asked::kHeldAlready, false, "Already holding one!", false},
+      {"ready, she holds the one asked for", true, Asked::kHeldAlready, false, "Has a glass for every order!", false},
       {"in the making, nobody asked", false, Asked::kNobody, false, "Nobody asked yet!", true},
-      {"in the making, she holds the one asked for", false, Asked::kHeldAlready, false, "Already holding one!", true},
+      {"in the making, she holds the one asked for", false, Asked::kHeldAlready, false, "Has a glass for every order!", true},
       {"in the making, the request withdrawn while she waits", false, Asked::kWithdrawnWhileSheWaits, false,
        "Nobody asked yet!", true},
       {"in the making, both hands full", false, Asked::kNobody, true, "Hands full!", true},

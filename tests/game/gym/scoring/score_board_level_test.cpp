@@ -8,6 +8,7 @@
 #include "core/render/texture.h"
 #include "core/sprite/text_sprite.h"
 #include "game/gym/effects/special_effect_map.h"
+#include "game/gym/effects/text_special_effect.h"
 #include "game/gym/level/game.h"
 #include "game/gym/model/level_support.h"
 #include "game/gym/scoring/score_board.h"
@@ -43,9 +44,52 @@ TEST_F(ScoreBoardLevelTest, EachGoalIsCelebratedOnce) {
   board->AddScore(200, -1, chain);
   const int32_t afterExpert = TSpecialEffectMap::GetIdCounter();
   EXPECT_GT(afterExpert, afterGoal);
-  board->AddScore(-300, -1, chain);
-  board->AddScore(300, -1, chain);
-  EXPECT_EQ(TSpecialEffectMap::GetIdCounter(), afterExpert) << "each effect plays once a level";
+  board->AddScore(10, -1, chain);
+  EXPECT_EQ(TSpecialEffectMap::GetIdCounter(), afterExpert) << "each effect plays once while its goal stands";
+}
+
+// The goal counts at the day's end: cash that walk-outs take back under a goal already
+// reached is said across the gym, once, as the goal was; reaching it again says so again.
+TEST_F(ScoreBoardLevelTest, FallingBackUnderAReachedGoalIsSaidOnce) {
+  const std::string assets = SupportFolder() + "/../../../../assets/";
+  for (const char* script : {TScoreBoard::kGoalEffect, TScoreBoard::kGoalLostEffect})
+    AddFile(std::string("scripts/") + script, ReadWholeFile(assets + "scripts/" + script));
+  TGame& game = StartLevel(1, 1);  // pass 100, expert 300
+  StartPlay();
+  auto board = game.Model().GetScoreBoard();
+  const str reached = level_support::Text(str("fx.goalreached"));
+  const str lost = level_support::Text(str("fx.goallost"));
+  const auto said = [&] {
+    std::vector<str> texts;
+    for (const auto& [id, piece] : game.Model().GetSpecialEffects().GetEffects())
+      if (const auto* text = dynamic_cast<const TTextSpecialEffect*>(piece.get())) texts.push_back(text->text_);
+    game.Model().GetSpecialEffects().Clear();
+    return texts;
+  };
+  str chain;
+  board->AddScore(120, -1, chain);
+  EXPECT_EQ(said(), std::vector<str>{reached});
+  board->AddScore(-10, -1, chain);  // still at the goal
+  EXPECT_TRUE(said().empty());
+  board->AddScore(-30, -1, chain);  // a walk-out's cost takes it under
+  EXPECT_EQ(said(), std::vector<str>{lost});
+  EXPECT_EQ(board->GetGoalValue()->GetText(), str("$100"));
+  board->AddScore(-30, -1, chain);
+  EXPECT_TRUE(said().empty()) << "said once";
+  board->AddScore(100, -1, chain);
+  EXPECT_EQ(said(), std::vector<str>{reached}) << "back at the goal";
+}
+
+// Under a goal never reached, a loss says nothing.
+TEST_F(ScoreBoardLevelTest, ALossUnderAGoalNeverReachedSaysNothing) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto board = game.Model().GetScoreBoard();
+  str chain;
+  board->AddScore(90, -1, chain);
+  const int32_t before = TSpecialEffectMap::GetIdCounter();
+  board->AddScore(-50, -1, chain);
+  EXPECT_EQ(TSpecialEffectMap::GetIdCounter(), before);
 }
 
 TEST_F(ScoreBoardLevelTest, EndlessLevelsPlayNoGoalEffectsAndCountLives) {

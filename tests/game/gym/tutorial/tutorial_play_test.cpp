@@ -1,9 +1,13 @@
 // The fixture level played with a tutorial, headless, one step at a time: each step waits
 // for what it asks, clicks elsewhere are filtered out, skipping ends the tutorial, and a
 // paused level goes on at the step it was at.
+#include <regex>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/app/event.h"
+#include "core/io/string_table.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
@@ -68,6 +72,23 @@ class TutorialPlayTest : public GymTest {
     ASSERT_TRUE(Tutorial(game).IsShowing());
   }
 };
+
+// The first day's lesson takes hearts from its Hank so that its water step has something to
+// give back: its first hint and the README say how many he comes in with.
+TEST(TutorialWords, TheLessonSaysHowManyHeartsItsHankComesInWith) {
+  static const char* const kWords[] = {"no", "one", "two", "three", "four", "five"};
+  ASSERT_EQ(TGame::kLessonEnergy % 2, 0) << "the words say whole hearts";
+  const std::string hearts = kWords[TGame::kLessonEnergy / 2];
+  const std::string root = SupportFolder() + "/../../../../";
+  const std::string xml = ReadWholeFile(root + "assets/strings.xml");
+  TStringTable table;
+  table.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  const std::string hint = table.GetString(str("tutorial_1")).c_str();
+  EXPECT_NE(hint.find("(he comes in tired, with " + hearts + ")"), std::string::npos) << hint;
+  std::string readme = std::regex_replace(ReadWholeFile(root + "README.md"), std::regex(R"(\s+)"), " ");
+  EXPECT_NE(readme.find("the Hank of the first day's lesson comes in tired, with " + hearts + " hearts"),
+            std::string::npos);
+}
 
 TEST_F(TutorialPlayTest, EachStepWaitsForItsActionAndTheEndHandsTheLevelBack) {
   TGame& game = StartWithTutorial();
