@@ -355,7 +355,7 @@ TEST_F(HeroineLevelTest, AMachineSheCleansSaysSoToADropAndLooksDirtyUntilClean) 
   kesh_->AddTask(machine.get());
   ASSERT_TRUE(StepUntil([&] { return kesh_->IsBusy(); }));
   EXPECT_EQ(why(), "beingCleaned");
-  machine->RefuseDrop(customer, nullptr);
+  machine->RefuseDrop(customer, nullptr, machine->GetPosition());
   ASSERT_NE(machine->GetMessageText(), nullptr);
   EXPECT_TRUE(machine->GetMessageText()->IsVisible());
   for (int ms = 0; kesh_->IsBusy() && ms < 2000; ms += TGame::kUpdatePeriodMs) {
