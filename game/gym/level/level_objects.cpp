@@ -72,8 +72,7 @@ void TGame::RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) {
 std::vector<TRect> TGame::EffectWordAreas() const {
   std::vector<TRect> areas = model_->GetSpecialEffects().TextAreas();
   // The lesson's hint box stands as still over the gym, and its words are read at length.
-  if (model_->IsTutorialRunning() && tutorial_)
-    if (const std::optional<TRect> hint = tutorial_->ShownBubbleArea()) areas.push_back(*hint);
+  if (const std::optional<TRect> hint = LessonHintArea()) areas.push_back(*hint);
   // So does the HUD's panel: a word is not read over the figures, nor they under it.
   areas.push_back(TScoreBoard::CoveredFloor());
   // So does the last-customer tag: a word rising over it from a machine below hides the tag's
@@ -84,6 +83,11 @@ std::vector<TRect> TGame::EffectWordAreas() const {
       areas.emplace_back(at.x, at.y, at.x + sign->GetWidth(), at.y + sign->GetHeight());
     }
   return areas;
+}
+
+std::optional<TRect> TGame::LessonHintArea() const {
+  if (!model_->IsTutorialRunning() || !tutorial_) return std::nullopt;
+  return tutorial_->ShownBubbleArea();
 }
 
 namespace {
