@@ -142,6 +142,15 @@ std::vector<TRect> TGame::InformationAreas() const {
       else if (dirtToCome && dirt) areas.push_back(OnScreen(*dirt));
     }
   }
+  // The lesson's arrows and what they point at: what the player is asked to click shows.
+  if (tutorial_ && (model_->IsTutorialRunning() || model_->IsCleanupHintOn() || model_->IsMatReminderOn()))
+    for (const auto& [arrow, target] : {std::make_pair(tutorial_->GetLeftArrow(), tutorial_->GetLeftArrowTarget()),
+                                        std::make_pair(tutorial_->GetDownArrow(), tutorial_->GetDownArrowTarget())}) {
+      if (!arrow || !arrow->IsVisible()) continue;
+      AddShown(areas, arrow);
+      // A customer it points at says his own words over his head, as anywhere.
+      if (target && !dynamic_cast<TBrellumCustomer*>(target.get())) AddShown(areas, target.get());
+    }
   for (const auto& shower : model_->GetShowers()) {
     if (!shower->IsVisible()) continue;
     if (shower->GetMatchText() && shower->GetMatchText()->IsVisible()) areas.push_back(shower->GetMatchCountPlace());

@@ -202,6 +202,27 @@ void TLevelModel::SettleNewTexts() {
   }
 }
 
+void TLevelModel::KeepWordsOffNewHint() {
+  // The next hint often shows a moment after the word that ends a step ("+10 Workout!" as the
+  // customer is seated): a word rising where the box now stands would cover its text (or be
+  // hidden under it while the gym runs), so it is said again from where it stands, clear of
+  // the box. Once, as the box shows or moves.
+  const std::optional<TRect> hint = levelObjects_.LessonHintArea();
+  if (hint == shownHint_) return;
+  shownHint_ = hint;
+  if (!hint) return;
+  for (const auto& text : floatingTexts_) {
+    if (!text->IsVisible() || !text->GetText()) continue;
+    TRect rise = DrawnLines(*text);
+    rise.top -= kFloatingTextRise;
+    if (!rise.Overlaps(*hint)) continue;
+    const TGamePoint at = text->GetPosition();
+    const str said = text->GetText()->GetString();
+    std::erase_if(settlingTexts_, [&](const TSettlingText& settling) { return settling.particle.lock() == text; });
+    PlaceFloatingText(*text, said, at.x, at.y, TWordPlace::kNearItsPoint, {}, text.get());
+  }
+}
+
 std::vector<TRect> TLevelModel::MarksToKeepClearOf(const std::vector<TRect>& alsoClearOf) const {
   // The outline reaches past the lines: a mark counts as large as the gap it keeps. Beside a
   // text, a mark keeps the space two texts keep: touching, "Sparkling" and a shower's "x3"
@@ -319,15 +340,14 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // it would no longer read as said by or over what said it ("Wants a towel!" over the rope
   // rather than over Kesh): where nothing within reach is clear, it rather covers a mark
   // (words are drawn over them) and at the last another word, at its point. Only the lesson's
-  // hint box, drawn over the words while the gym runs under it, is left from as far as it
-  // takes, up to the farthest move. A word over its point goes to a side only as far as it
-  // still stands over it: a word pushed far below what was clicked (a customer in line under
-  // the lesson's hint box) reads as said of something else.
+  // hint box, drawn over the words while the gym runs under it and read at length, is left
+  // from as far as it takes: just below or above it, a step up to the farthest move away, or
+  // beside it. A word over its point goes to a side only as far as it still stands over it.
   const std::optional<TRect> hint = levelObjects_.LessonHintArea();
   const bool underHint = hint && riseOf({0, 0}).Overlaps(*hint);
   const auto withinReach = [&](TTextMove move) {
     if (place == TWordPlace::kOverItsPoint && std::abs(move.right) >= (lines.right - lines.left) / 2) return false;
-    if (underHint) return std::abs(move.right) <= kFarthestMove && std::abs(move.down) <= kFarthestMove;
+    if (underHint) return true;
     return std::abs(move.right) <= kReachSide && move.down >= -kReachUp && move.down <= kReachDown;
   };
   std::vector<TTextMove> moves;
@@ -335,6 +355,16 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     if (withinReach({0, drop})) moves.push_back({0, drop});
   for (const TTextMove& move : SteppedMoves(underHint))
     if (withinReach(move)) moves.push_back(move);
+  // Beside the box, where above and below it other words stand; a word over its point goes
+  // there only where it finds no place over it.
+  std::vector<TTextMove> besideHint;
+  if (underHint)
+    for (const int right : {hint->right + kTextSideGap - lines.left, hint->left - kTextSideGap - lines.right}) {
+      for (int drop : drops) besideHint.push_back({right, drop});
+      for (int drop = -kFarthestMove; drop <= kFarthestMove; drop += 10) besideHint.push_back({right, drop});
+    }
+  std::stable_sort(besideHint.begin(), besideHint.end(), Nearer);
+  if (place == TWordPlace::kNearItsPoint) moves.insert(moves.end(), besideHint.begin(), besideHint.end());
   std::stable_sort(moves.begin(), moves.end(), Nearer);
   // Moved onto a customer it was not said over, a word reads as that one's ("-60 Bye!" of the
   // one leaving a treadmill over the one on the mat beside it): the nearest clear place off
@@ -355,6 +385,9 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // apart from the other texts; else at its point.
   for (const TTextMove& move : moves)
     if (apartFromWords(move)) return move;
+  if (place == TWordPlace::kOverItsPoint)
+    for (const TTextMove& move : besideHint)
+      if (apartFromWords(move)) return move;
   for (const TTextMove& move : moves)
     if (apartFromTexts(move) && onScreen(move)) return move;
   return {0, 0};
@@ -485,6 +518,7 @@ void TLevelModel::StopTutorial() {
 
 void TLevelModel::UpdateFloatingTexts(int32_t step) {
   SettleNewTexts();
+  KeepWordsOffNewHint();
   // One finished text leaves per tick; the ones after it wait for the next. A customer's
   // flying face hangs from the scene's root as well, which would keep it until the level
   // ends: it leaves both.
@@ -497,6 +531,7 @@ void TLevelModel::UpdateFloatingTexts(int32_t step) {
 }
 
 void TLevelModel::Clear() {
+  shownHint_.reset();
   if (root_) root_->RemoveAllChildren();
   carried_.reset();
   hovered_.reset();

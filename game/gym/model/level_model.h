@@ -317,11 +317,14 @@ class TLevelModel {
   void SetHoveredCustomer(const std::shared_ptr<TBrellumCustomer>& customer) { hovered_ = customer; }
   // Moves the floating texts on; one that has finished leaves (one per update).
   void UpdateFloatingTexts(int32_t step);
+  // Moves the words rising where the lesson's hint box has just shown (or moved to) off it;
+  // once per place of the box.
+  void KeepWordsOffNewHint();
   // Empties the level: the scene, the hand, every list and the tallies.
   void Clear();
 
  private:
-  // How far a floating text may be moved from under the lesson's hint box.
+  // How far to a side a floating text may be moved from under the lesson's hint box.
   static constexpr int kFarthestMove = 160;
   static const std::vector<TTextMove>& SteppedMoves(bool far);
   // How far a floating text whose lines lie at `lines`, shown for `lifeMs`, moves right and
@@ -380,6 +383,8 @@ class TLevelModel {
     int updatesLeft = 0;
   };
   std::vector<TSettlingText> settlingTexts_;
+  // Where the lesson's hint box stood at the last update.
+  std::optional<TRect> shownHint_;
   // The fading copies among the floating texts, each with the badge it copies.
   std::vector<std::pair<std::weak_ptr<TSprite>, std::weak_ptr<TMovingParticle>>> fadingBadges_;
   std::shared_ptr<TWaitingLine> waitingLine_;
