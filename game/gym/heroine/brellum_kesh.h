@@ -32,6 +32,7 @@
 
 class TBrellumCustomer;
 class TMachines;
+class TMovingParticle;
 class TRequestItem;
 class TShower;
 class TSound;
@@ -300,4 +301,7 @@ class TBrellumKesh : public TBrellumStateAnim,
   // A word said during the current visit (to a machine or a station) already told the player
   // why it came to nothing.
   bool saidWhy_ = false;
+  // The last word said over her head: a line said with it at the same moment ("Other jobs
+  // dropped") joins it.
+  std::weak_ptr<TMovingParticle> lastWord_;
 };

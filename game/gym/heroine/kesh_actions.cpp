@@ -124,7 +124,10 @@ void TBrellumKesh::ShowScoreText(int points, bool showPoints, const char* label,
 void TBrellumKesh::ShowLabelText(const char* label) {
   saidWhy_ = true;
   const TGamePoint at = GetPosition();
-  if (LevelOf(*this)) LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
+  if (TLevelModel* level = LevelOf(*this)) {
+    level->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
+    lastWord_ = level->GetFloatingTexts().back();
+  }
 }
 
 void TBrellumKesh::SayOverTarget(TBrellumStateAnim& target, const char* label) {
@@ -330,7 +333,10 @@ void TBrellumKesh::DropQueueVisibly() {
   ClearQueue();
   if (!LevelOf(*this)) return;
   // Whatever the visit said, the player also learns that the rest of the list is gone.
-  if (dropsJobs) {
+  // Said with her word of this visit, it is that word's second line, so that the two read
+  // together wherever the word has to stand.
+  if (const auto word = lastWord_.lock();
+      dropsJobs && !(word && LevelOf(*this)->AddLineToFloatingText(word, StringTableText(kJobsDroppedLabel)))) {
     const TGamePoint at = GetPosition();
     LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(kJobsDroppedLabel), at.x + kTextOffsetX,
                                      at.y + kTextOffsetY + kJobsDroppedBelow);

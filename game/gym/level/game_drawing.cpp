@@ -111,11 +111,15 @@ void TGame::PostDraw() {
   TRenderer::Begin2dScope block;
   if (!block.Begin()) return;
   const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  // The flying faces first, the words over them: a face launched with a word ("Workout
+  // buddies!") flies across it, and the word is what is read.
   const auto drawTexts = [&] {
-    for (const auto& text : model_->GetFloatingTexts()) {
-      if (drawObserver_) drawObserver_(text.get());
-      text->Draw(overlay, -1);
-    }
+    for (const bool words : {false, true})
+      for (const auto& text : model_->GetFloatingTexts()) {
+        if ((text->GetText() != nullptr) != words) continue;
+        if (drawObserver_) drawObserver_(text.get());
+        text->Draw(overlay, -1);
+      }
   };
   if (model_->GetState() == kLevelPlay || model_->GetState() == kLevelInterlude) {
     drawTexts();

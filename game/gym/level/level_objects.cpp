@@ -72,8 +72,7 @@ void TGame::RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) {
 std::vector<TRect> TGame::EffectWordAreas() const {
   std::vector<TRect> areas = model_->GetSpecialEffects().TextAreas();
   // The lesson's hint box stands as still over the gym, and its words are read at length.
-  if (model_->IsTutorialRunning() && tutorial_)
-    if (const std::optional<TRect> hint = tutorial_->ShownBubbleArea()) areas.push_back(*hint);
+  if (const std::optional<TRect> hint = LessonHintArea()) areas.push_back(*hint);
   // So does the HUD's panel: a word is not read over the figures, nor they under it.
   areas.push_back(TScoreBoard::CoveredFloor());
   // So does the last-customer tag: a word rising over it from a machine below hides the tag's
@@ -84,6 +83,11 @@ std::vector<TRect> TGame::EffectWordAreas() const {
       areas.emplace_back(at.x, at.y, at.x + sign->GetWidth(), at.y + sign->GetHeight());
     }
   return areas;
+}
+
+std::optional<TRect> TGame::LessonHintArea() const {
+  if (!model_->IsTutorialRunning() || !tutorial_) return std::nullopt;
+  return tutorial_->ShownBubbleArea();
 }
 
 namespace {
@@ -138,6 +142,15 @@ std::vector<TRect> TGame::InformationAreas() const {
       else if (dirtToCome && dirt) areas.push_back(OnScreen(*dirt));
     }
   }
+  // The lesson's arrows and what they point at: what the player is asked to click shows.
+  if (tutorial_ && (model_->IsTutorialRunning() || model_->IsCleanupHintOn() || model_->IsMatReminderOn()))
+    for (const auto& [arrow, target] : {std::make_pair(tutorial_->GetLeftArrow(), tutorial_->GetLeftArrowTarget()),
+                                        std::make_pair(tutorial_->GetDownArrow(), tutorial_->GetDownArrowTarget())}) {
+      if (!arrow || !arrow->IsVisible()) continue;
+      AddShown(areas, arrow);
+      // A customer it points at says his own words over his head, as anywhere.
+      if (target && !dynamic_cast<TBrellumCustomer*>(target.get())) AddShown(areas, target.get());
+    }
   for (const auto& shower : model_->GetShowers()) {
     if (!shower->IsVisible()) continue;
     if (shower->GetMatchText() && shower->GetMatchText()->IsVisible()) areas.push_back(shower->GetMatchCountPlace());

@@ -437,6 +437,8 @@ void TGame::TutorialTick(int32_t step) {
   // step here would halve the time a word stays up to be read while a lesson runs.
   if (!tutorial_) return;
   tutorial_->Update(step);
+  // A hint it has just shown makes way for the words at once, not an update later.
+  model_->KeepWordsOffNewHint();
   if (model_->IsTutorialFilterOn() && tutorial_->GetStepCount() <= tutorial_->GetUnrestrictedCount()) {
     model_->SetTutorialFilter(false);
     tutorial_->SetFilter(false);

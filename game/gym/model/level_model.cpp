@@ -124,6 +124,19 @@ void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place, std
   floatingTexts_.push_back(std::move(particle));
 }
 
+bool TLevelModel::AddLineToFloatingText(const std::shared_ptr<TMovingParticle>& word, const str& line) {
+  for (TSettlingText& settling : settlingTexts_) {
+    if (!word || settling.particle.lock() != word) continue;
+    // Once it rises, a new line would make it jump.
+    if (!word->GetText() || word->GetBounceLeftMs() < FloatingTextMs(settling.text)) return false;
+    settling.text += str("<br>") + line;
+    settling.placed = PlaceFloatingText(*word, settling.text, settling.said.x, settling.said.y, settling.place,
+                                        settling.alsoClearOf, word.get());
+    return true;
+  }
+  return false;
+}
+
 TGamePoint TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
                                           TWordPlace place, const std::vector<TRect>& alsoClearOf,
                                           const TMovingParticle* self) {
@@ -189,6 +202,27 @@ void TLevelModel::SettleNewTexts() {
   }
 }
 
+void TLevelModel::KeepWordsOffNewHint() {
+  // The next hint often shows a moment after the word that ends a step ("+10 Workout!" as the
+  // customer is seated): a word rising where the box now stands would cover its text (or be
+  // hidden under it while the gym runs), so it is said again from where it stands, clear of
+  // the box. Once, as the box shows or moves.
+  const std::optional<TRect> hint = levelObjects_.LessonHintArea();
+  if (hint == shownHint_) return;
+  shownHint_ = hint;
+  if (!hint) return;
+  for (const auto& text : floatingTexts_) {
+    if (!text->IsVisible() || !text->GetText()) continue;
+    TRect rise = DrawnLines(*text);
+    rise.top -= kFloatingTextRise;
+    if (!rise.Overlaps(*hint)) continue;
+    const TGamePoint at = text->GetPosition();
+    const str said = text->GetText()->GetString();
+    std::erase_if(settlingTexts_, [&](const TSettlingText& settling) { return settling.particle.lock() == text; });
+    PlaceFloatingText(*text, said, at.x, at.y, TWordPlace::kNearItsPoint, {}, text.get());
+  }
+}
+
 std::vector<TRect> TLevelModel::MarksToKeepClearOf(const std::vector<TRect>& alsoClearOf) const {
   // The outline reaches past the lines: a mark counts as large as the gap it keeps. Beside a
   // text, a mark keeps the space two texts keep: touching, "Sparkling" and a shower's "x3"
@@ -200,21 +234,30 @@ std::vector<TRect> TLevelModel::MarksToKeepClearOf(const std::vector<TRect>& als
   return areas;
 }
 
-// The steps a floating text may be moved by, nearest first, straight up or down before the
-// same distance to a side: made once.
-const std::vector<TLevelModel::TTextMove>& TLevelModel::SteppedMoves() {
+namespace {
+
+// Nearest first, straight up or down before the same distance to a side.
+bool Nearer(const TLevelModel::TTextMove& a, const TLevelModel::TTextMove& b) {
+  const int nearA = std::abs(a.right) + std::abs(a.down), nearB = std::abs(b.right) + std::abs(b.down);
+  return nearA != nearB ? nearA < nearB : std::abs(a.right) < std::abs(b.right);
+}
+
+}  // namespace
+
+// The steps a floating text may be moved by within its reach, or within the farthest move,
+// nearest first: made once.
+const std::vector<TLevelModel::TTextMove>& TLevelModel::SteppedMoves(bool far) {
   constexpr int kDropStep = 10, kSideStep = 20;
-  static const std::vector<TTextMove> moves = [] {
+  const auto make = [](int up, int down, int side) {
     std::vector<TTextMove> all;
-    for (int right = -kFarthestMove; right <= kFarthestMove; right += kSideStep)
-      for (int down = -kFarthestMove; down <= kFarthestMove; down += kDropStep) all.push_back({right, down});
-    std::stable_sort(all.begin(), all.end(), [](const TTextMove& a, const TTextMove& b) {
-      const int nearA = std::abs(a.right) + std::abs(a.down), nearB = std::abs(b.right) + std::abs(b.down);
-      return nearA != nearB ? nearA < nearB : std::abs(a.right) < std::abs(b.right);
-    });
+    for (int right = -side; right <= side; right += kSideStep)
+      for (int drop = -up; drop <= down; drop += kDropStep) all.push_back({right, drop});
+    std::stable_sort(all.begin(), all.end(), Nearer);
     return all;
-  }();
-  return moves;
+  };
+  static const std::vector<TTextMove> nearMoves = make(kReachUp, kReachDown, kReachSide);
+  static const std::vector<TTextMove> farMoves = make(kFarthestMove, kFarthestMove, kFarthestMove);
+  return far ? farMoves : nearMoves;
 }
 
 TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place,
@@ -227,7 +270,7 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // "Time to tidy up!") stands still: the text's whole rise keeps clear of it, starting just
   // below or just above it, whichever is nearer. So does its rise keep clear of what the gym
   // shows a player at a glance (a customer's hearts, a shower's "x3"), moved up or down, or to
-  // a side of it where no nearer place is clear. A text always stays whole on the screen.
+  // a side of it. A text always stays whole on the screen.
   constexpr int kGap = 4;
   const float risePerMs = StepRiseFor(lifeMs) / static_cast<float>(kUpdatePeriodMs);
   std::vector<TRisingLines> texts;
@@ -254,10 +297,6 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
       drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
       drops.push_back(word.top - kGap - lines.bottom);
     }
-  std::stable_sort(drops.begin(), drops.end(), [](int a, int b) {
-    return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
-  });
-  drops.erase(std::unique(drops.begin(), drops.end()), drops.end());
 
   const auto apartFromTexts = [&](TTextMove move) {
     const TRisingLines moved{Moved(lines, move), risePerMs, lifeMs};
@@ -292,35 +331,49 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
       return moved.top >= text.bottom + kTextGap || moved.right <= text.left || moved.left >= text.right;
     });
   };
-  const auto clearOfAll = [&](TTextMove move) {
-    return apartFromTexts(move) && keepsOrder(move) && onScreen(move) && apartFrom(effectWords, move) &&
-           apartFrom(marks, move);
+  const auto apartFromWords = [&](TTextMove move) {
+    return apartFromTexts(move) && keepsOrder(move) && onScreen(move) && apartFrom(effectWords, move);
   };
-  // The nearest place clear of everything: just below or above what it would cover, else one
-  // of a fixed few steps away, straight up or down first, so that it still stands over what
-  // it was said of (a refusal over the bottle clicked); to a side as well only where no such
-  // place is clear. Farther would no longer read as said of what it was said over, and the
-  // places tried stay few in a crowded gym. A word over its point goes to a side only as far
-  // as it still stands over it: a word pushed far below what was clicked (a customer in line
-  // under the lesson's hint box) reads as said of something else.
+  const auto clearOfAll = [&](TTextMove move) { return apartFromWords(move) && apartFrom(marks, move); };
+  // The places tried lie within the text's reach of its point: up, down or to a side, just
+  // clear of what it would cover, else one of a fixed few steps, the nearest first. Farther
+  // it would no longer read as said by or over what said it ("Wants a towel!" over the rope
+  // rather than over Kesh): where nothing within reach is clear, it rather covers a mark
+  // (words are drawn over them) and at the last another word, at its point. Only the lesson's
+  // hint box, drawn over the words while the gym runs under it and read at length, is left
+  // from as far as it takes: just below or above it, a step up to the farthest move away, or
+  // beside it. A word over its point goes to a side only as far as it still stands over it.
+  const std::optional<TRect> hint = levelObjects_.LessonHintArea();
+  const bool underHint = hint && riseOf({0, 0}).Overlaps(*hint);
+  const auto withinReach = [&](TTextMove move) {
+    if (place == TWordPlace::kOverItsPoint && std::abs(move.right) >= (lines.right - lines.left) / 2) return false;
+    if (underHint) return true;
+    return std::abs(move.right) <= kReachSide && move.down >= -kReachUp && move.down <= kReachDown;
+  };
   std::vector<TTextMove> moves;
   for (int drop : drops)
-    if (std::abs(drop) <= kFarthestMove) moves.push_back({0, drop});
-  moves.insert(moves.end(), SteppedMoves().begin(), SteppedMoves().end());
-  std::stable_sort(moves.begin(), moves.end(), [](const TTextMove& a, const TTextMove& b) {
-    if ((a.right != 0) != (b.right != 0)) return a.right == 0;
-    return std::abs(a.right) + std::abs(a.down) < std::abs(b.right) + std::abs(b.down);
-  });
+    if (withinReach({0, drop})) moves.push_back({0, drop});
+  for (const TTextMove& move : SteppedMoves(underHint))
+    if (withinReach(move)) moves.push_back(move);
+  // Beside the box, where above and below it other words stand; a word over its point goes
+  // there only where it finds no place over it.
+  std::vector<TTextMove> besideHint;
+  if (underHint)
+    for (const int right : {hint->right + kTextSideGap - lines.left, hint->left - kTextSideGap - lines.right}) {
+      for (int drop : drops) besideHint.push_back({right, drop});
+      for (int drop = -kFarthestMove; drop <= kFarthestMove; drop += 10) besideHint.push_back({right, drop});
+    }
+  std::stable_sort(besideHint.begin(), besideHint.end(), Nearer);
+  if (place == TWordPlace::kNearItsPoint) moves.insert(moves.end(), besideHint.begin(), besideHint.end());
+  std::stable_sort(moves.begin(), moves.end(), Nearer);
   // Moved onto a customer it was not said over, a word reads as that one's ("-60 Bye!" of the
   // one leaving a treadmill over the one on the mat beside it): the nearest clear place off
   // every such customer is taken, else the nearest clear place.
   std::vector<TRect> others;
   for (const TRect& body : levelObjects_.CustomerAreas())
     if (!riseOf({0, 0}).Overlaps(body)) others.push_back(body);
-  const int overItsPoint = (lines.right - lines.left) / 2;
   std::optional<TTextMove> nearestClear;
   for (const TTextMove& move : moves) {
-    if (place == TWordPlace::kOverItsPoint && std::abs(move.right) >= overItsPoint) continue;
     // Once a clear place is known, only one off the others' bodies is worth the rest.
     if (nearestClear && !apartFrom(others, move)) continue;
     if (!clearOfAll(move)) continue;
@@ -329,12 +382,14 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   }
   if (nearestClear) return *nearestClear;
   // With no such place, at least apart from the other texts and the effects' words; else
-  // apart from the other texts, below them.
-  for (int drop : drops)
-    if (apartFromTexts({0, drop}) && keepsOrder({0, drop}) && onScreen({0, drop}) && apartFrom(effectWords, {0, drop}))
-      return {0, drop};
-  for (int drop : drops)
-    if (drop >= 0 && apartFromTexts({0, drop})) return {0, drop};
+  // apart from the other texts; else at its point.
+  for (const TTextMove& move : moves)
+    if (apartFromWords(move)) return move;
+  if (place == TWordPlace::kOverItsPoint)
+    for (const TTextMove& move : besideHint)
+      if (apartFromWords(move)) return move;
+  for (const TTextMove& move : moves)
+    if (apartFromTexts(move) && onScreen(move)) return move;
   return {0, 0};
 }
 
@@ -463,6 +518,7 @@ void TLevelModel::StopTutorial() {
 
 void TLevelModel::UpdateFloatingTexts(int32_t step) {
   SettleNewTexts();
+  KeepWordsOffNewHint();
   // One finished text leaves per tick; the ones after it wait for the next. A customer's
   // flying face hangs from the scene's root as well, which would keep it until the level
   // ends: it leaves both.
@@ -475,6 +531,7 @@ void TLevelModel::UpdateFloatingTexts(int32_t step) {
 }
 
 void TLevelModel::Clear() {
+  shownHint_.reset();
   if (root_) root_->RemoveAllChildren();
   carried_.reset();
   hovered_.reset();

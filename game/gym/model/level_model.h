@@ -134,6 +134,11 @@ class TLevelModel {
     int right = 0;
     int down = 0;
   };
+  // How far a floating text may be moved from the point it was said at, to keep clear of
+  // what it would cover: farther, it no longer reads as said by or over what said it.
+  static constexpr int kReachUp = 50;
+  static constexpr int kReachDown = 100;
+  static constexpr int kReachSide = 60;
   // A markup text rising from (x, y) for its time (FloatingTextMs), moved from there where it
   // would cover another word or what the gym shows a player (see ClearMove).
   // Where it may be moved to keep clear: near its point, to a side too where nothing above or
@@ -144,6 +149,9 @@ class TLevelModel {
   enum class TWordPlace { kNearItsPoint, kOverItsPoint };
   void ShowFloatingText(str text, int x, int y, TWordPlace place = TWordPlace::kNearItsPoint,
                         std::vector<TRect> alsoClearOf = {});
+  // Adds `line` under `word`, a floating text said at this moment and not yet on its way, and
+  // places the two lines again as one text; false, leaving it, for any other.
+  bool AddLineToFloatingText(const std::shared_ptr<TMovingParticle>& word, const str& line);
   // Where the floating texts shown now lie, each from where it stands to the top of the rise
   // it may still have ahead: the effects' words wait for them to go.
   std::vector<TRect> FloatingWordAreas() const;
@@ -319,13 +327,16 @@ class TLevelModel {
   void SetHoveredCustomer(const std::shared_ptr<TBrellumCustomer>& customer) { hovered_ = customer; }
   // Moves the floating texts on; one that has finished leaves (one per update).
   void UpdateFloatingTexts(int32_t step);
+  // Moves the words rising where the lesson's hint box has just shown (or moved to) off it;
+  // once per place of the box.
+  void KeepWordsOffNewHint();
   // Empties the level: the scene, the hand, every list and the tallies.
   void Clear();
 
  private:
-  // How far a floating text may be moved from where it was said.
+  // How far to a side a floating text may be moved from under the lesson's hint box.
   static constexpr int kFarthestMove = 160;
-  static const std::vector<TTextMove>& SteppedMoves();
+  static const std::vector<TTextMove>& SteppedMoves(bool far);
   // How far a floating text whose lines lie at `lines`, shown for `lifeMs`, moves right and
   // down (left and up when below 0) to cover none of the other floating texts while both
   // show, and on its rise none of the effects' words nor what the gym shows a player
@@ -382,6 +393,8 @@ class TLevelModel {
     int updatesLeft = 0;
   };
   std::vector<TSettlingText> settlingTexts_;
+  // Where the lesson's hint box stood at the last update.
+  std::optional<TRect> shownHint_;
   // The fading copies among the floating texts, each with the badge it copies.
   std::vector<std::pair<std::weak_ptr<TSprite>, std::weak_ptr<TMovingParticle>>> fadingBadges_;
   std::shared_ptr<TWaitingLine> waitingLine_;

@@ -33,6 +33,9 @@ class TLevelObjects {
   // lesson's hint box while it shows: what stands still over the gym, which a floating text
   // keeps clear of.
   virtual std::vector<TRect> EffectWordAreas() const = 0;
+  // The lesson's hint box while it shows, which is among the effects' words too: a word said
+  // under it is moved as far as it takes to be read.
+  virtual std::optional<TRect> LessonHintArea() const = 0;
   // What the gym's objects show a player at a glance, where it shows now: the customers'
   // hearts, goal bars and ticks, the machines' and showers' counts and ticks, a machine's
   // dirt or breakdown, a shower's alarm. A floating text keeps clear of it.

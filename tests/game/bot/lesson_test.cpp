@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -655,6 +656,118 @@ TEST_F(LessonTest, AWordStaysUpItsWholeTimeWhileALessonRuns) {
     ASSERT_TRUE(m.said.gone) << "never met, or the word never went";
     EXPECT_GE(m.said.upMs, TLevelModel::FloatingTextMs(word)) << "time enough to read it";
   }
+}
+
+// Played through as a player follows it, the lesson never has a word standing on its hint
+// box, nor on the thing its arrow points at (a bottle to pick up, a station): a word said a moment before the next hint shows
+// (a customer's amount as the drop that ends a step seats her) makes way for the box, so that
+// the hint's text reads and what it asks to click shows.
+TEST_F(LessonTest, NoWordStandsOnTheHintBoxOrWhatItsArrowPointsAt) {
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  int looked = 0;
+  std::vector<std::string> met, seen;
+  watch_ = [&](TGame& game) {
+    if (game.Model().GetTutorialOutcome() != -1) return false;
+    KRTutorialManager* tutorial = game.GetTutorialManager();
+    if (!tutorial || !game.Model().IsTutorialRunning()) return true;
+    std::vector<std::pair<std::string, TRect>> places;
+    if (tutorial->IsVisible() && tutorial->GetTexture()) {
+      const TVec2 at = tutorial->GetHintPosition();
+      const int halfWidth = static_cast<int>(tutorial->GetTexture()->GetWidth()) / 2;
+      const int halfHeight = static_cast<int>(tutorial->GetTexture()->GetHeight()) / 2;
+      places.emplace_back("the hint box", TRect(static_cast<int>(at.x) - halfWidth, static_cast<int>(at.y) - halfHeight,
+                                                static_cast<int>(at.x) + halfWidth, static_cast<int>(at.y) + halfHeight));
+    }
+    for (const auto& [arrow, target] : {std::make_pair(tutorial->GetLeftArrow(), tutorial->GetLeftArrowTarget()),
+                                        std::make_pair(tutorial->GetDownArrow(), tutorial->GetDownArrowTarget())})
+      // A customer it points at says his own words over his head.
+      if (arrow && arrow->IsVisible() && target && target->IsVisible() && !dynamic_cast<TBrellumCustomer*>(target.get()))
+        places.emplace_back("what the arrow points at", target->GetBounds(0));
+    for (const auto& text : game.Model().GetFloatingTexts()) {
+      if (!text->IsVisible() || !text->GetText()) continue;
+      const TRect lines = text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay));
+      for (const auto& [what, place] : places) {
+        ++looked;
+        if (!lines.Overlaps(place)) continue;
+        // Each word on each place told once, where it was first met there.
+        const std::string key = std::string(text->GetText()->GetString().c_str()) + " on " + what;
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(key);
+        std::ostringstream said;
+        said << "\"" << text->GetText()->GetString().c_str() << "\" at (" << lines.left << "," << lines.top << ")-("
+             << lines.right << "," << lines.bottom << ") stands on " << what << " at (" << place.left << ","
+             << place.top << ")-(" << place.right << "," << place.bottom << ")";
+        met.push_back(said.str());
+      }
+    }
+    return true;
+  };
+  Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  EXPECT_GT(looked, 0) << "no word met with the lesson";
+  for (const std::string& m : met) ADD_FAILURE() << m;
+}
+
+// A word said a moment before the next hint shows where it rises (the amount of the drop that
+// ends a step, and the step's next hint) makes way for the box as it shows: the hint's text is
+// not read through the word.
+TEST_F(LessonTest, AWordMakesWayForAHintBoxShownOverIt) {
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  int phase = 0, looked = 0;
+  bool underBox = false;
+  TRect box;
+  std::shared_ptr<TMovingParticle> word;
+  std::string met;
+  watch_ = [&](TGame& game) {
+    KRTutorialManager* tutorial = game.GetTutorialManager();
+    if (!tutorial || !game.Model().IsTutorialRunning()) return phase == 0;
+    const auto lines = [&] { return word->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(word->GetSpec(), overlay)); };
+    // The box as drawn now, centred on its place.
+    const auto shownBox = [&]() -> std::optional<TRect> {
+      if (!tutorial->IsVisible() || !tutorial->GetTexture()) return std::nullopt;
+      const TVec2 at = tutorial->GetHintPosition();
+      const int halfWidth = static_cast<int>(tutorial->GetTexture()->GetWidth()) / 2;
+      const int halfHeight = static_cast<int>(tutorial->GetTexture()->GetHeight()) / 2;
+      return TRect(static_cast<int>(at.x) - halfWidth, static_cast<int>(at.y) - halfHeight,
+                   static_cast<int>(at.x) + halfWidth, static_cast<int>(at.y) + halfHeight);
+    };
+    if (phase == 0) {
+      if (game.Model().GetState() != kLevelTutorialPlay || !shownBox()) return true;
+      box = *shownBox();
+      // Said while no box shows, low in where it is about to.
+      tutorial->SetVisible(false);
+      game.Model().ShowFloatingText("<outline color=\"000000\" size=\"2\">+10<br>Workout!", (box.left + box.right) / 2,
+                                    box.bottom - 10);
+      word = game.Model().GetFloatingTexts().back();
+      underBox = lines().Overlaps(box);
+      phase = 1;
+      return true;
+    }
+    if (phase == 1) {
+      tutorial->SetVisible(true);
+      phase = 2;
+      return true;
+    }
+    const auto& shown = game.Model().GetFloatingTexts();
+    if (std::find(shown.begin(), shown.end(), word) == shown.end()) return false;
+    if (!shownBox()) return true;
+    box = *shownBox();
+    ++looked;
+    if (met.empty() && lines().Overlaps(box)) {
+      std::ostringstream said;
+      said << "the word at (" << lines().left << "," << lines().top << ")-(" << lines().right << "," << lines().bottom
+           << ") stands on the hint box at (" << box.left << "," << box.top << ")-(" << box.right << "," << box.bottom
+           << ")";
+      met = said.str();
+    }
+    return true;
+  };
+  Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  ASSERT_EQ(phase, 2) << "the lesson never showed a hint box";
+  EXPECT_TRUE(underBox) << "said where the box was about to show";
+  EXPECT_GT(looked, 0);
+  EXPECT_TRUE(met.empty()) << met;
 }
 
 // The lesson's hint box stands over the gym while the player reads it: a word said under it

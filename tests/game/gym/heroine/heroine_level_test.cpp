@@ -623,8 +623,9 @@ TEST_F(FruitlessVisitTest, AVisitThatHandsNothingSaysWhyAndTheDroppedTicksFadeOu
   }
 }
 
-// The list a fruitless visit lets go is never lost in silence: under her word she says the
-// other jobs were dropped, exactly when some were still queued (not when the list was empty).
+// The list a fruitless visit lets go is never lost in silence: under her word, as its second
+// line, she says the other jobs were dropped, exactly when some were still queued (not when
+// the list was empty).
 TEST_F(FruitlessVisitTest, SheSaysOtherJobsWereDroppedOnlyWhenSomeWere) {
   struct Case {
     const char* what;
@@ -644,28 +645,22 @@ TEST_F(FruitlessVisitTest, SheSaysOtherJobsWereDroppedOnlyWhenSomeWere) {
     ASSERT_TRUE(StepUntil([&] { return Said("Wants a towel!") == 1; }));
     EXPECT_EQ(Said("Other jobs dropped"), c.queuedAfter > 0 ? 1 : 0);
     if (c.queuedAfter > 0) {
-      // A line of its own under her word, so neither covers the other.
-      const TMovingParticle* why = nullptr;
-      const TMovingParticle* dropped = nullptr;
+      // The second line of her word, under it: the two read together wherever the word has to
+      // stand in a crowded gym.
+      int together = 0;
       for (const auto& text : game_->Model().GetFloatingTexts()) {
         if (!text->GetText()) continue;
         const std::string words = text->GetText()->GetString().c_str();
-        if (words.find("Wants a towel!") != std::string::npos) why = text.get();
-        if (words.find("Other jobs dropped") != std::string::npos) dropped = text.get();
+        const size_t why = words.find("Wants a towel!"), dropped = words.find("Other jobs dropped");
+        if (why != std::string::npos && dropped != std::string::npos) {
+          ++together;
+          EXPECT_LT(why, dropped) << "under her word: " << words;
+          EXPECT_NE(words.find("<br>", why), std::string::npos) << "on a line of its own: " << words;
+        }
       }
-      ASSERT_NE(why, nullptr);
-      ASSERT_NE(dropped, nullptr);
-      EXPECT_NE(why, dropped);
-      const TRect whyLines = why->GetText()->GetLinesBounds();
-      const TRect droppedLines = dropped->GetText()->GetLinesBounds();
-      const float whyY = why->GetSpec().transform.At(2, 1);
-      const float droppedY = dropped->GetSpec().transform.At(2, 1);
-      // Both are centred on their points: they overlap unless those stand half their heights apart.
-      const float apart = ((whyLines.bottom - whyLines.top) + (droppedLines.bottom - droppedLines.top)) / 2.0f;
-      EXPECT_GT(whyLines.bottom, whyLines.top);
-      EXPECT_GE(droppedY - whyY, apart) << "the dropped line stands under her word";
+      EXPECT_EQ(together, 1) << "one text of the two lines";
     }
-    StepFor(1500);
+    StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // her words of this case are gone
     for (const auto& bottle : bottles) bottle->SetVisible(false);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,68 @@ TEST_F(LevelDrawingTest, AWordBesideAMarkKeepsASpaceOffIt) {
       EXPECT_FALSE(level && between < kLeastSideSpace) << between << " px off the mark, side by side";
       StepFor(TLevelModel::kLongestFloatingTextMs + 100);
     }
+}
+
+// However crowded the gym around it (hearts over every customer beside the one who spoke,
+// words of a moment ago rising there), a word starts near the point it was said at, so that
+// it reads as said by or over what is there: at most 50 px higher, 100 px lower (it rises over
+// its point from there) and 60 px to a side. Where nothing within that reach is clear, it
+// rather covers a mark, or at the last another word.
+TEST_F(LevelDrawingTest, AWordStartsWithinReachOfItsPointHoweverCrowdedTheGym) {
+  constexpr int kUp = 50, kDown = 100, kSide = 60;
+  constexpr int kX = 400, kY = 380;
+  const str sentence = "<outline>Not this one: follow the arrow!";
+  // A customer's hearts and goal bar.
+  const auto hearts = [](int x, int y) { return TRect(x - 35, y, x + 35, y + 24); };
+  std::vector<TRect> column, rows;
+  for (int y = 0; y < 600; y += 24) column.push_back(TRect(kX - 10, y, kX + 10, y + 24));
+  for (int y = kY - 90; y <= kY + 110; y += 26)
+    for (int x = kX - 150; x <= kX + 150; x += 75) rows.push_back(hearts(x, y));
+  struct Case {
+    const char* what;
+    std::vector<str> before;  // said there a moment before
+    std::vector<TRect> marks;
+    TLevelModel::TWordPlace place;
+  };
+  const Case cases[] = {
+      {"marks through the point, top to bottom", {}, column, TLevelModel::TWordPlace::kNearItsPoint},
+      {"rows of hearts over and under the point", {}, rows, TLevelModel::TWordPlace::kNearItsPoint},
+      {"rows of hearts, a word over its point", {}, rows, TLevelModel::TWordPlace::kOverItsPoint},
+      {"two sentences rising there already", {sentence, sentence}, {}, TLevelModel::TWordPlace::kNearItsPoint},
+  };
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // the words of the case before are gone
+    for (const str& word : c.before) game.Model().ShowFloatingText(word, kX, kY);
+    game.Model().ShowFloatingText("<outline>+10 Wants a towel!", kX, kY, c.place, c.marks);
+    const TGamePoint start = game.Model().GetFloatingTexts().back()->GetPosition();
+    EXPECT_LE(std::abs(start.x - kX), kSide) << "started at (" << start.x << "," << start.y << ")";
+    EXPECT_GE(start.y - kY, -kUp) << "started at (" << start.x << "," << start.y << ")";
+    EXPECT_LE(start.y - kY, kDown) << "started at (" << start.x << "," << start.y << ")";
+  }
+}
+
+// A face flying off a customer as a word is said over her ("Workout buddies!") crosses the
+// word: the word is read, so it is drawn over the face, whichever came first.
+TEST_F(LevelDrawingTest, FloatingWordsAreDrawnOverTheFlyingFaces) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto before = TMovingParticle::Create(TLevelModel::kObjectLayer);
+  before->SetVisible(true);
+  game.Model().AddFloatingText(before);
+  game.Model().ShowFloatingText("<outline>+20 Workout buddies!", 300, 300);
+  const TSprite* word = game.Model().GetFloatingTexts().back().get();
+  auto after = TMovingParticle::Create(TLevelModel::kObjectLayer);
+  after->SetVisible(true);
+  game.Model().AddFloatingText(after);
+  const std::vector<const TSprite*> drawn = DrawnSprites();
+  ASSERT_TRUE(Contains(drawn, word));
+  for (const TSprite* face : {before.get(), after.get()}) {
+    ASSERT_TRUE(Contains(drawn, face));
+    EXPECT_LT(IndexOf(drawn, face), IndexOf(drawn, word));
+  }
 }
 
 TEST_F(LevelDrawingTest, NothingOfTheGymIsDrawnWhileLoading) {
