@@ -173,6 +173,10 @@ class TLevelModel {
   void RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) { levelObjects_.RemoveCustomer(customer); }
   std::optional<TRect> GetHeroineFaceArea() const { return levelObjects_.HeroineFaceArea(); }
   std::optional<TRect> GetHeroineStandingArea() const { return levelObjects_.HeroineStandingArea(); }
+  // Where the customers stand and what the gym shows a player of its objects, on the screen:
+  // what a mark set beside an object (an item's tick) keeps clear of.
+  std::vector<TRect> GetCustomerAreas() const { return levelObjects_.CustomerAreas(); }
+  std::vector<TRect> GetInformationAreas() const { return levelObjects_.InformationAreas(); }
   void AddRequestItem(std::shared_ptr<TRequestItem> item);
   // An item leaves play (drunk, eaten, dropped, replaced by a new batch, turned away by a
   // full station): it is no longer offered presses nor listed on the floor.

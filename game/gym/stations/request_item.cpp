@@ -1,10 +1,15 @@
 #include "game/gym/stations/request_item.h"
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "game/asset_source/game_asset_source.h"
 #include "game/gym/machines/task_badge.h"
 #include "game/gym/model/heroine_task_queue.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/moving_particle.h"
 
@@ -14,6 +19,20 @@ constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/chec
 constexpr const char* kGlowTexture = "assets/images/accessories/powerup/glow_0001.png";
 constexpr int kLayerGlow = -10;
 constexpr float kGlowScale = 2.0f;
+// The game's screen.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+bool Meets(const TRect& a, const TRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// How much of `a` lies over `b`.
+int Shared(const TRect& a, const TRect& b) {
+  const int width = std::min(a.right, b.right) - std::max(a.left, b.left);
+  const int height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  return width > 0 && height > 0 ? width * height : 0;
+}
 
 }  // namespace
 
@@ -48,8 +67,8 @@ void TRequestItem::MakeTaskBadge() {
   // At the bottom-right corner of the item's current frame.
   const TRect bounds = GetBounds(-1);
   const TGamePoint at = GetPosition();
-  taskBadge_->SetPosition(static_cast<float>(GetWidth() + bounds.left - at.x),
-                          static_cast<float>(GetHeight() + bounds.top - at.y));
+  badgeHome_ = TGamePoint{GetWidth() + bounds.left - at.x, GetHeight() + bounds.top - at.y};
+  taskBadge_->SetPosition(static_cast<float>(badgeHome_.x), static_cast<float>(badgeHome_.y));
   taskBadge_->SetVisible(false);
   SetPendingTasks(0);
 }
@@ -110,11 +129,72 @@ void TRequestItem::SetPendingTasks(int count) {
     return;
   }
   if (taskNumber_.KeepsNumber(before, count)) return;
+  // Where an earlier stay on the floor left it, the tick goes back to the item's corner.
+  taskBadge_->SetPosition(static_cast<float>(badgeHome_.x), static_cast<float>(badgeHome_.y));
   // Beside the screen's right edge (a power-up on the snack cart) the number stands left of
   // the tick, where it stays on the screen.
   const int badgeLeft = GetPosition().x + taskBadge_->GetPosition().x;  // in the holder's space
   taskNumber_.side = BadgeNumberSideAt(ToGameSpace(TRect(badgeLeft, 0, badgeLeft, 0)).left, *taskBadge_);
   taskNumber_.Show(*taskBadge_, LevelOf(*this));
+  if (LiesOnFloor()) PlaceFloorBadge();
+}
+
+bool TRequestItem::LiesOnFloor() const {
+  TLevelModel* game = LevelOf(*this);
+  return game && GetParent() && GetParent() == game->GetRootSprite();
+}
+
+void TRequestItem::PlaceFloorBadge() {
+  // An item on the floor lies beside a machine, often next to the customer on the one beyond:
+  // its tick takes the first place around it that keeps clear of the customers and of what
+  // the gym shows of its objects, so that it reads as the item's, and not as her job.
+  TLevelModel* game = LevelOf(*this);
+  TBrellumStateAnim& badge = *taskBadge_;
+  const TRect item = GetBounds(-1);
+  const TGamePoint at = GetPosition();
+  const int tickWidth = CheckmarkWidth(badge);
+  const int tickHeight = std::max(badge.GetHeight(), 1);
+  const TRect shown = BadgeMarkBounds(badge);
+  const int numberRoom = std::max(0, shown.Width() - tickWidth);  // the number and its gap
+  const int middleX = (item.left + item.right) / 2 - tickWidth / 2;
+  const int overlap = tickWidth / 3;  // the tick reaches a little over the item's edge
+  struct Place {
+    int left, top;
+    TBadgeNumberSide side;
+  };
+  const Place places[] = {
+      {item.right - overlap, item.bottom - tickHeight, TBadgeNumberSide::kRight},
+      {item.left - tickWidth + overlap, item.bottom - tickHeight, TBadgeNumberSide::kLeft},
+      {middleX, item.bottom - overlap, TBadgeNumberSide::kRight},
+      {middleX, item.top - tickHeight + overlap, TBadgeNumberSide::kRight},
+      {item.right - overlap, item.top, TBadgeNumberSide::kRight},
+      {item.left - tickWidth + overlap, item.top, TBadgeNumberSide::kLeft},
+  };
+  const auto markAt = [&](const Place& place) {
+    return place.side == TBadgeNumberSide::kLeft
+               ? TRect(place.left - numberRoom, place.top, place.left + tickWidth, place.top + tickHeight)
+               : TRect(place.left, place.top, place.left + tickWidth + numberRoom, place.top + tickHeight);
+  };
+  std::vector<TRect> keepClearOf = game->GetCustomerAreas();
+  for (const TRect& mark : game->GetInformationAreas()) keepClearOf.push_back(mark);
+  keepClearOf.push_back(TScoreBoard::CoveredFloor());
+  const Place* best = nullptr;
+  int leastCovered = INT_MAX;
+  for (const Place& place : places) {
+    const TRect mark = markAt(place);
+    if (mark.left < 0 || mark.top < 0 || mark.right > kScreenWidth || mark.bottom > kScreenHeight) continue;
+    int covered = 0;
+    for (const TRect& other : keepClearOf)
+      if (Meets(mark, other)) covered += Shared(mark, other);
+    if (covered < leastCovered) best = &place, leastCovered = covered;
+    if (covered == 0) break;
+  }
+  if (!best) return;
+  badge.SetPosition(static_cast<float>(best->left - at.x), static_cast<float>(best->top - at.y));
+  if (best->side != taskNumber_.side) {
+    taskNumber_.side = best->side;
+    taskNumber_.text = AttachBadgeNumbers(badge, taskNumber_.Places(), best->side);
+  }
 }
 
 void TRequestItem::AdvanceTaskNumber() {

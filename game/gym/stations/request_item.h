@@ -83,11 +83,16 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject, public T
   // the heroine's hand) is placed relative to its holder.
   TRect ToGameSpace(const TRect& rect) const;
   void MakeTaskBadge();
+  // Whether the item lies on the floor (in the level's scene, not on a station or in a hand).
+  bool LiesOnFloor() const;
+  // Sets the shown tick of an item on the floor where it keeps clear of the customers.
+  void PlaceFloorBadge();
   void MakeGlow();
   void StepGlow();
 
   std::shared_ptr<TBrellumSprite> glow_;
   std::shared_ptr<TBrellumStateAnim> taskBadge_;
+  TGamePoint badgeHome_;  // the tick's place at the item's bottom-right corner
   int energyValue_ = 0;
   int workoutBonus_ = 0;
   str animationPath_;

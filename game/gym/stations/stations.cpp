@@ -525,10 +525,6 @@ void TStations::ScoreRecycling(StationKind kind) {
   LevelOf(*this)->ShowFloatingText(text, at.x + scoreTextOffset_.x, at.y + scoreTextOffset_.y);
 }
 
-void TStations::NumberBadge(TaskBadge& badge) {
-  badge.number.Show(*badge.sprite, LevelOf(*this));
-}
-
 void TStations::HideBadge(TaskBadge& badge) {
   badge.sprite->SetVisible(false);
   badge.sprite->RemoveAllChildren();
@@ -537,30 +533,28 @@ void TStations::HideBadge(TaskBadge& badge) {
 
 void TStations::SetPendingTasks(int count) {
   count = std::max(count, 0);
+  const int before = GetPendingTasks();
   TBrellumStateAnim::SetPendingTasks(count);
   TaskBadge& first = badges_[0];
   TaskBadge& second = badges_[1];
   if (!first.sprite || !second.sprite) return;
+  // A station is one place to the player, as a machine is: its visits share one tick, their
+  // numbers joined ("1,3"); two ticks side by side read as the jobs of two things.
+  second.sprite->SetVisible(false);
   if (count == 0) {
-    first.sprite->SetVisible(false);
-    second.sprite->SetVisible(false);
-    first.number.number = second.number.number = 0;
+    HideBadge(first);
+    first.number.number = 0;
+    first.number.earlier.clear();
     return;
   }
-  if (first.number.number > 0) {
-    if (second.number.number > 0) return;
-    NumberBadge(second);
-    return;
-  }
-  NumberBadge(first);
-  HideBadge(second);
+  first.number.Follow(*first.sprite, LevelOf(*this), before, count);
 }
 
 void TStations::AdvanceTaskNumber() {
-  for (TaskBadge& badge : badges_)
-    if (badge.sprite) badge.number.CountDown(*badge.sprite);
-  for (TaskBadge& badge : badges_)
-    if (badge.sprite && badge.number.number < 1) HideBadge(badge);
+  TaskBadge& first = badges_[0];
+  if (!first.sprite) return;
+  first.number.CountDown(*first.sprite);
+  if (first.number.number < 1) HideBadge(first);
 }
 
 bool TStations::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }
@@ -637,8 +631,10 @@ TBrellumStateAnim* TStations::GetTaskBadge(int index) const {
 }
 
 int TStations::GetTaskNumber(int index) const {
-  if (index < 0 || index >= static_cast<int>(badges_.size())) return 0;
-  return badges_[static_cast<size_t>(index)].number.number;
+  const TTaskBadgeNumber& shown = badges_[0].number;
+  if (index < 0 || shown.number < 1) return 0;
+  const std::vector<int> places = shown.Places();
+  return index < static_cast<int>(places.size()) ? places[static_cast<size_t>(index)] : 0;
 }
 
 bool TStations::OnMouseDown(const TGamePoint& point) {

@@ -127,7 +127,11 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   bool IsPressed() const { return pressed_; }
   TGamePoint GetItemPosition() const { return itemPosition_; }
   const std::vector<std::shared_ptr<TRequestItem>>& GetItems() const { return items_; }
+  // The station's job tick is badge 0; badge 1 stays hidden (the station's visits share one
+  // tick, "1,3").
   TBrellumStateAnim* GetTaskBadge(int index) const;
+  // The place of the station's `index`-th visit on the heroine's list, first first; 0 past
+  // the last.
   int GetTaskNumber(int index) const;
   TBrellumStateAnim* GetUnitIndicator() const { return unitIndicator_.get(); }
   TBrellumSprite* GetCounterTable() const { return counterTable_.get(); }
@@ -152,7 +156,6 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   void StandBackOnBar(const std::shared_ptr<TRequestItem>& item, bool forItsOrder);
   bool AnyItemShown() const;
   void PlaceItem(TRequestItem& item, int index);
-  void NumberBadge(TaskBadge& badge);
   void HideBadge(TaskBadge& badge);
   void ScoreRecycling(StationKind kind);
   // A word of the cart's, over its picture.

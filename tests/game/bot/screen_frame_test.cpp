@@ -751,7 +751,7 @@ TEST_F(ScreenFrameTest, AStationsTicksAndTheirNumbersStandWholeAndApart) {
       if (info && info->style != TStationStyle::kCounter) {
         kesh->AddTask(station.get());
         kesh->AddTask(station.get());
-        ticks = {station->GetTaskBadge(0), station->GetTaskBadge(1)};
+        ticks = {station->GetTaskBadge(0)};  // its two visits share one tick
       }
       for (const auto& item : station->GetItems())
         if (item->IsVisible() && item->GetFrame() == TRequestItem::kFrameWaiting) {
@@ -812,8 +812,8 @@ TEST_F(ScreenFrameTest, AStationsTicksAndTheirNumbersStandWholeAndApart) {
   EXPECT_GT(checked, 0) << "no day has a station";
 }
 
-// Every day with stations and the endless gym, every station sent for at once: each
-// station's ticks stand over that station, within its own row (not on the station of the
+// Every day with stations and the endless gym, every station sent for twice at once: each
+// station's tick stands over that station, within its own row (not on the station of the
 // next row), and no tick or number of one station touches those of another, where two numbers
 // side by side would read as one ("1" and "3" as "13").
 TEST_F(ScreenFrameTest, EveryStationsTicksStandOverItsOwnStation) {
@@ -839,7 +839,7 @@ TEST_F(ScreenFrameTest, EveryStationsTicksStandOverItsOwnStation) {
       if (!info || info->style == TStationStyle::kCounter) continue;
       kesh->AddTask(station.get());
       kesh->AddTask(station.get());
-      for (int i = 0; i < 2; ++i) sent.push_back({station.get(), station->GetTaskBadge(i), TRect()});
+      sent.push_back({station.get(), station->GetTaskBadge(0), TRect()});  // both visits on its one tick
     }
     std::sort(rows.begin(), rows.end());
     for (Sent& one : sent) {

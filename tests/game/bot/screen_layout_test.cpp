@@ -1255,6 +1255,62 @@ TEST_F(ScreenLayoutTest, NoJobTickLiesOverKeshWhereSheStands) {
   EXPECT_GT(madeWay, 0) << "no tick made way for Kesh";
 }
 
+// A used bottle or towel lies beside the machine its customer left, often next to the customer
+// on the machine beyond: its tick, shown as Kesh is sent to pick it up, stands by the item and
+// clear of every customer's figure and hearts, so that it never reads as her job. Every place
+// a customer puts an item down on every day, with a customer on every machine.
+TEST_F(ScreenLayoutTest, AFloorItemsTickStandsByTheItemClearOfTheCustomers) {
+  const TRect screen(0, 0, 800, 600);
+  int placed = 0;
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    ASSERT_GT(SeatACustomerOnEveryMachine(model), 0) << day;
+    std::vector<ShownInformation> avoid = CustomersMarks(*game, /*heartsOnly=*/false);
+    for (const auto& customer : model.GetCustomers())
+      if (const std::optional<TRect> figure = DrawnBounds(*customer))
+        avoid.push_back({"the figure of " + std::string(customer->GetTypeName().c_str()), *figure, customer.get()});
+    for (const auto& machine : model.GetMachines()) {
+      if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+      const TRect bounds = machine->GetBounds(0);
+      for (const int kind : {kItemWater, kItemTowel})
+        for (const int row : {-25, 0, 25}) {
+          const auto item = TRequestItem::Create(ItemKindInfo(kind)->art, kind, 504);
+          item->SetGame(&model);
+          item->SetFrame(TRequestItem::kFrameWaiting);
+          item->SetPosition(static_cast<float>(bounds.right + 25), static_cast<float>(bounds.top + row), 0);
+          item->SetVisible(true);
+          model.AddToRoot(item);
+          model.AddFloorItem(item);
+          item->SetPendingTasks(1);
+          const std::string what = day + ": the tick of an item put down at " + std::to_string(bounds.right + 25) +
+                                   "," + std::to_string(bounds.top + row);
+          const std::optional<ShownTick> tick = TickWithNumber(what, item->GetTaskBadge());
+          const std::optional<TRect> drawn = DrawnBounds(*item);
+          ASSERT_TRUE(tick && drawn) << what << " does not show";
+          ++placed;
+          EXPECT_TRUE(Inside(tick->at, screen)) << what << " lies at " << Describe(tick->at);
+          // Touching the item or a few pixels off it.
+          const TRect near(drawn->left - 6, drawn->top - 6, drawn->right + 6, drawn->bottom + 6);
+          EXPECT_TRUE(Overlap(tick->at, near))
+              << what << " at " << Describe(tick->at) << " stands off the item at " << Describe(*drawn);
+          for (const ShownInformation& mark : avoid) {
+            if (mark.what.rfind("the job tick", 0) == 0) continue;
+            EXPECT_FALSE(Overlap(tick->at, mark.at))
+                << what << " at " << Describe(tick->at) << " lies over " << mark.what << " at " << Describe(mark.at);
+          }
+          item->SetPendingTasks(0);
+          model.RemoveFloorItem(item);
+          model.RemoveFromRoot(item);
+        }
+    }
+    Close();
+  }
+  EXPECT_GT(placed, 0);
+}
+
 // The bot's days seldom leave a machine dirty or broken beside a customer at work: every
 // machine of every day is given a customer, then all are made dirty (or all break, each under
 // its own customer too). Her hearts and goal bars leave the dirt (the breakdown's warning light

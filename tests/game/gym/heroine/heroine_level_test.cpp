@@ -105,7 +105,7 @@ TEST_F(HeroineLevelTest, BadgesShowEachTasksPlaceAndMoveUpAsSheWorks) {
 }
 
 // Each badge shows its task's place in her list: a station she was sent to twice moves up
-// one place per finished task, both of its numbers alike.
+// one place per finished task, both of its numbers alike, on its one tick.
 TEST_F(HeroineLevelTest, BadgesOfATargetQueuedTwiceMoveUpOncePerFinishedTask) {
   auto station = WaterStation();
   ASSERT_NE(station, nullptr);
@@ -124,7 +124,7 @@ TEST_F(HeroineLevelTest, BadgesOfATargetQueuedTwiceMoveUpOncePerFinishedTask) {
   EXPECT_EQ(station->GetTaskNumber(0), 1);
   EXPECT_EQ(station->GetTaskNumber(1), 3);
   EXPECT_TRUE(station->GetTaskBadge(0)->IsVisible());
-  EXPECT_TRUE(station->GetTaskBadge(1)->IsVisible());
+  EXPECT_FALSE(station->GetTaskBadge(1)->IsVisible());
   EXPECT_EQ(bottle->GetTaskNumber(), 2);
 }
 

@@ -117,7 +117,19 @@ TEST_F(StationLevelTest, ASnackMadeDuringPlayCanBeClickedOnItsStation) {
   EXPECT_FALSE(powerUp->OnMouseDown(TGamePoint{30 + 5, 40 + 5}));
 }
 
-TEST_F(StationLevelTest, TwoBadgesNumberTheHeroinesVisitsToAStation) {
+// What the station's shown tick reads beside it, "" when it is hidden.
+std::string ShownTickText(TStations& station) {
+  TBrellumStateAnim* tick = station.GetTaskBadge(0);
+  if (!tick || !tick->IsVisible()) return "";
+  for (const auto& child : tick->GetChildren())
+    if (const auto* number = dynamic_cast<const TMovingParticle*>(child.get()); number && number->GetText())
+      return number->GetText()->GetString().c_str();
+  return "?";
+}
+
+// A station is one place to the player, as a machine or a customer is: the heroine's visits
+// to it share one tick, their places joined, and move up together as her list moves on.
+TEST_F(StationLevelTest, AStationsVisitsShareOneTickWithTheirPlacesJoined) {
   UseStationLevel();
   TGame& game = StartLevel(1, 2);
   StartPlay();
@@ -125,22 +137,23 @@ TEST_F(StationLevelTest, TwoBadgesNumberTheHeroinesVisitsToAStation) {
   const TGamePoint on{water.GetPosition().x + 20, water.GetPosition().y + 20};
   EXPECT_TRUE(water.OnMouseDown(on));
   EXPECT_TRUE(water.OnMouseUp(on));
+  EXPECT_EQ(ShownTickText(water), "1");
   EXPECT_TRUE(water.OnMouseDown(on));  // a station may be queued again
   EXPECT_EQ(game.Model().GetKesh()->GetTaskCount(), 2);
   EXPECT_EQ(water.GetTaskNumber(0), 1);
   EXPECT_EQ(water.GetTaskNumber(1), 2);
-  EXPECT_TRUE(water.GetTaskBadge(0)->IsVisible());
-  EXPECT_TRUE(water.GetTaskBadge(1)->IsVisible());
+  EXPECT_EQ(ShownTickText(water), "1,2");
+  EXPECT_FALSE(water.GetTaskBadge(1)->IsVisible());
 
-  water.SetPendingTasks(3);  // both badges carry numbers: nothing changes
+  water.AdvanceTaskNumber();  // the heroine finished a task, her first visit here
+  water.SetPendingTasks(1);
   EXPECT_EQ(water.GetTaskNumber(0), 1);
-  EXPECT_EQ(water.GetTaskNumber(1), 2);
+  EXPECT_EQ(water.GetTaskNumber(1), 0);
+  EXPECT_EQ(ShownTickText(water), "1");
+  EXPECT_FALSE(water.GetTaskBadge(1)->IsVisible());
 
-  water.AdvanceTaskNumber();  // the heroine finished a task
-  EXPECT_EQ(water.GetTaskNumber(0), 0);
-  EXPECT_FALSE(water.GetTaskBadge(0)->IsVisible());
-  EXPECT_EQ(water.GetTaskNumber(1), 1);
-  EXPECT_TRUE(water.GetTaskBadge(1)->IsVisible());
+  water.SetPendingTasks(0);
+  EXPECT_EQ(ShownTickText(water), "");
 }
 
 TEST_F(StationLevelTest, AfterABottleIsTakenTheStationRunsItsPopUpAndStandsIdle) {
