@@ -19,19 +19,11 @@ constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/chec
 constexpr const char* kGlowTexture = "assets/images/accessories/powerup/glow_0001.png";
 constexpr int kLayerGlow = -10;
 constexpr float kGlowScale = 2.0f;
-// The game's screen.
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
-
-bool Meets(const TRect& a, const TRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // How much of `a` lies over `b`.
 int Shared(const TRect& a, const TRect& b) {
-  const int width = std::min(a.right, b.right) - std::max(a.left, b.left);
-  const int height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-  return width > 0 && height > 0 ? width * height : 0;
+  TRect both;
+  both.SetIntersection(a, b);
+  return both.Width() > 0 && both.Height() > 0 ? both.Width() * both.Height() : 0;
 }
 
 }  // namespace
@@ -178,14 +170,16 @@ void TRequestItem::PlaceFloorBadge() {
   std::vector<TRect> keepClearOf = game->GetCustomerAreas();
   for (const TRect& mark : game->GetInformationAreas()) keepClearOf.push_back(mark);
   keepClearOf.push_back(TScoreBoard::CoveredFloor());
+  const int viewWidth = game->GetViewWidth(), viewHeight = game->GetViewHeight();
   const Place* best = nullptr;
   int leastCovered = INT_MAX;
   for (const Place& place : places) {
     const TRect mark = markAt(place);
-    if (mark.left < 0 || mark.top < 0 || mark.right > kScreenWidth || mark.bottom > kScreenHeight) continue;
+    if (mark.left < 0 || mark.top < 0 || (viewWidth > 0 && mark.right > viewWidth) ||
+        (viewHeight > 0 && mark.bottom > viewHeight))
+      continue;
     int covered = 0;
-    for (const TRect& other : keepClearOf)
-      if (Meets(mark, other)) covered += Shared(mark, other);
+    for (const TRect& other : keepClearOf) covered += Shared(mark, other);
     if (covered < leastCovered) best = &place, leastCovered = covered;
     if (covered == 0) break;
   }
