@@ -135,10 +135,12 @@ class TLevelModel {
     int down = 0;
   };
   // How far a floating text may be moved from the point it was said at, to keep clear of
-  // what it would cover: farther, it no longer reads as said by or over what said it.
+  // what it would cover: farther, it no longer reads as said by or over what said it. Up
+  // least, as it rises by itself; a side the most, where a word as wide as Kesh's still
+  // stands partly over her (the bar's words step past the stations stacked above it).
   static constexpr int kReachUp = 50;
   static constexpr int kReachDown = 100;
-  static constexpr int kReachSide = 60;
+  static constexpr int kReachSide = 120;
   // A markup text rising from (x, y) for its time (FloatingTextMs), moved from there where it
   // would cover another word or what the gym shows a player (see ClearMove).
   // Where it may be moved to keep clear: near its point, to a side too where nothing above or

@@ -280,7 +280,7 @@ TEST_F(LevelDrawingTest, AWordBesideAMarkKeepsASpaceOffIt) {
 // its point from there) and 60 px to a side. Where nothing within that reach is clear, it
 // rather covers a mark, or at the last another word.
 TEST_F(LevelDrawingTest, AWordStartsWithinReachOfItsPointHoweverCrowdedTheGym) {
-  constexpr int kUp = 50, kDown = 100, kSide = 60;
+  constexpr int kUp = TLevelModel::kReachUp, kDown = TLevelModel::kReachDown, kSide = TLevelModel::kReachSide;
   constexpr int kX = 400, kY = 380;
   const str sentence = "<outline>Not this one: follow the arrow!";
   // A customer's hearts and goal bar.
