@@ -136,10 +136,11 @@ class TLevelModel {
   };
   // How far a floating text may be moved from the point it was said at, to keep clear of
   // what it would cover: farther, it no longer reads as said by or over what said it. Up
-  // least, as it rises by itself; a side the most, where a word as wide as Kesh's still
-  // stands partly over her (the bar's words step past the stations stacked above it).
+  // least, as it rises by itself; down and to a side farther: a word said under the top wall
+  // (at a shower) finds room only below, and a word as wide as Kesh's still stands partly
+  // over her a long step aside (the bar's words step past the stations stacked above it).
   static constexpr int kReachUp = 50;
-  static constexpr int kReachDown = 100;
+  static constexpr int kReachDown = 160;
   static constexpr int kReachSide = 120;
   // A markup text rising from (x, y) for its time (FloatingTextMs), moved from there where it
   // would cover another word or what the gym shows a player (see ClearMove).
