@@ -113,6 +113,7 @@ class BotBenchOn : public LevelBench {
     TGame* game = Game();
     if (!game) return result;
     LevelBot bot(*game, [this](int type, int x, int y) { Send(type, x, y); }, idle, tutorial);
+    bot.SetDecisionPeriod(botPeriod_);
     const int limit = endless ? kEndlessLimitMs : kStoryLimitMs;
     const int firstLevel = game->Model().GetLevel();
     for (int played = 0; played < limit + 60000; played += TGame::kUpdatePeriodMs) {
@@ -241,6 +242,8 @@ class BotBenchOn : public LevelBench {
   // Looks at the level before each of the bot's ticks while Play runs; play stops when it
   // answers false.
   std::function<bool(TGame&)> watch_;
+  // Updates between the bot's decisions in the next Play (the bot's own pace unless set).
+  int botPeriod_ = LevelBot::kDecisionPeriod;
 
   // The assets are read from the project's own folder.
   test_support::ScopedWorkingFolder inProject_{FH_PROJECT_DIR};

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,53 @@ TEST_F(BotTest, EveryShoweredCustomerCountsAsHappyOnTheOpeningDay) {
   ASSERT_TRUE(result.ended);
   EXPECT_TRUE(showeredInTutorial) << "the tutorial's customer never showered";
   EXPECT_EQ(result.served, static_cast<int>(showered.size()));
+}
+
+// The opening day at a new player's pace: the lesson followed, then one action every 8 s
+// (the bot acts every 0.2 s). The first jogger comes soon after the lesson, not into an
+// empty gym long after it, and the second not before the first has left the one treadmill;
+// the day is won with nobody walking out.
+TEST_F(BotTest, ASlowPlayerServesTheOpeningDaysJoggersInTurn) {
+  constexpr int kSlowPeriod = 400;  // updates of 20 ms between actions
+  constexpr int kSoonAfterLessonMs = 10000;
+  int lessonEndMs = -1;
+  std::vector<std::shared_ptr<TBrellumCustomer>> joggers;
+  std::vector<int> arrivedMs;
+  int firstOffTreadmillMs = -1;
+  bool firstSeated = false;
+  constexpr int kLastTreadmill = 2;  // treadmills are numbers 0 to 2 of the kinds table
+  watch_ = [&](TGame& game) {
+    const int now = game.Model().GetPlayTime();
+    if (lessonEndMs < 0 && now > 0 && !game.Model().IsTutorialRunning()) lessonEndMs = now;
+    for (const auto& customer : game.Model().GetCustomers())
+      if (customer->GetTypeName() == str("Jogger") && customer->IsVisible() &&
+          std::find(joggers.begin(), joggers.end(), customer) == joggers.end()) {
+        joggers.push_back(customer);
+        arrivedMs.push_back(now);
+      }
+    // The treadmill is hers from her seat until she has walked off it.
+    if (!joggers.empty() && firstOffTreadmillMs < 0)
+      for (const auto& machine : game.Model().GetMachines())
+        if (machine->GetKindNumber() <= kLastTreadmill) {
+          if (machine->GetCustomer() == joggers.front()) firstSeated = true;
+          else if (firstSeated) firstOffTreadmillMs = now;
+        }
+    return true;
+  };
+  botPeriod_ = kSlowPeriod;
+  const LevelResult result = Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  PrintHeader();
+  PrintRow(result);
+  ASSERT_EQ(result.tutorialOutcome, 0) << "the lesson was followed to its end";
+  ASSERT_EQ(joggers.size(), 2u);
+  ASSERT_GT(lessonEndMs, 0);
+  EXPECT_GE(arrivedMs[0], lessonEndMs) << "the first jogger waits in line while the lesson holds the player";
+  EXPECT_LE(arrivedMs[0], lessonEndMs + kSoonAfterLessonMs) << "the gym stands empty after the lesson";
+  ASSERT_GE(firstOffTreadmillMs, 0);
+  EXPECT_GE(arrivedMs[1], firstOffTreadmillMs) << "the second jogger comes while the first still runs";
+  EXPECT_TRUE(result.won);
+  EXPECT_EQ(result.lost, 0);
 }
 
 // The second level's tutorial waits on a customer's request; it too is followed to its end.

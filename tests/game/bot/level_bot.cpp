@@ -75,7 +75,7 @@ LevelBot::LevelBot(TGame& game, PointerSink pointer, bool idle, Tutorial tutoria
     : game_(game), pointer_(std::move(pointer)), idle_(idle), tutorial_(idle ? Tutorial::kSkip : tutorial) {}
 
 void LevelBot::Tick() {
-  if (++ticks_ % kDecisionPeriod != 0) return;
+  if (++ticks_ % period_ != 0) return;
   if (PressDialogButtons()) return;
   const int state = game_.Model().GetState();
   if (idle_ || (state != kLevelPlay && state != kLevelTutorialPlay)) return;

@@ -42,8 +42,10 @@ class LevelBot {
   // An idle bot only leaves the dialogs (intro, tutorial, end card) and never plays.
   LevelBot(TGame& game, PointerSink pointer, bool idle = false, Tutorial tutorial = Tutorial::kSkip);
 
-  // One decision: called once per level update; acts every kDecisionPeriod calls.
+  // One decision: called once per level update; acts every kDecisionPeriod calls (or as
+  // many as SetDecisionPeriod asks: a slower hand, as a new player's is).
   void Tick();
+  void SetDecisionPeriod(int updates) { period_ = updates > 0 ? updates : kDecisionPeriod; }
 
   // How many actions of each kind the bot took (for reports and tests).
   int Drags() const { return drags_; }
@@ -92,6 +94,7 @@ class LevelBot {
   bool idle_;
   Tutorial tutorial_;
   int ticks_ = 0;
+  int period_ = kDecisionPeriod;
   int drags_ = 0;
   int clicks_ = 0;
 };

@@ -1,5 +1,8 @@
 -- Level 1.1, opening day: one bench, one treadmill, water and a shower. The tutorial walks
--- the first customer through a whole visit; two joggers come once it is nearly done.
+-- the first customer through a whole visit. Arrival times count play time from the day's
+-- start, and the clock stands while a lesson hint waits for the player, so the lesson ends
+-- after about 35 s of play whoever plays it: the first jogger comes soon after, and the
+-- second once a slow player has had the first off the one treadmill (a jogger's run is 10 s).
 ReadFile( "scripts/leveltools.lua" )
 
 Level = {
@@ -14,8 +17,8 @@ Level = {
   Kesh = kKeshOnly,
   CustomerEntry = { Objects = {
     Customer( "HungryManC", 0 ),
-    Customer( "Jogger", 60 ),
-    Customer( "Jogger", 80 ),
+    Customer( "Jogger", 40 ),
+    Customer( "Jogger", 65 ),
   } },
 }
 
