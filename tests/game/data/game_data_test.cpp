@@ -770,6 +770,8 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a glass for each order", "README.md", readme,
        {"no more glasses than there are orders: \"has a glass for every order!\""}, "already holding one"},
       // A dirty machine Kesh is cleaning refuses a customer until it is clean, and says why.
+      // Kesh's cleaning of a dirty machine scores, with its word.
+      {"a machine cleaned pays", "README.md", readme, {"each one cleaned pays: \"sparkling\""}, "cleaning is free"},
       {"a machine being cleaned refuses a drop", "README.md", readme,
        {"\"too dirty!\" (\"being cleaned: a moment\" while kesh cleans it)"}, "cleaned machines take"},
       {"a machine being cleaned refuses a drop", "beingCleaned", text("beingCleaned"), {"being cleaned: a moment"},
@@ -927,6 +929,13 @@ TEST(GameDataWords, TheHeartsPaceInLineIsSaidAsTheDataSetsIt) {
       hearts(machineMatch) + " (" + hearts(number("KRBrellum_Setting.Scoring_Define.Energy_Bonus_ColorMatching_Mat")) +
       " on the mat)";
   EXPECT_NE(readme.find(refills), std::string::npos) << refills;
+  // A bubble left waiting (an item asked for, or the shower once every goal is done) costs
+  // Heart_Lost_On_Request_Delay points every Request_Timer_Delay ms.
+  const double requestMs = number("KRBrellum_Setting.Scoring_Define.Request_Timer_Delay");
+  ASSERT_EQ(std::fmod(requestMs, 1000.0), 0.0) << "the words say whole seconds";
+  const std::string bubble = "loses " + hearts(number("KRBrellum_Setting.Scoring_Define.Heart_Lost_On_Request_Delay")) +
+                             " every " + std::to_string(static_cast<int>(requestMs / 1000)) + " seconds until she has it";
+  EXPECT_NE(readme.find(bubble), std::string::npos) << bubble;
 }
 
 // A jogger taking her first machine cheers on the Hanks beside it: each gains
@@ -961,7 +970,7 @@ TEST(GameDataWords, AJoggersCheerIsSaidAsTheDataSetsIt) {
     return words;
   };
   const std::string word = flat(table.GetString(str("scoreRelationship")).c_str());
-  EXPECT_EQ(word, "cheered on by a jogger!");
+  EXPECT_EQ(word, "cheered on by the jogger beside him!");
   const std::string card = flat(table.GetString(str("introText1.3")).c_str());
   EXPECT_NE(card.find("a jogger on her first machine cheers on any hank on a machine beside hers: a heart and " + dollars),
             std::string::npos)
@@ -970,6 +979,107 @@ TEST(GameDataWords, AJoggersCheerIsSaidAsTheDataSetsIt) {
   EXPECT_NE(readme.find("a jogger taking her first machine cheers on any hank on a machine next to it: \"" + word +
                         "\" over him, a whole heart back and " + dollars),
             std::string::npos);
+}
+
+// A rule is said to the player by the first day it can touch her: on that day's card (or its
+// new customer's caption), in a hint of that day's lesson, or on an earlier day. Each rule
+// names the first day it can happen, read from the data, and words one text must hold.
+// The jogger's cheer may instead explain itself where it happens: the word over the Hank it
+// reaches names who cheered him on.
+TEST(GameDataWords, EachRuleIsSaidByTheFirstDayItCanHappen) {
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
+  TStringTable table;
+  table.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  const auto flat = [](std::string words) {
+    words = std::regex_replace(words, std::regex(R"(\s+)"), " ");
+    for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return words;
+  };
+  const auto text = [&](const std::string& label) { return flat(table.GetString(str(label.c_str())).c_str()); };
+
+  // Per day: the labels it shows, and what its data lets happen. A customer asks for an item
+  // when an event other than sweating names a threshold; a jogger (id 1) cheers on a Hank
+  // (ids 7 to 12) on a machine beside the cardio machine she takes first (beside: a grid cell
+  // up, down, left or right, machines standing in columns and rows 0 to 2).
+  const char* const kDayFacts = R"(
+    gLabels = { "introText1." .. gDay }
+    local overview = IntroAnimOverview.Venue1[ "Level" .. gDay ]
+    if overview then table.insert( gLabels, overview.TittleLabel ) end
+    local lesson = tutorial.Venue1[ "Level" .. gDay ]
+    for i = 1, ( lesson and lesson.nbCommand or 0 ) do
+      table.insert( gLabels, "tutorial_" .. lesson[ "tutorial" .. i ].tutorialNumber )
+    end
+    local requests, starters, takers = false, false, false
+    for _, entry in ipairs( Level.CustomerEntry.Objects ) do
+      for key, value in pairs( entry ) do
+        if string.find( key, "^s%u%w*Event$" ) and key ~= "sSweatEvent" and value ~= "" then requests = true end
+      end
+      local id = Customers[ entry.sName ].nID
+      if id == 1 then starters = true end
+      if id >= 7 and id <= 12 then takers = true end
+    end
+    local cells = {}
+    for _, place in ipairs( Level.WOMachines.Objects ) do
+      local def = Machines[ place.sName ]
+      if def and place.nColumn <= 2 and place.nRow <= 2 then
+        table.insert( cells, { x = place.nColumn, y = place.nRow, cardio = def.nWorkOutType == 1 or def.nWorkOutType == 3 } )
+      end
+    end
+    local besides = false
+    for _, a in ipairs( cells ) do
+      for _, b in ipairs( cells ) do
+        if a.cardio and math.abs( a.x - b.x ) + math.abs( a.y - b.y ) == 1 then besides = true end
+      end
+    end
+    gFacts = { requests and "requests" or "", ( starters and takers and besides ) and "cheer" or "" }
+  )";
+  const int days = StoryDaysIn(kAssets);
+  ASSERT_GT(days, 0);
+  std::vector<std::vector<std::string>> saidBy(static_cast<size_t>(days) + 1);  // the texts shown up to each day
+  int firstRequestDay = 0, firstCheerDay = 0;
+  for (int day = 1; day <= days; ++day) {
+    GameScripts scripts(false);
+    ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
+    ASSERT_EQ(scripts.RunAsset(GameDataScripts::LevelScript(1, day)), "") << day;
+    ASSERT_EQ(scripts.Run("gDay = " + std::to_string(day) + kDayFacts, "=facts"), "") << day;
+    saidBy[static_cast<size_t>(day)] = saidBy[static_cast<size_t>(day) - 1];
+    for (const std::string& label : scripts.StringList("gLabels")) saidBy[static_cast<size_t>(day)].push_back(text(label));
+    const std::vector<std::string> facts = scripts.StringList("gFacts");
+    ASSERT_EQ(facts.size(), 2u);
+    if (firstRequestDay == 0 && facts[0] == "requests") firstRequestDay = day;
+    if (firstCheerDay == 0 && facts[1] == "cheer") firstCheerDay = day;
+  }
+  ASSERT_GT(firstRequestDay, 0) << "no day has a customer ask for anything";
+  ASSERT_GT(firstCheerDay, 0) << "no day has a jogger beside a Hank";
+
+  const auto said = [&](int day, const std::vector<std::string>& words) {
+    for (const std::string& shown : saidBy[static_cast<size_t>(day)]) {
+      bool all = true;
+      for (const std::string& word : words) all = all && shown.find(word) != std::string::npos;
+      if (all) return true;
+    }
+    return false;
+  };
+  const std::string sparkling = text("scoreCleaning");
+  ASSERT_FALSE(sparkling.empty());
+  struct Rule {
+    const char* rule;
+    int firstDay;
+    std::vector<std::string> words;
+  } const rules[] = {
+      // Every day has machines, which customers leave dirty; Kesh's cleaning scores its word.
+      {"a machine cleaned pays, with its word", 1, {sparkling, "clean", "pays"}},
+      // A customer done with every goal shows the shower's bubble and loses hearts till she has it.
+      {"waiting for the shower costs hearts", 1, {"shower", "waiting", "costs hearts"}},
+      // An item asked for: the bubble costs her hearts while it waits.
+      {"a request left waiting costs hearts", firstRequestDay, {"bubble", "waits", "loses hearts"}},
+  };
+  for (const Rule& rule : rules)
+    EXPECT_TRUE(said(rule.firstDay, rule.words))
+        << rule.rule << ": not said by day 1." << rule.firstDay << ", the first it can happen";
+  const std::string cheer = text("scoreRelationship");
+  EXPECT_TRUE(said(firstCheerDay, {"cheers on", "hank"}) || cheer.find("jogger beside him") != std::string::npos)
+      << "a jogger's cheer can happen on day 1." << firstCheerDay << "; no text by then says it, nor its word: " << cheer;
 }
 
 // A result card states only what holds for the day it ends. A day is won on its cash, with
