@@ -1343,6 +1343,46 @@ TEST_F(ScreenFrameTest, AFullListsWordStandsWholeOverEveryStationAndShower) {
   kesh->ResetTasks();
 }
 
+// Day 1.2: Hank lifting on the bench at the left wall, a jogger dropped on the treadmill beside
+// him. The word over him says who cheered him on, and it stands whole on the screen.
+TEST_F(ScreenFrameTest, TheCheersWordStandsWholeOverAHankAtTheLeftWall) {
+  TGame* game = StartPlaying(2);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) {
+    model.GetWaitingLine()->RemoveFromQueue(customer);
+    model.RemoveCustomer(customer);
+  }
+  std::shared_ptr<TMachines> bench, treadmill;
+  for (const auto& machine : model.GetMachines()) {
+    const TGamePoint cell = machine->GetGridPosition();
+    if (cell.x == 0 && cell.y == 1) bench = machine;
+    if (cell.x == 1 && cell.y == 1) treadmill = machine;
+  }
+  ASSERT_TRUE(bench && treadmill);
+  const auto hank = SeatCustomerOn(model, *bench, "HungryManC");
+  ASSERT_NE(hank, nullptr);
+  game->Model().UpdateFloatingTexts(5000);  // his seat's own words gone
+  const size_t before = model.GetFloatingTexts().size();
+  ASSERT_NE(SeatCustomerOn(model, *treadmill, "Jogger"), nullptr);
+  std::shared_ptr<TMovingParticle> word;
+  for (size_t i = before; i < model.GetFloatingTexts().size(); ++i) {
+    const auto& text = model.GetFloatingTexts()[i];
+    if (text->GetText() && std::string(text->GetText()->GetString().c_str()).find("jogger beside him") != std::string::npos)
+      word = text;
+  }
+  ASSERT_NE(word, nullptr) << "no cheer over him";
+  StepFor(300);
+  const FrameImage with = DrawScreen();
+  word->SetVisible(false);
+  const DrawnText drawn = FindText(with, DrawScreen());
+  word->SetVisible(true);
+  Keep(with, "cheer_word");
+  ASSERT_GT(drawn.pixels, 100);
+  EXPECT_TRUE(drawn.box.left >= 2 && drawn.box.right <= 798 && drawn.box.top >= 2) << Describe(drawn.box);
+  Close();
+}
+
 // A visit that comes to nothing lets the rest of her list go: the ticks of the dropped jobs
 // fade out where they stood (drawn, then fainter, then gone), and her word says why.
 TEST_F(ScreenFrameTest, TheTicksOfADroppedListFadeWhereTheyStood) {

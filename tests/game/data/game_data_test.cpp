@@ -969,7 +969,9 @@ TEST(GameDataWords, AJoggersCheerIsSaidAsTheDataSetsIt) {
     for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return words;
   };
-  const std::string word = flat(table.GetString(str("scoreRelationship")).c_str());
+  // Said on two lines over him, read as one.
+  const std::string word =
+      flat(std::regex_replace(std::string(table.GetString(str("scoreRelationship")).c_str()), std::regex("<br>"), " "));
   EXPECT_EQ(word, "cheered on by the jogger beside him!");
   const std::string card = flat(table.GetString(str("introText1.3")).c_str());
   EXPECT_NE(card.find("a jogger on her first machine cheers on any hank on a machine beside hers: a heart and " + dollars),
