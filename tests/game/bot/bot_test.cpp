@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <map>
 #include <memory>
 #include <vector>
 
