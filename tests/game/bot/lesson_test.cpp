@@ -93,6 +93,31 @@ class LessonTest : public BotBench {
     return tutorial;
   }
 
+  // Day 1.1 as a player comes to its lesson's first drag (Hank onto the bench the arrow
+  // shows), past the opening hints' "Got it!": the lesson, or null, the failure said.
+  FTutorialManager* StartDayOnesDrag() {
+    TGame* game = Load(1);
+    if (!game) {
+      ADD_FAILURE() << "day 1.1 did not load";
+      return nullptr;
+    }
+    SendButton("lets_workout");
+    Step();
+    auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+    if (!tutorial) {
+      ADD_FAILURE() << "day 1.1 has no lesson";
+      return nullptr;
+    }
+    if (!StepUntil([&] {
+          if (game->IsButtonShown("ContinueTutorial")) PressGotIt();
+          return tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag;
+        })) {
+      ADD_FAILURE() << "day 1.1's lesson never asks for the drag";
+      return nullptr;
+    }
+    return tutorial;
+  }
+
   // Presses the hint's "Got it!" button as the player does.
   void PressGotIt() {
     TWindow* button = manager_->GetTopModal()->FindChild(str("ContinueTutorial"), -1);
@@ -156,6 +181,52 @@ TEST_F(LessonTest, ADropTheLessonRefusesSaysWhyOverWhereItLanded) {
   Drag(*ask.customer, at.x + 60, at.y + 65);
   EXPECT_EQ(ask.customer->GetMachine(), shown);
   EXPECT_EQ(WordOver(*shown), "");
+}
+
+// While a lesson asks for a customer on the machine its arrow shows, a drop on another
+// machine is refused ("Not this one"): dragged over that machine, the customer is not shown
+// seated on it but hangs under the pointer, faint, as over a machine that would refuse her in
+// play, and not as over the bare floor. Over the arrow's machine she is shown seated.
+TEST_F(LessonTest, TheCustomerLooksSeatedOnlyWhereTheLessonTakesTheDrop) {
+  for (int day : {1, 2}) {
+    SCOPED_TRACE(day == 1 ? "day 1.1: Hank" : "day 1.2: the jogger");
+    FTutorialManager* tutorial = day == 1 ? StartDayOnesDrag() : StartDayTwosDrag();
+    ASSERT_NE(tutorial, nullptr);
+    TGame* game = Game();
+    const TTutorialAsk ask = tutorial->GetAsk();
+    const std::shared_ptr<TMachines> shown = TMachines::Cast(ask.target);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(ask.customer, nullptr);
+    TBrellumCustomer& customer = *ask.customer;
+    std::vector<std::shared_ptr<TMachines>> others;
+    for (const auto& machine : game->Model().GetMachines())
+      if (machine->IsVisible() && !machine->IsPlaceholder() && machine != shown) others.push_back(machine);
+    ASSERT_FALSE(others.empty());
+
+    const TRect window = game->GetScreenRect();
+    const TRect hit = customer.GetHitRect();
+    const int x = window.left + (hit.left + hit.right) / 2, y = window.top + (hit.top + hit.bottom) / 2;
+    Send(kEventMouseMove, x, y);
+    Send(kEventLeftDown, x, y);
+    for (const auto& machine : others) {
+      const TGamePoint at = machine->GetPosition();
+      Send(kEventMouseMove, window.left + at.x + 60, window.top + at.y + 65);
+      Send(kEventMouseMove, window.left + at.x + 62, window.top + at.y + 66);
+      Step();
+      ASSERT_TRUE(customer.IsCarried());
+      EXPECT_FALSE(customer.IsWorkingOut()) << "shown seated on " << machine->GetName().c_str();
+      EXPECT_TRUE(customer.HasRefusedLook()) << "over " << machine->GetName().c_str();
+    }
+    const TGamePoint at = shown->GetPosition();
+    Send(kEventMouseMove, window.left + at.x + 60, window.top + at.y + 65);
+    Send(kEventMouseMove, window.left + at.x + 62, window.top + at.y + 66);
+    Step();
+    EXPECT_TRUE(customer.IsWorkingOut()) << "shown seated where the arrow points";
+    EXPECT_FALSE(customer.HasRefusedLook());
+    Send(kEventLeftUp, window.left + at.x + 62, window.top + at.y + 66);
+    Step();
+    EXPECT_EQ(customer.GetMachine(), shown);
+  }
 }
 
 // Play stops in the middle of a drag in a lesson (day 1.2: the jogger carried over the
