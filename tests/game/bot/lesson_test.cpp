@@ -959,3 +959,49 @@ TEST_F(LessonTest, TheHintBubbleHidesNothingOfTheGym) {
 
 }  // namespace
 }  // namespace game_bot
+
+namespace game_bot {
+namespace {
+
+// "Skip tutorial" stays up through the lessons of the first two days: once shown it is shown
+// on every frame until it goes for good, whatever step or hint comes, up to the lesson's last
+// step where the gym is the player's again. The lesson is followed as a player does.
+TEST_F(LessonTest, TheSkipButtonStaysUpSteadilyThroughTheFirstDaysLessons) {
+  for (int day : {1, 2}) {
+    SCOPED_TRACE("day 1." + std::to_string(day));
+    std::vector<bool> shown;  // on each frame of the day
+    std::vector<int> steps;   // the lesson's step on each frame
+    bool lessonSeen = false;
+    bool turned = false;
+    watch_ = [&](TGame& game) {
+      // Each call reads what the turn before it left, drawn; the first comes before any turn,
+      // with the level screen's buttons as made, before its load hides them.
+      if (!std::exchange(turned, true)) return true;
+      shown.push_back(game.IsButtonShown("skiptutorial"));
+      const KRTutorialManager* tutorial = game.GetTutorialManager();
+      steps.push_back(tutorial && game.Model().IsTutorialRunning() ? tutorial->GetCurrentStepIndex() : 0);
+      lessonSeen = lessonSeen || steps.back() > 0;
+      return !(lessonSeen && !shown.back() && steps.back() == 0);
+    };
+    const LevelResult result = Play(day, false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    EXPECT_GT(result.tutorialSteps, 0);
+    const auto first = std::find(shown.begin(), shown.end(), true);
+    ASSERT_NE(first, shown.end()) << "never shown";
+    const size_t from = static_cast<size_t>(first - shown.begin());
+    const size_t to = static_cast<size_t>(shown.rend() - std::find(shown.rbegin(), shown.rend(), true));
+    const auto hidden = std::find(shown.begin() + static_cast<std::ptrdiff_t>(from),
+                                  shown.begin() + static_cast<std::ptrdiff_t>(to), false);
+    if (hidden != shown.begin() + static_cast<std::ptrdiff_t>(to)) {
+      const size_t frame = static_cast<size_t>(hidden - shown.begin());
+      ADD_FAILURE() << "hidden from frame " << frame << " at step " << steps[frame] << " for "
+                    << std::count(hidden, shown.begin() + static_cast<std::ptrdiff_t>(to), false)
+                    << " frames, then shown again";
+    }
+    if (to < steps.size()) EXPECT_EQ(steps[to], 0) << "it goes while the lesson runs";
+    Close();
+  }
+}
+
+}  // namespace
+}  // namespace game_bot
