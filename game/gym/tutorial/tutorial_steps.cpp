@@ -847,8 +847,9 @@ bool FTutorialManager::IsOverPlaceTheLessonRefuses(const TGamePoint& point) cons
   if (!game_) return false;
   // Where an allowed machine shares the pointer with another, the allowed one takes the drop.
   if (MachineUnderPointer(InPlay(allowedMachines_), point, heldCustomer_)) return false;
+  // Her own machine is no refusal: let go there, she goes back to it as from anywhere.
   for (const auto& m : game_->GetMachines())
-    if (m && m->IsOnMachine(point)) return true;
+    if (m && m->IsOnMachine(point) && m->GetCustomer() != heldCustomer_) return true;
   for (const auto& s : game_->GetShowers())
     if (s && s->IsOnShower(point) && !IsAllowed(allowedShowers_, s)) return true;
   return false;

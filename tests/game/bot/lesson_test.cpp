@@ -186,12 +186,33 @@ TEST_F(LessonTest, ADropTheLessonRefusesSaysWhyOverWhereItLanded) {
 // While a lesson asks for a customer on the machine its arrow shows, a drop on another
 // machine is refused ("Not this one"): dragged over that machine, the customer is not shown
 // seated on it but hangs under the pointer, faint, as over a machine that would refuse her in
-// play, and not as over the bare floor. Over the arrow's machine she is shown seated.
+// play, and not as over the bare floor. Her own machine refuses nothing (let go there, she
+// goes back to it). Over the arrow's machine she is shown seated.
 TEST_F(LessonTest, TheCustomerLooksSeatedOnlyWhereTheLessonTakesTheDrop) {
-  for (int day : {1, 2}) {
-    SCOPED_TRACE(day == 1 ? "day 1.1: Hank" : "day 1.2: the jogger");
-    FTutorialManager* tutorial = day == 1 ? StartDayOnesDrag() : StartDayTwosDrag();
+  // Day 1.1's second drag: Hank, his strength done, from the bench to the treadmill.
+  const auto dayOnesSecondDrag = [this]() -> FTutorialManager* {
+    watch_ = [](TGame& game) {
+      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+      return !(tutorial && tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag &&
+               tutorial->GetAsk().customer && tutorial->GetAsk().customer->GetMachine());
+    };
+    Play(1, false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    return Game() ? dynamic_cast<FTutorialManager*>(Game()->GetTutorialManager()) : nullptr;
+  };
+  struct Case {
+    const char* what;
+    std::function<FTutorialManager*()> reach;
+  } const cases[] = {
+      {"day 1.1: Hank from the rope", [this] { return StartDayOnesDrag(); }},
+      {"day 1.1: Hank from the bench", dayOnesSecondDrag},
+      {"day 1.2: the jogger", [this] { return StartDayTwosDrag(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FTutorialManager* tutorial = c.reach();
     ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag);
     TGame* game = Game();
     const TTutorialAsk ask = tutorial->GetAsk();
     const std::shared_ptr<TMachines> shown = TMachines::Cast(ask.target);
@@ -215,7 +236,8 @@ TEST_F(LessonTest, TheCustomerLooksSeatedOnlyWhereTheLessonTakesTheDrop) {
       Step();
       ASSERT_TRUE(customer.IsCarried());
       EXPECT_FALSE(customer.IsWorkingOut()) << "shown seated on " << machine->GetName().c_str();
-      EXPECT_TRUE(customer.HasRefusedLook()) << "over " << machine->GetName().c_str();
+      const bool own = machine == customer.GetMachine();
+      EXPECT_EQ(customer.HasRefusedLook(), !own) << "over " << machine->GetName().c_str();
     }
     const TGamePoint at = shown->GetPosition();
     Send(kEventMouseMove, window.left + at.x + 60, window.top + at.y + 65);
@@ -226,6 +248,7 @@ TEST_F(LessonTest, TheCustomerLooksSeatedOnlyWhereTheLessonTakesTheDrop) {
     Send(kEventLeftUp, window.left + at.x + 62, window.top + at.y + 66);
     Step();
     EXPECT_EQ(customer.GetMachine(), shown);
+    Close();
   }
 }
 
