@@ -442,7 +442,9 @@ void TGame::TutorialTick(int32_t step) {
   if (model_->IsTutorialFilterOn() && tutorial_->GetStepCount() <= tutorial_->GetUnrestrictedCount()) {
     model_->SetTutorialFilter(false);
     tutorial_->SetFilter(false);
-    HideButton("skiptutorial");
+    // On the first days the button stays up until the lesson's end, as a hint's end leaves it:
+    // hidden here, the next hint would show it again a moment later.
+    if (model_->GetLevel() > tutorial_->GetSkipLevelLimit()) HideButton("skiptutorial");
   }
 }
 

@@ -86,34 +86,55 @@ bool StayApart(const TRisingLines& a, const TRisingLines& b) {
   return (aAbove(aNow, bNow) && aAbove(aLater, bLater)) || (aAbove(bNow, aNow) && aAbove(bLater, aLater));
 }
 
-// How many characters a reader meets in a markup text: its tags are not read.
-int ReadCharacters(const str& text) {
-  int count = 0;
+// What a reader meets in a markup text (its tags are not read): how many characters, on how
+// many lines, and whether it opens with an amount ("+15", "-25").
+struct TReadText {
+  int characters = 0;
+  int lines = 1;
+  bool amount = false;
+};
+
+TReadText ReadText(const str& text) {
+  TReadText read;
   const char* c = text.c_str();
+  char first = 0, second = 0;
   for (int i = 0, n = text.length(); i < n; ++i) {
     if (c[i] == '<') {
       const char* end = static_cast<const char*>(std::memchr(c + i, '>', static_cast<size_t>(n - i)));
       if (end) {
+        if (end - (c + i) == 3 && std::strncmp(c + i, "<br>", 4) == 0) ++read.lines;
         i = static_cast<int>(end - c);
         continue;
       }
     }
     // A character's continuation bytes are not characters of their own.
-    if ((static_cast<unsigned char>(c[i]) & 0xC0) != 0x80) ++count;
+    if ((static_cast<unsigned char>(c[i]) & 0xC0) == 0x80) continue;
+    if (read.characters == 0) first = c[i];
+    if (read.characters == 1) second = c[i];
+    ++read.characters;
   }
-  return count;
+  read.amount = (first == '+' || first == '-') && second >= '0' && second <= '9';
+  return read;
 }
 
 }  // namespace
 
 int32_t TLevelModel::FloatingTextMs(const str& text) {
-  // Up to a short amount with its word ("+15 Colour match!") the text is taken in at a glance;
-  // each character past that wants a tenth of a second more, for a reader who first has to
-  // notice it: "Not this one: follow the arrow!" stays nearly two and a half seconds.
+  // Up to a short amount with its word ("+15 Colour match!") an amount is taken in at a
+  // glance; each character past that wants a tenth of a second more.
   constexpr int kGlanceCharacters = 17;
   constexpr int32_t kMsPerCharacter = 100;
-  const int past = std::max(ReadCharacters(text) - kGlanceCharacters, 0);
-  return std::min(kFloatingTextMs + past * kMsPerCharacter, kLongestFloatingTextMs);
+  // A word said ("Hands full!", "Nobody asked yet!") is read after the player has noticed it,
+  // often only once Kesh has walked to where she says it: it stays whole for that moment and
+  // the time to read each character, and a line more for a second line.
+  constexpr int32_t kNoticeMs = 1200;
+  constexpr int32_t kReadMsPerCharacter = 50;
+  constexpr int32_t kMsPerExtraLine = 400;
+  const TReadText read = ReadText(text);
+  int32_t ms = kFloatingTextMs + std::max(read.characters - kGlanceCharacters, 0) * kMsPerCharacter;
+  if (!read.amount)
+    ms = std::max(ms, kNoticeMs + read.characters * kReadMsPerCharacter + (read.lines - 1) * kMsPerExtraLine);
+  return std::min(ms, kLongestFloatingTextMs);
 }
 
 void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place, std::vector<TRect> alsoClearOf) {

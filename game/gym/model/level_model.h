@@ -81,8 +81,9 @@ class TLevelModel {
   static constexpr int kFloatingTextSize = 18;
   // How far every floating text rises in its time, short or long.
   static constexpr int kFloatingTextRise = static_cast<int>(kFloatingTextSpeed) * (kFloatingTextMs / kUpdatePeriodMs);
-  // How long a floating text (markup and all) shows: a short one ("+15", "+20 Fresh!")
-  // kFloatingTextMs, a longer one long enough to be read, up to kLongestFloatingTextMs.
+  // How long a floating text (markup and all) shows: a short amount ("+15", "+20 Fresh!")
+  // kFloatingTextMs, a longer text or a word said ("Hands full!") long enough to be read,
+  // up to kLongestFloatingTextMs.
   static int32_t FloatingTextMs(const str& text);
 
   // A model for the window that shows it and knows its objects; both outlive it.

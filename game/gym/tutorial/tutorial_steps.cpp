@@ -831,11 +831,28 @@ bool FTutorialManager::OnMouseMove(const TWindowPoint& point) {
   for (const auto& c : InPlay(allowedCustomers_))
     if (c->OnMouseMove(p)) break;
   MovePointerOverMachines(InPlay(allowedMachines_), p, heldCustomer_);
+  bool overAllowedShower = false;
   for (const auto& s : InPlay(allowedShowers_))
-    if (s->OnMouseMoveCarrying(p, heldCustomer_)) break;
+    if (s->OnMouseMoveCarrying(p, heldCustomer_)) {
+      overAllowedShower = true;
+      break;
+    }
   for (const auto& s : InPlay(allowedStations_))
     if (s->OnMouseMove(p)) break;
+  if (heldCustomer_ && !overAllowedShower && IsOverPlaceTheLessonRefuses(p)) heldCustomer_->SetRefusedLook(true);
   return true;
+}
+
+bool FTutorialManager::IsOverPlaceTheLessonRefuses(const TGamePoint& point) const {
+  if (!game_) return false;
+  // Where an allowed machine shares the pointer with another, the allowed one takes the drop.
+  if (MachineUnderPointer(InPlay(allowedMachines_), point, heldCustomer_)) return false;
+  // Her own machine is no refusal: let go there, she goes back to it as from anywhere.
+  for (const auto& m : game_->GetMachines())
+    if (m && m->IsOnMachine(point) && m->GetCustomer() != heldCustomer_) return true;
+  for (const auto& s : game_->GetShowers())
+    if (s && s->IsOnShower(point) && !IsAllowed(allowedShowers_, s)) return true;
+  return false;
 }
 
 bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {

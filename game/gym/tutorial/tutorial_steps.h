@@ -118,6 +118,9 @@ class FTutorialManager : public KRTutorialManager {
   // True while the player's clicks run ahead of the tutorial: the current instruction is
   // done and waits for the gym, or the next one has not looked for its objects yet.
   bool IsCatchingUp() const;
+  // Whether a drop at the point lands on a machine or shower the lesson does not allow: it
+  // will be refused, so the customer carried there looks refused, not seated.
+  bool IsOverPlaceTheLessonRefuses(const TGamePoint& point) const;
   // A drop that no place the lesson allows took: the machine or shower under it says why.
   void SayWhyDropRefused(const TGamePoint& point) const;
   // A click that nothing the lesson allows took: the thing clicked says why nothing happens.

@@ -93,6 +93,31 @@ class LessonTest : public BotBench {
     return tutorial;
   }
 
+  // Day 1.1 as a player comes to its lesson's first drag (Hank onto the bench the arrow
+  // shows), past the opening hints' "Got it!": the lesson, or null, the failure said.
+  FTutorialManager* StartDayOnesDrag() {
+    TGame* game = Load(1);
+    if (!game) {
+      ADD_FAILURE() << "day 1.1 did not load";
+      return nullptr;
+    }
+    SendButton("lets_workout");
+    Step();
+    auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+    if (!tutorial) {
+      ADD_FAILURE() << "day 1.1 has no lesson";
+      return nullptr;
+    }
+    if (!StepUntil([&] {
+          if (game->IsButtonShown("ContinueTutorial")) PressGotIt();
+          return tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag;
+        })) {
+      ADD_FAILURE() << "day 1.1's lesson never asks for the drag";
+      return nullptr;
+    }
+    return tutorial;
+  }
+
   // Presses the hint's "Got it!" button as the player does.
   void PressGotIt() {
     TWindow* button = manager_->GetTopModal()->FindChild(str("ContinueTutorial"), -1);
@@ -156,6 +181,75 @@ TEST_F(LessonTest, ADropTheLessonRefusesSaysWhyOverWhereItLanded) {
   Drag(*ask.customer, at.x + 60, at.y + 65);
   EXPECT_EQ(ask.customer->GetMachine(), shown);
   EXPECT_EQ(WordOver(*shown), "");
+}
+
+// While a lesson asks for a customer on the machine its arrow shows, a drop on another
+// machine is refused ("Not this one"): dragged over that machine, the customer is not shown
+// seated on it but hangs under the pointer, faint, as over a machine that would refuse her in
+// play, and not as over the bare floor. Her own machine refuses nothing (let go there, she
+// goes back to it). Over the arrow's machine she is shown seated.
+TEST_F(LessonTest, TheCustomerLooksSeatedOnlyWhereTheLessonTakesTheDrop) {
+  // Day 1.1's second drag: Hank, his strength done, from the bench to the treadmill.
+  const auto dayOnesSecondDrag = [this]() -> FTutorialManager* {
+    watch_ = [](TGame& game) {
+      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+      return !(tutorial && tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag &&
+               tutorial->GetAsk().customer && tutorial->GetAsk().customer->GetMachine());
+    };
+    Play(1, false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    return Game() ? dynamic_cast<FTutorialManager*>(Game()->GetTutorialManager()) : nullptr;
+  };
+  struct Case {
+    const char* what;
+    std::function<FTutorialManager*()> reach;
+  } const cases[] = {
+      {"day 1.1: Hank from the rope", [this] { return StartDayOnesDrag(); }},
+      {"day 1.1: Hank from the bench", dayOnesSecondDrag},
+      {"day 1.2: the jogger", [this] { return StartDayTwosDrag(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FTutorialManager* tutorial = c.reach();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag);
+    TGame* game = Game();
+    const TTutorialAsk ask = tutorial->GetAsk();
+    const std::shared_ptr<TMachines> shown = TMachines::Cast(ask.target);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(ask.customer, nullptr);
+    TBrellumCustomer& customer = *ask.customer;
+    std::vector<std::shared_ptr<TMachines>> others;
+    for (const auto& machine : game->Model().GetMachines())
+      if (machine->IsVisible() && !machine->IsPlaceholder() && machine != shown) others.push_back(machine);
+    ASSERT_FALSE(others.empty());
+
+    const TRect window = game->GetScreenRect();
+    const TRect hit = customer.GetHitRect();
+    const int x = window.left + (hit.left + hit.right) / 2, y = window.top + (hit.top + hit.bottom) / 2;
+    Send(kEventMouseMove, x, y);
+    Send(kEventLeftDown, x, y);
+    for (const auto& machine : others) {
+      const TGamePoint at = machine->GetPosition();
+      Send(kEventMouseMove, window.left + at.x + 60, window.top + at.y + 65);
+      Send(kEventMouseMove, window.left + at.x + 62, window.top + at.y + 66);
+      Step();
+      ASSERT_TRUE(customer.IsCarried());
+      EXPECT_FALSE(customer.IsWorkingOut()) << "shown seated on " << machine->GetName().c_str();
+      const bool own = machine == customer.GetMachine();
+      EXPECT_EQ(customer.HasRefusedLook(), !own) << "over " << machine->GetName().c_str();
+    }
+    const TGamePoint at = shown->GetPosition();
+    Send(kEventMouseMove, window.left + at.x + 60, window.top + at.y + 65);
+    Send(kEventMouseMove, window.left + at.x + 62, window.top + at.y + 66);
+    Step();
+    EXPECT_TRUE(customer.IsWorkingOut()) << "shown seated where the arrow points";
+    EXPECT_FALSE(customer.HasRefusedLook());
+    Send(kEventLeftUp, window.left + at.x + 62, window.top + at.y + 66);
+    Step();
+    EXPECT_EQ(customer.GetMachine(), shown);
+    Close();
+  }
 }
 
 // Play stops in the middle of a drag in a lesson (day 1.2: the jogger carried over the
@@ -885,6 +979,52 @@ TEST_F(LessonTest, TheHintBubbleHidesNothingOfTheGym) {
   }
 }
 
+
+}  // namespace
+}  // namespace game_bot
+
+namespace game_bot {
+namespace {
+
+// "Skip tutorial" stays up through the lessons of the first two days: once shown it is shown
+// on every frame until it goes for good, whatever step or hint comes, up to the lesson's last
+// step where the gym is the player's again. The lesson is followed as a player does.
+TEST_F(LessonTest, TheSkipButtonStaysUpSteadilyThroughTheFirstDaysLessons) {
+  for (int day : {1, 2}) {
+    SCOPED_TRACE("day 1." + std::to_string(day));
+    std::vector<bool> shown;  // on each frame of the day
+    std::vector<int> steps;   // the lesson's step on each frame
+    bool lessonSeen = false;
+    bool turned = false;
+    watch_ = [&](TGame& game) {
+      // Each call reads what the turn before it left, drawn; the first comes before any turn,
+      // with the level screen's buttons as made, before its load hides them.
+      if (!std::exchange(turned, true)) return true;
+      shown.push_back(game.IsButtonShown("skiptutorial"));
+      const KRTutorialManager* tutorial = game.GetTutorialManager();
+      steps.push_back(tutorial && game.Model().IsTutorialRunning() ? tutorial->GetCurrentStepIndex() : 0);
+      lessonSeen = lessonSeen || steps.back() > 0;
+      return !(lessonSeen && !shown.back() && steps.back() == 0);
+    };
+    const LevelResult result = Play(day, false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    EXPECT_GT(result.tutorialSteps, 0);
+    const auto first = std::find(shown.begin(), shown.end(), true);
+    ASSERT_NE(first, shown.end()) << "never shown";
+    const size_t from = static_cast<size_t>(first - shown.begin());
+    const size_t to = static_cast<size_t>(shown.rend() - std::find(shown.rbegin(), shown.rend(), true));
+    const auto hidden = std::find(shown.begin() + static_cast<std::ptrdiff_t>(from),
+                                  shown.begin() + static_cast<std::ptrdiff_t>(to), false);
+    if (hidden != shown.begin() + static_cast<std::ptrdiff_t>(to)) {
+      const size_t frame = static_cast<size_t>(hidden - shown.begin());
+      ADD_FAILURE() << "hidden from frame " << frame << " at step " << steps[frame] << " for "
+                    << std::count(hidden, shown.begin() + static_cast<std::ptrdiff_t>(to), false)
+                    << " frames, then shown again";
+    }
+    if (to < steps.size()) EXPECT_EQ(steps[to], 0) << "it goes while the lesson runs";
+    Close();
+  }
+}
 
 }  // namespace
 }  // namespace game_bot

@@ -80,12 +80,16 @@ class StationClicksTest : public BotBench {
     Click(at);
     EXPECT_EQ(kesh_->GetTaskCount(), jobs + 1) << "the click gave her no job";
     std::string said;
+    // Known by the texts themselves, held so that none is taken for another: a word said as
+    // an earlier one goes leaves their count as it was.
+    std::vector<std::shared_ptr<TMovingParticle>> seen = Game()->Model().GetFloatingTexts();
     for (int ms = 0; ms < 20000; ms += TGame::kUpdatePeriodMs) {
-      const size_t before = Game()->Model().GetFloatingTexts().size();
       Step();
-      const auto& texts = Game()->Model().GetFloatingTexts();
-      for (size_t i = texts.size() > before ? before : texts.size(); i < texts.size(); ++i)
-        if (texts[i]->GetText()) said += std::string(texts[i]->GetText()->GetString().c_str()) + "|";
+      for (const auto& text : Game()->Model().GetFloatingTexts()) {
+        if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
+        seen.push_back(text);
+        if (text->GetText()) said += std::string(text->GetText()->GetString().c_str()) + "|";
+      }
       if (kesh_->GetTaskCount() == 0 && !kesh_->IsBusy()) break;
     }
     EXPECT_EQ(kesh_->GetTaskCount(), 0) << "she never finished her list";
@@ -322,6 +326,58 @@ TEST_F(StationClicksTest, QuickClicksOnTheCartGiveOneJobAndEachAnotherSaysSoOver
     for (const TRect& word : words) ExpectOverTheCart(word);
   }
   Close();
+}
+
+}  // namespace
+}  // namespace game_bot
+
+namespace game_bot {
+namespace {
+
+// What Kesh says at a station is read after she has walked there: each word stays drawn, whole
+// and opaque, a second after she says it (and a second after "Other jobs dropped" joins her
+// word as its second line). Day 1.5, as it opens: nobody has asked for juice yet.
+TEST_F(StationClicksTest, WhatKeshSaysAtAStationStaysUpASecondToBeRead) {
+  struct Case {
+    const char* what;
+    std::vector<int> holds;          // what her hands hold when the clicks come
+    std::vector<StationKind> clicks;  // clicked in turn, at once
+    std::string words;               // the word, as it reads once all of it is said
+  };
+  const std::string noRequest = Words("noRequestYet"), handsFull = Words("handsFull");
+  const Case cases[] = {
+      {"the bar, nobody asking", {}, {kStationJuice}, noRequest},
+      {"the bar, nobody asking, then the towels", {}, {kStationJuice, kStationTowel},
+       noRequest + "<br>" + Words("jobsDropped")},
+      {"the water with both hands full", {kItemTowel, kItemTowel}, {kStationWater}, handsFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TLevelModel* model = StartDay(5);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(stations_[kStationJuice], nullptr) << "day 1.5 has its juice bar";
+    Hold(*model, c.holds);
+    for (const StationKind kind : c.clicks) Click(On(kind));
+    const auto find = [&]() -> std::shared_ptr<TMovingParticle> {
+      for (const auto& text : model->GetFloatingTexts())
+        if (text->GetText() && std::string(text->GetText()->GetString().c_str()).find(c.words) != std::string::npos)
+          return text;
+      return nullptr;
+    };
+    ASSERT_TRUE(StepUntil([&] { return find() != nullptr; }, 20000)) << "\"" << c.words << "\" never said";
+    const std::weak_ptr<TMovingParticle> said = find();
+    for (int ms = 0; ms < 1000; ms += TGame::kUpdatePeriodMs) Step();
+    const std::shared_ptr<TMovingParticle> word = said.lock();
+    const auto& shown = model->GetFloatingTexts();
+    if (word && std::find(shown.begin(), shown.end(), word) != shown.end()) {
+      EXPECT_TRUE(word->IsVisible());
+      EXPECT_EQ(word->GetSpec().alpha, 1.0f);
+      EXPECT_NE(std::string(word->GetText()->GetString().c_str()).find(c.words), std::string::npos);
+    } else {
+      ADD_FAILURE() << "\"" << c.words << "\" gone within a second";
+    }
+    Close();
+  }
 }
 
 }  // namespace

@@ -136,8 +136,8 @@ TEST_F(LevelDrawingTest, AFloatingTextStaysOnTheScreenForItsWholeRise) {
   }
 }
 
-// A short amount goes in a second, as it always did; a sentence stays long enough to be read,
-// and no longer than the longest time. Long or short, a text rises as far in its time.
+// A short amount goes in a second, as it always did; a word said or a sentence stays long
+// enough to be read, and no longer than the longest time. Long or short, a text rises as far in its time.
 TEST_F(LevelDrawingTest, AFloatingTextStaysLongEnoughToReadItAndRisesAsFarAsAShortOne) {
   const std::string outline = "<outline color=\"000000\" size=\"2\">";
   struct Case {
@@ -146,6 +146,11 @@ TEST_F(LevelDrawingTest, AFloatingTextStaysLongEnoughToReadItAndRisesAsFarAsASho
   } const cases[] = {
       {"+15", TGame::kFloatingTextMs, TGame::kFloatingTextMs},
       {outline + "+15<br>Colour match!</outline>", TGame::kFloatingTextMs, TGame::kFloatingTextMs},
+      {outline + "-25<br>Bye!</outline>", TGame::kFloatingTextMs, TGame::kFloatingTextMs},
+      // A word said, however short, is noticed first and then read; a second line is read too.
+      {outline + "Hands full!</outline>", 1700, 1800},
+      {outline + "Nobody asked yet!</outline>", 2000, 2100},
+      {outline + "Nobody asked yet!<br>Other jobs dropped</outline>", 3300, 3400},
       {outline + "Not this one: follow the arrow!</outline>", 2000, 3000},
       {outline + "A sentence far too long to be said over a machine, read in four seconds</outline>",
        TLevelModel::kLongestFloatingTextMs, TLevelModel::kLongestFloatingTextMs},

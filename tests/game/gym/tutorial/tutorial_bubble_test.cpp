@@ -9,6 +9,7 @@
 #include "core/io/string_table.h"
 #include "core/sprite/text_sprite.h"
 #include "core/ui/text_block.h"
+#include "core/ui/text_font_cache.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/heroine/brellum_kesh.h"
@@ -42,6 +43,17 @@ class TutorialBubbleTest : public GymTest {
     AddAnimation("images/ui/arrows/arrows_down.xml", 1, 40, 30);
     AddAnimation("images/test/target.xml", 1, 64, 80);
     AddAnimation("images/items/bottle3.xml", 3, 20, 40);
+  }
+  // Fonts are kept for the whole program once read: a test that measures text forgets those
+  // read before it, or it would measure with whatever an earlier test found under the name.
+  void TearDown() override {
+    ClearFontCache();
+    GymTest::TearDown();
+  }
+  // The game's own font, read afresh for this test.
+  void UseGameFont() {
+    AddFile("fonts/rounded_sans.mvec", ReadWholeFile(SupportFolder() + "/../../../../assets/fonts/rounded_sans.mvec"));
+    ClearFontCache();
   }
   std::shared_ptr<TestBubble> MakeBubble(TGame* game) {
     auto bubble = std::make_shared<TestBubble>();
@@ -338,7 +350,9 @@ TEST_F(TutorialBubbleTest, TheTextStaysInsideTheBubble) {
   EXPECT_LE(KRTutorialManager::kTextLeft + KRTutorialManager::kTextWidth, kBubbleWidth / 2 - kBorder);
   EXPECT_LE(KRTutorialManager::kTextTop + KRTutorialManager::kTextHeight, kBubbleHeight / 2 - 4);
 
-  AddFile("fonts/rounded_sans.mvec", ReadWholeFile(SupportFolder() + "/../../../../assets/fonts/rounded_sans.mvec"));
+  UseGameFont();
+  ASSERT_NE(GetFont(str("fonts/rounded_sans.mvec")), GetFont(str("fonts/no_such_font.mvec")))
+      << "the game's font was not read";
   std::vector<std::string> texts = GameTutorialTexts();
   ASSERT_GE(texts.size(), 10u) << "the game's tutorial texts were not found";
   texts.emplace_back("Strengthandcardioandstretchingallinonewordthatneverends");
