@@ -8,9 +8,10 @@ local asked = gDialogTable or {}
 
 MakeDialog {
   Bitmap { name = "questionpanel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
-  Caption( "question", asked.question or "", 140, 120, 520, 50, 30 ),
-  Caption( "questionsubject", "", 140, 175, 520, 44, 28, Color( 255, 220, 120 ) ),
-  Caption( "questionnote", asked.note or "", 150, 225, 500, 70, 20 ),
+  -- The question sits in the panel's title band, its top 18 to 78 pixels.
+  Caption( "question", asked.question or "", 140, 88, 520, 60, 30 ),
+  Caption( "questionsubject", "", 140, 165, 520, 44, 28, Color( 255, 220, 120 ) ),
+  Caption( "questionnote", asked.note or "", 150, 215, 500, 90, 20 ),
   MenuButton( "questionyes", asked.yes or "", 160, 330, function() CloseWindow( "yes" ) end ),
   MenuButton( "questionno", asked.no or "", 420, 330, function() CloseWindow( "no" ) end, false, true ),
 }

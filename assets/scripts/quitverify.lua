@@ -12,7 +12,9 @@ local function Build()
   if LevelUnderWay then underWay = LevelUnderWay() end
   local dialog = {
     Bitmap { name = "quitpanel", x = 120, y = 70, image = "images/ui/common/popup_intro" },
-    Caption( "quittitle", kQuitQuestions[ underWay ] or "quit_question", 140, 150, 520, 80, 30 ),
+    -- The question is the card's title: it sits in the panel's title band, its top 18 to 78
+    -- pixels, as on the game's other cards.
+    Caption( "quittitle", kQuitQuestions[ underWay ] or "quit_question", 140, 88, 520, 60, 30 ),
     MenuButton( "quityes", "quit_yes", 160, 330, function() PostMessage( CreateNamedMessage( kQuitNow, "" ) ) end ),
     -- Escape answers it, as it answers the game's other questions.
     MenuButton( "quitno", "quit_no", 420, 330, function()
@@ -21,7 +23,7 @@ local function Build()
     end, false, true ),
   }
   local note = kQuitNotes[ underWay ]
-  if note then table.insert( dialog, Caption( "quitnote", note, 160, 235, 480, 70, 20 ) ) end
+  if note then table.insert( dialog, Caption( "quitnote", note, 160, 180, 480, 100, 20 ) ) end
   MakeDialog( dialog )
 end
 

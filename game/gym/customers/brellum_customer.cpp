@@ -17,9 +17,18 @@ constexpr const char* kArtFolder = "assets/images/characters/customers/";
 constexpr const char* kEnergyBarAnimation = "assets/images/characters/icons/goal.xml";
 constexpr const char* kCardioBarAnimation = "assets/images/characters/icons/cardio.xml";
 constexpr const char* kStrengthBarAnimation = "assets/images/characters/icons/strength.xml";
+constexpr const char* kPlateAnimation = "assets/images/characters/icons/plate.xml";
 constexpr const char* kBadgeAnimation = "assets/images/backgrounds/themes/common/checkmark.xml";
 constexpr const char* kCustomerSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr int kBarLayer = 1;
+// The card under the hearts and bars reaches this far past them at the sides, and below the
+// hearts; a frame of its picture is this card for the hearts and as many bars as its number
+// (up to one a goal), standing on the frame's bottom edge.
+constexpr int kPlateSide = 3;
+constexpr int kPlateBelow = 2;
+constexpr int kPlateFrameHeight = 39;
+constexpr int kPlateBarRow = 8;
+constexpr int kPlateHeartsRow = 10;
 // The hearts and goal bars start this far left of the customer's frame: clear of the marks a
 // machine shows beside her and of a neighbour on the mat.
 constexpr int kHeartsX = -5;
@@ -151,6 +160,13 @@ void TBrellumCustomer::CreateAttachments() {
     needsBars_[static_cast<size_t>(i)] = bar;
   }
 
+  // Over a machine or a customer behind her, the hearts and bars read as theirs: on a card of
+  // their own over her head they read as hers.
+  marksPlate_ = TBrellumStateAnim::Create(kBarLayer - 1);
+  marksPlate_->SetDrawnLater(true);
+  marksPlate_->AddState(kPlateAnimation);
+  AddChild(marksPlate_);
+
   CreateBubble();
   LayOutAttachments();
 
@@ -220,7 +236,27 @@ void TBrellumCustomer::LayOutAttachments() {
   }
 }
 
+void TBrellumCustomer::LayOutMarksPlate() {
+  if (!marksPlate_ || marksPlate_->GetParent() != this || !energyBar_) return;
+  const TRect heartsPart = ShownPart(*energyBar_);
+  const TRect shown(energyBarPlace_.x + heartsPart.left, energyBarPlace_.y + heartsPart.top,
+                    energyBarPlace_.x + heartsPart.right, energyBarPlace_.y + heartsPart.bottom);
+  int top = shown.top;
+  if (openBarsShown_)
+    for (int i = 0; i < kGoalSlots; ++i) {
+      const auto& bar = needsBars_[static_cast<size_t>(i)];
+      if (!bar || bar->GetParent() != this || IsGoalComplete(i)) continue;
+      const TRect part = ShownPart(*bar);
+      top = std::min(top, bar->GetPosition().y + part.top);
+    }
+  const int rows = (shown.bottom - top - kPlateHeartsRow + kPlateBarRow - 1) / kPlateBarRow;
+  marksPlate_->ShowFrame(0, std::clamp(rows, 0, kGoalSlots));
+  marksPlate_->SetPosition(static_cast<float>(shown.left - kPlateSide),
+                           static_cast<float>(shown.bottom + kPlateBelow - kPlateFrameHeight));
+}
+
 void TBrellumCustomer::Draw(const TDrawSpec& parent, int depth) {
+  LayOutMarksPlate();
   if (underLayer_) underLayer_->SetFrame(GetFrame());
   if (HasRefusedLook()) {
     TDrawSpec faint = parent;

@@ -176,6 +176,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   TNeedsBar* GetNeedsBar(int index) const { return needsBars_[static_cast<size_t>(index)].get(); }
   TReqBubble* GetBubble() const { return bubble_.get(); }
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
+  // The card the hearts and goal bars sit on.
+  TBrellumStateAnim* GetMarksPlate() const { return marksPlate_.get(); }
   TUnderlayerAnimSprite* GetUnderLayer() const { return underLayer_.get(); }
   // Sets the energy (clamped to 0..max) and shows it on the energy bar.
   void SetEnergy(int energy) override;
@@ -282,6 +284,10 @@ class TBrellumCustomer : public TBrellumStateAnim,
   // the frame; the hearts and bars again at each new pose, moving with the figure (the goal
   // bars keep the order they were left in).
   void LayOutAttachments();
+  // Sizes the card under the hearts to them and the goal bars she shows now. Goes by what she
+  // shows, not by the marks' visibility, so that hiding one mark to look behind it leaves the
+  // card as it was.
+  void LayOutMarksPlate();
   // What the customer shows in `state` (both layers, every frame), relative to its position;
   // its current frame where nothing was measured.
   TRect FigureBounds(int state);
@@ -420,6 +426,9 @@ class TBrellumCustomer : public TBrellumStateAnim,
   int dropOffset_ = -25;
   std::shared_ptr<TEnergyBar> energyBar_;
   std::array<std::shared_ptr<TNeedsBar>, kGoalSlots> needsBars_;
+  std::shared_ptr<TBrellumStateAnim> marksPlate_;
+  // False while a request takes the open goal bars off.
+  bool openBarsShown_ = true;
   std::shared_ptr<TReqBubble> bubble_;
   TGamePoint bubblePlace_;
   TGamePoint bubbleOtherSide_;

@@ -12,6 +12,7 @@
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/level_support.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
@@ -39,6 +40,10 @@ constexpr int kUsedItemGap = 25;
 constexpr int kFirstDropOffset = -25;
 constexpr int kLastDropOffset = 25;
 constexpr int kDropRows = (kLastDropOffset - kFirstDropOffset) / kUsedItemGap + 1;
+// Rows lower down beside the machine, for when the three rows are all taken.
+constexpr int kLowerDropRows = 2;
+// The side of an item's picture.
+constexpr int kUsedItemSize = 32;
 constexpr int kShowerEffectEnergy = 4;
 constexpr int kShowerMoreEnergy = 8;
 // A customer who flees costs 25 points and 25 more for every 50 of its payment.
@@ -256,7 +261,9 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
 
   // The used item is put down beside the machine, the next one lower, in three rows; a row
   // where an item still lies (left by whoever used the machine before) is passed over, as the
-  // new one would hide it.
+  // new one would hide it. With all three taken (nobody tidied up), it goes lower down beside
+  // the machine, and only where even that is taken, half an item aside from the row it would
+  // have had, so that both still show.
   item->ShowFrame(0, TRequestItem::kFrameWaiting);
   const TRect machineBounds = machine_ ? machine_->GetBounds(0) : TBrellumStateAnim::GetBounds(0);
   const int x = machineBounds.right + kUsedItemGap;
@@ -272,8 +279,29 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
   const auto nextRow = [](int offset) {
     return offset + kUsedItemGap > kLastDropOffset ? kFirstDropOffset : offset + kUsedItemGap;
   };
-  for (int tried = 0; tried < kDropRows - 1 && taken(dropOffset_); ++tried) dropOffset_ = nextRow(dropOffset_);
-  item->SetPosition(static_cast<float>(x), static_cast<float>(machineBounds.top + dropOffset_), 0);
+  // Clear of the HUD's panel and above the screen's bottom edge.
+  const auto onTheFloor = [&](int offset) {
+    const TRect hud = TScoreBoard::CoveredFloor();
+    const TRect spot(x, machineBounds.top + offset, x + kUsedItemSize, machineBounds.top + offset + kUsedItemSize);
+    return !spot.Overlaps(hud) && spot.bottom <= hud.bottom;
+  };
+  int tried = 0;
+  while (tried < kDropRows && taken(dropOffset_)) {
+    dropOffset_ = nextRow(dropOffset_);
+    ++tried;
+  }
+  TGamePoint place{x, machineBounds.top + dropOffset_};
+  if (tried == kDropRows) {
+    bool laid = false;
+    for (int row = 1; row <= kLowerDropRows && !laid; ++row) {
+      const int lower = kLastDropOffset + row * kUsedItemGap;
+      if (!onTheFloor(lower) || taken(lower)) continue;
+      place.y = machineBounds.top + lower;
+      laid = true;
+    }
+    if (!laid) place.x += kUsedItemGap / 2;
+  }
+  item->SetPosition(static_cast<float>(place.x), static_cast<float>(place.y), 0);
   if (LevelOf(*this)) {
     LevelOf(*this)->AddToRoot(item);
     LevelOf(*this)->AddFloorItem(item);

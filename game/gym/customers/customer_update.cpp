@@ -143,6 +143,7 @@ void TBrellumCustomer::UpdatePanic(int elapsedMs) {
   fleeCountdownMs_ = 0;
   if (GetState() == kStateFleeing) return;
   if (energyBar_) RemoveChild(energyBar_);
+  if (marksPlate_) RemoveChild(marksPlate_);
   for (int i = 0; i < kGoalSlots; ++i)
     if (needsBars_[static_cast<size_t>(i)]) RemoveChild(needsBars_[static_cast<size_t>(i)]);
   // What she asked for can no longer be brought: her bubble goes as she turns to go.

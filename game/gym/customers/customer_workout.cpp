@@ -264,6 +264,7 @@ void TBrellumCustomer::SayWhatIsLeft(int doneGoal) {
 }
 
 void TBrellumCustomer::ShowOpenGoalBars(bool visible) {
+  openBarsShown_ = visible;
   for (int i = 0; i < kGoalSlots; ++i)
     if (TNeedsBar* bar = GetNeedsBar(i))
       if (!IsGoalComplete(i)) bar->SetVisible(visible);

@@ -901,6 +901,10 @@ TEST_F(ScreenFrameTest, AQueuedCustomersEmptyHeartsReadAgainstTheWall) {
     TEnergyBar* hearts = customer->GetEnergyBar();
     ASSERT_NE(hearts, nullptr) << day;
     customer->SetEnergy(2);  // one heart full, four empty
+    // Alone in the line: moved to a spot, she would stand where another waits, under the card
+    // of his hearts.
+    for (const auto& other : TGame::CustomerList(game->Model().GetCustomers()))
+      if (other != customer) other->SetVisible(false);
     for (const int x : TWaitingLine::kQueueSpotsX) {
       const std::string what = day + ", in line at x " + std::to_string(x);
       customer->SetPosition(static_cast<float>(x), static_cast<float>(TWaitingLine::kQueueY), 0);
@@ -1802,7 +1806,8 @@ TEST_F(ScreenFrameTest, EachCustomersHeartsStandOnHerOwnHead) {
     for (const auto& customer : seated) {
       for (TSprite* mark : std::initializer_list<TSprite*>{customer->GetEnergyBar(), customer->GetBubble(),
                                                            customer->GetTaskBadge(), customer->GetNeedsBar(0),
-                                                           customer->GetNeedsBar(1), customer->GetNeedsBar(2)})
+                                                           customer->GetNeedsBar(1), customer->GetNeedsBar(2),
+                                                           customer->GetMarksPlate()})
         if (mark && mark->IsVisible()) {
           mark->SetVisible(false);
           shownMarks.push_back(mark);
@@ -1880,6 +1885,58 @@ TEST_F(ScreenFrameTest, EachCustomersHeartsStandOnHerOwnHead) {
       }
     }
     for (TSprite* mark : shownMarks) mark->SetVisible(true);
+  }
+  EXPECT_GT(checked, 20);
+}
+
+// Every story day and the endless gym with every machine busy: a customer's hearts and goal
+// bars stand on a card of their own over her head, so that they read as hers over whatever
+// lies behind them. Laid straight on the picture, the marks of a customer in the lower row
+// lay on the base of the machine above and read as that machine's. A strip around the marks
+// (beside and above them; her head is below) is the card's: it shows her there, the frame
+// drawn without her differs.
+TEST_F(ScreenFrameTest, EachCustomersHeartsAndBarsStandOnACardOfTheirOwn) {
+  constexpr int kRim = 2;            // the strip's width around the marks
+  constexpr double kMostSame = 0.2;  // the share of the strip that may show what lies behind
+  int checked = 0;
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    std::vector<std::shared_ptr<TBrellumCustomer>> seated;
+    std::vector<std::string> seats;
+    SeatOnEveryMachine(model, seated, seats, [this](int ms) { StepFor(ms); });
+    ASSERT_FALSE(seated.empty()) << day;
+    const FrameImage all = DrawScreen();
+    Keep(all, "cards_" + std::to_string(level));
+    for (size_t i = 0; i < seated.size(); ++i) {
+      TBrellumCustomer& customer = *seated[i];
+      const std::string who = day + ", the customer on " + seats[i];
+      const TGamePoint at = customer.GetPosition();
+      const TRect hearts = customer.GetEnergyBar()->GetBounds(0);
+      TRect marks(hearts.left + at.x, hearts.top + at.y, hearts.right + at.x, hearts.bottom + at.y);
+      for (int goal = 0; goal < kGoalSlots; ++goal)
+        if (TNeedsBar* bar = customer.GetNeedsBar(goal); bar && bar->IsVisible()) {
+          const TRect shown = bar->GetBounds(0);
+          marks.SetUnion(marks, TRect(shown.left + at.x, shown.top + at.y, shown.right + at.x, shown.bottom + at.y));
+        }
+      customer.SetVisible(false);
+      const FrameImage without = DrawScreen();
+      customer.SetVisible(true);
+      int strip = 0, same = 0;
+      for (int y = std::max(marks.top - kRim, 0); y < std::min(marks.bottom, all.height); ++y)
+        for (int x = std::max(marks.left - kRim, 0); x < std::min(marks.right + kRim, all.width); ++x) {
+          if (marks.Contains(x, y)) continue;
+          ++strip;
+          if (!PixelsApart(all.At(x, y), without.At(x, y), 8)) ++same;
+        }
+      ASSERT_GT(strip, 0) << who;
+      ++checked;
+      EXPECT_LE(same, strip * kMostSame) << who << ": around her marks at " << Describe(marks) << ", " << same
+                                         << " of " << strip << " pixels show what lies behind them";
+    }
+    Close();
   }
   EXPECT_GT(checked, 20);
 }

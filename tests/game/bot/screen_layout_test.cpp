@@ -1472,8 +1472,9 @@ std::pair<int, int> TitleBandRows(const str& file) {
   return {static_cast<int>(top), static_cast<int>(bottom)};
 }
 
-// The pause card and the card that says the story is done stand on the panel whose title
-// band runs along its top: each card's title sits in that band, not under an empty band.
+// The pause card, the card that says the story is done, the quit question and the yes-or-no
+// question card stand on the panel whose title band runs along its top: each card's title
+// sits in that band, not under an empty band.
 TEST_F(ScreenLayoutTest, ACardsTitleSitsInItsTitleBand) {
   const std::pair<int, int> band = TitleBandRows("assets/images/ui/common/popup_intro.png");
   ASSERT_GT(band.second - band.first, 20) << "the title band of the panel could not be found";
@@ -1502,6 +1503,14 @@ TEST_F(ScreenLayoutTest, ACardsTitleSitsInItsTitleBand) {
             nullptr);
   Step();
   check({"the story is done", "noticepanel", "noticetitle"});
+  Close();
+  ASSERT_NE(manager_->PushDialog(str("scripts/question.lua"), str(""), str(""), str("")), nullptr);
+  Step();
+  check({"the question card", "questionpanel", "question"});
+  Close();
+  ASSERT_TRUE(script_->RunScript("scripts/quitverify.lua"));
+  Step();
+  check({"the quit question", "quitpanel", "quittitle"});
   Close();
 }
 

@@ -3,12 +3,14 @@
 // spots beside it where used items are put down.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/io/string_table.h"
 #include "game/gym/level/game.h"
+#include "game/gym/scoring/score_board.h"
 #include "game/gym/stations/request_item.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
@@ -210,6 +212,56 @@ TEST_F(CustomerInLevelTest, UsedItemsPutDownBesideAMachineNeverLieOnEachOther) {
   const TGamePoint tidied = towels[1]->GetPosition();
   game_->Model().RemoveFloorItem(towels[1]);
   EXPECT_EQ(leaveATowel()->GetPosition(), tidied);
+}
+
+// Nobody tidies up: towels and empty bottles left beside one machine each still show. With its
+// three rows taken, the next ones lie lower down beside it, clear of the HUD's panel; none is
+// put down on one that lies there.
+TEST_F(CustomerInLevelTest, UsedItemsLeftUntidiedBesideAMachineEachStillShow) {
+  constexpr int kApart = 25;  // closer than this both ways, the later item hides the other
+  struct Case {
+    const char* what;
+    int machineY;
+    size_t items;
+  } const cases[] = {
+      {"mid-floor", 300, 5},
+      // The second lower row would reach under the panel: the fifth lies half an item aside.
+      {"just above the panel", 400, 5},
+  };
+  const struct {
+    const char* picture;
+    int kind;
+  } kinds[] = {{"assets/images/accessories/towel/normal.xml", kItemTowel},
+               {"assets/images/accessories/bottle/normal.xml", kItemWater}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto machine = BareMachine(300, c.machineY);
+    machine->SetGame(&game_->Model());
+    machine->AddState(AddSizedAnimation("seat", 1, 120, 110, 0, 0, "assets/images/machines/").c_str());
+    machine->ShowFrame(0, 0);
+    std::vector<std::shared_ptr<TRequestItem>> left;
+    for (size_t i = 0; i < c.items; ++i) {
+      auto customer = InLevel("Runner");
+      customer->SeatOnMachine(kGoalCardio, 1.0f, 0, machine);
+      const auto& kind = kinds[i % 2];
+      auto item = TRequestItem::Create(kind.picture, kind.kind, C::kEntryLayer);
+      customer->GiveItem(item, kind.kind);
+      left.push_back(item);
+    }
+    ASSERT_EQ(game_->Model().GetFloorItems().size(), c.items);
+    const TRect hud = TScoreBoard::CoveredFloor();
+    for (size_t a = 0; a < left.size(); ++a) {
+      const TGamePoint at = left[a]->GetPosition();
+      EXPECT_FALSE(TRect(at.x, at.y, at.x + 32, at.y + 32).Overlaps(hud)) << "item " << a << " under the panel";
+      for (size_t b = 0; b < a; ++b) {
+        const TGamePoint other = left[b]->GetPosition();
+        EXPECT_FALSE(std::abs(at.x - other.x) < kApart / 2 && std::abs(at.y - other.y) < kApart)
+            << "item " << a << " at " << at.x << "," << at.y << " lies on item " << b << " at " << other.x << ","
+            << other.y;
+      }
+    }
+    for (const auto& item : left) game_->Model().RemoveFloorItem(item);
+  }
 }
 
 }  // namespace
