@@ -45,6 +45,11 @@ constexpr int kTextGap = 2 * kTextOutlineWidth;
 // match!" and "+20 Fresh!" read as one line.
 constexpr int kTextSideGap = kTextGap + 8;
 
+// A mark as large as the gap a text keeps off it.
+TRect WithTextGap(const TRect& a) {
+  return TRect(a.left - kTextSideGap, a.top - kTextGap, a.right + kTextSideGap, a.bottom + kTextGap);
+}
+
 // Where a floating text's lines are drawn on the screen: the level draws its floating texts
 // over the screen's origin.
 TRect DrawnLines(const TMovingParticle& text) {
@@ -229,8 +234,7 @@ std::vector<TRect> TLevelModel::MarksToKeepClearOf(const std::vector<TRect>& als
   // read as one line.
   std::vector<TRect> areas = levelObjects_.InformationAreas();
   areas.insert(areas.end(), alsoClearOf.begin(), alsoClearOf.end());
-  for (TRect& a : areas)
-    a = TRect(a.left - kTextSideGap, a.top - kTextGap, a.right + kTextSideGap, a.bottom + kTextGap);
+  for (TRect& a : areas) a = WithTextGap(a);
   return areas;
 }
 
@@ -272,8 +276,8 @@ struct TWordPrices {
   static constexpr float kDown = 1.3f;
   static constexpr float kSide = 1.5f;
   // A word over its point (a refused click said over what was clicked) answers what is under
-  // it: a step to a side costs it twice as much.
-  static constexpr float kOverItsPointSide = 2.0f;
+  // it: each step costs it twice as much, and it may cover the hearts of the one it answers.
+  static constexpr float kOverItsPoint = 2.0f;
   // Up to this far it still reads as said there; past it each pixel costs more than the last
   // (kFarGrowth times the square of the pixels past it), so that a word rather covers a mark
   // than travels to the edge of its reach.
@@ -282,23 +286,26 @@ struct TWordPrices {
   // Over a customer it was not said by, her picture or her hearts: it reads as hers, so it is
   // worth going far to avoid.
   static constexpr float kOtherCustomer = 2000.0f;
-  // Over a mark of the gym (a count, a tick, a tag, the hearts of the one who spoke): the word
-  // is drawn on top with its outline and the mark shows again as it rises, so a step of the
-  // easy reach is worth it, a trip to the edge is not. Each further mark costs little: among
-  // rows of hearts a word hides about as much wherever it stands, and a long way off it no
-  // longer reads as said there.
-  static constexpr float kMark = 200.0f;
-  static constexpr float kAnotherMark = 20.0f;
+  // Over the hearts of the one who spoke: it still reads as hers, but the player watches her
+  // hearts as she scores, so they are worth most of a trip to the edge of its reach.
+  static constexpr float kOwnHearts = 1500.0f;
+  // Over a mark of a machine or a shower (a count, a tick, dirt, a breakdown): the word is
+  // drawn on top with its outline and the mark shows again as it rises, so most of its reach
+  // is worth it, the edge is not. Each further mark costs little: among crowded marks a word
+  // hides about as much wherever it stands, and a long way off it no longer reads as said
+  // there.
+  static constexpr float kMark = 500.0f;
+  static constexpr float kAnotherMark = 10.0f;
   // Beside the lesson's hint box rather than above or below it, far from its point: only
   // where nothing else is possible.
   static constexpr float kBesideHint = 100000.0f;
 };
 
 float DistancePrice(TLevelModel::TTextMove move, TLevelModel::TWordPlace place) {
-  const float side = place == TLevelModel::TWordPlace::kOverItsPoint ? TWordPrices::kOverItsPointSide : 1.0f;
-  const float moved = TWordPrices::kUp * static_cast<float>(std::max(-move.down, 0)) +
-                      TWordPrices::kDown * static_cast<float>(std::max(move.down, 0)) +
-                      side * TWordPrices::kSide * static_cast<float>(std::abs(move.right));
+  const float over = place == TLevelModel::TWordPlace::kOverItsPoint ? TWordPrices::kOverItsPoint : 1.0f;
+  const float moved = over * (TWordPrices::kUp * static_cast<float>(std::max(-move.down, 0)) +
+                              TWordPrices::kDown * static_cast<float>(std::max(move.down, 0)) +
+                              TWordPrices::kSide * static_cast<float>(std::abs(move.right)));
   const float far = std::max(moved - TWordPrices::kEasyReach, 0.0f);
   return moved + TWordPrices::kFarGrowth * far * far;
 }
@@ -344,17 +351,26 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   };
   const TRect saidRise = riseOf({0, 0});
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
-  const std::vector<TRect> marks = MarksToKeepClearOf(alsoClearOf);
-  // The customers it may read as said by: a customer under its middle where it is said speaks
-  // it; the others' pictures and hearts are theirs.
-  std::vector<TRect> othersShown;
-  const int middle = (lines.left + lines.right) / 2;
-  for (const TLevelObjects::TCustomerShown& customer : levelObjects_.CustomersShown()) {
-    const TRect& body = customer.body;
-    if (body.right > body.left && body.left <= middle && middle < body.right && saidRise.Overlaps(body)) continue;
-    if (body.right > body.left) othersShown.push_back(body);
-    othersShown.insert(othersShown.end(), customer.marks.begin(), customer.marks.end());
-  }
+  const std::vector<TRect> marks = MarksToKeepClearOf({});
+  // What it may read as said by: a customer under its middle where it is said speaks it; the
+  // other customers' pictures and hearts are theirs, and so is what this word in particular
+  // keeps clear of (the stations beside the one it speaks of).
+  std::vector<TRect> ownHearts;
+  const std::vector<TRect> othersShown = [&] {
+    std::vector<TRect> others;
+    const int middle = (lines.left + lines.right) / 2;
+    for (const TLevelObjects::TCustomerShown& customer : levelObjects_.CustomersShown()) {
+      const TRect& body = customer.body;
+      if (body.right > body.left && body.left <= middle && middle < body.right && saidRise.Overlaps(body)) {
+        if (place == TWordPlace::kNearItsPoint) ownHearts.insert(ownHearts.end(), customer.marks.begin(), customer.marks.end());
+        continue;
+      }
+      if (body.right > body.left) others.push_back(body);
+      others.insert(others.end(), customer.marks.begin(), customer.marks.end());
+    }
+    for (const TRect& area : alsoClearOf) others.push_back(WithTextGap(area));
+    return others;
+  }();
 
   // The places tried: just below or above what it would cover, and a fixed few steps within
   // its reach of its point, farther it no longer reads as said by or over what said it
@@ -367,7 +383,7 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     const int catchUp = static_cast<int>(std::ceil((risePerMs - text.risePerMs) * static_cast<float>(together)));
     drops.push_back(text.lines.bottom + kTextGap - lines.top + std::max(catchUp, 0));
   }
-  for (const std::vector<TRect>* still : {&effectWords, &marks, static_cast<const std::vector<TRect>*>(&othersShown)})
+  for (const std::vector<TRect>* still : {&effectWords, &marks, &othersShown})
     for (const TRect& word : *still) {
       drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
       drops.push_back(word.top - kGap - lines.bottom);
@@ -442,6 +458,7 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     const int broken = limitsBroken(candidate.move);
     if (broken > bestBroken || (broken == bestBroken && candidate.price >= bestPrice)) continue;
     const float price = candidate.price + TWordPrices::kOtherCustomer * static_cast<float>(covered(othersShown, candidate.move)) +
+                        TWordPrices::kOwnHearts * static_cast<float>(covered(ownHearts, candidate.move) > 0) +
                         MarksPrice(covered(marks, candidate.move));
     if (broken < bestBroken || price < bestPrice) {
       best = candidate.move;

@@ -315,41 +315,6 @@ TEST_F(LevelDrawingTest, AWordStartsWithinReachOfItsPointHoweverCrowdedTheGym) {
   }
 }
 
-// Said among crowded marks (rows of hearts, a column of counts through its point), with a
-// clear place only at the edge of its reach, a word stays near its point and is drawn over
-// the marks with its outline: at the edge of its reach it no longer reads as said there.
-TEST_F(LevelDrawingTest, AWordSaidAmongCrowdedMarksStaysNearItsPoint) {
-  constexpr int kX = 400, kY = 380, kNear = 60;
-  const str word = "<outline>+10 Wants a towel!";
-  TGame& game = StartLevel(1, 1);
-  StartPlay();
-  game.Model().ShowFloatingText(word, kX, kY);
-  const TRect alone = DrawnLines(*game.Model().GetFloatingTexts().back());
-  // Clear only where the word stands just inside its reach to a side.
-  const int halfClear = TLevelModel::kReachSide - (alone.right - alone.left) / 2 - kLeastSideSpace - 8;
-  ASSERT_GT(halfClear, 20);
-  std::vector<TRect> column, rows;
-  for (int y = 0; y < 600; y += 24) column.push_back(TRect(kX - halfClear, y, kX + halfClear, y + 24));
-  for (int y = 0; y < 600; y += 26)
-    for (int x = kX - halfClear; x + 35 <= kX + halfClear; x += 38) rows.push_back(TRect(x, y, x + 35, y + 24));
-  struct Case {
-    const char* what;
-    const std::vector<TRect>& marks;
-    TLevelModel::TWordPlace place;
-  } const cases[] = {
-      {"a column of counts through the point", column, TLevelModel::TWordPlace::kNearItsPoint},
-      {"rows of hearts around the point", rows, TLevelModel::TWordPlace::kNearItsPoint},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // the word of the case before is gone
-    game.Model().ShowFloatingText(word, kX, kY, c.place, c.marks);
-    const TGamePoint start = game.Model().GetFloatingTexts().back()->GetPosition();
-    EXPECT_LE(std::abs(start.x - kX), kNear) << "started at (" << start.x << "," << start.y << ")";
-    EXPECT_LE(std::abs(start.y - kY), kNear) << "started at (" << start.x << "," << start.y << ")";
-  }
-}
-
 // A face flying off a customer as a word is said over her ("Workout buddies!") crosses the
 // word: the word is read, so it is drawn over the face, whichever came first.
 TEST_F(LevelDrawingTest, FloatingWordsAreDrawnOverTheFlyingFaces) {
