@@ -362,7 +362,8 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     for (const TLevelObjects::TCustomerShown& customer : levelObjects_.CustomersShown()) {
       const TRect& body = customer.body;
       if (body.right > body.left && body.left <= middle && middle < body.right && saidRise.Overlaps(body)) {
-        if (place == TWordPlace::kNearItsPoint) ownHearts.insert(ownHearts.end(), customer.marks.begin(), customer.marks.end());
+        if (place == TWordPlace::kNearItsPoint)
+          ownHearts.insert(ownHearts.end(), customer.marks.begin(), customer.marks.end());
         continue;
       }
       if (body.right > body.left) others.push_back(body);
@@ -397,7 +398,9 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     return std::abs(move.right) <= kReachSide && move.down >= -kReachUp && move.down <= kReachDown;
   };
   std::vector<TCandidate> candidates;
-  const auto consider = [&](TTextMove move, float extra) { candidates.push_back({move, DistancePrice(move, place) + extra}); };
+  const auto consider = [&](TTextMove move, float extra) {
+    candidates.push_back({move, DistancePrice(move, place) + extra});
+  };
   for (int drop : drops)
     if (withinReach({0, drop})) consider({0, drop}, 0);
   for (const TTextMove& move : SteppedMoves(underHint))
@@ -405,7 +408,8 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   if (underHint)
     for (const int right : {hint->right + kTextSideGap - lines.left, hint->left - kTextSideGap - lines.right}) {
       for (int drop : drops) consider({right, drop}, TWordPrices::kBesideHint);
-      for (int drop = -kFarthestMove; drop <= kFarthestMove; drop += 10) consider({right, drop}, TWordPrices::kBesideHint);
+      for (int drop = -kFarthestMove; drop <= kFarthestMove; drop += 10)
+        consider({right, drop}, TWordPrices::kBesideHint);
     }
   // Nearest first, so that the search ends at the first place dearer to reach than the best.
   std::stable_sort(candidates.begin(), candidates.end(),
@@ -442,7 +446,8 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   };
   const auto covered = [&](const std::vector<TRect>& areas, TTextMove move) {
     const TRect rise = riseOf(move);
-    return static_cast<int>(std::count_if(areas.begin(), areas.end(), [&](const TRect& a) { return rise.Overlaps(a); }));
+    return static_cast<int>(
+        std::count_if(areas.begin(), areas.end(), [&](const TRect& a) { return rise.Overlaps(a); }));
   };
   const auto limitsBroken = [&](TTextMove move) {
     if (!onScreen(move) || !apartFromTexts(move)) return 3;
@@ -457,7 +462,8 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     if (bestBroken == 0 && candidate.price >= bestPrice) break;
     const int broken = limitsBroken(candidate.move);
     if (broken > bestBroken || (broken == bestBroken && candidate.price >= bestPrice)) continue;
-    const float price = candidate.price + TWordPrices::kOtherCustomer * static_cast<float>(covered(othersShown, candidate.move)) +
+    const float price = candidate.price +
+                        TWordPrices::kOtherCustomer * static_cast<float>(covered(othersShown, candidate.move)) +
                         TWordPrices::kOwnHearts * static_cast<float>(covered(ownHearts, candidate.move) > 0) +
                         MarksPrice(covered(marks, candidate.move));
     if (broken < bestBroken || price < bestPrice) {
