@@ -161,6 +161,7 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   std::vector<TRect> EffectWordAreas() const override;
   std::optional<TRect> LessonHintArea() const override;
   std::vector<TRect> CustomerAreas() const override;
+  std::vector<TCustomerShown> CustomersShown() const override;
   std::vector<TRect> InformationAreas() const override;
   std::optional<TRect> HeroineFaceArea() const override;
   std::optional<TRect> HeroineStandingArea() const override;

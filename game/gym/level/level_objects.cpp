@@ -113,21 +113,24 @@ void AddShown(std::vector<TRect>& areas, TBrellumStateAnim* part) {
   if (rect.right > rect.left && rect.bottom > rect.top) areas.push_back(rect);
 }
 
+// What a customer shows over her picture: her hearts, goal bars and tick.
+void AddCustomersMarks(std::vector<TRect>& areas, TBrellumCustomer& customer) {
+  // A fleeing customer has taken her bars off.
+  if (customer.GetEnergyBar() && customer.GetEnergyBar()->GetParent() == &customer)
+    AddShown(areas, customer.GetEnergyBar());
+  for (int goal = 0; goal < kGoalSlots; ++goal)
+    if (TNeedsBar* bar = customer.GetNeedsBar(goal); bar && bar->GetParent() == &customer) AddShown(areas, bar);
+  AddShown(areas, customer.GetTaskBadge());
+}
+
 }  // namespace
 
 std::vector<TRect> TGame::InformationAreas() const {
   std::vector<TRect> areas;
   // The customer in the hand too: a word said as she is dropped (her seat's points) rises
   // where her hearts then stay.
-  for (const auto& customer : model_->GetCustomers()) {
-    if (!customer->IsVisible()) continue;
-    // A fleeing customer has taken her bars off.
-    if (customer->GetEnergyBar() && customer->GetEnergyBar()->GetParent() == customer.get())
-      AddShown(areas, customer->GetEnergyBar());
-    for (int goal = 0; goal < kGoalSlots; ++goal)
-      if (TNeedsBar* bar = customer->GetNeedsBar(goal); bar && bar->GetParent() == customer.get()) AddShown(areas, bar);
-    AddShown(areas, customer->GetTaskBadge());
-  }
+  for (const auto& customer : model_->GetCustomers())
+    if (customer->IsVisible()) AddCustomersMarks(areas, *customer);
   for (const auto& machine : model_->GetMachines()) {
     if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
     if (machine->GetMatchText() && machine->GetMatchText()->IsVisible()) areas.push_back(machine->GetMatchCountPlace());
@@ -169,6 +172,18 @@ std::vector<TRect> TGame::CustomerAreas() const {
     if (rect.right > rect.left && rect.bottom > rect.top) areas.push_back(rect);
   }
   return areas;
+}
+
+std::vector<TLevelObjects::TCustomerShown> TGame::CustomersShown() const {
+  std::vector<TCustomerShown> shown;
+  for (const auto& customer : model_->GetCustomers()) {
+    if (!customer->IsVisible()) continue;
+    TCustomerShown one;
+    if (!customer->IsCarried()) one.body = OnScreen(*customer);
+    AddCustomersMarks(one.marks, *customer);
+    shown.push_back(std::move(one));
+  }
+  return shown;
 }
 
 std::optional<TRect> TGame::HeroineFaceArea() const {

@@ -45,6 +45,11 @@ constexpr int kTextGap = 2 * kTextOutlineWidth;
 // match!" and "+20 Fresh!" read as one line.
 constexpr int kTextSideGap = kTextGap + 8;
 
+// A mark as large as the gap a text keeps off it.
+TRect WithTextGap(const TRect& a) {
+  return TRect(a.left - kTextSideGap, a.top - kTextGap, a.right + kTextSideGap, a.bottom + kTextGap);
+}
+
 // Where a floating text's lines are drawn on the screen: the level draws its floating texts
 // over the screen's origin.
 TRect DrawnLines(const TMovingParticle& text) {
@@ -250,8 +255,7 @@ std::vector<TRect> TLevelModel::MarksToKeepClearOf(const std::vector<TRect>& als
   // read as one line.
   std::vector<TRect> areas = levelObjects_.InformationAreas();
   areas.insert(areas.end(), alsoClearOf.begin(), alsoClearOf.end());
-  for (TRect& a : areas)
-    a = TRect(a.left - kTextSideGap, a.top - kTextGap, a.right + kTextSideGap, a.bottom + kTextGap);
+  for (TRect& a : areas) a = WithTextGap(a);
   return areas;
 }
 
@@ -281,17 +285,74 @@ const std::vector<TLevelModel::TTextMove>& TLevelModel::SteppedMoves(bool far) {
   return far ? farMoves : nearMoves;
 }
 
+namespace {
+
+// What a place for a floating word costs: how far it stands from its point, and what its rise
+// covers there. Of the places a word may take, the cheapest wins.
+struct TWordPrices {
+  // Each pixel moved from the point. Up least: a word rises from its point anyway, and one
+  // above a head still reads as that one's. Down and to a side more: it then starts below or
+  // beside what said it.
+  static constexpr float kUp = 1.0f;
+  static constexpr float kDown = 1.3f;
+  static constexpr float kSide = 1.5f;
+  // A word over its point (a refused click said over what was clicked) answers what is under
+  // it: each step costs it twice as much, and it may cover the hearts of the one it answers.
+  static constexpr float kOverItsPoint = 2.0f;
+  // Up to this far it still reads as said there; past it each pixel costs more than the last
+  // (kFarGrowth times the square of the pixels past it), so that a word rather covers a mark
+  // than travels to the edge of its reach.
+  static constexpr float kEasyReach = 60.0f;
+  static constexpr float kFarGrowth = 1.0f / 20.0f;
+  // Over a customer it was not said by, her picture or her hearts: it reads as hers, so it is
+  // worth going far to avoid.
+  static constexpr float kOtherCustomer = 2000.0f;
+  // Over the hearts of the one who spoke: it still reads as hers, but the player watches her
+  // hearts as she scores, so they are worth most of a trip to the edge of its reach.
+  static constexpr float kOwnHearts = 1500.0f;
+  // Over a mark of a machine or a shower (a count, a tick, dirt, a breakdown): the word is
+  // drawn on top with its outline and the mark shows again as it rises, so most of its reach
+  // is worth it, the edge is not. Each further mark costs little: among crowded marks a word
+  // hides about as much wherever it stands, and a long way off it no longer reads as said
+  // there.
+  static constexpr float kMark = 500.0f;
+  static constexpr float kAnotherMark = 10.0f;
+  // Beside the lesson's hint box rather than above or below it, far from its point: only
+  // where nothing else is possible.
+  static constexpr float kBesideHint = 100000.0f;
+};
+
+float DistancePrice(TLevelModel::TTextMove move, TLevelModel::TWordPlace place) {
+  const float over = place == TLevelModel::TWordPlace::kOverItsPoint ? TWordPrices::kOverItsPoint : 1.0f;
+  const float moved = over * (TWordPrices::kUp * static_cast<float>(std::max(-move.down, 0)) +
+                              TWordPrices::kDown * static_cast<float>(std::max(move.down, 0)) +
+                              TWordPrices::kSide * static_cast<float>(std::abs(move.right)));
+  const float far = std::max(moved - TWordPrices::kEasyReach, 0.0f);
+  return moved + TWordPrices::kFarGrowth * far * far;
+}
+
+float MarksPrice(int covered) {
+  return covered > 0 ? TWordPrices::kMark + TWordPrices::kAnotherMark * static_cast<float>(covered - 1) : 0.0f;
+}
+
+// A place a word may be moved to, with what its distance costs.
+struct TCandidate {
+  TLevelModel::TTextMove move;
+  float price = 0;
+};
+
+}  // namespace
+
 TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place,
                                               const std::vector<TRect>& alsoClearOf,
                                               const TMovingParticle* self) const {
-  // Two amounts shown at one place at once (a customer scoring twice as he steps into the
-  // shower) would be drawn over each other: the later one starts just below the one it would
-  // cover, far enough below that it does not catch up with it while both show (a longer text
-  // rises more slowly). An effect's word across the gym ("Expert goal!",
-  // "Time to tidy up!") stands still: the text's whole rise keeps clear of it, starting just
-  // below or just above it, whichever is nearer. So does its rise keep clear of what the gym
-  // shows a player at a glance (a customer's hearts, a shower's "x3"), moved up or down, or to
-  // a side of it. A text always stays whole on the screen.
+  // Hard limits first, kept at any cost: a text stays whole on the screen; two texts never
+  // cover each other while both show (a later one said at an earlier one's spot starts below
+  // it, far enough that it does not catch it up, a longer text rising more slowly); words said
+  // at one spot read in the order said; an effect's word across the gym ("Expert goal!"), the
+  // HUD and the lesson's hint box stand still and its whole rise keeps clear of them. Within
+  // those, each place the word may take is priced (TWordPrices): how far it moves, and what it
+  // covers on its rise, another customer dear, a mark of the gym less.
   constexpr int kGap = 4;
   const float risePerMs = StepRiseFor(lifeMs) / static_cast<float>(kUpdatePeriodMs);
   std::vector<TRisingLines> texts;
@@ -304,8 +365,39 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
                      other->GetBounceLeftMs()});
     if (beforeSelf) earlier.push_back(texts.back().lines);
   }
+  const auto riseOf = [&](TTextMove move) {
+    TRect rise = Moved(lines, move);
+    rise.top -= kFloatingTextRise;
+    return rise;
+  };
+  const TRect saidRise = riseOf({0, 0});
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
-  const std::vector<TRect> marks = MarksToKeepClearOf(alsoClearOf);
+  const std::vector<TRect> marks = MarksToKeepClearOf({});
+  // What it may read as said by: a customer under its middle where it is said speaks it; the
+  // other customers' pictures and hearts are theirs, and so is what this word in particular
+  // keeps clear of (the stations beside the one it speaks of).
+  std::vector<TRect> ownHearts;
+  const std::vector<TRect> othersShown = [&] {
+    std::vector<TRect> others;
+    const int middle = (lines.left + lines.right) / 2;
+    for (const TLevelObjects::TCustomerShown& customer : levelObjects_.CustomersShown()) {
+      const TRect& body = customer.body;
+      if (body.right > body.left && body.left <= middle && middle < body.right && saidRise.Overlaps(body)) {
+        if (place == TWordPlace::kNearItsPoint)
+          ownHearts.insert(ownHearts.end(), customer.marks.begin(), customer.marks.end());
+        continue;
+      }
+      if (body.right > body.left) others.push_back(body);
+      others.insert(others.end(), customer.marks.begin(), customer.marks.end());
+    }
+    for (const TRect& area : alsoClearOf) others.push_back(WithTextGap(area));
+    return others;
+  }();
+
+  // The places tried: just below or above what it would cover, and a fixed few steps within
+  // its reach of its point, farther it no longer reads as said by or over what said it
+  // ("Wants a towel!" over the rope rather than over Kesh). Under the lesson's hint box, which
+  // is read at length, it goes as far as it takes: above or below the box, else beside it.
   std::vector<int> drops{0};
   for (const TRisingLines& text : texts) {
     // Just below it now, and just below where it stands when the first of the two goes.
@@ -313,29 +405,50 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     const int catchUp = static_cast<int>(std::ceil((risePerMs - text.risePerMs) * static_cast<float>(together)));
     drops.push_back(text.lines.bottom + kTextGap - lines.top + std::max(catchUp, 0));
   }
-  for (const std::vector<TRect>* still : {&effectWords, &marks})
+  for (const std::vector<TRect>* still : {&effectWords, &marks, &othersShown})
     for (const TRect& word : *still) {
       drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
       drops.push_back(word.top - kGap - lines.bottom);
     }
+  const std::optional<TRect> hint = levelObjects_.LessonHintArea();
+  const bool underHint = hint && saidRise.Overlaps(*hint);
+  const auto withinReach = [&](TTextMove move) {
+    // A word over its point goes to a side only as far as it still stands over it.
+    if (place == TWordPlace::kOverItsPoint && std::abs(move.right) >= (lines.right - lines.left) / 2) return false;
+    if (underHint) return true;
+    return std::abs(move.right) <= kReachSide && move.down >= -kReachUp && move.down <= kReachDown;
+  };
+  std::vector<TCandidate> candidates;
+  const auto consider = [&](TTextMove move, float extra) {
+    candidates.push_back({move, DistancePrice(move, place) + extra});
+  };
+  for (int drop : drops)
+    if (withinReach({0, drop})) consider({0, drop}, 0);
+  for (const TTextMove& move : SteppedMoves(underHint))
+    if (withinReach(move)) consider(move, 0);
+  if (underHint)
+    for (const int right : {hint->right + kTextSideGap - lines.left, hint->left - kTextSideGap - lines.right}) {
+      for (int drop : drops) consider({right, drop}, TWordPrices::kBesideHint);
+      for (int drop = -kFarthestMove; drop <= kFarthestMove; drop += 10)
+        consider({right, drop}, TWordPrices::kBesideHint);
+    }
+  // Nearest first, so that the search ends at the first place dearer to reach than the best.
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const TCandidate& a, const TCandidate& b) { return a.price < b.price; });
 
-  const auto apartFromTexts = [&](TTextMove move) {
-    const TRisingLines moved{Moved(lines, move), risePerMs, lifeMs};
-    return std::all_of(texts.begin(), texts.end(), [&](const TRisingLines& text) { return StayApart(moved, text); });
-  };
-  const auto riseOf = [&](TTextMove move) {
-    TRect rise = Moved(lines, move);
-    rise.top -= kFloatingTextRise;
-    return rise;
-  };
+  // How many of the hard limits a place breaks, the least kept last: 0 keeps them all; 1 lies
+  // on an effect's word or the hint box; 2 also breaks the order of words said at one spot;
+  // 3 covers another text or leaves the screen. With no place better, the word stays at its
+  // point.
   const auto onScreen = [&](TTextMove move) {
     const TRect rise = riseOf(move);
     return rise.top >= 0 && (GetViewHeight() <= 0 || rise.bottom <= GetViewHeight()) &&
-           (move.right == 0 || (rise.left >= kSideMargin && (GetViewWidth() <= 0 || rise.right <= GetViewWidth() - kSideMargin)));
+           (move.right == 0 ||
+            (rise.left >= kSideMargin && (GetViewWidth() <= 0 || rise.right <= GetViewWidth() - kSideMargin)));
   };
-  const auto apartFrom = [&](const std::vector<TRect>& still, TTextMove move) {
-    const TRect rise = riseOf(move);
-    return std::none_of(still.begin(), still.end(), [&](const TRect& word) { return rise.Overlaps(word); });
+  const auto apartFromTexts = [&](TTextMove move) {
+    const TRisingLines moved{Moved(lines, move), risePerMs, lifeMs};
+    return std::all_of(texts.begin(), texts.end(), [&](const TRisingLines& text) { return StayApart(moved, text); });
   };
   // Words said at one spot read in the order they were said: a text never starts above an
   // earlier one it would cover where it was said, only below it or beside it.
@@ -352,66 +465,35 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
       return moved.top >= text.bottom + kTextGap || moved.right <= text.left || moved.left >= text.right;
     });
   };
-  const auto apartFromWords = [&](TTextMove move) {
-    return apartFromTexts(move) && keepsOrder(move) && onScreen(move) && apartFrom(effectWords, move);
+  const auto covered = [&](const std::vector<TRect>& areas, TTextMove move) {
+    const TRect rise = riseOf(move);
+    return static_cast<int>(
+        std::count_if(areas.begin(), areas.end(), [&](const TRect& a) { return rise.Overlaps(a); }));
   };
-  const auto clearOfAll = [&](TTextMove move) { return apartFromWords(move) && apartFrom(marks, move); };
-  // The places tried lie within the text's reach of its point: up, down or to a side, just
-  // clear of what it would cover, else one of a fixed few steps, the nearest first. Farther
-  // it would no longer read as said by or over what said it ("Wants a towel!" over the rope
-  // rather than over Kesh): where nothing within reach is clear, it rather covers a mark
-  // (words are drawn over them) and at the last another word, at its point. Only the lesson's
-  // hint box, drawn over the words while the gym runs under it and read at length, is left
-  // from as far as it takes: just below or above it, a step up to the farthest move away, or
-  // beside it. A word over its point goes to a side only as far as it still stands over it.
-  const std::optional<TRect> hint = levelObjects_.LessonHintArea();
-  const bool underHint = hint && riseOf({0, 0}).Overlaps(*hint);
-  const auto withinReach = [&](TTextMove move) {
-    if (place == TWordPlace::kOverItsPoint && std::abs(move.right) >= (lines.right - lines.left) / 2) return false;
-    if (underHint) return true;
-    return std::abs(move.right) <= kReachSide && move.down >= -kReachUp && move.down <= kReachDown;
+  const auto limitsBroken = [&](TTextMove move) {
+    if (!onScreen(move) || !apartFromTexts(move)) return 3;
+    if (!keepsOrder(move)) return 2;
+    return covered(effectWords, move) > 0 ? 1 : 0;
   };
-  std::vector<TTextMove> moves;
-  for (int drop : drops)
-    if (withinReach({0, drop})) moves.push_back({0, drop});
-  for (const TTextMove& move : SteppedMoves(underHint))
-    if (withinReach(move)) moves.push_back(move);
-  // Beside the box, where above and below it other words stand; a word over its point goes
-  // there only where it finds no place over it.
-  std::vector<TTextMove> besideHint;
-  if (underHint)
-    for (const int right : {hint->right + kTextSideGap - lines.left, hint->left - kTextSideGap - lines.right}) {
-      for (int drop : drops) besideHint.push_back({right, drop});
-      for (int drop = -kFarthestMove; drop <= kFarthestMove; drop += 10) besideHint.push_back({right, drop});
+
+  TTextMove best{0, 0};
+  int bestBroken = 4;
+  float bestPrice = 0;
+  for (const TCandidate& candidate : candidates) {
+    if (bestBroken == 0 && candidate.price >= bestPrice) break;
+    const int broken = limitsBroken(candidate.move);
+    if (broken > bestBroken || (broken == bestBroken && candidate.price >= bestPrice)) continue;
+    const float price = candidate.price +
+                        TWordPrices::kOtherCustomer * static_cast<float>(covered(othersShown, candidate.move)) +
+                        TWordPrices::kOwnHearts * static_cast<float>(covered(ownHearts, candidate.move) > 0) +
+                        MarksPrice(covered(marks, candidate.move));
+    if (broken < bestBroken || price < bestPrice) {
+      best = candidate.move;
+      bestBroken = broken;
+      bestPrice = price;
     }
-  std::stable_sort(besideHint.begin(), besideHint.end(), Nearer);
-  if (place == TWordPlace::kNearItsPoint) moves.insert(moves.end(), besideHint.begin(), besideHint.end());
-  std::stable_sort(moves.begin(), moves.end(), Nearer);
-  // Moved onto a customer it was not said over, a word reads as that one's ("-60 Bye!" of the
-  // one leaving a treadmill over the one on the mat beside it): the nearest clear place off
-  // every such customer is taken, else the nearest clear place.
-  std::vector<TRect> others;
-  for (const TRect& body : levelObjects_.CustomerAreas())
-    if (!riseOf({0, 0}).Overlaps(body)) others.push_back(body);
-  std::optional<TTextMove> nearestClear;
-  for (const TTextMove& move : moves) {
-    // Once a clear place is known, only one off the others' bodies is worth the rest.
-    if (nearestClear && !apartFrom(others, move)) continue;
-    if (!clearOfAll(move)) continue;
-    if (apartFrom(others, move)) return move;
-    nearestClear = move;
   }
-  if (nearestClear) return *nearestClear;
-  // With no such place, at least apart from the other texts and the effects' words; else
-  // apart from the other texts; else at its point.
-  for (const TTextMove& move : moves)
-    if (apartFromWords(move)) return move;
-  if (place == TWordPlace::kOverItsPoint)
-    for (const TTextMove& move : besideHint)
-      if (apartFromWords(move)) return move;
-  for (const TTextMove& move : moves)
-    if (apartFromTexts(move) && onScreen(move)) return move;
-  return {0, 0};
+  return bestBroken < 3 ? best : TTextMove{0, 0};
 }
 
 std::vector<TRect> TLevelModel::FloatingWordAreas() const {

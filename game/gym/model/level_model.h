@@ -346,9 +346,10 @@ class TLevelModel {
   static constexpr int kFarthestMove = 160;
   static const std::vector<TTextMove>& SteppedMoves(bool far);
   // How far a floating text whose lines lie at `lines`, shown for `lifeMs`, moves right and
-  // down (left and up when below 0) to cover none of the other floating texts while both
-  // show, and on its rise none of the effects' words nor what the gym shows a player
-  // (InformationAreas); `self`, a text placed again, is not kept clear of.
+  // down (left and up when below 0): to the cheapest place that covers none of the other
+  // floating texts while both show, nor on its rise the effects' words, priced by how far it
+  // moves and what else its rise covers (another customer, what the gym shows a player);
+  // `self`, a text placed again, is not kept clear of.
   TTextMove ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place, const std::vector<TRect>& alsoClearOf,
                       const TMovingParticle* self = nullptr) const;
   // Starts `particle` showing `text` at the clear place nearest (x, y) (see ClearMove), `self`

@@ -43,6 +43,13 @@ class TLevelObjects {
   // Where the customers in the gym stand, each one's picture: a floating text moved off its
   // point keeps off a customer it was not said over, where it would read as that one's.
   virtual std::vector<TRect> CustomerAreas() const = 0;
+  // Each customer in the gym as a word near her reads: her picture (empty while she is in the
+  // hand) and what she shows over it (hearts, goal bars, tick), also among InformationAreas.
+  struct TCustomerShown {
+    TRect body;
+    std::vector<TRect> marks;
+  };
+  virtual std::vector<TCustomerShown> CustomersShown() const = 0;
   // Where Kesh's face shows while she stands still (at her work, or waiting): what a mark
   // hanging there makes way for. Nothing while she walks or is not shown.
   virtual std::optional<TRect> HeroineFaceArea() const = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -799,6 +800,61 @@ TEST_F(LessonTest, NoWordStandsOnTheHintBoxOrWhatItsArrowPointsAt) {
   Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
   watch_ = nullptr;
   EXPECT_GT(looked, 0) << "no word met with the lesson";
+  for (const std::string& m : met) ADD_FAILURE() << m;
+}
+
+// Played through as a player follows it, the amounts said as Hank is seated ("+10 Workout!",
+// "+15 Colour match!"), often under the hint box that comes up next, stand by Hank: just above
+// or below the box near him, not beside the box over another machine, where they read as that
+// one's. Wherever the word is placed (as said, and again as the box shows), it is off the box
+// and within a short step of Hank.
+TEST_F(LessonTest, HanksAmountsStandByHimClearOfTheHintBox) {
+  constexpr int kNear = 80;
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  const std::string amounts[] = {
+      platform_->GetStringTable()->GetString(str("workout")).c_str(),
+      platform_->GetStringTable()->GetString(str("color.matching")).c_str(),
+  };
+  std::map<const TMovingParticle*, TGamePoint> placed;
+  int looked = 0;
+  std::vector<std::string> met;
+  watch_ = [&](TGame& game) {
+    if (!game.Model().IsTutorialRunning()) return game.Model().GetTutorialOutcome() == -1;
+    std::shared_ptr<TBrellumCustomer> hank;
+    for (const auto& c : game.Model().GetCustomers())
+      if (c->IsVisible() && c->GetTypeName() == "HungryManC" && c->GetMachine()) hank = c;
+    if (!hank) return true;
+    const TRect him = hank->GetBounds(0);
+    const std::optional<TRect> hint = game.LessonHintArea();
+    for (const auto& text : game.Model().GetFloatingTexts()) {
+      if (!text->IsVisible() || !text->GetText()) continue;
+      const std::string said = text->GetText()->GetString().c_str();
+      if (std::none_of(std::begin(amounts), std::end(amounts),
+                       [&](const std::string& a) { return said.find(a) != std::string::npos; }))
+        continue;
+      // Looked at where it starts: as said, and wherever it is placed again.
+      const auto seen = placed.find(text.get());
+      if (seen != placed.end() && seen->second == text->GetTarget()) continue;
+      placed[text.get()] = text->GetTarget();
+      ++looked;
+      const TRect lines = text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay));
+      const int apartX = std::max({him.left - lines.right, lines.left - him.right, 0});
+      const int apartY = std::max({him.top - lines.bottom, lines.top - him.bottom, 0});
+      std::ostringstream where;
+      where << "\"" << said << "\" at (" << lines.left << "," << lines.top << ")-(" << lines.right << ","
+            << lines.bottom << "), Hank at (" << him.left << "," << him.top << ")-(" << him.right << "," << him.bottom
+            << ")";
+      if (hint)
+        where << ", the hint box at (" << hint->left << "," << hint->top << ")-(" << hint->right << ","
+              << hint->bottom << ")";
+      if (std::max(apartX, apartY) > kNear) met.push_back(where.str() + ": far from Hank");
+      if (hint && lines.Overlaps(*hint)) met.push_back(where.str() + ": on the hint box");
+    }
+    return true;
+  };
+  Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  EXPECT_GT(looked, 0) << "no amount said as Hank was seated";
   for (const std::string& m : met) ADD_FAILURE() << m;
 }
 

@@ -982,10 +982,9 @@ class NothingCoversCheck : public PlayedDayCheck {
 };
 
 // While the bot plays every day and the endless gym, a word rising over the gym never lies
-// over what the gym shows a player at a glance as the word comes up: a customer's hearts,
-// goal bars and tick, a machine's or shower's count ("x3"), tick, dirt, breakdown or alarm,
-// including what shows in the word's first moments as the outcome of what it tells (the dirt
-// a customer leaves as she goes). A customer the player drops under a word later is not its
+// over what a customer shows a player at a glance as the word comes up: her hearts, goal bars
+// and tick, including what shows in the word's first moments as the outcome of what it tells
+// (her hearts as she is seated). A customer the player drops under a word later is not its
 // fault: it cannot see her coming.
 class FloatingWordsLeaveTheGymsMarksInSight : public NothingCoversCheck {
  public:
@@ -1000,8 +999,10 @@ class FloatingWordsLeaveTheGymsMarksInSight : public NothingCoversCheck {
       marksAsItCameUp_.clear();
       return;
     }
-    std::vector<ShownInformation> marks = CustomersMarks(game, /*heartsOnly=*/false);
-    for (ShownInformation& mark : PlacesMarks(game)) marks.push_back(std::move(mark));
+    // A machine's or a shower's mark (a count, a tick, dirt) a word may rather cover, drawn
+    // on top with its outline, than stand far from its point, where it no longer reads as said
+    // there: the customers' are what it keeps off.
+    const std::vector<ShownInformation> marks = CustomersMarks(game, /*heartsOnly=*/false);
     for (const FloatingWord& word : words) {
       Moment& seen = stillShown[word.particle] = marksAsItCameUp_[word.particle];
       if (seen.updates++ < kFirstMoments)
