@@ -1384,6 +1384,11 @@ TEST_F(ScreenFrameTest, TheCheersWordStandsWholeOverAHankAtTheLeftWall) {
   Keep(with, "cheer_word");
   ASSERT_GT(drawn.pixels, 100);
   EXPECT_TRUE(drawn.box.left >= 2 && drawn.box.right <= 798 && drawn.box.top >= 2) << Describe(drawn.box);
+  // It rises from above the card of hearts over his head: over the card it hides the hearts
+  // it just gave him, below it his face.
+  const TGamePoint at = hank->GetPosition();
+  const TRect hearts = hank->GetEnergyBar()->GetBounds(0);
+  EXPECT_LE(drawn.box.bottom, hearts.top + at.y) << Describe(drawn.box) << " against the hearts' top " << hearts.top + at.y;
   Close();
 }
 
@@ -1908,6 +1913,9 @@ TEST_F(ScreenFrameTest, EachCustomersHeartsAndBarsStandOnACardOfTheirOwn) {
     std::vector<std::string> seats;
     SeatOnEveryMachine(model, seated, seats, [this](int ms) { StepFor(ms); });
     ASSERT_FALSE(seated.empty()) << day;
+    // The words said as they sat down (cheers, colour matches) have gone: only the cards are
+    // looked at here; where words stand is the played days' check.
+    for (size_t said = model.GetFloatingTexts().size(); said > 0; --said) model.UpdateFloatingTexts(5000);
     const FrameImage all = DrawScreen();
     Keep(all, "cards_" + std::to_string(level));
     for (size_t i = 0; i < seated.size(); ++i) {
