@@ -250,7 +250,13 @@ void TBrellumCustomer::LayOutMarksPlate() {
       top = std::min(top, bar->GetPosition().y + part.top);
     }
   const int rows = (shown.bottom - top - kPlateHeartsRow + kPlateBarRow - 1) / kPlateBarRow;
-  marksPlate_->ShowFrame(0, std::clamp(rows, 0, kGoalSlots));
+  // Showing a frame starts the plate's animation afresh: only when the rows change, not at
+  // every draw.
+  const int plateRows = std::clamp(rows, 0, kGoalSlots);
+  if (plateRows != plateRowsShown_) {
+    marksPlate_->ShowFrame(0, plateRows);
+    plateRowsShown_ = plateRows;
+  }
   marksPlate_->SetPosition(static_cast<float>(shown.left - kPlateSide),
                            static_cast<float>(shown.bottom + kPlateBelow - kPlateFrameHeight));
 }

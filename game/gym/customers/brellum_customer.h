@@ -427,6 +427,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   std::shared_ptr<TEnergyBar> energyBar_;
   std::array<std::shared_ptr<TNeedsBar>, kGoalSlots> needsBars_;
   std::shared_ptr<TBrellumStateAnim> marksPlate_;
+  // The rows of bars the plate's frame is sized for; -1 before its first frame is shown.
+  int plateRowsShown_ = -1;
   // False while a request takes the open goal bars off.
   bool openBarsShown_ = true;
   std::shared_ptr<TReqBubble> bubble_;
