@@ -1513,6 +1513,10 @@ TEST_F(ScreenLayoutTest, ACardsTitleSitsInItsTitleBand) {
   Step();
   check({"the quit question", "quitpanel", "quittitle"});
   Close();
+  ASSERT_TRUE(script_->RunScript("scripts/skiptutorial.lua"));
+  Step();
+  check({"the skip question", "skippanel", "skiptitle"});
+  Close();
 }
 
 // The loading box the level shows while it loads: its progress bar and its "Loading" line

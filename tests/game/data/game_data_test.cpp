@@ -721,7 +721,7 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
   };
   const Case cases[] = {
       // The level makes its lesson on every start of the day, so a skipped one plays again.
-      {"a skipped lesson plays again", "tutorial.skip.question", text("tutorial.skip.question"), {"again"},
+      {"a skipped lesson plays again", "tutorial.skip.note", text("tutorial.skip.note"), {"again"},
        "won't come back"},
       // Kesh hands a power bar only to a customer on a machine (not the mat) who asks for nothing.
       {"a power bar for a customer without a request", "introText1.8", text("introText1.8"),
