@@ -436,6 +436,9 @@ int TBrellumCustomer::Pay() {
     points = AddScore(PaymentDue(), kScorePayment, caption);
     if (LevelOf(*this)) LevelOf(*this)->LoseEndlessLife();
     if (std::shared_ptr<TStations> bar = BarKeepingFor(request_)) bar->RemoveBarRequest();
+    // Its order ends with the payment: the bar no longer keeps a glass for it, so Kesh
+    // reaching it on its way out hands nothing over and keeps the glass for the next order.
+    request_ = kRequestNone;
   }
   paymentCaption_ = caption;
   return points;

@@ -223,6 +223,9 @@ class TBrellumKesh : public TBrellumStateAnim,
   TStationVisitEnd ServeBar(TStations* station, const TStationKindInfo& info);
   TStationVisitEnd ServeCounter(TStations* station, const TStationKindInfo& info);
   // Why a bar's item, ready or in the making, is not hers to take: the label to say.
+  // Whether an order at the bar is not yet met by a glass in her hands: only then does an
+  // empty bar pour one.
+  bool OrderWantsAGlass(const TStations& bar, const TStationKindInfo& info) const;
   const char* WhyNotFromBar(const TStations& bar, const TStationKindInfo& info) const;
   bool TakeFromStation(TStations* station, const TStationKindInfo& info);
   // Her words as she takes a second of a station's items, and as she gives back `unused`

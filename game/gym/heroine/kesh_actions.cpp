@@ -527,6 +527,8 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
     } else if (station->IsProducing()) {
       // The item in the making would find no free hand: she says so, and goes on.
       SayAtStation(*station, kHandsFullLabel);
+    } else if (!OrderWantsAGlass(*station, info)) {
+      SayAtStation(*station, WhyNotFromBar(*station, info));
     } else {
       station->StartProduction();
       SayAtStation(*station, kPouringHandsFullLabel);
@@ -537,7 +539,9 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
   // Sent again while the item for a request is in the making: she waits and takes it as
   // soon as it is ready.
   if (station->HasItemComing()) return TStationVisitEnd::kWaiting;
-  if (!available) {
+  // The bar pours one glass per order: with every order met by a glass she holds, or none
+  // placed, an empty bar pours nothing and the visit comes to nothing.
+  if (!available && (station->IsProducing() || OrderWantsAGlass(*station, info))) {
     // An item in the making that is nobody's: it goes on, and so does her list.
     // One she starts is hers at the next click: she leaves without it, and says so, or the
     // player sends her on to the customer empty-handed.
@@ -552,6 +556,10 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
   // A fruitless visit: said over her, with the word that her list is dropped under it.
   ShowLabelText(WhyNotFromBar(*station, info));
   return TStationVisitEnd::kNothing;
+}
+
+bool TBrellumKesh::OrderWantsAGlass(const TStations& bar, const TStationKindInfo& info) const {
+  return bar.GetPendingBarRequests() > hands_.CountKind(info.item);
 }
 
 const char* TBrellumKesh::WhyNotFromBar(const TStations& bar, const TStationKindInfo& info) const {

@@ -388,8 +388,9 @@ void TStations::RemoveBarRequest() {
   pendingBarRequests_ = std::max(pendingBarRequests_ - 1, 0);
   if (reservedBarItems_ > pendingBarRequests_) {
     reservedBarItems_ = pendingBarRequests_;
+    // A glass still kept for another order glows on.
     for (const auto& item : items_)
-      if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(false);
+      if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(reservedBarItems_ > 0);
   }
   // An item the heroine holds that no order is left for stands on the bar again, ready for
   // the next order: none is lost.

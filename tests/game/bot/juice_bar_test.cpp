@@ -283,6 +283,67 @@ TEST_F(JuiceBarTest, WhatComesWhileSheWaitsForTheGlass) {
   }
 }
 
+// Two orders for juice and one glass poured, on the bar or already in Kesh's hand; the jogger
+// who asked first walks out (out of hearts). As he turns to go his order ends: a glass on the
+// bar glows on for the other order, he asks for nothing on his way out (so a glass brought to
+// him there is not his), and with her list holding the bar and then him she ends with the glass
+// in her hand for the other order, which the bar still counts.
+TEST_F(JuiceBarTest, AGlassForACustomerWhoWalksOutStaysForTheOtherOrder) {
+  for (const bool inHand : {false, true}) {
+    SCOPED_TRACE(inHand ? "the glass in her hand" : "the glass on the bar");
+    said_.clear();
+    ASSERT_TRUE(StartWithJuiceAskedFor());
+    bar_->AddBarRequest();  // a second customer asks for juice too
+    const std::shared_ptr<TMachines> treadmill = customer_->GetMachine();
+    ASSERT_TRUE(treadmill);
+    const TGamePoint onBar = Middle(TRect(bar_->GetPosition().x, bar_->GetPosition().y + 30, bar_->GetPosition().x + 80,
+                                          bar_->GetPosition().y + 95));
+    Click(onBar);
+    ASSERT_TRUE(StepNoting([&] { return bar_->GetAvailableItems() == 1 && kesh_->GetTaskCount() == 0; }));
+    if (inHand) {
+      Click(onBar);
+      ASSERT_TRUE(StepNoting([&] { return kesh_->GetHands().HoldsKind(kItemJuice) && kesh_->GetTaskCount() == 0; }));
+    }
+    customer_->SetEnergy(0);
+    ASSERT_TRUE(StepNoting([&] { return customer_->IsLeaving(); }));
+    ASSERT_EQ(treadmill->GetCustomer(), customer_) << "he still stands on the treadmill as he turns to go";
+    if (!inHand) {
+      ASSERT_EQ(bar_->GetItems().size(), 1u);
+      ASSERT_TRUE(bar_->GetItems()[0]->GetGlow());
+      EXPECT_TRUE(bar_->GetItems()[0]->GetGlow()->IsVisible()) << "the glass kept for the other order stopped glowing";
+    }
+    // Walking out, he asks for nothing any more: reached on his way out, he takes no glass.
+    EXPECT_EQ(customer_->GetRequest(), TBrellumCustomer::kRequestNone);
+    if (!inHand) kesh_->AddTask(bar_.get());
+    kesh_->AddTask(treadmill.get());
+    said_.clear();
+    ASSERT_TRUE(StepNoting([&] { return kesh_->GetTaskCount() == 0; }));
+
+    EXPECT_EQ(kesh_->GetHands().CountKind(kItemJuice), 1) << "the glass was lost";
+    EXPECT_EQ(bar_->GetPendingBarRequests(), 1) << "the other order was forgotten";
+    EXPECT_FALSE(Said("wantsJuice")) << "the customer walking out is no order any more";
+    Close();
+  }
+}
+
+// With every order gone and no glass anywhere, a click on the empty bar pours nothing: she
+// says nobody has asked.
+TEST_F(JuiceBarTest, AnEmptyBarNobodyAskedAtPoursNothing) {
+  ASSERT_TRUE(StartWithJuiceAskedFor());
+  customer_->SetEnergy(0);
+  ASSERT_TRUE(StepNoting([&] { return customer_->IsLeaving(); }));
+  ASSERT_EQ(bar_->GetPendingBarRequests(), 0);
+  said_.clear();
+  Click(Middle(TRect(bar_->GetPosition().x, bar_->GetPosition().y + 30, bar_->GetPosition().x + 80,
+                     bar_->GetPosition().y + 95)));
+  ASSERT_TRUE(StepNoting([&] { return kesh_->GetTaskCount() == 0; }));
+  EXPECT_TRUE(Said("noRequestYet"));
+  EXPECT_FALSE(Said("barPouring"));
+  EXPECT_FALSE(bar_->IsProducing());
+  EXPECT_EQ(bar_->GetAvailableItems(), 0);
+  Close();
+}
+
 // The bot, as a player who reads "Hands full!": asked for juice while both of Kesh's hands
 // hold towels, it has her put them back before it sends her for the glass, instead of sending
 // her to the bar again and again, where she could take nothing.
