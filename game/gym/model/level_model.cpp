@@ -65,13 +65,18 @@ TRect Moved(TRect r, TLevelModel::TTextMove move) {
   return r;
 }
 
-// A floating text on its way: where its lines stand, how fast they rise and for how long yet.
+// A floating text on its way, or waiting to show: where its lines stand, how fast they rise,
+// and when from now it shows and goes.
 struct TRisingLines {
   TRect lines;
   float risePerMs = 0;
-  int32_t msLeft = 0;
+  int32_t showsInMs = 0;
+  int32_t goneInMs = 0;
 
-  TRect After(int32_t ms) const { return Moved(lines, {0, -static_cast<int>(risePerMs * static_cast<float>(ms))}); }
+  TRect At(int32_t ms) const {
+    const int32_t rising = std::clamp(ms, showsInMs, std::max(goneInMs, showsInMs)) - showsInMs;
+    return Moved(lines, {0, -static_cast<int>(risePerMs * static_cast<float>(rising))});
+  }
 };
 
 // The rise of one in its update, for a text shown `lifeMs`: every text rises as far in its time.
@@ -81,14 +86,16 @@ float StepRiseFor(int32_t lifeMs) {
 }
 
 // Whether two texts rising straight up stay apart, outlines and all, for as long as both
-// show. Side by side they do; one above the other they do when they are apart now and when
-// the first of them goes, the same one above: between those moments the gap changes evenly.
+// show. Side by side they do; one above the other they do when they are apart as the later
+// of them shows and as the first of them goes, the same one above: between those moments
+// both rise evenly, so the gap changes evenly.
 bool StayApart(const TRisingLines& a, const TRisingLines& b) {
   if (a.lines.right + kTextSideGap <= b.lines.left || b.lines.right + kTextSideGap <= a.lines.left) return true;
-  const int32_t together = std::max(std::min(a.msLeft, b.msLeft), 0);
-  const auto aAbove = [](const TRect& upper, const TRect& lower) { return upper.bottom + kTextGap <= lower.top; };
-  const TRect aNow = a.lines, bNow = b.lines, aLater = a.After(together), bLater = b.After(together);
-  return (aAbove(aNow, bNow) && aAbove(aLater, bLater)) || (aAbove(bNow, aNow) && aAbove(bLater, aLater));
+  const int32_t from = std::max(a.showsInMs, b.showsInMs), to = std::min(a.goneInMs, b.goneInMs);
+  if (from >= to) return true;
+  const auto above = [](const TRect& upper, const TRect& lower) { return upper.bottom + kTextGap <= lower.top; };
+  const TRect aFirst = a.At(from), bFirst = b.At(from), aLast = a.At(to), bLast = b.At(to);
+  return (above(aFirst, bFirst) && above(aLast, bLast)) || (above(bFirst, aFirst) && above(bLast, aLast));
 }
 
 // What a reader meets in a markup text (its tags are not read): how many characters, on how
@@ -144,28 +151,40 @@ int32_t TLevelModel::FloatingTextMs(const str& text) {
 
 void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place, std::vector<TRect> alsoClearOf) {
   auto particle = TMovingParticle::Create(kObjectLayer);
-  const TGamePoint placed = PlaceFloatingText(*particle, text, x, y, place, alsoClearOf);
-  particle->SetVisible(true);
-  settlingTexts_.push_back({particle, text, {x, y}, placed, place, std::move(alsoClearOf), kSettlingUpdates});
+  const TWordStart start = PlaceFloatingText(*particle, text, x, y, place, alsoClearOf, nullptr, true);
+  particle->SetVisible(start.waitMs == 0);
+  std::erase_if(saidWords_, [](const TSaidWord& word) { return word.particle.expired(); });
+  saidWords_.push_back(
+      {particle, text, {x, y}, start.at, place, std::move(alsoClearOf), kSettlingUpdates, start.waitMs});
   floatingTexts_.push_back(std::move(particle));
 }
 
-bool TLevelModel::AddLineToFloatingText(const std::shared_ptr<TMovingParticle>& word, const str& line) {
-  for (TSettlingText& settling : settlingTexts_) {
-    if (!word || settling.particle.lock() != word) continue;
-    // Once it rises, a new line would make it jump.
-    if (!word->GetText() || word->GetBounceLeftMs() < FloatingTextMs(settling.text)) return false;
-    settling.text += str("<br>") + line;
-    settling.placed = PlaceFloatingText(*word, settling.text, settling.said.x, settling.said.y, settling.place,
-                                        settling.alsoClearOf, word.get());
-    return true;
-  }
-  return false;
+TLevelModel::TSaidWord* TLevelModel::SaidWordOf(const TMovingParticle* particle) {
+  for (TSaidWord& word : saidWords_)
+    if (particle && word.particle.lock().get() == particle) return &word;
+  return nullptr;
 }
 
-TGamePoint TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
-                                          TWordPlace place, const std::vector<TRect>& alsoClearOf,
-                                          const TMovingParticle* self) {
+const TLevelModel::TSaidWord* TLevelModel::SaidWordOf(const TMovingParticle* particle) const {
+  return const_cast<TLevelModel*>(this)->SaidWordOf(particle);
+}
+
+bool TLevelModel::AddLineToFloatingText(const std::shared_ptr<TMovingParticle>& word, const str& line) {
+  TSaidWord* said = SaidWordOf(word.get());
+  // Once it rises, a new line would make it jump.
+  if (!said || !word->GetText() || word->GetBounceLeftMs() < FloatingTextMs(said->text)) return false;
+  said->text += str("<br>") + line;
+  const bool waiting = said->waitMs > 0;
+  const TWordStart start =
+      PlaceFloatingText(*word, said->text, said->said.x, said->said.y, said->place, said->alsoClearOf, word.get(), waiting);
+  said->placed = start.at;
+  if (waiting) said->waitMs = std::max(start.waitMs, kUpdatePeriodMs);
+  return true;
+}
+
+TLevelModel::TWordStart TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
+                                                       TWordPlace place, const std::vector<TRect>& alsoClearOf,
+                                                       const TMovingParticle* self, bool mayWait) {
   // A text rises kFloatingTextRise pixels in its whole time (a longer one more slowly), centred
   // on its point: one started near the top (a customer walking out of the queue) starts lower,
   // so that all of it stays on the screen until it goes.
@@ -193,24 +212,24 @@ TGamePoint TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& 
       start();
     }
   }
-  if (const TTextMove move = ClearMove(DrawnLines(particle), lifeMs, place, alsoClearOf, self); move.right != 0 || move.down != 0) {
+  const TTextPlan plan = ClearMove(DrawnLines(particle), lifeMs, place, alsoClearOf, self, mayWait);
+  if (plan.move.right != 0 || plan.move.down != 0) {
     // Started anew at its new point, so that it rises straight up from there.
-    x += move.right;
-    y += move.down;
+    x += plan.move.right;
+    y += plan.move.down;
     start();
   }
-  return {x, y};
+  return {{x, y}, plan.waitMs};
 }
 
 void TLevelModel::SettleNewTexts() {
   // What a word tells often shows a moment after it is said (the customer laid at her seat as
   // her points rise, a shower's count as she steps in): a word just said is placed again from
   // where it was said while what it would rise over changes, a jump too small to see.
-  std::erase_if(settlingTexts_, [](const TSettlingText& settling) {
-    return settling.updatesLeft <= 0 || settling.particle.expired();
-  });
-  for (TSettlingText& settling : settlingTexts_) {
-    --settling.updatesLeft;
+  std::erase_if(saidWords_, [](const TSaidWord& word) { return word.particle.expired(); });
+  for (TSaidWord& settling : saidWords_) {
+    if (settling.waitMs > 0 || settling.settlingUpdates <= 0) continue;
+    --settling.settlingUpdates;
     const std::shared_ptr<TMovingParticle> particle = settling.particle.lock();
     if (!particle->GetText()) continue;
     TRect rise = DrawnLines(*particle);
@@ -218,13 +237,30 @@ void TLevelModel::SettleNewTexts() {
     const std::vector<TRect> marks = MarksToKeepClearOf(settling.alsoClearOf);
     if (std::none_of(marks.begin(), marks.end(), [&](const TRect& mark) { return rise.Overlaps(mark); })) continue;
     const auto probe = TMovingParticle::Create(kObjectLayer);
-    const TGamePoint placed =
-        PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, settling.place,
-                          settling.alsoClearOf, particle.get());
+    const TGamePoint placed = PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, settling.place,
+                                                settling.alsoClearOf, particle.get(), false)
+                                  .at;
     if (placed == settling.placed) continue;  // no better place: it rises on undisturbed
     PlaceFloatingText(*particle, settling.text, settling.said.x, settling.said.y, settling.place, settling.alsoClearOf,
-                      particle.get());
+                      particle.get(), false);
     settling.placed = placed;
+  }
+}
+
+void TLevelModel::StartWaitingTexts(int32_t step) {
+  // A word that waited for its place starts there once the word before it has risen off it,
+  // placed again for what the gym shows now.
+  for (TSaidWord& waiting : saidWords_) {
+    if (waiting.waitMs <= 0) continue;
+    waiting.waitMs -= step;
+    if (waiting.waitMs > 0) continue;
+    waiting.waitMs = 0;
+    const std::shared_ptr<TMovingParticle> particle = waiting.particle.lock();
+    if (!particle) continue;
+    waiting.placed = PlaceFloatingText(*particle, waiting.text, waiting.said.x, waiting.said.y, waiting.place,
+                                       waiting.alsoClearOf, particle.get(), false)
+                         .at;
+    particle->SetVisible(true);
   }
 }
 
@@ -244,8 +280,11 @@ void TLevelModel::KeepWordsOffNewHint() {
     if (!rise.Overlaps(*hint)) continue;
     const TGamePoint at = text->GetPosition();
     const str said = text->GetText()->GetString();
-    std::erase_if(settlingTexts_, [&](const TSettlingText& settling) { return settling.particle.lock() == text; });
-    PlaceFloatingText(*text, said, at.x, at.y, TWordPlace::kNearItsPoint, {}, text.get());
+    const TGamePoint placed = PlaceFloatingText(*text, said, at.x, at.y, TWordPlace::kNearItsPoint, {}, text.get(), false).at;
+    if (TSaidWord* word = SaidWordOf(text.get())) {
+      word->settlingUpdates = 0;
+      word->placed = placed;
+    }
   }
 }
 
@@ -287,6 +326,9 @@ const std::vector<TLevelModel::TTextMove>& TLevelModel::SteppedMoves(bool far) {
 
 namespace {
 
+// The moments a word may wait for its place are tried this far apart.
+constexpr int32_t kWaitStepMs = 100;
+
 // What a place for a floating word costs: how far it stands from its point, and what its rise
 // covers there. Of the places a word may take, the cheapest wins.
 struct TWordPrices {
@@ -320,6 +362,13 @@ struct TWordPrices {
   // Beside the lesson's hint box rather than above or below it, far from its point: only
   // where nothing else is possible.
   static constexpr float kBesideHint = 100000.0f;
+  // Starting over the face of the one who spoke: it hides who says it. Less than her hearts,
+  // which the player reads as she scores: a short step up or aside is worth it, a long one not.
+  static constexpr float kOwnFace = 400.0f;
+  // Each millisecond a word waits for its place, hidden: a tenth of a second costs as much as
+  // ten pixels up. Said a moment later at its owner, it still reads as hers; a long way off at
+  // once, it does not.
+  static constexpr float kWaitPerMs = 0.1f;
 };
 
 float DistancePrice(TLevelModel::TTextMove move, TLevelModel::TWordPlace place) {
@@ -343,27 +392,32 @@ struct TCandidate {
 
 }  // namespace
 
-TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place,
-                                              const std::vector<TRect>& alsoClearOf,
-                                              const TMovingParticle* self) const {
+TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place,
+                                              const std::vector<TRect>& alsoClearOf, const TMovingParticle* self,
+                                              bool mayWait) const {
   // Hard limits first, kept at any cost: a text stays whole on the screen; two texts never
-  // cover each other while both show (a later one said at an earlier one's spot starts below
-  // it, far enough that it does not catch it up, a longer text rising more slowly); words said
-  // at one spot read in the order said; an effect's word across the gym ("Expert goal!"), the
-  // HUD and the lesson's hint box stand still and its whole rise keeps clear of them. Within
-  // those, each place the word may take is priced (TWordPrices): how far it moves, and what it
-  // covers on its rise, another customer dear, a mark of the gym less.
+  // cover each other while both show (a later one said at an earlier one's spot waits there
+  // until the first has risen off it, or starts below it, far enough that it does not catch it
+  // up, a longer text rising more slowly); words said at one spot read in the order said; an
+  // effect's word across the gym ("Expert goal!"), the HUD and the lesson's hint box stand
+  // still and its whole rise keeps clear of them. Within those, each place the word may take,
+  // now or a moment later, is priced (TWordPrices): how far it moves, how long it waits, and
+  // what it covers on its rise, another customer dear, a mark of the gym less.
   constexpr int kGap = 4;
   const float risePerMs = StepRiseFor(lifeMs) / static_cast<float>(kUpdatePeriodMs);
   std::vector<TRisingLines> texts;
-  std::vector<TRect> earlier;
+  std::vector<size_t> earlier;
   bool beforeSelf = true;
+  int32_t lastGoes = 0;
   for (const auto& other : floatingTexts_) {
     if (other.get() == self) beforeSelf = false;
     if (other.get() == self || !other->GetText()) continue;
-    texts.push_back({DrawnLines(*other), other->GetSpeed() / static_cast<float>(kUpdatePeriodMs),
-                     other->GetBounceLeftMs()});
-    if (beforeSelf) earlier.push_back(texts.back().lines);
+    const TSaidWord* said = SaidWordOf(other.get());
+    const int32_t waits = said ? std::max(said->waitMs, 0) : 0;
+    texts.push_back({DrawnLines(*other), other->GetSpeed() / static_cast<float>(kUpdatePeriodMs), waits,
+                     waits + other->GetBounceLeftMs()});
+    lastGoes = std::max(lastGoes, texts.back().goneInMs);
+    if (beforeSelf) earlier.push_back(texts.size() - 1);
   }
   const auto riseOf = [&](TTextMove move) {
     TRect rise = Moved(lines, move);
@@ -375,16 +429,19 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   const std::vector<TRect> marks = MarksToKeepClearOf({});
   // What it may read as said by: a customer under its middle where it is said speaks it; the
   // other customers' pictures and hearts are theirs, and so is what this word in particular
-  // keeps clear of (the stations beside the one it speaks of).
-  std::vector<TRect> ownHearts;
+  // keeps clear of (the stations beside the one it speaks of). The speaker's own face is the
+  // one thing of hers it keeps off: over it, the word hides who says it.
+  std::vector<TRect> ownHearts, ownFace;
   const std::vector<TRect> othersShown = [&] {
     std::vector<TRect> others;
     const int middle = (lines.left + lines.right) / 2;
     for (const TLevelObjects::TCustomerShown& customer : levelObjects_.CustomersShown()) {
       const TRect& body = customer.body;
       if (body.right > body.left && body.left <= middle && middle < body.right && saidRise.Overlaps(body)) {
-        if (place == TWordPlace::kNearItsPoint)
+        if (place == TWordPlace::kNearItsPoint) {
           ownHearts.insert(ownHearts.end(), customer.marks.begin(), customer.marks.end());
+          ownFace.emplace_back(body.left, body.top, body.right, body.top + body.Height() / 3);
+        }
         continue;
       }
       if (body.right > body.left) others.push_back(body);
@@ -398,17 +455,11 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // its reach of its point, farther it no longer reads as said by or over what said it
   // ("Wants a towel!" over the rope rather than over Kesh). Under the lesson's hint box, which
   // is read at length, it goes as far as it takes: above or below the box, else beside it.
-  std::vector<int> drops{0};
-  for (const TRisingLines& text : texts) {
-    // Just below it now, and just below where it stands when the first of the two goes.
-    const int32_t together = std::min(text.msLeft, lifeMs);
-    const int catchUp = static_cast<int>(std::ceil((risePerMs - text.risePerMs) * static_cast<float>(together)));
-    drops.push_back(text.lines.bottom + kTextGap - lines.top + std::max(catchUp, 0));
-  }
+  std::vector<int> stillDrops{0};
   for (const std::vector<TRect>* still : {&effectWords, &marks, &othersShown})
     for (const TRect& word : *still) {
-      drops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
-      drops.push_back(word.top - kGap - lines.bottom);
+      stillDrops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
+      stillDrops.push_back(word.top - kGap - lines.bottom);
     }
   const std::optional<TRect> hint = levelObjects_.LessonHintArea();
   const bool underHint = hint && saidRise.Overlaps(*hint);
@@ -418,82 +469,117 @@ TLevelModel::TTextMove TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     if (underHint) return true;
     return std::abs(move.right) <= kReachSide && move.down >= -kReachUp && move.down <= kReachDown;
   };
-  std::vector<TCandidate> candidates;
-  const auto consider = [&](TTextMove move, float extra) {
-    candidates.push_back({move, DistancePrice(move, place) + extra});
-  };
-  for (int drop : drops)
-    if (withinReach({0, drop})) consider({0, drop}, 0);
-  for (const TTextMove& move : SteppedMoves(underHint))
-    if (withinReach(move)) consider(move, 0);
-  if (underHint)
-    for (const int right : {hint->right + kTextSideGap - lines.left, hint->left - kTextSideGap - lines.right}) {
-      for (int drop : drops) consider({right, drop}, TWordPrices::kBesideHint);
-      for (int drop = -kFarthestMove; drop <= kFarthestMove; drop += 10)
-        consider({right, drop}, TWordPrices::kBesideHint);
-    }
-  // Nearest first, so that the search ends at the first place dearer to reach than the best.
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const TCandidate& a, const TCandidate& b) { return a.price < b.price; });
-
-  // How many of the hard limits a place breaks, the least kept last: 0 keeps them all; 1 lies
-  // on an effect's word or the hint box; 2 also breaks the order of words said at one spot;
-  // 3 covers another text or leaves the screen. With no place better, the word stays at its
-  // point.
   const auto onScreen = [&](TTextMove move) {
     const TRect rise = riseOf(move);
     return rise.top >= 0 && (GetViewHeight() <= 0 || rise.bottom <= GetViewHeight()) &&
            (move.right == 0 ||
             (rise.left >= kSideMargin && (GetViewWidth() <= 0 || rise.right <= GetViewWidth() - kSideMargin)));
   };
-  const auto apartFromTexts = [&](TTextMove move) {
-    const TRisingLines moved{Moved(lines, move), risePerMs, lifeMs};
-    return std::all_of(texts.begin(), texts.end(), [&](const TRisingLines& text) { return StayApart(moved, text); });
-  };
-  // Words said at one spot read in the order they were said: a text never starts above an
-  // earlier one it would cover where it was said, only below it or beside it.
-  std::vector<TRect> coveredEarlier;
-  for (const TRect& text : earlier) {
-    TRect outlined = lines;
-    outlined.top -= kTextGap;
-    outlined.bottom += kTextGap;
-    if (outlined.Overlaps(text)) coveredEarlier.push_back(text);
-  }
-  const auto keepsOrder = [&](TTextMove move) {
-    const TRect moved = Moved(lines, move);
-    return std::all_of(coveredEarlier.begin(), coveredEarlier.end(), [&](const TRect& text) {
-      return moved.top >= text.bottom + kTextGap || moved.right <= text.left || moved.left >= text.right;
-    });
-  };
   const auto covered = [&](const std::vector<TRect>& areas, TTextMove move) {
     const TRect rise = riseOf(move);
     return static_cast<int>(
         std::count_if(areas.begin(), areas.end(), [&](const TRect& a) { return rise.Overlaps(a); }));
   };
-  const auto limitsBroken = [&](TTextMove move) {
-    if (!onScreen(move) || !apartFromTexts(move)) return 3;
-    if (!keepsOrder(move)) return 2;
-    return covered(effectWords, move) > 0 ? 1 : 0;
-  };
 
-  TTextMove best{0, 0};
+  TTextPlan best;
   int bestBroken = 4;
   float bestPrice = 0;
-  for (const TCandidate& candidate : candidates) {
-    if (bestBroken == 0 && candidate.price >= bestPrice) break;
-    const int broken = limitsBroken(candidate.move);
-    if (broken > bestBroken || (broken == bestBroken && candidate.price >= bestPrice)) continue;
-    const float price = candidate.price +
-                        TWordPrices::kOtherCustomer * static_cast<float>(covered(othersShown, candidate.move)) +
-                        TWordPrices::kOwnHearts * static_cast<float>(covered(ownHearts, candidate.move) > 0) +
-                        MarksPrice(covered(marks, candidate.move));
-    if (broken < bestBroken || price < bestPrice) {
-      best = candidate.move;
-      bestBroken = broken;
-      bestPrice = price;
+  // Started `waitMs` from now: the rising texts stand where they will be by then.
+  const auto tryStartingIn = [&](int32_t waitMs) {
+    std::vector<int> drops = stillDrops;
+    for (const TRisingLines& text : texts) {
+      if (text.goneInMs <= waitMs) continue;
+      // Just below it then, and just below where it stands when the first of the two goes.
+      const int32_t together = std::min(text.goneInMs - std::max(waitMs, text.showsInMs), lifeMs);
+      const int catchUp = static_cast<int>(std::ceil((risePerMs - text.risePerMs) * static_cast<float>(together)));
+      drops.push_back(text.At(waitMs).bottom + kTextGap - lines.top + std::max(catchUp, 0));
     }
-  }
-  return bestBroken < 3 ? best : TTextMove{0, 0};
+    std::vector<TCandidate> candidates;
+    const float waitPrice = TWordPrices::kWaitPerMs * static_cast<float>(waitMs);
+    const auto consider = [&](TTextMove move, float extra) {
+      candidates.push_back({move, DistancePrice(move, place) + waitPrice + extra});
+    };
+    for (int drop : drops)
+      if (withinReach({0, drop})) consider({0, drop}, 0);
+    for (const TTextMove& move : SteppedMoves(underHint))
+      if (withinReach(move)) consider(move, 0);
+    if (underHint)
+      for (const int right : {hint->right + kTextSideGap - lines.left, hint->left - kTextSideGap - lines.right}) {
+        for (int drop : drops) consider({right, drop}, TWordPrices::kBesideHint);
+        for (int drop = -kFarthestMove; drop <= kFarthestMove; drop += 10)
+          consider({right, drop}, TWordPrices::kBesideHint);
+      }
+    // Nearest first, so that the search ends at the first place dearer to reach than the best.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const TCandidate& a, const TCandidate& b) { return a.price < b.price; });
+
+    const auto apartFromTexts = [&](TTextMove move) {
+      const TRisingLines moved{Moved(lines, move), risePerMs, waitMs, waitMs + lifeMs};
+      return std::all_of(texts.begin(), texts.end(), [&](const TRisingLines& text) { return StayApart(moved, text); });
+    };
+    // Words said at one spot read in the order they were said: a text never starts above an
+    // earlier one it would cover where it was said, only below it or beside it; nor before
+    // one that still waits there.
+    std::vector<TRect> coveredEarlier, waitingEarlier;
+    for (const size_t index : earlier) {
+      const TRisingLines& text = texts[index];
+      if (text.goneInMs <= waitMs) continue;
+      const TRect then = text.At(waitMs);
+      TRect outlined = lines;
+      outlined.top -= kTextGap;
+      outlined.bottom += kTextGap;
+      if (outlined.Overlaps(then)) (text.showsInMs > waitMs ? waitingEarlier : coveredEarlier).push_back(then);
+    }
+    const auto keepsOrder = [&](TTextMove move) {
+      const TRect moved = Moved(lines, move);
+      const auto beside = [&](const TRect& text) { return moved.right <= text.left || moved.left >= text.right; };
+      return std::all_of(coveredEarlier.begin(), coveredEarlier.end(),
+                         [&](const TRect& text) { return moved.top >= text.bottom + kTextGap || beside(text); }) &&
+             std::all_of(waitingEarlier.begin(), waitingEarlier.end(), beside);
+    };
+    // How many of the hard limits a place breaks, the least kept last: 0 keeps them all; 1 lies
+    // on an effect's word or the hint box; 2 also breaks the order of words said at one spot;
+    // 3 covers another text or leaves the screen. With no place better, the word stays at its
+    // point.
+    const auto limitsBroken = [&](TTextMove move) {
+      if (!onScreen(move) || !apartFromTexts(move)) return 3;
+      if (!keepsOrder(move)) return 2;
+      return covered(effectWords, move) > 0 ? 1 : 0;
+    };
+    for (const TCandidate& candidate : candidates) {
+      if (bestBroken == 0 && candidate.price >= bestPrice) break;
+      const int broken = limitsBroken(candidate.move);
+      if (broken > bestBroken || (broken == bestBroken && candidate.price >= bestPrice)) continue;
+      const float price = candidate.price +
+                          TWordPrices::kOtherCustomer * static_cast<float>(covered(othersShown, candidate.move)) +
+                          TWordPrices::kOwnHearts * static_cast<float>(covered(ownHearts, candidate.move) > 0) +
+                          TWordPrices::kOwnFace *
+                              static_cast<float>(std::any_of(ownFace.begin(), ownFace.end(), [&](const TRect& face) {
+                                return Moved(lines, candidate.move).Overlaps(face);
+                              })) +
+                          MarksPrice(covered(marks, candidate.move));
+      if (broken < bestBroken || price < bestPrice) {
+        best = {candidate.move, waitMs};
+        bestBroken = broken;
+        bestPrice = price;
+      }
+    }
+  };
+  tryStartingIn(0);
+  // Later starts, while a wait may still cost less than the best place now and the texts
+  // rising there have not all gone.
+  if (mayWait)
+    for (int32_t waitMs = kWaitStepMs; waitMs <= kLongestWaitMs && waitMs <= lastGoes; waitMs += kWaitStepMs) {
+      if (bestBroken == 0 && TWordPrices::kWaitPerMs * static_cast<float>(waitMs) >= bestPrice) break;
+      tryStartingIn(waitMs);
+    }
+  return bestBroken < 3 ? best : TTextPlan{};
+}
+
+std::optional<TLevelModel::TWordPlaces> TLevelModel::PlacesOfWord(const TMovingParticle& word) const {
+  const TSaidWord* said = SaidWordOf(&word);
+  if (!said) return std::nullopt;
+  return TWordPlaces{said->said, said->placed};
 }
 
 std::vector<TRect> TLevelModel::FloatingWordAreas() const {
@@ -501,7 +587,9 @@ std::vector<TRect> TLevelModel::FloatingWordAreas() const {
   // side of waiting a little longer.
   std::vector<TRect> areas;
   for (const auto& text : floatingTexts_) {
-    if (!text->IsVisible() || !text->GetText()) continue;
+    // A word waiting for its place shows there in a moment.
+    const TSaidWord* said = SaidWordOf(text.get());
+    if ((!text->IsVisible() && !(said && said->waitMs > 0)) || !text->GetText()) continue;
     TRect area = DrawnLines(*text);
     if (area.right <= area.left || area.bottom <= area.top) continue;
     area.top -= kFloatingTextRise;
@@ -620,17 +708,20 @@ void TLevelModel::StopTutorial() {
 }
 
 void TLevelModel::UpdateFloatingTexts(int32_t step) {
+  StartWaitingTexts(step);
   SettleNewTexts();
   KeepWordsOffNewHint();
   // One finished text leaves per tick; the ones after it wait for the next. A customer's
   // flying face hangs from the scene's root as well, which would keep it until the level
   // ends: it leaves both.
-  for (auto it = floatingTexts_.begin(); it != floatingTexts_.end(); ++it)
+  for (auto it = floatingTexts_.begin(); it != floatingTexts_.end(); ++it) {
+    if (const TSaidWord* said = SaidWordOf(it->get()); said && said->waitMs > 0) continue;
     if (!(*it)->Step(step)) {
       RemoveFromRoot(*it);
       floatingTexts_.erase(it);
       return;
     }
+  }
 }
 
 void TLevelModel::Clear() {

@@ -143,6 +143,8 @@ class TLevelModel {
   static constexpr int kReachUp = 50;
   static constexpr int kReachDown = 160;
   static constexpr int kReachSide = 120;
+  // How long a word may wait, hidden, for its place to be clear of a word still rising there.
+  static constexpr int32_t kLongestWaitMs = 1000;
   // A markup text rising from (x, y) for its time (FloatingTextMs), moved from there where it
   // would cover another word or what the gym shows a player (see ClearMove).
   // Where it may be moved to keep clear: near its point, to a side too where nothing above or
@@ -159,6 +161,13 @@ class TLevelModel {
   // Where the floating texts shown now lie, each from where it stands to the top of the rise
   // it may still have ahead: the effects' words wait for them to go.
   std::vector<TRect> FloatingWordAreas() const;
+  // Where a floating word shown now was said, and the point it rises from (moved off the
+  // first to keep clear); nothing for a text not said through ShowFloatingText.
+  struct TWordPlaces {
+    TGamePoint said;
+    TGamePoint placed;
+  };
+  std::optional<TWordPlaces> PlacesOfWord(const TMovingParticle& word) const;
 
   // The level's lists and state changes.
   int CountBrokenMachines() const { return levelObjects_.CountBrokenMachines(); }
@@ -349,16 +358,30 @@ class TLevelModel {
   // down (left and up when below 0): to the cheapest place that covers none of the other
   // floating texts while both show, nor on its rise the effects' words, priced by how far it
   // moves and what else its rise covers (another customer, what the gym shows a player);
-  // `self`, a text placed again, is not kept clear of.
-  TTextMove ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place, const std::vector<TRect>& alsoClearOf,
-                      const TMovingParticle* self = nullptr) const;
+  // `self`, a text placed again, is not kept clear of. Where it may wait (`mayWait`), a place
+  // taken by a word still rising is also tried a moment later, once that word has risen off
+  // it: a short wait costs less than a step away from what said it (see kLongestWaitMs).
+  struct TTextPlan {
+    TTextMove move;
+    int32_t waitMs = 0;
+  };
+  TTextPlan ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place, const std::vector<TRect>& alsoClearOf,
+                      const TMovingParticle* self, bool mayWait) const;
   // Starts `particle` showing `text` at the clear place nearest (x, y) (see ClearMove), `self`
-  // being the text placed again; answers the point it rises from.
-  TGamePoint PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y, TWordPlace place,
-                               const std::vector<TRect>& alsoClearOf, const TMovingParticle* self = nullptr);
+  // being the text placed again; answers the point it rises from and, where it may wait
+  // (`mayWait`), how long it waits there before it shows.
+  struct TWordStart {
+    TGamePoint at;
+    int32_t waitMs = 0;
+  };
+  TWordStart PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y, TWordPlace place,
+                               const std::vector<TRect>& alsoClearOf, const TMovingParticle* self, bool mayWait);
   // Places again, in their first updates, the words just said whose rise what the gym shows
   // has come under since.
   void SettleNewTexts();
+  // Counts down the waits of the words waiting for their place, and starts those whose wait is
+  // over.
+  void StartWaitingTexts(int32_t step);
   // What the gym shows a player (InformationAreas) and `alsoClearOf`, each grown by the gap a
   // text keeps.
   std::vector<TRect> MarksToKeepClearOf(const std::vector<TRect>& alsoClearOf) const;
@@ -389,19 +412,23 @@ class TLevelModel {
   SpriteLinks objects_;
   SpriteLinks actors_;
   TextList floatingTexts_;
-  // A word just said, with the point it was said at and the one it rises from, for its first
-  // updates (SettleNewTexts).
+  // A word said, for as long as it shows: the point it was said at and the one it rises from,
+  // how many of its first updates it may still be placed again in (SettleNewTexts), and how
+  // long it still waits, hidden, for its place to be clear.
   static constexpr int kSettlingUpdates = 5;
-  struct TSettlingText {
+  struct TSaidWord {
     std::weak_ptr<TMovingParticle> particle;
     str text;
     TGamePoint said;
     TGamePoint placed;
     TWordPlace place = TWordPlace::kNearItsPoint;
     std::vector<TRect> alsoClearOf;
-    int updatesLeft = 0;
+    int settlingUpdates = 0;
+    int32_t waitMs = 0;
   };
-  std::vector<TSettlingText> settlingTexts_;
+  std::vector<TSaidWord> saidWords_;
+  TSaidWord* SaidWordOf(const TMovingParticle* particle);
+  const TSaidWord* SaidWordOf(const TMovingParticle* particle) const;
   // Where the lesson's hint box stood at the last update.
   std::optional<TRect> shownHint_;
   // The fading copies among the floating texts, each with the badge it copies.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -850,9 +851,9 @@ TEST_F(CustomerClickTest, TheOnHerWayWordStartsAtTheCustomerClicked) {
   Close();
 }
 
-// A word moved off its point (an earlier word standing there) does not land on a customer
-// it was not said over, where it reads as that one's, when a clear place near it is left; a
-// word said over a customer stays over him.
+// A word kept off its point (an earlier word standing there) does not land on a customer
+// it was not said over, where it reads as that one's, when a clear place near it is left, nor
+// on the earlier word; a word said over a customer stays over him.
 TEST_F(CustomerClickTest, AWordMovedOffItsPointKeepsOffOtherCustomers) {
   OpenDay(10);
   const auto customer = Customer(Doing::kWorkingOut, kLowEnergy, nullptr);
@@ -881,6 +882,8 @@ TEST_F(CustomerClickTest, AWordMovedOffItsPointKeepsOffOtherCustomers) {
   ASSERT_FALSE(rise(first).Overlaps(body)) << "said over his head, not over him";
   model.ShowFloatingText("Strength done!", x, body.top - 30);
   const auto second = model.GetFloatingTexts().back();
+  // It may wait there, hidden, for the earlier word to rise off its spot: looked at as it shows.
+  ASSERT_TRUE(StepUntil([&] { return second->IsVisible(); }, TLevelModel::kLongestWaitMs + 100));
   const TRect moved = rise(second);
   EXPECT_FALSE(moved.Overlaps(body)) << "rise " << moved.left << "," << moved.top << ".." << moved.right << ","
                                      << moved.bottom << " over him at " << body.left << "," << body.top << ".."
@@ -894,6 +897,93 @@ TEST_F(CustomerClickTest, AWordMovedOffItsPointKeepsOffOtherCustomers) {
   const int middle = (own.left + own.right) / 2;
   EXPECT_TRUE(middle >= body.left && middle <= body.right) << own.left << "," << own.top << ".." << own.right << "," << own.bottom << " him "
                                   << body.left << "," << body.top << ".." << body.right << "," << body.bottom;
+  Close();
+}
+
+// Words said at two customers stacked one row above the other, three at each within a moment
+// (a seat's amount, a colour match, a bottle), as a busy gym says them: each reads as its
+// owner's. It starts within a short step of him and his marks, never over his face nor over
+// the other customer's hearts and bars; one whose spot a word still rising takes waits there a
+// moment instead of being sent far off. Each shows whole, for its whole time.
+TEST_F(CustomerClickTest, WordsSaidAtOnceAtStackedCustomersStartByTheirOwner) {
+  constexpr int kNear = 30;
+  OpenDay(10);
+  const auto upper = NewCustomer("HungryManC");
+  Seat(upper, *MachineAt(1, 1));
+  const auto lower = NewCustomer("Jogger");
+  Seat(lower, *MachineAt(1, 2));
+  ASSERT_FALSE(HasFatalFailure());
+  StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // the seats' own words are gone
+  TLevelModel& model = game_->Model();
+  const str outline = TBrellumCustomer::kTextOutline;
+  struct Said {
+    const TBrellumCustomer* owner;
+    std::shared_ptr<TMovingParticle> word;
+    std::optional<TRect> start;
+    int shownMs = 0;
+  };
+  std::vector<Said> said;
+  // Each says his words at his head, a little right of it, or over it.
+  const auto say = [&](const std::shared_ptr<TBrellumCustomer>& who, const char* text, int right) {
+    const TRect body = who->GetBounds(0);
+    model.ShowFloatingText(outline + text, (body.left + body.right) / 2 + right, body.top + body.Height() / 6);
+    said.push_back({who.get(), model.GetFloatingTexts().back(), std::nullopt, 0});
+  };
+  for (const auto& who : {lower, upper}) {
+    say(who, "+10<br>Workout!", 0);
+    say(who, "+15<br>Colour match! x2", 10);
+  }
+
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  const auto apart = [](const TRect& a, const TRect& b) {
+    return std::max({b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom, 0});
+  };
+  const auto text = [](const Said& s) { return std::string(s.word->GetText()->GetString().c_str()); };
+  for (int elapsed = 0; elapsed < 2 * TLevelModel::kLongestFloatingTextMs; elapsed += TGame::kUpdatePeriodMs) {
+    if (elapsed == 200)
+      for (const auto& who : {lower, upper}) say(who, "+15<br>Water", 0);
+    const std::vector<TLevelObjects::TCustomerShown> shown = game_->CustomersShown();
+    std::vector<const TBrellumCustomer*> whose;  // the customer each of `shown` is
+    for (const auto& customer : model.GetCustomers())
+      if (customer->IsVisible()) whose.push_back(customer.get());
+    ASSERT_EQ(whose.size(), shown.size());
+    for (Said& s : said) {
+      const auto& texts = model.GetFloatingTexts();
+      if (s.start && std::find(texts.begin(), texts.end(), s.word) == texts.end()) continue;
+      if (!s.word->IsVisible()) {
+        EXPECT_FALSE(s.start) << text(s) << " hidden after it showed";
+        continue;
+      }
+      const TRect lines = s.word->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(s.word->GetSpec(), overlay));
+      EXPECT_TRUE(lines.left >= 0 && lines.top >= 0 && lines.right <= 800 && lines.bottom <= 600) << text(s);
+      s.shownMs += TGame::kUpdatePeriodMs;
+      if (s.start) continue;
+      s.start = lines;
+      const std::string where = text(s) + " starts at (" + std::to_string(lines.left) + "," +
+                                std::to_string(lines.top) + ")-(" + std::to_string(lines.right) + "," +
+                                std::to_string(lines.bottom) + ") after " + std::to_string(elapsed) + " ms";
+      for (size_t i = 0; i < shown.size(); ++i) {
+        const bool own = whose[i] == s.owner;
+        const TRect& body = shown[i].body;
+        if (own) {
+          TRect all = body;
+          for (const TRect& mark : shown[i].marks) all.SetUnion(all, mark);
+          EXPECT_LE(apart(lines, all), kNear) << where << ": far from its owner at (" << all.left << "," << all.top
+                                              << ")-(" << all.right << "," << all.bottom << ")";
+          const TRect face(body.left, body.top, body.right, body.top + body.Height() / 3);
+          EXPECT_FALSE(lines.Overlaps(face)) << where << ": over its owner's face";
+        } else {
+          for (const TRect& mark : shown[i].marks)
+            EXPECT_FALSE(lines.Overlaps(mark)) << where << ": over another customer's hearts or bars";
+        }
+      }
+    }
+    Step();
+  }
+  for (const Said& s : said) {
+    EXPECT_TRUE(s.start) << text(s) << " never showed";
+    EXPECT_GE(s.shownMs, TLevelModel::FloatingTextMs(s.word->GetText()->GetString())) << text(s) << " cut short";
+  }
   Close();
 }
 

@@ -1342,7 +1342,9 @@ TEST_F(ScreenFrameTest, AFullListsWordStandsWholeOverEveryStationAndShower) {
     Keep(with, "full_list_word_" + what);
     ASSERT_GT(drawn.pixels, 100);
     EXPECT_TRUE(drawn.box.left >= 2 && drawn.box.right <= 798 && drawn.box.top >= 2) << Describe(drawn.box);
-    game->Model().UpdateFloatingTexts(5000);
+    // Every word gone (one leaves an update), so that the next one has its spot to itself.
+    for (int update = 0; update < 100 && !game->Model().GetFloatingTexts().empty(); ++update)
+      game->Model().UpdateFloatingTexts(5000);
   }
   kesh->ResetTasks();
 }

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1027,6 +1028,121 @@ class FloatingWordsLeaveTheGymsMarksInSight : public NothingCoversCheck {
 [[maybe_unused]] const bool kFloatingWordsLeaveTheGymsMarksInSight = RegisterPlayedDayCheck(
     "floating words leave the gym's marks in sight",
     [] { return std::make_unique<FloatingWordsLeaveTheGymsMarksInSight>(); });
+
+// While the bot plays every day and the endless gym, a floating word reads as said by its owner:
+// it starts within a short step of the one who said it (the customer, with her hearts and bars,
+// Kesh, or the place it is said over). The owner is what stands nearest the point the word was
+// said at.
+class FloatingWordsStartByTheirOwner : public PlayedDayCheck {
+ public:
+  void StartDay(int level) override {
+    day_ = PlayedDayName(level);
+    starts_.clear();
+  }
+  void Watch(TGame& game) override {
+    std::map<const void*, Start> stillShown;
+    for (const FloatingWord& word : FloatingWordsShown(game)) {
+      const auto known = starts_.find(word.particle);
+      // A word placed again (as it is said, or as the hint box comes) starts anew.
+      const bool moved = known != starts_.end() &&
+                         (word.at.left != known->second.now.left || word.at.top > known->second.now.top ||
+                          known->second.now.top - word.at.top > kMostRisePerUpdate);
+      Start start = known != starts_.end() && !moved ? known->second : Look(game, word);
+      start.now = word.at;
+      stillShown[word.particle] = start;
+    }
+    starts_ = std::move(stillShown);
+  }
+  void EndDay(int /*level*/, const LevelResult& /*result*/) override {}
+  void Finish() override {
+    EXPECT_GT(looked_, 0);
+    std::sort(worst_.begin(), worst_.end(), [](const Met& a, const Met& b) { return a.apart > b.apart; });
+    for (size_t i = 0; i < worst_.size() && i < 3; ++i)
+      if (worst_[i].apart > kNear) ADD_FAILURE() << worst_[i].what;
+    // Told, not held against it: a word said at the top of the screen (a customer walking out of
+    // the queue) or at one on her way out has at times nowhere else to start.
+    if (!overFace_.empty())
+      std::cout << "  " << overFace_.size() << " words started over their owner's face, the first: " << overFace_.front()
+                << "\n";
+  }
+
+ private:
+  // A word rises 2 px an update at most.
+  static constexpr int kMostRisePerUpdate = 3;
+  // How far from its owner a word may start: beside her hearts, or over the next machine's
+  // corner when both her sides above are taken.
+  static constexpr int kNear = 75;
+  struct Start {
+    TRect now;
+  };
+  struct Met {
+    int apart;
+    std::string what;
+  };
+  struct Owner {
+    std::string who;
+    TRect at;
+    std::optional<TRect> face;
+  };
+  static int PointApart(const TGamePoint& p, const TRect& r) {
+    return std::max({r.left - p.x, p.x - r.right, r.top - p.y, p.y - r.bottom, 0});
+  }
+  static int Apart(const TRect& a, const TRect& b) {
+    return std::max({b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom, 0});
+  }
+  static TRect Union(const TRect& a, const TRect& b) {
+    return TRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom));
+  }
+  Start Look(TGame& game, const FloatingWord& word) {
+    Start start;
+    const auto places = game.Model().PlacesOfWord(*static_cast<const TMovingParticle*>(word.particle));
+    if (!places) return start;
+    ++looked_;
+    std::vector<Owner> owners;
+    const auto carried = game.Model().GetSelectedCustomer();
+    for (const auto& customer : game.Model().GetCustomers()) {
+      if (!customer->IsVisible() || customer == carried) continue;
+      const std::optional<TRect> body = DrawnBounds(*customer);
+      if (!body) continue;
+      Owner owner{std::string(customer->GetTypeName().c_str()) + " at " + Describe(*body), *body,
+                  TRect(body->left, body->top, body->right, body->top + body->Height() / 3)};
+      for (const ShownInformation& mark : CustomersMarks(game, /*heartsOnly=*/false))
+        if (mark.object == customer.get()) owner.at = Union(owner.at, mark.at);
+      owners.push_back(owner);
+    }
+    if (const auto kesh = game.Model().GetKesh(); kesh && kesh->IsVisible())
+      if (const std::optional<TRect> body = DrawnBounds(*kesh)) owners.push_back({"Kesh at " + Describe(*body), *body, {}});
+    for (const auto& station : game.Model().GetStations())
+      if (station->IsVisible()) owners.push_back({"a station at " + Describe(station->GetBounds(0)), station->GetBounds(0), {}});
+    for (const auto& shower : game.Model().GetShowers())
+      if (shower->IsVisible()) owners.push_back({"a shower at " + Describe(shower->GetBounds(0)), shower->GetBounds(0), {}});
+    if (owners.empty()) return start;
+    const TGamePoint said = places->said;
+    const Owner* nearest = &owners.front();
+    for (const Owner& o : owners) {
+      const int a = PointApart(said, o.at), b = PointApart(said, nearest->at);
+      if (a < b || (a == b && o.at.Width() * o.at.Height() < nearest->at.Width() * nearest->at.Height())) nearest = &o;
+    }
+    const int apart = Apart(word.at, nearest->at);
+    const std::string what = day_ + ": \"" + word.text + "\" said at (" + std::to_string(said.x) + "," +
+                             std::to_string(said.y) + ") starts at " + Describe(word.at) + ", " +
+                             std::to_string(apart) + " px from " + nearest->who + " (with marks " +
+                             Describe(nearest->at) + ")";
+    worst_.push_back({apart, what});
+    if (nearest->face && Overlap(word.at, *nearest->face))
+      overFace_.push_back(what + ": over the face " + Describe(*nearest->face));
+    return start;
+  }
+
+  std::string day_;
+  std::map<const void*, Start> starts_;
+  std::vector<Met> worst_;
+  std::vector<std::string> overFace_;
+  int looked_ = 0;
+};
+[[maybe_unused]] const bool kFloatingWordsStartByTheirOwner = RegisterPlayedDayCheck(
+    "floating words start by their owner", [] { return std::make_unique<FloatingWordsStartByTheirOwner>(); });
 
 // While the bot plays every day and the endless gym, a customer's hearts and goal bars never
 // lie over what a machine or a shower shows of itself: the count, the job tick, the dirt left

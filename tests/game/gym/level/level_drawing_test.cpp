@@ -176,8 +176,9 @@ TEST_F(LevelDrawingTest, AFloatingTextStaysLongEnoughToReadItAndRisesAsFarAsASho
 }
 
 // Amounts shown at one place at once (a customer stepping into the shower scores for the
-// shower and for its colour, both near the top where texts start lower) are stacked rather
-// than drawn over each other, for their whole rise; a text elsewhere keeps its place.
+// shower and for its colour, both near the top where texts start lower) are never drawn over
+// each other while both show, for their whole rise: a later one waits for the first to rise
+// off its spot, or starts below it; a text elsewhere keeps its place.
 TEST_F(LevelDrawingTest, TextsShownAtOnePlaceAtOnceNeverCoverEachOther) {
   struct Shown {
     const char* text;
@@ -211,21 +212,27 @@ TEST_F(LevelDrawingTest, TextsShownAtOnePlaceAtOnceNeverCoverEachOther) {
     if (c.texts.size() == 2 && c.texts[1].x == 500) {
       EXPECT_EQ(texts[1]->GetPosition().y, 300) << "a text with nothing under it keeps its place";
     }
-    // Each text is looked at for as long as it shows.
-    std::vector<bool> shown(texts.size(), true);
-    for (int elapsed = 0; std::find(shown.begin(), shown.end(), true) != shown.end();
-         elapsed += TGame::kUpdatePeriodMs) {
-      for (size_t a = 0; a < texts.size(); ++a)
+    // Each text is looked at for as long as it is up, as the gym moves it on; one waiting for
+    // its place is not drawn yet.
+    const auto& up = game.Model().GetFloatingTexts();
+    const auto shows = [&](size_t i) {
+      return texts[i]->IsVisible() && std::find(up.begin(), up.end(), texts[i]) != up.end();
+    };
+    std::vector<bool> seen(texts.size(), false);
+    for (int elapsed = 0; elapsed <= 2 * TLevelModel::kLongestFloatingTextMs; elapsed += TGame::kUpdatePeriodMs) {
+      for (size_t a = 0; a < texts.size(); ++a) {
+        seen[a] = seen[a] || shows(a);
         for (size_t b = a + 1; b < texts.size(); ++b) {
-          if (!shown[a] || !shown[b]) continue;
+          if (!shows(a) || !shows(b)) continue;
           const TRect first = DrawnLines(*texts[a]);
           const TRect second = DrawnLines(*texts[b]);
           ASSERT_FALSE(overlaps(first, second)) << "\"" << c.texts[a].text << "\" and \"" << c.texts[b].text
                                                 << "\" after " << elapsed << " ms";
         }
-      for (size_t i = 0; i < texts.size(); ++i)
-        if (shown[i]) shown[i] = texts[i]->Step(TGame::kUpdatePeriodMs);
+      }
+      Step();
     }
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_TRUE(seen[i]) << "\"" << c.texts[i].text << "\" never showed";
   }
 }
 
@@ -245,12 +252,20 @@ TEST_F(LevelDrawingTest, TextsSideBySideKeepASpaceBetweenThem) {
     const auto first = game.Model().GetFloatingTexts().back();
     game.Model().ShowFloatingText("+20 Fresh!", DrawnLines(*first).right + space - leftOfPoint, 300);
     const auto second = game.Model().GetFloatingTexts().back();
-    for (int elapsed = 0; elapsed < TLevelModel::kLongestFloatingTextMs; elapsed += TGame::kUpdatePeriodMs) {
+    const auto& up = game.Model().GetFloatingTexts();
+    const auto shows = [&](const std::shared_ptr<TMovingParticle>& text) {
+      return text->IsVisible() && std::find(up.begin(), up.end(), text) != up.end();
+    };
+    for (int elapsed = 0; elapsed < 2 * TLevelModel::kLongestFloatingTextMs; elapsed += TGame::kUpdatePeriodMs) {
+      if (!shows(first) || !shows(second)) {
+        Step();
+        continue;
+      }
       const TRect a = DrawnLines(*first), b = DrawnLines(*second);
       const bool level = a.top < b.bottom && b.top < a.bottom;
       const int between = std::max(b.left - a.right, a.left - b.right);
       ASSERT_FALSE(level && between < kLeastSideSpace) << between << " px apart, side by side, after " << elapsed << " ms";
-      if (!first->Step(TGame::kUpdatePeriodMs) || !second->Step(TGame::kUpdatePeriodMs)) break;
+      Step();
     }
     StepFor(TLevelModel::kLongestFloatingTextMs + 100);
   }

@@ -92,9 +92,16 @@ TEST_F(StationLevelTest, RecyclingTextsClimbInStepsAndStartAgain) {
   ASSERT_EQ(offsets.size(), 3u);
   EXPECT_EQ(offsets[0], (TGamePoint{0, 40}));
   EXPECT_EQ(offsets[1], (TGamePoint{-30, 0}));
-  // The steps start again; the first text still shows there, so the third starts below it.
-  EXPECT_EQ(offsets[2].x, 0);
-  EXPECT_GT(offsets[2].y, 40);
+  // The steps start again; the first text still rises there, so the third waits at its spot
+  // until the first has risen off it, and shows there whole.
+  EXPECT_EQ(offsets[2], (TGamePoint{0, 40}));
+  const auto third = game.Model().GetFloatingTexts().back();
+  EXPECT_FALSE(third->IsVisible());
+  EXPECT_TRUE(StepUntil([&] { return third->IsVisible(); }, TLevelModel::kLongestWaitMs));
+  ASSERT_TRUE(game.Model().PlacesOfWord(*third));
+  const TGamePoint started = game.Model().PlacesOfWord(*third)->placed;
+  EXPECT_EQ(started.x, at.x);
+  EXPECT_NEAR(started.y, at.y + 40, 4);
   EXPECT_GE(game.GetScore(), score + 3 * 19);  // and the chain's bonus
   EXPECT_EQ(game.Model().GetCleanupCount(), 0);
 }
