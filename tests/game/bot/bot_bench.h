@@ -1,6 +1,7 @@
 // The bot's bench: the level test bench with the game's real assets (the art read from the
 // project's assets folder, the real game data and level scripts served under their asset
-// names), and a loop that lets a LevelBot play one level to its end on the stepped clock.
+// names), a loop that lets a LevelBot play one level to its end on the stepped clock, and a
+// sweep that starts every day with a customer on every machine for checks to look at.
 #pragma once
 
 #include <gtest/gtest.h>
