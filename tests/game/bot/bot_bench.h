@@ -1,22 +1,34 @@
 // The bot's bench: the level test bench with the game's real assets (the art read from the
 // project's assets folder, the real game data and level scripts served under their asset
-// names), and a loop that lets a LevelBot play one level to its end on the stepped clock.
+// names), a loop that lets a LevelBot play one level to its end on the stepped clock, and a
+// sweep that starts every day with a customer on every machine for checks to look at.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/io/file_index.h"
+#include "core/sprite/animated_sprite.h"
 #include "core/ui/modal_window.h"
 #include "game/app/game_window_types.h"
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/effects/special_effect_map.h"
+#include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/level/game.h"
 #include "game/gym/stations/stations.h"
 #include "game/gym/tutorial/tutorial_manager.h"
+#include "game/sprite/state_anim.h"
 #include "tests/game/bot/level_bot.h"
 #include "tests/game/gym/support/gym_fixture.h"
 #include "tools/gamedata/story_days.h"
@@ -54,6 +66,71 @@ inline std::shared_ptr<TBrellumCustomer> SeatCustomerOn(TLevelModel& model, TMac
   return nullptr;
 }
 
+// A day as failure messages name it: "endless" or "day 1.N".
+inline std::string DayName(int level) { return level == 0 ? "endless" : "day 1." + std::to_string(level); }
+
+// Where a machine stands in the gym's grid, as failure messages name it.
+inline std::string CellOf(const TMachines& machine) {
+  const TGamePoint cell = machine.GetGridPosition();
+  return "column " + std::to_string(cell.x) + " row " + std::to_string(cell.y);
+}
+
+// How a day's machines are each given a customer before a check looks at them.
+enum class Seating {
+  // As a player drops them, at once: the day's own customers are taken out of play first,
+  // then each machine seats a three-goal man, or a jogger where he may not sit. No time passes.
+  kDropped,
+  // The three-goal man and the jogger in turn (the one seated less so far first), each where
+  // it may sit; three seconds pass for them to settle, the words of their arrival gone, and
+  // every other customer is sent away (the endless gym brings more). Kesh is hidden and the
+  // effects are cleared.
+  kSettled,
+};
+
+// A day with a customer on every machine, as a check is given it.
+struct BusyDay {
+  int level = 0;
+  std::string day;  // as failure messages name it
+  TGame* game = nullptr;
+  // The seated customers in the order of their machines, and the cell of each one's machine.
+  std::vector<std::shared_ptr<TBrellumCustomer>> seated;
+  std::vector<std::string> seats;
+
+  TLevelModel& Model() const { return game->Model(); }
+};
+
+// What the gym shows and holds, a line each: every sprite of its tree (its kind, whether it
+// shows, its place, fade, picture, frame, state and jobs, and how many children it has), the
+// items on the floor, the rising words and the effects, and Kesh's jobs. Two accounts that
+// differ tell of a change a player could see or that play would act on.
+inline void AccountForSprite(const TSprite& sprite, const std::string& path, std::vector<std::string>& lines) {
+  const TDrawSpec& spec = sprite.GetSpec();
+  const TMat3& place = spec.transform;
+  std::string line = path + " " + sprite.GetClassName() + (sprite.IsVisible() ? " shown" : " hidden") + " at " +
+                     std::to_string(place.At(2, 0)) + "," + std::to_string(place.At(2, 1)) + " scale " +
+                     std::to_string(place.At(0, 0)) + "," + std::to_string(place.At(1, 1)) + " alpha " +
+                     std::to_string(spec.alpha) + " flags " + std::to_string(spec.flags) + " picture " +
+                     std::to_string(reinterpret_cast<uintptr_t>(sprite.GetTexture().get())) + " children " +
+                     std::to_string(sprite.GetChildren().size());
+  if (const auto* animated = dynamic_cast<const TAnimatedSprite*>(&sprite))
+    line += " frame " + std::to_string(animated->GetFrame());
+  if (const auto* stated = dynamic_cast<const TBrellumStateAnim*>(&sprite))
+    line += " state " + std::to_string(stated->GetState()) + " jobs " + std::to_string(stated->GetPendingTasks());
+  lines.push_back(std::move(line));
+  const auto& children = sprite.GetChildren();
+  for (size_t i = 0; i < children.size(); ++i) AccountForSprite(*children[i], path + "/" + std::to_string(i), lines);
+}
+
+inline std::vector<std::string> GymAccount(TLevelModel& model) {
+  std::vector<std::string> lines;
+  AccountForSprite(*model.GetRootSprite(), "root", lines);
+  lines.push_back("items on the floor " + std::to_string(model.GetFloorItems().size()));
+  lines.push_back("rising words " + std::to_string(model.GetFloatingTexts().size()));
+  lines.push_back("effects " + std::to_string(model.GetSpecialEffects().GetEffects().size()));
+  lines.push_back("Kesh's jobs " + std::to_string(model.GetKesh()->GetTaskCount()));
+  return lines;
+}
+
 // What one played level came to.
 struct LevelResult {
   std::string name;
@@ -85,6 +162,7 @@ class BotBenchOn : public LevelBench {
   using LevelBench::script_;
   using LevelBench::Send;
   using LevelBench::Step;
+  using LevelBench::StepFor;
 
   // A story level has ended long before this; endless play stops here (well past the five
   // minutes or so the bot should last, so that the table shows how long it really lasts).
@@ -190,6 +268,76 @@ class BotBenchOn : public LevelBench {
     TGame* game = Game();
     for (int i = 0; game && i < 20 && game->Model().GetState() == kLevelLoading; ++i) Step();
     return game;
+  }
+
+  // A check of a day with every machine busy, named for a failure's message.
+  struct BusyDayCheck {
+    std::string name;
+    std::function<void(BusyDay&)> run;
+  };
+
+  // Starts every story day and the endless gym in turn (the endless first), gives each of its
+  // machines a customer as `seating` says and runs the checks on it one after the other: a day
+  // is started once for all of them. Each check but the last leaves the gym as it found it, for
+  // the next one looks at it as seated: one that changes it fails here, named with the first
+  // line of the gym's account that changed. Stops at the first fatal failure.
+  void ForEachDayWithEveryMachineBusy(Seating seating, const std::vector<BusyDayCheck>& checks) {
+    for (int level = 0; level <= StoryDays(); ++level) {
+      BusyDay busy;
+      busy.level = level;
+      busy.day = DayName(level);
+      busy.game = StartPlaying(level);
+      ASSERT_NE(busy.game, nullptr) << busy.day;
+      SeatOnEveryMachine(busy, seating);
+      ASSERT_FALSE(busy.seated.empty()) << busy.day << ": no machine seats a customer";
+      for (size_t i = 0; i < checks.size(); ++i) {
+        const bool last = i + 1 == checks.size();
+        const std::vector<std::string> before = last ? std::vector<std::string>() : GymAccount(busy.Model());
+        checks[i].run(busy);
+        if (::testing::Test::HasFatalFailure()) return;
+        if (last) continue;
+        const std::vector<std::string> after = GymAccount(busy.Model());
+        size_t same = 0;
+        while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
+        ASSERT_TRUE(same == before.size() && same == after.size())
+            << busy.day << ": " << checks[i].name << " leaves the gym changed for " << checks[i + 1].name << ": \""
+            << (same < before.size() ? before[same] : "(nothing)") << "\" became \""
+            << (same < after.size() ? after[same] : "(nothing)") << "\"";
+      }
+      Close();
+    }
+  }
+
+  // Gives each machine of the day a customer as `seating` says (see there), naming each one's
+  // seat.
+  void SeatOnEveryMachine(BusyDay& busy, Seating seating) {
+    TLevelModel& model = busy.Model();
+    auto& seated = busy.seated;
+    const auto sendOthersAway = [&] {
+      for (const auto& customer : TGame::CustomerList(model.GetCustomers()))
+        if (std::find(seated.begin(), seated.end(), customer) == seated.end()) model.RemoveCustomer(customer);
+    };
+    sendOthersAway();
+    const char* const types[] = {"HungryManS", "Jogger"};
+    int joggers = 0;
+    for (const auto& machine : model.GetMachines()) {
+      if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+      const size_t first = seating == Seating::kSettled && joggers * 2 < static_cast<int>(seated.size()) ? 1 : 0;
+      for (size_t i = 0; i < std::size(types); ++i) {
+        const size_t type = (first + i) % std::size(types);
+        const auto customer = SeatCustomerOn(model, *machine, types[type]);
+        if (!customer) continue;
+        seated.push_back(customer);
+        busy.seats.push_back(CellOf(*machine));
+        joggers += type == 1 ? 1 : 0;
+        break;
+      }
+    }
+    if (seating == Seating::kDropped || seated.empty()) return;
+    StepFor(3000);
+    sendOthersAway();
+    model.GetKesh()->SetVisible(false);
+    model.GetSpecialEffects().Clear();
   }
 
   // A question screen of the level's stands on top.

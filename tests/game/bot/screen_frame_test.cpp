@@ -617,10 +617,6 @@ void ExpectNumberBesideItsMark(const DrawnText& number, const DrawnText& mark, c
       << what << ": the number at " << Describe(number.box) << " is not level with its mark at " << Describe(mark.box);
 }
 
-std::string CellOf(const TMachines& machine) {
-  return "column " + std::to_string(machine.GetGridPosition().x) + " row " + std::to_string(machine.GetGridPosition().y);
-}
-
 // Days 1.1, 1.6 and 1.10 and the endless gym: Kesh sent to each machine, shower, station and
 // power-up on the snack cart shows a job tick with its number right beside it, level with it
 // and whole on the screen (the last shower and the stations stand at its right edge): a number
@@ -1727,43 +1723,9 @@ TEST_F(ScreenFrameTest, AWordRisesClearOfTheLastCustomerTag) {
   Close();
 }
 
-// Something the full-gym check below draws: a piece of information a player reads (hearts,
+// Something the full-gym checks below draw: a piece of information a player reads (hearts,
 // a goal bar, a request bubble, a job tick with its number, a match count) or a body (a
 // customer, a machine, a station, a shower, the HUD), and the pixels it covers drawn alone.
-// Seats a customer on every machine of the day, the three-goal man and the jogger in turn,
-// each where it may sit (with its cell in `seats`), lets them settle, the texts of their
-// arrival gone, and sends every other customer away; Kesh is hidden.
-void SeatOnEveryMachine(TLevelModel& model, std::vector<std::shared_ptr<TBrellumCustomer>>& seated,
-                        std::vector<std::string>& seats, const std::function<void(int)>& stepFor) {
-  // Only the customers seated here: the day's own leave play (the endless gym brings more).
-  const auto sendOthersAway = [&] {
-    for (const auto& customer : TGame::CustomerList(model.GetCustomers()))
-      if (std::find(seated.begin(), seated.end(), customer) == seated.end()) model.RemoveCustomer(customer);
-  };
-  sendOthersAway();
-  const char* const types[] = {"HungryManS", "Jogger"};
-  int joggers = 0;
-  for (const auto& machine : model.GetMachines()) {
-    if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
-    // The one seated less so far first.
-    const size_t first = joggers * 2 < static_cast<int>(seated.size()) ? 1 : 0;
-    for (size_t i = 0; i < std::size(types); ++i) {
-      const size_t type = (first + i) % std::size(types);
-      const auto customer = SeatCustomerOn(model, *machine, types[type]);
-      if (!customer) continue;
-      seated.push_back(customer);
-      seats.push_back(CellOf(*machine));
-      joggers += type == 1 ? 1 : 0;
-      break;
-    }
-  }
-  if (seated.empty()) return;
-  stepFor(3000);
-  sendOthersAway();
-  model.GetKesh()->SetVisible(false);
-  model.GetSpecialEffects().Clear();
-}
-
 struct ShownThing {
   std::string what;
   TSprite* sprite;  // hidden to draw the frame without it
@@ -1798,15 +1760,11 @@ TEST_F(ScreenFrameTest, EachCustomersHeartsStandOnHerOwnHead) {
   constexpr int kMostGap = 2;        // pixels between the hearts and the top of her head
   constexpr int kMostTouching = 10;  // pixels of another customer under her hearts
   int checked = 0;
-  for (int level = 0; level <= StoryDays(); ++level) {
-    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
-    TGame* game = StartPlaying(level);
-    ASSERT_NE(game, nullptr) << day;
-    TLevelModel& model = game->Model();
-    std::vector<std::shared_ptr<TBrellumCustomer>> seated;
-    std::vector<std::string> seats;
-    SeatOnEveryMachine(model, seated, seats, [this](int ms) { StepFor(ms); });
-    ASSERT_FALSE(seated.empty()) << day;
+  const auto heartsOnHerHead = [&](BusyDay& busy) {
+    const std::string& day = busy.day;
+    TLevelModel& model = busy.Model();
+    const auto& seated = busy.seated;
+    const auto& seats = busy.seats;
 
     // The gym's bodies alone, each measured by hiding it.
     std::vector<TSprite*> shownMarks;
@@ -1892,7 +1850,8 @@ TEST_F(ScreenFrameTest, EachCustomersHeartsStandOnHerOwnHead) {
       }
     }
     for (TSprite* mark : shownMarks) mark->SetVisible(true);
-  }
+  };
+  ForEachDayWithEveryMachineBusy(Seating::kSettled, {{"the check of the hearts over her head", heartsOnHerHead}});
   EXPECT_GT(checked, 20);
 }
 
@@ -1906,15 +1865,12 @@ TEST_F(ScreenFrameTest, EachCustomersHeartsAndBarsStandOnACardOfTheirOwn) {
   constexpr int kRim = 2;            // the strip's width around the marks
   constexpr double kMostSame = 0.2;  // the share of the strip that may show what lies behind
   int checked = 0;
-  for (int level = 0; level <= StoryDays(); ++level) {
-    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
-    TGame* game = StartPlaying(level);
-    ASSERT_NE(game, nullptr) << day;
-    TLevelModel& model = game->Model();
-    std::vector<std::shared_ptr<TBrellumCustomer>> seated;
-    std::vector<std::string> seats;
-    SeatOnEveryMachine(model, seated, seats, [this](int ms) { StepFor(ms); });
-    ASSERT_FALSE(seated.empty()) << day;
+  const auto marksOnACard = [&](BusyDay& busy) {
+    const int level = busy.level;
+    const std::string& day = busy.day;
+    TLevelModel& model = busy.Model();
+    const auto& seated = busy.seated;
+    const auto& seats = busy.seats;
     // The words said as they sat down (cheers, colour matches) have gone: only the cards are
     // looked at here; where words stand is the played days' check.
     for (size_t said = model.GetFloatingTexts().size(); said > 0; --said) model.UpdateFloatingTexts(5000);
@@ -1946,8 +1902,8 @@ TEST_F(ScreenFrameTest, EachCustomersHeartsAndBarsStandOnACardOfTheirOwn) {
       EXPECT_LE(same, strip * kMostSame) << who << ": around her marks at " << Describe(marks) << ", " << same
                                          << " of " << strip << " pixels show what lies behind them";
     }
-    Close();
-  }
+  };
+  ForEachDayWithEveryMachineBusy(Seating::kSettled, {{"the check of the cards", marksOnACard}});
   EXPECT_GT(checked, 20);
 }
 
@@ -1962,15 +1918,12 @@ TEST_F(ScreenFrameTest, EachCustomersHeartsAndBarsStandOnACardOfTheirOwn) {
 // serve a customer.
 TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
   int checked = 0;
-  for (int level = 0; level <= StoryDays(); ++level) {
-    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
-    TGame* game = StartPlaying(level);
-    ASSERT_NE(game, nullptr) << day;
-    TLevelModel& model = game->Model();
-    std::vector<std::shared_ptr<TBrellumCustomer>> seated;
-    std::vector<std::string> seats;
-    SeatOnEveryMachine(model, seated, seats, [this](int ms) { StepFor(ms); });
-    ASSERT_FALSE(seated.empty()) << day;
+  const auto nothingCovered = [&](BusyDay& busy) {
+    const int level = busy.level;
+    const std::string& day = busy.day;
+    TLevelModel& model = busy.Model();
+    const auto& seated = busy.seated;
+    const auto& seats = busy.seats;
 
     std::vector<ShownThing> things;
     for (const auto& machine : model.GetMachines())
@@ -2153,8 +2106,8 @@ TEST_F(ScreenFrameTest, NoInformationIsCoveredWithEveryMachineBusy) {
     EXPECT_GT(faced, 0) << day;
     kesh->ResetTasks();
     kesh->SetVisible(false);
-    Close();
-  }
+  };
+  ForEachDayWithEveryMachineBusy(Seating::kSettled, {{"the check of what covers what", nothingCovered}});
   EXPECT_GT(checked, 0);
 }
 

@@ -1196,21 +1196,6 @@ class JobTicksStandApartNumberedOnce : public NothingCoversCheck {
 [[maybe_unused]] const bool kJobTicksStandApartNumberedOnce = RegisterPlayedDayCheck(
     "job ticks stand apart, numbered once", [] { return std::make_unique<JobTicksStandApartNumberedOnce>(); });
 
-// A customer given to every machine of the day, as a player drops one on each: how many sat.
-int SeatACustomerOnEveryMachine(TLevelModel& model) {
-  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) model.RemoveCustomer(customer);
-  int seated = 0;
-  for (const auto& machine : model.GetMachines()) {
-    if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
-    for (const char* type : {"HungryManS", "Jogger"})
-      if (SeatCustomerOn(model, *machine, type)) {
-        ++seated;
-        break;
-      }
-  }
-  return seated;
-}
-
 // Where the tail of a request bubble ends on the screen: the lowest point of its picture,
 // on the side its tail is drawn.
 std::optional<TGamePoint> TailTip(TReqBubble& bubble) {
@@ -1241,15 +1226,10 @@ std::optional<TGamePoint> TailTip(TReqBubble& bubble) {
 // sides (on the left column, mirrored against the screen's edge, it read as cut off).
 TEST_F(ScreenLayoutTest, ARequestBubbleThatMakesWayForKeshPointsAtItsCustomer) {
   int movedAside = 0;
-  for (int level = 0; level <= StoryDays(); ++level) {
-    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
-    TGame* game = StartPlaying(level);
-    ASSERT_NE(game, nullptr) << day;
-    TLevelModel& model = game->Model();
-    ASSERT_GT(SeatACustomerOnEveryMachine(model), 0) << day;
-    std::vector<std::shared_ptr<TBrellumCustomer>> seated;
-    for (const auto& machine : model.GetMachines())
-      if (const auto customer = machine->GetCustomer()) seated.push_back(customer);
+  const auto bubblesPointAtTheirCustomers = [&](BusyDay& busy) {
+    const std::string& day = busy.day;
+    TLevelModel& model = busy.Model();
+    const auto& seated = busy.seated;
     const auto kesh = model.GetKesh();
     for (const auto& served : seated) {
       for (const auto& customer : seated) customer->GetBubble()->ShowRequest(kItemWater);
@@ -1299,23 +1279,70 @@ TEST_F(ScreenLayoutTest, ARequestBubbleThatMakesWayForKeshPointsAtItsCustomer) {
       }
     }
     kesh->ResetTasks();
-    Close();
-  }
+  };
+  ForEachDayWithEveryMachineBusy(Seating::kDropped, {{"the check of the bubbles", bubblesPointAtTheirCustomers}});
   EXPECT_GT(movedAside, 0) << "no bubble made way for Kesh";
 }
 
-// Every story day and the endless gym with a job queued at every machine: Kesh standing
-// where she serves each machine, no machine's tick or its number lies over her (at her feet
-// by the machine she serves, at her head by the machine above it), and each still shows
-// whole on the screen beside its machine, clear of her and of its machine's count.
-TEST_F(ScreenLayoutTest, NoJobTickLiesOverKeshWhereSheStands) {
+// Every story day and the endless gym with a customer on every machine, each day started once
+// for both checks (the first leaves the gym as it found it):
+// - a used bottle or towel lies beside the machine its customer left, often next to the
+//   customer on the machine beyond: its tick, shown as Kesh is sent to pick it up, stands by
+//   the item and clear of every customer's figure and hearts, so that it never reads as her
+//   job. Every place a customer puts an item down;
+// - with a job queued at every machine: Kesh standing where she serves each machine, no
+//   machine's tick or its number lies over her (at her feet by the machine she serves, at her
+//   head by the machine above it), and each still shows whole on the screen beside its
+//   machine, clear of her and of its machine's count.
+TEST_F(ScreenLayoutTest, JobTicksKeepClearOfTheCustomersAndOfKesh) {
+  const TRect screen(0, 0, 800, 600);
+  int placed = 0;
   int stood = 0, madeWay = 0;
-  for (int level = 0; level <= StoryDays(); ++level) {
-    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
-    TGame* game = StartPlaying(level);
-    ASSERT_NE(game, nullptr) << day;
-    TLevelModel& model = game->Model();
-    ASSERT_GT(SeatACustomerOnEveryMachine(model), 0) << day;
+  const auto floorItemsTicks = [&](BusyDay& busy) {
+    const std::string& day = busy.day;
+    TLevelModel& model = busy.Model();
+    std::vector<ShownInformation> avoid = CustomersMarks(*busy.game, /*heartsOnly=*/false);
+    for (const auto& customer : model.GetCustomers())
+      if (const std::optional<TRect> figure = DrawnBounds(*customer))
+        avoid.push_back({"the figure of " + std::string(customer->GetTypeName().c_str()), *figure, customer.get()});
+    for (const auto& machine : model.GetMachines()) {
+      if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+      const TRect bounds = machine->GetBounds(0);
+      for (const int kind : {kItemWater, kItemTowel})
+        for (const int row : {-25, 0, 25}) {
+          const auto item = TRequestItem::Create(ItemKindInfo(kind)->art, kind, 504);
+          item->SetGame(&model);
+          item->SetFrame(TRequestItem::kFrameWaiting);
+          item->SetPosition(static_cast<float>(bounds.right + 25), static_cast<float>(bounds.top + row), 0);
+          item->SetVisible(true);
+          model.AddToRoot(item);
+          model.AddFloorItem(item);
+          item->SetPendingTasks(1);
+          const std::string what = day + ": the tick of an item put down at " + std::to_string(bounds.right + 25) +
+                                   "," + std::to_string(bounds.top + row);
+          const std::optional<ShownTick> tick = TickWithNumber(what, item->GetTaskBadge());
+          const std::optional<TRect> drawn = DrawnBounds(*item);
+          ASSERT_TRUE(tick && drawn) << what << " does not show";
+          ++placed;
+          EXPECT_TRUE(Inside(tick->at, screen)) << what << " lies at " << Describe(tick->at);
+          // Touching the item or a few pixels off it.
+          const TRect near(drawn->left - 6, drawn->top - 6, drawn->right + 6, drawn->bottom + 6);
+          EXPECT_TRUE(Overlap(tick->at, near))
+              << what << " at " << Describe(tick->at) << " stands off the item at " << Describe(*drawn);
+          for (const ShownInformation& mark : avoid) {
+            if (mark.what.rfind("the job tick", 0) == 0) continue;
+            EXPECT_FALSE(Overlap(tick->at, mark.at))
+                << what << " at " << Describe(tick->at) << " lies over " << mark.what << " at " << Describe(mark.at);
+          }
+          item->SetPendingTasks(0);
+          model.RemoveFloorItem(item);
+          model.RemoveFromRoot(item);
+        }
+    }
+  };
+  const auto ticksBesideKesh = [&](BusyDay& busy) {
+    const std::string& day = busy.day;
+    TLevelModel& model = busy.Model();
     std::vector<std::shared_ptr<TMachines>> machines;
     for (const auto& machine : model.GetMachines())
       if (machine->IsVisible() && !machine->IsPlaceholder()) machines.push_back(machine);
@@ -1366,66 +1393,12 @@ TEST_F(ScreenLayoutTest, NoJobTickLiesOverKeshWhereSheStands) {
       }
     }
     kesh->ResetTasks();
-    Close();
-  }
+  };
+  ForEachDayWithEveryMachineBusy(Seating::kDropped, {{"the check of the floor items' ticks", floorItemsTicks},
+                                                     {"the check of the ticks by Kesh", ticksBesideKesh}});
+  EXPECT_GT(placed, 0);
   EXPECT_GT(stood, 0);
   EXPECT_GT(madeWay, 0) << "no tick made way for Kesh";
-}
-
-// A used bottle or towel lies beside the machine its customer left, often next to the customer
-// on the machine beyond: its tick, shown as Kesh is sent to pick it up, stands by the item and
-// clear of every customer's figure and hearts, so that it never reads as her job. Every place
-// a customer puts an item down on every day, with a customer on every machine.
-TEST_F(ScreenLayoutTest, AFloorItemsTickStandsByTheItemClearOfTheCustomers) {
-  const TRect screen(0, 0, 800, 600);
-  int placed = 0;
-  for (int level = 0; level <= StoryDays(); ++level) {
-    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
-    TGame* game = StartPlaying(level);
-    ASSERT_NE(game, nullptr) << day;
-    TLevelModel& model = game->Model();
-    ASSERT_GT(SeatACustomerOnEveryMachine(model), 0) << day;
-    std::vector<ShownInformation> avoid = CustomersMarks(*game, /*heartsOnly=*/false);
-    for (const auto& customer : model.GetCustomers())
-      if (const std::optional<TRect> figure = DrawnBounds(*customer))
-        avoid.push_back({"the figure of " + std::string(customer->GetTypeName().c_str()), *figure, customer.get()});
-    for (const auto& machine : model.GetMachines()) {
-      if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
-      const TRect bounds = machine->GetBounds(0);
-      for (const int kind : {kItemWater, kItemTowel})
-        for (const int row : {-25, 0, 25}) {
-          const auto item = TRequestItem::Create(ItemKindInfo(kind)->art, kind, 504);
-          item->SetGame(&model);
-          item->SetFrame(TRequestItem::kFrameWaiting);
-          item->SetPosition(static_cast<float>(bounds.right + 25), static_cast<float>(bounds.top + row), 0);
-          item->SetVisible(true);
-          model.AddToRoot(item);
-          model.AddFloorItem(item);
-          item->SetPendingTasks(1);
-          const std::string what = day + ": the tick of an item put down at " + std::to_string(bounds.right + 25) +
-                                   "," + std::to_string(bounds.top + row);
-          const std::optional<ShownTick> tick = TickWithNumber(what, item->GetTaskBadge());
-          const std::optional<TRect> drawn = DrawnBounds(*item);
-          ASSERT_TRUE(tick && drawn) << what << " does not show";
-          ++placed;
-          EXPECT_TRUE(Inside(tick->at, screen)) << what << " lies at " << Describe(tick->at);
-          // Touching the item or a few pixels off it.
-          const TRect near(drawn->left - 6, drawn->top - 6, drawn->right + 6, drawn->bottom + 6);
-          EXPECT_TRUE(Overlap(tick->at, near))
-              << what << " at " << Describe(tick->at) << " stands off the item at " << Describe(*drawn);
-          for (const ShownInformation& mark : avoid) {
-            if (mark.what.rfind("the job tick", 0) == 0) continue;
-            EXPECT_FALSE(Overlap(tick->at, mark.at))
-                << what << " at " << Describe(tick->at) << " lies over " << mark.what << " at " << Describe(mark.at);
-          }
-          item->SetPendingTasks(0);
-          model.RemoveFloorItem(item);
-          model.RemoveFromRoot(item);
-        }
-    }
-    Close();
-  }
-  EXPECT_GT(placed, 0);
 }
 
 // The bot's days seldom leave a machine dirty or broken beside a customer at work: every
@@ -1434,83 +1407,82 @@ TEST_F(ScreenLayoutTest, AFloorItemsTickStandsByTheItemClearOfTheCustomers) {
 // and smoke) in sight, around her and on the machines beside her.
 class StagedMachinesTest : public ScreenLayoutTest {
  protected:
-  void CheckHeartsLeaveMachineMarksInSight(const std::string& how, const std::string& markKind,
-                                           const std::function<void(TMachines&)>& stage);
+  static BusyDayCheck HeartsLeaveMachineMarksInSight(const std::string& how, const std::string& markKind,
+                                                     const std::function<void(TMachines&)>& stage);
+  static BusyDayCheck ParkedCustomersStandOnTheMat(int& parked);
 };
 
-void StagedMachinesTest::CheckHeartsLeaveMachineMarksInSight(const std::string& how, const std::string& markKind,
-                                                             const std::function<void(TMachines&)>& stage) {
-  for (int level = 0; level <= StoryDays(); ++level) {
-    const std::string day = (level == 0 ? "endless" : "day 1." + std::to_string(level)) + ", " + how;
-    TGame* game = StartPlaying(level);
-    ASSERT_NE(game, nullptr) << day;
-    ASSERT_GT(SeatACustomerOnEveryMachine(game->Model()), 0) << day;
-    for (const auto& machine : game->Model().GetMachines()) stage(*machine);
-    const std::vector<ShownInformation> places = PlacesMarks(*game);
-    EXPECT_TRUE(std::any_of(places.begin(), places.end(),
-                            [&](const ShownInformation& mark) { return mark.what.rfind(markKind, 0) == 0; }))
-        << day << ": no " << markKind << " shows";
-    for (const ShownInformation& own : CustomersMarks(*game, /*heartsOnly=*/false)) {
-      if (own.what.rfind("the job tick", 0) == 0) continue;
-      for (const ShownInformation& mark : places)
-        EXPECT_FALSE(Overlap(own.at, mark.at))
-            << day << ": " << own.what << " at " << Describe(own.at) << " lies over " << mark.what << " at "
-            << Describe(mark.at);
-    }
-    Close();
-  }
-}
-
-TEST_F(StagedMachinesTest, ACustomersHeartsLeaveTheDirtOfTheMachinesInSight) {
-  CheckHeartsLeaveMachineMarksInSight("every machine dirty", "a dirt spot",
-                                      [](TMachines& machine) { machine.SetDirty(true); });
-}
-
-TEST_F(StagedMachinesTest, ACustomersHeartsLeaveTheBreakdownsOfTheMachinesInSight) {
-  CheckHeartsLeaveMachineMarksInSight("every machine broken", "the breakdown",
-                                      [](TMachines& machine) { machine.SetBroken(true); });
+// Every machine staged by `stage` (named by `how`) shows a `markKind`, and no customer's
+// hearts or goal bars lie over what the machines and showers show.
+ScreenLayoutTest::BusyDayCheck StagedMachinesTest::HeartsLeaveMachineMarksInSight(
+    const std::string& how, const std::string& markKind, const std::function<void(TMachines&)>& stage) {
+  return {"the check with " + how, [how, markKind, stage](BusyDay& busy) {
+            const std::string day = busy.day + ", " + how;
+            TGame* game = busy.game;
+            for (const auto& machine : game->Model().GetMachines()) stage(*machine);
+            const std::vector<ShownInformation> places = PlacesMarks(*game);
+            EXPECT_TRUE(std::any_of(places.begin(), places.end(),
+                                    [&](const ShownInformation& mark) { return mark.what.rfind(markKind, 0) == 0; }))
+                << day << ": no " << markKind << " shows";
+            for (const ShownInformation& own : CustomersMarks(*game, /*heartsOnly=*/false)) {
+              if (own.what.rfind("the job tick", 0) == 0) continue;
+              for (const ShownInformation& mark : places)
+                EXPECT_FALSE(Overlap(own.at, mark.at))
+                    << day << ": " << own.what << " at " << Describe(own.at) << " lies over " << mark.what << " at "
+                    << Describe(mark.at);
+            }
+          }};
 }
 
 // The stretching mat lies in the middle row (from day 1.7), right above the machine below it:
 // a customer parked on it stands on it, her feet on it and no part of her off its sides, and
 // the customer below keeps her hearts and goal bars off her (drawn across her body, they read
-// as a second row of hearts of hers).
-TEST_F(StagedMachinesTest, AParkedCustomerStandsOnTheMatClearOfHerNeighboursMarks) {
+// as a second row of hearts of hers). Each customer on a mat is counted in `parked`; the check
+// leaves the gym as it found it.
+ScreenLayoutTest::BusyDayCheck StagedMachinesTest::ParkedCustomersStandOnTheMat(int& parked) {
+  return {"the check of the mat", [&parked](BusyDay& busy) {
+            const std::string& day = busy.day;
+            const auto isMat = [](const std::shared_ptr<TMachines>& machine) {
+              return machine->IsVisible() && !machine->IsPlaceholder() &&
+                     machine->GetWorkOutType() == TMachines::kWorkOutMat;
+            };
+            const auto& machines = busy.Model().GetMachines();
+            const std::vector<ShownInformation> marks = CustomersMarks(*busy.game, /*heartsOnly=*/false);
+            for (const auto& mat : machines) {
+              const auto customer = mat->GetCustomer();
+              if (!isMat(mat) || !customer) continue;
+              ++parked;
+              const std::optional<TRect> ground = DrawnBounds(*mat);
+              const std::optional<TRect> her = DrawnBounds(*customer);
+              ASSERT_TRUE(ground && her) << day << ": the pictures could not be read";
+              EXPECT_TRUE(ground->top < her->bottom && her->bottom <= ground->bottom)
+                  << day << ": her feet at " << her->bottom << " are off the mat at " << Describe(*ground);
+              EXPECT_TRUE(ground->left <= her->left && her->right <= ground->right)
+                  << day << ": she at " << Describe(*her) << " stands off the sides of the mat at "
+                  << Describe(*ground);
+              for (const ShownInformation& mark : marks)
+                EXPECT_FALSE(mark.object != customer.get() && Overlap(mark.at, *her))
+                    << day << ": " << mark.what << " at " << Describe(mark.at)
+                    << " lies across the customer on the mat at " << Describe(*her);
+            }
+          }};
+}
+
+TEST_F(StagedMachinesTest, ACustomersHeartsLeaveTheBreakdownsOfTheMachinesInSight) {
+  ForEachDayWithEveryMachineBusy(Seating::kDropped,
+                                 {HeartsLeaveMachineMarksInSight("every machine broken", "the breakdown",
+                                                                 [](TMachines& machine) { machine.SetBroken(true); })});
+}
+
+// Each day started once for both checks: a customer parked on the mat stands on it, clear of
+// her neighbour's marks (a check that leaves the gym as it found it); then every machine is
+// made dirty.
+TEST_F(StagedMachinesTest, AParkedCustomerStandsOnTheMatAndHeartsLeaveTheDirtInSight) {
   int parked = 0;
-  for (int level = 0; level <= StoryDays(); ++level) {
-    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
-    const auto isMat = [](const std::shared_ptr<TMachines>& machine) {
-      return machine->IsVisible() && !machine->IsPlaceholder() && machine->GetWorkOutType() == TMachines::kWorkOutMat;
-    };
-    // Only a day with a mat is played (its customers show their hearts once in play).
-    TGame* game = Load(level);
-    ASSERT_NE(game, nullptr) << day;
-    const bool hasMat = std::any_of(game->Model().GetMachines().begin(), game->Model().GetMachines().end(), isMat);
-    Close();
-    if (!hasMat) continue;
-    game = StartPlaying(level);
-    ASSERT_NE(game, nullptr) << day;
-    const auto& machines = game->Model().GetMachines();
-    ASSERT_GT(SeatACustomerOnEveryMachine(game->Model()), 0) << day;
-    const std::vector<ShownInformation> marks = CustomersMarks(*game, /*heartsOnly=*/false);
-    for (const auto& mat : machines) {
-      const auto customer = mat->GetCustomer();
-      if (!isMat(mat) || !customer) continue;
-      ++parked;
-      const std::optional<TRect> ground = DrawnBounds(*mat);
-      const std::optional<TRect> her = DrawnBounds(*customer);
-      ASSERT_TRUE(ground && her) << day << ": the pictures could not be read";
-      EXPECT_TRUE(ground->top < her->bottom && her->bottom <= ground->bottom)
-          << day << ": her feet at " << her->bottom << " are off the mat at " << Describe(*ground);
-      EXPECT_TRUE(ground->left <= her->left && her->right <= ground->right)
-          << day << ": she at " << Describe(*her) << " stands off the sides of the mat at " << Describe(*ground);
-      for (const ShownInformation& mark : marks)
-        EXPECT_FALSE(mark.object != customer.get() && Overlap(mark.at, *her))
-            << day << ": " << mark.what << " at " << Describe(mark.at) << " lies across the customer on the mat at "
-            << Describe(*her);
-    }
-    Close();
-  }
+  ForEachDayWithEveryMachineBusy(Seating::kDropped,
+                                 {ParkedCustomersStandOnTheMat(parked),
+                                  HeartsLeaveMachineMarksInSight("every machine dirty", "a dirt spot",
+                                                                 [](TMachines& machine) { machine.SetDirty(true); })});
   EXPECT_GT(parked, 0) << "no day has a mat";
 }
 
