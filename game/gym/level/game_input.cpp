@@ -202,6 +202,10 @@ bool TGame::OnKeyDown(char key, int modifiers) {
   }
   TGameProfile* profile = GetGameProfile();
   if (!profile || !profile->IsCheatMode()) return false;
+  // Only a day under way: on a card a win or a loss would slip in under it, and the card's
+  // button would then go on as from the other end (the intro's to the next day).
+  const int state = model_->GetState();
+  if (state != kLevelPlay && state != kLevelTutorialPlay) return false;
   // An upper-case letter matches with any modifiers, a lower-case one only under Ctrl alone.
   const auto is = [&](char upper) {
     return key == upper || (key == static_cast<char>(upper - 'A' + 'a') && modifiers == 2);
