@@ -2308,6 +2308,72 @@ TEST_F(ScreenFrameTest, ThePauseCardsLeaveQuestionShowsItsWordsWhole) {
   }
 }
 
+// Day 1.1's "Skip tutorial" asks first: its question, the note under it and its two buttons
+// each stand whole on the card, none over another, the buttons on the panel.
+TEST_F(ScreenFrameTest, TheSkipLessonCardShowsItsWordsAndButtonsApart) {
+  SetLevelHooks(&GameLevelHooks());
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  RegisterGameScriptFunctions();
+  manager_->GetScript()->SetLabelLookup(true);  // as in the game: the player's words
+  // The lesson under way, its button shown.
+  int waited = 0;
+  watch_ = [&](TGame& game) {
+    const bool shown = game.Model().IsTutorialRunning() && game.IsButtonShown("skiptutorial");
+    waited = shown ? waited + 1 : 0;
+    return waited < 20;
+  };
+  Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  TGame* game = Game();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->IsButtonShown("skiptutorial"));
+  const TRect at = game->GetButtonBounds("skiptutorial");
+  Send(kEventMouseMove, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+  Send(kEventLeftDown, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+  Send(kEventLeftUp, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+  StepFor(1000);
+  TModalWindow* card = manager_->GetTopModal();
+  ASSERT_TRUE(card->GetName() == "skipquestion") << card->GetName().c_str();
+  TWindow* panel = card->FindChild(str("skippanel"), -1);
+  ASSERT_NE(panel, nullptr);
+  const TRect onPanel = panel->GetScreenRect();
+  std::vector<std::pair<std::string, TRect>> parts;
+  for (const char* name : {"skiptitle", "skipnote"}) {
+    TText* shown = CastToText(card->FindChild(str(name), -1));
+    ASSERT_NE(shown, nullptr) << name;
+    EXPECT_LE(shown->GetBlock()->GetTotalHeight(), shown->GetHeight())
+        << name << ": " << shown->GetBlock()->GetLineCount() << " lines do not fit";
+    // The words as laid out, not the box they may run in.
+    const TRect box = shown->GetScreenRect();
+    parts.emplace_back(name, TRect(box.left, box.top, box.right, box.top + shown->GetBlock()->GetTotalHeight()));
+  }
+  for (const char* name : {"skipyes", "skipno"}) {
+    TWindow* button = card->FindChild(str(name), -1);
+    ASSERT_NE(button, nullptr) << name;
+    parts.emplace_back(name, button->GetScreenRect());
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const TRect& a = parts[i].second;
+    EXPECT_TRUE(onPanel.Contains(a.left, a.top) && onPanel.Contains(a.right - 1, a.bottom - 1))
+        << parts[i].first << " at " << Describe(a) << " runs off the panel " << Describe(onPanel);
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      const TRect& b = parts[j].second;
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << parts[i].first << " " << Describe(a) << " and " << parts[j].first << " " << Describe(b);
+    }
+  }
+  DrawScreen();
+  TRenderer* renderer = TRenderer::GetInstance();
+  if (renderer->BeginDraw(false)) {
+    card->DrawTree();
+    renderer->EndDraw(false);
+  }
+  Keep(BackBuffer(), "skip_lesson_card");
+  Close();
+}
+
 }  // namespace
 }  // namespace game_bot
 
