@@ -231,6 +231,9 @@ class TBrellumCustomer : public TBrellumStateAnim,
   // follows it: closer, the press is still a click.
   static constexpr int kDragThreshold = 31;
   bool OnMouseDown(const TGamePoint& point) override;
+  // A press the customer takes wherever the point lies (the waiting line gives her one on
+  // the place she has just walked off); false when she cannot be picked up.
+  bool TakePress(const TGamePoint& point);
   bool OnMouseUp(const TGamePoint& point) override;
   bool OnMouseMove(const TGamePoint& point) override;
   // Whether the customer is on the floor under the point, where a press reaches it (whether
