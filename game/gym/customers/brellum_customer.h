@@ -347,6 +347,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
   int ScoreFor(const TItemKindInfo& item, float TGameTuning::*points, str& caption);
   void PlaySweatEffect();
   void LaunchIcon(const char* picture, float scale, int targetX, int targetY);
+  void LaunchIcon(const char* picture, float scale, TGamePoint from, TGamePoint to);
   // The bar that keeps items back for this request (juice); null for any other request.
   std::shared_ptr<TStations> BarKeepingFor(int request) const;
   void RefreshEnergyBar();
