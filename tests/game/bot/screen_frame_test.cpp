@@ -1392,6 +1392,65 @@ TEST_F(ScreenFrameTest, TheCheersWordStandsWholeOverAHankAtTheLeftWall) {
   Close();
 }
 
+// Day 1.2: a sweating jogger on the treadmill bothers Hank on the bench beside her. A sad face
+// the size of a heart card's width flies from her to him, and "Sweaty neighbour!" stands
+// over him, readable on the gym.
+TEST_F(ScreenFrameTest, ASweatingNeighboursNuisanceShowsFromWhomToWhom) {
+  TGame* game = StartPlaying(2);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) {
+    model.GetWaitingLine()->RemoveFromQueue(customer);
+    model.RemoveCustomer(customer);
+  }
+  std::shared_ptr<TMachines> bench, treadmill;
+  for (const auto& machine : model.GetMachines()) {
+    const TGamePoint cell = machine->GetGridPosition();
+    if (cell.x == 0 && cell.y == 1) bench = machine;
+    if (cell.x == 1 && cell.y == 1) treadmill = machine;
+  }
+  ASSERT_TRUE(bench && treadmill);
+  const auto hank = SeatCustomerOn(model, *bench, "HungryManC");
+  ASSERT_NE(SeatCustomerOn(model, *treadmill, "Jogger"), nullptr);
+  model.UpdateFloatingTexts(5000);  // the seats' own words and the cheer gone
+  const size_t before = model.GetFloatingTexts().size();
+  game->SendEventToNeighbourMachines(1, 1, TMachines::kEventSweat);
+  std::shared_ptr<TMovingParticle> face, word;
+  for (size_t i = before; i < model.GetFloatingTexts().size(); ++i) {
+    const auto& shown = model.GetFloatingTexts()[i];
+    if (!shown->GetText())
+      face = shown;
+    else if (std::string(shown->GetText()->GetString().c_str()).find("Sweaty neighbour!") != std::string::npos)
+      word = shown;
+  }
+  ASSERT_TRUE(face && word) << "no face or no word for Hank";
+  const TRect seat = treadmill->GetBounds(-1);
+  const TRect his = hank->GetBounds(0);
+  const auto drawnWithout = [&](TMovingParticle& piece) {
+    const FrameImage with = DrawScreen();
+    piece.SetVisible(false);
+    const DrawnText drawn = FindText(with, DrawScreen());
+    piece.SetVisible(true);
+    return drawn;
+  };
+  const DrawnText start = drawnWithout(*face);
+  EXPECT_GE(start.box.right - start.box.left, 40) << "the face is too small to see: " << Describe(start.box);
+  EXPECT_TRUE(seat.Contains((start.box.left + start.box.right) / 2, (start.box.top + start.box.bottom) / 2))
+      << "the face starts at " << Describe(start.box) << ", not on her treadmill " << Describe(seat);
+  StepFor(300);
+  const FrameImage shown = DrawScreen();
+  Keep(shown, "sweaty_neighbour");
+  const DrawnText said = drawnWithout(*word);
+  ASSERT_GT(said.pixels, 100);
+  EXPECT_TRUE(said.box.left >= 2 && said.box.right <= 798 && said.box.top >= 2) << Describe(said.box);
+  const int middle = (said.box.left + said.box.right) / 2;
+  EXPECT_TRUE(middle >= his.left && middle <= his.right) << "the word " << Describe(said.box) << " is not over him "
+                                                         << Describe(his);
+  ASSERT_TRUE(StepUntil([&] { return face->GetPosition() == face->GetTarget(); }, 3000)) << "the face never landed";
+  EXPECT_EQ(face->GetTarget(), hank->GetPosition()) << "it lands on Hank";
+  Close();
+}
+
 // A visit that comes to nothing lets the rest of her list go: the ticks of the dropped jobs
 // fade out where they stood (drawn, then fainter, then gone), and her word says why.
 TEST_F(ScreenFrameTest, TheTicksOfADroppedListFadeWhereTheyStood) {
