@@ -134,7 +134,8 @@ void TWaitingLine::LayoutQueue() {
 TWaitingLine::CustomerPtr TWaitingLine::StoodJustNowAt(const TGamePoint& point) const {
   for (const LeftPlace& place : leftPlaces_) {
     const CustomerPtr customer = place.customer.lock();
-    if (!customer || !customer->IsInLine() || customer->IsCarried() || !customer->IsVisible()) continue;
+    if (!customer || customer->IsCarried() || !customer->IsVisible()) continue;
+    if (std::find(queue_.begin(), queue_.end(), customer) == queue_.end()) continue;
     const TRect& area = place.area;
     if (point.x >= area.left && point.x < area.right && point.y >= area.top && point.y < area.bottom) return customer;
   }

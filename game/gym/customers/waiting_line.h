@@ -72,8 +72,8 @@ class TWaitingLine : public TCustomerQueue {
   // Queued customers walk up every tick; arrivals are let in every 200 ms.
   void Update(int elapsedMs, uint32_t playTimeMs);
 
-  // The customer in line who stood where `point` is until the line moved, less than
-  // kPressGraceMs ago, and stands there no longer; null when none.
+  // The customer still in line who stood where `point` is when the line moved her on, less
+  // than kPressGraceMs ago; null when none.
   CustomerPtr StoodJustNowAt(const TGamePoint& point) const;
 
   const CustomerList& GetQueue() const override { return queue_; }
