@@ -231,6 +231,9 @@ class TBrellumCustomer : public TBrellumStateAnim,
   // follows it: closer, the press is still a click.
   static constexpr int kDragThreshold = 31;
   bool OnMouseDown(const TGamePoint& point) override;
+  // A press the customer takes wherever the point lies (the waiting line gives her one on
+  // the place she has just walked off); false when she cannot be picked up.
+  bool TakePress(const TGamePoint& point);
   bool OnMouseUp(const TGamePoint& point) override;
   bool OnMouseMove(const TGamePoint& point) override;
   // Whether the customer is on the floor under the point, where a press reaches it (whether
@@ -344,6 +347,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
   int ScoreFor(const TItemKindInfo& item, float TGameTuning::*points, str& caption);
   void PlaySweatEffect();
   void LaunchIcon(const char* picture, float scale, int targetX, int targetY);
+  void LaunchIcon(const char* picture, float scale, TGamePoint from, TGamePoint to);
   // The bar that keeps items back for this request (juice); null for any other request.
   std::shared_ptr<TStations> BarKeepingFor(int request) const;
   void RefreshEnergyBar();

@@ -57,9 +57,10 @@ void TBrellumCustomer::SetGameCursor(int kind) {
 
 int TBrellumCustomer::GameCursor() const { return LevelOf(*this) ? LevelOf(*this)->GetCursorKind() : kCursorNormal; }
 
-bool TBrellumCustomer::OnMouseDown(const TGamePoint& point) {
+bool TBrellumCustomer::OnMouseDown(const TGamePoint& point) { return IsInHitRect(point) && TakePress(point); }
+
+bool TBrellumCustomer::TakePress(const TGamePoint& point) {
   if (!IsVisible() || request_ > kRequestShower) return false;
-  if (!IsInHitRect(point)) return false;
   if (!IsPickable() && !IsStretching()) return false;
   // A showered customer is on its way out: it is not taken (nor marked as carried, which
   // would leave the holding cursor behind).

@@ -29,6 +29,9 @@ constexpr const char* kHappyIcon = "assets/images/fx/fx_icons/happycon01";
 constexpr int kIconLayer = 10503;
 constexpr float kIconSpeed = 2.0f;
 constexpr float kSadIconScale = 0.75f;
+// The face a sweating neighbour sends is read in flight, from one machine to the next.
+constexpr float kNuisanceIconScale = 1.5f;
+constexpr const char* kSweatyNeighbourLabel = "sweatyNeighbour";
 constexpr int kIconRise = 60;
 constexpr int kTextX = 65;
 constexpr int kItemTextX = 30;
@@ -137,10 +140,12 @@ void TBrellumCustomer::PlaySweatEffect() {
 
 void TBrellumCustomer::OnSweatPenalty(int x, int y) {
   AddEnergy(-TuningInt(&TGameTuning::energyBonusSweat));
-  const TGamePoint at = GetPosition();
-  // The sad icon flies along the axis on which the sweating neighbour lies farther away.
-  const bool sideways = std::abs(x - at.x) > std::abs(y - at.y);
-  LaunchIcon(kSadIcon, kSadIconScale, sideways ? x : at.x, sideways ? at.y : y);
+  // Whom it bothers and why, at a glance: the sad face flies from the sweating neighbour
+  // onto her, and a word over her says what costs her the hearts.
+  LaunchIcon(kSadIcon, kNuisanceIconScale, TGamePoint{x, y}, GetPosition());
+  const TRect frame = GetBounds(0);
+  ShowText(str(kTextOutline) + Label(kSweatyNeighbourLabel) + "</outline>", (frame.left + frame.right) / 2,
+           (frame.top + frame.bottom) / 2);
 }
 
 void TBrellumCustomer::OnRelationshipBonus(int x, int y, int code) {
@@ -159,11 +164,14 @@ void TBrellumCustomer::OnRelationshipBonus(int x, int y, int code) {
 }
 
 void TBrellumCustomer::LaunchIcon(const char* picture, float scale, int targetX, int targetY) {
+  LaunchIcon(picture, scale, GetPosition(), TGamePoint{targetX, targetY});
+}
+
+void TBrellumCustomer::LaunchIcon(const char* picture, float scale, TGamePoint from, TGamePoint to) {
   auto icon = TMovingParticle::Create(kIconLayer);
   if (scale != 1.0f) icon->GetSpec().transform.Scale(scale, scale);
-  const TGamePoint at = GetPosition();
-  icon->SetPositionInt(at.x, at.y);
-  icon->SetImage(picture, targetX, targetY, kIconSpeed);
+  icon->SetPositionInt(from.x, from.y);
+  icon->SetImage(picture, to.x, to.y, kIconSpeed);
   if (LevelOf(*this)) {
     LevelOf(*this)->AddToRoot(icon);
     LevelOf(*this)->AddFloatingText(icon);

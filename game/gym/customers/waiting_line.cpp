@@ -116,6 +116,11 @@ void TWaitingLine::LayoutQueue() {
   const CustomerPtr carried = Carried();
   ForEachOnSpot(queue_, kQueueSpotsX, [&](const CustomerPtr& customer, int x) {
     if (customer == carried) return;  // it keeps its place in line, not its position
+    const TGamePoint at = customer->GetPosition();
+    if (customer->IsVisible() && at.y == kQueueY && customer->GetHome().x != x) {
+      std::erase_if(leftPlaces_, [&](const LeftPlace& place) { return place.customer.lock() == customer; });
+      leftPlaces_.push_back({customer, customer->GetHitRect(), 0});
+    }
     customer->SetHome(x, kQueueY);
     // One already standing in line walks up to her new spot (WalkUp), so that the player
     // sees where she goes and finds her where she is drawn; a jump would leave the spot the
@@ -126,8 +131,21 @@ void TWaitingLine::LayoutQueue() {
   });
 }
 
+TWaitingLine::CustomerPtr TWaitingLine::StoodJustNowAt(const TGamePoint& point) const {
+  for (const LeftPlace& place : leftPlaces_) {
+    const CustomerPtr customer = place.customer.lock();
+    if (!customer || customer->IsCarried() || !customer->IsVisible()) continue;
+    if (std::find(queue_.begin(), queue_.end(), customer) == queue_.end()) continue;
+    const TRect& area = place.area;
+    if (point.x >= area.left && point.x < area.right && point.y >= area.top && point.y < area.bottom) return customer;
+  }
+  return nullptr;
+}
+
 void TWaitingLine::WalkUp(int elapsedMs) {
   if (elapsedMs <= 0) return;
+  for (LeftPlace& place : leftPlaces_) place.ageMs += elapsedMs;
+  std::erase_if(leftPlaces_, [](const LeftPlace& place) { return place.ageMs >= kPressGraceMs; });
   const int stride = std::max(1, elapsedMs * kWalkUpPixelsPerSecond / 1000);
   const CustomerPtr carried = Carried();
   ForEachOnSpot(queue_, kQueueSpotsX, [&](const CustomerPtr& customer, int x) {

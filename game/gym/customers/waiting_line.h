@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "core/base/rect.h"
 #include "game/gym/model/customer_queue.h"
@@ -32,6 +33,9 @@ class TWaitingLine : public TCustomerQueue {
   // How fast a queued customer walks up to her new spot: about four tenths of a second from
   // one spot to the next.
   static constexpr int kWalkUpPixelsPerSecond = 250;
+  // For as long as one spot's walk, a press on the place a customer walked off is hers: the
+  // player aimed at her as she stood, not at the one walking in behind her.
+  static constexpr int kPressGraceMs = 400;
   static constexpr int kSecondLineY = 100;
   static constexpr int kSecondLineSpotsX[] = {675, 600, 525};
 
@@ -68,6 +72,10 @@ class TWaitingLine : public TCustomerQueue {
   // Queued customers walk up every tick; arrivals are let in every 200 ms.
   void Update(int elapsedMs, uint32_t playTimeMs);
 
+  // The customer still in line who stood where `point` is when the line moved her on, less
+  // than kPressGraceMs ago; null when none.
+  CustomerPtr StoodJustNowAt(const TGamePoint& point) const;
+
   const CustomerList& GetQueue() const override { return queue_; }
   const CustomerList& GetSchedule() const override { return schedule_; }
   const CustomerList& GetSecondLine() const override { return secondLine_; }
@@ -83,6 +91,14 @@ class TWaitingLine : public TCustomerQueue {
   // spot, which stays her home point.
   void WalkUp(int elapsedMs);
   void UpdateSign();
+
+  // Where a customer stood (her hit area) as the line began to move her, and how long ago.
+  struct LeftPlace {
+    std::weak_ptr<TBrellumCustomer> customer;
+    TRect area;
+    int ageMs = 0;
+  };
+  std::vector<LeftPlace> leftPlaces_;
 
   CustomerList schedule_;
   CustomerList queue_;

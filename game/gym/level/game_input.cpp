@@ -2,6 +2,7 @@
 // the keys (pause and the developer keys).
 #include "core/ui/window_manager.h"
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
 #include "game/gym/effects/special_effect_map.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machine_under_pointer.h"
@@ -69,7 +70,12 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
   acted |= !!FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseDown(p); });
   acted |= !!FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseDownCarrying(p, carried()); });
   acted |= !!FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return i.OnMouseDown(p); });
-  const auto picked = FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseDown(p); });
+  // Just as the line moves up, a press goes to the customer the player saw there, not to
+  // the one walking into her place.
+  std::shared_ptr<TBrellumCustomer> picked;
+  if (const auto line = model_->GetWaitingLine())
+    if (const auto stood = line->StoodJustNowAt(p); stood && stood->TakePress(p)) picked = stood;
+  if (!picked) picked = FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseDown(p); });
   if (picked) {
     model_->SetSelectedCustomer(picked);
     // The release that ends the carry comes here wherever it happens: over a button of the
@@ -202,6 +208,10 @@ bool TGame::OnKeyDown(char key, int modifiers) {
   }
   TGameProfile* profile = GetGameProfile();
   if (!profile || !profile->IsCheatMode()) return false;
+  // Only a day under way: on a card a win or a loss would slip in under it, and the card's
+  // button would then go on as from the other end (the intro's to the next day).
+  const int state = model_->GetState();
+  if (state != kLevelPlay && state != kLevelTutorialPlay) return false;
   // An upper-case letter matches with any modifiers, a lower-case one only under Ctrl alone.
   const auto is = [&](char upper) {
     return key == upper || (key == static_cast<char>(upper - 'A' + 'a') && modifiers == 2);

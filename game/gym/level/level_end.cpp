@@ -115,7 +115,9 @@ void TGame::LostUpdate(int32_t step) {
     model_->SetResult(kResultLost);
     ReportLevelStatistics();
     if (model_->GetKesh()) model_->GetKesh()->Halt();
-    SaveLevelScore();
+    // A story day keeps the score of a try that won it: a lost try's would stand in the total
+    // once a later try won the day with fewer points.
+    if (model_->IsEndless()) SaveLevelScore();
     HideLevelButtons(*this);
     dialog_->ShowMode(TLevelDialog::kLost);
     dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);

@@ -687,6 +687,51 @@ TEST_F(GymPointerTest, AsTheLineClosesUpAPressWhereACustomerIsDrawnPicksHerUp) {
   EXPECT_LE(longestStep, 10) << "a step the eye cannot follow";
 }
 
+// Day 1.3, three in line: the front customer is seated and the two behind walk up. A press a
+// moment later where the second stood goes to her, the customer the player saw there, though
+// the third is walking into that place; once the line has closed up, a press there takes
+// the one standing there now.
+TEST_F(GymPointerTest, APressJustAsTheLineMovesTakesTheCustomerWhoStoodThere) {
+  struct Case {
+    const char* when;
+    int afterMs;  // from the front customer's seating to the press
+    bool secondTaken;  // else the third
+  } const cases[] = {{"at once", 0, true}, {"a moment later", 300, true}, {"the line closed up", 1500, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    TGame* game = StartPlaying(3);
+    ASSERT_NE(game, nullptr);
+    TLevelModel& model = game->Model();
+    TWaitingLine& line = *model.GetWaitingLine();
+    ASSERT_TRUE(StepUntil([&] { return line.GetQueue().size() >= 3; }, 60000));
+    auto at = line.GetQueue().begin();
+    const std::shared_ptr<TBrellumCustomer> first = (at++)->lock();
+    const std::shared_ptr<TBrellumCustomer> second = (at++)->lock();
+    const std::shared_ptr<TBrellumCustomer> third = at->lock();
+    ASSERT_TRUE(first && second && third);
+    ASSERT_TRUE(StepUntil([&] { return third->GetPosition() == third->GetHome(); }, 5000));
+    std::shared_ptr<TMachines> machine;
+    for (const auto& m : model.GetMachines())
+      if (m->IsVisible() && m->WouldSeat(first)) machine = m;
+    ASSERT_NE(machine, nullptr) << "no machine takes the front customer";
+    const TRect stood = second->GetHitRect();
+    const TGamePoint pressAt{(stood.left + stood.right) / 2, (stood.top + stood.bottom) / 2};
+
+    ASSERT_TRUE(PickUp(model, first));
+    const TGamePoint seat{machine->GetPosition().x + 60, machine->GetPosition().y + 60};
+    Send(kEventMouseMove, seat.x, seat.y);
+    Send(kEventLeftUp, seat.x, seat.y);
+    ASSERT_EQ(first->GetMachine(), machine);
+    if (c.afterMs > 0) StepFor(c.afterMs);
+    if (c.afterMs == 300) ASSERT_TRUE(third->IsInHitRect(pressAt)) << "the third is drawn where the second stood";
+    Send(kEventMouseMove, pressAt.x, pressAt.y);
+    Send(kEventLeftDown, pressAt.x, pressAt.y);
+    EXPECT_EQ(model.GetSelectedCustomer(), c.secondTaken ? second : third);
+    Send(kEventLeftUp, pressAt.x, pressAt.y);
+    Close();
+  }
+}
+
 }  // namespace
 }  // namespace game_bot
 

@@ -1390,6 +1390,65 @@ TEST_F(ScreenFrameTest, TheCheersWordStandsWholeOverAHankAtTheLeftWall) {
   Close();
 }
 
+// Day 1.2: a sweating jogger on the treadmill bothers Hank on the bench beside her. A sad face
+// the size of a heart card's width flies from her to him, and "Sweaty neighbour!" stands
+// over him, readable on the gym.
+TEST_F(ScreenFrameTest, ASweatingNeighboursNuisanceShowsFromWhomToWhom) {
+  TGame* game = StartPlaying(2);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) {
+    model.GetWaitingLine()->RemoveFromQueue(customer);
+    model.RemoveCustomer(customer);
+  }
+  std::shared_ptr<TMachines> bench, treadmill;
+  for (const auto& machine : model.GetMachines()) {
+    const TGamePoint cell = machine->GetGridPosition();
+    if (cell.x == 0 && cell.y == 1) bench = machine;
+    if (cell.x == 1 && cell.y == 1) treadmill = machine;
+  }
+  ASSERT_TRUE(bench && treadmill);
+  const auto hank = SeatCustomerOn(model, *bench, "HungryManC");
+  ASSERT_NE(SeatCustomerOn(model, *treadmill, "Jogger"), nullptr);
+  model.UpdateFloatingTexts(5000);  // the seats' own words and the cheer gone
+  const size_t before = model.GetFloatingTexts().size();
+  game->SendEventToNeighbourMachines(1, 1, TMachines::kEventSweat);
+  std::shared_ptr<TMovingParticle> face, word;
+  for (size_t i = before; i < model.GetFloatingTexts().size(); ++i) {
+    const auto& shown = model.GetFloatingTexts()[i];
+    if (!shown->GetText())
+      face = shown;
+    else if (std::string(shown->GetText()->GetString().c_str()).find("Sweaty neighbour!") != std::string::npos)
+      word = shown;
+  }
+  ASSERT_TRUE(face && word) << "no face or no word for Hank";
+  const TRect seat = treadmill->GetBounds(-1);
+  const TRect his = hank->GetBounds(0);
+  const auto drawnWithout = [&](TMovingParticle& piece) {
+    const FrameImage with = DrawScreen();
+    piece.SetVisible(false);
+    const DrawnText drawn = FindText(with, DrawScreen());
+    piece.SetVisible(true);
+    return drawn;
+  };
+  const DrawnText start = drawnWithout(*face);
+  EXPECT_GE(start.box.right - start.box.left, 40) << "the face is too small to see: " << Describe(start.box);
+  EXPECT_TRUE(seat.Contains((start.box.left + start.box.right) / 2, (start.box.top + start.box.bottom) / 2))
+      << "the face starts at " << Describe(start.box) << ", not on her treadmill " << Describe(seat);
+  StepFor(300);
+  const FrameImage shown = DrawScreen();
+  Keep(shown, "sweaty_neighbour");
+  const DrawnText said = drawnWithout(*word);
+  ASSERT_GT(said.pixels, 100);
+  EXPECT_TRUE(said.box.left >= 2 && said.box.right <= 798 && said.box.top >= 2) << Describe(said.box);
+  const int middle = (said.box.left + said.box.right) / 2;
+  EXPECT_TRUE(middle >= his.left && middle <= his.right) << "the word " << Describe(said.box) << " is not over him "
+                                                         << Describe(his);
+  ASSERT_TRUE(StepUntil([&] { return face->GetPosition() == face->GetTarget(); }, 3000)) << "the face never landed";
+  EXPECT_EQ(face->GetTarget(), hank->GetPosition()) << "it lands on Hank";
+  Close();
+}
+
 // A visit that comes to nothing lets the rest of her list go: the ticks of the dropped jobs
 // fade out where they stood (drawn, then fainter, then gone), and her word says why.
 TEST_F(ScreenFrameTest, TheTicksOfADroppedListFadeWhereTheyStood) {
@@ -2261,6 +2320,72 @@ TEST_F(ScreenFrameTest, ThePauseCardsLeaveQuestionShowsItsWordsWhole) {
     Keep(BackBuffer(), "leave_question_" + std::to_string(level));
     Close();
   }
+}
+
+// Day 1.1's "Skip tutorial" asks first: its question, the note under it and its two buttons
+// each stand whole on the card, none over another, the buttons on the panel.
+TEST_F(ScreenFrameTest, TheSkipLessonCardShowsItsWordsAndButtonsApart) {
+  SetLevelHooks(&GameLevelHooks());
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  RegisterGameScriptFunctions();
+  manager_->GetScript()->SetLabelLookup(true);  // as in the game: the player's words
+  // The lesson under way, its button shown.
+  int waited = 0;
+  watch_ = [&](TGame& game) {
+    const bool shown = game.Model().IsTutorialRunning() && game.IsButtonShown("skiptutorial");
+    waited = shown ? waited + 1 : 0;
+    return waited < 20;
+  };
+  Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  TGame* game = Game();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->IsButtonShown("skiptutorial"));
+  const TRect at = game->GetButtonBounds("skiptutorial");
+  Send(kEventMouseMove, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+  Send(kEventLeftDown, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+  Send(kEventLeftUp, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+  StepFor(1000);
+  TModalWindow* card = manager_->GetTopModal();
+  ASSERT_TRUE(card->GetName() == "skipquestion") << card->GetName().c_str();
+  TWindow* panel = card->FindChild(str("skippanel"), -1);
+  ASSERT_NE(panel, nullptr);
+  const TRect onPanel = panel->GetScreenRect();
+  std::vector<std::pair<std::string, TRect>> parts;
+  for (const char* name : {"skiptitle", "skipnote"}) {
+    TText* shown = CastToText(card->FindChild(str(name), -1));
+    ASSERT_NE(shown, nullptr) << name;
+    EXPECT_LE(shown->GetBlock()->GetTotalHeight(), shown->GetHeight())
+        << name << ": " << shown->GetBlock()->GetLineCount() << " lines do not fit";
+    // The words as laid out, not the box they may run in.
+    const TRect box = shown->GetScreenRect();
+    parts.emplace_back(name, TRect(box.left, box.top, box.right, box.top + shown->GetBlock()->GetTotalHeight()));
+  }
+  for (const char* name : {"skipyes", "skipno"}) {
+    TWindow* button = card->FindChild(str(name), -1);
+    ASSERT_NE(button, nullptr) << name;
+    parts.emplace_back(name, button->GetScreenRect());
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const TRect& a = parts[i].second;
+    EXPECT_TRUE(onPanel.Contains(a.left, a.top) && onPanel.Contains(a.right - 1, a.bottom - 1))
+        << parts[i].first << " at " << Describe(a) << " runs off the panel " << Describe(onPanel);
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      const TRect& b = parts[j].second;
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << parts[i].first << " " << Describe(a) << " and " << parts[j].first << " " << Describe(b);
+    }
+  }
+  DrawScreen();
+  TRenderer* renderer = TRenderer::GetInstance();
+  if (renderer->BeginDraw(false)) {
+    card->DrawTree();
+    renderer->EndDraw(false);
+  }
+  Keep(BackBuffer(), "skip_lesson_card");
+  Close();
 }
 
 }  // namespace

@@ -100,14 +100,35 @@ TEST_F(CustomerInLevelTest, RelationshipBonusesReachOnlyTheOtherGroup) {
   }
 }
 
-TEST_F(CustomerInLevelTest, ASweatingNeighbourCostsEnergyAndSendsASadIcon) {
+// A sweating neighbour costs the customer hearts, and the screen tells whom and why: a sad
+// face flies from the sweating neighbour (the event's point) to the customer, and a word
+// over her names the cause.
+TEST_F(CustomerInLevelTest, ASweatingNeighbourCostsEnergyAndShowsFromWhomToWhom) {
+  const std::string strings =
+      R"(<?xml version="1.0"?><Workbook xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet"><Worksheet><Table>)"
+      R"(<Row><Cell><Data ss:Type="String">sweatyNeighbour</Data></Cell><Cell><Data ss:Type="String">Sweaty!</Data></Cell></Row>)"
+      R"(</Table></Worksheet></Workbook>)";
+  TStringTable* table = platform_->GetStringTable();
+  table->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  struct ForgetStrings {
+    TStringTable* table;
+    ~ForgetStrings() { table->Clear(); }
+  } forget{table};
   auto customer = InLevel("Runner");
   const size_t texts = game_->Model().GetFloatingTexts().size();
   customer->OnSweatPenalty(400, 110);
   EXPECT_EQ(customer->GetEnergy(), 6);
-  ASSERT_EQ(game_->Model().GetFloatingTexts().size(), texts + 1);
-  // The neighbour is farther away sideways: the icon flies level with the customer.
-  EXPECT_EQ(game_->Model().GetFloatingTexts().back()->GetTarget(), (TGamePoint{400, 100}));
+  const auto& shown = game_->Model().GetFloatingTexts();
+  ASSERT_EQ(shown.size(), texts + 2);
+  std::shared_ptr<TMovingParticle> face, word;
+  for (size_t i = texts; i < shown.size(); ++i) (shown[i]->GetText() ? word : face) = shown[i];
+  ASSERT_TRUE(face && word);
+  EXPECT_EQ(face->GetPosition(), (TGamePoint{400, 110})) << "it starts at the sweating neighbour";
+  EXPECT_EQ(face->GetTarget(), customer->GetPosition()) << "it lands on the customer losing hearts";
+  EXPECT_NE(std::string(word->GetText()->GetString().c_str()).find("Sweaty!"), std::string::npos);
+  const TRect frame = customer->GetBounds(0);
+  EXPECT_GE(word->GetPosition().x, frame.left) << "the word is over her";
+  EXPECT_LE(word->GetPosition().x, frame.right) << "the word is over her";
 }
 
 TEST_F(CustomerInLevelTest, AMatchingColourGivesEnergyOnceAndADifferentOneIsTakenOver) {

@@ -266,7 +266,7 @@ TEST_F(GymObjectsLevelTest, ASweatyNeighbourCostsHeartsOnTheMatAsOnAMachine) {
   const size_t flying = game.Model().GetFloatingTexts().size();
   const TGamePoint sweaty = bench->GetGridPosition();
   game.SendEventToNeighbourMachines(sweaty.x, sweaty.y, TBrellumCustomer::kEventSweat);
-  EXPECT_EQ(game.Model().GetFloatingTexts().size(), flying + 2) << "a sad face for each neighbour";
+  EXPECT_EQ(game.Model().GetFloatingTexts().size(), flying + 4) << "a sad face and a word for each neighbour";
   for (const Seat& seat : watchers) {
     SCOPED_TRACE(seat.where);
     EXPECT_EQ(seat.customer->GetEnergy(), 3);

@@ -213,6 +213,83 @@ TEST_F(LevelFlowTest, TheResultCardLeavesNoTutorialButtonOnTheScreen) {
   }
 }
 
+// The developer keys act on a day under way only. On a card or in the cheer before one, a win
+// or loss would slip under the card and its button would go on as from the other end: the
+// intro's "Let's work out" would go on to the next day with no end card.
+TEST_F(LevelFlowTest, TheDeveloperKeysActOnlyInPlay) {
+  TPlatform::SetConfig("cheatmode", "1");
+  AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger")));
+  enum Stage { kIntroCard, kInterlude, kWonCard, kLostCard };
+  struct Case {
+    const char* what;
+    Stage stage;
+    int state;
+  } const cases[] = {{"the intro card", kIntroCard, kLevelIntro},
+                     {"the cheer before the end card", kInterlude, kLevelInterlude},
+                     {"the won card", kWonCard, kLevelWon},
+                     {"the lost card", kLostCard, kLevelLost}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGame& game = StartLevel(1, 3);
+    if (c.stage != kIntroCard) StartPlay();
+    if (c.stage == kInterlude || c.stage == kWonCard) {
+      str chain;
+      game.Model().GetScoreBoard()->AddScore(100, -1, chain);
+      EmptyTheGym(game);
+      Step();
+    }
+    if (c.stage == kWonCard) StepFor(6100);
+    if (c.stage == kLostCard) {
+      PressKey('L', 1);
+      StepFor(1100);
+    }
+    ASSERT_EQ(game.Model().GetState(), c.state);
+    const int score = game.GetScore();
+    for (int key : {'W', 'L', '1'}) {
+      PressKey(key, 1);
+      Step();
+      EXPECT_EQ(game.Model().GetState(), c.state) << static_cast<char>(key);
+    }
+    EXPECT_EQ(game.GetScore(), score);
+    if (c.stage == kIntroCard) {
+      SendButton("lets_workout");
+      Step();
+      EXPECT_EQ(game.Model().GetState(), kLevelPlay) << "the day is played, not skipped";
+      EXPECT_EQ(Game(), &game);
+    }
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
+  }
+}
+
+// A day's score in the total is the score of the try that won it. A lost try's score is no
+// part of it, however a later try won (here by the developer key, with fewer points).
+TEST_F(LevelFlowTest, AWonDayCountsTheWinningTrysScoreNotALostOnes) {
+  TPlatform::SetConfig("cheatmode", "1");
+  AddFile(LevelFile(1, 2), StoryLevel(800, 1500, CustomerEntry("Jogger")));
+  GetGameProfile()->SetPlayerInt("lastLevel", 1);
+  GetGameProfile()->SetPlayerInt("Score1.1", 630);
+  str chain;
+  {
+    TGame& lost = StartLevel(1, 2);
+    StartPlay();
+    lost.Model().GetScoreBoard()->AddScore(575, -1, chain);
+    PressKey('L', 1);
+    StepFor(1100);
+    ASSERT_EQ(lost.Model().GetState(), kLevelLost);
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
+  }
+  TGame& won = StartLevel(1, 2);
+  StartPlay();
+  won.Model().GetScoreBoard()->AddScore(200, -1, chain);
+  PressKey('W', 1);
+  StepFor(1100);
+  ASSERT_EQ(won.Model().GetState(), kLevelWon);
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("Score1.2", 0), 200);
+  EXPECT_EQ(GetGameProfile()->GetPlayerInt("totalScore", 0), 830);
+}
+
 TEST_F(LevelFlowTest, CtrlLowerCaseLLosesTheLevel) {
   TGame& game = StartLevel();
   StartPlay();

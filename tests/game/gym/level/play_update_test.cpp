@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 
@@ -177,8 +178,11 @@ TEST_F(PlayUpdateTest, AFlyingFaceIsLetGoOnceItHasArrived) {
     customer->SetEnergy(customer->GetMaxEnergy());
     const size_t before = texts.size();
     launch(*customer);
-    ASSERT_EQ(texts.size(), before + 1);
-    std::weak_ptr<TMovingParticle> face = texts.back();
+    // The face, beside any word said with it.
+    const auto flying = std::find_if(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end(),
+                                     [](const auto& text) { return !text->GetText(); });
+    ASSERT_NE(flying, texts.end());
+    std::weak_ptr<TMovingParticle> face = *flying;
     ASSERT_TRUE(StepUntil([&] { return std::find(texts.begin(), texts.end(), face.lock()) == texts.end(); }, 5000))
         << "the face never arrived";
     EXPECT_TRUE(face.expired()) << "the level still holds the face after its flight";

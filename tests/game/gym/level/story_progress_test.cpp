@@ -183,7 +183,7 @@ TEST_F(StoryProgressTest, AWonDaysNextDayStaysTheStorysNextDay) {
     EXPECT_EQ(Pref("lastMap"), 1);
     EXPECT_EQ(Pref("lastLevel"), wonDay7 ? 7 : 6);
     for (int day = 1; day <= 6; ++day) EXPECT_EQ(Pref(str::Format("Score1.%d", day).c_str()), 100 * day) << day;
-    EXPECT_EQ(Pref("Score1.7", 0), wonDay7 ? 1000 : 0) << "a lost day keeps its best score, here none";
+    EXPECT_EQ(Pref("Score1.7", 0), wonDay7 ? 1000 : 0) << "a lost try keeps no score";
     EXPECT_EQ(Pref("totalScore"), wonDay7 ? 3100 : 2100);
     EXPECT_EQ(Pref("ArcadeScore1"), 900);
     menu_.reset();
