@@ -59,6 +59,12 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
     return true;
   }
   const TGamePoint p = ToGame(point);
+  // An item on the floor is what the player sees where it lies: the one drawn on top there
+  // takes the press alone, and its release is no click on what lies under it.
+  if (const std::shared_ptr<TRequestItem> item = FloorItemAt(p); item && item->OnMouseDown(p)) {
+    pressAnswered_ = true;
+    return true;
+  }
   // Read afresh for each object: a handler may change it.
   const auto carried = [this] { return model_->GetSelectedCustomer(); };
   // Every list is offered the press. A machine takes a press without doing anything: what a
@@ -68,7 +74,7 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
   bool acted = false;
   acted |= !!FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseDown(p); });
   acted |= !!FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseDownCarrying(p, carried()); });
-  acted |= !!FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return i.OnMouseDown(p); });
+  acted |= !!FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return !i.LiesOnFloor() && i.OnMouseDown(p); });
   const auto picked = FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseDown(p); });
   if (picked) {
     model_->SetSelectedCustomer(picked);
