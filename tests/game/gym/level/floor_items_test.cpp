@@ -142,34 +142,42 @@ TEST_F(FloorItemsTest, AClickTakesTheItemDrawnOnTopUnderThePointer) {
   } const cases[] = {
       {"on both, the later put down on top", {300, 300}, {310, 310}, 100, {320, 320}, Takes::kSecond},
       {"on both, the one below her point on top", {310, 310}, {300, 300}, 305, {320, 320}, Takes::kFirst},
-      {"on one, in the margin of the one on top", {300, 300}, {340, 300}, 100, {325, 310}, Takes::kFirst},
+      {"on one, in the margin of the one on top", {300, 300}, {335, 300}, 100, {328, 310}, Takes::kFirst},
       {"in the margin, over a dirty machine", {0, 0}, {0, 0}, 100, {0, 0}, Takes::kMachine},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TGame& game = Play();
-    const std::shared_ptr<TBrellumKesh> kesh = game.Model().GetKesh();
-    const std::shared_ptr<TMachines> machine = game.Model().GetMachines()[0];
-    kesh->SetPosition(700, static_cast<float>(c.heroineY));
-    TGamePoint first = c.first, second = c.second, click = c.click;
-    if (c.takes == Takes::kMachine) {
-      // Just right of the machine's press area, a press inside the area's edge is within the
-      // item's margin.
-      const TRect press = machine->GetPressArea();
-      first = TGamePoint{press.right + 4, press.top + 20};
-      second = TGamePoint{press.right + 4, press.top + 60};
-      click = TGamePoint{press.right - 2, press.top + 30};
-      machine->SetDirty(true);
+  // Made in either order: a press follows the drawing, not the making.
+  for (const bool madeInOrder : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (madeInOrder ? ", made in the order put down" : ", made the other way"));
+      TGame& game = Play();
+      const std::shared_ptr<TBrellumKesh> kesh = game.Model().GetKesh();
+      const std::shared_ptr<TMachines> machine = game.Model().GetMachines()[0];
+      kesh->SetPosition(700, static_cast<float>(c.heroineY));
+      TGamePoint first = c.first, second = c.second, click = c.click;
+      if (c.takes == Takes::kMachine) {
+        // Just right of the machine's press area, a press inside the area's edge is within the
+        // item's margin.
+        const TRect press = machine->GetPressArea();
+        first = TGamePoint{press.right + 4, press.top + 20};
+        second = TGamePoint{press.right + 4, press.top + 60};
+        click = TGamePoint{press.right - 2, press.top + 30};
+        machine->SetDirty(true);
+      }
+      std::shared_ptr<TRequestItem> firstItem, secondItem;
+      if (madeInOrder) {
+        firstItem = UsedItem(game, kItemTowel);
+        secondItem = UsedItem(game, kItemWater);
+      } else {
+        secondItem = UsedItem(game, kItemWater);
+        firstItem = UsedItem(game, kItemTowel);
+      }
+      LayDirectly(game, firstItem, first);
+      LayDirectly(game, secondItem, second);
+      Click(click);
+      EXPECT_EQ(firstItem->GetPendingTasks(), c.takes == Takes::kFirst ? 1 : 0);
+      EXPECT_EQ(secondItem->GetPendingTasks(), c.takes == Takes::kSecond ? 1 : 0);
+      EXPECT_EQ(machine->GetPendingTasks(), c.takes == Takes::kMachine ? 1 : 0);
     }
-    // Made in the other order than put down: a press follows the drawing, not the making.
-    const auto secondItem = UsedItem(game, kItemWater);
-    const auto firstItem = UsedItem(game, kItemTowel);
-    LayDirectly(game, firstItem, first);
-    LayDirectly(game, secondItem, second);
-    Click(click);
-    EXPECT_EQ(firstItem->GetPendingTasks(), c.takes == Takes::kFirst ? 1 : 0);
-    EXPECT_EQ(secondItem->GetPendingTasks(), c.takes == Takes::kSecond ? 1 : 0);
-    EXPECT_EQ(machine->GetPendingTasks(), c.takes == Takes::kMachine ? 1 : 0);
   }
 }
 
