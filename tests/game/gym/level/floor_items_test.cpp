@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/event.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
@@ -50,11 +49,6 @@ class FloorItemsTest : public GymTest {
     item->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y), 0);
     game.Model().AddToRoot(item);
     game.Model().AddFloorItem(item);
-  }
-  void Click(TGamePoint at) {
-    Send(kEventMouseMove, at.x, at.y);
-    Send(kEventLeftDown, at.x, at.y);
-    Send(kEventLeftUp, at.x, at.y);
   }
 };
 
@@ -173,7 +167,7 @@ TEST_F(FloorItemsTest, AClickTakesTheItemDrawnOnTopUnderThePointer) {
       }
       LayDirectly(game, firstItem, first);
       LayDirectly(game, secondItem, second);
-      Click(click);
+      Click(click.x, click.y);
       EXPECT_EQ(firstItem->GetPendingTasks(), c.takes == Takes::kFirst ? 1 : 0);
       EXPECT_EQ(secondItem->GetPendingTasks(), c.takes == Takes::kSecond ? 1 : 0);
       EXPECT_EQ(machine->GetPendingTasks(), c.takes == Takes::kMachine ? 1 : 0);
