@@ -237,6 +237,9 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   std::vector<TSprite*> SceneOrder() const;
   // The customer in the player's hand drawn above the scene, or empty.
   std::shared_ptr<TBrellumCustomer> CustomerAboveScene() const;
+  // The level's customers, the one drawn on top first: a press or the pointer goes to the
+  // customer the player sees there.
+  CustomerList CustomersTopFirst() const;
   // Told of every sprite the level draws itself, in drawing order (tests follow the depth
   // order with it); empty to stop.
   void SetDrawObserver(std::function<void(const TSprite*)> observer) { drawObserver_ = std::move(observer); }
