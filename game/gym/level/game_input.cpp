@@ -89,7 +89,8 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
   bool acted = false;
   acted |= !!FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseDown(p); });
   acted |= !!FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseDownCarrying(p, carried()); });
-  acted |= !!FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return !i.LiesOnFloor() && i.OnMouseDown(p); });
+  acted |=
+      !!FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return !i.LiesOnFloor() && i.OnMouseDown(p); });
   // The customer drawn on top under the pointer is the one pressed: one working out is not
   // picked up, and neither is one she stands over.
   const std::shared_ptr<TBrellumCustomer> onTop =

@@ -184,7 +184,9 @@ class TLevelModel {
   // What an item put down on the floor keeps clear of (TLevelObjects::TakenFloor).
   std::vector<TRect> GetTakenFloor() const { return levelObjects_.TakenFloor(); }
   // The floor item a press at the point goes to, or empty (TLevelObjects::FloorItemAt).
-  std::shared_ptr<TRequestItem> GetFloorItemAt(const TGamePoint& point) const { return levelObjects_.FloorItemAt(point); }
+  std::shared_ptr<TRequestItem> GetFloorItemAt(const TGamePoint& point) const {
+    return levelObjects_.FloorItemAt(point);
+  }
   void AddRequestItem(std::shared_ptr<TRequestItem> item);
   // An item leaves play (drunk, eaten, dropped, replaced by a new batch, turned away by a
   // full station): it is no longer offered presses nor listed on the floor.

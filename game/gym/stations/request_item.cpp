@@ -258,8 +258,9 @@ TGamePoint TRequestItem::FreeFloorSpot(TGamePoint wanted, const TRect& frame, co
     for (const TGamePoint& shift : *shifts)
       if (fits(wanted.x + shift.x, wanted.y + shift.y)) return TGamePoint{wanted.x + shift.x, wanted.y + shift.y};
   // Nowhere free: on the floor at least.
-  const int x = std::clamp(wanted.x, floor.left - frame.left, std::max(floor.left - frame.left, floor.right - frame.right));
-  const int y = std::clamp(wanted.y, floor.top - frame.top, std::max(floor.top - frame.top, floor.bottom - frame.bottom));
+  const int left = floor.left - frame.left, top = floor.top - frame.top;
+  const int x = std::clamp(wanted.x, left, std::max(left, floor.right - frame.right));
+  const int y = std::clamp(wanted.y, top, std::max(top, floor.bottom - frame.bottom));
   return TGamePoint{x, y};
 }
 
@@ -276,7 +277,8 @@ void TRequestItem::PutDownOnFloor(TGamePoint wanted) {
     if (other != self && other->IsVisible() && other->LiesOnFloor()) taken.push_back(other->GetBounds(0));
   const int width = game->GetViewWidth() > 0 ? game->GetViewWidth() : kFloorWidth;
   const int height = game->GetViewHeight() > 0 ? game->GetViewHeight() : kFloorHeight;
-  const TGamePoint spot = FreeFloorSpot(wanted, frame, TRect(0, 0, width, height), TScoreBoard::CoveredFloor(), taken);
+  const TGamePoint spot =
+      FreeFloorSpot(wanted, frame, TRect(0, 0, width, height), TScoreBoard::CoveredFloor(), taken);
   SetPosition(static_cast<float>(spot.x), static_cast<float>(spot.y), 0);
   game->AddToRoot(self);
   game->AddFloorItem(self);
