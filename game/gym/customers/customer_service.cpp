@@ -302,6 +302,8 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
     }
     if (!laid) place.x += kUsedItemGap / 2;
   }
+  // The item lies in the customer's level, whoever made it.
+  if (LevelOf(*this)) item->SetGame(LevelOf(*this));
   item->PutDownOnFloor(place);
   dropOffset_ = nextRow(dropOffset_);
 }
