@@ -271,7 +271,8 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
   // where an item still lies (left by whoever used the machine before) is passed over, as the
   // new one would hide it. With all three taken (nobody tidied up), it goes lower down beside
   // the machine, and only where even that is taken, half an item aside from the row it would
-  // have had, so that both still show.
+  // have had. Where that spot still lies on or under another item or something the player
+  // clicks, it goes to the nearest spot where it shows whole and apart (PutDownOnFloor).
   item->ShowFrame(0, TRequestItem::kFrameWaiting);
   const TRect machineBounds = machine_ ? machine_->GetBounds(0) : TBrellumStateAnim::GetBounds(0);
   const int x = machineBounds.right + kUsedItemGap;
@@ -309,11 +310,9 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
     }
     if (!laid) place.x += kUsedItemGap / 2;
   }
-  item->SetPosition(static_cast<float>(place.x), static_cast<float>(place.y), 0);
-  if (LevelOf(*this)) {
-    LevelOf(*this)->AddToRoot(item);
-    LevelOf(*this)->AddFloorItem(item);
-  }
+  // The item lies in the customer's level, whoever made it.
+  if (LevelOf(*this)) item->SetGame(LevelOf(*this));
+  item->PutDownOnFloor(place);
   dropOffset_ = nextRow(dropOffset_);
 }
 

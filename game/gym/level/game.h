@@ -161,6 +161,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   std::vector<TRect> EffectWordAreas() const override;
   std::optional<TRect> LessonHintArea() const override;
   std::vector<TRect> CustomerAreas() const override;
+  std::vector<TRect> TakenFloor() const override;
+  std::shared_ptr<TRequestItem> FloorItemAt(const TGamePoint& point) const override;
   std::vector<TCustomerShown> CustomersShown() const override;
   std::vector<TRect> InformationAreas() const override;
   std::optional<TRect> HeroineFaceArea() const override;
@@ -230,6 +232,14 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
 
   // Drawing.
   void DrawScene();
+  // The scene's objects in the order DrawScene draws them, the last on top; the carried
+  // customer, drawn over all of them, is not among them (CustomerAboveScene).
+  std::vector<TSprite*> SceneOrder() const;
+  // The customer in the player's hand drawn above the scene, or empty.
+  std::shared_ptr<TBrellumCustomer> CustomerAboveScene() const;
+  // The level's customers, the one drawn on top first: a press or the pointer goes to the
+  // customer the player sees there.
+  CustomerList CustomersTopFirst() const;
   // Told of every sprite the level draws itself, in drawing order (tests follow the depth
   // order with it); empty to stop.
   void SetDrawObserver(std::function<void(const TSprite*)> observer) { drawObserver_ = std::move(observer); }
@@ -313,7 +323,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   // took that press, and where: a release close by, without a drag, is a click on it.
   TObjectLink<TBrellumCustomer> pressedCustomer_;
   TGamePoint pressPoint_;
-  // The press was answered at once (a customer out of play under it): its release does nothing.
+  // The press was answered at once (a customer out of play under it, an item on the floor
+  // taken up): its release does nothing.
   bool pressAnswered_ = false;
   TEndlessSettings endlessSettings_;
   std::shared_ptr<TSound> preloadedSound_;

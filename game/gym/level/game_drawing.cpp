@@ -49,30 +49,33 @@ void TGame::DrawLaterParts() {
   drawnBeforeTheirParts_.clear();
 }
 
-void TGame::DrawScene() {
-  drawnBeforeTheirParts_.clear();
+std::shared_ptr<TBrellumCustomer> TGame::CustomerAboveScene() const {
+  std::shared_ptr<TBrellumCustomer> top = model_->GetSelectedCustomer();
+  if (!top && !model_->IsEndless() && tutorial_) top = tutorial_->GetHeldCustomer();
+  return top && !top->IsNearTarget() ? top : nullptr;
+}
+
+std::vector<TSprite*> TGame::SceneOrder() const {
+  std::vector<TSprite*> order;
+  const auto add = [&order](TSprite* sprite) {
+    if (sprite) order.push_back(sprite);
+  };
   std::shared_ptr<TBrellumCustomer> top = model_->GetSelectedCustomer();
   if (!top && !model_->IsEndless() && tutorial_) top = tutorial_->GetHeldCustomer();
   const bool near = top && top->IsNearTarget();
 
-  const int shownState = model_->IsTutorialRunning() && tutorial_ ? tutorial_->GetRecordedState() : model_->GetState();
-  if (popupBackground_ && shownState != kLevelPlay && shownState != kLevelPaused) {
-    if (drawObserver_) drawObserver_(popupBackground_.get());
-    popupBackground_->Draw(TDrawSpec(), -1);
-  }
-
   if (model_->GetWaitingLine())
     for (const auto& link : model_->GetWaitingLine()->GetQueue())
-      if (const auto customer = link.lock(); customer && customer != top) DrawSprite(customer.get());
+      if (const auto customer = link.lock(); customer && customer != top) add(customer.get());
   // The last-customer tag hangs where the end of a long line stands: over that customer,
   // so that its text reads.
-  if (!model_->IsEndless() && model_->GetWaitingLine()) DrawSprite(model_->GetWaitingLine()->GetSign());
-  for (const auto& shower : model_->GetShowers()) DrawSprite(shower.get());
+  if (!model_->IsEndless() && model_->GetWaitingLine()) add(model_->GetWaitingLine()->GetSign());
+  for (const auto& shower : model_->GetShowers()) add(shower.get());
   for (const auto& customer : model_->GetCustomers())
-    if (customer->GetShower()) DrawSprite(customer.get());
+    if (customer->GetShower()) add(customer.get());
   for (const auto& machine : model_->GetMachines())
-    if (machine->GetWorkOutType() == kFloorWorkout) DrawSprite(machine.get());
-  for (const auto& station : model_->GetStations()) DrawSprite(station.get());
+    if (machine->GetWorkOutType() == kFloorWorkout) add(machine.get());
+  for (const auto& station : model_->GetStations()) add(station.get());
 
   const std::shared_ptr<TBrellumKesh> kesh = model_->GetKesh();
   const int heroineY = kesh ? kesh->GetPosition().y : 0;
@@ -80,28 +83,39 @@ void TGame::DrawScene() {
   // front of it being too thin to stand on: drawn by depth, it would hide all of her but
   // her hair. The machine she works on lies behind her, so that she shows at her work.
   const std::shared_ptr<TMachines> workedOn = kesh && kesh->IsWorkingOnMachine() ? kesh->GetServicedMachine() : nullptr;
-  const auto drawMachineRow = [&](bool behind) {
+  const auto addMachineRow = [&](bool behind) {
     for (const auto& machine : model_->GetMachines()) {
       if ((machine == workedOn || machine->GetObstacleRect().top < heroineY) != behind) continue;
-      if (machine->GetWorkOutType() != kFloorWorkout) DrawSprite(machine.get());
+      if (machine->GetWorkOutType() != kFloorWorkout) add(machine.get());
       std::shared_ptr<TBrellumCustomer> seated = machine->GetCustomer();
-      if (seated && (seated != top || near)) DrawSprite(seated.get());
+      if (seated && (seated != top || near)) add(seated.get());
     }
   };
-  drawMachineRow(true);
+  addMachineRow(true);
   const bool upgradeScreen = model_->GetState() == kLevelUpgradeScreen;
   if (!upgradeScreen)
     for (const auto& item : model_->GetFloorItems())
-      if (item->GetPosition().y < heroineY) DrawSprite(item.get());
-  DrawSprite(model_->GetKesh().get());
+      if (item->GetPosition().y < heroineY) add(item.get());
+  add(model_->GetKesh().get());
   if (!upgradeScreen)
     for (const auto& item : model_->GetFloorItems())
-      if (item->GetPosition().y >= heroineY) DrawSprite(item.get());
-  drawMachineRow(false);
+      if (item->GetPosition().y >= heroineY) add(item.get());
+  addMachineRow(false);
+  return order;
+}
+
+void TGame::DrawScene() {
+  drawnBeforeTheirParts_.clear();
+  const int shownState = model_->IsTutorialRunning() && tutorial_ ? tutorial_->GetRecordedState() : model_->GetState();
+  if (popupBackground_ && shownState != kLevelPlay && shownState != kLevelPaused) {
+    if (drawObserver_) drawObserver_(popupBackground_.get());
+    popupBackground_->Draw(TDrawSpec(), -1);
+  }
+  for (TSprite* sprite : SceneOrder()) DrawSprite(sprite);
   DrawLaterParts();
 
   // The carried customer stays above everything else of the scene, what it shows included.
-  if (top && !near) DrawSprite(top.get());
+  if (const std::shared_ptr<TBrellumCustomer> top = CustomerAboveScene()) DrawSprite(top.get());
   DrawLaterParts();
   DrawSprite(model_->GetScoreBoard().get());
   DrawLaterParts();

@@ -46,6 +46,21 @@ bool IsCardUp(int state) { return state == kLevelIntro || state == kLevelWon || 
 
 }  // namespace
 
+TGame::CustomerList TGame::CustomersTopFirst() const {
+  const std::vector<TSprite*> order = SceneOrder();
+  const std::shared_ptr<TBrellumCustomer> above = CustomerAboveScene();
+  // Not drawn by the scene (on the way in or out): below all of those drawn, in list order.
+  const auto rank = [&](const std::shared_ptr<TBrellumCustomer>& customer) {
+    if (customer == above) return static_cast<int>(order.size());
+    const auto at = std::find(order.begin(), order.end(), customer.get());
+    return at == order.end() ? -1 : static_cast<int>(at - order.begin());
+  };
+  CustomerList customers = model_->GetCustomers();
+  std::stable_sort(customers.begin(), customers.end(),
+                   [&](const auto& a, const auto& b) { return rank(a) > rank(b); });
+  return customers;
+}
+
 bool TGame::OnMouseDown(const TWindowPoint& point) {
   pressedCustomer_.reset();
   pressAnswered_ = false;
@@ -60,6 +75,12 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
     return true;
   }
   const TGamePoint p = ToGame(point);
+  // An item on the floor is what the player sees where it lies: the one drawn on top there
+  // takes the press alone, and its release is no click on what lies under it.
+  if (const std::shared_ptr<TRequestItem> item = FloorItemAt(p); item && item->OnMouseDown(p)) {
+    pressAnswered_ = true;
+    return true;
+  }
   // Read afresh for each object: a handler may change it.
   const auto carried = [this] { return model_->GetSelectedCustomer(); };
   // Every list is offered the press. A machine takes a press without doing anything: what a
@@ -69,13 +90,18 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
   bool acted = false;
   acted |= !!FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseDown(p); });
   acted |= !!FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseDownCarrying(p, carried()); });
-  acted |= !!FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return i.OnMouseDown(p); });
+  acted |=
+      !!FirstTaker(model_->GetRequestItems(), [&](TRequestItem& i) { return !i.LiesOnFloor() && i.OnMouseDown(p); });
   // Just as the line moves up, a press goes to the customer the player saw there, not to
   // the one walking into her place.
   std::shared_ptr<TBrellumCustomer> picked;
   if (const auto line = model_->GetWaitingLine())
     if (const auto stood = line->StoodJustNowAt(p); stood && stood->TakePress(p)) picked = stood;
-  if (!picked) picked = FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseDown(p); });
+  // Otherwise the customer drawn on top under the pointer is the one pressed: one working out
+  // is not picked up, and neither is one she stands over.
+  const std::shared_ptr<TBrellumCustomer> onTop =
+      FirstTaker(CustomersTopFirst(), [&](TBrellumCustomer& c) { return c.IsUnderPointer(p); });
+  if (!picked && onTop && onTop->OnMouseDown(p)) picked = onTop;
   if (picked) {
     model_->SetSelectedCustomer(picked);
     // The release that ends the carry comes here wherever it happens: over a button of the
@@ -85,8 +111,7 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
   // The customer under a press that nothing else acted on, picked up or not (one working out
   // is not): its release close by is a click on that customer.
   if (!acted) {
-    pressedCustomer_ =
-        picked ? picked : FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.IsUnderPointer(p); });
+    pressedCustomer_ = picked ? picked : onTop;
     pressPoint_ = p;
     // One out of play and seated nowhere is neither picked up nor served: the press is
     // answered over her now, and its release is no drop and no click on what lies under it.
@@ -189,7 +214,7 @@ bool TGame::OnMouseMove(const TWindowPoint& point) {
     return true;
   }
   const TGamePoint p = ToGame(point);
-  if (auto customer = FirstTaker(model_->GetCustomers(), [&](TBrellumCustomer& c) { return c.OnMouseMove(p); }))
+  if (auto customer = FirstTaker(CustomersTopFirst(), [&](TBrellumCustomer& c) { return c.OnMouseMove(p); }))
     model_->SetHoveredCustomer(customer);
   for (const auto& shower : TLevelModel::ShowerList(model_->GetShowers()))
     shower->OnMouseMoveCarrying(p, model_->GetSelectedCustomer());

@@ -15,6 +15,7 @@
 #include "game/gym/model/level_model.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
+#include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/gym/tutorial/tutorial_manager.h"
 #include "game/sprite/brellum_sprite.h"
@@ -172,6 +173,64 @@ std::vector<TRect> TGame::CustomerAreas() const {
     if (rect.right > rect.left && rect.bottom > rect.top) areas.push_back(rect);
   }
   return areas;
+}
+
+std::vector<TRect> TGame::TakenFloor() const {
+  std::vector<TRect> areas;
+  const auto add = [&](const TRect& rect) {
+    if (rect.right > rect.left && rect.bottom > rect.top) areas.push_back(rect);
+  };
+  for (const auto& machine : model_->GetMachines()) {
+    if (!machine->IsVisible()) continue;
+    add(machine->GetBounds(0));
+    add(machine->GetPressArea());
+  }
+  for (const auto& station : model_->GetStations()) {
+    if (!station->IsVisible()) continue;
+    add(station->GetBounds(0));
+    add(station->GetPressArea());
+  }
+  for (const auto& shower : model_->GetShowers()) {
+    if (!shower->IsVisible()) continue;
+    add(shower->GetBounds(0));
+    add(shower->GetPressArea());
+  }
+  for (const auto& customer : model_->GetCustomers())
+    if (customer->IsVisible() && !customer->IsCarried()) add(customer->GetHitRect());
+  if (model_->GetWaitingLine()) add(TWaitingLine::RopedOffFloor());
+  return areas;
+}
+
+std::shared_ptr<TRequestItem> TGame::FloorItemAt(const TGamePoint& point) const {
+  const std::vector<TSprite*> order = SceneOrder();
+  const auto rank = [&order](const TSprite* sprite) {
+    const auto at = std::find(order.begin(), order.end(), sprite);
+    return at == order.end() ? -1 : static_cast<int>(at - order.begin());
+  };
+  // The one drawn on top of those whose test passes.
+  const auto topmost = [&](auto&& under) {
+    std::shared_ptr<TRequestItem> best;
+    int bestRank = -1;
+    for (const auto& item : model_->GetFloorItems()) {
+      if (!item->LiesOnFloor() || !under(*item)) continue;
+      if (const int r = rank(item.get()); r > bestRank) best = item, bestRank = r;
+    }
+    return std::make_pair(best, bestRank);
+  };
+  if (const auto [item, itemRank] = topmost([&](TRequestItem& i) { return i.IsOnPicture(point); }); item) {
+    for (const auto& customer : model_->GetCustomers())
+      if (customer->IsVisible() && rank(customer.get()) > itemRank && customer->GetBounds(0).Contains(point.x, point.y))
+        return nullptr;
+    for (const auto& machine : model_->GetMachines())
+      if (machine->IsVisible() && rank(machine.get()) > itemRank && machine->GetBounds(0).Contains(point.x, point.y))
+        return nullptr;
+    return item;
+  }
+  // The margin makes a small item easier to hit; it gives way to what the player sees there.
+  const std::vector<TRect> taken = TakenFloor();
+  if (std::any_of(taken.begin(), taken.end(), [&](const TRect& area) { return area.Contains(point.x, point.y); }))
+    return nullptr;
+  return topmost([&](TRequestItem& i) { return i.IsOnItem(point); }).first;
 }
 
 std::vector<TLevelObjects::TCustomerShown> TGame::CustomersShown() const {

@@ -530,12 +530,14 @@ void TMachines::PlaySound(const std::shared_ptr<TSound>& sound) {
 
 bool TMachines::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }
 
-bool TMachines::IsOnMachine(const TGamePoint& point) const {
-  if (!IsVisible()) return false;
+TRect TMachines::GetPressArea() const {
   const TGamePoint at = GetPosition();
-  if (workOutType_ == kWorkOutMat)
-    return at.x - 12 <= point.x && point.x < at.x + 92 && at.y + 12 <= point.y && point.y < at.y + 112;
-  return at.x <= point.x && point.x < at.x + 120 && at.y + 20 <= point.y && point.y < at.y + 110;
+  if (workOutType_ == kWorkOutMat) return TRect(at.x - 12, at.y + 12, at.x + 92, at.y + 112);
+  return TRect(at.x, at.y + 20, at.x + 120, at.y + 110);
+}
+
+bool TMachines::IsOnMachine(const TGamePoint& point) const {
+  return IsVisible() && GetPressArea().Contains(point.x, point.y);
 }
 
 TBrellumStateAnim* TMachines::GetDirtSpot(int index) const {

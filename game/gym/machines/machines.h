@@ -134,6 +134,8 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   bool IsDirtPending() const { return dirtPending_; }
   // Whether the point lies in the machine's hit rectangle (a hidden machine is never hit).
   bool IsOnMachine(const TGamePoint& point) const;
+  // The machine's hit rectangle on the screen, hidden or not.
+  TRect GetPressArea() const;
   // What a drop of the carried customer here does: the machine takes her when it is free,
   // neither broken nor dirty, and its workout is one she has still to do; her own machine
   // takes her back. The pointer's look and the drop both follow it.

@@ -190,6 +190,12 @@ class TLevelModel {
   // what a mark set beside an object (an item's tick) keeps clear of.
   std::vector<TRect> GetCustomerAreas() const { return levelObjects_.CustomerAreas(); }
   std::vector<TRect> GetInformationAreas() const { return levelObjects_.InformationAreas(); }
+  // What an item put down on the floor keeps clear of (TLevelObjects::TakenFloor).
+  std::vector<TRect> GetTakenFloor() const { return levelObjects_.TakenFloor(); }
+  // The floor item a press at the point goes to, or empty (TLevelObjects::FloorItemAt).
+  std::shared_ptr<TRequestItem> GetFloorItemAt(const TGamePoint& point) const {
+    return levelObjects_.FloorItemAt(point);
+  }
   void AddRequestItem(std::shared_ptr<TRequestItem> item);
   // An item leaves play (drunk, eaten, dropped, replaced by a new batch, turned away by a
   // full station): it is no longer offered presses nor listed on the floor.

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "core/base/rect.h"
+#include "game/sprite/game_point.h"
 
 class TBrellumCustomer;
+class TRequestItem;
 class TCustomerQueue;
 class THeroineTaskQueue;
 class TScoreEvents;
@@ -43,6 +45,16 @@ class TLevelObjects {
   // Where the customers in the gym stand, each one's picture: a floating text moved off its
   // point keeps off a customer it was not said over, where it would read as that one's.
   virtual std::vector<TRect> CustomerAreas() const = 0;
+  // The floor the gym's objects take up: each machine's, station's and shower's picture and
+  // the area a press on it lands in, each customer's (not the one in the hand) and the waiting
+  // line's roped-off floor. An item put down on the floor keeps clear of it, so that it hides
+  // nothing the player clicks, nor lies hidden under it.
+  virtual std::vector<TRect> TakenFloor() const = 0;
+  // The item lying on the floor that a press at the point goes to: of those whose picture lies
+  // under it, the one drawn on top, unless a customer or machine drawn over it there hides it;
+  // with none, of those whose margin around the picture lies under it, the one drawn on top,
+  // where nothing else the player clicks lies. Empty when no item is under the point.
+  virtual std::shared_ptr<TRequestItem> FloorItemAt(const TGamePoint& point) const = 0;
   // Each customer in the gym as a word near her reads: her picture (empty while she is in the
   // hand) and what she shows over it (hearts, goal bars, tick), also among InformationAreas.
   struct TCustomerShown {

@@ -336,10 +336,13 @@ void TShower::AdvanceTaskNumber() {
 
 bool TShower::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }
 
-bool TShower::IsOnShower(const TGamePoint& point) const {
-  if (!IsVisible()) return false;
+TRect TShower::GetPressArea() const {
   const TGamePoint at = GetPosition();
-  return at.x - 2 <= point.x && point.x < at.x + 84 && at.y <= point.y && point.y < at.y + 140;
+  return TRect(at.x - 2, at.y, at.x + 84, at.y + 140);
+}
+
+bool TShower::IsOnShower(const TGamePoint& point) const {
+  return IsVisible() && GetPressArea().Contains(point.x, point.y);
 }
 
 bool TShower::OnMouseDownCarrying(const TGamePoint& point, TCustomerPtr carried) {

@@ -73,6 +73,8 @@ class TShower : public TBrellumStateAnim, public TClickableObject, public TDisas
   bool IsSpecial() const { return special_; }
   bool IsInDisaster() const { return GetState() == kStateDisaster; }
   bool IsOnShower(const TGamePoint& point) const;
+  // Where a press on the shower lands, on the screen.
+  TRect GetPressArea() const;
 
   TGamePoint GetGridPosition() const { return TGamePoint{column_, row_}; }
   int GetKindNumber() const { return kindNumber_; }

@@ -19,6 +19,9 @@ constexpr const char* kCheckmark = "assets/images/backgrounds/themes/common/chec
 constexpr const char* kGlowTexture = "assets/images/accessories/powerup/glow_0001.png";
 constexpr int kLayerGlow = -10;
 constexpr float kGlowScale = 2.0f;
+// The gym's floor, where a level has no view to say otherwise.
+constexpr int kFloorWidth = 800;
+constexpr int kFloorHeight = 600;
 // How much of `a` lies over `b`.
 int Shared(const TRect& a, const TRect& b) {
   TRect both;
@@ -211,6 +214,74 @@ bool TRequestItem::IsOnItem(const TGamePoint& point) {
   const TRect bounds = GetGameBounds();
   return bounds.left - kHitMargin <= point.x && point.x < bounds.right + kHitMargin &&
          bounds.top - kHitMargin <= point.y && point.y < bounds.bottom + kHitMargin;
+}
+
+bool TRequestItem::IsOnPicture(const TGamePoint& point) {
+  if (!IsVisible() || !GetParent()) return false;
+  return ToGameSpace(GetBounds(0)).Contains(point.x, point.y);
+}
+
+namespace {
+
+// Every shift of a point within `reach`, in steps of `step`, nearest first; of two as near,
+// down before up and right before left, so that the choice never depends on the sort.
+std::vector<TGamePoint> ShiftsNearestFirst(int reach, int step) {
+  std::vector<TGamePoint> shifts;
+  for (int dy = -reach; dy <= reach; dy += step)
+    for (int dx = -reach; dx <= reach; dx += step)
+      if (dx * dx + dy * dy <= reach * reach) shifts.push_back(TGamePoint{dx, dy});
+  std::sort(shifts.begin(), shifts.end(), [](const TGamePoint& a, const TGamePoint& b) {
+    const int da = a.x * a.x + a.y * a.y, db = b.x * b.x + b.y * b.y;
+    if (da != db) return da < db;
+    if (a.y != b.y) return a.y > b.y;
+    return a.x > b.x;
+  });
+  return shifts;
+}
+
+}  // namespace
+
+TGamePoint TRequestItem::FreeFloorSpot(TGamePoint wanted, const TRect& frame, const TRect& floor, const TRect& covered,
+                                       const std::vector<TRect>& taken) {
+  const auto fits = [&](int x, int y) {
+    const TRect at(frame.left + x, frame.top + y, frame.right + x, frame.bottom + y);
+    if (at.left < floor.left || at.top < floor.top || at.right > floor.right || at.bottom > floor.bottom) return false;
+    if (at.Overlaps(covered)) return false;
+    const TRect apart(at.left - kFloorGap, at.top - kFloorGap, at.right + kFloorGap, at.bottom + kFloorGap);
+    return std::none_of(taken.begin(), taken.end(), [&](const TRect& other) { return apart.Overlaps(other); });
+  };
+  // Near the wanted spot finely; where all of that is taken (a gym left untidied), anywhere
+  // on the floor more coarsely.
+  static const std::vector<TGamePoint> nearShifts = ShiftsNearestFirst(kFarthestShift, 2);
+  static const std::vector<TGamePoint> farShifts = ShiftsNearestFirst(kFloorWidth + kFloorHeight, 8);
+  for (const auto* shifts : {&nearShifts, &farShifts})
+    for (const TGamePoint& shift : *shifts)
+      if (fits(wanted.x + shift.x, wanted.y + shift.y)) return TGamePoint{wanted.x + shift.x, wanted.y + shift.y};
+  // Nowhere free: on the floor at least.
+  const int left = floor.left - frame.left, top = floor.top - frame.top;
+  const int x = std::clamp(wanted.x, left, std::max(left, floor.right - frame.right));
+  const int y = std::clamp(wanted.y, top, std::max(top, floor.bottom - frame.bottom));
+  return TGamePoint{x, y};
+}
+
+void TRequestItem::PutDownOnFloor(TGamePoint wanted) {
+  TLevelModel* game = LevelOf(*this);
+  SetPosition(static_cast<float>(wanted.x), static_cast<float>(wanted.y), 0);
+  if (!game) return;
+  const std::shared_ptr<TRequestItem> self = std::static_pointer_cast<TRequestItem>(shared_from_this());
+  // The frame as it lies at the origin.
+  const TRect bounds = GetBounds(0);
+  const TRect frame(bounds.left - wanted.x, bounds.top - wanted.y, bounds.right - wanted.x, bounds.bottom - wanted.y);
+  std::vector<TRect> taken = game->GetTakenFloor();
+  for (const std::shared_ptr<TRequestItem>& other : game->GetFloorItems())
+    if (other != self && other->IsVisible() && other->LiesOnFloor()) taken.push_back(other->GetBounds(0));
+  const int width = game->GetViewWidth() > 0 ? game->GetViewWidth() : kFloorWidth;
+  const int height = game->GetViewHeight() > 0 ? game->GetViewHeight() : kFloorHeight;
+  const TGamePoint spot =
+      FreeFloorSpot(wanted, frame, TRect(0, 0, width, height), TScoreBoard::CoveredFloor(), taken);
+  SetPosition(static_cast<float>(spot.x), static_cast<float>(spot.y), 0);
+  game->AddToRoot(self);
+  game->AddFloorItem(self);
 }
 
 bool TRequestItem::OnMouseDown(const TGamePoint& point) {

@@ -10,6 +10,7 @@
 // toolbox). Only an item on frame 2, or the toolbox, answers a press.
 
 #include <memory>
+#include <vector>
 
 #include "core/base/str.h"
 #include "game/gym/machines/task_badge.h"
@@ -73,6 +74,24 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject, public T
   // Whether the point lies in the item's game-space bounds grown by 10 pixels on every side;
   // a hidden item, or one in no scene, is never hit.
   bool IsOnItem(const TGamePoint& point);
+  // Whether the item lies on the floor (in the level's scene, not on a station or in a hand).
+  bool LiesOnFloor() const;
+  // Whether the point lies on the item's picture itself (its frame, without the margin).
+  bool IsOnPicture(const TGamePoint& point);
+
+  // Puts the item down on the floor of its level (its scene and its floor items) with its
+  // position at `wanted`, or, where it would lie on or under another item on the floor or
+  // something the player clicks, or off the floor, at the nearest spot where it lies whole
+  // and apart from all of them.
+  void PutDownOnFloor(TGamePoint wanted);
+  // The nearest point to `wanted` where an item whose frame takes up `frame` (in the space of
+  // its position) lies inside `floor`, off `covered` and at least kFloorGap from each of
+  // `taken` (finely within kFarthestShift, more coarsely beyond); where no point
+  // does, `wanted` moved onto `floor`.
+  static constexpr int kFloorGap = 4;
+  static constexpr int kFarthestShift = 160;
+  static TGamePoint FreeFloorSpot(TGamePoint wanted, const TRect& frame, const TRect& floor, const TRect& covered,
+                                  const std::vector<TRect>& taken);
 
   bool OnMouseDown(const TGamePoint& point) override;
   bool OnMouseUp(const TGamePoint& point) override;
@@ -83,8 +102,6 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject, public T
   // the heroine's hand) is placed relative to its holder.
   TRect ToGameSpace(const TRect& rect) const;
   void MakeTaskBadge();
-  // Whether the item lies on the floor (in the level's scene, not on a station or in a hand).
-  bool LiesOnFloor() const;
   // Sets the shown tick of an item on the floor where it keeps clear of the customers.
   void PlaceFloorBadge();
   void MakeGlow();

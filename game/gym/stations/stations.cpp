@@ -560,13 +560,17 @@ void TStations::AdvanceTaskNumber() {
 
 bool TStations::IsPlaceholder() const { return UpgradeDigitOf(name_) == 0; }
 
-bool TStations::IsOnStation(const TGamePoint& point) const {
-  if (!IsVisible()) return false;
+TRect TStations::GetPressArea() const {
   const TGamePoint at = GetPosition();
   const TStationKindInfo* info = StationKindOfNumber(kindNumber_);
-  if (!info || info->hitArea.right <= info->hitArea.left) return false;
-  const TRect rect(at.x + info->hitArea.left, at.y + info->hitArea.top, at.x + info->hitArea.right,
-                   at.y + info->hitArea.bottom);
+  if (!info || info->hitArea.right <= info->hitArea.left) return TRect();
+  return TRect(at.x + info->hitArea.left, at.y + info->hitArea.top, at.x + info->hitArea.right,
+               at.y + info->hitArea.bottom);
+}
+
+bool TStations::IsOnStation(const TGamePoint& point) const {
+  if (!IsVisible()) return false;
+  const TRect rect = GetPressArea();
   return rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom;
 }
 

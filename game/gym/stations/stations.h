@@ -94,6 +94,8 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   // Whether the point lies in the station's hit rectangle (never for a hidden station or a
   // snack station).
   bool IsOnStation(const TGamePoint& point) const;
+  // Where a press on the station lands, on the screen; empty for a station that takes none.
+  TRect GetPressArea() const;
   // Whether the point lies on the bar's counter table while no counter (the snack cart)
   // stands on it: a click there finds nothing to do. SayCounterEmpty says so over the table.
   bool IsOnEmptyCounter(const TGamePoint& point) const;

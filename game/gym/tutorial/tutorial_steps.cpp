@@ -788,8 +788,10 @@ bool FTutorialManager::OnMouseDown(const TWindowPoint& point) {
       }
       break;
     }
+  // Of the items on the floor, only the one drawn on top under the press takes it.
+  const std::shared_ptr<TRequestItem> floorItem = game_ ? game_->GetFloorItemAt(p) : nullptr;
   for (const auto& item : InPlay(allowedItems_))
-    if (item->OnMouseDown(p)) {
+    if ((!item->LiesOnFloor() || item == floorItem) && item->OnMouseDown(p)) {
       pressTaken_ = true;
       if (command == kCmdClickObject || command == kCmdPickFloorItem) {
         actionDone_ = true;
@@ -976,9 +978,8 @@ const char* FTutorialManager::WhyClickRefused() const {
 std::optional<TRect> FTutorialManager::RefusedObjectAt(const TGamePoint& point) const {
   // In the order they stand over each other: items on the floor over the customers, the
   // customers over the machines they use.
-  for (const auto& item : game_->GetFloorItems())
-    if (item && item->IsOnItem(point))
-      return IsAllowed(allowedItems_, item) ? std::nullopt : std::optional<TRect>(item->GetGameBounds());
+  if (const std::shared_ptr<TRequestItem> item = game_->GetFloorItemAt(point))
+    return IsAllowed(allowedItems_, item) ? std::nullopt : std::optional<TRect>(item->GetGameBounds());
   for (const auto& c : game_->GetCustomers())
     if (c && c->IsUnderPointer(point))
       return IsAllowed(allowedCustomers_, c) ? std::nullopt : std::optional<TRect>(c->GetBounds(0));

@@ -741,11 +741,10 @@ TEST_F(CustomerClickTest, AClickOrDropNothingServesSaysWhyAndOneTheRulesAllowIsS
          bottle = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, TGame::kObjectLayer);
          bottle->SetGame(&game_->Model());
          bottle->SetFrame(TRequestItem::kFrameWaiting);
-         bottle->SetPosition(300, 400, 0);
          bottle->SetVisible(true);
-         game_->Model().AddToRoot(bottle);
          game_->Model().AddRequestItem(bottle);
-         game_->Model().AddFloorItem(bottle);
+         // Where a customer leaves one: clear of the machines it would lie under.
+         bottle->PutDownOnFloor({300, 400});
          const TRect at = bottle->GetGameBounds();
          return TGamePoint{(at.left + at.right) / 2, (at.top + at.bottom) / 2};
        },

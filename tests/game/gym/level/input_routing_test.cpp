@@ -2,6 +2,8 @@
 // carried and put back; the pointer over a customer marks it as hovered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/app/event.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
@@ -39,6 +41,40 @@ TEST_F(InputRoutingTest, APressOnAWaitingCustomerPicksItUpAndAReleaseOnTheFloorP
   Send(kEventLeftUp, 400, 300);
   Step();
   EXPECT_EQ(game.Model().GetSelectedCustomer(), nullptr);
+}
+
+// A customer working out on a machine is drawn over the line: where she stands over a customer
+// waiting there, a press is hers (she is not picked up, working out) and does not pick up the
+// one under her.
+TEST_F(InputRoutingTest, WhereCustomersOverlapThePressGoesToTheOneDrawnOnTop) {
+  TGame& game = PlayWithArt();
+  ASSERT_TRUE(StepUntil([&] { return game.Model().GetWaitingLine()->GetQueue().size() >= 2; }, 10000));
+  StepFor(2000);  // both have reached their places in the line
+  const auto& queue = game.Model().GetWaitingLine()->GetQueue();
+  const std::shared_ptr<TBrellumCustomer> worker = queue.front().lock(), waiting = std::next(queue.begin())->lock();
+  ASSERT_TRUE(worker && waiting);
+  const std::shared_ptr<TMachines> bike = game.Model().GetMachines()[1];
+  const TRect seat = bike->GetPressArea();
+  const TWindowPoint from = Centre(worker->GetHitRect()), to = Centre(seat);
+  Send(kEventMouseMove, from.x, from.y);
+  Send(kEventLeftDown, from.x, from.y);
+  Send(kEventMouseMove, to.x, to.y);
+  Send(kEventLeftUp, to.x, to.y);
+  StepFor(100);
+  ASSERT_EQ(worker->GetMachine(), bike);
+  ASSERT_TRUE(worker->IsWorkingOut());
+  // The one waiting stands where the worker is drawn over her.
+  const TRect over = worker->GetHitRect();
+  waiting->SetPosition(static_cast<float>(worker->GetPosition().x), static_cast<float>(worker->GetPosition().y));
+  const TRect under = waiting->GetHitRect();
+  ASSERT_TRUE(over.Overlaps(under));
+  const TWindowPoint at{(std::max(over.left, under.left) + std::min(over.right, under.right)) / 2,
+                        (std::max(over.top, under.top) + std::min(over.bottom, under.bottom)) / 2};
+  Send(kEventMouseMove, at.x, at.y);
+  Send(kEventLeftDown, at.x, at.y);
+  EXPECT_EQ(game.Model().GetSelectedCustomer(), nullptr);
+  EXPECT_FALSE(waiting->IsCarried()) << "the customer under the worker was picked up";
+  Send(kEventLeftUp, at.x, at.y);
 }
 
 // A release away from the gym floor still ends the carry: the press that picked the

@@ -2,6 +2,8 @@
 // items answer a press, the task badge, the pulsing glow; the bubble's icons.
 #include "game/gym/stations/request_item.h"
 
+#include <vector>
+
 #include "core/render/renderer.h"
 #include "game/gym/stations/req_bubble.h"
 #include "game/sprite/brellum_sprite.h"
@@ -207,6 +209,34 @@ TEST_F(RequestItemsTest, TheBubbleShowsOneIconInItsPlace) {
   bubble->ShowRequest(9);  // no such icon: shown where the last one was, and logged
   EXPECT_EQ(bubble->GetIcon()->GetPosition(), (TGamePoint{10, 4}));
   EXPECT_GE(LogLinesWith("no place for icon 9"), 1);
+}
+
+// Where an item put down on the floor lies: the nearest spot to the one it was meant for where
+// its frame is on the floor, off the covered panel and a gap away from everything taken.
+TEST(FreeFloorSpotTest, TheNearestSpotWhereTheItemLiesWholeAndApart) {
+  const TRect frame(0, 0, 32, 32);
+  const TRect floor(0, 0, 800, 600);
+  const TRect panel(0, 500, 600, 600);
+  constexpr int kGap = TRequestItem::kFloorGap;
+  struct Case {
+    const char* what;
+    TGamePoint wanted;
+    std::vector<TRect> taken;
+    TGamePoint lies;
+  } const cases[] = {
+      {"free: where it was meant", {300, 300}, {}, {300, 300}},
+      {"an item just above: below it, a gap away", {300, 300}, {TRect(300, 280, 332, 312)}, {300, 312 + kGap}},
+      {"an item just left: right of it", {300, 300}, {TRect(280, 290, 312, 340)}, {312 + kGap, 300}},
+      {"a gap away already: where it was meant", {300, 300}, {TRect(300, 300 - kGap - 32, 332, 300 - kGap)},
+       {300, 300}},
+      {"past the right edge: onto the floor", {790, 300}, {}, {768, 300}},
+      {"over the panel: above it", {100, 490}, {}, {100, 468}},
+      {"the whole floor taken: on the floor all the same", {900, 300}, {TRect(0, 0, 800, 600)}, {768, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TRequestItem::FreeFloorSpot(c.wanted, frame, floor, panel, c.taken), c.lies);
+  }
 }
 
 }  // namespace

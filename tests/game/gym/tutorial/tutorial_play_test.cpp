@@ -443,6 +443,37 @@ TEST_F(TutorialDisasterTest, AnItemIsAskedForByItsKindWhateverItsPicture) {
   EXPECT_TRUE(Tutorial(game).GetAsk().target == juice) << "the towel drawn as a juice was taken for one";
 }
 
+// The lesson asks for the bottle on the floor; a towel lies over part of it. A click where the
+// towel is drawn over the bottle is a click on the towel, which the lesson does not ask for:
+// the bottle is taken only where it shows.
+TEST_F(TutorialDisasterTest, AClickOnAnItemDrawnOverTheAskedOneDoesNotTakeTheOneUnder) {
+  AddAnimation("images/test/used_item.xml", 3, 32, 32);
+  TGame& game = StartWith("PickFloorItem", "Water");
+  const auto lay = [&](int kind, int at) {
+    auto item = TRequestItem::Create("assets/images/test/used_item.xml", kind, TGame::kObjectLayer);
+    item->SetGame(&game.Model());
+    item->SetFrame(TRequestItem::kFrameWaiting);
+    item->SetVisible(true);
+    item->SetPosition(static_cast<float>(at), static_cast<float>(at), 0);
+    game.Model().AddRequestItem(item);
+    game.Model().AddToRoot(item);
+    game.Model().AddFloorItem(item);
+    return item;
+  };
+  auto bottle = lay(kItemWater, 300);
+  auto towel = lay(kItemTowel, 310);  // put down later, drawn over the bottle
+  game.Model().GetKesh()->SetPosition(700, 100);
+  StartPlay();
+  Step();
+  ASSERT_TRUE(Tutorial(game).IsShowing());
+  ASSERT_TRUE(Tutorial(game).GetAsk().target == bottle);
+  Click(320, 320);
+  EXPECT_EQ(bottle->GetPendingTasks(), 0) << "the bottle under the towel was taken";
+  EXPECT_EQ(towel->GetPendingTasks(), 0);
+  Click(303, 303);
+  EXPECT_EQ(bottle->GetPendingTasks(), 1) << "where it shows, the bottle is taken";
+}
+
 // An instruction that waits on an object the level does not have could never end: it is
 // logged and passed over, and the tutorial goes on.
 struct MissingObjectCase {
