@@ -312,7 +312,7 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
 void TBrellumCustomer::ClearRequest() {
   request_ = kRequestNone;
   ShowOpenGoalBars(true);
-  ShowBubble(kRequestNone);
+  ShowBubble(BubbleIcon());
   alignPending_ = true;
 }
 
