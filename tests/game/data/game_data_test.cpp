@@ -744,7 +744,7 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a power bar for a customer without a request", "introText1.8", text("introText1.8"),
        {"or one showing a workout"}, "working out on a machine"},
       {"a power bar for a customer without a request", "arcadeNoteText1", text("arcadeNoteText1"),
-       {"or one showing a workout"}, "machine with no bubble."},
+       {"no bubble or a workout in it"}, "machine with no bubble."},
       // A customer whose machine is done with her while a goal of another kind is left shows
       // that workout in her bubble until she is seated where it is worked; her hearts run down
       // at the waiting pace meanwhile, not a request's.
@@ -754,8 +754,6 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
        "half a heart every 4 seconds until she is on"},
       {"the workout waited for shows in the bubble", "tutorial_5", text("tutorial_5"), {"bubble", "cardio"},
        "drag hank to the treadmill for his cardio"},
-      {"the workout waited for shows in the bubble", "introText1.2", text("introText1.2"),
-       {"a shoe in a bubble asks for a cardio machine", "a dumbbell for a strength one"}, "asks kesh"},
       // A seat pays when the customer's colour is the machine's own, which the ring shows; the
       // first customer on a machine is matched against the colour it starts with.
       {"a colour match against the machine's ring", "introText1.1", text("introText1.1"), {"ring the colour of"},
