@@ -143,6 +143,11 @@ class TBrellumCustomer : public TBrellumStateAnim,
   float GetProgress(int index) const { return progress_[static_cast<size_t>(index)]; }
   int GetGoalProgressSum() const;
   int GetRequest() const { return request_; }
+  // The workout (kGoalCardio or kGoalStrength) she waits for a machine for: her machine has
+  // done its part and she has a goal of that kind left. kNoGoal otherwise. Her bubble shows
+  // it while she asks for nothing else; it asks nothing of Kesh, and she loses hearts as any
+  // customer waiting without a request does.
+  int GetNextWorkout() const { return nextWorkout_; }
   bool IsSweating() const { return sweating_; }
   bool IsCarried() const { return carried_; }
   void SetRefusedLook(bool refused) override { refusedLook_ = refused; }
@@ -340,6 +345,10 @@ class TBrellumCustomer : public TBrellumStateAnim,
   // With `doneGoal` complete, her machine works none of the goals she has left: says so, and
   // what she needs next.
   void SayWhatIsLeft(int doneGoal);
+  // The kind of an open goal that her machine (or mat) does not work; kNoGoal for none.
+  int OpenGoalElsewhere() const;
+  // What her bubble shows: her request, else the workout she waits for, else nothing.
+  int BubbleIcon() const;
   void RaiseRequest(int request, const char* statistic);
   void ClearRequest();
   int ReceivePowerUp(const TItemKindInfo& item, str& caption);
@@ -426,6 +435,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
   int watersReceived_ = 0;
   std::shared_ptr<TUnderlayerAnimSprite> underLayer_;
   int request_ = kRequestNone;
+  int nextWorkout_ = kNoGoal;
   bool sweating_ = false;
   int dropOffset_ = -25;
   std::shared_ptr<TEnergyBar> energyBar_;

@@ -319,7 +319,7 @@ void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int k
 void TBrellumCustomer::ClearRequest() {
   request_ = kRequestNone;
   ShowOpenGoalBars(true);
-  ShowBubble(kRequestNone);
+  ShowBubble(BubbleIcon());
   alignPending_ = true;
 }
 

@@ -147,6 +147,7 @@ void TBrellumCustomer::UpdatePanic(int elapsedMs) {
   for (int i = 0; i < kGoalSlots; ++i)
     if (needsBars_[static_cast<size_t>(i)]) RemoveChild(needsBars_[static_cast<size_t>(i)]);
   // What she asked for can no longer be brought: her bubble goes as she turns to go.
+  nextWorkout_ = kNoGoal;
   ShowBubble(kRequestNone);
   PlayOnce(kStateFleeing, 1);
   if (LevelOf(*this)) LevelOf(*this)->CountCustomer(1);
@@ -248,10 +249,12 @@ void TBrellumCustomer::BlinkEnergyBar(int elapsedMs) {
 
 void TBrellumCustomer::BlinkBubble(int minRequest) {
   if (!bubble_ || !bubble_->IsVisible()) return;
-  if (energy_ < 1 && request_ >= minRequest) {
+  // The workout she waits for blinks as the shower's bubble does: it asks nothing of Kesh.
+  const int asked = request_ != kRequestNone || nextWorkout_ == kNoGoal ? request_ : int{kRequestShower};
+  if (energy_ < 1 && asked >= minRequest) {
     const int frame = bubble_->GetFrame();
     bubble_->ShowFrame(0, frame == 2 || frame == 0 ? 1 : 2);
-  } else if (energy_ > 0 && request_ >= kRequestShower) {
+  } else if (energy_ > 0 && asked >= kRequestShower) {
     bubble_->ShowFrame(0, 0);
   }
 }

@@ -102,6 +102,8 @@ void TBrellumCustomer::SeatOnMachine(int kind, float modifier, int machineNumber
   }
   if (AreGoalsOfKindDone(kind)) {
     if (AreAllGoalsDone()) goalsDone_ = true;
+    nextWorkout_ = goalsDone_ ? kNoGoal : OpenGoalElsewhere();
+    ShowBubble(BubbleIcon());
     waitCountdownMs_ = waitDecayMs_;
     SetState(kStateWaiting);
     return;
@@ -113,6 +115,7 @@ void TBrellumCustomer::SeatOnMachine(int kind, float modifier, int machineNumber
     if (points > 0) ShowText(ScoreText(points, "workout") + caption, at.x + kSeatTextX, at.y + kSeatTextY);
   }
   request_ = kRequestNone;
+  nextWorkout_ = kNoGoal;
   ShowOpenGoalBars(true);
   ShowBubble(kRequestNone);
   alignPending_ = true;
@@ -261,6 +264,26 @@ void TBrellumCustomer::SayWhatIsLeft(int doneGoal) {
                    Label(StillToDoLabel(*this)) + "</outline>";
   const TGamePoint at = GetPosition();
   ShowText(text, at.x + kMatchTextX, at.y);
+  // The word floats away; her bubble keeps saying it until she is on a machine that works it.
+  nextWorkout_ = OpenGoalElsewhere();
+  ShowBubble(BubbleIcon());
+}
+
+int TBrellumCustomer::OpenGoalElsewhere() const {
+  for (int i = 0; i < kGoalSlots; ++i) {
+    const int kind = goals_[static_cast<size_t>(i)];
+    if (kind == kNoGoal || IsGoalComplete(i)) continue;
+    if (workoutKind_ == kWorkoutBoth || kind == workoutKind_) continue;
+    return kind;
+  }
+  return kNoGoal;
+}
+
+int TBrellumCustomer::BubbleIcon() const {
+  if (request_ != kRequestNone) return request_;
+  if (nextWorkout_ == kGoalCardio) return TReqBubble::kCardioIcon;
+  if (nextWorkout_ == kGoalStrength) return TReqBubble::kStrengthIcon;
+  return kRequestNone;
 }
 
 void TBrellumCustomer::ShowOpenGoalBars(bool visible) {
@@ -276,12 +299,13 @@ void TBrellumCustomer::StopSweating() {
   sweating_ = false;
   request_ = kRequestNone;
   ShowOpenGoalBars(true);
-  ShowBubble(kRequestNone);
+  ShowBubble(BubbleIcon());
   alignPending_ = true;
 }
 
 void TBrellumCustomer::FinishAllGoals() {
   goalsDone_ = true;
+  nextWorkout_ = kNoGoal;
   request_ = kRequestShower;
   ShowBubble(kRequestShower);
   alignPending_ = true;

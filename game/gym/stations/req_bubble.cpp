@@ -17,10 +17,13 @@ constexpr int kShowerIcon = 0;
 constexpr TBubblePlace kShowerPlace{17, 10};
 constexpr int kTvIcon = 5;
 constexpr TBubblePlace kTvPlace{5, 5};
+// The workouts' pictures fill their frames: in the middle of the bubble's body.
+constexpr TBubblePlace kWorkoutPlace{18, 8};
 
 std::optional<TBubblePlace> IconPlace(int icon) {
   if (icon == kShowerIcon) return kShowerPlace;
   if (icon == kTvIcon) return kTvPlace;
+  if (icon == TReqBubble::kCardioIcon || icon == TReqBubble::kStrengthIcon) return kWorkoutPlace;
   if (const TItemKindInfo* item = ItemKindInfo(icon)) return item->bubble;
   return std::nullopt;
 }

@@ -1,15 +1,22 @@
 #pragma once
 // TReqBubble: the speech bubble over a customer, showing one icon for what it wants (the
 // icon index is the customer's request number: an item's kind, the shower or the
-// television). It takes no clicks.
+// television; or, after those, the workout she waits for a machine for). It takes no clicks.
 
 #include <memory>
 
+#include "game/gym/model/item_kind.h"
 #include "game/sprite/state_anim.h"
 
 class TReqBubble : public TBrellumStateAnim {
  public:
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TReqBubble::ClassId); }
+
+  // The workout she needs a machine for next, in its goal bar's colour. Their frames follow
+  // the items' in the icon sheet, so that no item kind shows as a workout.
+  static constexpr int kCardioIcon = 7;
+  static constexpr int kStrengthIcon = 8;
+  static_assert(kCardioIcon >= kItemKindLimit, "an item kind's icon is its kind");
 
   explicit TReqBubble(int layer);
   ~TReqBubble() override;
@@ -22,6 +29,8 @@ class TReqBubble : public TBrellumStateAnim {
   // stands for nothing keeps the icon where it is (logged).
   void ShowRequest(int icon);
   TBrellumStateAnim* GetIcon() const { return icon_.get(); }
+  // The icon shown; -1 while the bubble is hidden.
+  int GetShownIcon() const { return IsVisible() ? iconIndex_ : -1; }
 
   // The tail on the bubble's bottom-left corner (as drawn), pointing down-left at whoever
   // stands left of it, or mirrored to its bottom-right corner, pointing down-right. The frame

@@ -20,6 +20,7 @@
 #include "core/io/string_table.h"
 #include "core/lua/lua.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/gym/stations/req_bubble.h"
 #include "game/profile/story_progress.h"
 #include "tests/support/temp_folder.h"
 #include "tools/gamedata/game_data_scripts.h"
@@ -171,6 +172,9 @@ TEST(GameDataTables, TheBubbleStripHasAnIconForEveryItemACustomerAsksFor) {
   ASSERT_GT(frames, 0) << "no frames in bubble_icons.xml";
   for (const TItemKindInfo& item : AllItemKinds())
     if (item.requestEvent) EXPECT_LT(item.kind, frames) << item.name << " asks for icon frame " << item.kind;
+  // After the items, the workouts a customer waits for a machine for.
+  for (const int workout : {TReqBubble::kCardioIcon, TReqBubble::kStrengthIcon})
+    EXPECT_LT(workout, frames) << "the workout bubble shows icon frame " << workout;
 }
 
 class GameDataLevel : public ::testing::TestWithParam<LevelCase> {};
@@ -734,6 +738,22 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
        {"no bubble", "machine"}, "finish all of a customer's goals"},
       {"a power bar for a customer without a request", "README.md", readme, {"who asks for nothing"},
        "a power bar finishes it."},
+      // A workout waited for shows in the bubble, asks nothing of Kesh: a power bar still serves.
+      {"a power bar for a customer without a request", "README.md", readme, {"or one showing a workout"},
+       "working out on a machine who asks for nothing (no bubble)"},
+      {"a power bar for a customer without a request", "introText1.8", text("introText1.8"),
+       {"or one showing a workout"}, "working out on a machine"},
+      {"a power bar for a customer without a request", "arcadeNoteText1", text("arcadeNoteText1"),
+       {"no bubble or a workout in it"}, "machine with no bubble."},
+      // A customer whose machine is done with her while a goal of another kind is left shows
+      // that workout in her bubble until she is seated where it is worked; her hearts run down
+      // at the waiting pace meanwhile, not a request's.
+      {"the workout waited for shows in the bubble", "README.md", readme,
+       {"shows that workout in her bubble", "until she is on a machine that works it", "as in line",
+        "and their bubble keeps showing it"},
+       "half a heart every 4 seconds until she is on"},
+      {"the workout waited for shows in the bubble", "tutorial_5", text("tutorial_5"), {"bubble", "cardio"},
+       "drag hank to the treadmill for his cardio"},
       // A seat pays when the customer's colour is the machine's own, which the ring shows; the
       // first customer on a machine is matched against the colour it starts with.
       {"a colour match against the machine's ring", "introText1.1", text("introText1.1"), {"ring the colour of"},

@@ -11,6 +11,7 @@
 #include "core/io/string_table.h"
 #include "game/gym/level/game.h"
 #include "game/gym/scoring/score_board.h"
+#include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
 #include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
@@ -153,7 +154,8 @@ TEST_F(CustomerInLevelTest, AMatchingColourGivesEnergyOnceAndADifferentOneIsTake
 
 // Her machine done with its part while another kind of goal is left, a customer says so and
 // what she needs next: the bar that went and her hearts running down would not tell the
-// player where she goes now. With every goal done, the shower's bubble says it instead.
+// player where she goes now. The word floats away; her bubble keeps showing the workout she
+// needs. With every goal done, the shower's bubble says it instead.
 TEST_F(CustomerInLevelTest, AMachineDoneWithHerWhileGoalsAreLeftSaysWhatSheNeedsNext) {
   const std::string strings =
       R"(<?xml version="1.0"?><Workbook xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet"><Worksheet><Table>)"
@@ -173,10 +175,11 @@ TEST_F(CustomerInLevelTest, AMachineDoneWithHerWhileGoalsAreLeftSaysWhatSheNeeds
     const char* type;
     int kind, number;
     std::string word;  // empty: none said
+    int bubble;        // the icon her bubble shows once the machine is done with her
   } const cases[] = {
-      {"strength done, cardio left", "Pair", kGoalStrength, 9, "Strength done!<br>Needs cardio"},
-      {"cardio done, strength left", "Pair", kGoalCardio, 0, "Cardio done!<br>Needs strength"},
-      {"her only goal done", "Runner", kGoalCardio, 0, ""},
+      {"strength done, cardio left", "Pair", kGoalStrength, 9, "Strength done!<br>Needs cardio", TReqBubble::kCardioIcon},
+      {"cardio done, strength left", "Pair", kGoalCardio, 0, "Cardio done!<br>Needs strength", TReqBubble::kStrengthIcon},
+      {"her only goal done", "Runner", kGoalCardio, 0, "", C::kRequestShower},
   };
   // The words said since `from`, without the outline they are drawn with.
   const auto saidSince = [&](size_t from) {
@@ -199,7 +202,9 @@ TEST_F(CustomerInLevelTest, AMachineDoneWithHerWhileGoalsAreLeftSaysWhatSheNeeds
     const size_t before = game_->Model().GetFloatingTexts().size();
     for (int tick = 0; tick < 16; ++tick) customer->FillGoals();
     EXPECT_TRUE(saidSince(before).empty()) << "nothing said before the goal is done";
+    EXPECT_EQ(customer->GetBubble()->GetShownIcon(), -1) << "no bubble while she works out";
     customer->FillGoals();
+    EXPECT_EQ(customer->GetBubble()->GetShownIcon(), c.bubble);
     const std::vector<std::string> said = saidSince(before);
     if (c.word.empty()) {
       EXPECT_TRUE(said.empty());
@@ -208,6 +213,75 @@ TEST_F(CustomerInLevelTest, AMachineDoneWithHerWhileGoalsAreLeftSaysWhatSheNeeds
       EXPECT_EQ(said, std::vector<std::string>{c.word});
       EXPECT_EQ(customer->GetRequest(), C::kRequestNone);
     }
+  }
+}
+
+// The workout a customer waits for stays in her bubble while she is anywhere but on a machine
+// that works it: carried, back on her own machine, parked on the mat. It goes once she is
+// seated where she can work it (a rowing machine works both), when her hearts run out and she
+// turns to go, and when a power bar finishes her goals (the shower's bubble then). It asks
+// nothing of Kesh: her hearts run down at the waiting pace, as they did without it.
+TEST_F(CustomerInLevelTest, TheWorkoutSheWaitsForStaysInHerBubbleUntilSheIsWhereSheCanWorkIt) {
+  constexpr int kBench = 9, kTreadmill = 0, kRowing = 15, kMat = 21;
+  // Pair: a cardio and a strength goal; the bench done with her, she waits for cardio.
+  const auto waiting = [&] {
+    auto customer = InLevel("Pair");
+    auto bench = Machine();
+    customer->SeatOnMachine(kGoalStrength, 1.0f, kBench, bench);
+    for (int tick = 0; tick < 17; ++tick) customer->FillGoals();
+    EXPECT_EQ(customer->GetNextWorkout(), kGoalCardio);
+    EXPECT_EQ(customer->GetBubble()->GetShownIcon(), TReqBubble::kCardioIcon);
+    return std::pair{customer, bench};
+  };
+  const auto shown = [](C& customer) { return customer.GetBubble()->GetShownIcon(); };
+  {
+    SCOPED_TRACE("waiting on the bench: the waiting pace, not a request's");
+    auto [customer, bench] = waiting();
+    customer->SetEnergy(8);
+    customer->SetState(C::kStateWaiting);
+    customer->ResetWaitTimer();
+    Tick(*customer, 3, 2000);  // Pair loses a point every 2 s waiting; a request 2 every 3 s
+    EXPECT_EQ(customer->GetEnergy(), 5);
+    EXPECT_EQ(shown(*customer), TReqBubble::kCardioIcon);
+  }
+  struct Move {
+    const char* what;
+    int kind, number;
+    int bubble;  // the icon shown after
+  } const moves[] = {
+      {"back on her own bench", kGoalStrength, kBench, TReqBubble::kCardioIcon},
+      {"parked on the mat", kWorkoutMat, kMat, TReqBubble::kCardioIcon},
+      {"on a treadmill", kGoalCardio, kTreadmill, -1},
+      {"on a rowing machine", kWorkoutBoth, kRowing, -1},
+  };
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.what);
+    auto [customer, bench] = waiting();
+    customer->SeatOnMachine(move.kind, 1.0f, move.number, move.number == kBench ? bench : Machine());
+    EXPECT_EQ(shown(*customer), move.bubble);
+    if (move.bubble == -1) EXPECT_TRUE(customer->IsWorkingOut());
+  }
+  {
+    SCOPED_TRACE("a power bar finishes her goals");
+    auto [customer, bench] = waiting();
+    auto bar = TRequestItem::Create("images/accessories/powerup/normal.xml", kItemPowerUp, 503);
+    bar->SetEnergyValue(C::kEnergyFinishGoals);
+    customer->GiveItem(bar, kItemPowerUp);
+    EXPECT_EQ(customer->GetRequest(), C::kRequestShower);
+    EXPECT_EQ(shown(*customer), C::kRequestShower);
+  }
+  {
+    SCOPED_TRACE("out of hearts, she turns to go");
+    auto [customer, bench] = waiting();
+    customer->SetEnergy(0);
+    customer->SetState(C::kStateAngry);
+    Tick(*customer, 1, 20);
+    ASSERT_EQ(customer->GetState(), C::kStatePanic);
+    EXPECT_EQ(shown(*customer), TReqBubble::kCardioIcon) << "kept until she walks off";
+    Tick(*customer, 1, 1500);
+    ASSERT_EQ(customer->GetState(), C::kStateFleeing);
+    EXPECT_EQ(shown(*customer), -1);
+    EXPECT_EQ(customer->GetNextWorkout(), kNoGoal);
   }
 }
 

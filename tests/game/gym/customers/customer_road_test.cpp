@@ -223,6 +223,89 @@ TEST_F(CustomerRoadTest, AGameKindsWholeVisitWithATowelIsPlayedWithTheMouseAlone
   EXPECT_EQ(game.Model().GetCustomerTally(1), 0);
 }
 
+// The game's Hank, done with the bench while his cardio is left, sits on it asking for his
+// cardio: the word that said so floats away, his bubble shows it until he is dragged onto a
+// bike, where it goes. The game's jogger beside him, one goal only, never shows a workout:
+// nothing until she is done, then the shower.
+TEST_F(CustomerRoadTest, HankDoneWithTheBenchShowsHisCardioUntilHeIsDraggedOntoABike) {
+  std::string data = gym_test::ReadWholeFile(gym_test::SupportFolder() + "/level_data/gymdata.lua");
+  data += GameCustomer("HungryManC");
+  data += GameCustomer("Jogger");
+  // The bench's request delay would take all of the jogger's hearts while she waits for the
+  // shower, long before Hank is done with the bench.
+  data += "KRBrellum_Setting.Scoring_Define.Heart_Lost_On_Request_Delay = 1\n";
+  AddFile("scripts/gymdata.lua", data);
+  const std::string customers =
+      "{ sName = 'HungryManC', nDelaySecond = 0, sTowelEvent = '', sBrokenEvent = '', sSweatEvent = '', "
+      "sTvEvent = '', sJuiceEvent = '', nColorMatchColor = 2 },"
+      "{ sName = 'Jogger', nDelaySecond = 0, sTowelEvent = '', sBrokenEvent = '', sSweatEvent = '', "
+      "sTvEvent = '', sJuiceEvent = '', nColorMatchColor = 3 },";
+  AddFile(gym_test::LevelFile(1, 3), gym_test::StoryLevel(0, 500, customers,
+                                                          "{ sName = 'bench1', nColumn = 0, nRow = 1 },"
+                                                          "{ sName = 'bike1', nColumn = 1, nRow = 1 },"
+                                                          "{ sName = 'bike1', nColumn = 2, nRow = 1 },"
+                                                          "{ sName = 'shower1', nColumn = 5, nRow = 0 },"));
+  TGame& game = StartLevel(1, 3);
+  StartPlay();
+  ASSERT_TRUE(StepUntil([&] {
+    const auto hank = FindCustomer(game, "HungryManC");
+    const auto jogger = FindCustomer(game, "Jogger");
+    return hank && jogger && hank->IsInLine() && hank->IsPickable() && jogger->IsInLine() && jogger->IsPickable();
+  }));
+  const auto hank = FindCustomer(game, "HungryManC");
+  const auto jogger = FindCustomer(game, "Jogger");
+  std::shared_ptr<TMachines> bench, bikes[2];
+  for (const auto& machine : game.Model().GetMachines()) {
+    if (machine->GetWorkOutType() == kGoalStrength) bench = machine;
+    if (machine->GetWorkOutType() == kGoalCardio) (bikes[0] ? bikes[1] : bikes[0]) = machine;
+  }
+  ASSERT_TRUE(bench && bikes[0] && bikes[1]);
+  Drag(Centre(*hank), Centre(*bench));
+  ASSERT_EQ(hank->GetMachine(), bench);
+  Drag(Centre(*jogger), Centre(*bikes[1]));
+  ASSERT_EQ(jogger->GetMachine(), bikes[1]);
+
+  const auto shown = [](C& customer) { return customer.GetBubble()->GetShownIcon(); };
+  const auto isWorkout = [](int icon) { return icon == TReqBubble::kCardioIcon || icon == TReqBubble::kStrengthIcon; };
+  bool joggerShowedAWorkout = false;
+  int joggerDoneShows = -2;  // her bubble as she is done
+  const auto watchJogger = [&] {
+    joggerShowedAWorkout |= isWorkout(shown(*jogger));
+    if (joggerDoneShows == -2 && jogger->AreAllGoalsDone()) joggerDoneShows = shown(*jogger);
+  };
+  ASSERT_TRUE(StepUntil([&] {
+    watchJogger();
+    return hank->GetNextWorkout() != kNoGoal;
+  }));
+  EXPECT_EQ(hank->GetNextWorkout(), kGoalCardio);
+  EXPECT_EQ(shown(*hank), TReqBubble::kCardioIcon);
+  // Long after the word has gone, he still sits there asking, his bubble in sight.
+  const int energy = hank->GetEnergy();
+  ASSERT_TRUE(StepUntil([&] {
+    watchJogger();
+    return hank->GetEnergy() < energy;
+  }));
+  StepFor(2000);
+  EXPECT_EQ(hank->GetMachine(), bench);
+  EXPECT_FALSE(hank->IsWorkingOut());
+  EXPECT_EQ(shown(*hank), TReqBubble::kCardioIcon);
+  EXPECT_EQ(hank->GetRequest(), C::kRequestNone) << "it asks nothing of Kesh";
+
+  ASSERT_TRUE(StepUntil([&] {
+    watchJogger();
+    return jogger->AreAllGoalsDone();
+  }));
+  EXPECT_FALSE(joggerShowedAWorkout) << "her one goal leaves nothing to wait for";
+  EXPECT_EQ(joggerDoneShows, C::kRequestShower);
+
+  ASSERT_TRUE(StepUntil([&] { return hank->IsPickable(); }));
+  Drag(Centre(*hank), Centre(*bikes[0]));
+  ASSERT_EQ(hank->GetMachine(), bikes[0]);
+  EXPECT_TRUE(hank->IsWorkingOut());
+  EXPECT_EQ(shown(*hank), -1);
+  EXPECT_FALSE(hank->GetBubble()->IsVisible());
+}
+
 TEST_F(CustomerRoadTest, ACustomerLeftWaitingTooLongLeavesAngryAndCostsPoints) {
   TGame& game = StartLevel(1, 1);
   StartPlay();
