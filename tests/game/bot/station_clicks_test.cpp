@@ -54,15 +54,14 @@ class StationClicksTest : public BotBench {
     return at;
   }
 
-  // An item of the station's, used by a customer who left it on the floor at (x, y).
+  // An item of the station's, used by a customer who left it on the floor by (x, y).
   std::shared_ptr<TRequestItem> LeaveOnFloor(TLevelModel& model, StationKind from, int x, int y) {
     auto item = Station(from).TakeItem();
     if (!item) return nullptr;
     item->SetFrame(TRequestItem::kFrameWaiting);
-    item->SetPosition(static_cast<float>(x), static_cast<float>(y), 0);
     item->SetVisible(true);
-    model.AddToRoot(item);
-    model.AddFloorItem(item);
+    // Put down as a customer leaves one: near (x, y), clear of the machines and of what lies there.
+    item->PutDownOnFloor({x, y});
     model.AddCleanupCount(1);
     return item;
   }
@@ -321,9 +320,17 @@ TEST_F(StationClicksTest, QuickClicksOnTheCartGiveOneJobAndEachAnotherSaysSoOver
     StepFor(3000);  // the words of the case before have gone
     for (int click = 0; click < 3; ++click) Click(at);
     EXPECT_EQ(kesh_->GetTaskCount(), 1);
-    const std::vector<TRect> words = Shown(*model, Words("onHerWay"));
-    EXPECT_EQ(words.size(), 2u);
-    for (const TRect& word : words) ExpectOverTheCart(word);
+    // The first answer shows at once; the second, said at the same spot, may wait a moment
+    // there for the first to rise off it. Each starts over the cart.
+    std::vector<TRect> words = Shown(*model, Words("onHerWay"));
+    ASSERT_EQ(words.size(), 1u);
+    ExpectOverTheCart(words.front());
+    for (int ms = 0; ms < 1000 && words.size() < 2; ms += TGame::kUpdatePeriodMs) {
+      Step();
+      words = Shown(*model, Words("onHerWay"));
+    }
+    ASSERT_EQ(words.size(), 2u);
+    ExpectOverTheCart(words.back());
   }
   Close();
 }
