@@ -311,7 +311,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void KeepBubbleClearOfMarks();
   // Where the bubble so placed lies over another customer (her figure, her face, her card, her
   // bubble), it takes whichever of its sides beside the face or the place over her card hides
-  // least of the others, of the machines' marks and of Kesh's face, whole on the screen and
+  // least of the others and of the machines' marks, whole on the screen, off Kesh's face and
   // clear of her own card; the first such side, in that order, that hides nothing.
   void KeepBubbleOffOthers(const std::vector<TRect>& marks, const std::optional<TRect>& keshFace);
   // How much of other customers a bubble with this frame hides: area over a figure, double

@@ -194,16 +194,17 @@ void TBrellumCustomer::KeepBubbleOffOthers(const std::vector<TRect>& marks, cons
     bubble_->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
     return bubble_->GetScreenBounds(0);
   };
-  // What it hides besides the others: a machine's mark, Kesh's face; none where it leaves
-  // the screen or covers her own card.
+  // What it hides besides the others: a machine's mark; none where it leaves the screen or
+  // covers her own card or Kesh's face.
   const auto costOf = [&](const Side& side) -> std::optional<int> {
     const TRect& f = side.frame;
     if (f.left < kBubbleScreenMargin || f.top < 0 || (viewWidth > 0 && f.right > viewWidth - kBubbleScreenMargin))
       return std::nullopt;
     if (ownCard && f.Overlaps(*ownCard)) return std::nullopt;
+    // Where Kesh serves her, her face shows whole.
+    if (keshFace && f.Overlaps(*keshFace)) return std::nullopt;
     int cost = BubbleCover(f, side.pointsRight);
     for (const TRect& mark : marks) cost += 2 * OverlapArea(f, mark);
-    if (keshFace) cost += 2 * OverlapArea(f, *keshFace);
     return cost;
   };
   const Side chosen{bubble_->GetPosition(), bubble_->PointsRight(), bubble_->GetScreenBounds(0)};
