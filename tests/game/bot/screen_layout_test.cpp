@@ -5,7 +5,7 @@
 // within her reach; what she carries hangs in her hands; her picture never reaches under the
 // HUD or off the screen while the bot plays, nor do her job ticks lie on each other or read one
 // number twice; a customer parked on the mat stands on it, clear of her neighbour's hearts; a
-// customer's request bubble keeps clear of the marks of the row above; the tutorial's
+// customer's request bubble keeps clear of the marks of the row above and off her neighbours; the tutorial's
 // arrow over a customer leaves the hearts and goal bars its hint talks about in sight; the
 // loading box holds its "Loading" line; the juice bar's counter, empty until the snack cart
 // comes, says so when clicked.
