@@ -14,6 +14,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/base/str.h"
 #include "game/gym/customers/customer_definition.h"
@@ -98,6 +100,11 @@ class TBrellumCustomer : public TBrellumStateAnim,
   static constexpr int kBubbleNudge = 16;
   // The room a bubble keeps from the screen's sides: against the edge it reads as cut off.
   static constexpr int kBubbleScreenMargin = 8;
+  // The corner of the bubble its tail takes; a tail over someone weighs this many times more.
+  static constexpr int kBubbleTailBox = 16;
+  static constexpr int kTailWeight = 4;
+  // How far the card under the hearts reaches past them.
+  static constexpr int kPlateMargin = 3;
   // Every floating text over a customer starts so.
   static constexpr const char* kTextOutline = "<outline color=\"000000\" size=\"2\">";
   static constexpr int kFillPeriodMs = 1000;
@@ -308,8 +315,18 @@ class TBrellumCustomer : public TBrellumStateAnim,
   // On a machine, the bubble hangs lower where it would lie over another machine's job tick
   // or match count (those of the machine in the row above), as little as it takes; where
   // Kesh's face would be behind it, on the customer's other side, mirrored; else at its place
-  // beside the head.
+  // beside the head. Then, wherever she is, it keeps off the other customers.
   void KeepBubbleClearOfMarks();
+  // Where the bubble so placed lies over another customer (her figure, her face, her card, her
+  // bubble), it takes whichever of its sides beside the face or the place over her card hides
+  // least of the others and of the machines' marks, whole on the screen, off Kesh's face and
+  // clear of her own card; the first such side, in that order, that hides nothing.
+  void KeepBubbleOffOthers(const std::vector<TRect>& marks, const std::optional<TRect>& keshFace);
+  // How much of other customers a bubble with this frame hides: area over a figure, double
+  // over a face or a card, and more where its tail lies on someone.
+  int BubbleCover(const TRect& frame, bool pointsRight);
+  // Her card of hearts and goal bars on the screen; nothing when it is not hers to show.
+  std::optional<TRect> CardOnScreen();
   void SyncUnderLayer(int state, int frame);
 
   // State handlers.

@@ -8,6 +8,7 @@
 
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
+#include "core/render/animated_texture.h"
 #include "core/script/game_state.h"
 #include "core/sound/sound.h"
 #include "game/gym/customers/brellum_customer.h"
@@ -36,13 +37,63 @@ void TBrellumCustomer::PlaceBubble(int left, int top, int otherSideRight) {
   bubble_->SetPosition(static_cast<float>(bubblePlace_.x), static_cast<float>(bubblePlace_.y));
 }
 
+namespace {
+
+int OverlapArea(const TRect& a, const TRect& b) {
+  const int w = std::min(a.right, b.right) - std::max(a.left, b.left);
+  const int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+TRect Moved(const TRect& r, TGamePoint by) { return TRect(r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y); }
+
+}  // namespace
+
+std::optional<TRect> TBrellumCustomer::CardOnScreen() {
+  if (!energyBar_ || energyBar_->GetParent() != this || !IsVisible()) return std::nullopt;
+  TRect card = energyBar_->GetScreenBounds(0);
+  for (const auto& bar : needsBars_)
+    if (bar && bar->GetParent() == this && bar->IsVisible()) card.SetUnion(card, bar->GetScreenBounds(0));
+  card = TRect(card.left - kPlateMargin, card.top - kPlateMargin, card.right + kPlateMargin, card.bottom + kPlateMargin);
+  // The card itself as drawn, its see-through top left out.
+  if (marksPlate_ && marksPlate_->GetParent() == this && marksPlate_->IsVisible())
+    if (const TAnimatedTexture* plate = marksPlate_->GetAnimation()) {
+      const int frame = marksPlate_->GetFrame();
+      const TRect placed = marksPlate_->GetScreenBounds(0), bounds = plate->GetFrameBounds(frame),
+                  drawn = plate->GetFrameDrawnBounds(frame);
+      if (drawn.right > drawn.left)
+        card.SetUnion(card, Moved(drawn, TGamePoint{placed.left - bounds.left, placed.top - bounds.top}));
+    }
+  return card;
+}
+
+int TBrellumCustomer::BubbleCover(const TRect& frame, bool pointsRight) {
+  TLevelModel* level = LevelOf(*this);
+  if (!level) return 0;
+  // The corner the tail hangs from: over someone else it points at her.
+  const TRect tail = pointsRight ? TRect(frame.right - kBubbleTailBox, frame.bottom - kBubbleTailBox, frame.right, frame.bottom)
+                                 : TRect(frame.left, frame.bottom - kBubbleTailBox, frame.left + kBubbleTailBox, frame.bottom);
+  int cover = 0;
+  for (const auto& other : level->GetCustomers()) {
+    if (other.get() == this || !other->IsVisible() || other->gone_ || other->carried_) continue;
+    const TRect body = Moved(other->FigureBounds(other->GetState()), other->GetPosition());
+    const TRect face(body.left, body.top, body.right, body.top + body.Height() / 3);
+    // Over her face or her card it reads as hers: that counts double, her tail on her more.
+    cover += OverlapArea(frame, body) + OverlapArea(frame, face) + kTailWeight * OverlapArea(tail, body);
+    if (const std::optional<TRect> card = other->CardOnScreen()) cover += 2 * OverlapArea(frame, *card);
+    if (other->bubble_ && other->bubble_->IsVisible()) cover += 2 * OverlapArea(frame, other->bubble_->GetScreenBounds(0));
+  }
+  return cover;
+}
+
 void TBrellumCustomer::KeepBubbleClearOfMarks() {
   if (!bubble_) return;
   TGamePoint place = bubblePlace_;
   bool pointsRight = false;
+  std::vector<TRect> marks;
+  std::optional<TRect> keshFace;
   if (machine_ && !carried_ && LevelOf(*this)) {
     TLevelModel& level = *LevelOf(*this);
-    std::vector<TRect> marks;
     for (const auto& machine : level.GetMachines())
       if (machine && machine != machine_ && machine->IsVisible()) {
         marks.push_back(machine->GetTickPlace());
@@ -71,7 +122,8 @@ void TBrellumCustomer::KeepBubbleClearOfMarks() {
     // she stands there the bubble goes to the customer's other side, its tail pointing back
     // at him (on her far side its tail would point at her, and it would read as hers). Where
     // that side has no room, it steps past her face, to her far side or her near one.
-    if (const std::optional<TRect> face = level.GetHeroineFaceArea(); face && frame.Overlaps(*face)) {
+    keshFace = level.GetHeroineFaceArea();
+    if (const std::optional<TRect> face = keshFace; face && frame.Overlaps(*face)) {
       // It may reach a little into the customer's own frame (the room around his figure) to
       // stay on the screen, a margin off its edge, and clear of a neighbour's bubble. Moved
       // in from the edge before it is lowered, so that it is lowered past the marks it then
@@ -125,6 +177,90 @@ void TBrellumCustomer::KeepBubbleClearOfMarks() {
   }
   bubble_->PointRight(pointsRight);
   bubble_->SetPosition(static_cast<float>(place.x), static_cast<float>(place.y));
+  if (!carried_ && bubble_->IsVisible() && LevelOf(*this)) KeepBubbleOffOthers(marks, keshFace);
+}
+
+void TBrellumCustomer::KeepBubbleOffOthers(const std::vector<TRect>& marks, const std::optional<TRect>& keshFace) {
+  TLevelModel& level = *LevelOf(*this);
+  const int viewWidth = level.GetViewWidth();
+  const std::optional<TRect> ownCard = CardOnScreen();
+  struct Side {
+    TGamePoint place;
+    bool pointsRight;
+    TRect frame;
+  };
+  const auto frameAt = [&](TGamePoint at, bool right) {
+    bubble_->PointRight(right);
+    bubble_->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+    return bubble_->GetScreenBounds(0);
+  };
+  // What it hides besides the others: a machine's mark; none where it leaves the screen or
+  // covers her own card or Kesh's face.
+  const auto costOf = [&](const Side& side) -> std::optional<int> {
+    const TRect& f = side.frame;
+    if (f.left < kBubbleScreenMargin || f.top < 0 || (viewWidth > 0 && f.right > viewWidth - kBubbleScreenMargin))
+      return std::nullopt;
+    if (ownCard && f.Overlaps(*ownCard)) return std::nullopt;
+    // Where Kesh serves her, her face shows whole.
+    if (keshFace && f.Overlaps(*keshFace)) return std::nullopt;
+    int cost = BubbleCover(f, side.pointsRight);
+    for (const TRect& mark : marks) cost += 2 * OverlapArea(f, mark);
+    return cost;
+  };
+  const Side chosen{bubble_->GetPosition(), bubble_->PointsRight(), bubble_->GetScreenBounds(0)};
+  const std::optional<int> chosenCost = costOf(chosen);
+  if (chosenCost && *chosenCost == 0) return;
+
+  // The other sides beside her face, lowered past the marks below as the first was, and the
+  // place over her card, its tail on her head from above.
+  std::vector<Side> sides;
+  for (const bool right : {false, true}) {
+    TGamePoint at = right ? bubbleOtherSide_ : bubblePlace_;
+    TRect frame = frameAt(at, right);
+    // On her left it starts clear of the card over her head, which reaches past her frame.
+    if (right && ownCard && frame.Overlaps(*ownCard)) {
+      at.x -= frame.right - (ownCard->left - kBubbleClearance);
+      frame = frameAt(at, right);
+    }
+    if (right && frame.left < kBubbleScreenMargin && kBubbleScreenMargin - frame.left <= kBubbleNudge) {
+      at.x += kBubbleScreenMargin - frame.left;
+      frame = frameAt(at, right);
+    }
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const TRect& mark : marks)
+        if (frame.Overlaps(mark)) {
+          const int lower = mark.bottom + kBubbleClearance - frame.top;
+          at.y += lower;
+          frame = frameAt(at, right);
+          moved = true;
+        }
+    }
+    sides.push_back({at, right, frame});
+  }
+  // Over her card, its tail's tip just past the middle of her head: reaching right of it, or
+  // left of it where the screen ends.
+  const TRect body = Moved(FigureBounds(GetState()), GetPosition());
+  const int headTop = ownCard ? std::min(ownCard->top, body.top) : body.top;
+  const int headMiddle = (body.left + body.right) / 2;
+  for (const bool right : {false, true}) {
+    const TRect here = frameAt(bubblePlace_, right);
+    const int left = right ? headMiddle - here.Width() : headMiddle;
+    const TGamePoint at{bubblePlace_.x + left - here.left, bubblePlace_.y + headTop - kBubbleClearance - here.bottom};
+    sides.push_back({at, right, frameAt(at, right)});
+  }
+  const Side* best = chosenCost ? &chosen : nullptr;
+  int bestCost = chosenCost.value_or(0);
+  for (const Side& side : sides) {
+    const std::optional<int> cost = costOf(side);
+    if (cost && (!best || *cost < bestCost)) {
+      best = &side;
+      bestCost = *cost;
+    }
+  }
+  if (!best) best = &chosen;
+  bubble_->PointRight(best->pointsRight);
+  bubble_->SetPosition(static_cast<float>(best->place.x), static_cast<float>(best->place.y));
 }
 
 void TBrellumCustomer::ShowBubble(int icon) {

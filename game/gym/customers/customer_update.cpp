@@ -121,6 +121,11 @@ void TBrellumCustomer::Panic() {
   fleeCountdownMs_ = TuningInt(&TGameTuning::fleeInPanicTimerDelay);
   PlaySound(kSoundPanic);
   SetState(kStatePanic);
+  // Out of hearts she is picked up no more, so the shower she asks for is out of reach, and
+  // off her machine Kesh brings her nothing: her bubble goes as she turns to go. On her
+  // machine, an item she asked for still reaches her in these moments, and the bubble says
+  // which.
+  if (request_ <= kRequestShower || !machine_) ShowBubble(kRequestNone);
 }
 
 void TBrellumCustomer::PanicOnMachine() {

@@ -565,6 +565,52 @@ TEST_F(CustomerClickTest, AClickInTheMomentAGoalFinishesSendsKeshAllTheSame) {
     }
 }
 
+// Out of hearts, a customer can be served only with an item she asked for on her machine,
+// which Kesh still brings her. Waiting for the shower she can no longer be picked up, so her
+// bubble goes the moment she turns to go, on her machine or wherever the player's hand let go
+// of her as her hearts ran out (where it hung beside a neighbour and read as his).
+TEST_F(CustomerClickTest, AnOutOfHeartsCustomerShowsABubbleOnlyForWhatCanStillReachHer) {
+  OpenDay(10);
+  struct Case {
+    const char* what;
+    bool asksForTowel;
+    bool carried;
+    bool bubbleStays;
+  };
+  const Case cases[] = {
+      {"waiting for the shower on her machine", false, false, false},
+      {"waiting for the shower, in the player's hand", false, true, false},
+      {"asking for a towel on her machine", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCustomerEntry towel;
+    if (c.asksForTowel) towel.requestAt[static_cast<size_t>(kItemTowel)] = {1, kNoThreshold, kNoThreshold};
+    const auto customer = NewCustomer("Jogger", towel);
+    Seat(customer, *MachineAt(1, 2));
+    if (c.asksForTowel)
+      ASSERT_TRUE(StepUntil([&] { return customer->GetRequest() == kItemTowel; }, 3000));
+    else
+      FillUntil(*customer, [&] { return customer->GetRequest() == TBrellumCustomer::kRequestShower; });
+    StepFor(500);
+    ASSERT_TRUE(customer->GetBubble()->IsVisible());
+    if (c.carried) {
+      const TGamePoint at = PointsOn(*customer).front();
+      Send(kEventMouseMove, at.x, at.y);
+      Send(kEventLeftDown, at.x, at.y);
+      Send(kEventMouseMove, at.x + 60, at.y - 60);
+      ASSERT_TRUE(customer->IsCarried());
+    }
+    customer->SetEnergy(0);
+    ASSERT_TRUE(StepUntil([&] { return customer->IsPanicking(); }, 1000));
+    EXPECT_EQ(customer->GetBubble()->IsVisible(), c.bubbleStays) << "as she turns to go";
+    ASSERT_TRUE(StepUntil([&] { return customer->IsLeaving(); }, 5000));
+    EXPECT_FALSE(customer->GetBubble()->IsVisible()) << "running off";
+    if (c.carried) Send(kEventLeftUp, 400, 300);
+    Clear(customer);
+  }
+}
+
 // Day 1.5 as a player met it: a customer done on the rowing machine, one heart left, waits for
 // the shower someone else is in; Kesh stands beside him with a bottle. Two clicks on him: the
 // first sends her and she gives him the bottle, the second sends her again and she says what

@@ -5,7 +5,7 @@
 // within her reach; what she carries hangs in her hands; her picture never reaches under the
 // HUD or off the screen while the bot plays, nor do her job ticks lie on each other or read one
 // number twice; a customer parked on the mat stands on it, clear of her neighbour's hearts; a
-// customer's request bubble keeps clear of the marks of the row above; the tutorial's
+// customer's request bubble keeps clear of the marks of the row above and off her neighbours; the tutorial's
 // arrow over a customer leaves the hearts and goal bars its hint talks about in sight; the
 // loading box holds its "Loading" line; the juice bar's counter, empty until the snack cart
 // comes, says so when clicked.
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -1196,6 +1197,62 @@ class JobTicksStandApartNumberedOnce : public NothingCoversCheck {
 [[maybe_unused]] const bool kJobTicksStandApartNumberedOnce = RegisterPlayedDayCheck(
     "job ticks stand apart, numbered once", [] { return std::make_unique<JobTicksStandApartNumberedOnce>(); });
 
+// While the bot plays every day and the endless gym, a customer's request bubble reads as
+// hers: it never lies over another customer's face or card of hearts, where it would read as
+// that one's (a customer in the player's hand is left out, as is one under it: the player
+// moves her over anything). How often it lies over another's figure at all is told per day.
+class RequestBubblesReadAsTheirOwners : public PlayedDayCheck {
+ public:
+  void StartDay(int level) override {
+    day_ = PlayedDayName(level);
+    moments_ = overFigure_ = overFaceOrCard_ = 0;
+  }
+  void Watch(TGame& game) override {
+    const auto carried = game.Model().GetSelectedCustomer();
+    std::vector<std::pair<TBrellumCustomer*, TRect>> figures;
+    for (const auto& customer : game.Model().GetCustomers())
+      if (customer->IsVisible() && customer != carried && !customer->IsCarried())
+        if (const std::optional<TRect> figure = DrawnBounds(*customer)) figures.push_back({customer.get(), *figure});
+    for (const auto& seen : figures) {
+      TBrellumCustomer* owner = seen.first;
+      TReqBubble* bubble = owner->GetBubble();
+      if (!bubble || !ShownPart(*bubble)) continue;
+      ++moments_;
+      bool anyFigure = false, anyFaceOrCard = false;
+      const TRect said = bubble->GetScreenBounds(0);
+      for (const auto& [other, figure] : figures) {
+        if (other == owner) continue;
+        const TRect face(figure.left, figure.top, figure.right, figure.top + figure.Height() / 3);
+        std::optional<TRect> card = ShownPart(*other->GetEnergyBar());
+        if (other->GetEnergyBar()->GetParent() != other) card.reset();
+        anyFigure = anyFigure || Overlap(said, figure);
+        const bool faceOrCard = Overlap(said, face) || (card && Overlap(said, *card));
+        if (faceOrCard && !anyFaceOrCard && ++told_ <= 3)
+          ADD_FAILURE() << day_ << ": the bubble at " << Describe(said) << " of " << owner->GetTypeName().c_str()
+                        << " lies over the face or card of " << other->GetTypeName().c_str() << " at "
+                        << Describe(figure);
+        anyFaceOrCard = anyFaceOrCard || faceOrCard;
+      }
+      overFigure_ += anyFigure ? 1 : 0;
+      overFaceOrCard_ += anyFaceOrCard ? 1 : 0;
+    }
+  }
+  void EndDay(int /*level*/, const LevelResult& /*result*/) override {
+    std::printf("%-10s bubble moments %6d, over another's figure %5d, over a face or card %5d\n", day_.c_str(),
+                moments_, overFigure_, overFaceOrCard_);
+    EXPECT_EQ(overFaceOrCard_, 0) << day_ << ": moments a bubble lay over another customer's face or card";
+  }
+
+ private:
+  std::string day_;
+  int moments_ = 0;
+  int overFigure_ = 0;
+  int overFaceOrCard_ = 0;
+  int told_ = 0;
+};
+[[maybe_unused]] const bool kRequestBubblesReadAsTheirOwners = RegisterPlayedDayCheck(
+    "request bubbles read as their owners'", [] { return std::make_unique<RequestBubblesReadAsTheirOwners>(); });
+
 // Where the tail of a request bubble ends on the screen: the lowest point of its picture,
 // on the side its tail is drawn.
 std::optional<TGamePoint> TailTip(TReqBubble& bubble) {
@@ -1282,6 +1339,75 @@ TEST_F(ScreenLayoutTest, ARequestBubbleThatMakesWayForKeshPointsAtItsCustomer) {
   };
   ForEachDayWithEveryMachineBusy(Seating::kDropped, {{"the check of the bubbles", bubblesPointAtTheirCustomers}});
   EXPECT_GT(movedAside, 0) << "no bubble made way for Kesh";
+}
+
+// Day 1.4's floor with customers standing side by side, each asking for something: a bubble
+// beside one's face that lay over her neighbour (his figure, his face, his card of hearts)
+// read as his. Each bubble keeps off every neighbour, whole on the screen, its tail pointing
+// at its own customer: the right one against the screen's edge, the middle one of three with
+// both sides taken.
+TEST_F(ScreenLayoutTest, SideBySideEachRequestBubbleReadsAsItsOwners) {
+  struct Row {
+    const char* what;
+    std::vector<int> rights;  // where each one's frame ends
+  };
+  const Row rows[] = {
+      {"two, the right one at the screen's edge", {720, 795}},
+      {"three in the middle of the floor", {330, 402, 474}},
+  };
+  TGame* game = Load(4);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const auto& customer : TGame::CustomerList(model.GetCustomers())) model.RemoveCustomer(customer);
+    std::vector<std::shared_ptr<TBrellumCustomer>> standing;
+    for (const int right : row.rights) {
+      TCustomerEntry entry;
+      entry.typeName = "Jogger";
+      const auto customer = TBrellumCustomer::CreateFromEntry(entry);
+      customer->SetGame(&model);
+      model.AddCustomer(customer);
+      customer->SetVisible(true);
+      customer->SetPosition(0, 300);
+      const TRect frame = customer->GetBounds(0);
+      customer->SetPosition(static_cast<float>(right - frame.right), 300);
+      customer->GetBubble()->ShowRequest(kItemTowel);
+      standing.push_back(customer);
+    }
+    for (int settle = 0; settle < 2; ++settle)
+      for (const auto& customer : standing) customer->Update(0);
+    for (const auto& customer : standing) {
+      TReqBubble& bubble = *customer->GetBubble();
+      const TRect said = bubble.GetScreenBounds(0);
+      const std::string whose = "the bubble at " + Describe(said) + " of the one at " +
+                                std::to_string(customer->GetPosition().x);
+      EXPECT_TRUE(said.left >= TBrellumCustomer::kBubbleScreenMargin &&
+                  said.right <= 800 - TBrellumCustomer::kBubbleScreenMargin && said.top >= 0)
+          << whose << " leaves the screen";
+      const std::optional<TRect> body = DrawnBounds(*customer);
+      const std::optional<TGamePoint> tip = TailTip(bubble);
+      ASSERT_TRUE(body && tip);
+      const TGamePoint head{(body->left + body->right) / 2, body->top + 15};
+      EXPECT_EQ(head.x < tip->x, !bubble.PointsRight()) << whose << ": its tail points away from her";
+      for (const auto& other : standing) {
+        if (other == customer) continue;
+        const std::optional<TRect> figure = DrawnBounds(*other);
+        ASSERT_TRUE(figure);
+        const TRect face(figure->left, figure->top, figure->right, figure->top + figure->Height() / 3);
+        const int otherHead = (figure->left + figure->right) / 2;
+        EXPECT_FALSE(Overlap(said, *figure)) << whose << " lies over the one at " << Describe(*figure);
+        EXPECT_FALSE(Overlap(said, face)) << whose << " lies over the face at " << Describe(face);
+        for (TBrellumStateAnim* mark : {static_cast<TBrellumStateAnim*>(other->GetMarksPlate()),
+                                        static_cast<TBrellumStateAnim*>(other->GetEnergyBar())})
+          if (const std::optional<TRect> card = ShownPart(*mark))
+            EXPECT_FALSE(Overlap(said, *card)) << whose << " lies over a card at " << Describe(*card);
+        EXPECT_LT(std::abs(tip->x - head.x), std::abs(tip->x - otherHead)) << whose << ": its tail is nearer another";
+        EXPECT_FALSE(Overlap(said, other->GetBubble()->GetScreenBounds(0))) << whose << " lies over another bubble";
+      }
+    }
+  }
+  Close();
 }
 
 // Every story day and the endless gym with a customer on every machine, each day started once
