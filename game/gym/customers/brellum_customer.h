@@ -187,6 +187,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   TEnergyBar* GetEnergyBar() const { return energyBar_.get(); }
   TNeedsBar* GetNeedsBar(int index) const { return needsBars_[static_cast<size_t>(index)].get(); }
   TReqBubble* GetBubble() const { return bubble_.get(); }
+  // Hangs her bubble again where it now reads best (the lesson's arrow has just moved).
+  void PlaceBubbleAgain() { KeepBubbleClearOfMarks(); }
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
   // The card the hearts and goal bars sit on.
   TBrellumStateAnim* GetMarksPlate() const { return marksPlate_.get(); }

@@ -184,6 +184,7 @@ void TBrellumCustomer::KeepBubbleOffOthers(const std::vector<TRect>& marks, cons
   TLevelModel& level = *LevelOf(*this);
   const int viewWidth = level.GetViewWidth();
   const std::optional<TRect> ownCard = CardOnScreen();
+  const std::vector<TRect> lessonArrows = level.GetLessonArrowAreas();
   struct Side {
     TGamePoint place;
     bool pointsRight;
@@ -205,6 +206,8 @@ void TBrellumCustomer::KeepBubbleOffOthers(const std::vector<TRect>& marks, cons
     if (keshFace && f.Overlaps(*keshFace)) return std::nullopt;
     int cost = BubbleCover(f, side.pointsRight);
     for (const TRect& mark : marks) cost += 2 * OverlapArea(f, mark);
+    // The lesson's arrow points at what its hint speaks of, often this very bubble.
+    for (const TRect& arrow : lessonArrows) cost += 4 * OverlapArea(f, arrow);
     return cost;
   };
   const Side chosen{bubble_->GetPosition(), bubble_->PointsRight(), bubble_->GetScreenBounds(0)};
@@ -246,8 +249,17 @@ void TBrellumCustomer::KeepBubbleOffOthers(const std::vector<TRect>& marks, cons
   for (const bool right : {false, true}) {
     const TRect here = frameAt(bubblePlace_, right);
     const int left = right ? headMiddle - here.Width() : headMiddle;
-    const TGamePoint at{bubblePlace_.x + left - here.left, bubblePlace_.y + headTop - kBubbleClearance - here.bottom};
-    sides.push_back({at, right, frameAt(at, right)});
+    TGamePoint at{bubblePlace_.x + left - here.left, bubblePlace_.y + headTop - kBubbleClearance - here.bottom};
+    TRect frame = frameAt(at, right);
+    sides.push_back({at, right, frame});
+    // The lesson's arrow points down at her head from there: the bubble steps aside of it,
+    // its tail still by her head.
+    for (const TRect& arrow : lessonArrows)
+      if (frame.Overlaps(arrow)) {
+        at.x += right ? arrow.left - kBubbleClearance - frame.right : arrow.right + kBubbleClearance - frame.left;
+        frame = frameAt(at, right);
+        sides.push_back({at, right, frame});
+      }
   }
   const Side* best = chosenCost ? &chosen : nullptr;
   int bestCost = chosenCost.value_or(0);

@@ -38,6 +38,10 @@ constexpr const char* kFullOfEnergyLabel = "fullOfEnergy";
 constexpr const char* kTowelForSweatLabel = "towelForSweat";
 // Said over her when a visit finds nothing to do and nothing more telling can be said.
 constexpr const char* kNothingToDoLabel = "nothingToDo";
+// Said over her at a customer whose machine is done with her while a workout of another kind
+// is left: she needs to be taken to a machine for it.
+constexpr const char* kNeedsCardioLabel = "dropNeedsCardio";
+constexpr const char* kNeedsStrengthLabel = "dropNeedsStrength";
 // Said over her at a bar whose item is nobody's yet: no customer has asked for one.
 constexpr const char* kNoRequestYetLabel = "noRequestYet";
 // Said over her at a bar whose item she may not take: she holds one for every request.
@@ -304,6 +308,9 @@ const char* TBrellumKesh::WhyNothingAtMachine(const TMachines& machine, const TB
     return wanted->wantedLabel;
   const std::shared_ptr<TRequestItem>& water = UseOf(hands_.First()) == TItemUse::kDrink ? hands_.First() : hands_.Second();
   if (UseOf(water) == TItemUse::kDrink && Usable(water) && customer->GetEnergy() == kFullEnergy) return kFullOfEnergyLabel;
+  // Her machine is done with her: what she needs is another machine, which her bubble shows.
+  if (customer->GetNextWorkout() == kGoalCardio) return kNeedsCardioLabel;
+  if (customer->GetNextWorkout() == kGoalStrength) return kNeedsStrengthLabel;
   return kNothingToDoLabel;
 }
 

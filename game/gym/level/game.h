@@ -160,6 +160,7 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) override;
   std::vector<TRect> EffectWordAreas() const override;
   std::optional<TRect> LessonHintArea() const override;
+  std::vector<TRect> LessonArrowAreas() const override;
   std::vector<TRect> CustomerAreas() const override;
   std::vector<TRect> TakenFloor() const override;
   std::shared_ptr<TRequestItem> FloorItemAt(const TGamePoint& point) const override;

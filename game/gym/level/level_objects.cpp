@@ -91,6 +91,14 @@ std::optional<TRect> TGame::LessonHintArea() const {
   return tutorial_->ShownBubbleArea();
 }
 
+std::vector<TRect> TGame::LessonArrowAreas() const {
+  std::vector<TRect> areas;
+  if (!model_->IsTutorialRunning() || !tutorial_) return areas;
+  for (TBrellumStateAnim* arrow : {tutorial_->GetLeftArrow(), tutorial_->GetDownArrow()})
+    if (arrow && arrow->IsVisible()) areas.push_back(arrow->GetBounds(0));
+  return areas;
+}
+
 namespace {
 
 // Where a part of a gym object shows on the screen: the objects stand in screen coordinates,

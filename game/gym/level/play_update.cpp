@@ -437,8 +437,10 @@ void TGame::TutorialTick(int32_t step) {
   // step here would halve the time a word stays up to be read while a lesson runs.
   if (!tutorial_) return;
   tutorial_->Update(step);
-  // A hint it has just shown makes way for the words at once, not an update later.
+  // A hint it has just shown makes way for the words at once, not an update later; and the
+  // bubbles make way for an arrow it has just placed.
   model_->KeepWordsOffNewHint();
+  for (const auto& customer : TGame::CustomerList(model_->GetCustomers())) customer->PlaceBubbleAgain();
   if (model_->IsTutorialFilterOn() && tutorial_->GetStepCount() <= tutorial_->GetUnrestrictedCount()) {
     model_->SetTutorialFilter(false);
     tutorial_->SetFilter(false);

@@ -185,6 +185,7 @@ class TLevelModel {
   }
   void RemoveCustomer(std::shared_ptr<TBrellumCustomer> customer) { levelObjects_.RemoveCustomer(customer); }
   std::optional<TRect> GetHeroineFaceArea() const { return levelObjects_.HeroineFaceArea(); }
+  std::vector<TRect> GetLessonArrowAreas() const { return levelObjects_.LessonArrowAreas(); }
   std::optional<TRect> GetHeroineStandingArea() const { return levelObjects_.HeroineStandingArea(); }
   // Where the customers stand and what the gym shows a player of its objects, on the screen:
   // what a mark set beside an object (an item's tick) keeps clear of.

@@ -38,6 +38,9 @@ class TLevelObjects {
   // The lesson's hint box while it shows, which is among the effects' words too: a word said
   // under it is moved as far as it takes to be read.
   virtual std::optional<TRect> LessonHintArea() const = 0;
+  // The lesson's arrows while they show, pointing at what its step asks for: a request bubble
+  // keeps clear of them, as the arrow does of the bubble's words.
+  virtual std::vector<TRect> LessonArrowAreas() const = 0;
   // What the gym's objects show a player at a glance, where it shows now: the customers'
   // hearts, goal bars and ticks, the machines' and showers' counts and ticks, a machine's
   // dirt or breakdown, a shower's alarm. A floating text keeps clear of it.

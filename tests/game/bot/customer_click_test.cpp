@@ -472,7 +472,8 @@ TEST_F(CustomerClickTest, ACustomerRunningOffKeepsHerMachineUntilSheHasLeftAndEv
 
 // A click the rules allow is served: water for a customer below full energy wherever he
 // works out or waits on his machine, what he asked for, a power bar for one who asks for
-// nothing; training for one who works out; else she says why.
+// nothing; training for one who works out; else she says why (one done with his machine, a
+// workout of another kind left, needs that machine).
 TEST_F(CustomerClickTest, TheJobServesWhatTheCustomerTakes) {
   struct Case {
     Doing doing;
@@ -490,6 +491,9 @@ TEST_F(CustomerClickTest, TheJobServesWhatTheCustomerTakes) {
       {Doing::kWorkingOut, kLowEnergy, {kItemTowel, kItemPowerUp}, kItemPowerUp, nullptr},
       {Doing::kOneGoalDoneMoreElsewhere, kLowEnergy, {kItemWater}, kItemWater, nullptr},
       {Doing::kOneGoalDoneMoreElsewhere, kLowEnergy, {kItemPowerUp}, kItemPowerUp, nullptr},
+      // What he needs is another machine, as his bubble shows: she says which kind.
+      {Doing::kOneGoalDoneMoreElsewhere, kLowEnergy, {}, 0, "Needs cardio"},
+      {Doing::kOneGoalDoneMoreElsewhere, kLowEnergy, {kItemTowel}, 0, "Needs cardio"},
       {Doing::kAskingForTowel, kFullEnergy, {kItemWater, kItemTowel}, kItemTowel, nullptr},
       {Doing::kAskingForTowel, kLowEnergy, {kItemWater}, kItemWater, nullptr},
       {Doing::kAskingForJuice, kFullEnergy, {kItemPowerUp}, 0, "Wants juice!"},

@@ -277,7 +277,8 @@ TEST_F(CustomerInLevelTest, TheWorkoutSheWaitsForStaysInHerBubbleUntilSheIsWhere
     customer->SetState(C::kStateAngry);
     Tick(*customer, 1, 20);
     ASSERT_EQ(customer->GetState(), C::kStatePanic);
-    EXPECT_EQ(shown(*customer), TReqBubble::kCardioIcon) << "kept until she walks off";
+    // Out of hearts she can no longer be taken to a machine: what she needed goes with her.
+    EXPECT_EQ(shown(*customer), -1) << "gone as she turns to go";
     Tick(*customer, 1, 1500);
     ASSERT_EQ(customer->GetState(), C::kStateFleeing);
     EXPECT_EQ(shown(*customer), -1);
