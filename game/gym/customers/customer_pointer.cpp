@@ -8,6 +8,7 @@
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/model/level_model.h"
+#include "game/gym/model/object_kinds.h"
 
 namespace {
 
@@ -175,6 +176,19 @@ void TBrellumCustomer::OnClicked() {
   const int x = (frame.left + frame.right) / 2;
   const int y = (frame.top + frame.bottom) / 2;
   ShowText(str(kTextOutline) + Label(why) + "</outline>", x, y);
+}
+
+bool TBrellumCustomer::SayWhyNotCarried() {
+  if (!IsVisible() || !machine_ || carried_) return false;
+  const char* why = nullptr;
+  if (IsPanicking() || GetState() == kStateFleeing)
+    why = kClickOutOfHeartsLabel;
+  else if (const TItemKindInfo* asked = request_ > kRequestShower ? ItemKindInfo(request_) : nullptr)
+    why = asked->wantedLabel;
+  if (!why) return false;
+  const TRect frame = GetBounds(0);
+  ShowText(str(kTextOutline) + Label(why) + "</outline>", (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+  return true;
 }
 
 bool TBrellumCustomer::IsNearTarget() {

@@ -176,6 +176,9 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
     pressed->OnClicked();
     return true;
   }
+  // A drag from a seated customer who could not be taken along: the player meant to move her,
+  // and is told why she stays.
+  if (pressed && !cardUp && pressed != carried() && pressed->GetMachine() && pressed->SayWhyNotCarried()) return true;
   // The machine the pointer showed her on is the one that takes her.
   if (machine) machine->OnMouseUpCarrying(p, carried());
   FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseUp(p); });

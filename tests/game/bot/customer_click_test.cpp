@@ -674,6 +674,39 @@ TEST_F(CustomerClickTest, ACustomerDraggedAwayAndBackIsNoClick) {
   Close();
 }
 
+// A drag that starts on a customer who stays on her machine (out of hearts, or waiting there
+// for the towel she asked for) and ends over a free shower moves nobody: it says why over her,
+// sends Kesh nowhere, and leaves her on her machine.
+TEST_F(CustomerClickTest, ADragFromACustomerWhoCannotBeMovedSaysWhyOverHer) {
+  OpenDay(10);
+  std::shared_ptr<TShower> shower;
+  for (const auto& s : game_->Model().GetShowers())
+    if (s->IsVisible() && !s->IsPlaceholder()) shower = s;
+  ASSERT_NE(shower, nullptr);
+  for (const Doing doing : {Doing::kPanickingOnMachine, Doing::kAskingForTowel}) {
+    SCOPED_TRACE(DoingCaseOf(doing).what);
+    StepFor(TMachines::kMessageTimeMs + 100);  // the words of the case before have gone
+    const auto customer = Customer(doing, kLowEnergy, nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto seat = customer->GetMachine();
+    ASSERT_NE(seat, nullptr);
+    const TGamePoint from = PointsOn(*customer).front(), to = InStall(*shower);
+    const TShownTexts before = Shown();
+    Send(kEventMouseMove, from.x, from.y);
+    Send(kEventLeftDown, from.x, from.y);
+    EXPECT_FALSE(customer->IsCarried());
+    for (int i = 1; i <= 6; ++i) Send(kEventMouseMove, from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6);
+    Send(kEventLeftUp, to.x, to.y);
+    const std::string why = doing == Doing::kPanickingOnMachine ? "Out of hearts!" : "Wants a towel!";
+    EXPECT_EQ(Count(WordsSince(before), why), 1) << Joined(WordsSince(before));
+    EXPECT_EQ(kesh_->GetTaskCount(), 0);
+    EXPECT_EQ(shower->GetCustomer(), nullptr);
+    EXPECT_EQ(customer->GetMachine(), seat);
+    Clear(customer);
+  }
+  Close();
+}
+
 // A customer only passing over a machine (on his way out, or running off out of hearts) is not
 // what a click on that machine means when the machine has a job for Kesh: the click cleans
 // the dirty machine under him, as it does with nobody passing. One that does nothing for the
