@@ -1345,12 +1345,9 @@ TEST_F(ScreenFrameTest, AFullListsWordStandsWholeOverEveryStationAndShower) {
   kesh->ResetTasks();
 }
 
-// Day 1.2: Hank lifting on the bench at the left wall, a jogger dropped on the treadmill beside
-// him. The word over him says who cheered him on, and it stands whole on the screen.
-TEST_F(ScreenFrameTest, TheCheersWordStandsWholeOverAHankAtTheLeftWall) {
-  TGame* game = StartPlaying(2);
-  ASSERT_NE(game, nullptr);
-  TLevelModel& model = game->Model();
+// Day 1.2's gym emptied of customers, and its bench at the left wall with the treadmill beside
+// it (either null when the day has none there).
+std::pair<std::shared_ptr<TMachines>, std::shared_ptr<TMachines>> EmptyGymsBenchAndTreadmill(TLevelModel& model) {
   for (const auto& customer : TGame::CustomerList(model.GetCustomers())) {
     model.GetWaitingLine()->RemoveFromQueue(customer);
     model.RemoveCustomer(customer);
@@ -1361,6 +1358,16 @@ TEST_F(ScreenFrameTest, TheCheersWordStandsWholeOverAHankAtTheLeftWall) {
     if (cell.x == 0 && cell.y == 1) bench = machine;
     if (cell.x == 1 && cell.y == 1) treadmill = machine;
   }
+  return {bench, treadmill};
+}
+
+// Day 1.2: Hank lifting on the bench at the left wall, a jogger dropped on the treadmill beside
+// him. The word over him says who cheered him on, and it stands whole on the screen.
+TEST_F(ScreenFrameTest, TheCheersWordStandsWholeOverAHankAtTheLeftWall) {
+  TGame* game = StartPlaying(2);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  const auto [bench, treadmill] = EmptyGymsBenchAndTreadmill(model);
   ASSERT_TRUE(bench && treadmill);
   const auto hank = SeatCustomerOn(model, *bench, "HungryManC");
   ASSERT_NE(hank, nullptr);
@@ -1397,16 +1404,7 @@ TEST_F(ScreenFrameTest, ASweatingNeighboursNuisanceShowsFromWhomToWhom) {
   TGame* game = StartPlaying(2);
   ASSERT_NE(game, nullptr);
   TLevelModel& model = game->Model();
-  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) {
-    model.GetWaitingLine()->RemoveFromQueue(customer);
-    model.RemoveCustomer(customer);
-  }
-  std::shared_ptr<TMachines> bench, treadmill;
-  for (const auto& machine : model.GetMachines()) {
-    const TGamePoint cell = machine->GetGridPosition();
-    if (cell.x == 0 && cell.y == 1) bench = machine;
-    if (cell.x == 1 && cell.y == 1) treadmill = machine;
-  }
+  const auto [bench, treadmill] = EmptyGymsBenchAndTreadmill(model);
   ASSERT_TRUE(bench && treadmill);
   const auto hank = SeatCustomerOn(model, *bench, "HungryManC");
   ASSERT_NE(SeatCustomerOn(model, *treadmill, "Jogger"), nullptr);
