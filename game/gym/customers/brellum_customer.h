@@ -189,8 +189,9 @@ class TBrellumCustomer : public TBrellumStateAnim,
   TReqBubble* GetBubble() const { return bubble_.get(); }
   // Hangs her bubble again where it now reads best (the lesson's arrow has just moved).
   void PlaceBubbleAgain() { KeepBubbleClearOfMarks(); }
-  // A drag that started on her on her machine found her not to be taken along (out of hearts,
-  // or waiting there for what she asked for): says why over her. False when nothing holds her.
+  // A drag that started on her found her not to be taken along (out of hearts; on her machine
+  // waiting for what she asked for, or mid-workout): says why over her. False when nothing
+  // holds her.
   bool SayWhyNotCarried();
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
   // The card the hearts and goal bars sit on.

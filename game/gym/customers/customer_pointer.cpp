@@ -22,6 +22,8 @@ constexpr const char* kClickNeedsSeatLabel = "clickNeedsSeat";
 constexpr const char* kClickOutOfHeartsLabel = "clickOutOfHearts";
 // ... or for one on the way out after the shower.
 constexpr const char* kClickDoneLabel = "clickDone";
+// A drag from a customer on a machine mid-workout: she stays until it is done.
+constexpr const char* kDragWorkingOutLabel = "dragWorkingOut";
 
 enum Cursor : int { kCursorNormal = 0, kCursorOver = 1, kCursorHolding = 2 };
 
@@ -179,12 +181,14 @@ void TBrellumCustomer::OnClicked() {
 }
 
 bool TBrellumCustomer::SayWhyNotCarried() {
-  if (!IsVisible() || !machine_ || carried_) return false;
+  if (!IsVisible() || carried_ || showered_) return false;
   const char* why = nullptr;
   if (IsPanicking() || GetState() == kStateFleeing)
     why = kClickOutOfHeartsLabel;
-  else if (const TItemKindInfo* asked = request_ > kRequestShower ? ItemKindInfo(request_) : nullptr)
+  else if (const TItemKindInfo* asked = machine_ && request_ > kRequestShower ? ItemKindInfo(request_) : nullptr)
     why = asked->wantedLabel;
+  else if (machine_ && IsWorkingOut())
+    why = kDragWorkingOutLabel;
   if (!why) return false;
   const TRect frame = GetBounds(0);
   ShowText(str(kTextOutline) + Label(why) + "</outline>", (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);

@@ -324,6 +324,9 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   // took that press, and where: a release close by, without a drag, is a click on it.
   TObjectLink<TBrellumCustomer> pressedCustomer_;
   TGamePoint pressPoint_;
+  // The machine the last press fell on: with nobody carried, a release over a machine is a
+  // click on it only when the press began there.
+  TObjectLink<TMachines> pressedMachine_;
   // The press was answered at once (a customer out of play under it, an item on the floor
   // taken up): its release does nothing.
   bool pressAnswered_ = false;

@@ -63,6 +63,7 @@ TGame::CustomerList TGame::CustomersTopFirst() const {
 
 bool TGame::OnMouseDown(const TWindowPoint& point) {
   pressedCustomer_.reset();
+  pressedMachine_.reset();
   pressAnswered_ = false;
   const int state = model_->GetState();
   if (state == kLevelLoading || state == kLevelInterlude || IsCardUp(state)) return true;
@@ -87,6 +88,7 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
   // press on it means comes with the release.
   const bool onMachine =
       !!FirstTaker(model_->GetMachines(), [&](TMachines& m) { return m.OnMouseDownCarrying(p, carried()); });
+  if (onMachine) pressedMachine_ = MachineUnderPointer(model_->GetMachines(), p, carried());
   bool acted = false;
   acted |= !!FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseDown(p); });
   acted |= !!FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseDownCarrying(p, carried()); });
@@ -141,6 +143,8 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   SetMouseCapture(this, false);
   const std::shared_ptr<TBrellumCustomer> pressed = pressedCustomer_.lock();
   pressedCustomer_.reset();
+  const std::shared_ptr<TMachines> pressedMachine = pressedMachine_.lock();
+  pressedMachine_.reset();
   const bool answered = pressAnswered_;
   pressAnswered_ = false;
   const int state = model_->GetState();
@@ -176,11 +180,13 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
     pressed->OnClicked();
     return true;
   }
-  // A drag from a seated customer who could not be taken along: the player meant to move her,
-  // and is told why she stays.
-  if (pressed && !cardUp && pressed != carried() && pressed->GetMachine() && pressed->SayWhyNotCarried()) return true;
-  // The machine the pointer showed her on is the one that takes her.
-  if (machine) machine->OnMouseUpCarrying(p, carried());
+  // A drag from a customer who could not be taken along (out of hearts, waiting for what she
+  // asked for, working out): the player meant to move her, and is told why she stays.
+  if (pressed && !cardUp && !passingOverAJob && pressed != carried() && pressed->SayWhyNotCarried()) return true;
+  // The machine the pointer showed her on is the one that takes her. With nobody carried the
+  // release is a click on the machine only where the press began on it: a press beside it
+  // (on a customer the line had just moved on) dragged over it means nothing there.
+  if (machine && (carried() || machine == pressedMachine)) machine->OnMouseUpCarrying(p, carried());
   FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseUp(p); });
   if (FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseUpCarrying(p, carried()); }) && carried())
     model_->SetSelectedCustomer(nullptr);

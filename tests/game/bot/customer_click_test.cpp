@@ -683,13 +683,21 @@ TEST_F(CustomerClickTest, ADragFromACustomerWhoCannotBeMovedSaysWhyOverHer) {
   for (const auto& s : game_->Model().GetShowers())
     if (s->IsVisible() && !s->IsPlaceholder()) shower = s;
   ASSERT_NE(shower, nullptr);
-  for (const Doing doing : {Doing::kPanickingOnMachine, Doing::kAskingForTowel}) {
-    SCOPED_TRACE(DoingCaseOf(doing).what);
+  const struct {
+    Doing doing;
+    const char* why;
+  } kCases[] = {
+      {Doing::kPanickingOnMachine, "Out of hearts!"},
+      {Doing::kAskingForTowel, "Wants a towel!"},
+      {Doing::kOutOfHeartsInQueue, "Out of hearts!"},
+      {Doing::kWorkingOut, "Still working out!"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(DoingCaseOf(c.doing).what);
     StepFor(TMachines::kMessageTimeMs + 100);  // the words of the case before have gone
-    const auto customer = Customer(doing, kLowEnergy, nullptr);
+    const auto customer = Customer(c.doing, kLowEnergy, nullptr);
     ASSERT_FALSE(HasFatalFailure());
     const auto seat = customer->GetMachine();
-    ASSERT_NE(seat, nullptr);
     const TGamePoint from = PointsOn(*customer).front(), to = InStall(*shower);
     const TShownTexts before = Shown();
     Send(kEventMouseMove, from.x, from.y);
@@ -697,12 +705,47 @@ TEST_F(CustomerClickTest, ADragFromACustomerWhoCannotBeMovedSaysWhyOverHer) {
     EXPECT_FALSE(customer->IsCarried());
     for (int i = 1; i <= 6; ++i) Send(kEventMouseMove, from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6);
     Send(kEventLeftUp, to.x, to.y);
-    const std::string why = doing == Doing::kPanickingOnMachine ? "Out of hearts!" : "Wants a towel!";
-    EXPECT_EQ(Count(WordsSince(before), why), 1) << Joined(WordsSince(before));
+    EXPECT_EQ(Count(WordsSince(before), c.why), 1) << Joined(WordsSince(before));
+    EXPECT_EQ(Count(WordsSince(before), "Nothing to do"), 0) << Joined(WordsSince(before));
     EXPECT_EQ(kesh_->GetTaskCount(), 0);
     EXPECT_EQ(shower->GetCustomer(), nullptr);
     EXPECT_EQ(customer->GetMachine(), seat);
     Clear(customer);
+  }
+  Close();
+}
+
+// A release is a click on a machine only where the press began on it: a press on the bare
+// floor (meant for a customer the line had just moved on) let go over a seated customer's
+// machine, or a dirty one, gives Kesh no job and shows no word.
+TEST_F(CustomerClickTest, APressOnNothingReleasedOverAMachineIsNoClick) {
+  OpenDay(10);
+  const auto worker = Customer(Doing::kWorkingOut, kLowEnergy, nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto busy = worker->GetMachine();
+  ASSERT_NE(busy, nullptr);
+  const auto dirty = MachineAt(0, 2);
+  ASSERT_NE(dirty, nullptr);
+  ASSERT_EQ(dirty->GetCustomer(), nullptr);
+  dirty->SetDirty(true);
+  for (const auto& machine : {busy, dirty}) {
+    SCOPED_TRACE(machine == busy ? "released over a customer working out" : "released over a dirty machine");
+    const TGamePoint to{machine->GetPosition().x + 60, machine->GetPosition().y + 65};
+    ASSERT_TRUE(machine->IsOnMachine(to));
+    // Bare floor above the machine, clear of every press area.
+    const TGamePoint from{to.x, to.y - 150};
+    ASSERT_FALSE(busy->IsOnMachine(from) || dirty->IsOnMachine(from));
+    const TShownTexts before = Shown();
+    Send(kEventMouseMove, from.x, from.y);
+    Send(kEventLeftDown, from.x, from.y);
+    for (int i = 1; i <= 6; ++i) Send(kEventMouseMove, from.x, from.y + (to.y - from.y) * i / 6);
+    Send(kEventLeftUp, to.x, to.y);
+    EXPECT_EQ(kesh_->GetTaskCount(), 0) << Joined(WordsSince(before));
+    EXPECT_TRUE(WordsSince(before).empty()) << Joined(WordsSince(before));
+    // The same machine clicked where it stands still serves.
+    ClickAt(to);
+    EXPECT_EQ(kesh_->GetTaskCount(), 1) << Joined(WordsSince(before));
+    kesh_->ResetTasks();
   }
   Close();
 }
