@@ -808,6 +808,83 @@ TEST_F(ScreenLayoutTest, SheWalksRoundTheWaitingLinesRope) {
   }
 }
 
+// A machine's picture stands over the floor above its footprint: her feet there put her behind
+// the machine, walking through it (on day 1.1, from the water station to Hank on the bench, the
+// treadmill's console across her middle). On every day and in the endless gym, Kesh walks from
+// each machine, station and shower she is sent to to each other one round that part of every
+// machine's picture, and still arrives. The aisle between two rows of machines, which the
+// footprint of the row above reaches into, is the one floor she serves that row from: walked.
+// A diagonal step may cut the corner of a blocked cell: half a cell in from the edge counts.
+TEST_F(ScreenLayoutTest, SheWalksRoundTheMachinesPictures) {
+  constexpr int kCut = TBrellumKesh::kCellSize / 2;
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto kesh = game->Model().GetKesh();
+    ASSERT_NE(kesh, nullptr) << day;
+    struct Behind {
+      std::string what;
+      TRect area;
+    };
+    std::vector<Behind> behind;
+    const auto& machines = game->Model().GetMachines();
+    for (const auto& machine : machines) {
+      if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+      const TRect picture = machine->GetBounds(-1), foot = machine->GetObstacleRect();
+      const TRect area(picture.left, picture.top, picture.right, std::min(foot.top, picture.bottom));
+      if (area.bottom <= area.top) continue;
+      const bool aisle = std::any_of(machines.begin(), machines.end(), [&](const auto& other) {
+        return other != machine && other->IsVisible() && other->GetObstacleRect().Overlaps(area);
+      });
+      if (!aisle)
+        behind.push_back({"machine " + std::to_string(machine->GetKindNumber()) + " at " + CellOf(*machine),
+                          TRect(area.left + kCut, area.top + kCut, area.right - kCut, area.bottom - kCut)});
+    }
+    if (level >= 1 && level <= 3) EXPECT_FALSE(behind.empty()) << day << ": one row of machines, open floor above";
+    struct Spot {
+      std::string what;
+      TPathPoint at;
+    };
+    std::vector<Spot> spots;
+    for (const auto& [what, target, machine] : GymObjectsOf(*game)) {
+      kesh->Place(TBrellumKesh::kHomeX, TBrellumKesh::kHomeY);
+      kesh->ResetTasks();
+      kesh->AddTask(target);
+      spots.push_back({what, kesh->GetTargetPoint()});
+    }
+    kesh->ResetTasks();
+    int crossings = 0;
+    for (const Spot& from : spots)
+      for (const Spot& to : spots) {
+        if (&from == &to) continue;
+        kesh->Place(from.at.x, from.at.y);
+        kesh->GoTo(to.at.x, to.at.y);
+        const TPointPath& path = kesh->GetPath();
+        const bool arrives = !path.empty() && !kesh->GetPathfinding().IsSearching() && path.back() == to.at;
+        EXPECT_TRUE(arrives) << day << ": from " << from.what << " she cannot walk to " << to.what;
+        TPathPoint last = from.at;
+        const Behind* crossed = nullptr;
+        TPathPoint where;
+        for (const TPathPoint& next : path) {
+          const int steps = std::max(std::abs(next.x - last.x), std::abs(next.y - last.y));
+          for (int i = 0; i <= steps && !crossed; ++i) {
+            where = {last.x + (next.x - last.x) * i / std::max(steps, 1),
+                     last.y + (next.y - last.y) * i / std::max(steps, 1)};
+            for (const Behind& b : behind)
+              if (b.area.Contains(where.x, where.y)) crossed = &b;
+          }
+          last = next;
+        }
+        if (crossed && ++crossings <= 3)
+          ADD_FAILURE() << day << ": from " << from.what << " to " << to.what << " she walks through the picture of "
+                        << crossed->what << " at " << where.x << "," << where.y;
+      }
+    EXPECT_EQ(crossings, 0) << day;
+    Close();
+  }
+}
+
 // The juice bar stands on a counter table from day 1.5, but the snack cart only comes to it
 // later: a click on the empty table says so where the player clicked (and sends Kesh
 // nowhere); once the cart stands there, the table says nothing of the kind.
