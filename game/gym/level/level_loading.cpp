@@ -249,22 +249,6 @@ void TGame::LoadMachines() {
     machine->UpdateHitRect();
     model_->AddObstacle(machine->GetObstacleRect());
   }
-  // A machine's picture stands over the floor above its footprint, and she is drawn behind a
-  // machine there: she walks round that part of it rather than through it. Not where the
-  // footprint of a machine in the row above reaches into it: that is the aisle between two rows,
-  // the one floor she serves the row above from.
-  const auto& machines = model_->GetMachines();
-  for (const auto& machine : machines) {
-    if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
-    const TRect picture = machine->GetBounds(-1);
-    const TRect foot = machine->GetObstacleRect();
-    const TRect behind(picture.left, picture.top, picture.right, std::min(foot.top, picture.bottom));
-    if (behind.bottom <= behind.top) continue;
-    const bool aisle = std::any_of(machines.begin(), machines.end(), [&](const std::shared_ptr<TMachines>& other) {
-      return other != machine && other->IsVisible() && other->GetObstacleRect().Overlaps(behind);
-    });
-    if (!aisle) model_->AddObstacle(behind);
-  }
   // The stations stand in a row along the wall: each one's obstacle reaches left to the
   // one before it.
   int limit = 1000;
