@@ -365,6 +365,9 @@ struct TWordPrices {
   // Starting over the face of the one who spoke: it hides who says it. Less than her hearts,
   // which the player reads as she scores: a short step up or aside is worth it, a long one not.
   static constexpr float kOwnFace = 400.0f;
+  // A word over its point rising across another customer's face or hearts reads as hers and
+  // hides who she is: any place within its reach that keeps off them is worth more.
+  static constexpr float kOthersFaceOverItsPoint = 20000.0f;
   // Each millisecond a word waits for its place, hidden: a tenth of a second costs as much as
   // ten pixels up. Said a moment later at its owner, it still reads as hers; a long way off at
   // once, it does not.
@@ -430,8 +433,9 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // What it may read as said by: a customer under its middle where it is said speaks it; the
   // other customers' pictures and hearts are theirs, and so is what this word in particular
   // keeps clear of (the stations beside the one it speaks of). The speaker's own face is the
-  // one thing of hers it keeps off: over it, the word hides who says it.
-  std::vector<TRect> ownHearts, ownFace;
+  // one thing of hers it keeps off: over it, the word hides who says it. A word over its point
+  // keeps off the others' faces and hearts above all (see kOthersFaceOverItsPoint).
+  std::vector<TRect> ownHearts, ownFace, othersFaces;
   const std::vector<TRect> othersShown = [&] {
     std::vector<TRect> others;
     const int middle = (lines.left + lines.right) / 2;
@@ -446,6 +450,11 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
       }
       if (body.right > body.left) others.push_back(body);
       others.insert(others.end(), customer.marks.begin(), customer.marks.end());
+      if (place == TWordPlace::kOverItsPoint) {
+        if (body.right > body.left)
+          othersFaces.emplace_back(body.left, body.top, body.right, body.top + body.Height() / 3);
+        othersFaces.insert(othersFaces.end(), customer.marks.begin(), customer.marks.end());
+      }
     }
     for (const TRect& area : alsoClearOf) others.push_back(WithTextGap(area));
     return others;
@@ -557,7 +566,9 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
                               static_cast<float>(std::any_of(ownFace.begin(), ownFace.end(), [&](const TRect& face) {
                                 return Moved(lines, candidate.move).Overlaps(face);
                               })) +
-                          MarksPrice(covered(marks, candidate.move));
+                          MarksPrice(covered(marks, candidate.move)) +
+                          TWordPrices::kOthersFaceOverItsPoint *
+                              static_cast<float>(covered(othersFaces, candidate.move));
       if (broken < bestBroken || price < bestPrice) {
         best = {candidate.move, waitMs};
         bestBroken = broken;

@@ -518,6 +518,9 @@ void TStations::ScoreRecycling(StationKind kind) {
   str text = str(kOutlineOpen) + str::Format("+%d<br>", points);
   const str label = LabelText(info->recycleLabel);
   if (label.length() > 0) text += label;
+  // One brought back right after another of its kind pays the chain's bonus: the word says so
+  // ("x2"), as every chained amount does, or the bigger amount reads as a mistake.
+  text += chain;
   if (points <= 0) return;
   scoreTextOffset_.x += 30;
   scoreTextOffset_.y += 40;

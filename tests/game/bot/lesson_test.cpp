@@ -1084,3 +1084,89 @@ TEST_F(LessonTest, TheSkipButtonStaysUpSteadilyThroughTheFirstDaysLessons) {
 
 }  // namespace
 }  // namespace game_bot
+
+namespace game_bot {
+namespace {
+
+// A word a refused click says over what was clicked (a used bottle on the floor beside the
+// customer on the bench) rises over that thing, not across the face or the hearts of a customer
+// beside it, where it would read as hers and hide who she is: through its whole rise, while
+// nothing moves under it, no line of it lies on a customer's head (the top third of her
+// picture) or on what she shows over it.
+TEST_F(LessonTest, AWordOverAClickedThingKeepsOffCustomersFacesAndHearts) {
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  struct Case {
+    const char* what;
+    int textNumber;  // the step's hint
+    int asked;       // what it asks for
+  } const cases[] = {
+      {"a bottle on the floor while Hank is asked onto the treadmill", 5, TTutorialAsk::kDrag},
+      {"a bottle on the floor while the dirty treadmill is asked for", 7, TTutorialAsk::kPress},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::shared_ptr<TMovingParticle>> before;
+    bool clicked = false;
+    watch_ = [&](TGame& game) {
+      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+      if (!tutorial || tutorial->GetSteps().empty() || tutorial->GetSteps().front().textNumber != c.textNumber ||
+          !tutorial->IsShowing() || tutorial->GetAsk().kind != c.asked)
+        return true;
+      std::shared_ptr<TRequestItem> bottle;
+      for (const auto& item : game.Model().GetFloorItems())
+        if (item->IsVisible() && item->GetParent() && item->GetItemKind() == kItemWater) bottle = item;
+      if (!bottle) return true;
+      const auto& shown = game.Model().GetFloatingTexts();
+      before.assign(shown.begin(), shown.end());
+      const TRect b = bottle->GetBounds(-1);
+      const TRect window = game.GetScreenRect();
+      const int x = window.left + (b.left + b.right) / 2, y = window.top + (b.top + b.bottom) / 2;
+      Send(kEventMouseMove, x, y);
+      Send(kEventLeftDown, x, y);
+      Send(kEventLeftUp, x, y);
+      clicked = true;
+      return false;  // the bot leaves the gym as it stands while the word rises
+    };
+    Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    ASSERT_TRUE(clicked) << "never met";
+    TGame* game = Game();
+    ASSERT_NE(game, nullptr);
+    std::shared_ptr<TMovingParticle> word;
+    int looked = 0;
+    std::string met;
+    for (int ms = 0; ms < TLevelModel::kLongestFloatingTextMs + 1000; ms += TGame::kUpdatePeriodMs) {
+      Step();
+      const auto& shown = game->Model().GetFloatingTexts();
+      if (!word)
+        for (const auto& text : shown)
+          if (std::find(before.begin(), before.end(), text) == before.end() && text->GetText()) word = text;
+      if (!word) continue;
+      if (std::find(shown.begin(), shown.end(), word) == shown.end()) break;
+      if (!word->IsVisible()) continue;
+      ++looked;
+      const TRect lines = word->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(word->GetSpec(), overlay));
+      for (const TLevelObjects::TCustomerShown& customer : game->CustomersShown()) {
+        std::vector<std::pair<const char*, TRect>> hers;
+        const TRect& body = customer.body;
+        if (body.right > body.left)
+          hers.emplace_back("face", TRect(body.left, body.top, body.right, body.top + body.Height() / 3));
+        for (const TRect& mark : customer.marks) hers.emplace_back("hearts", mark);
+        for (const auto& [part, area] : hers) {
+          if (!met.empty() || !lines.Overlaps(area)) continue;
+          std::ostringstream said;
+          said << "\"" << word->GetText()->GetString().c_str() << "\" at (" << lines.left << "," << lines.top << ")-("
+               << lines.right << "," << lines.bottom << ") lies on a customer's " << part << " at (" << area.left
+               << "," << area.top << ")-(" << area.right << "," << area.bottom << ")";
+          met = said.str();
+        }
+      }
+    }
+    EXPECT_GT(looked, 0) << "no word said";
+    EXPECT_TRUE(met.empty()) << met;
+    Close();
+  }
+}
+
+}  // namespace
+}  // namespace game_bot

@@ -792,6 +792,10 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       // A dirty machine Kesh is cleaning refuses a customer until it is clean, and says why.
       // Kesh's cleaning of a dirty machine scores, with its word.
       {"a machine cleaned pays", "README.md", readme, {"each one cleaned pays: \"sparkling\""}, "cleaning is free"},
+      // Like jobs one after another pay the chain's bonus on each link, and their word counts them.
+      {"like jobs in a row pay more", "README.md", readme,
+       {"jobs of one kind done one after another", "pay $5 more each time", "\"+10 bottle back x2\""},
+       "a second bottle pays less"},
       {"a machine being cleaned refuses a drop", "README.md", readme,
        {"\"too dirty!\" (\"being cleaned: a moment\" while kesh cleans it)"}, "cleaned machines take"},
       {"a machine being cleaned refuses a drop", "beingCleaned", text("beingCleaned"), {"being cleaned: a moment"},

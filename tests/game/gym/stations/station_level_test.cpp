@@ -106,6 +106,46 @@ TEST_F(StationLevelTest, RecyclingTextsClimbInStepsAndStartAgain) {
   EXPECT_EQ(game.Model().GetCleanupCount(), 0);
 }
 
+// Used bottles brought back one after another pay more each time (the chain of like jobs):
+// the word over the station says the amount it paid and, from the second on, how long the
+// chain is, so that a bigger amount reads as earned rather than as a mistake.
+TEST_F(StationLevelTest, ABottleBackInAChainSaysTheChainWithItsAmount) {
+  UseStationLevel();
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  ASSERT_FALSE(game.Model().GetStations().empty());
+  TStations& water = *game.Model().GetStations()[0];
+  ASSERT_EQ(water.GetStationKind(), kStationWater);
+  struct Case {
+    const char* what;
+    const char* chain;  // what the word ends with; empty: no chain shown
+  } const cases[] = {{"the first bottle", ""}, {"the second in a row", " x2"}, {"the third in a row", " x3"}};
+  std::vector<int> paid;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bottle = water.TakeItem();
+    ASSERT_NE(bottle, nullptr);
+    bottle->ShowFrame(0, TRequestItem::kFrameUsed);
+    game.Model().AddCleanupCount(1);
+    const int before = game.GetScore();
+    const size_t texts = game.Model().GetFloatingTexts().size();
+    water.ReturnItem(bottle);
+    ASSERT_EQ(game.Model().GetFloatingTexts().size(), texts + 1);
+    const auto& word = game.Model().GetFloatingTexts().back();
+    ASSERT_NE(word->GetText(), nullptr);
+    const std::string said = word->GetText()->GetString().c_str();
+    paid.push_back(game.GetScore() - before);
+    EXPECT_NE(said.find("+" + std::to_string(paid.back()) + "<br>"), std::string::npos) << said;
+    if (*c.chain)
+      EXPECT_NE(said.find(c.chain), std::string::npos) << said;
+    else
+      EXPECT_EQ(said.find(" x"), std::string::npos) << said;
+  }
+  ASSERT_EQ(paid.size(), 3u);
+  EXPECT_LT(paid[0], paid[1]);
+  EXPECT_EQ(paid[2] - paid[1], paid[1] - paid[0]) << "each link of the chain adds the same bonus";
+}
+
 TEST_F(StationLevelTest, ASnackMadeDuringPlayCanBeClickedOnItsStation) {
   UseStationLevel();
   TGame& game = StartLevel(1, 2);
