@@ -304,7 +304,8 @@ str TBrellumCustomer::ScoreText(int points, const char* label) {
 }
 
 void TBrellumCustomer::ShowText(const str& text, int x, int y) {
-  if (LevelOf(*this) && text.length() > 0) LevelOf(*this)->ShowFloatingText(text, x, y);
+  if (LevelOf(*this) && text.length() > 0)
+    LevelOf(*this)->ShowFloatingText(text, x, y, TLevelModel::TWordPlace::kNearItsPoint, {}, this);
 }
 
 void TBrellumCustomer::PlaySound(int sound) {

@@ -122,14 +122,17 @@ void TBrellumKesh::ShowScoreText(int points, bool showPoints, const char* label,
   text += StringTableText(label);
   if (chainText.length() > 0) text += chainText;
   const TGamePoint at = GetPosition();
-  if (LevelOf(*this)) LevelOf(*this)->ShowFloatingText(text, at.x + kTextOffsetX, at.y + kTextOffsetY);
+  if (LevelOf(*this))
+    LevelOf(*this)->ShowFloatingText(text, at.x + kTextOffsetX, at.y + kTextOffsetY,
+                                     TLevelModel::TWordPlace::kNearItsPoint, {}, this);
 }
 
 void TBrellumKesh::ShowLabelText(const char* label) {
   saidWhy_ = true;
   const TGamePoint at = GetPosition();
   if (TLevelModel* level = LevelOf(*this)) {
-    level->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY);
+    level->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY,
+                            TLevelModel::TWordPlace::kNearItsPoint, {}, this);
     lastWord_ = level->GetFloatingTexts().back();
   }
 }
@@ -161,7 +164,7 @@ void TBrellumKesh::SayAtStation(TStations& station, const char* label) {
     if (other.get() != &station && other->IsVisible()) others.push_back(other->GetBounds(-1));
   const TGamePoint at = GetPosition();
   level->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY,
-                          TLevelModel::TWordPlace::kNearItsPoint, std::move(others));
+                          TLevelModel::TWordPlace::kNearItsPoint, std::move(others), this);
 }
 
 void TBrellumKesh::HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer) {
@@ -346,7 +349,8 @@ void TBrellumKesh::DropQueueVisibly() {
       dropsJobs && !(word && LevelOf(*this)->AddLineToFloatingText(word, StringTableText(kJobsDroppedLabel)))) {
     const TGamePoint at = GetPosition();
     LevelOf(*this)->ShowFloatingText(str(kTextPrefix) + StringTableText(kJobsDroppedLabel), at.x + kTextOffsetX,
-                                     at.y + kTextOffsetY + kJobsDroppedBelow);
+                                     at.y + kTextOffsetY + kJobsDroppedBelow, TLevelModel::TWordPlace::kNearItsPoint,
+                                     {}, this);
   }
   for (const TBadgeLook& look : shown)
     if (!look.badge->IsVisible()) LevelOf(*this)->AddFadingBadge(look.badge, FadingBadge(look, kDroppedTickFadeMs));

@@ -246,6 +246,7 @@ std::vector<TLevelObjects::TCustomerShown> TGame::CustomersShown() const {
   for (const auto& customer : model_->GetCustomers()) {
     if (!customer->IsVisible()) continue;
     TCustomerShown one;
+    one.who = customer.get();
     if (!customer->IsCarried()) one.body = OnScreen(*customer);
     AddCustomersMarks(one.marks, *customer);
     shown.push_back(std::move(one));

@@ -149,13 +149,15 @@ int32_t TLevelModel::FloatingTextMs(const str& text) {
   return std::min(ms, kLongestFloatingTextMs);
 }
 
-void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place, std::vector<TRect> alsoClearOf) {
+void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place, std::vector<TRect> alsoClearOf,
+                                   const TSprite* speaker) {
   auto particle = TMovingParticle::Create(kObjectLayer);
-  const TWordStart start = PlaceFloatingText(*particle, text, x, y, place, alsoClearOf, nullptr, true);
+  const TWordStart start = PlaceFloatingText(*particle, text, x, y, place, alsoClearOf, speaker, nullptr, true);
   particle->SetVisible(start.waitMs == 0);
   std::erase_if(saidWords_, [](const TSaidWord& word) { return word.particle.expired(); });
-  saidWords_.push_back(
-      {particle, text, {x, y}, start.at, place, std::move(alsoClearOf), kSettlingUpdates, start.waitMs});
+  saidWords_.push_back({particle, text, {x, y}, start.at, place, std::move(alsoClearOf),
+                        speaker ? speaker->weak_from_this() : std::weak_ptr<const TSprite>(), kSettlingUpdates,
+                        start.waitMs});
   floatingTexts_.push_back(std::move(particle));
 }
 
@@ -176,7 +178,8 @@ bool TLevelModel::AddLineToFloatingText(const std::shared_ptr<TMovingParticle>& 
   said->text += str("<br>") + line;
   const bool waiting = said->waitMs > 0;
   const TWordStart start =
-      PlaceFloatingText(*word, said->text, said->said.x, said->said.y, said->place, said->alsoClearOf, word.get(), waiting);
+      PlaceFloatingText(*word, said->text, said->said.x, said->said.y, said->place, said->alsoClearOf,
+                        said->speaker.lock().get(), word.get(), waiting);
   said->placed = start.at;
   if (waiting) said->waitMs = std::max(start.waitMs, kUpdatePeriodMs);
   return true;
@@ -184,7 +187,8 @@ bool TLevelModel::AddLineToFloatingText(const std::shared_ptr<TMovingParticle>& 
 
 TLevelModel::TWordStart TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
                                                        TWordPlace place, const std::vector<TRect>& alsoClearOf,
-                                                       const TMovingParticle* self, bool mayWait) {
+                                                       const TSprite* speaker, const TMovingParticle* self,
+                                                       bool mayWait) {
   // A text rises kFloatingTextRise pixels in its whole time (a longer one more slowly), centred
   // on its point: one started near the top (a customer walking out of the queue) starts lower,
   // so that all of it stays on the screen until it goes.
@@ -212,7 +216,7 @@ TLevelModel::TWordStart TLevelModel::PlaceFloatingText(TMovingParticle& particle
       start();
     }
   }
-  const TTextPlan plan = ClearMove(DrawnLines(particle), lifeMs, place, alsoClearOf, self, mayWait);
+  const TTextPlan plan = ClearMove(DrawnLines(particle), lifeMs, place, alsoClearOf, speaker, self, mayWait);
   if (plan.move.right != 0 || plan.move.down != 0) {
     // Started anew at its new point, so that it rises straight up from there.
     x += plan.move.right;
@@ -237,12 +241,13 @@ void TLevelModel::SettleNewTexts() {
     const std::vector<TRect> marks = MarksToKeepClearOf(settling.alsoClearOf);
     if (std::none_of(marks.begin(), marks.end(), [&](const TRect& mark) { return rise.Overlaps(mark); })) continue;
     const auto probe = TMovingParticle::Create(kObjectLayer);
+    const std::shared_ptr<const TSprite> speaker = settling.speaker.lock();
     const TGamePoint placed = PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, settling.place,
-                                                settling.alsoClearOf, particle.get(), false)
+                                                settling.alsoClearOf, speaker.get(), particle.get(), false)
                                   .at;
     if (placed == settling.placed) continue;  // no better place: it rises on undisturbed
     PlaceFloatingText(*particle, settling.text, settling.said.x, settling.said.y, settling.place, settling.alsoClearOf,
-                      particle.get(), false);
+                      speaker.get(), particle.get(), false);
     settling.placed = placed;
   }
 }
@@ -258,7 +263,7 @@ void TLevelModel::StartWaitingTexts(int32_t step) {
     const std::shared_ptr<TMovingParticle> particle = waiting.particle.lock();
     if (!particle) continue;
     waiting.placed = PlaceFloatingText(*particle, waiting.text, waiting.said.x, waiting.said.y, waiting.place,
-                                       waiting.alsoClearOf, particle.get(), false)
+                                       waiting.alsoClearOf, waiting.speaker.lock().get(), particle.get(), false)
                          .at;
     particle->SetVisible(true);
   }
@@ -280,8 +285,11 @@ void TLevelModel::KeepWordsOffNewHint() {
     if (!rise.Overlaps(*hint)) continue;
     const TGamePoint at = text->GetPosition();
     const str said = text->GetText()->GetString();
-    const TGamePoint placed = PlaceFloatingText(*text, said, at.x, at.y, TWordPlace::kNearItsPoint, {}, text.get(), false).at;
-    if (TSaidWord* word = SaidWordOf(text.get())) {
+    TSaidWord* word = SaidWordOf(text.get());
+    const std::shared_ptr<const TSprite> speaker = word ? word->speaker.lock() : nullptr;
+    const TGamePoint placed =
+        PlaceFloatingText(*text, said, at.x, at.y, TWordPlace::kNearItsPoint, {}, speaker.get(), text.get(), false).at;
+    if (word) {
       word->settlingUpdates = 0;
       word->placed = placed;
     }
@@ -396,8 +404,8 @@ struct TCandidate {
 }  // namespace
 
 TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place,
-                                              const std::vector<TRect>& alsoClearOf, const TMovingParticle* self,
-                                              bool mayWait) const {
+                                              const std::vector<TRect>& alsoClearOf, const TSprite* speaker,
+                                              const TMovingParticle* self, bool mayWait) const {
   // Hard limits first, kept at any cost: a text stays whole on the screen; two texts never
   // cover each other while both show (a later one said at an earlier one's spot waits there
   // until the first has risen off it, or starts below it, far enough that it does not catch it
@@ -430,18 +438,31 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   const TRect saidRise = riseOf({0, 0});
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
   const std::vector<TRect> marks = MarksToKeepClearOf({});
-  // What it may read as said by: a customer under its middle where it is said speaks it; the
-  // other customers' pictures and hearts are theirs, and so is what this word in particular
-  // keeps clear of (the stations beside the one it speaks of). The speaker's own face is the
-  // one thing of hers it keeps off: over it, the word hides who says it. A word over its point
-  // keeps off the others' faces and hearts above all (see kOthersFaceOverItsPoint).
+  // What it may read as said by: its speaker, or where none is named, a customer under its
+  // middle where it is said (never one of them for a word of Kesh's); the other customers'
+  // pictures and hearts are theirs, and so is what this word in particular keeps clear of
+  // (the stations beside the one it speaks of). The speaker's own face is the one thing of
+  // hers it keeps off: over it, the word hides who says it. A word over its point keeps off
+  // the others' faces and hearts above all (see kOthersFaceOverItsPoint).
   std::vector<TRect> ownHearts, ownFace, othersFaces;
+  const std::vector<TLevelObjects::TCustomerShown> customers = levelObjects_.CustomersShown();
+  const auto spoken = [&](const TLevelObjects::TCustomerShown& customer) { return customer.who == speaker; };
+  // A speaker who is none of the customers is Kesh; one in the hand has no picture to speak
+  // from, and her word is read as a place's.
+  const bool keshSpeaks = speaker && std::none_of(customers.begin(), customers.end(), spoken);
+  const bool customerSpeaks =
+      speaker && std::any_of(customers.begin(), customers.end(), [&](const TLevelObjects::TCustomerShown& customer) {
+        return spoken(customer) && customer.body.right > customer.body.left;
+      });
   const std::vector<TRect> othersShown = [&] {
     std::vector<TRect> others;
     const int middle = (lines.left + lines.right) / 2;
-    for (const TLevelObjects::TCustomerShown& customer : levelObjects_.CustomersShown()) {
+    for (const TLevelObjects::TCustomerShown& customer : customers) {
       const TRect& body = customer.body;
-      if (body.right > body.left && body.left <= middle && middle < body.right && saidRise.Overlaps(body)) {
+      const bool speaks = customerSpeaks ? customer.who == speaker
+                                         : !keshSpeaks && body.right > body.left && body.left <= middle &&
+                                               middle < body.right && saidRise.Overlaps(body);
+      if (speaks) {
         if (place == TWordPlace::kNearItsPoint) {
           ownHearts.insert(ownHearts.end(), customer.marks.begin(), customer.marks.end());
           ownFace.emplace_back(body.left, body.top, body.right, body.top + body.Height() / 3);
@@ -590,7 +611,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
 std::optional<TLevelModel::TWordPlaces> TLevelModel::PlacesOfWord(const TMovingParticle& word) const {
   const TSaidWord* said = SaidWordOf(&word);
   if (!said) return std::nullopt;
-  return TWordPlaces{said->said, said->placed};
+  return TWordPlaces{said->said, said->placed, said->speaker.lock().get()};
 }
 
 std::vector<TRect> TLevelModel::FloatingWordAreas() const {

@@ -152,9 +152,12 @@ class TLevelModel {
   // within reach, to a side by less than half its width, so that it stays over what it
   // answers (a refused click said over what was clicked). `alsoClearOf` is what this word in
   // particular keeps clear of as well (the stations other than the one it speaks of).
+  // `speaker` is who says it (a customer or Kesh), null for a word said over a place: a
+  // customer's word may stand by her own hearts, never another's; Kesh's keeps off them all,
+  // even where its point lies over one of them.
   enum class TWordPlace { kNearItsPoint, kOverItsPoint };
   void ShowFloatingText(str text, int x, int y, TWordPlace place = TWordPlace::kNearItsPoint,
-                        std::vector<TRect> alsoClearOf = {});
+                        std::vector<TRect> alsoClearOf = {}, const TSprite* speaker = nullptr);
   // Adds `line` under `word`, a floating text said at this moment and not yet on its way, and
   // places the two lines again as one text; false, leaving it, for any other.
   bool AddLineToFloatingText(const std::shared_ptr<TMovingParticle>& word, const str& line);
@@ -166,6 +169,7 @@ class TLevelModel {
   struct TWordPlaces {
     TGamePoint said;
     TGamePoint placed;
+    const TSprite* speaker = nullptr;  // null for a place's word, or once she has left play
   };
   std::optional<TWordPlaces> PlacesOfWord(const TMovingParticle& word) const;
 
@@ -373,7 +377,7 @@ class TLevelModel {
     int32_t waitMs = 0;
   };
   TTextPlan ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place, const std::vector<TRect>& alsoClearOf,
-                      const TMovingParticle* self, bool mayWait) const;
+                      const TSprite* speaker, const TMovingParticle* self, bool mayWait) const;
   // Starts `particle` showing `text` at the clear place nearest (x, y) (see ClearMove), `self`
   // being the text placed again; answers the point it rises from and, where it may wait
   // (`mayWait`), how long it waits there before it shows.
@@ -382,7 +386,8 @@ class TLevelModel {
     int32_t waitMs = 0;
   };
   TWordStart PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y, TWordPlace place,
-                               const std::vector<TRect>& alsoClearOf, const TMovingParticle* self, bool mayWait);
+                               const std::vector<TRect>& alsoClearOf, const TSprite* speaker,
+                               const TMovingParticle* self, bool mayWait);
   // Places again, in their first updates, the words just said whose rise what the gym shows
   // has come under since.
   void SettleNewTexts();
@@ -430,6 +435,7 @@ class TLevelModel {
     TGamePoint placed;
     TWordPlace place = TWordPlace::kNearItsPoint;
     std::vector<TRect> alsoClearOf;
+    std::weak_ptr<const TSprite> speaker;
     int settlingUpdates = 0;
     int32_t waitMs = 0;
   };

@@ -17,6 +17,7 @@ class TCustomerQueue;
 class THeroineTaskQueue;
 class TScoreEvents;
 class TStations;
+class TSprite;
 
 class TLevelObjects {
  public:
@@ -61,6 +62,7 @@ class TLevelObjects {
   // Each customer in the gym as a word near her reads: her picture (empty while she is in the
   // hand) and what she shows over it (hearts, goal bars, tick), also among InformationAreas.
   struct TCustomerShown {
+    const TSprite* who = nullptr;
     TRect body;
     std::vector<TRect> marks;
   };

@@ -1145,6 +1145,131 @@ class FloatingWordsStartByTheirOwner : public PlayedDayCheck {
 [[maybe_unused]] const bool kFloatingWordsStartByTheirOwner = RegisterPlayedDayCheck(
     "floating words start by their owner", [] { return std::make_unique<FloatingWordsStartByTheirOwner>(); });
 
+// While the bot plays every day and the endless gym, how far a word said by a customer or by
+// Kesh strays from its speaker over its whole rise: how far a customer's starts off her and
+// rises above her top (past a word's reach of 60 it stands over the row above), how often it
+// passes over another customer or starts over Kesh; how far Kesh's starts off her and how
+// often it lies over a customer. Each measure's worst and its count past the bound are
+// printed. The words of a busy gym still stray past most bounds: where a measure has a
+// ceiling, more words past its bound than today fail the check, so that it only gets better.
+class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
+ public:
+  void StartDay(int level) override {
+    day_ = PlayedDayName(level);
+    seen_.clear();
+  }
+  void Watch(TGame& game) override {
+    std::map<const void*, Seen> still;
+    const auto kesh = game.Model().GetKesh();
+    const std::optional<TRect> keshAt =
+        kesh && kesh->IsVisible() ? std::optional<TRect>(kesh->GetBounds(0)) : std::nullopt;
+    const auto carried = game.Model().GetSelectedCustomer();
+    std::vector<ShownInformation> marks;
+    bool marksRead = false;
+    for (const FloatingWord& word : FloatingWordsShown(game)) {
+      const auto places = game.Model().PlacesOfWord(*static_cast<const TMovingParticle*>(word.particle));
+      if (!places || !places->speaker) continue;
+      Seen seen = seen_.count(word.particle) ? seen_[word.particle] : Seen{};
+      const bool first = seen.updates++ == 0;
+      const bool hers = kesh && places->speaker == kesh.get();
+      const std::string what = day_ + ": \"" + word.text + "\" at " + Describe(word.at);
+      if (hers) {
+        if (first && keshAt) Note(keshStartApart_, Apart(word.at, *keshAt), what + " starts off Kesh at " + Describe(*keshAt));
+      } else {
+        if (!marksRead) marks = CustomersMarks(game, /*heartsOnly=*/false), marksRead = true;
+        std::optional<TRect> own;
+        for (const auto& customer : game.Model().GetCustomers())
+          if (customer.get() == places->speaker && customer->IsVisible() && customer != carried) {
+            own = customer->GetBounds(0);
+            for (const ShownInformation& mark : marks)
+              if (mark.object == customer.get()) own->SetUnion(*own, mark.at);
+          }
+        // Measured from where she stood as it started: she may walk off as it rises.
+        if (own && first) {
+          Note(customerStartApart_, Apart(word.at, *own), what + " starts off its speaker at " + Describe(*own));
+          seen.ownTop = own->top;
+        }
+        if (seen.ownTop && *seen.ownTop - word.at.top > seen.above)
+          seen.above = *seen.ownTop - word.at.top, seen.aboveWhat = what + " rises above its speaker's top " +
+                                                                    std::to_string(*seen.ownTop);
+        if (first && keshAt && Overlap(word.at, *keshAt))
+          Note(customerOverKesh_, 1, what + " starts over Kesh at " + Describe(*keshAt));
+      }
+      for (const auto& customer : game.Model().GetCustomers()) {
+        if (customer.get() == places->speaker || !customer->IsVisible() || customer == carried) continue;
+        if (first && seen.overOthers.empty()) seen.firstOthers.insert(customer.get());
+        const TRect body = customer->GetBounds(0);
+        // One who walks or is dropped under a word later is not the word's doing.
+        if (!seen.firstOthers.count(customer.get()) || !Overlap(word.at, body)) continue;
+        if (seen.overOthers.insert(customer.get()).second)
+          Note(hers ? keshOverCustomer_ : customerOverOther_, 1,
+               what + " lies over " + customer->GetTypeName().c_str() + " at " + Describe(body));
+      }
+      still[word.particle] = seen;
+    }
+    for (const auto& [particle, gone] : seen_)
+      if (!still.count(particle)) NoteRise(gone);
+    seen_ = std::move(still);
+  }
+  void EndDay(int /*level*/, const LevelResult& /*result*/) override {
+    for (const auto& [particle, left] : seen_) NoteRise(left);
+    seen_.clear();
+  }
+  void Finish() override {
+    for (const Measure* m : {&customerStartApart_, &customerAboveOwn_, &customerOverOther_, &customerOverKesh_,
+                             &keshStartApart_, &keshOverCustomer_})
+    {
+      std::cout << "  " << m->name << ": worst " << m->worst << ", " << m->count << " words past " << m->bound
+                << (m->count ? ", e.g. " + m->example : std::string()) << "\n";
+      if (m->ceiling >= 0) EXPECT_LE(m->count, m->ceiling) << m->name << ", e.g. " << m->example;
+    }
+  }
+
+ private:
+  struct Measure {
+    Measure(const char* n, int b, int c = -1) : name(n), bound(b), ceiling(c) {}
+    const char* name;
+    int bound;
+    int ceiling;  // the most words past the bound the check lets by; -1: not held yet
+    int worst = INT_MIN;
+    int count = 0;
+    std::string example;
+  };
+  struct Seen {
+    int updates = 0;
+    std::optional<int> ownTop;
+    int above = INT_MIN;
+    std::string aboveWhat;
+    std::set<const void*> firstOthers;
+    std::set<const void*> overOthers;
+  };
+  static int Apart(const TRect& a, const TRect& b) {
+    return std::max({b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom, 0});
+  }
+  void NoteRise(const Seen& seen) {
+    if (seen.ownTop) Note(customerAboveOwn_, seen.above, seen.aboveWhat);
+  }
+  static void Note(Measure& m, int value, const std::string& what) {
+    if (value > m.worst) m.worst = value, m.example = what + " (" + std::to_string(value) + ")";
+    if (value > m.bound) ++m.count;
+  }
+
+  std::string day_;
+  std::map<const void*, Seen> seen_;
+  // Ceilings from the bot's play today: a word starts at most 100 px off a customer and 30 px
+  // off Kesh; 12 of a customer's words cross another, 77 start over Kesh, 10 of Kesh's cross a
+  // customer; how far a customer's word rises above her is not held yet (505 past 60).
+  Measure customerStartApart_{"customer's word starts off her", 100, 0};
+  Measure customerAboveOwn_{"customer's word's top above her top", 60};
+  Measure customerOverOther_{"customer's word over another customer", 0, 12};
+  Measure customerOverKesh_{"customer's word starts over Kesh", 0, 77};
+  Measure keshStartApart_{"Kesh's word starts off her", 30, 0};
+  Measure keshOverCustomer_{"Kesh's word over a customer", 0, 10};
+};
+[[maybe_unused]] const bool kFloatingWordsReadAsTheirSpeakers = RegisterPlayedDayCheck(
+    "floating words read as their speakers' over their rise",
+    [] { return std::make_unique<FloatingWordsReadAsTheirSpeakersOverTheirRise>(); });
+
 // While the bot plays every day and the endless gym, a customer's hearts and goal bars never
 // lie over what a machine or a shower shows of itself: the count, the job tick, the dirt left
 // on a machine, the warning light and smoke of a broken one (her own machine breaking under
