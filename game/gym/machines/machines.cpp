@@ -414,7 +414,9 @@ void TMachines::ResumeWorkout() {
 }
 
 void TMachines::OnCustomerEvent(int code, int x, int y) {
-  if (!customer_) return;
+  // One walking off her machine (out of hearts, or done) keeps it until she is off it, but is
+  // no neighbour any more: a cheer or a sweat would score or cost her as she goes.
+  if (!customer_ || PlaceUserOf(customer_)->IsLeaving()) return;
   const TCustomerPtr customer = customer_;
   if (code == kEventSweat)
     PlaceUserOf(customer)->OnSweatPenalty(x, y);

@@ -443,6 +443,18 @@ TEST_F(MachineDropsTest, NeighbourEventsReachTheSeatedCustomer) {
     machine->OnCustomerEvent(c.code, 400, 170);
     EXPECT_EQ(runner->GetEnergy(), energy + c.change) << c.code;
   }
+  // Walking off her machine (out of hearts, or done), she is no neighbour any more: no cheer
+  // and no sweat reaches her, nor their words and points.
+  for (const int leaving : {TBrellumCustomer::kStateFleeing, TBrellumCustomer::kStateLeaving}) {
+    runner->SetState(leaving);
+    ASSERT_TRUE(runner->IsLeaving());
+    ASSERT_EQ(machine->GetCustomer(), runner);
+    for (const Case& c : cases) {
+      const int energy = runner->GetEnergy();
+      machine->OnCustomerEvent(c.code, 400, 170);
+      EXPECT_EQ(runner->GetEnergy(), energy) << "leaving state " << leaving << ", event " << c.code;
+    }
+  }
 }
 
 }  // namespace
