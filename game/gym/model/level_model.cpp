@@ -447,9 +447,10 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   std::vector<TRect> ownHearts, ownFace, othersFaces;
   const std::vector<TLevelObjects::TCustomerShown> customers = levelObjects_.CustomersShown();
   const auto spoken = [&](const TLevelObjects::TCustomerShown& customer) { return customer.who == speaker; };
-  // A speaker who is none of the customers is Kesh; one in the hand has no picture to speak
-  // from, and her word is read as a place's.
-  const bool keshSpeaks = speaker && std::none_of(customers.begin(), customers.end(), spoken);
+  // A speaker who is none of the customers shown (Kesh, or one out of sight) lends the word to
+  // none of them; one in the hand has no picture to speak from, and her word is read as a
+  // place's.
+  const bool speakerUnseen = speaker && std::none_of(customers.begin(), customers.end(), spoken);
   const bool customerSpeaks =
       speaker && std::any_of(customers.begin(), customers.end(), [&](const TLevelObjects::TCustomerShown& customer) {
         return spoken(customer) && customer.body.right > customer.body.left;
@@ -460,7 +461,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     for (const TLevelObjects::TCustomerShown& customer : customers) {
       const TRect& body = customer.body;
       const bool speaks = customerSpeaks ? customer.who == speaker
-                                         : !keshSpeaks && body.right > body.left && body.left <= middle &&
+                                         : !speakerUnseen && body.right > body.left && body.left <= middle &&
                                                middle < body.right && saidRise.Overlaps(body);
       if (speaks) {
         if (place == TWordPlace::kNearItsPoint) {
