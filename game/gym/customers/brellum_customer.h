@@ -385,6 +385,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void RefreshEnergyBar();
   void AddEnergy(int delta);
   void ShowBubble(int icon);
+  // Where her words rise from as she steps into `shower`: over its stall, where she is hidden.
+  static TGamePoint ShowerWordPoint(const TShower& shower);
   // Colour matching against a machine, the mat or a shower.
   template <class Object>
   void MatchColour(Object& object, bool alreadyMine, float TGameTuning::*bonus);

@@ -186,6 +186,11 @@ bool TBrellumCustomer::ComplainUnlessDone() {
   return goalsDone_;
 }
 
+TGamePoint TBrellumCustomer::ShowerWordPoint(const TShower& shower) {
+  const TRect stall = shower.GetPressArea();
+  return TGamePoint{(stall.left + stall.right) / 2, (stall.top + stall.bottom) / 2};
+}
+
 void TBrellumCustomer::UseShower(bool enter, const std::shared_ptr<TShower>& shower) {
   auto keepAlive = GetSelf();
   if (enter) {
@@ -200,7 +205,8 @@ void TBrellumCustomer::UseShower(bool enter, const std::shared_ptr<TShower>& sho
     str caption;
     const int points = AddScoreFor(&TGameTuning::scoringShower, kScoreShower, caption);
     const TGamePoint at = GetPosition();
-    if (points > 0) ShowText(ScoreText(points, "scoreShower") + caption, at.x + kShowerTextX, at.y + kShowerTextY);
+    const TGamePoint said = shower ? ShowerWordPoint(*shower) : TGamePoint{at.x + kShowerTextX, at.y + kShowerTextY};
+    if (points > 0) ShowText(ScoreText(points, "scoreShower") + caption, said.x, said.y);
     if (shower) MatchColour(*shower, false, &TGameTuning::energyBonusColorMatchingShower);
     for (int i = 0; i < kGoalSlots; ++i)
       if (TNeedsBar* bar = GetNeedsBar(i)) bar->SetVisible(false);

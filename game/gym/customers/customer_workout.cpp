@@ -1,5 +1,6 @@
 // Seats on machines and the mat, colour matching, choosing and filling the workout goals.
 #include <algorithm>
+#include <type_traits>
 
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/energy_bar.h"
@@ -154,7 +155,10 @@ void TBrellumCustomer::MatchColour(Object& object, bool alreadyMine, float TGame
   const int points = AddScore(count * TuningInt(&TGameTuning::scoringColorMatching), kScoreColourMatch, caption);
   PlaySound(kSoundColourMatch);
   const TGamePoint at = GetPosition();
-  if (points > 0) ShowText(ScoreText(points, "color.matching") + caption, at.x + kMatchTextX, at.y);
+  TGamePoint said{at.x + kMatchTextX, at.y};
+  // One stepping into a shower is hidden in it at once: the word rises over the shower.
+  if constexpr (std::is_same_v<Object, TShower>) said = ShowerWordPoint(object);
+  if (points > 0) ShowText(ScoreText(points, "color.matching") + caption, said.x, said.y);
 }
 
 template void TBrellumCustomer::MatchColour<TShower>(TShower&, bool, float TGameTuning::*);

@@ -80,8 +80,8 @@ struct TRisingLines {
 };
 
 // The rise of one in its update, for a text shown `lifeMs`: every text rises as far in its time.
-float StepRiseFor(int32_t lifeMs) {
-  return static_cast<float>(TLevelModel::kFloatingTextRise * TLevelModel::kUpdatePeriodMs) /
+float StepRiseFor(int32_t lifeMs, int rise) {
+  return static_cast<float>(rise * TLevelModel::kUpdatePeriodMs) /
          static_cast<float>(std::max(lifeMs, TLevelModel::kUpdatePeriodMs));
 }
 
@@ -152,10 +152,11 @@ int32_t TLevelModel::FloatingTextMs(const str& text) {
 void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place, std::vector<TRect> alsoClearOf,
                                    const TSprite* speaker) {
   auto particle = TMovingParticle::Create(kObjectLayer);
-  const TWordStart start = PlaceFloatingText(*particle, text, x, y, place, alsoClearOf, speaker, nullptr, true);
+  const int rise = SpeakersHead(speaker, {x, y}) ? kCustomerWordRise : kFloatingTextRise;
+  const TWordStart start = PlaceFloatingText(*particle, text, x, y, rise, place, alsoClearOf, speaker, nullptr, true);
   particle->SetVisible(start.waitMs == 0);
   std::erase_if(saidWords_, [](const TSaidWord& word) { return word.particle.expired(); });
-  saidWords_.push_back({particle, text, {x, y}, start.at, place, std::move(alsoClearOf),
+  saidWords_.push_back({particle, text, {x, y}, start.at, rise, place, std::move(alsoClearOf),
                         speaker ? speaker->weak_from_this() : std::weak_ptr<const TSprite>(), kSettlingUpdates,
                         start.waitMs});
   floatingTexts_.push_back(std::move(particle));
@@ -178,7 +179,7 @@ bool TLevelModel::AddLineToFloatingText(const std::shared_ptr<TMovingParticle>& 
   said->text += str("<br>") + line;
   const bool waiting = said->waitMs > 0;
   const TWordStart start =
-      PlaceFloatingText(*word, said->text, said->said.x, said->said.y, said->place, said->alsoClearOf,
+      PlaceFloatingText(*word, said->text, said->said.x, said->said.y, said->rise, said->place, said->alsoClearOf,
                         said->speaker.lock().get(), word.get(), waiting);
   said->placed = start.at;
   if (waiting) said->waitMs = std::max(start.waitMs, kUpdatePeriodMs);
@@ -186,20 +187,28 @@ bool TLevelModel::AddLineToFloatingText(const std::shared_ptr<TMovingParticle>& 
 }
 
 TLevelModel::TWordStart TLevelModel::PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y,
-                                                       TWordPlace place, const std::vector<TRect>& alsoClearOf,
+                                                       int rise, TWordPlace place, const std::vector<TRect>& alsoClearOf,
                                                        const TSprite* speaker, const TMovingParticle* self,
                                                        bool mayWait) {
-  // A text rises kFloatingTextRise pixels in its whole time (a longer one more slowly), centred
+  // A text rises `rise` pixels in its whole time (a longer one more slowly), centred
   // on its point: one started near the top (a customer walking out of the queue) starts lower,
   // so that all of it stays on the screen until it goes.
   constexpr int kHalfHeight = (kFloatingTextSize + 5) * 3 / 2;  // three lines at most
-  y = std::max(y, kFloatingTextRise + kHalfHeight + 4);
   const int32_t lifeMs = FloatingTextMs(text);
   const auto start = [&] {
     particle.RemoveAllChildren();
-    particle.SetFloatingText(text, x, y - 400, StepRiseFor(lifeMs), kFloatingTextSize, 800, TColor{1, 1, 1, 1}, 1);
+    particle.SetFloatingText(text, x, y - 400, StepRiseFor(lifeMs, rise), kFloatingTextSize, 800, TColor{1, 1, 1, 1}, 1);
     particle.StartBounce(x, y, lifeMs);
   };
+  // A customer speaking where she stands says it over her own head, just above her hearts and
+  // bars: said beside her, it stood over her neighbour or Kesh and read as theirs.
+  if (const std::optional<TRect> head = place == TWordPlace::kNearItsPoint ? SpeakersHead(speaker, {x, y}) : std::nullopt) {
+    start();
+    const TRect lines = DrawnLines(particle);
+    x = (head->left + head->right) / 2;
+    if (lines.bottom > lines.top) y += head->top - kTextGap - lines.bottom;
+  }
+  y = std::max(y, rise + kHalfHeight + 4);
   start();
   // Likewise one started near a side (a word over the juice bar's counter, at the right edge)
   // is moved in, rising straight up as the others do, so that none of it is cut off. The text
@@ -216,7 +225,7 @@ TLevelModel::TWordStart TLevelModel::PlaceFloatingText(TMovingParticle& particle
       start();
     }
   }
-  const TTextPlan plan = ClearMove(DrawnLines(particle), lifeMs, place, alsoClearOf, speaker, self, mayWait);
+  const TTextPlan plan = ClearMove(DrawnLines(particle), lifeMs, rise, place, alsoClearOf, speaker, self, mayWait);
   if (plan.move.right != 0 || plan.move.down != 0) {
     // Started anew at its new point, so that it rises straight up from there.
     x += plan.move.right;
@@ -224,6 +233,23 @@ TLevelModel::TWordStart TLevelModel::PlaceFloatingText(TMovingParticle& particle
     start();
   }
   return {{x, y}, plan.waitMs};
+}
+
+std::optional<TRect> TLevelModel::SpeakersHead(const TSprite* speaker, TGamePoint said) const {
+  // Said farther off than this, a customer's word speaks of the place it is said at (the
+  // shower she steps into): it stays there.
+  constexpr int kSaidByHer = 100;
+  if (!speaker) return std::nullopt;
+  for (const TLevelObjects::TCustomerShown& customer : levelObjects_.CustomersShown()) {
+    const TRect& body = customer.body;
+    if (customer.who != speaker || body.right <= body.left) continue;
+    if (std::max({body.left - said.x, said.x - body.right, body.top - said.y, said.y - body.bottom}) > kSaidByHer)
+      return std::nullopt;
+    TRect head(body.left, body.top, body.right, body.top);
+    for (const TRect& mark : customer.marks) head.top = std::min(head.top, mark.top);
+    return head;
+  }
+  return std::nullopt;
 }
 
 void TLevelModel::SettleNewTexts() {
@@ -237,16 +263,18 @@ void TLevelModel::SettleNewTexts() {
     const std::shared_ptr<TMovingParticle> particle = settling.particle.lock();
     if (!particle->GetText()) continue;
     TRect rise = DrawnLines(*particle);
-    rise.top -= kFloatingTextRise;
+    rise.top -= settling.rise;
     const std::vector<TRect> marks = MarksToKeepClearOf(settling.alsoClearOf);
     if (std::none_of(marks.begin(), marks.end(), [&](const TRect& mark) { return rise.Overlaps(mark); })) continue;
     const auto probe = TMovingParticle::Create(kObjectLayer);
     const std::shared_ptr<const TSprite> speaker = settling.speaker.lock();
-    const TGamePoint placed = PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, settling.place,
+    const TGamePoint placed = PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, settling.rise,
+                                                settling.place,
                                                 settling.alsoClearOf, speaker.get(), particle.get(), false)
                                   .at;
     if (placed == settling.placed) continue;  // no better place: it rises on undisturbed
-    PlaceFloatingText(*particle, settling.text, settling.said.x, settling.said.y, settling.place, settling.alsoClearOf,
+    PlaceFloatingText(*particle, settling.text, settling.said.x, settling.said.y, settling.rise, settling.place,
+                      settling.alsoClearOf,
                       speaker.get(), particle.get(), false);
     settling.placed = placed;
   }
@@ -262,7 +290,8 @@ void TLevelModel::StartWaitingTexts(int32_t step) {
     waiting.waitMs = 0;
     const std::shared_ptr<TMovingParticle> particle = waiting.particle.lock();
     if (!particle) continue;
-    waiting.placed = PlaceFloatingText(*particle, waiting.text, waiting.said.x, waiting.said.y, waiting.place,
+    waiting.placed = PlaceFloatingText(*particle, waiting.text, waiting.said.x, waiting.said.y, waiting.rise,
+                                       waiting.place,
                                        waiting.alsoClearOf, waiting.speaker.lock().get(), particle.get(), false)
                          .at;
     particle->SetVisible(true);
@@ -280,15 +309,17 @@ void TLevelModel::KeepWordsOffNewHint() {
   if (!hint) return;
   for (const auto& text : floatingTexts_) {
     if (!text->IsVisible() || !text->GetText()) continue;
+    TSaidWord* word = SaidWordOf(text.get());
+    const int risesBy = word ? word->rise : kFloatingTextRise;
     TRect rise = DrawnLines(*text);
-    rise.top -= kFloatingTextRise;
+    rise.top -= risesBy;
     if (!rise.Overlaps(*hint)) continue;
     const TGamePoint at = text->GetPosition();
     const str said = text->GetText()->GetString();
-    TSaidWord* word = SaidWordOf(text.get());
     const std::shared_ptr<const TSprite> speaker = word ? word->speaker.lock() : nullptr;
     const TGamePoint placed =
-        PlaceFloatingText(*text, said, at.x, at.y, TWordPlace::kNearItsPoint, {}, speaker.get(), text.get(), false).at;
+        PlaceFloatingText(*text, said, at.x, at.y, risesBy, TWordPlace::kNearItsPoint, {}, speaker.get(), text.get(), false)
+            .at;
     if (word) {
       word->settlingUpdates = 0;
       word->placed = placed;
@@ -403,7 +434,7 @@ struct TCandidate {
 
 }  // namespace
 
-TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place,
+TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs, int rise, TWordPlace place,
                                               const std::vector<TRect>& alsoClearOf, const TSprite* speaker,
                                               const TMovingParticle* self, bool mayWait) const {
   // Hard limits first, kept at any cost: a text stays whole on the screen; two texts never
@@ -415,7 +446,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // now or a moment later, is priced (TWordPrices): how far it moves, how long it waits, and
   // what it covers on its rise, another customer dear, a mark of the gym less.
   constexpr int kGap = 4;
-  const float risePerMs = StepRiseFor(lifeMs) / static_cast<float>(kUpdatePeriodMs);
+  const float risePerMs = StepRiseFor(lifeMs, rise) / static_cast<float>(kUpdatePeriodMs);
   std::vector<TRisingLines> texts;
   std::vector<size_t> earlier;
   bool beforeSelf = true;
@@ -431,9 +462,9 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     if (beforeSelf) earlier.push_back(texts.size() - 1);
   }
   const auto riseOf = [&](TTextMove move) {
-    TRect rise = Moved(lines, move);
-    rise.top -= kFloatingTextRise;
-    return rise;
+    TRect risen = Moved(lines, move);
+    risen.top -= rise;
+    return risen;
   };
   const TRect saidRise = riseOf({0, 0});
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
@@ -489,7 +520,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   std::vector<int> stillDrops{0};
   for (const std::vector<TRect>* still : {&effectWords, &marks, &othersShown})
     for (const TRect& word : *still) {
-      stillDrops.push_back(word.bottom + kGap - (lines.top - kFloatingTextRise));
+      stillDrops.push_back(word.bottom + kGap - (lines.top - rise));
       stillDrops.push_back(word.top - kGap - lines.bottom);
     }
   const std::optional<TRect> hint = levelObjects_.LessonHintArea();
@@ -625,7 +656,7 @@ std::vector<TRect> TLevelModel::FloatingWordAreas() const {
     if ((!text->IsVisible() && !(said && said->waitMs > 0)) || !text->GetText()) continue;
     TRect area = DrawnLines(*text);
     if (area.right <= area.left || area.bottom <= area.top) continue;
-    area.top -= kFloatingTextRise;
+    area.top -= said ? said->rise : kFloatingTextRise;
     areas.push_back(area);
   }
   return areas;

@@ -79,8 +79,11 @@ class TLevelModel {
   static constexpr int32_t kFloatingTextMs = 1000;
   static constexpr int32_t kLongestFloatingTextMs = 4000;
   static constexpr int kFloatingTextSize = 18;
-  // How far every floating text rises in its time, short or long.
+  // How far a floating text rises in its time, short or long.
   static constexpr int kFloatingTextRise = static_cast<int>(kFloatingTextSpeed) * (kFloatingTextMs / kUpdatePeriodMs);
+  // A customer's word said over her head rises less: the row of machines behind stands close
+  // above, and a word risen over it read as said by whoever works out there.
+  static constexpr int kCustomerWordRise = 50;
   // How long a floating text (markup and all) shows: a short amount ("+15", "+20 Fresh!")
   // kFloatingTextMs, a longer text or a word said ("Hands full!") long enough to be read,
   // up to kLongestFloatingTextMs.
@@ -376,18 +379,23 @@ class TLevelModel {
     TTextMove move;
     int32_t waitMs = 0;
   };
-  TTextPlan ClearMove(const TRect& lines, int32_t lifeMs, TWordPlace place, const std::vector<TRect>& alsoClearOf,
+  TTextPlan ClearMove(const TRect& lines, int32_t lifeMs, int rise, TWordPlace place, const std::vector<TRect>& alsoClearOf,
                       const TSprite* speaker, const TMovingParticle* self, bool mayWait) const;
-  // Starts `particle` showing `text` at the clear place nearest (x, y) (see ClearMove), `self`
+  // Starts `particle` showing `text`, to rise `rise` pixels in its time, at the clear place
+  // nearest (x, y) (see ClearMove; a customer's word said by her, from over her head), `self`
   // being the text placed again; answers the point it rises from and, where it may wait
   // (`mayWait`), how long it waits there before it shows.
   struct TWordStart {
     TGamePoint at;
     int32_t waitMs = 0;
   };
-  TWordStart PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y, TWordPlace place,
+  TWordStart PlaceFloatingText(TMovingParticle& particle, const str& text, int x, int y, int rise, TWordPlace place,
                                const std::vector<TRect>& alsoClearOf, const TSprite* speaker,
                                const TMovingParticle* self, bool mayWait);
+  // The top of what a customer shows over her picture (her hearts and bars, else her head),
+  // as wide as her picture, where `speaker` is a customer shown who says a word at `said`, by
+  // her; nothing for anyone else (Kesh, a place, a customer in the hand or said of far off).
+  std::optional<TRect> SpeakersHead(const TSprite* speaker, TGamePoint said) const;
   // Places again, in their first updates, the words just said whose rise what the gym shows
   // has come under since.
   void SettleNewTexts();
@@ -433,6 +441,7 @@ class TLevelModel {
     str text;
     TGamePoint said;
     TGamePoint placed;
+    int rise = kFloatingTextRise;
     TWordPlace place = TWordPlace::kNearItsPoint;
     std::vector<TRect> alsoClearOf;
     std::weak_ptr<const TSprite> speaker;

@@ -35,6 +35,12 @@
 
 namespace game_bot {
 
+// A rectangle as a failure tells it: "(left,top)-(right,bottom)".
+inline std::string Describe(const TRect& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+
 // The story's days in the project's data: every test that walks the days walks these, so a
 // day added to the data is played and looked at with the others.
 inline int StoryDays() { return StoryDaysIn(std::filesystem::path(FH_PROJECT_DIR) / "assets"); }

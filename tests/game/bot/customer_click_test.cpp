@@ -976,6 +976,56 @@ TEST_F(CustomerClickTest, TheOnHerWayWordStartsAtTheCustomerClicked) {
   Close();
 }
 
+// What a customer says as she sits down (her seat's points, a colour match) rises over her own
+// head, from just above her hearts and bars, and no higher than her row: said beside her, it
+// stood over Kesh at her side or rose over the customer on the machine behind her, and read as
+// theirs.
+TEST_F(CustomerClickTest, ACustomersWordsRiseOverHerOwnHead) {
+  OpenDay(10);
+  const auto behind = NewCustomer("HungryManC");
+  Seat(behind, *MachineAt(1, 1));
+  ASSERT_FALSE(HasFatalFailure());
+  const auto lower = MachineAt(1, 2);
+  const TRect seatArea = lower->GetBounds(0);
+  kesh_->Place(seatArea.right + 10, seatArea.top + 40);
+  Step();
+  const TShownTexts before = Shown();
+  const auto customer = NewCustomer("Jogger");
+  Seat(customer, *lower);
+  ASSERT_FALSE(HasFatalFailure());
+  // Her figure with her hearts and bars, and what is not hers: Kesh, and the face and marks of
+  // the one behind her.
+  TRect her = customer->GetBounds(0);
+  std::vector<std::pair<std::string, TRect>> others{{"Kesh", kesh_->GetBounds(0)}};
+  for (const TLevelObjects::TCustomerShown& shown : game_->CustomersShown()) {
+    if (shown.who == customer.get())
+      for (const TRect& mark : shown.marks) her.SetUnion(her, mark);
+    if (shown.who != behind.get()) continue;
+    others.emplace_back("the face of the one behind",
+                        TRect(shown.body.left, shown.body.top, shown.body.right, shown.body.top + shown.body.Height() / 3));
+    for (const TRect& mark : shown.marks) others.emplace_back("the marks of the one behind", mark);
+  }
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  int hers = 0;
+  for (const auto& text : game_->Model().GetFloatingTexts()) {
+    if (!text || !text->GetText() || std::find(before.begin(), before.end(), text) != before.end()) continue;
+    const auto places = game_->Model().PlacesOfWord(*text);
+    if (!places || places->speaker != customer.get()) continue;
+    ++hers;
+    const TRect lines = text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay));
+    const std::string what = std::string(text->GetText()->GetString().c_str()) + " at " + Describe(lines);
+    const int apart = std::max({her.left - lines.right, lines.left - her.right, her.top - lines.bottom,
+                                lines.top - her.bottom, 0});
+    EXPECT_LE(apart, 40) << what << " starts off her at " << Describe(her);
+    TRect rise = lines;
+    rise.top -= TLevelModel::kCustomerWordRise;
+    for (const auto& [who, area] : others)
+      EXPECT_FALSE(rise.Overlaps(area)) << what << " rises over " << who << " at " << Describe(area);
+  }
+  EXPECT_GT(hers, 0);
+  Close();
+}
+
 // A word kept off its point (an earlier word standing there) does not land on a customer
 // it was not said over, where it reads as that one's, when a clear place near it is left, nor
 // on the earlier word; a word said over a customer stays over him.

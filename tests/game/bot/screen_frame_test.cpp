@@ -168,11 +168,6 @@ CharacterRim FindRim(const FrameImage& with, const DrawnText& text, uint32_t tex
   return rim;
 }
 
-std::string Describe(const TRect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
-
 class ScreenFrameTest : public BotBenchOn<gym_test::GymDisplayTest> {
  protected:
   // The texts are the player's own, not their labels.
@@ -1930,7 +1925,7 @@ TEST_F(ScreenFrameTest, EachCustomersHeartsAndBarsStandOnACardOfTheirOwn) {
     const auto& seats = busy.seats;
     // The words said as they sat down (cheers, colour matches) have gone: only the cards are
     // looked at here; where words stand is the played days' check.
-    for (size_t said = model.GetFloatingTexts().size(); said > 0; --said) model.UpdateFloatingTexts(5000);
+    for (int tick = 0; tick < 1000 && !model.GetFloatingTexts().empty(); ++tick) model.UpdateFloatingTexts(5000);
     const FrameImage all = DrawScreen();
     Keep(all, "cards_" + std::to_string(level));
     for (size_t i = 0; i < seated.size(); ++i) {

@@ -62,11 +62,6 @@ bool Inside(const TRect& inner, const TRect& outer) {
          inner.bottom <= outer.bottom;
 }
 
-std::string Describe(const TRect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
-
 // The part of `source` in the picture `file` that is not see-through, relative to the
 // picture's top left corner; nothing when the picture cannot be read or `source` is clear.
 std::optional<TRect> DrawnPart(const str& file, const TRect& source) {
@@ -1032,8 +1027,8 @@ class FloatingWordsLeaveTheGymsMarksInSight : public NothingCoversCheck {
 
 // While the bot plays every day and the endless gym, a floating word reads as said by its owner:
 // it starts within a short step of the one who said it (the customer, with her hearts and bars,
-// Kesh, or the place it is said over). The owner is what stands nearest the point the word was
-// said at.
+// Kesh, or the place it is said over). The owner is who says it, where known and shown and
+// said by her; else what stands nearest the point the word was said at.
 class FloatingWordsStartByTheirOwner : public PlayedDayCheck {
  public:
   void StartDay(int level) override {
@@ -1073,6 +1068,8 @@ class FloatingWordsStartByTheirOwner : public PlayedDayCheck {
   // How far from its owner a word may start: beside her hearts, or over the next machine's
   // corner when both her sides above are taken.
   static constexpr int kNear = 75;
+  // Farther from its speaker than this, a word is said of the place where it is said.
+  static constexpr int kSaidByOwner = 100;
   struct Start {
     TRect now;
   };
@@ -1084,6 +1081,7 @@ class FloatingWordsStartByTheirOwner : public PlayedDayCheck {
     std::string who;
     TRect at;
     std::optional<TRect> face;
+    const void* object = nullptr;
   };
   static int PointApart(const TGamePoint& p, const TRect& r) {
     return std::max({r.left - p.x, p.x - r.right, r.top - p.y, p.y - r.bottom, 0});
@@ -1107,24 +1105,37 @@ class FloatingWordsStartByTheirOwner : public PlayedDayCheck {
       const std::optional<TRect> body = DrawnBounds(*customer);
       if (!body) continue;
       Owner owner{std::string(customer->GetTypeName().c_str()) + " at " + Describe(*body), *body,
-                  TRect(body->left, body->top, body->right, body->top + body->Height() / 3)};
+                  TRect(body->left, body->top, body->right, body->top + body->Height() / 3), customer.get()};
       for (const ShownInformation& mark : CustomersMarks(game, /*heartsOnly=*/false))
         if (mark.object == customer.get()) owner.at = Union(owner.at, mark.at);
       owners.push_back(owner);
     }
     if (const auto kesh = game.Model().GetKesh(); kesh && kesh->IsVisible())
-      if (const std::optional<TRect> body = DrawnBounds(*kesh)) owners.push_back({"Kesh at " + Describe(*body), *body, {}});
+      if (const std::optional<TRect> body = DrawnBounds(*kesh))
+        owners.push_back({"Kesh at " + Describe(*body), *body, {}, kesh.get()});
     for (const auto& station : game.Model().GetStations())
       if (station->IsVisible()) owners.push_back({"a station at " + Describe(station->GetBounds(0)), station->GetBounds(0), {}});
     for (const auto& shower : game.Model().GetShowers())
       if (shower->IsVisible()) owners.push_back({"a shower at " + Describe(shower->GetBounds(0)), shower->GetBounds(0), {}});
-    if (owners.empty()) return start;
     const TGamePoint said = places->said;
-    const Owner* nearest = &owners.front();
-    for (const Owner& o : owners) {
-      const int a = PointApart(said, o.at), b = PointApart(said, nearest->at);
-      if (a < b || (a == b && o.at.Width() * o.at.Height() < nearest->at.Width() * nearest->at.Height())) nearest = &o;
-    }
+    // A customer who has gone as she says it (paid after her shower) is where she was last seen.
+    for (const auto& customer : game.Model().GetCustomers())
+      if (customer.get() == places->speaker && !customer->IsVisible())
+        owners.push_back({"where the gone " + std::string(customer->GetTypeName().c_str()) + " stood",
+                          TRect(said.x, said.y, said.x + 1, said.y + 1), {}, customer.get()});
+    if (owners.empty()) return start;
+    // Who says it, where known and shown and said by her; else what stands nearest its point (a
+    // customer's word said where she was dropped speaks of that place).
+    const auto speaker = std::find_if(owners.begin(), owners.end(), [&](const Owner& o) {
+      return places->speaker && o.object == places->speaker && PointApart(said, o.at) <= kSaidByOwner;
+    });
+    const Owner* nearest = speaker != owners.end() ? &*speaker : &owners.front();
+    if (speaker == owners.end())
+      for (const Owner& o : owners) {
+        const int a = PointApart(said, o.at), b = PointApart(said, nearest->at);
+        if (a < b || (a == b && o.at.Width() * o.at.Height() < nearest->at.Width() * nearest->at.Height()))
+          nearest = &o;
+      }
     const int apart = Apart(word.at, nearest->at);
     const std::string what = day_ + ": \"" + word.text + "\" said at (" + std::to_string(said.x) + "," +
                              std::to_string(said.y) + ") starts at " + Describe(word.at) + ", " +
@@ -1257,12 +1268,12 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   std::string day_;
   std::map<const void*, Seen> seen_;
   // Ceilings from the bot's play today: a word starts at most 100 px off a customer and 30 px
-  // off Kesh; 12 of a customer's words cross another, 77 start over Kesh, 10 of Kesh's cross a
-  // customer; how far a customer's word rises above her is not held yet (505 past 60).
+  // off Kesh; 7 of a customer's words cross another, 39 start over Kesh, 10 of Kesh's cross a
+  // customer; how far a customer's word rises above her is not held yet (489 past 60).
   Measure customerStartApart_{"customer's word starts off her", 100, 0};
   Measure customerAboveOwn_{"customer's word's top above her top", 60};
-  Measure customerOverOther_{"customer's word over another customer", 0, 12};
-  Measure customerOverKesh_{"customer's word starts over Kesh", 0, 77};
+  Measure customerOverOther_{"customer's word over another customer", 0, 7};
+  Measure customerOverKesh_{"customer's word starts over Kesh", 0, 39};
   Measure keshStartApart_{"Kesh's word starts off her", 30, 0};
   Measure keshOverCustomer_{"Kesh's word over a customer", 0, 10};
 };

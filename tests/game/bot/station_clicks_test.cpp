@@ -125,10 +125,6 @@ class StationClicksTest : public BotBench {
   static bool Overlap(const TRect& a, const TRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
   }
-  static std::string Describe(const TRect& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
-  }
   // A word about the snack cart stands over the cart, not over the juice bar it stands by.
   void ExpectOverTheCart(const TRect& word) {
     const TRect cart = Station(kStationSnack).GetBounds(-1);
