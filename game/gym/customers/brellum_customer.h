@@ -329,7 +329,9 @@ class TBrellumCustomer : public TBrellumStateAnim,
   // clear of her own card; the first such side, in that order, that hides nothing.
   void KeepBubbleOffOthers(const std::vector<TRect>& marks, const std::optional<TRect>& keshFace);
   // How much of other customers a bubble with this frame hides: area over a figure, double
-  // over a face or a card, and more where its tail lies on someone.
+  // over a face or a card, and more where its tail lies on someone. Bubbles hang right of
+  // their owners' heads: one standing right of another's head, at its height and nearer it
+  // than her own, reads as that one's and counts as if it lay over her face.
   int BubbleCover(const TRect& frame, bool pointsRight);
   // Her card of hearts and goal bars on the screen; nothing when it is not hers to show.
   std::optional<TRect> CardOnScreen();

@@ -73,15 +73,28 @@ int TBrellumCustomer::BubbleCover(const TRect& frame, bool pointsRight) {
   // The corner the tail hangs from: over someone else it points at her.
   const TRect tail = pointsRight ? TRect(frame.right - kBubbleTailBox, frame.bottom - kBubbleTailBox, frame.right, frame.bottom)
                                  : TRect(frame.left, frame.bottom - kBubbleTailBox, frame.left + kBubbleTailBox, frame.bottom);
+  const auto faceOf = [](const TRect& body) { return TRect(body.left, body.top, body.right, body.top + body.Height() / 3); };
+  // How far right of a head at its height the bubble stands, as a bubble beside it would; none
+  // where the head is not on its left or stands further off than a bubble and a half.
+  const auto besideHead = [&](const TRect& face) -> std::optional<int> {
+    const bool atItsHeight = face.top < frame.bottom && frame.top < face.bottom;
+    const int gap = frame.left - face.right;
+    if (!atItsHeight || face.left >= frame.left || gap >= frame.Width() * 3 / 2) return std::nullopt;
+    return gap;
+  };
+  const std::optional<int> besideOwn = besideHead(faceOf(Moved(FigureBounds(GetState()), GetPosition())));
   int cover = 0;
   for (const auto& other : level->GetCustomers()) {
     if (other.get() == this || !other->IsVisible() || other->gone_ || other->carried_) continue;
     const TRect body = Moved(other->FigureBounds(other->GetState()), other->GetPosition());
-    const TRect face(body.left, body.top, body.right, body.top + body.Height() / 3);
+    const TRect face = faceOf(body);
     // Over her face or her card it reads as hers: that counts double, her tail on her more.
     cover += OverlapArea(frame, body) + OverlapArea(frame, face) + kTailWeight * OverlapArea(tail, body);
     if (const std::optional<TRect> card = other->CardOnScreen()) cover += 2 * OverlapArea(frame, *card);
     if (other->bubble_ && other->bubble_->IsVisible()) cover += 2 * OverlapArea(frame, other->bubble_->GetScreenBounds(0));
+    // Where her own bubble would hang, it reads as hers as much.
+    if (const std::optional<int> gap = besideHead(face); gap && (!besideOwn || *gap < *besideOwn))
+      cover += 2 * frame.Width() * frame.Height();
   }
   return cover;
 }

@@ -196,7 +196,13 @@ void TWaitingLine::LetInDueCustomers(uint32_t playTimeMs) {
   }
 }
 
+void TWaitingLine::CloseForTheDay() {
+  closedForTheDay_ = true;
+  sign_->SetVisible(false);
+}
+
 void TWaitingLine::UpdateSign() {
+  if (closedForTheDay_) return;
   const TGameProfile* profile = GetGameProfile();
   const bool storyMode = profile && profile->GetCurrentGameMode() == 0;
   if (!sign_->IsVisible() && schedule_.empty() && storyMode) {

@@ -4,7 +4,7 @@
 // enter the entrance queue (six at most, five laid-out spots at the top of the floor). When
 // the queue closes up, the customers in it walk up to their new spots. A second line of
 // three spots at the top right takes customers back from the shower. Once nobody is left to
-// arrive, a last-customer sign shows (story levels only).
+// arrive, a last-customer sign shows (story levels only) until the day is over.
 
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +72,10 @@ class TWaitingLine : public TCustomerQueue {
   // Queued customers walk up every tick; arrivals are let in every 200 ms.
   void Update(int elapsedMs, uint32_t playTimeMs);
 
+  // The day is over: the last-customer sign comes down and stays down.
+  void CloseForTheDay();
+  bool IsClosedForTheDay() const { return closedForTheDay_; }
+
   // The customer still in line who stood where `point` is when the line moved her on, less
   // than kPressGraceMs ago; null when none.
   CustomerPtr StoodJustNowAt(const TGamePoint& point) const;
@@ -110,4 +114,5 @@ class TWaitingLine : public TCustomerQueue {
   std::shared_ptr<TSound> arrivalSound_;
   std::shared_ptr<TSound> lastCustomerSound_;
   int scheduledCount_ = 0;
+  bool closedForTheDay_ = false;
 };

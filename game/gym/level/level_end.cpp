@@ -80,6 +80,14 @@ void HideLevelButtons(TGame& game) {
   for (const char* name : {"menu", "skiptutorial", "ContinueTutorial"}) game.HideButton(str(name));
 }
 
+// Nothing said during play outlives the day onto its card: what the effects still say (the
+// goal lost as the last customer walked out) fades as the card slides in, and the tag by the
+// door is down however the day ended.
+void SilencePlayForTheCard(TGame& game) {
+  game.Model().GetSpecialEffects().FadeOutAll(TGame::kEffectsMakeWayS);
+  if (game.Model().GetWaitingLine()) game.Model().GetWaitingLine()->CloseForTheDay();
+}
+
 }  // namespace
 
 void TGame::WonUpdate(int32_t step) {
@@ -90,6 +98,7 @@ void TGame::WonUpdate(int32_t step) {
     const int total = SumStoryScores(true);
     SetPlayerInt(prefs_key::kTotalScore, total);
     HideLevelButtons(*this);
+    SilencePlayForTheCard(*this);
     dialog_->ShowMode(TLevelDialog::kWon);
     dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);
     dialog_->SetCounts(model_->GetCustomerTally(0), model_->GetCustomerTally(1));
@@ -119,6 +128,7 @@ void TGame::LostUpdate(int32_t step) {
     // once a later try won the day with fewer points.
     if (model_->IsEndless()) SaveLevelScore();
     HideLevelButtons(*this);
+    SilencePlayForTheCard(*this);
     dialog_->ShowMode(TLevelDialog::kLost);
     dialog_->SetScores(GetScore(), model_->GetPassGoal(), model_->GetExpertGoal(), false);
     if (model_->IsEndless())

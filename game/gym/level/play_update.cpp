@@ -117,6 +117,9 @@ void TGame::StopPlay() {
     kesh->ResetTasks();
     kesh->Halt();
   }
+  // Nobody is the last one to come in once the day is over: the tag by the door comes down
+  // before the cheer and the card.
+  if (model_->GetWaitingLine()) model_->GetWaitingLine()->CloseForTheDay();
 }
 
 bool TGame::CheckLevelEnd() {

@@ -1477,6 +1477,71 @@ TEST_F(ScreenLayoutTest, ARequestBubbleThatMakesWayForKeshPointsAtItsCustomer) {
   EXPECT_GT(movedAside, 0) << "no bubble made way for Kesh";
 }
 
+// Bubbles hang right of their owners' heads: one that makes way for Kesh onto its owner's left
+// and stands right of the neighbour's head there, at its height and no further off than a
+// bubble and a half, reads as the neighbour's (a player took a water bubble for his). Days 1.2
+// and 1.5, the customer on the second machine of the top row asking, the one on the first
+// asking nothing, Kesh where she serves the asking one: the bubble moves off her place beside
+// the head and stays hers, clear of the neighbour, whole on the screen and off Kesh's face,
+// its tail toward its customer.
+TEST_F(ScreenLayoutTest, ABubbleThatMakesWayForKeshStandsBesideNoNeighboursHead) {
+  for (const int level : {2, 5}) {
+    const std::string day = DayName(level);
+    SCOPED_TRACE(day);
+    BusyDay busy;
+    busy.game = StartPlaying(level);
+    ASSERT_NE(busy.game, nullptr);
+    SeatOnEveryMachine(busy, Seating::kSettled);
+    TLevelModel& model = busy.Model();
+    // The top row's customer on the machine of the column.
+    const auto seatedAt = [&](int column) {
+      std::shared_ptr<TBrellumCustomer> top;
+      for (const auto& customer : busy.seated)
+        if (customer->GetMachine()->GetGridPosition().x == column &&
+            (!top || customer->GetPosition().y < top->GetPosition().y))
+          top = customer;
+      return top;
+    };
+    const std::shared_ptr<TBrellumCustomer> served = seatedAt(1), neighbour = seatedAt(0);
+    ASSERT_TRUE(served && neighbour && served->GetPosition().y == neighbour->GetPosition().y)
+        << "no customers side by side on the first two machines of the top row";
+    for (const auto& customer : busy.seated) customer->GetBubble()->ShowRequest(TBrellumCustomer::kRequestNone);
+    served->GetBubble()->ShowRequest(kItemWater);
+    TReqBubble& bubble = *served->GetBubble();
+    served->Update(0);
+    const TRect besideHead = bubble.GetScreenBounds(0);  // Kesh is hidden
+
+    const auto kesh = model.GetKesh();
+    kesh->SetVisible(true);
+    kesh->AddTask(served->GetMachine().get());
+    const TPathPoint spot = kesh->GetTargetPoint();
+    kesh->ResetTasks();
+    kesh->Place(spot.x, spot.y);
+    for (int settle = 0; settle < 2; ++settle)
+      for (const auto& customer : busy.seated) customer->Update(0);
+    const TRect said = bubble.GetScreenBounds(0);
+    const std::optional<TRect> own = DrawnBounds(*served), other = DrawnBounds(*neighbour), her = DrawnBounds(*kesh);
+    const std::optional<TGamePoint> tip = TailTip(bubble);
+    ASSERT_TRUE(own && other && her && tip);
+    const std::string whose = "the bubble at " + Describe(said) + " of the one at " + Describe(*own);
+    ASSERT_NE(said, besideHead) << whose << " does not make way for Kesh at " << Describe(*her);
+
+    const TRect face(other->left, other->top, other->right, other->top + other->Height() / 3);
+    const bool atItsHeight = said.top < face.bottom && face.top < said.bottom;
+    EXPECT_FALSE(atItsHeight && face.right <= said.left && said.left - face.right < said.Width() * 3 / 2)
+        << whose << " stands beside the neighbour's head at " << Describe(face);
+    EXPECT_FALSE(Overlap(said, *other)) << whose << " lies over the neighbour at " << Describe(*other);
+    const TRect keshFace(her->left, her->top, her->right, her->top + her->Height() / 3);
+    EXPECT_FALSE(Overlap(said, keshFace)) << whose << " hides Kesh's face at " << Describe(keshFace);
+    EXPECT_TRUE(said.left >= TBrellumCustomer::kBubbleScreenMargin &&
+                said.right <= 800 - TBrellumCustomer::kBubbleScreenMargin && said.top >= 0)
+        << whose << " leaves the screen";
+    const int head = (own->left + own->right) / 2;
+    EXPECT_EQ(head < tip->x, !bubble.PointsRight()) << whose << ": its tail points away from her";
+    Close();
+  }
+}
+
 // Day 1.4's floor with customers standing side by side, each asking for something: a bubble
 // beside one's face that lay over her neighbour (his figure, his face, his card of hearts)
 // read as his. Each bubble keeps off every neighbour, whole on the screen, its tail pointing

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "game/gym/customers/brellum_customer.h"
+#include "game/gym/customers/waiting_line.h"
+#include "game/gym/dialogs/level_dialog.h"
+#include "game/gym/effects/special_effect_map.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/machines/machines.h"
@@ -133,6 +136,62 @@ TEST_F(LevelDrawingTest, AFloatingTextStaysOnTheScreenForItsWholeRise) {
     if (startY == 300) {
       EXPECT_GT(highest, 150) << "a text started low rises from where it was shown";
     }
+  }
+}
+
+// The day's last customer has come in: "Last one!" hangs by the door until the day is over,
+// no longer. Nothing said during play is drawn once the won or lost card shows: the tag is
+// down from the day's end, through the cheer, and a word of the effects still on as the last
+// customer left (the goal lost to her walking out) gives way to the card.
+TEST_F(LevelDrawingTest, NoWordOfPlayOutlivesTheDayOntoItsCard) {
+  const std::string goalLost = "scripts/fx/fx_goal_lost.lua";
+  AddFile(goalLost, ReadWholeFile(SupportFolder() + "/../../../../assets/" + goalLost));
+  struct Case {
+    const char* what;
+    int passGoal;
+    TGameLevelState card;
+  } const cases[] = {{"won", 0, kLevelWon}, {"lost", 100000, kLevelLost}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddFile(LevelFile(1, 3), StoryLevel(c.passGoal, c.passGoal + 500, CustomerEntry("Jogger")));
+    TGame& game = StartLevel(1, 3);
+    game_ = &game;
+    StartPlay();
+    const TBrellumSprite* sign = game.Model().GetWaitingLine()->GetSign();
+    ASSERT_TRUE(StepUntil([&] { return sign->IsVisible(); }, 2000)) << "the last customer came in";
+    // What of play the frame shows; the effects' words fade as the card slides in, and are
+    // gone by the time it stands.
+    const auto shownOnCard = [&] {
+      std::vector<std::string> shown;
+      for (const TSprite* sprite : DrawnSprites()) {
+        if (sprite == sign && sign->IsVisible()) shown.push_back("the last-customer tag");
+        for (const auto& text : game.Model().GetFloatingTexts())
+          if (sprite == text.get() && text->IsVisible()) shown.push_back("a floating word");
+      }
+      if (game.GetLevelDialog()->HasArrived() && !game.Model().GetSpecialEffects().TextAreas().empty())
+        shown.push_back("an effect's word");
+      return ::testing::PrintToString(shown);
+    };
+
+    game.Model().ShowFloatingText("<outline>-25<br>Bye!", 300, 300);
+    game.Model().GetSpecialEffects().PlayScript("fx/fx_goal_lost.lua", nullptr);
+    EmptyTheGym(game);
+    Step();
+    ASSERT_EQ(game.Model().GetState(), kLevelInterlude);
+    EXPECT_FALSE(sign->IsVisible()) << "the day is over: nobody is the last one now";
+    ASSERT_TRUE(StepUntil([&] { return game.GetLevelDialog()->GetParent() == &game; }, 7000));
+    ASSERT_EQ(game.Model().GetState(), c.card);
+    for (int ms = 0; ms <= 1200; ms += TGame::kUpdatePeriodMs) {
+      const std::string shown = shownOnCard();
+      if (shown != "{}") {
+        ADD_FAILURE() << ms << " ms into the card, it shows " << shown;
+        break;
+      }
+      Step();
+    }
+    EXPECT_TRUE(game.GetLevelDialog()->HasArrived() || HasFailure()) << "the card stands";
+    SendButton(TLevelDialog::kMainMenuMessage);
+    Step();
   }
 }
 
