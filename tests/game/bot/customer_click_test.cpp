@@ -1026,6 +1026,40 @@ TEST_F(CustomerClickTest, ACustomersWordsRiseOverHerOwnHead) {
   Close();
 }
 
+// What she scores as she steps into a shower (the shower, a colour match) rises over the middle
+// of its stall, where she is hidden from then on: said beside where she stepped in, it reached
+// over the next stall.
+TEST_F(CustomerClickTest, TheWordsOfHerShowerRiseOverItsStall) {
+  OpenDay(10);
+  const auto customer = Customer(Doing::kWaitingForShower, kFullEnergy, nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  std::shared_ptr<TShower> shower;
+  for (const auto& s : game_->Model().GetShowers())
+    if (s->IsVisible() && !s->GetCustomer() && !s->IsInDisaster()) shower = s;
+  ASSERT_NE(shower, nullptr);
+  const TShownTexts before = Shown();
+  ASSERT_TRUE(shower->OnMouseUpCarrying(InStall(*shower), customer));
+  ASSERT_EQ(shower->GetCustomer(), customer);
+  const TRect stall = shower->GetPressArea();
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  int hers = 0;
+  for (const auto& text : game_->Model().GetFloatingTexts()) {
+    if (!text || !text->GetText() || std::find(before.begin(), before.end(), text) != before.end()) continue;
+    const auto places = game_->Model().PlacesOfWord(*text);
+    if (!places || places->speaker != customer.get()) continue;
+    ++hers;
+    const TRect lines = text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay));
+    const int middle = (lines.left + lines.right) / 2;
+    // Over the middle of it: by its edge, it reached over the next stall and read as that one's.
+    EXPECT_LE(std::abs(middle - (stall.left + stall.right) / 2), stall.Width() / 4)
+        << text->GetText()->GetString().c_str() << " at " << Describe(lines) << ", the stall at " << Describe(stall);
+    EXPECT_TRUE(lines.top < stall.bottom + TLevelModel::kReachDown && lines.bottom > stall.top - TLevelModel::kReachUp)
+        << text->GetText()->GetString().c_str() << " at " << Describe(lines) << ", the stall at " << Describe(stall);
+  }
+  EXPECT_GT(hers, 0) << "she scores as she steps in";
+  Close();
+}
+
 // A word kept off its point (an earlier word standing there) does not land on a customer
 // it was not said over, where it reads as that one's, when a clear place near it is left, nor
 // on the earlier word; a word said over a customer stays over him.
