@@ -42,7 +42,7 @@ constexpr const char* kNothingToDoLabel = "nothingToDo";
 // is left: she needs to be taken to a machine for it.
 constexpr const char* kNeedsCardioLabel = "dropNeedsCardio";
 constexpr const char* kNeedsStrengthLabel = "dropNeedsStrength";
-// Said over her at a bar whose item is nobody's yet: no customer has asked for one.
+// Said over her at a bar with no order standing: nobody has asked, or all who asked have gone.
 constexpr const char* kNoRequestYetLabel = "noRequestYet";
 // Said over her at a bar whose item she may not take: she holds one for every request.
 constexpr const char* kHoldsOneLabel = "holdsOneAlready";

@@ -327,7 +327,7 @@ TEST_F(JuiceBarTest, AGlassForACustomerWhoWalksOutStaysForTheOtherOrder) {
 }
 
 // With every order gone and no glass anywhere, a click on the empty bar pours nothing: she
-// says nobody has asked.
+// says no order stands (not that nobody asked: the one who did has walked out).
 TEST_F(JuiceBarTest, AnEmptyBarNobodyAskedAtPoursNothing) {
   ASSERT_TRUE(StartWithJuiceAskedFor());
   customer_->SetEnergy(0);

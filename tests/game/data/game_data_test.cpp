@@ -774,6 +774,10 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a free hand takes another, full hands give back", "README.md", readme,
        {"a second one too", "with both hands full it gives back", "a used bottle or towel always goes back"},
        "take it back to its station"},
+      // An empty bar with no order standing pours nothing: said the same whether nobody has
+      // asked yet or the ones who asked have walked out.
+      {"no order standing at the bar", "noRequestYet", text("noRequestYet"), {"no juice order"}, "asked yet"},
+      {"no order standing at the bar", "README.md", readme, {"every one gone with its customer"}, "nobody asked yet"},
       // A day has no clock: it ends once the last customer has left.
       {"the day ends with its last customer", "introText1.1", text("introText1.1"), {"last customer leaves"},
        "before closing time"},
