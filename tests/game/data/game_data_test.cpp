@@ -774,6 +774,10 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a free hand takes another, full hands give back", "README.md", readme,
        {"a second one too", "with both hands full it gives back", "a used bottle or towel always goes back"},
        "take it back to its station"},
+      // The bar gives a glass back only onto a bar with one standing on it: pouring, or empty,
+      // it leaves her hands as they are.
+      {"the bar takes glasses back only with one on it", "README.md", readme,
+       {"the juice bar takes glasses back only while a glass stands on it"}, "gives back every glass"},
       // A day has no clock: it ends once the last customer has left.
       {"the day ends with its last customer", "introText1.1", text("introText1.1"), {"last customer leaves"},
        "before closing time"},
