@@ -105,6 +105,7 @@ class TBrellumKesh : public TBrellumStateAnim,
   void Halt();
   int GetTaskCount() const override;
   bool HandsFullHolding(int itemKind) const override { return hands_.IsFull() && hands_.HoldsKind(itemKind); }
+  int CountHeldItems(int itemKind) const override { return hands_.CountKind(itemKind); }
 
   const TKeshHands& GetHands() const { return hands_; }
   // Takes the item into the hand (whatever the hand held is let go): it leaves the floor

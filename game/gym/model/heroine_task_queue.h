@@ -20,6 +20,8 @@ class THeroineTaskQueue {
   // Whether both her hands are full, one of them with an item of the kind: a visit to that
   // item's station would give it back.
   virtual bool HandsFullHolding(int itemKind) const = 0;
+  // How many items of the kind she holds.
+  virtual int CountHeldItems(int itemKind) const = 0;
   // She keeps no more than n held items of the kind (a bar's items still asked for) and says
   // so as she lets go of the others; they are answered, still in play, for the caller to put
   // somewhere.

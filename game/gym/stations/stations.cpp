@@ -386,18 +386,22 @@ void TStations::AddBarRequest() {
 
 void TStations::RemoveBarRequest() {
   pendingBarRequests_ = std::max(pendingBarRequests_ - 1, 0);
-  if (reservedBarItems_ > pendingBarRequests_) {
-    reservedBarItems_ = pendingBarRequests_;
+  THeroineTaskQueue* tasks = LevelOf(*this) ? LevelOf(*this)->GetTaskQueue() : nullptr;
+  // The orders still waiting for an item of the bar's: those left that no item in the
+  // heroine's hands meets. The order gone may have been one of those, or one she holds an
+  // item for; items are no one's in particular, so what she holds meets the orders left first.
+  const int held = tasks ? tasks->CountHeldItems(itemRequestType_) : 0;
+  const int unmet = std::max(pendingBarRequests_ - held, 0);
+  if (reservedBarItems_ > unmet) {
+    reservedBarItems_ = unmet;
     // A glass still kept for another order glows on.
     for (const auto& item : items_)
       if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(reservedBarItems_ > 0);
   }
   // An item the heroine holds that no order is left for stands on the bar again, ready for
   // the next order: none is lost.
-  if (LevelOf(*this))
-    if (THeroineTaskQueue* tasks = LevelOf(*this)->GetTaskQueue())
-      for (const auto& item : tasks->KeepHeldItems(itemRequestType_, pendingBarRequests_))
-        StandBackOnBar(item, false);
+  if (tasks)
+    for (const auto& item : tasks->KeepHeldItems(itemRequestType_, pendingBarRequests_)) StandBackOnBar(item, false);
 }
 
 bool TStations::HasItemReady() const {

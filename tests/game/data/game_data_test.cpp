@@ -778,6 +778,10 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       // asked yet or the ones who asked have walked out.
       {"no order standing at the bar", "noRequestYet", text("noRequestYet"), {"no juice order"}, "asked yet"},
       {"no order standing at the bar", "README.md", readme, {"every one gone with its customer"}, "nobody asked yet"},
+      // The bar gives a glass back only onto a bar with one standing on it: pouring, or empty,
+      // it leaves her hands as they are.
+      {"the bar takes glasses back only with one on it", "README.md", readme,
+       {"the juice bar takes glasses back only while a glass stands on it"}, "gives back every glass"},
       // A day has no clock: it ends once the last customer has left.
       {"the day ends with its last customer", "introText1.1", text("introText1.1"), {"last customer leaves"},
        "before closing time"},

@@ -355,6 +355,46 @@ TEST_F(StationLevelTest, AGlassWhoseOrderIsGoneStandsOnTheBarForTheNextOrder) {
   for (const auto& glass : glasses) EXPECT_TRUE(Lists(game, glass));
 }
 
+// Two customers asked for juice; Kesh holds a glass for one and the bar has poured the other's.
+// The customer still waiting for the bar walks out: the order left is met by the glass in her
+// hand, so the glass on the bar is nobody's. It stops glowing, and a visit with a hand free
+// takes no second glass for one order: she says she has a glass for every order.
+TEST_F(StationLevelTest, AnOrderGoneWhileKeshHoldsAGlassForTheOtherLeavesTheBarsGlassForNobody) {
+  const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  UseStationLevel(true);
+  TGame& game = StartLevel(1, 2);
+  StartPlay();
+  TStations& juice = *game.Model().GetStations().at(2);
+  ASSERT_EQ(juice.GetStationKind(), kStationJuice);
+  const std::shared_ptr<TBrellumKesh> heroine = game.Model().GetKesh();
+  ASSERT_NE(heroine, nullptr);
+  juice.AddBarRequest();
+  juice.AddBarRequest();
+  Produce(juice);
+  heroine->PutInHand(TKeshHands::kFirst, juice.TakeItem());
+  const std::shared_ptr<TRequestItem> onBar = Produce(juice);
+  ASSERT_NE(onBar, nullptr);
+  ASSERT_TRUE(juice.HasItemReady()) << "poured for the second order";
+
+  juice.RemoveBarRequest();
+  EXPECT_EQ(heroine->GetHands().CountKind(kItemJuice), 1) << "her glass is for the order left";
+  EXPECT_EQ(juice.GetReservedBarItems(), 0);
+  EXPECT_FALSE(juice.HasItemReady()) << "the glass on the bar is nobody's";
+  ASSERT_NE(onBar->GetGlow(), nullptr);
+  EXPECT_FALSE(onBar->GetGlow()->IsVisible()) << "a glass kept for no order does not glow";
+
+  const size_t texts = game.Model().GetFloatingTexts().size();
+  heroine->ArriveStation(&juice);
+  EXPECT_EQ(heroine->GetHands().CountKind(kItemJuice), 1) << "no second glass for one order";
+  EXPECT_EQ(juice.GetItems().size(), 1u);
+  std::string said;
+  const auto& shown = game.Model().GetFloatingTexts();
+  for (size_t i = texts; i < shown.size(); ++i)
+    if (shown[i]->GetText()) said += std::string(shown[i]->GetText()->GetString().c_str()) + "|";
+  EXPECT_NE(said.find("Has a glass for every order!"), std::string::npos) << said;
+}
+
 // The glass Kesh hands to the customer who asked for it is drunk: handing it over meets the
 // order, and the bar, told so, finds no glass of hers left over to stand on itself.
 TEST_F(StationLevelTest, AGlassHandedToTheCustomerWhoAskedIsNotStoodBackOnTheBar) {
