@@ -12,8 +12,10 @@ MakeDialog {
   Caption( "question", asked.question or "", 140, 88, 520, 60, 30 ),
   Caption( "questionsubject", "", 140, 165, 520, 44, 28, Color( 255, 220, 120 ) ),
   Caption( "questionnote", asked.note or "", 150, 215, 500, 90, 20 ),
-  MenuButton( "questionyes", asked.yes or "", 160, 330, function() CloseWindow( "yes" ) end ),
-  MenuButton( "questionno", asked.no or "", 420, 330, function() CloseWindow( "no" ) end, false, true ),
+  -- Above the pause card's "Main menu", which asks through this card: the second press of a
+  -- double-click there lands on neither answer.
+  MenuButton( "questionyes", asked.yes or "", 160, 316, function() CloseWindow( "yes" ) end ),
+  MenuButton( "questionno", asked.no or "", 420, 316, function() CloseWindow( "no" ) end, false, true ),
 }
 -- Set, not looked up: the subject is no label.
 SetLabel( "questionsubject", asked.subject or "" )

@@ -2270,7 +2270,8 @@ TEST_F(ScreenFrameTest, TheSaveFailureCardShowsItsWholeTextWithALongPath) {
 
 // "Main menu" on the pause card, pressed in the middle of a day or of an endless run, asks
 // first: the question and its line on what is lost or kept stand whole in their boxes on the
-// card, in the player's words, above the buttons.
+// card, in the player's words, above the buttons, and neither answer stands where "Main menu"
+// was pressed.
 TEST_F(ScreenFrameTest, ThePauseCardsLeaveQuestionShowsItsWordsWhole) {
   SetLevelHooks(&GameLevelHooks());
   struct Uninstall {
@@ -2295,6 +2296,14 @@ TEST_F(ScreenFrameTest, ThePauseCardsLeaveQuestionShowsItsWordsWhole) {
     TModalWindow* card = manager_->GetTopModal();
     TWindow* yes = card->FindChild(str("questionyes"), -1);
     ASSERT_NE(yes, nullptr) << "no question";
+    // The second press of a double-click on "Main menu" answers nothing: no answer stands there.
+    for (const char* answer : {"questionyes", "questionno"}) {
+      TWindow* button = card->FindChild(str(answer), -1);
+      ASSERT_NE(button, nullptr) << answer;
+      const TRect over = button->GetScreenRect();
+      EXPECT_FALSE(over.left < at.right && at.left < over.right && over.top < at.bottom && at.top < over.bottom)
+          << answer << " at " << Describe(over) << " stands over \"Main menu\" at " << Describe(at);
+    }
     for (const char* name : {"question", "questionnote"}) {
       TText* shown = CastToText(card->FindChild(str(name), -1));
       ASSERT_NE(shown, nullptr) << name;

@@ -296,7 +296,7 @@ TEST_F(KeshAtStationsTest, WithBothHandsFullAVisitThatTakesNothingSaysSo) {
       {"two used bottles back at the water station", "Water1", false, kUsedBottle, kUsedBottle, nullptr, 0, false},
       {"a towel and a bottle at the juice bar", "Juice1", false, kFreshTowel, kFreshBottle, "Hands full!", 2, false},
       // Nothing to take and nothing to give back: the visit came to nothing, and she says why.
-      {"free hands at a bar whose order was withdrawn", "Juice1", false, kNothing, kNothing, "Nobody asked yet!", 0,
+      {"free hands at a bar whose order was withdrawn", "Juice1", false, kNothing, kNothing, "No juice order now!", 0,
        true},
       {"a towel at the water station", "Water1", false, kFreshTowel, kNothing, nullptr, 2, false},
   };
@@ -419,10 +419,10 @@ TEST_F(KeshAtStationsTest, AtABarWhoseItemIsNotHersToTakeSheSaysWhy) {
     bool listKept;
   } const cases[] = {
       {"ready, she holds the one asked for", true, Asked::kHeldAlready, false, "Has a glass for every order!", false},
-      {"in the making, nobody asked", false, Asked::kNobody, false, "Nobody asked yet!", true},
+      {"in the making, nobody asked", false, Asked::kNobody, false, "No juice order now!", true},
       {"in the making, she holds the one asked for", false, Asked::kHeldAlready, false, "Has a glass for every order!", true},
       {"in the making, the request withdrawn while she waits", false, Asked::kWithdrawnWhileSheWaits, false,
-       "Nobody asked yet!", true},
+       "No juice order now!", true},
       {"in the making, both hands full", false, Asked::kNobody, true, "Hands full!", true},
   };
   for (const Case& c : cases) {
