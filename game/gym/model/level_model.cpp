@@ -152,11 +152,12 @@ int32_t TLevelModel::FloatingTextMs(const str& text) {
 void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place, std::vector<TRect> alsoClearOf,
                                    const TSprite* speaker) {
   auto particle = TMovingParticle::Create(kObjectLayer);
-  const int rise = SpeakersHead(speaker, {x, y}) ? kCustomerWordRise : kFloatingTextRise;
+  const bool overHead = place == TWordPlace::kNearItsPoint && SpeakersHead(speaker, {x, y}).has_value();
+  const int rise = overHead ? kCustomerWordRise : kFloatingTextRise;
   const TWordStart start = PlaceFloatingText(*particle, text, x, y, rise, place, alsoClearOf, speaker, nullptr, true);
   particle->SetVisible(start.waitMs == 0);
   std::erase_if(saidWords_, [](const TSaidWord& word) { return word.particle.expired(); });
-  saidWords_.push_back({particle, text, {x, y}, start.at, rise, place, std::move(alsoClearOf),
+  saidWords_.push_back({particle, text, {x, y}, start.at, rise, overHead, place, std::move(alsoClearOf),
                         speaker ? speaker->weak_from_this() : std::weak_ptr<const TSprite>(), kSettlingUpdates,
                         start.waitMs});
   floatingTexts_.push_back(std::move(particle));
@@ -262,12 +263,34 @@ void TLevelModel::SettleNewTexts() {
     --settling.settlingUpdates;
     const std::shared_ptr<TMovingParticle> particle = settling.particle.lock();
     if (!particle->GetText()) continue;
+    const std::shared_ptr<const TSprite> speaker = settling.speaker.lock();
+    // Said by a customer in the hand as she was let go (her seat's points): now she stands
+    // there, it goes over her head as hers.
+    const bool nowOverHead = !settling.overHead && settling.place == TWordPlace::kNearItsPoint &&
+                             SpeakersHead(speaker.get(), settling.said).has_value();
+    if (nowOverHead) {
+      settling.overHead = true;
+      settling.rise = kCustomerWordRise;
+    }
     TRect rise = DrawnLines(*particle);
     rise.top -= settling.rise;
     const std::vector<TRect> marks = MarksToKeepClearOf(settling.alsoClearOf);
-    if (std::none_of(marks.begin(), marks.end(), [&](const TRect& mark) { return rise.Overlaps(mark); })) continue;
+    if (!nowOverHead &&
+        std::none_of(marks.begin(), marks.end(), [&](const TRect& mark) { return rise.Overlaps(mark); }))
+      continue;
+    if (nowOverHead) {
+      // Her other words said with it go there too: it may wait for its place, as when said.
+      const TWordStart start = PlaceFloatingText(*particle, settling.text, settling.said.x, settling.said.y,
+                                                 settling.rise, settling.place, settling.alsoClearOf, speaker.get(),
+                                                 particle.get(), true);
+      settling.placed = start.at;
+      if (start.waitMs > 0) {
+        settling.waitMs = start.waitMs;
+        particle->SetVisible(false);
+      }
+      continue;
+    }
     const auto probe = TMovingParticle::Create(kObjectLayer);
-    const std::shared_ptr<const TSprite> speaker = settling.speaker.lock();
     const TGamePoint placed = PlaceFloatingText(*probe, settling.text, settling.said.x, settling.said.y, settling.rise,
                                                 settling.place,
                                                 settling.alsoClearOf, speaker.get(), particle.get(), false)

@@ -442,6 +442,8 @@ class TLevelModel {
     TGamePoint said;
     TGamePoint placed;
     int rise = kFloatingTextRise;
+    // Placed over its speaker's head: a customer's word said where she stands.
+    bool overHead = false;
     TWordPlace place = TWordPlace::kNearItsPoint;
     std::vector<TRect> alsoClearOf;
     std::weak_ptr<const TSprite> speaker;

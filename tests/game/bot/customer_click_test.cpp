@@ -989,10 +989,24 @@ TEST_F(CustomerClickTest, ACustomersWordsRiseOverHerOwnHead) {
   const TRect seatArea = lower->GetBounds(0);
   kesh_->Place(seatArea.right + 10, seatArea.top + 40);
   Step();
-  const TShownTexts before = Shown();
+  // Carried from the line as a player carries her, and let go over the machine.
   const auto customer = NewCustomer("Jogger");
-  Seat(customer, *lower);
-  ASSERT_FALSE(HasFatalFailure());
+  TWaitingLine& line = *game_->Model().GetWaitingLine();
+  ASSERT_TRUE(line.EnterQueue(customer));
+  line.LayoutQueue();
+  ASSERT_TRUE(StepUntil([&] { return customer->GetState() == TBrellumCustomer::kStateWaiting; }, 2000));
+  const TShownTexts before = Shown();
+  const TRect hit = customer->GetHitRect();
+  const TGamePoint from{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
+  const TGamePoint onMachine{lower->GetPosition().x + 40, lower->GetPosition().y + 60};
+  Send(kEventMouseMove, from.x, from.y);
+  Send(kEventLeftDown, from.x, from.y);
+  ASSERT_TRUE(customer->IsCarried());
+  for (int i = 1; i <= 6; ++i)
+    Send(kEventMouseMove, from.x + (onMachine.x - from.x) * i / 6, from.y + (onMachine.y - from.y) * i / 6);
+  Send(kEventLeftUp, onMachine.x, onMachine.y);
+  ASSERT_EQ(lower->GetCustomer(), customer);
+  Step();
   // Her figure with her hearts and bars, and what is not hers: Kesh, and the face and marks of
   // the one behind her.
   TRect her = customer->GetBounds(0);

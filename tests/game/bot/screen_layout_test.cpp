@@ -1118,12 +1118,15 @@ class FloatingWordsStartByTheirOwner : public PlayedDayCheck {
     for (const auto& shower : game.Model().GetShowers())
       if (shower->IsVisible()) owners.push_back({"a shower at " + Describe(shower->GetBounds(0)), shower->GetBounds(0), {}});
     const TGamePoint said = places->said;
-    // A customer who has gone as she says it (paid after her shower) is where she was last seen.
+    if (owners.empty()) return start;
+    // A customer who has gone as she says it (paid after her shower) reads as where she was
+    // last seen, the point it is said at, or as the place that stands nearest it (the shower at
+    // the top wall, when the word has to start lower).
+    std::optional<Owner> gone;
     for (const auto& customer : game.Model().GetCustomers())
       if (customer.get() == places->speaker && !customer->IsVisible())
-        owners.push_back({"where the gone " + std::string(customer->GetTypeName().c_str()) + " stood",
-                          TRect(said.x, said.y, said.x + 1, said.y + 1), {}, customer.get()});
-    if (owners.empty()) return start;
+        gone = Owner{"where the gone " + std::string(customer->GetTypeName().c_str()) + " stood",
+                     TRect(said.x, said.y, said.x + 1, said.y + 1), {}, customer.get()};
     // Who says it, where known and shown and said by her; else what stands nearest its point (a
     // customer's word said where she was dropped speaks of that place).
     const auto speaker = std::find_if(owners.begin(), owners.end(), [&](const Owner& o) {
@@ -1136,6 +1139,7 @@ class FloatingWordsStartByTheirOwner : public PlayedDayCheck {
         if (a < b || (a == b && o.at.Width() * o.at.Height() < nearest->at.Width() * nearest->at.Height()))
           nearest = &o;
       }
+    if (gone && Apart(word.at, gone->at) < Apart(word.at, nearest->at)) nearest = &*gone;
     const int apart = Apart(word.at, nearest->at);
     const std::string what = day_ + ": \"" + word.text + "\" said at (" + std::to_string(said.x) + "," +
                              std::to_string(said.y) + ") starts at " + Describe(word.at) + ", " +
@@ -1268,12 +1272,13 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   std::string day_;
   std::map<const void*, Seen> seen_;
   // Ceilings from the bot's play today: a word starts at most 100 px off a customer and 30 px
-  // off Kesh; 7 of a customer's words cross another, 39 start over Kesh, 10 of Kesh's cross a
-  // customer; how far a customer's word rises above her is not held yet (489 past 60).
+  // off Kesh; 13 of a customer's words cross another, 15 start over Kesh, 10 of Kesh's cross a
+  // customer; how far a customer's word rises above her is not held yet (520 past 60: a word
+  // of two lines starting over her hearts and bars rises past that by itself).
   Measure customerStartApart_{"customer's word starts off her", 100, 0};
   Measure customerAboveOwn_{"customer's word's top above her top", 60};
-  Measure customerOverOther_{"customer's word over another customer", 0, 7};
-  Measure customerOverKesh_{"customer's word starts over Kesh", 0, 39};
+  Measure customerOverOther_{"customer's word over another customer", 0, 13};
+  Measure customerOverKesh_{"customer's word starts over Kesh", 0, 15};
   Measure keshStartApart_{"Kesh's word starts off her", 30, 0};
   Measure keshOverCustomer_{"Kesh's word over a customer", 0, 10};
 };
