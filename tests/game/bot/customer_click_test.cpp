@@ -299,6 +299,23 @@ class CustomerClickTest : public BotBench {
         words.push_back(text->GetText()->GetString().c_str());
     return words;
   }
+  // The words `speaker` has said since `before`, each with where its lines stand now.
+  struct TSaidBy {
+    std::string text;
+    TRect lines;
+  };
+  std::vector<TSaidBy> WordsSaidBySince(const TBrellumCustomer& speaker, const TShownTexts& before) const {
+    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+    std::vector<TSaidBy> said;
+    for (const auto& text : game_->Model().GetFloatingTexts()) {
+      if (!text || !text->GetText() || std::find(before.begin(), before.end(), text) != before.end()) continue;
+      const auto places = game_->Model().PlacesOfWord(*text);
+      if (!places || places->speaker != &speaker) continue;
+      said.push_back({text->GetText()->GetString().c_str(),
+                      text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay))});
+    }
+    return said;
+  }
   static int Count(const std::vector<std::string>& words, const std::string& word) {
     int count = 0;
     for (const std::string& text : words)
@@ -1019,15 +1036,9 @@ TEST_F(CustomerClickTest, ACustomersWordsRiseOverHerOwnHead) {
                         TRect(shown.body.left, shown.body.top, shown.body.right, shown.body.top + shown.body.Height() / 3));
     for (const TRect& mark : shown.marks) others.emplace_back("the marks of the one behind", mark);
   }
-  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
-  int hers = 0;
-  for (const auto& text : game_->Model().GetFloatingTexts()) {
-    if (!text || !text->GetText() || std::find(before.begin(), before.end(), text) != before.end()) continue;
-    const auto places = game_->Model().PlacesOfWord(*text);
-    if (!places || places->speaker != customer.get()) continue;
-    ++hers;
-    const TRect lines = text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay));
-    const std::string what = std::string(text->GetText()->GetString().c_str()) + " at " + Describe(lines);
+  const std::vector<TSaidBy> hers = WordsSaidBySince(*customer, before);
+  for (const auto& [text, lines] : hers) {
+    const std::string what = text + " at " + Describe(lines);
     const int apart = std::max({her.left - lines.right, lines.left - her.right, her.top - lines.bottom,
                                 lines.top - her.bottom, 0});
     EXPECT_LE(apart, 40) << what << " starts off her at " << Describe(her);
@@ -1036,7 +1047,7 @@ TEST_F(CustomerClickTest, ACustomersWordsRiseOverHerOwnHead) {
     for (const auto& [who, area] : others)
       EXPECT_FALSE(rise.Overlaps(area)) << what << " rises over " << who << " at " << Describe(area);
   }
-  EXPECT_GT(hers, 0);
+  EXPECT_FALSE(hers.empty());
   Close();
 }
 
@@ -1055,22 +1066,16 @@ TEST_F(CustomerClickTest, TheWordsOfHerShowerRiseOverItsStall) {
   ASSERT_TRUE(shower->OnMouseUpCarrying(InStall(*shower), customer));
   ASSERT_EQ(shower->GetCustomer(), customer);
   const TRect stall = shower->GetPressArea();
-  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
-  int hers = 0;
-  for (const auto& text : game_->Model().GetFloatingTexts()) {
-    if (!text || !text->GetText() || std::find(before.begin(), before.end(), text) != before.end()) continue;
-    const auto places = game_->Model().PlacesOfWord(*text);
-    if (!places || places->speaker != customer.get()) continue;
-    ++hers;
-    const TRect lines = text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay));
+  const std::vector<TSaidBy> hers = WordsSaidBySince(*customer, before);
+  for (const auto& [text, lines] : hers) {
     const int middle = (lines.left + lines.right) / 2;
     // Over the middle of it: by its edge, it reached over the next stall and read as that one's.
     EXPECT_LE(std::abs(middle - (stall.left + stall.right) / 2), stall.Width() / 4)
-        << text->GetText()->GetString().c_str() << " at " << Describe(lines) << ", the stall at " << Describe(stall);
+        << text << " at " << Describe(lines) << ", the stall at " << Describe(stall);
     EXPECT_TRUE(lines.top < stall.bottom + TLevelModel::kReachDown && lines.bottom > stall.top - TLevelModel::kReachUp)
-        << text->GetText()->GetString().c_str() << " at " << Describe(lines) << ", the stall at " << Describe(stall);
+        << text << " at " << Describe(lines) << ", the stall at " << Describe(stall);
   }
-  EXPECT_GT(hers, 0) << "she scores as she steps in";
+  EXPECT_FALSE(hers.empty()) << "she scores as she steps in";
   Close();
 }
 

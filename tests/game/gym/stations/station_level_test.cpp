@@ -51,6 +51,19 @@ class StationLevelTest : public GymTest {
     AddAnimation("assets/images/accessories/powerup/normal.xml", 3, 16, 16);
     AddAnimation("assets/images/accessories/juiceglace/normal.xml", 3, 12, 16);
   }
+  // The station level with its juice bar, in play with the game's words, two juice orders
+  // placed at the bar (JuiceBar).
+  TGame& StartJuiceBarWithTwoOrders() {
+    const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+    TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+    UseStationLevel(true);
+    TGame& game = StartLevel(1, 2);
+    StartPlay();
+    JuiceBar(game).AddBarRequest();
+    JuiceBar(game).AddBarRequest();
+    return game;
+  }
+  static TStations& JuiceBar(TGame& game) { return *game.Model().GetStations().at(2); }
   static bool Lists(const TGame& game, const std::shared_ptr<TRequestItem>& item) {
     const auto& known = game.Model().GetRequestItems();
     return std::find(known.begin(), known.end(), item) != known.end();
@@ -289,17 +302,11 @@ TEST_F(StationLevelTest, ItemsLeaveTheLevelsListWhenTheyLeavePlay) {
 // the bar, and she says so: it stands there ready, not kept for anyone, until the next order
 // takes it. No poured glass is lost, and the level still offers it to clicks.
 TEST_F(StationLevelTest, AGlassWhoseOrderIsGoneStandsOnTheBarForTheNextOrder) {
-  const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
-  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
-  UseStationLevel(true);
-  TGame& game = StartLevel(1, 2);
-  StartPlay();
-  TStations& juice = *game.Model().GetStations().at(2);
+  TGame& game = StartJuiceBarWithTwoOrders();
+  TStations& juice = JuiceBar(game);
   ASSERT_EQ(juice.GetStationKind(), kStationJuice);
   const std::shared_ptr<TBrellumKesh> heroine = game.Model().GetKesh();
   ASSERT_NE(heroine, nullptr);
-  juice.AddBarRequest();
-  juice.AddBarRequest();
   std::shared_ptr<TRequestItem> glasses[2];
   for (auto& glass : glasses) {
     Produce(juice);
@@ -360,17 +367,11 @@ TEST_F(StationLevelTest, AGlassWhoseOrderIsGoneStandsOnTheBarForTheNextOrder) {
 // hand, so the glass on the bar is nobody's. It stops glowing, and a visit with a hand free
 // takes no second glass for one order: she says she has a glass for every order.
 TEST_F(StationLevelTest, AnOrderGoneWhileKeshHoldsAGlassForTheOtherLeavesTheBarsGlassForNobody) {
-  const std::string xml = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
-  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(xml.data(), xml.size(), "strings.xml");
-  UseStationLevel(true);
-  TGame& game = StartLevel(1, 2);
-  StartPlay();
-  TStations& juice = *game.Model().GetStations().at(2);
+  TGame& game = StartJuiceBarWithTwoOrders();
+  TStations& juice = JuiceBar(game);
   ASSERT_EQ(juice.GetStationKind(), kStationJuice);
   const std::shared_ptr<TBrellumKesh> heroine = game.Model().GetKesh();
   ASSERT_NE(heroine, nullptr);
-  juice.AddBarRequest();
-  juice.AddBarRequest();
   Produce(juice);
   heroine->PutInHand(TKeshHands::kFirst, juice.TakeItem());
   const std::shared_ptr<TRequestItem> onBar = Produce(juice);
