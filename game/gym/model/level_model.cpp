@@ -129,6 +129,54 @@ TReadText ReadText(const str& text) {
   return read;
 }
 
+// What a place for a floating word costs: how far it stands from its point, and what its rise
+// covers there. Of the places a word may take, the cheapest wins.
+struct TWordPrices {
+  // Each pixel moved from the point. Up least: a word rises from its point anyway, and one
+  // above a head still reads as that one's. Down and to a side more: it then starts below or
+  // beside what said it.
+  static constexpr float kUp = 1.0f;
+  static constexpr float kDown = 1.3f;
+  static constexpr float kSide = 1.5f;
+  // A word over its point (a refused click said over what was clicked) answers what is under
+  // it: each step costs it twice as much, and it may cover the hearts of the one it answers.
+  static constexpr float kOverItsPoint = 2.0f;
+  // Up to this far it still reads as said there; past it each pixel costs more than the last
+  // (kFarGrowth times the square of the pixels past it), so that a word rather covers a mark
+  // than travels to the edge of its reach.
+  static constexpr float kEasyReach = 60.0f;
+  static constexpr float kFarGrowth = 1.0f / 20.0f;
+  // Over a customer it was not said by, her picture or her hearts: it reads as hers, so it is
+  // worth going far to avoid.
+  static constexpr float kOtherCustomer = 2000.0f;
+  // Over the hearts of the one who spoke: it still reads as hers, but the player watches her
+  // hearts as she scores, so they are worth most of a trip to the edge of its reach.
+  static constexpr float kOwnHearts = 1500.0f;
+  // Over a mark of a machine or a shower (a count, a tick, dirt, a breakdown): the word is
+  // drawn on top with its outline and the mark shows again as it rises, so most of its reach
+  // is worth it, the edge is not. Each further mark costs little: among crowded marks a word
+  // hides about as much wherever it stands, and a long way off it no longer reads as said
+  // there.
+  static constexpr float kMark = 500.0f;
+  static constexpr float kAnotherMark = 10.0f;
+  // Beside the lesson's hint box rather than above or below it, far from its point: only
+  // where nothing else is possible.
+  static constexpr float kBesideHint = 100000.0f;
+  // Starting over the face of the one who spoke: it hides who says it. Less than her hearts,
+  // which the player reads as she scores: a short step up or aside is worth it, a long one not.
+  static constexpr float kOwnFace = 400.0f;
+  // A word over its point rising across another customer's face or hearts reads as hers and
+  // hides who she is: any place within its reach that keeps off them is worth more.
+  static constexpr float kOthersFaceOverItsPoint = 20000.0f;
+  // Each millisecond a word waits for its place, hidden: a tenth of a second costs as much as
+  // ten pixels up. Said a moment later at its owner, it still reads as hers; a long way off at
+  // once, it does not.
+  static constexpr float kWaitPerMs = 0.1f;
+  // Wrapped narrower, on more lines, than it was written: it reads a little less easily, worth
+  // a short step.
+  static constexpr float kNarrowed = 40.0f;
+};
+
 }  // namespace
 
 int32_t TLevelModel::FloatingTextMs(const str& text) {
@@ -196,44 +244,67 @@ TLevelModel::TWordStart TLevelModel::PlaceFloatingText(TMovingParticle& particle
   // so that all of it stays on the screen until it goes.
   constexpr int kHalfHeight = (kFloatingTextSize + 5) * 3 / 2;  // three lines at most
   const int32_t lifeMs = FloatingTextMs(text);
-  const auto start = [&] {
+  const auto start = [&](int atX, int atY, int boxWidth) {
     particle.RemoveAllChildren();
-    particle.SetFloatingText(text, x, y - 400, StepRiseFor(lifeMs, rise), kFloatingTextSize, 800, TColor{1, 1, 1, 1}, 1);
-    particle.StartBounce(x, y, lifeMs);
+    particle.SetFloatingText(text, atX, atY - 400, StepRiseFor(lifeMs, rise), kFloatingTextSize, boxWidth,
+                             TColor{1, 1, 1, 1}, 1);
+    particle.StartBounce(atX, atY, lifeMs);
   };
   // A customer speaking where she stands says it over her own head, just above her hearts and
   // bars: said beside her, it stood over her neighbour or Kesh and read as theirs.
-  if (const std::optional<TRect> head = place == TWordPlace::kNearItsPoint ? SpeakersHead(speaker, {x, y}) : std::nullopt) {
-    start();
-    const TRect lines = DrawnLines(particle);
-    x = (head->left + head->right) / 2;
-    if (lines.bottom > lines.top) y += head->top - kTextGap - lines.bottom;
-  }
-  y = std::max(y, rise + kHalfHeight + 4);
-  start();
-  // Likewise one started near a side (a word over the juice bar's counter, at the right edge)
-  // is moved in, rising straight up as the others do, so that none of it is cut off. The text
-  // is drawn centred on its point.
-  if (const TRect lines = particle.GetText() ? particle.GetText()->GetLinesBounds() : TRect();
-      lines.right > lines.left) {
-    const int left = x - (lines.right - lines.left) / 2;
-    const int right = left + (lines.right - lines.left);
-    int shift = 0;
-    if (GetViewWidth() > 0 && right > GetViewWidth() - kSideMargin) shift = GetViewWidth() - kSideMargin - right;
-    if (left + shift < kSideMargin) shift = kSideMargin - left;
-    if (shift != 0) {
-      x += shift;
-      start();
+  const std::optional<TRect> head = place == TWordPlace::kNearItsPoint ? SpeakersHead(speaker, {x, y}) : std::nullopt;
+  struct TPlaced {
+    TGamePoint at;
+    int boxWidth = 0;
+    TTextPlan plan;
+  };
+  const auto placeIn = [&](int boxWidth) {
+    TPlaced placed{{x, y}, boxWidth, {}};
+    TGamePoint& at = placed.at;
+    if (head) {
+      start(at.x, at.y, boxWidth);
+      const TRect lines = DrawnLines(particle);
+      at.x = (head->left + head->right) / 2;
+      if (lines.bottom > lines.top) at.y += head->top - kTextGap - lines.bottom;
+    }
+    at.y = std::max(at.y, rise + kHalfHeight + 4);
+    start(at.x, at.y, boxWidth);
+    // Likewise one started near a side (a word over the juice bar's counter, at the right edge)
+    // is moved in, rising straight up as the others do, so that none of it is cut off. The text
+    // is drawn centred on its point.
+    if (const TRect lines = particle.GetText() ? particle.GetText()->GetLinesBounds() : TRect();
+        lines.right > lines.left) {
+      const int left = at.x - (lines.right - lines.left) / 2;
+      const int right = left + (lines.right - lines.left);
+      int shift = 0;
+      if (GetViewWidth() > 0 && right > GetViewWidth() - kSideMargin) shift = GetViewWidth() - kSideMargin - right;
+      if (left + shift < kSideMargin) shift = kSideMargin - left;
+      if (shift != 0) {
+        at.x += shift;
+        start(at.x, at.y, boxWidth);
+      }
+    }
+    placed.plan = ClearMove(DrawnLines(particle), lifeMs, rise, place, alsoClearOf, speaker, self, mayWait);
+    at.x += placed.plan.move.right;
+    at.y += placed.plan.move.down;
+    return placed;
+  };
+  TPlaced best = placeIn(kFloatingTextBoxWidth);
+  // In a crowded row a long word over her head has no room between the row behind and her
+  // hearts, and is wider than the gap beside her head: narrower, on more lines, it may stand
+  // beside her head clear of both, where it still reads as hers.
+  if (head && (best.plan.broken > 0 || best.plan.price > TWordPrices::kNarrowed)) {
+    const TRect wide = DrawnLines(particle);
+    if (wide.right - wide.left > kNarrowTextWidth) {
+      const TPlaced narrow = placeIn(kNarrowTextWidth);
+      if (narrow.plan.broken < best.plan.broken ||
+          (narrow.plan.broken == best.plan.broken && narrow.plan.price + TWordPrices::kNarrowed < best.plan.price))
+        best = narrow;
     }
   }
-  const TTextPlan plan = ClearMove(DrawnLines(particle), lifeMs, rise, place, alsoClearOf, speaker, self, mayWait);
-  if (plan.move.right != 0 || plan.move.down != 0) {
-    // Started anew at its new point, so that it rises straight up from there.
-    x += plan.move.right;
-    y += plan.move.down;
-    start();
-  }
-  return {{x, y}, plan.waitMs};
+  // Started anew at its place, so that it rises straight up from there.
+  start(best.at.x, best.at.y, best.boxWidth);
+  return {best.at, best.plan.waitMs};
 }
 
 std::optional<TRect> TLevelModel::SpeakersHead(const TSprite* speaker, TGamePoint said) const {
@@ -391,51 +462,6 @@ namespace {
 // The moments a word may wait for its place are tried this far apart.
 constexpr int32_t kWaitStepMs = 100;
 
-// What a place for a floating word costs: how far it stands from its point, and what its rise
-// covers there. Of the places a word may take, the cheapest wins.
-struct TWordPrices {
-  // Each pixel moved from the point. Up least: a word rises from its point anyway, and one
-  // above a head still reads as that one's. Down and to a side more: it then starts below or
-  // beside what said it.
-  static constexpr float kUp = 1.0f;
-  static constexpr float kDown = 1.3f;
-  static constexpr float kSide = 1.5f;
-  // A word over its point (a refused click said over what was clicked) answers what is under
-  // it: each step costs it twice as much, and it may cover the hearts of the one it answers.
-  static constexpr float kOverItsPoint = 2.0f;
-  // Up to this far it still reads as said there; past it each pixel costs more than the last
-  // (kFarGrowth times the square of the pixels past it), so that a word rather covers a mark
-  // than travels to the edge of its reach.
-  static constexpr float kEasyReach = 60.0f;
-  static constexpr float kFarGrowth = 1.0f / 20.0f;
-  // Over a customer it was not said by, her picture or her hearts: it reads as hers, so it is
-  // worth going far to avoid.
-  static constexpr float kOtherCustomer = 2000.0f;
-  // Over the hearts of the one who spoke: it still reads as hers, but the player watches her
-  // hearts as she scores, so they are worth most of a trip to the edge of its reach.
-  static constexpr float kOwnHearts = 1500.0f;
-  // Over a mark of a machine or a shower (a count, a tick, dirt, a breakdown): the word is
-  // drawn on top with its outline and the mark shows again as it rises, so most of its reach
-  // is worth it, the edge is not. Each further mark costs little: among crowded marks a word
-  // hides about as much wherever it stands, and a long way off it no longer reads as said
-  // there.
-  static constexpr float kMark = 500.0f;
-  static constexpr float kAnotherMark = 10.0f;
-  // Beside the lesson's hint box rather than above or below it, far from its point: only
-  // where nothing else is possible.
-  static constexpr float kBesideHint = 100000.0f;
-  // Starting over the face of the one who spoke: it hides who says it. Less than her hearts,
-  // which the player reads as she scores: a short step up or aside is worth it, a long one not.
-  static constexpr float kOwnFace = 400.0f;
-  // A word over its point rising across another customer's face or hearts reads as hers and
-  // hides who she is: any place within its reach that keeps off them is worth more.
-  static constexpr float kOthersFaceOverItsPoint = 20000.0f;
-  // Each millisecond a word waits for its place, hidden: a tenth of a second costs as much as
-  // ten pixels up. Said a moment later at its owner, it still reads as hers; a long way off at
-  // once, it does not.
-  static constexpr float kWaitPerMs = 0.1f;
-};
-
 float DistancePrice(TLevelModel::TTextMove move, TLevelModel::TWordPlace place) {
   const float over = place == TLevelModel::TWordPlace::kOverItsPoint ? TWordPrices::kOverItsPoint : 1.0f;
   const float moved = over * (TWordPrices::kUp * static_cast<float>(std::max(-move.down, 0)) +
@@ -520,7 +546,9 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
       if (speaks) {
         if (place == TWordPlace::kNearItsPoint) {
           ownHearts.insert(ownHearts.end(), customer.marks.begin(), customer.marks.end());
-          ownFace.emplace_back(body.left, body.top, body.right, body.top + body.Height() / 3);
+          // Her own word kept off her face is not kept off her figure by starting over her
+          // chest: it rises over her face all the same.
+          ownFace.emplace_back(body.left, body.top, body.right, customerSpeaks ? body.bottom : body.top + body.Height() / 3);
         }
         continue;
       }
@@ -646,7 +674,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
                           TWordPrices::kOthersFaceOverItsPoint *
                               static_cast<float>(covered(othersFaces, candidate.move));
       if (broken < bestBroken || price < bestPrice) {
-        best = {candidate.move, waitMs};
+        best = {candidate.move, waitMs, broken, price};
         bestBroken = broken;
         bestPrice = price;
       }

@@ -79,6 +79,10 @@ class TLevelModel {
   static constexpr int32_t kFloatingTextMs = 1000;
   static constexpr int32_t kLongestFloatingTextMs = 4000;
   static constexpr int kFloatingTextSize = 18;
+  // The width a floating text's lines wrap at: as written, or narrowed where a long word has
+  // no room over its speaker's head.
+  static constexpr int kFloatingTextBoxWidth = 800;
+  static constexpr int kNarrowTextWidth = 110;
   // How far a floating text rises in its time, short or long.
   static constexpr int kFloatingTextRise = static_cast<int>(kFloatingTextSpeed) * (kFloatingTextMs / kUpdatePeriodMs);
   // A customer's word said over her head rises less: the row of machines behind stands close
@@ -378,6 +382,9 @@ class TLevelModel {
   struct TTextPlan {
     TTextMove move;
     int32_t waitMs = 0;
+    // How many hard limits the place breaks (0: none) and what it costs (see TWordPrices).
+    int broken = 3;
+    float price = 0;
   };
   TTextPlan ClearMove(const TRect& lines, int32_t lifeMs, int rise, TWordPlace place, const std::vector<TRect>& alsoClearOf,
                       const TSprite* speaker, const TMovingParticle* self, bool mayWait) const;

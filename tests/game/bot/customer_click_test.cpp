@@ -1051,6 +1051,84 @@ TEST_F(CustomerClickTest, ACustomersWordsRiseOverHerOwnHead) {
   Close();
 }
 
+// In a full gym, where the rows stand closer than a customer is tall and the row behind leaves
+// no room over her head, whatever she says still reads as hers: it starts by her, over neither
+// her own figure (it would hide who says it) nor, on its rise, the face, figure or hearts of
+// anyone else. A long word ("Sweaty neighbour!") is wider than the gap beside her head; it
+// stood over her chest, or over the one behind her.
+TEST_F(CustomerClickTest, EveryWordOfACustomerInAFullGymReadsAsHers) {
+  const str outline = TBrellumCustomer::kTextOutline;
+  struct Word {
+    const char* text;
+    bool overHerMiddle;  // said over the middle of her picture, not beside her seat
+  };
+  const Word words[] = {{"Sweaty neighbour!", true},
+                        {"+20<br>Cheered on by<br>the jogger beside him!", false},
+                        {"+15<br>Colour match! x2", false},
+                        {"+10<br>Workout!", false}};
+  for (const int day : {6, 10}) {
+    OpenDay(day);
+    std::vector<std::shared_ptr<TBrellumCustomer>> seated;
+    for (const auto& machine : game_->Model().GetMachines()) {
+      if (!machine->IsVisible() || machine->GetCustomer()) continue;
+      const auto customer = NewCustomer(seated.size() % 2 ? "HungryManC" : "Jogger");
+      Seat(customer, *machine);
+      seated.push_back(customer);
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GE(seated.size(), 6u) << "two full rows of machines";
+    StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // the seats' own words are gone
+    for (const Word& word : words)
+      for (const auto& speaker : seated) {
+        const TShownTexts before = Shown();
+        const TRect body = speaker->GetBounds(0);
+        const TGamePoint at = speaker->GetPosition();
+        const TGamePoint said = word.overHerMiddle ? TGamePoint{(body.left + body.right) / 2, (body.top + body.bottom) / 2}
+                                                   : TGamePoint{at.x + 65, at.y};
+        game_->Model().ShowFloatingText(outline + word.text, said.x, said.y, TLevelModel::TWordPlace::kNearItsPoint, {},
+                                        speaker.get());
+        Step();
+        TRect her = body;
+        std::vector<std::pair<std::string, TRect>> others;
+        for (const TLevelObjects::TCustomerShown& shown : game_->CustomersShown()) {
+          if (shown.who == speaker.get()) {
+            for (const TRect& mark : shown.marks) her.SetUnion(her, mark);
+            continue;
+          }
+          const TRect& b = shown.body;
+          others.emplace_back("the face of another", TRect(b.left, b.top, b.right, b.top + b.Height() / 3));
+          others.emplace_back("the figure of another", b);
+          for (const TRect& mark : shown.marks) others.emplace_back("the hearts of another", mark);
+        }
+        const std::vector<TSaidBy> hers = WordsSaidBySince(*speaker, before);
+        ASSERT_EQ(hers.size(), 1u) << word.text;
+        const TRect& lines = hers.front().lines;
+        const std::string what = "day " + std::to_string(day) + ": " + word.text + " said by the one at " +
+                                 Describe(body) + " starts at " + Describe(lines);
+        const int apart = std::max({her.left - lines.right, lines.left - her.right, her.top - lines.bottom,
+                                    lines.top - her.bottom, 0});
+        EXPECT_LE(apart, 40) << what << ", off her";
+        EXPECT_FALSE(lines.Overlaps(body)) << what << ", over her own figure";
+        TRect rise = lines;
+        rise.top -= TLevelModel::kCustomerWordRise;
+        for (const auto& [whose, area] : others)
+          EXPECT_FALSE(rise.Overlaps(area)) << what << ", rising over " << whose << " at " << Describe(area);
+        // Gone at once, so that the next word is placed in the same gym with nothing else said.
+        const auto& texts = game_->Model().GetFloatingTexts();
+        TShownTexts said_;
+        for (const auto& text : texts)
+          if (std::find(before.begin(), before.end(), text) == before.end()) said_.push_back(text);
+        for (const auto& text : said_) text->FadeOut(1);
+        ASSERT_TRUE(StepUntil([&] {
+          return std::none_of(said_.begin(), said_.end(), [&](const auto& text) {
+            return std::find(texts.begin(), texts.end(), text) != texts.end();
+          });
+        }, 1000));
+      }
+    Close();
+  }
+}
+
 // What she scores as she steps into a shower (the shower, a colour match) rises over the middle
 // of its stall, where she is hidden from then on: said beside where she stepped in, it reached
 // over the next stall.
@@ -1269,4 +1347,5 @@ TEST_F(CustomerClickTest, APressOnACustomerWhoCannotBeSeatedAnswersAtOnceAndTheR
 }
 
 }  // namespace
+
 }  // namespace game_bot

@@ -1272,13 +1272,13 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   std::string day_;
   std::map<const void*, Seen> seen_;
   // Ceilings from the bot's play today: a word starts at most 100 px off a customer and 30 px
-  // off Kesh; 13 of a customer's words cross another, 15 start over Kesh, 10 of Kesh's cross a
+  // off Kesh; 12 of a customer's words cross another, 14 start over Kesh, 10 of Kesh's cross a
   // customer; how far a customer's word rises above her is not held yet (520 past 60: a word
   // of two lines starting over her hearts and bars rises past that by itself).
   Measure customerStartApart_{"customer's word starts off her", 100, 0};
   Measure customerAboveOwn_{"customer's word's top above her top", 60};
-  Measure customerOverOther_{"customer's word over another customer", 0, 13};
-  Measure customerOverKesh_{"customer's word starts over Kesh", 0, 15};
+  Measure customerOverOther_{"customer's word over another customer", 0, 12};
+  Measure customerOverKesh_{"customer's word starts over Kesh", 0, 14};
   Measure keshStartApart_{"Kesh's word starts off her", 30, 0};
   Measure keshOverCustomer_{"Kesh's word over a customer", 0, 10};
 };
