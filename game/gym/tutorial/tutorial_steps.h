@@ -124,8 +124,13 @@ class FTutorialManager : public KRTutorialManager {
   // A drop that no place the lesson allows took: the machine or shower under it says why.
   void SayWhyDropRefused(const TGamePoint& point) const;
   // A click that nothing the lesson allows took: the thing clicked says why nothing happens.
-  // A press let go far from where it was made is no click, and the bare floor says nothing.
+  // A press let go far from where it was made is a drag (see below), and the bare floor says
+  // nothing.
   void SayWhyClickRefused(const TGamePoint& press, const TGamePoint& release) const;
+  // A press and release far enough apart to be a drag, not a click.
+  static bool IsDrag(const TGamePoint& press, const TGamePoint& release);
+  // A drag from a customer the lesson did not let the player move: she says why she stays.
+  void SayWhyDragRefused(const TGamePoint& press) const;
   // What the lesson waits for, said over a refused click: the arrow's object, "Got it!", or
   // its next hint.
   const char* WhyClickRefused() const;

@@ -1168,5 +1168,97 @@ TEST_F(LessonTest, AWordOverAClickedThingKeepsOffCustomersFacesAndHearts) {
   }
 }
 
+// Day 1.2 as a player met it: the jogger dragged off her treadmill onto the other one as the
+// lesson moves on to her towel. The lesson lets nobody be moved then, and she stays; the drag
+// is not lost without a word: she says why she stays, as in play (still working out, or her
+// towel asked for). Met as she sits (the next step not started yet), while the lesson waits for
+// her bubble, pressed then and let go once the towel hint is up, with that hint up, with the
+// hint asking for a click on her, and once clicked, while Kesh brings the towel.
+TEST_F(LessonTest, TheJoggerDraggedOffHerTreadmillAsTheTowelStepComesSaysWhySheStays) {
+  const auto label = [&](const char* name) {
+    return std::string(platform_->GetStringTable()->GetString(str(name)).c_str());
+  };
+  const auto towelStep = [](const FTutorialManager& tutorial, int command) {
+    return !tutorial.GetSteps().empty() && tutorial.GetSteps().front().textNumber == 11 &&
+           tutorial.GetCurrentCommand() == command;
+  };
+  const auto hintAsks = [&](const FTutorialManager& tutorial, int command) {
+    return towelStep(tutorial, command) && tutorial.IsShowing() && !tutorial.IsActionDone() &&
+           tutorial.GetAsk().kind == TTutorialAsk::kPress;
+  };
+  using Moment = std::function<bool(const FTutorialManager&)>;
+  const Moment seatedJustNow = [&](const FTutorialManager& t) { return towelStep(t, kCmdRequestStop); };
+  const Moment stationAsked = [&](const FTutorialManager& t) { return hintAsks(t, kCmdClickStation); };
+  const Moment herClickAsked = [&](const FTutorialManager& t) { return hintAsks(t, kCmdClickCustomer); };
+  const Moment towelUnderWay = [&](const FTutorialManager& t) {
+    return towelStep(t, kCmdClickCustomer) && t.IsActionDone();
+  };
+  struct Case {
+    const char* what;
+    Moment stop;       // the bot following the lesson stops here
+    int ticksAfter;    // and this many ticks pass
+    Moment letGoOnce;  // the drag is let go once this comes (none: at once)
+    std::string word;
+  } const cases[] = {
+      {"as she sits", seatedJustNow, 0, nullptr, label("dragWorkingOut")},
+      {"while the lesson waits for her bubble", seatedJustNow, 5, nullptr, label("dragWorkingOut")},
+      {"pressed before the towel hint, let go after it", seatedJustNow, 5, stationAsked, label("wantsTowel")},
+      {"with the towel hint up", stationAsked, 0, nullptr, label("wantsTowel")},
+      {"with the hint asking for a click on her", herClickAsked, 0, nullptr, label("wantsTowel")},
+      {"clicked, while Kesh brings the towel", towelUnderWay, 0, nullptr, label("wantsTowel")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    watch_ = [&](TGame& game) {
+      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+      return !(tutorial && c.stop(*tutorial));
+    };
+    Play(2, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    TGame* game = Game();
+    ASSERT_NE(game, nullptr);
+    auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(c.stop(*tutorial)) << "never met";
+    for (int i = 0; i < c.ticksAfter; ++i) Step();
+    ASSERT_TRUE(c.stop(*tutorial)) << "gone too soon";
+    std::shared_ptr<TBrellumCustomer> jogger;
+    for (const auto& customer : game->Model().GetCustomers())
+      if (customer->GetTypeName() == "Jogger" && customer->GetMachine()) jogger = customer;
+    ASSERT_NE(jogger, nullptr);
+    const std::shared_ptr<TMachines> seat = jogger->GetMachine();
+    std::shared_ptr<TMachines> other;
+    for (const auto& machine : game->Model().GetMachines())
+      if (machine->IsVisible() && machine != seat && machine->GetName() == seat->GetName()) other = machine;
+    ASSERT_NE(other, nullptr) << "day 1.2 has two treadmills";
+    const auto& shown = game->Model().GetFloatingTexts();
+    const std::vector<std::shared_ptr<TMovingParticle>> before(shown.begin(), shown.end());
+
+    const TRect window = game->GetScreenRect();
+    const TRect hit = jogger->GetHitRect();
+    const int x = (hit.left + hit.right) / 2, y = (hit.top + hit.bottom) / 2;
+    const TGamePoint to = other->GetPosition();
+    const int toX = to.x + 60, toY = to.y + 65;
+    Send(kEventMouseMove, window.left + x, window.top + y);
+    Send(kEventLeftDown, window.left + x, window.top + y);
+    Send(kEventMouseMove, window.left + (x + toX) / 2, window.top + (y + toY) / 2);
+    if (c.letGoOnce) ASSERT_TRUE(StepUntil([&] { return c.letGoOnce(*tutorial); }));
+    Send(kEventMouseMove, window.left + toX, window.top + toY);
+    Send(kEventLeftUp, window.left + toX, window.top + toY);
+    // A drag the lesson keeps for its next instruction is answered as that one starts.
+    std::vector<std::string> said;
+    for (int tick = 0; tick < 5 && said.empty(); ++tick) {
+      Step();
+      for (const auto& text : game->Model().GetFloatingTexts())
+        if (text->GetText() && std::find(before.begin(), before.end(), text) == before.end())
+          said.push_back(text->GetText()->GetString().c_str());
+    }
+    EXPECT_EQ(jogger->GetMachine(), seat) << "she stays on her treadmill";
+    EXPECT_EQ(said.size(), 1u) << "one word answers the drag";
+    if (!said.empty()) EXPECT_NE(said.front().find(c.word), std::string::npos) << said.front();
+    Close();
+  }
+}
+
 }  // namespace
 }  // namespace game_bot
