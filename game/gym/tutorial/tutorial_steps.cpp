@@ -21,6 +21,8 @@
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/brellum_sprite.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
 
 namespace {
 
@@ -625,6 +627,7 @@ void FTutorialManager::PickInStation(const TTutorialInstruction& in) {
 
 void FTutorialManager::ShowStepHint(bool withContinue) {
   TTutorialStep& step = Step();
+  FadeWaitForHintWords();
   if (game_ && observedState_ == kLevelPlay && !levelDirty_) game_->SetState(kLevelTutorialPlay);
   arrowsEnabled_ = step.arrowsEnabled;
   if (step.position == "Right") SetHintPosition(kRightX, kRightY);
@@ -966,6 +969,14 @@ void FTutorialManager::SayWhyDropRefused(const TGamePoint& point) const {
 void FTutorialManager::SayWhereToDrag(TBrellumCustomer& customer) const {
   const char* label = CurrentCommand() == kCmdGoShower ? kDragToShowerLabel : kDragToMachineLabel;
   SayOver(customer.GetBounds(0), label);
+}
+
+void FTutorialManager::FadeWaitForHintWords() const {
+  if (!game_) return;
+  const str wait = level_support::Text(kWaitForHintLabel);
+  for (const auto& text : game_->GetFloatingTexts())
+    if (text && !text->IsFading() && text->GetText() && text->GetText()->GetString().Find(wait) >= 0)
+      text->FadeOut(kWaitWordFadeMs);
 }
 
 void FTutorialManager::SayOver(const TRect& object, const char* label) const {

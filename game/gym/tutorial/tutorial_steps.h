@@ -59,8 +59,10 @@ class FTutorialManager : public KRTutorialManager {
   static constexpr const char* kDropElsewhereLabel = "tutorial.dropelsewhere";
   // Said over what was clicked while the hint waits for its "Got it!" button.
   static constexpr const char* kPressContinueLabel = "tutorial.continuefirst";
-  // Said over what was clicked while the lesson waits for the gym, with no hint asking.
+  // Said over what was clicked while the lesson waits for the gym, with no hint asking. Once
+  // the next hint shows it is no longer true: it fades out over this time.
   static constexpr const char* kWaitForHintLabel = "tutorial.waitforhint";
+  static constexpr int kWaitWordFadeMs = 200;
   // Said over the customer the lesson asks to drag when she is only clicked: onto a machine
   // (the words a click on a waiting customer says outside a lesson), or into the shower.
   static constexpr const char* kDragToMachineLabel = "clickNeedsSeat";
@@ -136,6 +138,8 @@ class FTutorialManager : public KRTutorialManager {
   const char* WhyClickRefused() const;
   // The customer the lesson asks to drag, only clicked: where to drag her, said over her.
   void SayWhereToDrag(TBrellumCustomer& customer) const;
+  // The "wait for the next hint" words still up as a hint shows fade out.
+  void FadeWaitForHintWords() const;
   // A word of the string table over the middle of an object.
   void SayOver(const TRect& object, const char* label) const;
   // Where the gym object under the point lies, when it is one the lesson does not allow.
