@@ -36,6 +36,7 @@ class TMovingParticle : public TBrellumSprite {
   // Stands where it is and fades out over `durationMs` instead of travelling: each step
   // lowers its alpha (its children's with it).
   void FadeOut(int durationMs);
+  bool IsFading() const { return fadeTotalMs_ > 0; }
   // One step toward the target; false once the particle has arrived (or its bounce time
   // is spent, or it has faded out) and may be dropped.
   bool Step(int elapsedMs);

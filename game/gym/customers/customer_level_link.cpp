@@ -47,6 +47,12 @@ int OverlapArea(const TRect& a, const TRect& b) {
 
 TRect Moved(const TRect& r, TGamePoint by) { return TRect(r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y); }
 
+// How far apart two rectangles stand, the larger of the gaps across and down (0 where they
+// touch or overlap).
+int Apart(const TRect& a, const TRect& b) {
+  return std::max({0, a.left - b.right, b.left - a.right, a.top - b.bottom, b.top - a.bottom});
+}
+
 }  // namespace
 
 std::optional<TRect> TBrellumCustomer::CardOnScreen() {
@@ -82,7 +88,9 @@ int TBrellumCustomer::BubbleCover(const TRect& frame, bool pointsRight) {
     if (!atItsHeight || face.left >= frame.left || gap >= frame.Width() * 3 / 2) return std::nullopt;
     return gap;
   };
-  const std::optional<int> besideOwn = besideHead(faceOf(Moved(FigureBounds(GetState()), GetPosition())));
+  const TRect ownFace = faceOf(Moved(FigureBounds(GetState()), GetPosition()));
+  const std::optional<int> besideOwn = besideHead(ownFace);
+  const int ownApart = Apart(frame, ownFace);
   int cover = 0;
   for (const auto& other : level->GetCustomers()) {
     if (other.get() == this || !other->IsVisible() || other->gone_ || other->carried_) continue;
@@ -92,8 +100,10 @@ int TBrellumCustomer::BubbleCover(const TRect& frame, bool pointsRight) {
     cover += OverlapArea(frame, body) + OverlapArea(frame, face) + kTailWeight * OverlapArea(tail, body);
     if (const std::optional<TRect> card = other->CardOnScreen()) cover += 2 * OverlapArea(frame, *card);
     if (other->bubble_ && other->bubble_->IsVisible()) cover += 2 * OverlapArea(frame, other->bubble_->GetScreenBounds(0));
-    // Where her own bubble would hang, it reads as hers as much.
-    if (const std::optional<int> gap = besideHead(face); gap && (!besideOwn || *gap < *besideOwn))
+    // Where her own bubble would hang, it reads as hers as much; and so it does anywhere nearer
+    // her than its owner's face (over his card, right under her feet).
+    const std::optional<int> gap = besideHead(face);
+    if ((gap && (!besideOwn || *gap < *besideOwn)) || Apart(frame, body) < ownApart)
       cover += 2 * frame.Width() * frame.Height();
   }
   return cover;
@@ -230,18 +240,8 @@ void TBrellumCustomer::KeepBubbleOffOthers(const std::vector<TRect>& marks, cons
   // The other sides beside her face, lowered past the marks below as the first was, and the
   // place over her card, its tail on her head from above.
   std::vector<Side> sides;
-  for (const bool right : {false, true}) {
-    TGamePoint at = right ? bubbleOtherSide_ : bubblePlace_;
+  const auto lowerPastMarks = [&](TGamePoint at, bool right) {
     TRect frame = frameAt(at, right);
-    // On her left it starts clear of the card over her head, which reaches past her frame.
-    if (right && ownCard && frame.Overlaps(*ownCard)) {
-      at.x -= frame.right - (ownCard->left - kBubbleClearance);
-      frame = frameAt(at, right);
-    }
-    if (right && frame.left < kBubbleScreenMargin && kBubbleScreenMargin - frame.left <= kBubbleNudge) {
-      at.x += kBubbleScreenMargin - frame.left;
-      frame = frameAt(at, right);
-    }
     for (bool moved = true; moved;) {
       moved = false;
       for (const TRect& mark : marks)
@@ -253,6 +253,24 @@ void TBrellumCustomer::KeepBubbleOffOthers(const std::vector<TRect>& marks, cons
         }
     }
     sides.push_back({at, right, frame});
+  };
+  // On her left it stays a margin off the screen's side, reaching a little into her frame.
+  const auto onScreen = [&](TGamePoint at, bool right) {
+    const TRect frame = frameAt(at, right);
+    if (right && frame.left < kBubbleScreenMargin && kBubbleScreenMargin - frame.left <= kBubbleNudge)
+      at.x += kBubbleScreenMargin - frame.left;
+    return at;
+  };
+  for (const bool right : {false, true}) {
+    TGamePoint at = right ? bubbleOtherSide_ : bubblePlace_;
+    const TRect frame = frameAt(at, right);
+    // The card over her head reaches past her frame: the bubble starts clear of it, just
+    // below it, still beside her face; on her left also aside of it, at its height.
+    if (ownCard && frame.Overlaps(*ownCard)) {
+      lowerPastMarks(onScreen(TGamePoint{at.x, at.y + ownCard->bottom + kBubbleClearance - frame.top}, right), right);
+      if (right) at.x -= frame.right - (ownCard->left - kBubbleClearance);
+    }
+    lowerPastMarks(onScreen(at, right), right);
   }
   // Over her card, its tail's tip just past the middle of her head: reaching right of it, or
   // left of it where the screen ends.

@@ -30,8 +30,10 @@ constexpr int kCustomerFirstTrainable = 9;
 constexpr int kFullEnergy = 10;
 // Said over her when both hands are full and a visit can take nothing more.
 constexpr const char* kHandsFullLabel = "handsFull";
-// Said over her when she comes to a customer who wants a shower, not an item.
+// Said over her when she comes to a customer who wants a shower, not an item; with a towel,
+// that his workout is done: a sweat ends with it, and the towel is not for him any more.
 constexpr const char* kWantsShowerLabel = "wantsShower";
+constexpr const char* kDoneWantsShowerLabel = "doneWantsShower";
 // Said over her when the water she brings finds a customer already full of energy.
 constexpr const char* kFullOfEnergyLabel = "fullOfEnergy";
 // Said over her when a towel nobody asked for goes to a sweating customer.
@@ -306,7 +308,9 @@ const char* TBrellumKesh::WhyNothingAtMachine(const TMachines& machine, const TB
   const TItemKindInfo* toolbox = ItemKindInfo(kItemToolbox);
   if (!customer) return machine.IsBroken() && toolbox && toolbox->wantedLabel ? toolbox->wantedLabel : kNothingToDoLabel;
   const int request = customer->GetRequest();
-  if (request == TBrellumCustomer::kRequestShower) return kWantsShowerLabel;
+  if (request == TBrellumCustomer::kRequestShower)
+    return UseOf(hands_.First()) == TItemUse::kDry || UseOf(hands_.Second()) == TItemUse::kDry ? kDoneWantsShowerLabel
+                                                                                             : kWantsShowerLabel;
   if (const TItemKindInfo* wanted = request > 0 ? ItemKindInfo(request) : nullptr; wanted && wanted->wantedLabel)
     return wanted->wantedLabel;
   const std::shared_ptr<TRequestItem>& water = UseOf(hands_.First()) == TItemUse::kDrink ? hands_.First() : hands_.Second();

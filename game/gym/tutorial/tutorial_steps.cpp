@@ -21,6 +21,8 @@
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/brellum_sprite.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
 
 namespace {
 
@@ -625,6 +627,7 @@ void FTutorialManager::PickInStation(const TTutorialInstruction& in) {
 
 void FTutorialManager::ShowStepHint(bool withContinue) {
   TTutorialStep& step = Step();
+  FadeWaitForHintWords();
   if (game_ && observedState_ == kLevelPlay && !levelDirty_) game_->SetState(kLevelTutorialPlay);
   arrowsEnabled_ = step.arrowsEnabled;
   if (step.position == "Right") SetHintPosition(kRightX, kRightY);
@@ -873,6 +876,10 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
     return false;
   }
   const int command = CurrentCommand();
+  // A press that picked up nobody and ends far from where it began is a drag from something
+  // the lesson did not let go: the customer there says why she stays, whatever took the press
+  // (her machine does, under her).
+  const bool draggedFromPlace = !heldCustomer_ && IsDrag(pressPoint_, p);
   bool answered = false;  // an allowed place took the release (and said why if it refused)
   if (const auto m = MachineUnderPointer(InPlay(allowedMachines_), p, heldCustomer_);
       m && m->OnMouseUpCarrying(p, heldCustomer_)) {
@@ -911,7 +918,7 @@ bool FTutorialManager::OnMouseUp(const TWindowPoint& point) {
       break;
     }
   }
-  if (!pressTaken_ && !answered) SayWhyClickRefused(pressPoint_, p);
+  if (!answered && (!pressTaken_ || draggedFromPlace)) SayWhyClickRefused(pressPoint_, p);
   pressTaken_ = false;
   return false;
 }
@@ -929,10 +936,12 @@ bool FTutorialManager::IsOnClickedTarget(const TGamePoint& point) const {
 }
 
 void FTutorialManager::SayWorkUnderWay(const TGamePoint& press, const TGamePoint& release) const {
-  // A press let go far from where it was made is no click.
-  if (!game_ || std::abs(release.x - press.x) >= TBrellumCustomer::kDragThreshold ||
-      std::abs(release.y - press.y) >= TBrellumCustomer::kDragThreshold)
+  if (!game_) return;
+  // A press let go far from where it was made is no click: a drag from the customer served.
+  if (IsDrag(press, release)) {
+    SayWhyDragRefused(press);
     return;
+  }
   const TClickedTarget& t = clickedTarget_;
   std::optional<TRect> over;
   if (const auto station = t.station.lock()) over = station->GetBounds(-1);
@@ -960,6 +969,14 @@ void FTutorialManager::SayWhyDropRefused(const TGamePoint& point) const {
 void FTutorialManager::SayWhereToDrag(TBrellumCustomer& customer) const {
   const char* label = CurrentCommand() == kCmdGoShower ? kDragToShowerLabel : kDragToMachineLabel;
   SayOver(customer.GetBounds(0), label);
+}
+
+void FTutorialManager::FadeWaitForHintWords() const {
+  if (!game_) return;
+  const str wait = level_support::Text(kWaitForHintLabel);
+  for (const auto& text : game_->GetFloatingTexts())
+    if (text && !text->IsFading() && text->GetText() && text->GetText()->GetString().Find(wait) >= 0)
+      text->FadeOut(kWaitWordFadeMs);
 }
 
 void FTutorialManager::SayOver(const TRect& object, const char* label) const {
@@ -995,9 +1012,28 @@ std::optional<TRect> FTutorialManager::RefusedObjectAt(const TGamePoint& point) 
   return std::nullopt;
 }
 
+bool FTutorialManager::IsDrag(const TGamePoint& press, const TGamePoint& release) {
+  return std::abs(release.x - press.x) >= TBrellumCustomer::kDragThreshold ||
+         std::abs(release.y - press.y) >= TBrellumCustomer::kDragThreshold;
+}
+
 void FTutorialManager::SayWhyClickRefused(const TGamePoint& press, const TGamePoint& release) const {
-  if (!game_ || std::abs(release.x - press.x) >= TBrellumCustomer::kDragThreshold ||
-      std::abs(release.y - press.y) >= TBrellumCustomer::kDragThreshold)
+  if (!game_) return;
+  if (IsDrag(press, release)) {
+    SayWhyDragRefused(press);
     return;
+  }
   if (const std::optional<TRect> clicked = RefusedObjectAt(press)) SayOver(*clicked, WhyClickRefused());
+}
+
+void FTutorialManager::SayWhyDragRefused(const TGamePoint& press) const {
+  // An item lying over her takes the press; nothing else is carried.
+  if (game_->GetFloorItemAt(press)) return;
+  for (const auto& c : game_->GetCustomers())
+    if (c && c->IsUnderPointer(press)) {
+      // Her own reason first, as in play (still working out, waiting for what she asked
+      // for); else the lesson's, unless it lets her be moved.
+      if (!c->SayWhyNotCarried() && !IsAllowed(allowedCustomers_, c)) SayOver(c->GetBounds(0), WhyClickRefused());
+      return;
+    }
 }

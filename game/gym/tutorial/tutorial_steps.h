@@ -59,8 +59,10 @@ class FTutorialManager : public KRTutorialManager {
   static constexpr const char* kDropElsewhereLabel = "tutorial.dropelsewhere";
   // Said over what was clicked while the hint waits for its "Got it!" button.
   static constexpr const char* kPressContinueLabel = "tutorial.continuefirst";
-  // Said over what was clicked while the lesson waits for the gym, with no hint asking.
+  // Said over what was clicked while the lesson waits for the gym, with no hint asking. Once
+  // the next hint shows it is no longer true: it fades out over this time.
   static constexpr const char* kWaitForHintLabel = "tutorial.waitforhint";
+  static constexpr int kWaitWordFadeMs = 200;
   // Said over the customer the lesson asks to drag when she is only clicked: onto a machine
   // (the words a click on a waiting customer says outside a lesson), or into the shower.
   static constexpr const char* kDragToMachineLabel = "clickNeedsSeat";
@@ -124,13 +126,20 @@ class FTutorialManager : public KRTutorialManager {
   // A drop that no place the lesson allows took: the machine or shower under it says why.
   void SayWhyDropRefused(const TGamePoint& point) const;
   // A click that nothing the lesson allows took: the thing clicked says why nothing happens.
-  // A press let go far from where it was made is no click, and the bare floor says nothing.
+  // A press let go far from where it was made is a drag (see below), and the bare floor says
+  // nothing.
   void SayWhyClickRefused(const TGamePoint& press, const TGamePoint& release) const;
+  // A press and release far enough apart to be a drag, not a click.
+  static bool IsDrag(const TGamePoint& press, const TGamePoint& release);
+  // A drag from a customer the lesson did not let the player move: she says why she stays.
+  void SayWhyDragRefused(const TGamePoint& press) const;
   // What the lesson waits for, said over a refused click: the arrow's object, "Got it!", or
   // its next hint.
   const char* WhyClickRefused() const;
   // The customer the lesson asks to drag, only clicked: where to drag her, said over her.
   void SayWhereToDrag(TBrellumCustomer& customer) const;
+  // The "wait for the next hint" words still up as a hint shows fade out.
+  void FadeWaitForHintWords() const;
   // A word of the string table over the middle of an object.
   void SayOver(const TRect& object, const char* label) const;
   // Where the gym object under the point lies, when it is one the lesson does not allow.

@@ -461,6 +461,7 @@ TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
       {"the water station while Hank's hint waits for \"Got it!\"", 1, 1, kCmdOverview, true,
        station("waterstation"), label(FTutorialManager::kPressContinueLabel)},
       {"Hank before fetching his water", 1, 3, kCmdClickStation, true, hank, followArrow},
+      {"the dirty bench while Hank is asked into the shower", 1, 6, kCmdGoShower, true, dirtyBench, followArrow},
       {"the dirty bench before its step", 1, 7, kCmdClickMachine, true, dirtyBench, followArrow},
       {"a bottle on the floor before its step", 1, 7, kCmdClickMachine, true, floorBottle, followArrow},
       {"the water station during the towel step", 2, 11, kCmdClickStation, true, station("waterstation"),
@@ -1164,6 +1165,184 @@ TEST_F(LessonTest, AWordOverAClickedThingKeepsOffCustomersFacesAndHearts) {
     }
     EXPECT_GT(looked, 0) << "no word said";
     EXPECT_TRUE(met.empty()) << met;
+    Close();
+  }
+}
+
+// Day 1.2 as a player met it: the jogger dragged off her treadmill onto the other one as the
+// lesson moves on to her towel. The lesson lets nobody be moved then, and she stays; the drag
+// is not lost without a word: she says why she stays, as in play (still working out, or her
+// towel asked for). Met as she sits (the next step not started yet), while the lesson waits for
+// her bubble, pressed then and let go once the towel hint is up, with that hint up, with the
+// hint asking for a click on her, and once clicked, while Kesh brings the towel.
+TEST_F(LessonTest, TheJoggerDraggedOffHerTreadmillAsTheTowelStepComesSaysWhySheStays) {
+  const auto label = [&](const char* name) {
+    return std::string(platform_->GetStringTable()->GetString(str(name)).c_str());
+  };
+  const auto towelStep = [](const FTutorialManager& tutorial, int command) {
+    return !tutorial.GetSteps().empty() && tutorial.GetSteps().front().textNumber == 11 &&
+           tutorial.GetCurrentCommand() == command;
+  };
+  const auto hintAsks = [&](const FTutorialManager& tutorial, int command) {
+    return towelStep(tutorial, command) && tutorial.IsShowing() && !tutorial.IsActionDone() &&
+           tutorial.GetAsk().kind == TTutorialAsk::kPress;
+  };
+  using Moment = std::function<bool(const FTutorialManager&)>;
+  const Moment seatedJustNow = [&](const FTutorialManager& t) { return towelStep(t, kCmdRequestStop); };
+  const Moment stationAsked = [&](const FTutorialManager& t) { return hintAsks(t, kCmdClickStation); };
+  const Moment herClickAsked = [&](const FTutorialManager& t) { return hintAsks(t, kCmdClickCustomer); };
+  const Moment towelUnderWay = [&](const FTutorialManager& t) {
+    return towelStep(t, kCmdClickCustomer) && t.IsActionDone();
+  };
+  struct Case {
+    const char* what;
+    Moment stop;       // the bot following the lesson stops here
+    int ticksAfter;    // and this many ticks pass
+    Moment letGoOnce;  // the drag is let go once this comes (none: at once)
+    std::string word;
+  } const cases[] = {
+      {"as she sits", seatedJustNow, 0, nullptr, label("dragWorkingOut")},
+      {"while the lesson waits for her bubble", seatedJustNow, 5, nullptr, label("dragWorkingOut")},
+      {"pressed before the towel hint, let go after it", seatedJustNow, 5, stationAsked, label("wantsTowel")},
+      {"with the towel hint up", stationAsked, 0, nullptr, label("wantsTowel")},
+      {"with the hint asking for a click on her", herClickAsked, 0, nullptr, label("wantsTowel")},
+      {"clicked, while Kesh brings the towel", towelUnderWay, 0, nullptr, label("wantsTowel")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    watch_ = [&](TGame& game) {
+      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+      return !(tutorial && c.stop(*tutorial));
+    };
+    Play(2, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    TGame* game = Game();
+    ASSERT_NE(game, nullptr);
+    auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(c.stop(*tutorial)) << "never met";
+    for (int i = 0; i < c.ticksAfter; ++i) Step();
+    ASSERT_TRUE(c.stop(*tutorial)) << "gone too soon";
+    std::shared_ptr<TBrellumCustomer> jogger;
+    for (const auto& customer : game->Model().GetCustomers())
+      if (customer->GetTypeName() == "Jogger" && customer->GetMachine()) jogger = customer;
+    ASSERT_NE(jogger, nullptr);
+    const std::shared_ptr<TMachines> seat = jogger->GetMachine();
+    std::shared_ptr<TMachines> other;
+    for (const auto& machine : game->Model().GetMachines())
+      if (machine->IsVisible() && machine != seat && machine->GetName() == seat->GetName()) other = machine;
+    ASSERT_NE(other, nullptr) << "day 1.2 has two treadmills";
+    const auto& shown = game->Model().GetFloatingTexts();
+    const std::vector<std::shared_ptr<TMovingParticle>> before(shown.begin(), shown.end());
+
+    const TRect window = game->GetScreenRect();
+    const TRect hit = jogger->GetHitRect();
+    const int x = (hit.left + hit.right) / 2, y = (hit.top + hit.bottom) / 2;
+    const TGamePoint to = other->GetPosition();
+    const int toX = to.x + 60, toY = to.y + 65;
+    Send(kEventMouseMove, window.left + x, window.top + y);
+    Send(kEventLeftDown, window.left + x, window.top + y);
+    Send(kEventMouseMove, window.left + (x + toX) / 2, window.top + (y + toY) / 2);
+    if (c.letGoOnce) ASSERT_TRUE(StepUntil([&] { return c.letGoOnce(*tutorial); }));
+    Send(kEventMouseMove, window.left + toX, window.top + toY);
+    Send(kEventLeftUp, window.left + toX, window.top + toY);
+    // A drag the lesson keeps for its next instruction is answered as that one starts.
+    std::vector<std::string> said;
+    for (int tick = 0; tick < 5 && said.empty(); ++tick) {
+      Step();
+      for (const auto& text : game->Model().GetFloatingTexts())
+        if (text->GetText() && std::find(before.begin(), before.end(), text) == before.end())
+          said.push_back(text->GetText()->GetString().c_str());
+    }
+    EXPECT_EQ(jogger->GetMachine(), seat) << "she stays on her treadmill";
+    EXPECT_EQ(said.size(), 1u) << "one word answers the drag";
+    if (!said.empty()) EXPECT_NE(said.front().find(c.word), std::string::npos) << said.front();
+    Close();
+  }
+}
+
+// "Not yet: wait for the next hint!" answers a click while the lesson waits for the gym with no
+// hint up. Said a moment before the next hint shows, it would stand beside that hint and deny
+// it: it fades out as the hint shows. Met as a player met it: the dirty bench clicked as Hank's
+// goals fill on the treadmill (day 1.1), and the towel station clicked before the jogger's
+// bubble (day 1.2), each half a second before the hint.
+TEST_F(LessonTest, AWordToWaitForTheNextHintGoesAsTheHintShows) {
+  using Find = std::function<std::shared_ptr<TBrellumStateAnim>(TGame&)>;
+  const Find dirtyBench = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
+    for (const auto& m : game.Model().GetMachines())
+      if (m->IsVisible() && m->IsDirty() && m->GetName().Find("bench") == 0) return m;
+    return nullptr;
+  };
+  const Find towelStation = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
+    for (const auto& s : game.Model().GetStations())
+      if (s->IsVisible() && s->GetName().Find("towelstation") == 0) return s;
+    return nullptr;
+  };
+  struct Case {
+    const char* what;
+    int level;
+    int textNumber;  // the step that waits for the gym
+    int command;
+    Find clicked;
+  } const cases[] = {
+      {"the dirty bench as Hank's goals fill", 1, 6, kCmdGoShower, dirtyBench},
+      {"the towel station before the jogger's bubble", 2, 11, kCmdRequestStop, towelStation},
+  };
+  const std::string wait =
+      platform_->GetStringTable()->GetString(str(FTutorialManager::kWaitForHintLabel)).c_str();
+  const auto waitWords = [&](TGame& game) {
+    int count = 0;
+    for (const auto& text : game.Model().GetFloatingTexts())
+      if (text->IsVisible() && text->GetText() && text->GetSpec().alpha > 0 &&
+          std::string(text->GetText()->GetString().c_str()).find(wait) != std::string::npos)
+        ++count;
+    return count;
+  };
+  constexpr int kLeadTicks = 500 / TGame::kUpdatePeriodMs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto waiting = [&](TGame& game) {
+      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+      return tutorial && !tutorial->GetSteps().empty() && tutorial->GetSteps().front().textNumber == c.textNumber &&
+             tutorial->GetCurrentCommand() == c.command && !tutorial->IsShowing();
+    };
+    // How long the lesson waits for the gym there, followed as a player does.
+    int waitTicks = 0;
+    watch_ = [&](TGame& game) {
+      if (waiting(game)) ++waitTicks;
+      return waitTicks == 0 || waiting(game);
+    };
+    Play(c.level, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    Close();
+    ASSERT_GT(waitTicks, kLeadTicks) << "the lesson waits too little to click";
+    // Again, clicked a moment before the hint.
+    int ticks = 0;
+    bool clicked = false;
+    watch_ = [&](TGame& game) {
+      if (!waiting(game) || ++ticks < waitTicks - kLeadTicks) return true;
+      const std::shared_ptr<TBrellumStateAnim> object = c.clicked(game);
+      if (!object) return true;
+      const TRect bounds = object->GetBounds(-1);
+      const TRect window = game.GetScreenRect();
+      const int x = window.left + (bounds.left + bounds.right) / 2, y = window.top + (bounds.top + bounds.bottom) / 2;
+      Send(kEventMouseMove, x, y);
+      Send(kEventLeftDown, x, y);
+      Send(kEventLeftUp, x, y);
+      clicked = true;
+      return false;
+    };
+    Play(c.level, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    ASSERT_TRUE(clicked) << "never met";
+    TGame* game = Game();
+    ASSERT_NE(game, nullptr);
+    auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+    ASSERT_NE(tutorial, nullptr);
+    Step();
+    EXPECT_EQ(waitWords(*game), 1) << "no hint up: \"" << wait << "\"";
+    ASSERT_TRUE(StepUntil([&] { return tutorial->IsShowing(); }, 2000));
+    StepFor(FTutorialManager::kWaitWordFadeMs + 2 * TGame::kUpdatePeriodMs);
+    EXPECT_EQ(waitWords(*game), 0) << "it stands beside the hint";
     Close();
   }
 }

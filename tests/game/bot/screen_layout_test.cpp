@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -55,6 +56,13 @@ namespace {
 
 bool Overlap(const TRect& a, const TRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// How far apart two rectangles stand: 0 where they touch or overlap.
+double Apart(const TRect& a, const TRect& b) {
+  const int dx = std::max({0, a.left - b.right, b.left - a.right});
+  const int dy = std::max({0, a.top - b.bottom, b.top - a.bottom});
+  return std::hypot(dx, dy);
 }
 
 bool Inside(const TRect& inner, const TRect& outer) {
@@ -1339,14 +1347,15 @@ class JobTicksStandApartNumberedOnce : public NothingCoversCheck {
     "job ticks stand apart, numbered once", [] { return std::make_unique<JobTicksStandApartNumberedOnce>(); });
 
 // While the bot plays every day and the endless gym, a customer's request bubble reads as
-// hers: it never lies over another customer's face or card of hearts, where it would read as
-// that one's (a customer in the player's hand is left out, as is one under it: the player
-// moves her over anything). How often it lies over another's figure at all is told per day.
+// hers: it never lies over another customer's face or card of hearts, nor stands nearer
+// another's figure than her own face, where it would read as that one's (a customer in the
+// player's hand is left out, as is one under it: the player moves her over anything). How often
+// it lies over another's figure at all is told per day.
 class RequestBubblesReadAsTheirOwners : public PlayedDayCheck {
  public:
   void StartDay(int level) override {
     day_ = PlayedDayName(level);
-    moments_ = overFigure_ = overFaceOrCard_ = 0;
+    moments_ = overFigure_ = overFaceOrCard_ = nearerAnother_ = 0;
   }
   void Watch(TGame& game) override {
     const auto carried = game.Model().GetSelectedCustomer();
@@ -1361,8 +1370,14 @@ class RequestBubblesReadAsTheirOwners : public PlayedDayCheck {
       ++moments_;
       bool anyFigure = false, anyFaceOrCard = false;
       const TRect said = bubble->GetScreenBounds(0);
+      const TRect ownFigure = seen.second;
+      const TRect ownFace(ownFigure.left, ownFigure.top, ownFigure.right, ownFigure.top + ownFigure.Height() / 3);
       for (const auto& [other, figure] : figures) {
         if (other == owner) continue;
+        if (Apart(said, figure) < Apart(said, ownFace) && ++nearerAnother_ && ++told_ <= 3)
+          ADD_FAILURE() << day_ << ": the bubble at " << Describe(said) << " of " << owner->GetTypeName().c_str()
+                        << " at " << Describe(ownFigure) << " stands nearer " << other->GetTypeName().c_str()
+                        << " at " << Describe(figure);
         const TRect face(figure.left, figure.top, figure.right, figure.top + figure.Height() / 3);
         std::optional<TRect> card = ShownPart(*other->GetEnergyBar());
         if (other->GetEnergyBar()->GetParent() != other) card.reset();
@@ -1382,6 +1397,7 @@ class RequestBubblesReadAsTheirOwners : public PlayedDayCheck {
     std::printf("%-10s bubble moments %6d, over another's figure %5d, over a face or card %5d\n", day_.c_str(),
                 moments_, overFigure_, overFaceOrCard_);
     EXPECT_EQ(overFaceOrCard_, 0) << day_ << ": moments a bubble lay over another customer's face or card";
+    EXPECT_EQ(nearerAnother_, 0) << day_ << ": moments a bubble stood nearer another customer than its owner";
   }
 
  private:
@@ -1389,6 +1405,7 @@ class RequestBubblesReadAsTheirOwners : public PlayedDayCheck {
   int moments_ = 0;
   int overFigure_ = 0;
   int overFaceOrCard_ = 0;
+  int nearerAnother_ = 0;
   int told_ = 0;
 };
 [[maybe_unused]] const bool kRequestBubblesReadAsTheirOwners = RegisterPlayedDayCheck(
@@ -1545,6 +1562,60 @@ TEST_F(ScreenLayoutTest, ABubbleThatMakesWayForKeshStandsBesideNoNeighboursHead)
     EXPECT_EQ(head < tip->x, !bubble.PointsRight()) << whose << ": its tail points away from her";
     Close();
   }
+}
+
+// Day 1.5 as a player met it: a jogger on the treadmill of the left column and Hank on the
+// bench below her, both asking for juice, Kesh where she serves Hank. His bubble makes way for
+// her, but not up-left beside the jogger, where two juice bubbles stood by her and his read as
+// hers: wherever it goes it stands nearer his head than any other customer, off every other's
+// figure, its tail toward him.
+TEST_F(ScreenLayoutTest, ABubbleThatMakesWayForKeshStandsNearerItsOwnerThanAnyOther) {
+  BusyDay busy;
+  busy.game = StartPlaying(5);
+  ASSERT_NE(busy.game, nullptr);
+  SeatOnEveryMachine(busy, Seating::kSettled);
+  TLevelModel& model = busy.Model();
+  const auto seatedAt = [&](int column, int row) -> std::shared_ptr<TBrellumCustomer> {
+    for (const auto& customer : busy.seated)
+      if (customer->GetMachine()->GetGridPosition() == TGamePoint{column, row}) return customer;
+    return nullptr;
+  };
+  const std::shared_ptr<TBrellumCustomer> upper = seatedAt(0, 1), served = seatedAt(0, 2);
+  ASSERT_TRUE(upper && served) << "nobody on the left column's machines";
+  for (const auto& customer : busy.seated) customer->GetBubble()->ShowRequest(TBrellumCustomer::kRequestNone);
+  upper->GetBubble()->ShowRequest(kItemJuice);
+  served->GetBubble()->ShowRequest(kItemJuice);
+  const auto kesh = model.GetKesh();
+  kesh->SetVisible(true);
+  kesh->AddTask(served->GetMachine().get());
+  const TPathPoint spot = kesh->GetTargetPoint();
+  kesh->ResetTasks();
+  kesh->Place(spot.x, spot.y);
+  for (int settle = 0; settle < 2; ++settle)
+    for (const auto& customer : busy.seated) customer->Update(0);
+
+  TReqBubble& bubble = *served->GetBubble();
+  const TRect said = bubble.GetScreenBounds(0);
+  const std::optional<TRect> own = DrawnBounds(*served), her = DrawnBounds(*kesh);
+  const std::optional<TGamePoint> tip = TailTip(bubble);
+  ASSERT_TRUE(own && her && tip);
+  const TRect face(own->left, own->top, own->right, own->top + own->Height() / 3);
+  const std::string whose = "the bubble at " + Describe(said) + " of the one at " + Describe(*own);
+  for (const auto& other : model.GetCustomers()) {
+    if (other == served || !other->IsVisible()) continue;
+    const std::optional<TRect> figure = DrawnBounds(*other);
+    if (!figure) continue;
+    EXPECT_LT(Apart(said, face), Apart(said, *figure)) << whose << " stands nearer the one at " << Describe(*figure);
+    EXPECT_FALSE(Overlap(said, *figure)) << whose << " lies over the one at " << Describe(*figure);
+  }
+  const TRect keshFace(her->left, her->top, her->right, her->top + her->Height() / 3);
+  EXPECT_FALSE(Overlap(said, keshFace)) << whose << " hides Kesh's face at " << Describe(keshFace);
+  EXPECT_TRUE(said.left >= TBrellumCustomer::kBubbleScreenMargin &&
+              said.right <= 800 - TBrellumCustomer::kBubbleScreenMargin && said.top >= 0)
+      << whose << " leaves the screen";
+  const int head = (own->left + own->right) / 2;
+  EXPECT_EQ(head < tip->x, !bubble.PointsRight()) << whose << ": its tail points away from him";
+  Close();
 }
 
 // Day 1.4's floor with customers standing side by side, each asking for something: a bubble

@@ -575,6 +575,7 @@ const char* const kCodeLabels[] = {
     "wantsJuice",
     "wantsToolbox",
     "wantsShower",
+    "doneWantsShower",
     "fullOfEnergy",
     "towelForSweat",
     "nothingToDo",
