@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/asset_source/game_asset_source.h"
+#include "core/ui/text_block.h"
 #include "game/sprite/game_text_sprite.h"
 
 const char* const kFloatingTextFont = "fonts/rounded_sans.mvec";
@@ -55,6 +56,10 @@ void TMovingParticle::SetFloatingText(const str& text, int targetX, int targetY,
   AddChild(text_);
   text_->SetDefaultAnchor(kAnchorCentre);
   text_->SetText(text, boxWidth, (fontSize + 5) * lines, alignment, str(kFloatingTextFont), fontSize, color);
+  // Wrapped in a narrow box it may take more lines than its length suggests: the box grows to
+  // hold them all, as lines past its bottom are not drawn.
+  if (const TTextBlock* block = text_->GetBlock(); block && block->GetTotalHeight() > (fontSize + 5) * lines)
+    text_->SetText(text, boxWidth, block->GetTotalHeight(), alignment, str(kFloatingTextFont), fontSize, color);
   target_ = TGamePoint{targetX, targetY};
   speed_ = speed;
 }

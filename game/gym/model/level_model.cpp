@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/render/draw_spec.h"
+#include "core/ui/text_block.h"
 #include "game/gym/model/level_support.h"
 #include "game/sprite/brellum_sprite.h"
 #include "game/sprite/game_text_sprite.h"
@@ -165,6 +166,9 @@ struct TWordPrices {
   // Starting over the face of the one who spoke: it hides who says it. Less than her hearts,
   // which the player reads as she scores: a short step up or aside is worth it, a long one not.
   static constexpr float kOwnFace = 400.0f;
+  // Starting over the rest of her, her own word rises over her face all the same: worth a step
+  // aside beside her head, not a trip past her neighbour (a "Bye!" stays over the one leaving).
+  static constexpr float kOwnFigure = 150.0f;
   // A word over its point rising across another customer's face or hearts reads as hers and
   // hides who she is: any place within its reach that keeps off them is worth more.
   static constexpr float kOthersFaceOverItsPoint = 20000.0f;
@@ -173,8 +177,9 @@ struct TWordPrices {
   // once, it does not.
   static constexpr float kWaitPerMs = 0.1f;
   // Wrapped narrower, on more lines, than it was written: it reads a little less easily, worth
-  // a short step.
+  // a short step, and each line more a little less so.
   static constexpr float kNarrowed = 40.0f;
+  static constexpr float kAnotherLine = 20.0f;
 };
 
 }  // namespace
@@ -289,17 +294,27 @@ TLevelModel::TWordStart TLevelModel::PlaceFloatingText(TMovingParticle& particle
     at.y += placed.plan.move.down;
     return placed;
   };
+  const auto linesShown = [&] {
+    const TTextBlock* block = particle.GetText() ? particle.GetText()->GetBlock() : nullptr;
+    return block ? block->GetLineCount() : 1;
+  };
   TPlaced best = placeIn(kFloatingTextBoxWidth);
+  float bestPrice = best.plan.price;
+  const int writtenLines = linesShown();
   // In a crowded row a long word over her head has no room between the row behind and her
   // hearts, and is wider than the gap beside her head: narrower, on more lines, it may stand
   // beside her head clear of both, where it still reads as hers.
   if (head && (best.plan.broken > 0 || best.plan.price > TWordPrices::kNarrowed)) {
-    const TRect wide = DrawnLines(particle);
-    if (wide.right - wide.left > kNarrowTextWidth) {
-      const TPlaced narrow = placeIn(kNarrowTextWidth);
-      if (narrow.plan.broken < best.plan.broken ||
-          (narrow.plan.broken == best.plan.broken && narrow.plan.price + TWordPrices::kNarrowed < best.plan.price))
+    const TRect written = DrawnLines(particle);
+    for (const int width : kNarrowTextWidths) {
+      if (written.right - written.left <= width) continue;
+      const TPlaced narrow = placeIn(width);
+      const float price = narrow.plan.price + TWordPrices::kNarrowed +
+                          TWordPrices::kAnotherLine * static_cast<float>(linesShown() - writtenLines);
+      if (narrow.plan.broken < best.plan.broken || (narrow.plan.broken == best.plan.broken && price < bestPrice)) {
         best = narrow;
+        bestPrice = price;
+      }
     }
   }
   // Started anew at its place, so that it rises straight up from there.
@@ -524,7 +539,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // (the stations beside the one it speaks of). The speaker's own face is the one thing of
   // hers it keeps off: over it, the word hides who says it. A word over its point keeps off
   // the others' faces and hearts above all (see kOthersFaceOverItsPoint).
-  std::vector<TRect> ownHearts, ownFace, othersFaces;
+  std::vector<TRect> ownHearts, ownFace, ownFigure, othersFaces;
   const std::vector<TLevelObjects::TCustomerShown> customers = levelObjects_.CustomersShown();
   const auto spoken = [&](const TLevelObjects::TCustomerShown& customer) { return customer.who == speaker; };
   // A speaker who is none of the customers shown (Kesh, or one out of sight) lends the word to
@@ -546,9 +561,8 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
       if (speaks) {
         if (place == TWordPlace::kNearItsPoint) {
           ownHearts.insert(ownHearts.end(), customer.marks.begin(), customer.marks.end());
-          // Her own word kept off her face is not kept off her figure by starting over her
-          // chest: it rises over her face all the same.
-          ownFace.emplace_back(body.left, body.top, body.right, customerSpeaks ? body.bottom : body.top + body.Height() / 3);
+          ownFace.emplace_back(body.left, body.top, body.right, body.top + body.Height() / 3);
+          if (customerSpeaks) ownFigure.push_back(body);
         }
         continue;
       }
@@ -592,6 +606,11 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     const TRect rise = riseOf(move);
     return static_cast<int>(
         std::count_if(areas.begin(), areas.end(), [&](const TRect& a) { return rise.Overlaps(a); }));
+  };
+
+  const auto startsOver = [&](const std::vector<TRect>& areas, TTextMove move) {
+    const TRect moved = Moved(lines, move);
+    return std::any_of(areas.begin(), areas.end(), [&](const TRect& a) { return moved.Overlaps(a); });
   };
 
   TTextPlan best;
@@ -666,10 +685,8 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
       const float price = candidate.price +
                           TWordPrices::kOtherCustomer * static_cast<float>(covered(othersShown, candidate.move)) +
                           TWordPrices::kOwnHearts * static_cast<float>(covered(ownHearts, candidate.move) > 0) +
-                          TWordPrices::kOwnFace *
-                              static_cast<float>(std::any_of(ownFace.begin(), ownFace.end(), [&](const TRect& face) {
-                                return Moved(lines, candidate.move).Overlaps(face);
-                              })) +
+                          TWordPrices::kOwnFace * static_cast<float>(startsOver(ownFace, candidate.move)) +
+                          TWordPrices::kOwnFigure * static_cast<float>(startsOver(ownFigure, candidate.move)) +
                           MarksPrice(covered(marks, candidate.move)) +
                           TWordPrices::kOthersFaceOverItsPoint *
                               static_cast<float>(covered(othersFaces, candidate.move));

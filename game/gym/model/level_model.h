@@ -79,10 +79,10 @@ class TLevelModel {
   static constexpr int32_t kFloatingTextMs = 1000;
   static constexpr int32_t kLongestFloatingTextMs = 4000;
   static constexpr int kFloatingTextSize = 18;
-  // The width a floating text's lines wrap at: as written, or narrowed where a long word has
-  // no room over its speaker's head.
+  // The width a floating text's lines wrap at: as written, or one of the narrower ones where a
+  // long word has no room over its speaker's head.
   static constexpr int kFloatingTextBoxWidth = 800;
-  static constexpr int kNarrowTextWidth = 110;
+  static constexpr int kNarrowTextWidths[] = {130, 100};
   // How far a floating text rises in its time, short or long.
   static constexpr int kFloatingTextRise = static_cast<int>(kFloatingTextSpeed) * (kFloatingTextMs / kUpdatePeriodMs);
   // A customer's word said over her head rises less: the row of machines behind stands close

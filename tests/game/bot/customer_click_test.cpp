@@ -15,6 +15,7 @@
 
 #include "core/app/event.h"
 #include "core/io/string_table.h"
+#include "core/ui/text_block.h"
 #include "game/gym/customers/energy_bar.h"
 #include "game/gym/customers/needs_bar.h"
 #include "game/gym/customers/waiting_line.h"
@@ -303,6 +304,7 @@ class CustomerClickTest : public BotBench {
   struct TSaidBy {
     std::string text;
     TRect lines;
+    bool wholeInItsBox = true;  // lines past the bottom of a text's box are not drawn
   };
   std::vector<TSaidBy> WordsSaidBySince(const TBrellumCustomer& speaker, const TShownTexts& before) const {
     const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
@@ -311,8 +313,10 @@ class CustomerClickTest : public BotBench {
       if (!text || !text->GetText() || std::find(before.begin(), before.end(), text) != before.end()) continue;
       const auto places = game_->Model().PlacesOfWord(*text);
       if (!places || places->speaker != &speaker) continue;
+      const TTextBlock* block = text->GetText()->GetBlock();
       said.push_back({text->GetText()->GetString().c_str(),
-                      text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay))});
+                      text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay)),
+                      block && block->GetTotalHeight() <= text->GetText()->GetTextRect().Height()});
     }
     return said;
   }
@@ -1037,11 +1041,12 @@ TEST_F(CustomerClickTest, ACustomersWordsRiseOverHerOwnHead) {
     for (const TRect& mark : shown.marks) others.emplace_back("the marks of the one behind", mark);
   }
   const std::vector<TSaidBy> hers = WordsSaidBySince(*customer, before);
-  for (const auto& [text, lines] : hers) {
+  for (const auto& [text, lines, wholeInItsBox] : hers) {
     const std::string what = text + " at " + Describe(lines);
     const int apart = std::max({her.left - lines.right, lines.left - her.right, her.top - lines.bottom,
                                 lines.top - her.bottom, 0});
     EXPECT_LE(apart, 40) << what << " starts off her at " << Describe(her);
+    EXPECT_TRUE(wholeInItsBox) << what << " cut off at the bottom of its box";
     TRect rise = lines;
     rise.top -= TLevelModel::kCustomerWordRise;
     for (const auto& [who, area] : others)
@@ -1059,13 +1064,14 @@ TEST_F(CustomerClickTest, ACustomersWordsRiseOverHerOwnHead) {
 TEST_F(CustomerClickTest, EveryWordOfACustomerInAFullGymReadsAsHers) {
   const str outline = TBrellumCustomer::kTextOutline;
   struct Word {
-    const char* text;
+    const char* text;  // nothing: what she says as her hearts run out and she turns to go
     bool overHerMiddle;  // said over the middle of her picture, not beside her seat
   };
   const Word words[] = {{"Sweaty neighbour!", true},
                         {"+20<br>Cheered on by<br>the jogger beside him!", false},
                         {"+15<br>Colour match! x2", false},
-                        {"+10<br>Workout!", false}};
+                        {"+10<br>Workout!", false},
+                        {nullptr, true}};
   for (const int day : {6, 10}) {
     OpenDay(day);
     std::vector<std::shared_ptr<TBrellumCustomer>> seated;
@@ -1081,13 +1087,20 @@ TEST_F(CustomerClickTest, EveryWordOfACustomerInAFullGymReadsAsHers) {
     for (const Word& word : words)
       for (const auto& speaker : seated) {
         const TShownTexts before = Shown();
-        const TRect body = speaker->GetBounds(0);
+        const TRect seatedAt = speaker->GetBounds(0);
         const TGamePoint at = speaker->GetPosition();
-        const TGamePoint said = word.overHerMiddle ? TGamePoint{(body.left + body.right) / 2, (body.top + body.bottom) / 2}
-                                                   : TGamePoint{at.x + 65, at.y};
-        game_->Model().ShowFloatingText(outline + word.text, said.x, said.y, TLevelModel::TWordPlace::kNearItsPoint, {},
-                                        speaker.get());
-        Step();
+        const TGamePoint said = word.overHerMiddle
+                                    ? TGamePoint{(seatedAt.left + seatedAt.right) / 2, (seatedAt.top + seatedAt.bottom) / 2}
+                                    : TGamePoint{at.x + 65, at.y};
+        if (word.text) {
+          game_->Model().ShowFloatingText(outline + word.text, said.x, said.y, TLevelModel::TWordPlace::kNearItsPoint,
+                                          {}, speaker.get());
+          Step();
+        } else {
+          speaker->SetEnergy(0);
+          ASSERT_TRUE(StepUntil([&] { return !WordsSaidBySince(*speaker, before).empty(); }, 10000));
+        }
+        const TRect body = speaker->GetBounds(0);
         TRect her = body;
         std::vector<std::pair<std::string, TRect>> others;
         for (const TLevelObjects::TCustomerShown& shown : game_->CustomersShown()) {
@@ -1101,14 +1114,16 @@ TEST_F(CustomerClickTest, EveryWordOfACustomerInAFullGymReadsAsHers) {
           for (const TRect& mark : shown.marks) others.emplace_back("the hearts of another", mark);
         }
         const std::vector<TSaidBy> hers = WordsSaidBySince(*speaker, before);
-        ASSERT_EQ(hers.size(), 1u) << word.text;
+        ASSERT_EQ(hers.size(), 1u) << hers.front().text;
         const TRect& lines = hers.front().lines;
-        const std::string what = "day " + std::to_string(day) + ": " + word.text + " said by the one at " +
+        const std::string what = "day " + std::to_string(day) + ": " + hers.front().text + " said by the one at " +
                                  Describe(body) + " starts at " + Describe(lines);
         const int apart = std::max({her.left - lines.right, lines.left - her.right, her.top - lines.bottom,
                                     lines.top - her.bottom, 0});
         EXPECT_LE(apart, 40) << what << ", off her";
-        EXPECT_FALSE(lines.Overlaps(body)) << what << ", over her own figure";
+        EXPECT_TRUE(hers.front().wholeInItsBox) << what << ", cut off at the bottom of its box";
+        EXPECT_FALSE(lines.Overlaps(TRect(body.left, body.top, body.right, body.top + body.Height() / 3)))
+            << what << ", over her own face";
         TRect rise = lines;
         rise.top -= TLevelModel::kCustomerWordRise;
         for (const auto& [whose, area] : others)
@@ -1145,13 +1160,14 @@ TEST_F(CustomerClickTest, TheWordsOfHerShowerRiseOverItsStall) {
   ASSERT_EQ(shower->GetCustomer(), customer);
   const TRect stall = shower->GetPressArea();
   const std::vector<TSaidBy> hers = WordsSaidBySince(*customer, before);
-  for (const auto& [text, lines] : hers) {
+  for (const auto& [text, lines, wholeInItsBox] : hers) {
     const int middle = (lines.left + lines.right) / 2;
     // Over the middle of it: by its edge, it reached over the next stall and read as that one's.
     EXPECT_LE(std::abs(middle - (stall.left + stall.right) / 2), stall.Width() / 4)
         << text << " at " << Describe(lines) << ", the stall at " << Describe(stall);
     EXPECT_TRUE(lines.top < stall.bottom + TLevelModel::kReachDown && lines.bottom > stall.top - TLevelModel::kReachUp)
         << text << " at " << Describe(lines) << ", the stall at " << Describe(stall);
+    EXPECT_TRUE(wholeInItsBox) << text << " cut off at the bottom of its box";
   }
   EXPECT_FALSE(hers.empty()) << "she scores as she steps in";
   Close();
