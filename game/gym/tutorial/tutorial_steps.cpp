@@ -94,6 +94,7 @@ void FTutorialManager::ClearSteps() {
     for (const auto& child : std::vector<std::shared_ptr<TSprite>>(GetChildren()))
       if (child != text_) RemoveChild(child);
   steps_.clear();
+  lastHintNumber_ = -1;
   ClearAllowed();
   HideArrows();
 }
@@ -627,7 +628,8 @@ void FTutorialManager::PickInStation(const TTutorialInstruction& in) {
 
 void FTutorialManager::ShowStepHint(bool withContinue) {
   TTutorialStep& step = Step();
-  FadeWaitForHintWords();
+  FadeRefusalWords(step.textNumber != lastHintNumber_);
+  lastHintNumber_ = step.textNumber;
   if (game_ && observedState_ == kLevelPlay && !levelDirty_) game_->SetState(kLevelTutorialPlay);
   arrowsEnabled_ = step.arrowsEnabled;
   if (step.position == "Right") SetHintPosition(kRightX, kRightY);
@@ -971,12 +973,22 @@ void FTutorialManager::SayWhereToDrag(TBrellumCustomer& customer) const {
   SayOver(customer.GetBounds(0), label);
 }
 
-void FTutorialManager::FadeWaitForHintWords() const {
+void FTutorialManager::FadeRefusalWords(bool newHint) const {
   if (!game_) return;
-  const str wait = level_support::Text(kWaitForHintLabel);
-  for (const auto& text : game_->GetFloatingTexts())
-    if (text && !text->IsFading() && text->GetText() && text->GetText()->GetString().Find(wait) >= 0)
+  // Waiting for the next hint is over once any hint shows; what a hint's arrow asked (and its
+  // "Got it!") only once another hint takes its place: "Not this one" might then stand over
+  // the very thing the new arrow points at.
+  std::vector<str> stale{level_support::Text(kWaitForHintLabel)};
+  if (newHint) {
+    stale.push_back(level_support::Text(kDropElsewhereLabel));
+    stale.push_back(level_support::Text(kPressContinueLabel));
+  }
+  for (const auto& text : game_->GetFloatingTexts()) {
+    if (!text || text->IsFading() || !text->GetText()) continue;
+    const str said = text->GetText()->GetString();
+    if (std::any_of(stale.begin(), stale.end(), [&](const str& word) { return said.Find(word) >= 0; }))
       text->FadeOut(kWaitWordFadeMs);
+  }
 }
 
 void FTutorialManager::SayOver(const TRect& object, const char* label) const {

@@ -60,7 +60,8 @@ class FTutorialManager : public KRTutorialManager {
   // Said over what was clicked while the hint waits for its "Got it!" button.
   static constexpr const char* kPressContinueLabel = "tutorial.continuefirst";
   // Said over what was clicked while the lesson waits for the gym, with no hint asking. Once
-  // the next hint shows it is no longer true: it fades out over this time.
+  // the next hint shows it is no longer true: it fades out over this time, as the two above do
+  // once another hint takes the place of the one they spoke of.
   static constexpr const char* kWaitForHintLabel = "tutorial.waitforhint";
   static constexpr int kWaitWordFadeMs = 200;
   // Said over the customer the lesson asks to drag when she is only clicked: onto a machine
@@ -138,8 +139,10 @@ class FTutorialManager : public KRTutorialManager {
   const char* WhyClickRefused() const;
   // The customer the lesson asks to drag, only clicked: where to drag her, said over her.
   void SayWhereToDrag(TBrellumCustomer& customer) const;
-  // The "wait for the next hint" words still up as a hint shows fade out.
-  void FadeWaitForHintWords() const;
+  // The lesson's refusals a hint showing makes untrue fade out: "wait for the next hint" as
+  // any hint shows, the others as the next hint (`newHint`) takes the place of the one they
+  // spoke of.
+  void FadeRefusalWords(bool newHint) const;
   // A word of the string table over the middle of an object.
   void SayOver(const TRect& object, const char* label) const;
   // Where the gym object under the point lies, when it is one the lesson does not allow.
@@ -173,6 +176,7 @@ class FTutorialManager : public KRTutorialManager {
   bool upgradeTimerSent_ = false;
   bool userRestriction_ = false;
   bool newStep_ = true;
+  int lastHintNumber_ = -1;  // the text of the last hint shown
   bool levelDirty_ = false;
   int32_t waitingMs_ = 0;
   // A player who knows what comes next clicks it before the hint asks: "the bottle, then the

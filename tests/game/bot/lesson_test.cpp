@@ -1347,5 +1347,63 @@ TEST_F(LessonTest, AWordToWaitForTheNextHintGoesAsTheHintShows) {
   }
 }
 
+// "Not this one: follow the arrow!" speaks of the arrow up as it is said: the dirty bench
+// clicked while the arrow shows the treadmill, the next hint then points at that bench, and the
+// word stood over it, contradicting the new arrow. It goes as the next hint takes the place of
+// the one it spoke of, and not before.
+TEST_F(LessonTest, ARefusalGoesAsTheNextHintTakesThePlaceOfTheOneItSpokeOf) {
+  const std::string notThis =
+      platform_->GetStringTable()->GetString(str(FTutorialManager::kDropElsewhereLabel)).c_str();
+  const auto refusals = [&](TGame& game) {
+    int count = 0;
+    for (const auto& text : game.Model().GetFloatingTexts())
+      if (text->IsVisible() && text->GetText() && !text->IsFading() && text->GetSpec().alpha > 0 &&
+          std::string(text->GetText()->GetString().c_str()).find(notThis) != std::string::npos)
+        ++count;
+    return count;
+  };
+  const auto dirtyBench = [](TGame& game) -> std::shared_ptr<TMachines> {
+    for (const auto& m : game.Model().GetMachines())
+      if (m->IsVisible() && m->IsDirty() && m->GetName().Find("bench") == 0) return m;
+    return nullptr;
+  };
+  constexpr int kFadeTicks = FTutorialManager::kWaitWordFadeMs / TGame::kUpdatePeriodMs + 2;
+  int clickedHint = -1, ticksSinceClick = 0, ticksOfNextHint = 0;
+  int whileItsHintShows = -1, onceTheNextShows = -1;
+  watch_ = [&](TGame& game) {
+    auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+    if (!tutorial || tutorial->GetSteps().empty()) return true;
+    const int hint = tutorial->GetSteps().front().textNumber;
+    if (clickedHint < 0) {
+      const TTutorialAsk ask = tutorial->GetAsk();
+      const std::shared_ptr<TMachines> bench = dirtyBench(game);
+      if (!tutorial->IsShowing() || ask.kind != TTutorialAsk::kPress || !bench || ask.target == bench ||
+          !std::dynamic_pointer_cast<TMachines>(ask.target))
+        return true;
+      const TRect bounds = bench->GetBounds(-1);
+      const TRect window = game.GetScreenRect();
+      const int x = window.left + (bounds.left + bounds.right) / 2, y = window.top + (bounds.top + bounds.bottom) / 2;
+      Send(kEventMouseMove, x, y);
+      Send(kEventLeftDown, x, y);
+      Send(kEventLeftUp, x, y);
+      clickedHint = hint;
+      return true;
+    }
+    if (hint == clickedHint) {
+      if (++ticksSinceClick == kFadeTicks) whileItsHintShows = refusals(game);
+      return true;
+    }
+    if (!tutorial->IsShowing() || ++ticksOfNextHint < kFadeTicks) return true;
+    onceTheNextShows = refusals(game);
+    return false;
+  };
+  Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  ASSERT_GE(clickedHint, 0) << "no hint with an arrow on a machine while the bench was dirty";
+  EXPECT_EQ(whileItsHintShows, 1) << "the refusal stays up while its hint does";
+  EXPECT_EQ(onceTheNextShows, 0) << "\"" << notThis << "\" outlives the hint it spoke of";
+  Close();
+}
+
 }  // namespace
 }  // namespace game_bot
