@@ -95,6 +95,7 @@ void FTutorialManager::ClearSteps() {
       if (child != text_) RemoveChild(child);
   steps_.clear();
   lastHintNumber_ = -1;
+  refusalsSaid_.clear();
   ClearAllowed();
   HideArrows();
 }
@@ -973,22 +974,17 @@ void FTutorialManager::SayWhereToDrag(TBrellumCustomer& customer) const {
   SayOver(customer.GetBounds(0), label);
 }
 
-void FTutorialManager::FadeRefusalWords(bool newHint) const {
-  if (!game_) return;
+void FTutorialManager::FadeRefusalWords(bool newHint) {
   // Waiting for the next hint is over once any hint shows; what a hint's arrow asked (and its
   // "Got it!") only once another hint takes its place: "Not this one" might then stand over
   // the very thing the new arrow points at.
-  std::vector<str> stale{level_support::Text(kWaitForHintLabel)};
-  if (newHint) {
-    stale.push_back(level_support::Text(kDropElsewhereLabel));
-    stale.push_back(level_support::Text(kPressContinueLabel));
-  }
-  for (const auto& text : game_->GetFloatingTexts()) {
-    if (!text || text->IsFading() || !text->GetText()) continue;
-    const str said = text->GetText()->GetString();
-    if (std::any_of(stale.begin(), stale.end(), [&](const str& word) { return said.Find(word) >= 0; }))
-      text->FadeOut(kWaitWordFadeMs);
-  }
+  std::erase_if(refusalsSaid_, [&](const TRefusalSaid& said) {
+    const std::shared_ptr<TMovingParticle> word = said.word.lock();
+    if (!word || word->IsFading()) return true;
+    if (!newHint && said.label != kWaitForHintLabel) return false;
+    word->FadeOut(kWaitWordFadeMs);
+    return true;
+  });
 }
 
 void FTutorialManager::SayOver(const TRect& object, const char* label) const {
@@ -996,6 +992,9 @@ void FTutorialManager::SayOver(const TRect& object, const char* label) const {
   game_->ShowFloatingText(str(kWordOutline) + level_support::Text(label) + "</outline>",
                           (object.left + object.right) / 2, (object.top + object.bottom) / 2,
                           TLevelModel::TWordPlace::kOverItsPoint);
+  const auto& said = game_->GetFloatingTexts();
+  if (!said.empty() && (label == kDropElsewhereLabel || label == kPressContinueLabel || label == kWaitForHintLabel))
+    refusalsSaid_.push_back({said.back(), label});
 }
 
 const char* FTutorialManager::WhyClickRefused() const {

@@ -15,6 +15,7 @@
 
 class TDisasterObject;
 class TMachines;
+class TMovingParticle;
 class TRequestItem;
 class TShower;
 class TStations;
@@ -142,7 +143,7 @@ class FTutorialManager : public KRTutorialManager {
   // The lesson's refusals a hint showing makes untrue fade out: "wait for the next hint" as
   // any hint shows, the others as the next hint (`newHint`) takes the place of the one they
   // spoke of.
-  void FadeRefusalWords(bool newHint) const;
+  void FadeRefusalWords(bool newHint);
   // A word of the string table over the middle of an object.
   void SayOver(const TRect& object, const char* label) const;
   // Where the gym object under the point lies, when it is one the lesson does not allow.
@@ -177,6 +178,13 @@ class FTutorialManager : public KRTutorialManager {
   bool userRestriction_ = false;
   bool newStep_ = true;
   int lastHintNumber_ = -1;  // the text of the last hint shown
+  // The lesson's refusals said and still up, each with its label: what FadeRefusalWords fades.
+  // Kept as they are said, from the const paths that answer a refused click.
+  struct TRefusalSaid {
+    std::weak_ptr<TMovingParticle> word;
+    const char* label = nullptr;
+  };
+  mutable std::vector<TRefusalSaid> refusalsSaid_;
   bool levelDirty_ = false;
   int32_t waitingMs_ = 0;
   // A player who knows what comes next clicks it before the hint asks: "the bottle, then the
