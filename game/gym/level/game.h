@@ -167,7 +167,6 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   std::vector<TCustomerShown> CustomersShown() const override;
   std::vector<TRect> InformationAreas() const override;
   std::optional<TRect> HeroineFaceArea() const override;
-  bool IsHeroine(const TSprite* speaker) const override;
   std::optional<TRect> HeroineStandingArea() const override;
 
   // Level data only the level's own screens read.

@@ -254,11 +254,6 @@ std::vector<TLevelObjects::TCustomerShown> TGame::CustomersShown() const {
   return shown;
 }
 
-bool TGame::IsHeroine(const TSprite* speaker) const {
-  const std::shared_ptr<TBrellumKesh> kesh = model_->GetKesh();
-  return speaker && kesh && speaker == kesh.get();
-}
-
 std::optional<TRect> TGame::HeroineFaceArea() const {
   const std::optional<TRect> picture = HeroineStandingArea();
   if (!picture) return std::nullopt;

@@ -206,9 +206,7 @@ void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place, std
                                    const TSprite* speaker) {
   auto particle = TMovingParticle::Create(kObjectLayer);
   const bool overHead = place == TWordPlace::kNearItsPoint && SpeakersHead(speaker, {x, y}).has_value();
-  // Kesh's words, like a customer's over her head, rise only as far as the row they are said
-  // in: risen a whole row, "Hands full!" stood over the machines behind her, far from her.
-  const int rise = overHead || levelObjects_.IsHeroine(speaker) ? kCustomerWordRise : kFloatingTextRise;
+  const int rise = overHead ? kCustomerWordRise : kFloatingTextRise;
   const TWordStart start = PlaceFloatingText(*particle, text, x, y, rise, place, alsoClearOf, speaker, nullptr, true);
   particle->SetVisible(start.waitMs == 0);
   std::erase_if(saidWords_, [](const TSaidWord& word) { return word.particle.expired(); });

@@ -72,8 +72,6 @@ class TLevelObjects {
   virtual std::optional<TRect> HeroineFaceArea() const = 0;
   // Where her whole picture shows while she stands still: what a job tick makes way for.
   virtual std::optional<TRect> HeroineStandingArea() const = 0;
-  // Whether `speaker` is Kesh.
-  virtual bool IsHeroine(const TSprite* speaker) const = 0;
 
  protected:
   ~TLevelObjects() = default;

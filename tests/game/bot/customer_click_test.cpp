@@ -1144,40 +1144,6 @@ TEST_F(CustomerClickTest, EveryWordOfACustomerInAFullGymReadsAsHers) {
   }
 }
 
-// What Kesh says over herself ("Hands full!" at a floor item, a station's word) rises only
-// through her own row, as a customer's does: risen a whole row it stood over the machines
-// behind her, 250 px from where she said it, and read as theirs.
-TEST_F(CustomerClickTest, KeshsWordsRiseNoHigherThanHerRow) {
-  OpenDay(6);
-  const auto lower = MachineAt(1, 2);
-  ASSERT_NE(lower, nullptr);
-  const TRect seat = lower->GetBounds(0);
-  kesh_->Place(seat.right + 10, seat.top + 40);
-  Step();
-  const TRect her = kesh_->GetBounds(0);
-  const TShownTexts before = Shown();
-  game_->Model().ShowFloatingText(str(TBrellumCustomer::kTextOutline) + "Hands full!</outline>", (her.left + her.right) / 2,
-                                  her.top, TLevelModel::TWordPlace::kNearItsPoint, {}, kesh_.get());
-  const auto& texts = game_->Model().GetFloatingTexts();
-  ASSERT_EQ(texts.size(), before.size() + 1);
-  const std::shared_ptr<TMovingParticle> word = texts.back();
-  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
-  int highest = her.top, lowest = 0;
-  while (std::find(texts.begin(), texts.end(), word) != texts.end()) {
-    if (word->IsVisible() && word->GetText()) {
-      const TRect lines = word->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(word->GetSpec(), overlay));
-      highest = std::min(highest, lines.top);
-      lowest = std::max(lowest, lines.bottom);
-    }
-    Step();
-  }
-  // Her row: from just above her head, a line's height and the rise of a customer's word.
-  EXPECT_GE(highest, her.top - TLevelModel::kCustomerWordRise - 2 * (TLevelModel::kFloatingTextSize + 5))
-      << "risen to " << highest << ", her head at " << her.top;
-  EXPECT_GT(lowest, 0) << "never shown";
-  Close();
-}
-
 // What she scores as she steps into a shower (the shower, a colour match) rises over the middle
 // of its stall, where she is hidden from then on: said beside where she stepped in, it reached
 // over the next stall.

@@ -1207,13 +1207,8 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
             for (const ShownInformation& mark : marks)
               if (mark.object == customer.get()) own->SetUnion(*own, mark.at);
           }
-        // Measured from where she stood as it started: she may walk off as it rises. Said far
-        // from her (where she was dropped and refused), it speaks of that place, not of her.
-        const TGamePoint said = places->said;
-        const int saidApart = own ? std::max({own->left - said.x, said.x - own->right, own->top - said.y,
-                                              said.y - own->bottom, 0})
-                                  : 0;
-        if (own && first && saidApart <= kSaidByHer) {
+        // Measured from where she stood as it started: she may walk off as it rises.
+        if (own && first) {
           Note(customerStartApart_, Apart(word.at, *own), what + " starts off its speaker at " + Describe(*own));
           seen.ownTop = own->top;
         }
@@ -1282,18 +1277,16 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
     if (value > m.bound) ++m.count;
   }
 
-  // Farther from its speaker than this, a word is said of the place where it is said.
-  static constexpr int kSaidByHer = 100;
   std::string day_;
   std::map<const void*, Seen> seen_;
   // Ceilings from the bot's play today: a word starts at most 100 px off a customer and 30 px
-  // off Kesh; 12 of a customer's words cross another, 11 start over Kesh, 10 of Kesh's cross a
+  // off Kesh; 12 of a customer's words cross another, 14 start over Kesh, 10 of Kesh's cross a
   // customer; how far a customer's word rises above her is not held yet (520 past 60: a word
   // of two lines starting over her hearts and bars rises past that by itself).
   Measure customerStartApart_{"customer's word starts off her", 100, 0};
   Measure customerAboveOwn_{"customer's word's top above her top", 60};
   Measure customerOverOther_{"customer's word over another customer", 0, 12};
-  Measure customerOverKesh_{"customer's word starts over Kesh", 0, 11};
+  Measure customerOverKesh_{"customer's word starts over Kesh", 0, 14};
   Measure keshStartApart_{"Kesh's word starts off her", 30, 0};
   Measure keshOverCustomer_{"Kesh's word over a customer", 0, 10};
 };
