@@ -186,7 +186,7 @@ void TGame::LeaveForMenu() {
   if (!manager) return;
   manager->PopModalsTo(kLevelScreenName);
   // The player clicking through the card meant the next click for it, not for the menu.
-  manager->HoldPressesFor(TLevelDialog::kSettleMs, TLevelDialog::kLongestSettleMs);
+  TLevelDialog::HoldClicksAsACardOpens();
 }
 
 str TGame::LevelScriptName() const {
@@ -227,7 +227,7 @@ void TGame::SendGameMessage(const str& text) {
     if (manager) {
       manager->PopModalsTo(kLevelScreenName);
       // As from a day's card: a quick second click was meant for the pause card.
-      manager->HoldPressesFor(TLevelDialog::kSettleMs, TLevelDialog::kLongestSettleMs);
+      TLevelDialog::HoldClicksAsACardOpens();
     }
     ReportLevelStatistics();
   }
@@ -318,6 +318,8 @@ void TGame::Pause(const char* screen) {
   if (window->FindChild(str(kPauseResumeButton), -1)) window->SetHotKey(str(kEscapeKey), str(kPauseResumeButton));
   manager->SetFocusWindow(window);
   window->OnFocus(previous);
+  // It opens at once, from a key or on its own, where the player was busy clicking in the gym.
+  TLevelDialog::HoldClicksAsACardOpens();
 }
 
 void TGame::Unpause() {
