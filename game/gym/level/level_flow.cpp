@@ -207,6 +207,9 @@ void TGame::SendGameMessage(const str& text) {
     Pause();
   } else if (text == "ui.game.unpause") {
     Unpause();
+  } else if (text == "ui.game.holdclicks") {
+    // A card about to open over the pause card (the leave question).
+    TLevelDialog::HoldClicksAsACardOpens();
   } else if (text == "ui.tutorial.askskip") {
     // The skip button asks first: a lesson skipped by a slip of the hand is gone for the day.
     if (model_->IsTutorialRunning()) Pause(kSkipQuestionScript);

@@ -482,6 +482,15 @@ TEST_F(LevelFlowTest, ThePauseCardAndTheQuestionsOverADayTakeNoClickInTheMomentT
   const auto escape = [this](TGame&) { PressKey(27); };
   const auto focusLost = [](TGame& game) { game.PauseOnDeactivation(); };
   const auto skipQuestion = [](TGame& game) { game.Pause(TGame::kSkipQuestionScript); };
+  const auto leaveQuestion = [this](TGame&) {
+    PressKey(27);
+    StepFor(1000);
+    TWindow* menu = manager_->GetTopModal()->FindChild(str("pausemenu"), -1);
+    ASSERT_NE(menu, nullptr);
+    const TRect rect = menu->GetScreenRect();
+    Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    QuickClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  };
   const auto closeButton = [this](TGame&) {
     TGameLoop loop(manager_.get(), GetGameProfile());
     TEvent close;
@@ -499,6 +508,8 @@ TEST_F(LevelFlowTest, ThePauseCardAndTheQuestionsOverADayTakeNoClickInTheMomentT
       {"the window left, Back to work", focusLost, "pauseresume"},
       {"the skip question, yes", skipQuestion, "skipyes"},
       {"the skip question, no", skipQuestion, "skipno"},
+      {"the pause card's Main menu, stay", leaveQuestion, "questionno"},
+      {"the pause card's Main menu, leave", leaveQuestion, "questionyes"},
       {"the window's close button, no", closeButton, "quitno"},
       {"the window's close button, yes", closeButton, "quityes"},
   };
@@ -1113,6 +1124,7 @@ TEST_F(LevelFlowTest, ThePauseCardsMainMenuAsksBeforeItEndsWhatIsUnderWay) {
       {"an endless run, stayed", true, kStay, "leave_question_run", "quit_note_run"},
   };
   const auto press = [this](const char* name) {
+    StepFor(TLevelDialog::kSettleMs);  // the card read a moment: it takes no click as it opens
     TWindow* button = manager_->GetTopModal()->FindChild(str(name), -1);
     ASSERT_NE(button, nullptr) << name;
     const TRect rect = button->GetScreenRect();
