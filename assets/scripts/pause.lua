@@ -14,6 +14,8 @@ local function LeaveForMenu()
   if LevelUnderWay then underWay = LevelUnderWay() end
   local question = kLeaveQuestions[ underWay ]
   if question then
+    -- Opened by a click, it takes no click in its first moment, as the pause card does.
+    SendGameMessage( "ui.game.holdclicks" )
     local answer = DisplayDialog { "scripts/question.lua", question = question, note = kLeaveNotes[ underWay ],
                                    yes = "leave_yes", no = "leave_no" }
     -- Kept, the pause card stays as it was.

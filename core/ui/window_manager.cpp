@@ -378,6 +378,9 @@ void TWindowManager::PopModal() {
   if (owned) AddToDeleteList(std::move(owned));
   modalStack_.pop_front();
   window->ClearTasks();
+  // A hold is for the window that just came; closed (by a key) within it, the window under
+  // it takes the next press. The release of a press already held stays held.
+  pressesHeld_ = false;
   if (screen_ == window) screen_ = nullptr;
   if (TModalWindow* top = GetTopModal()) {
     if (script_) script_->SetCurrentWindow(top);

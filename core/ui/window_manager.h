@@ -77,6 +77,7 @@ class TWindowManager : public TWindowServices {
   // for the screen before it. A press held starts the `ms` again, so a player still clicking
   // away at what was there before has to pause; but never past `longestMs` from now, so a
   // player who never pauses still gets through. Buttons draw faint while presses are held.
+  // Popping a modal window ends the hold.
   void HoldPressesFor(uint32_t ms, uint32_t longestMs);
   // Whether a press now would be held.
   bool HoldsPresses() const;

@@ -1,5 +1,6 @@
 #include "game/app/game_level_hooks.h"
 
+#include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/level/game.h"
 
 namespace {
@@ -24,6 +25,9 @@ void TGameLevelHooks::CoverLevel(TWindow* focus) {
   game->PutBackCarried();
   // The level's own cursor reset: nothing while it shows its plain pointer (or has loaded none).
   game->SetCursor(0);
+  // It comes on its own (the window's close button, a notice), and the player's next click
+  // was meant for the gym.
+  TLevelDialog::HoldClicksAsACardOpens();
 }
 
 TGameLevelHooks& GameLevelHooks() {

@@ -18,7 +18,7 @@ class TLevelHooks {
   // A card is about to come over the screen while `focus` has the focus (a notice, the
   // quit question): when that is the level window, it puts a carried customer back and
   // shows its plain pointer, since the level stands still under the card and no hand it
-  // showed may stay over the card.
+  // showed may stay over the card; and the card takes no click in its first moment.
   virtual void CoverLevel(TWindow* focus) { (void)focus; }
   // What the level window anywhere below `screen` has under way: what quitting now would end.
   virtual TLevelUnderWay UnderWay(TWindow* screen) { return (void)screen, TLevelUnderWay::kNone; }

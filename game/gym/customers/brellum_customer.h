@@ -193,6 +193,9 @@ class TBrellumCustomer : public TBrellumStateAnim,
   // waiting for what she asked for, or mid-workout): says why over her. False when nothing
   // holds her.
   bool SayWhyNotCarried();
+  // Let go where no machine, mat or shower answers the drop (the floor, a station, the bar's
+  // counter and bench), she goes back: says at the point what she needs instead.
+  void SayWhyNotDropped(const TGamePoint& point);
   TBrellumStateAnim* GetTaskBadge() const { return taskBadge_.get(); }
   // The card the hearts and goal bars sit on.
   TBrellumStateAnim* GetMarksPlate() const { return marksPlate_.get(); }

@@ -195,6 +195,15 @@ bool TBrellumCustomer::SayWhyNotCarried() {
   return true;
 }
 
+void TBrellumCustomer::SayWhyNotDropped(const TGamePoint& point) {
+  const char* why = kClickNeedsSeatLabel;
+  if (IsPanicking() || GetState() == kStateFleeing)
+    why = kClickOutOfHeartsLabel;
+  else if (AreGoalsOfKindDone(kWorkoutBoth))
+    why = StillToDoLabel(*this);
+  ShowText(str(kTextOutline) + Label(why) + "</outline>", point.x, point.y);
+}
+
 bool TBrellumCustomer::IsNearTarget() {
   if (!machine_ || !carried_) return false;
   const TGamePoint at = GetPosition();

@@ -479,6 +479,10 @@ void TLevelDialog::ArmButtonsOnceSeen() {
     if (button) button->Arm();
   // Seen is not yet read: clicks aimed at the cheer (or at the card before) still come a
   // moment after it stops.
+  HoldClicksAsACardOpens();
+}
+
+void TLevelDialog::HoldClicksAsACardOpens() {
   if (TWindowManager* manager = GetInstalledWindowManager()) manager->HoldPressesFor(kSettleMs, kLongestSettleMs);
 }
 

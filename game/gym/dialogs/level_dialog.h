@@ -39,6 +39,11 @@ class TLevelDialog : public TWindow {
   // click in 0.6 s), whose every click would otherwise find the moment over.
   static constexpr uint32_t kSettleMs = 700;
   static constexpr uint32_t kLongestSettleMs = 1500;
+  // Every card of play waits that moment before it takes a press: this one once it is seen
+  // standing, the pause card and the questions that come over the gym (from a key, from the
+  // window's close button, or from a click on the card before) as they open, and the menu a
+  // card's button leads to as it shows.
+  static void HoldClicksAsACardOpens();
   // The result card's title lines, centred on the screen.
   static constexpr int kResultLineWidth = 600;
   static constexpr const char* kFont = "fonts/rounded_sans.mvec";

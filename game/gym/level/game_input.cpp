@@ -188,8 +188,12 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   // (on a customer the line had just moved on) dragged over it means nothing there.
   if (machine && (carried() || machine == pressedMachine)) machine->OnMouseUpCarrying(p, carried());
   FirstTaker(model_->GetStations(), [&](TStations& s) { return s.OnMouseUp(p); });
-  if (FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseUpCarrying(p, carried()); }) && carried())
-    model_->SetSelectedCustomer(nullptr);
+  const std::shared_ptr<TBrellumCustomer> dropped = carried();
+  const bool inAStall = FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseUpCarrying(p, carried()); }) != nullptr;
+  if (inAStall && carried()) model_->SetSelectedCustomer(nullptr);
+  // Let go where no machine, mat or stall answered (over the floor, a station, the bar's
+  // counter), she goes back all the same, and the player is told why.
+  if (dropped && !cardUp && !machine && !inAStall) dropped->SayWhyNotDropped(p);
   putDown();
   return true;
 }

@@ -186,7 +186,7 @@ void TGame::LeaveForMenu() {
   if (!manager) return;
   manager->PopModalsTo(kLevelScreenName);
   // The player clicking through the card meant the next click for it, not for the menu.
-  manager->HoldPressesFor(TLevelDialog::kSettleMs, TLevelDialog::kLongestSettleMs);
+  TLevelDialog::HoldClicksAsACardOpens();
 }
 
 str TGame::LevelScriptName() const {
@@ -207,6 +207,9 @@ void TGame::SendGameMessage(const str& text) {
     Pause();
   } else if (text == "ui.game.unpause") {
     Unpause();
+  } else if (text == "ui.game.holdclicks") {
+    // A card about to open over the pause card (the leave question).
+    TLevelDialog::HoldClicksAsACardOpens();
   } else if (text == "ui.tutorial.askskip") {
     // The skip button asks first: a lesson skipped by a slip of the hand is gone for the day.
     if (model_->IsTutorialRunning()) Pause(kSkipQuestionScript);
@@ -227,7 +230,7 @@ void TGame::SendGameMessage(const str& text) {
     if (manager) {
       manager->PopModalsTo(kLevelScreenName);
       // As from a day's card: a quick second click was meant for the pause card.
-      manager->HoldPressesFor(TLevelDialog::kSettleMs, TLevelDialog::kLongestSettleMs);
+      TLevelDialog::HoldClicksAsACardOpens();
     }
     ReportLevelStatistics();
   }
@@ -318,6 +321,8 @@ void TGame::Pause(const char* screen) {
   if (window->FindChild(str(kPauseResumeButton), -1)) window->SetHotKey(str(kEscapeKey), str(kPauseResumeButton));
   manager->SetFocusWindow(window);
   window->OnFocus(previous);
+  // It opens at once, from a key or on its own, where the player was busy clicking in the gym.
+  TLevelDialog::HoldClicksAsACardOpens();
 }
 
 void TGame::Unpause() {

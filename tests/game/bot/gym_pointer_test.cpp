@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/app/event.h"
+#include "core/io/string_table.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
 #include "game/gym/dialogs/level_dialog.h"
@@ -26,6 +27,7 @@
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/gym/tutorial/tutorial_steps.h"
+#include "game/sprite/game_text_sprite.h"
 #include "game/sprite/moving_particle.h"
 #include "tests/game/bot/bot_bench.h"
 
@@ -620,6 +622,93 @@ TEST_F(GymPointerTest, InALessonACarriedCustomerLooksSeatedOnlyWhereHerDropSeats
         EXPECT_TRUE(WordSaidOver(model, place, wordsBefore)) << "refused without a word";
       }
       Step();
+    }
+    Close();
+  }
+}
+
+// Every story day and the endless gym: a customer let go where no machine, mat or shower is
+// (on the floor, on each station, on a bar's counter and the bench beside it) goes back to the
+// line, and a word at the drop says why: what she needs instead. Only a drop on a place that
+// takes her, or that says why it does not, is answered otherwise.
+TEST_F(GymPointerTest, ADropWhereNoPlaceIsSaysWhyOnEveryDay) {
+  ASSERT_TRUE(platform_->GetStringTable()->Load("assets/strings.xml"));
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = DayName(level);
+    TGame* game = StartPlaying(level);
+    ASSERT_NE(game, nullptr) << day;
+    TLevelModel& model = game->Model();
+    EmptyTheGym(*game);
+    const auto onAPlace = [&](const TGamePoint& p) {
+      for (const auto& m : model.GetMachines())
+        if (m->IsVisible() && m->IsOnMachine(p)) return true;
+      for (const auto& s : model.GetShowers())
+        if (s->IsVisible() && s->IsOnShower(p)) return true;
+      return false;
+    };
+    struct Target {
+      std::string what;
+      TGamePoint at;
+    };
+    std::vector<Target> targets;
+    for (const TGamePoint floor : {TGamePoint{400, 280}, TGamePoint{480, 260}, TGamePoint{300, 260}})
+      if (!onAPlace(floor)) {
+        targets.push_back({"the floor", floor});
+        break;
+      }
+    for (const auto& station : model.GetStations()) {
+      const std::string what = "station " + std::to_string(station->GetKind());
+      if (const auto at = PointOn(*station, [&](const TGamePoint& p) { return station->IsOnStation(p) && !onAPlace(p); }))
+        targets.push_back({what, *at});
+      if (const auto at = PointOn(*station, [&](const TGamePoint& p) { return station->IsOnEmptyCounter(p) && !onAPlace(p); }))
+        targets.push_back({what + "'s counter", *at});
+    }
+    // The bench beside the bar (bottom right), wherever a bar stands.
+    targets.push_back({"the bench by the bar", {750, 520}});
+    struct Who {
+      const char* what;
+      std::function<std::shared_ptr<TBrellumCustomer>()> make;
+      const char* word;
+    } const whos[] = {
+        {"a jogger from the line", [&] { return FreshAtTheFront(model, "Jogger"); }, "Drag onto a machine!"},
+        {"one done with her workout",
+         [&] {
+           const std::shared_ptr<TBrellumCustomer> done = FreshAtTheFront(model, "Jogger");
+           auto powerBar = TRequestItem::Create("assets/images/accessories/powerup/normal.xml", kItemPowerUp, 504);
+           powerBar->SetFrame(TRequestItem::kFrameWaiting);
+           done->GiveItem(powerBar, kItemPowerUp);
+           EXPECT_TRUE(done->AreAllGoalsDone());
+           return done;
+         },
+         "Wants a shower"},
+    };
+    for (const Target& target : targets) {
+      if (onAPlace(target.at)) continue;
+      for (const Who& who : whos) {
+        SCOPED_TRACE(day + ", " + who.what + " let go on " + target.what);
+        const std::shared_ptr<TBrellumCustomer> customer = who.make();
+        const TGamePoint home = customer->GetPosition();
+        const std::vector<std::shared_ptr<TMovingParticle>> before(model.GetFloatingTexts().begin(),
+                                                                   model.GetFloatingTexts().end());
+        ASSERT_TRUE(PickUp(model, customer));
+        constexpr int kMoves = 6;
+        const TRect hit = customer->GetHitRect();
+        const TGamePoint press{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
+        for (int i = 1; i <= kMoves; ++i)
+          Send(kEventMouseMove, press.x + (target.at.x - press.x) * i / kMoves,
+               press.y + (target.at.y - press.y) * i / kMoves);
+        Send(kEventLeftUp, target.at.x, target.at.y);
+        EXPECT_FALSE(customer->IsCarried());
+        EXPECT_EQ(customer->GetPosition(), home) << "she goes back where she stood";
+        std::vector<std::string> words;
+        for (const auto& text : model.GetFloatingTexts())
+          if (text && text->GetText() && std::find(before.begin(), before.end(), text) == before.end())
+            words.push_back(text->GetText()->GetString().c_str());
+        ASSERT_EQ(words.size(), 1u) << "the drop said nothing";
+        EXPECT_NE(words.front().find(who.word), std::string::npos) << words.front();
+        Step();
+        LeaveTheGym(model, customer);
+      }
     }
     Close();
   }

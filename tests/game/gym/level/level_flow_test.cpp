@@ -467,6 +467,85 @@ TEST_F(LevelFlowTest, ACardTakesOnlyAClickPressedAMomentAfterItStands) {
   }
 }
 
+// The pause card and the questions that come over a day open at once, from a key, on their
+// own or from a click, while the player may still be clicking in the gym. As the day's cards
+// do, they take no click in their first moment (0.15 s after they opened, on any of their
+// buttons); a click a moment later is the player's.
+TEST_F(LevelFlowTest, ThePauseCardAndTheQuestionsOverADayTakeNoClickInTheMomentTheyOpen) {
+  SetLevelHooks(&GameLevelHooks());  // as the game's start-up installs them
+  struct Uninstall {
+    ~Uninstall() { SetLevelHooks(nullptr); }
+  } uninstall;
+  RegisterGameScriptFunctions();
+  AddFile("scripts/quitverify.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/quitverify.lua"));
+  AddFile("scripts/question.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/question.lua"));
+  const auto escape = [this](TGame&) { PressKey(27); };
+  const auto focusLost = [](TGame& game) { game.PauseOnDeactivation(); };
+  const auto skipQuestion = [](TGame& game) { game.Pause(TGame::kSkipQuestionScript); };
+  const auto leaveQuestion = [this](TGame&) {
+    PressKey(27);
+    StepFor(1000);
+    TWindow* menu = manager_->GetTopModal()->FindChild(str("pausemenu"), -1);
+    ASSERT_NE(menu, nullptr);
+    const TRect rect = menu->GetScreenRect();
+    Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    QuickClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  };
+  const auto closeButton = [this](TGame&) {
+    TGameLoop loop(manager_.get(), GetGameProfile());
+    TEvent close;
+    close.type = kEventCloseRequest;
+    loop.Turn(close);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(TGame&)> open;
+    const char* button;
+  } const cases[] = {
+      {"Escape, Back to work", escape, "pauseresume"},
+      {"Escape, Start again", escape, "pauserestart"},
+      {"Escape, Main menu", escape, "pausemenu"},
+      {"the window left, Back to work", focusLost, "pauseresume"},
+      {"the skip question, yes", skipQuestion, "skipyes"},
+      {"the skip question, no", skipQuestion, "skipno"},
+      {"the pause card's Main menu, stay", leaveQuestion, "questionno"},
+      {"the pause card's Main menu, leave", leaveQuestion, "questionyes"},
+      {"the window's close button, no", closeButton, "quitno"},
+      {"the window's close button, yes", closeButton, "quityes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger")));
+    TGame& game = StartLevel(1, 3);
+    StartPlay();
+    const int quitsBefore = host_->quits;
+    c.open(game);
+    Step();
+    TModalWindow* card = manager_->GetTopModal();
+    TWindow* button = card->FindChild(str(c.button), -1);
+    ASSERT_NE(button, nullptr) << "the card did not open";
+    // Taken: the card closed, another came over it, or the game quits.
+    const auto taken = [&] {
+      return manager_->GetTopModal() != card || !card->FindChild(str(c.button), -1) || host_->quits != quitsBefore;
+    };
+    const TRect rect = button->GetScreenRect();
+    const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    StepFor(150);
+    Send(kEventMouseMove, x, y);
+    QuickClick(x, y);
+    for (int i = 0; i < 5; ++i) Step();
+    ASSERT_FALSE(taken()) << "a click in the moment the card opened";
+
+    StepFor(TLevelDialog::kSettleMs + 100);
+    QuickClick(x, y);
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_TRUE(taken()) << "a click a moment later";
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Run("gQuitVerifyId = nil");
+    Step(1);
+  }
+}
+
 // The menu's stand-in under the level: a screen of one window that counts the presses it
 // takes.
 class MenuStandIn : public TWindow {
@@ -1045,6 +1124,7 @@ TEST_F(LevelFlowTest, ThePauseCardsMainMenuAsksBeforeItEndsWhatIsUnderWay) {
       {"an endless run, stayed", true, kStay, "leave_question_run", "quit_note_run"},
   };
   const auto press = [this](const char* name) {
+    StepFor(TLevelDialog::kSettleMs);  // the card read a moment: it takes no click as it opens
     TWindow* button = manager_->GetTopModal()->FindChild(str(name), -1);
     ASSERT_NE(button, nullptr) << name;
     const TRect rect = button->GetScreenRect();

@@ -10,6 +10,7 @@
 #include "core/io/string_table.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
+#include "game/gym/dialogs/level_dialog.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/showers/disaster_object.h"
@@ -240,6 +241,8 @@ TEST_P(TutorialSkipQuestionTest, TheSkipButtonAsksFirst) {
     Send(kEventKeyDown, 0, 0, 27, 0);
     Send(kEventChar, 0, 0, 27);
   } else {
+    // Read first: the question takes no click in the moment it opens.
+    StepFor(TLevelDialog::kSettleMs);
     TWindow* button = manager_->GetTopModal()->FindChild(str(GetParam().answer), -1);
     ASSERT_NE(button, nullptr);
     const TRect rect = button->GetScreenRect();
