@@ -54,6 +54,22 @@ class LessonTest : public BotBench {
     Step();
   }
 
+  // Clicks the middle of `bounds`, a place in the gym.
+  void ClickMiddleOf(TGame& game, const TRect& bounds) {
+    const TRect window = game.GetScreenRect();
+    const int x = window.left + (bounds.left + bounds.right) / 2, y = window.top + (bounds.top + bounds.bottom) / 2;
+    Send(kEventMouseMove, x, y);
+    Send(kEventLeftDown, x, y);
+    Send(kEventLeftUp, x, y);
+  }
+
+  // The bench of the first day while it is dirty, else nothing.
+  static std::shared_ptr<TMachines> DirtyBench(TGame& game) {
+    for (const auto& m : game.Model().GetMachines())
+      if (m->IsVisible() && m->IsDirty() && m->GetName().Find("bench") == 0) return m;
+    return nullptr;
+  }
+
   // Expects that `place` covers no machine, station, shower, customer, item on the floor or
   // Kesh of the gym; `what` tells which it is in a failure.
   static void ExpectHidesNothing(TGame& game, const TRect& place, const std::string& what) {
@@ -422,11 +438,7 @@ TEST_F(LessonTest, AClickTheLessonRefusesSaysWhyOverWhatWasClicked) {
       if (c->IsVisible() && c->GetTypeName() == "HungryManC") return c;
     return nullptr;
   };
-  const Find dirtyBench = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
-    for (const auto& m : game.Model().GetMachines())
-      if (m->IsVisible() && m->IsDirty() && m->GetName().Find("bench") == 0) return m;
-    return nullptr;
-  };
+  const Find dirtyBench = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> { return DirtyBench(game); };
   const Find floorBottle = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
     for (const auto& item : game.Model().GetFloorItems())
       if (item->IsVisible() && item->GetParent() && item->GetItemKind() == kItemWater) return item;
@@ -1268,11 +1280,7 @@ TEST_F(LessonTest, TheJoggerDraggedOffHerTreadmillAsTheTowelStepComesSaysWhySheS
 // bubble (day 1.2), each half a second before the hint.
 TEST_F(LessonTest, AWordToWaitForTheNextHintGoesAsTheHintShows) {
   using Find = std::function<std::shared_ptr<TBrellumStateAnim>(TGame&)>;
-  const Find dirtyBench = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
-    for (const auto& m : game.Model().GetMachines())
-      if (m->IsVisible() && m->IsDirty() && m->GetName().Find("bench") == 0) return m;
-    return nullptr;
-  };
+  const Find dirtyBench = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> { return DirtyBench(game); };
   const Find towelStation = [](TGame& game) -> std::shared_ptr<TBrellumStateAnim> {
     for (const auto& s : game.Model().GetStations())
       if (s->IsVisible() && s->GetName().Find("towelstation") == 0) return s;
@@ -1322,12 +1330,7 @@ TEST_F(LessonTest, AWordToWaitForTheNextHintGoesAsTheHintShows) {
       if (!waiting(game) || ++ticks < waitTicks - kLeadTicks) return true;
       const std::shared_ptr<TBrellumStateAnim> object = c.clicked(game);
       if (!object) return true;
-      const TRect bounds = object->GetBounds(-1);
-      const TRect window = game.GetScreenRect();
-      const int x = window.left + (bounds.left + bounds.right) / 2, y = window.top + (bounds.top + bounds.bottom) / 2;
-      Send(kEventMouseMove, x, y);
-      Send(kEventLeftDown, x, y);
-      Send(kEventLeftUp, x, y);
+      ClickMiddleOf(game, object->GetBounds(-1));
       clicked = true;
       return false;
     };
@@ -1362,11 +1365,6 @@ TEST_F(LessonTest, ARefusalGoesAsTheNextHintTakesThePlaceOfTheOneItSpokeOf) {
         ++count;
     return count;
   };
-  const auto dirtyBench = [](TGame& game) -> std::shared_ptr<TMachines> {
-    for (const auto& m : game.Model().GetMachines())
-      if (m->IsVisible() && m->IsDirty() && m->GetName().Find("bench") == 0) return m;
-    return nullptr;
-  };
   constexpr int kFadeTicks = FTutorialManager::kWaitWordFadeMs / TGame::kUpdatePeriodMs + 2;
   int clickedHint = -1, ticksSinceClick = 0, ticksOfNextHint = 0;
   int whileItsHintShows = -1, onceTheNextShows = -1;
@@ -1376,16 +1374,11 @@ TEST_F(LessonTest, ARefusalGoesAsTheNextHintTakesThePlaceOfTheOneItSpokeOf) {
     const int hint = tutorial->GetSteps().front().textNumber;
     if (clickedHint < 0) {
       const TTutorialAsk ask = tutorial->GetAsk();
-      const std::shared_ptr<TMachines> bench = dirtyBench(game);
+      const std::shared_ptr<TMachines> bench = DirtyBench(game);
       if (!tutorial->IsShowing() || ask.kind != TTutorialAsk::kPress || !bench || ask.target == bench ||
           !std::dynamic_pointer_cast<TMachines>(ask.target))
         return true;
-      const TRect bounds = bench->GetBounds(-1);
-      const TRect window = game.GetScreenRect();
-      const int x = window.left + (bounds.left + bounds.right) / 2, y = window.top + (bounds.top + bounds.bottom) / 2;
-      Send(kEventMouseMove, x, y);
-      Send(kEventLeftDown, x, y);
-      Send(kEventLeftUp, x, y);
+      ClickMiddleOf(game, bench->GetBounds(-1));
       clickedHint = hint;
       return true;
     }

@@ -33,6 +33,13 @@ namespace {
 
 class LevelFlowTest : public GymTest {
  protected:
+  // The game's level hooks, installed as the game's start-up installs them, for one test.
+  struct GameHooks {
+    GameHooks() { SetLevelHooks(&GameLevelHooks()); }
+    ~GameHooks() { SetLevelHooks(nullptr); }
+    GameHooks(const GameHooks&) = delete;
+    GameHooks& operator=(const GameHooks&) = delete;
+  };
   void PressKey(int key, int modifiers = 0) { Send(kEventKeyDown, 0, 0, key, modifiers); }
   // A press and its release at once, the clocks left as they are.
   void QuickClick(int x, int y) {
@@ -472,10 +479,7 @@ TEST_F(LevelFlowTest, ACardTakesOnlyAClickPressedAMomentAfterItStands) {
 // do, they take no click in their first moment (0.15 s after they opened, on any of their
 // buttons); a click a moment later is the player's.
 TEST_F(LevelFlowTest, ThePauseCardAndTheQuestionsOverADayTakeNoClickInTheMomentTheyOpen) {
-  SetLevelHooks(&GameLevelHooks());  // as the game's start-up installs them
-  struct Uninstall {
-    ~Uninstall() { SetLevelHooks(nullptr); }
-  } uninstall;
+  const GameHooks hooks;
   RegisterGameScriptFunctions();
   AddFile("scripts/quitverify.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/quitverify.lua"));
   AddFile("scripts/question.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/question.lua"));
@@ -996,10 +1000,7 @@ TEST_F(LevelPointerTest, TheLostCardAndAFocusPauseHandBackThePlainPointerToo) {
 TEST_F(LevelPointerTest, TheSaveFailureCardOverADayHoldsThePlayAndGivesItBack) {
   AddFile("scripts/notice.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/notice.lua"));
   TGameLoop loop(manager_.get(), GetGameProfile());
-  SetLevelHooks(&GameLevelHooks());  // as the game's start-up installs them
-  struct Uninstall {
-    ~Uninstall() { SetLevelHooks(nullptr); }
-  } uninstall;
+  const GameHooks hooks;
   AddFile(LevelFile(1, 3), StoryLevel(100, 500, CustomerEntry("Jogger")));
   TGame& game = StartLevel(1, 3);
   StartPlay();
@@ -1049,10 +1050,7 @@ TEST_F(LevelPointerTest, TheSaveFailureCardOverADayHoldsThePlayAndGivesItBack) {
 // is not kept (Story starts it again), an endless run keeps its best cash. Before a day begins
 // and once its end is recorded, there is nothing to say: it asks a plain quit.
 TEST_F(LevelFlowTest, TheQuitQuestionSaysWhatQuittingEnds) {
-  SetLevelHooks(&GameLevelHooks());  // as the game's start-up installs them
-  struct Uninstall {
-    ~Uninstall() { SetLevelHooks(nullptr); }
-  } uninstall;
+  const GameHooks hooks;
   RegisterGameScriptFunctions();
   AddFile("scripts/quitverify.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/quitverify.lua"));
   TPlatform::SetConfig("cheatmode", "1");
@@ -1103,10 +1101,7 @@ TEST_F(LevelFlowTest, TheQuitQuestionSaysWhatQuittingEnds) {
 // day or of an endless run it asks first, on the question card, saying what is lost or kept,
 // and leaves only on "Leave"; "Stay", or Escape, goes back to the pause card, the day paused.
 TEST_F(LevelFlowTest, ThePauseCardsMainMenuAsksBeforeItEndsWhatIsUnderWay) {
-  SetLevelHooks(&GameLevelHooks());
-  struct Uninstall {
-    ~Uninstall() { SetLevelHooks(nullptr); }
-  } uninstall;
+  const GameHooks hooks;
   RegisterGameScriptFunctions();
   AddFile("scripts/question.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/question.lua"));
   enum Answer { kLeave, kStay, kEscape };
@@ -1182,10 +1177,7 @@ TEST_F(LevelFlowTest, ThePauseCardsMainMenuAsksBeforeItEndsWhatIsUnderWay) {
 // run that ends does: left from the pause card (to the menu, or to start again), or by
 // quitting the game. A run that held less than the best leaves the best as it was.
 TEST_F(LevelFlowTest, AnEndlessRunLeftBeforeItsEndKeepsItsBestCash) {
-  SetLevelHooks(&GameLevelHooks());
-  struct Uninstall {
-    ~Uninstall() { SetLevelHooks(nullptr); }
-  } uninstall;
+  const GameHooks hooks;
   struct Case {
     const char* what;
     std::function<void()> leave;
@@ -1224,10 +1216,7 @@ TEST_F(LevelFlowTest, AnEndlessRunLeftBeforeItsEndKeepsItsBestCash) {
 // row holds the best cash of her runs however each one ended (lost, or left from the pause
 // card, to the menu or to start again, or by quitting the game), the figure the card shows.
 TEST_F(LevelFlowTest, TheEndlessHiscoresHoldTheBestCashTheCardShows) {
-  SetLevelHooks(&GameLevelHooks());
-  struct Uninstall {
-    ~Uninstall() { SetLevelHooks(nullptr); }
-  } uninstall;
+  const GameHooks hooks;
   TPlatform::SetConfig("cheatmode", "1");
   TGameProfile& profile = MakeProfile(std::make_unique<TOnlineHiscores>());
   profile.CreateNewUser("Ann");
