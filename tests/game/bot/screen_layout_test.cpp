@@ -1172,9 +1172,10 @@ class FloatingWordsStartByTheirOwner : public PlayedDayCheck {
 // Kesh strays from its speaker over its whole rise: how far a customer's starts off her and
 // rises above her top (past a word's reach of 60 it stands over the row above), how often it
 // passes over another customer or starts over Kesh; how far Kesh's starts off her and how
-// often it lies over a customer. Each measure's worst and its count past the bound are
-// printed. The words of a busy gym still stray past most bounds: where a measure has a
-// ceiling, more words past its bound than today fail the check, so that it only gets better.
+// often it lies over a customer; how often a word starts over a machine's or a shower's
+// mark. Each measure's worst and its count past the bound are printed. The words of a busy
+// gym still stray past most bounds: where a measure has a ceiling, more words past its bound
+// than today fail the check, so that it only gets better.
 class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
  public:
   void StartDay(int level) override {
@@ -1189,6 +1190,8 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
     const auto carried = game.Model().GetSelectedCustomer();
     std::vector<ShownInformation> marks;
     bool marksRead = false;
+    std::vector<ShownInformation> placesMarks;
+    bool placesMarksRead = false;
     for (const FloatingWord& word : FloatingWordsShown(game)) {
       const auto places = game.Model().PlacesOfWord(*static_cast<const TMovingParticle*>(word.particle));
       if (!places || !places->speaker) continue;
@@ -1196,6 +1199,14 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
       const bool first = seen.updates++ == 0;
       const bool hers = kesh && places->speaker == kesh.get();
       const std::string what = day_ + ": \"" + word.text + "\" at " + Describe(word.at);
+      if (first) {
+        if (!placesMarksRead) placesMarks = PlacesMarks(game), placesMarksRead = true;
+        for (const ShownInformation& mark : placesMarks)
+          if (Overlap(word.at, mark.at)) {
+            Note(startsOverPlacesMark_, 1, what + " starts over " + mark.what + " at " + Describe(mark.at));
+            break;
+          }
+      }
       if (hers) {
         if (first && keshAt) Note(keshStartApart_, Apart(word.at, *keshAt), what + " starts off Kesh at " + Describe(*keshAt));
       } else {
@@ -1240,7 +1251,7 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   }
   void Finish() override {
     for (const Measure* m : {&customerStartApart_, &customerAboveOwn_, &customerOverOther_, &customerOverKesh_,
-                             &keshStartApart_, &keshOverCustomer_})
+                             &keshStartApart_, &keshOverCustomer_, &startsOverPlacesMark_})
     {
       std::cout << "  " << m->name << ": worst " << m->worst << ", " << m->count << " words past " << m->bound
                 << (m->count ? ", e.g. " + m->example : std::string()) << "\n";
@@ -1281,14 +1292,17 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   std::map<const void*, Seen> seen_;
   // Ceilings from the bot's play today: a word starts at most 100 px off a customer and 30 px
   // off Kesh; 12 of a customer's words cross another, 14 start over Kesh, 10 of Kesh's cross a
-  // customer; how far a customer's word rises above her is not held yet (520 past 60: a word
-  // of two lines starting over her hearts and bars rises past that by itself).
+  // customer, 2 start over a machine's dirt as it shows (over a count a word reads as one with
+  // it: "+30 Colour match! x2" on a shower's "x3" reads "x2x3"); how far a customer's word
+  // rises above her is not held yet (520 past 60: a word of two lines starting over her hearts
+  // and bars rises past that by itself).
   Measure customerStartApart_{"customer's word starts off her", 100, 0};
   Measure customerAboveOwn_{"customer's word's top above her top", 60};
   Measure customerOverOther_{"customer's word over another customer", 0, 12};
   Measure customerOverKesh_{"customer's word starts over Kesh", 0, 14};
   Measure keshStartApart_{"Kesh's word starts off her", 30, 0};
   Measure keshOverCustomer_{"Kesh's word over a customer", 0, 10};
+  Measure startsOverPlacesMark_{"word starts over a machine's or shower's mark", 0, 2};
 };
 [[maybe_unused]] const bool kFloatingWordsReadAsTheirSpeakers = RegisterPlayedDayCheck(
     "floating words read as their speakers' over their rise",
