@@ -34,6 +34,9 @@ constexpr const char* kHandsFullLabel = "handsFull";
 // that his workout is done: a sweat ends with it, and the towel is not for him any more.
 constexpr const char* kWantsShowerLabel = "wantsShower";
 constexpr const char* kDoneWantsShowerLabel = "doneWantsShower";
+// Said over her when the only towel she brings a customer who asks for one is a used one from
+// the floor, which goes back to its station: "Wants a towel!" read as if she held no towel.
+constexpr const char* kUsedTowelLabel = "usedTowel";
 // Said over her when the water she brings finds a customer already full of energy.
 constexpr const char* kFullOfEnergyLabel = "fullOfEnergy";
 // Said over her when a towel nobody asked for goes to a sweating customer.
@@ -245,35 +248,24 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
     if (const std::optional<TKeshHands::Hand> hand = hands_.HandOf(item.get())) HandOverToCustomer(*hand, customer);
   };
 
-  // What the customer asked for (unless it is not for customers: the toolbox).
-  if (first && KindOf(first) == request) {
-    if (Usable(first) && UseOf(first) != TItemUse::kNone) {
-      handOver(first);
+  // What the customer asked for (unless it is not for customers: the toolbox). A used one (a
+  // towel picked up from the floor) is for its station: one in the other hand goes instead.
+  for (const std::shared_ptr<TRequestItem>* hand : {&first, &second})
+    if (*hand && KindOf(*hand) == request && Usable(*hand) && UseOf(*hand) != TItemUse::kNone) {
+      handOver(*hand);
       return true;
     }
-  } else if (second && KindOf(second) == request) {
-    if (Usable(second) && UseOf(second) != TItemUse::kNone) {
-      handOver(second);
-      return true;
-    }
-  }
 
   // A towel for a sweating customer who works out.
-  if (KindOf(first) != request && KindOf(second) != request) {
-    const bool sweatingWorkout = customer.IsSweating() && customer.IsWorkingOut();
+  if (KindOf(first) != request && KindOf(second) != request && customer.IsSweating() && customer.IsWorkingOut()) {
     // Whatever else she brought this customer, the towel goes first: say so, or the player
     // who sent her with something else sees the wrong thing handed over.
-    if (UseOf(first) == TItemUse::kDry && sweatingWorkout) {
-      if (Usable(first)) {
-        handOver(first);
+    for (const std::shared_ptr<TRequestItem>* hand : {&first, &second})
+      if (UseOf(*hand) == TItemUse::kDry && Usable(*hand)) {
+        handOver(*hand);
         ShowLabelText(kTowelForSweatLabel);
         return true;
       }
-    } else if (UseOf(second) == TItemUse::kDry && sweatingWorkout && Usable(second)) {
-      handOver(second);
-      ShowLabelText(kTowelForSweatLabel);
-      return true;
-    }
   }
 
   // A power-up for a customer on a machine who asks for nothing.
@@ -311,8 +303,12 @@ const char* TBrellumKesh::WhyNothingAtMachine(const TMachines& machine, const TB
   if (request == TBrellumCustomer::kRequestShower)
     return UseOf(hands_.First()) == TItemUse::kDry || UseOf(hands_.Second()) == TItemUse::kDry ? kDoneWantsShowerLabel
                                                                                              : kWantsShowerLabel;
-  if (const TItemKindInfo* wanted = request > 0 ? ItemKindInfo(request) : nullptr; wanted && wanted->wantedLabel)
+  if (const TItemKindInfo* wanted = request > 0 ? ItemKindInfo(request) : nullptr; wanted && wanted->wantedLabel) {
+    // A good one would have been handed over: one of that kind in her hands is a used one.
+    const auto used = [&](const std::shared_ptr<TRequestItem>& item) { return KindOf(item) == request && !Usable(item); };
+    if (wanted->use == TItemUse::kDry && (used(hands_.First()) || used(hands_.Second()))) return kUsedTowelLabel;
     return wanted->wantedLabel;
+  }
   const std::shared_ptr<TRequestItem>& water = UseOf(hands_.First()) == TItemUse::kDrink ? hands_.First() : hands_.Second();
   if (UseOf(water) == TItemUse::kDrink && Usable(water) && customer->GetEnergy() == kFullEnergy) return kFullOfEnergyLabel;
   // Her machine is done with her: what she needs is another machine, which her bubble shows.

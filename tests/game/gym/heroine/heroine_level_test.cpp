@@ -560,6 +560,29 @@ class FruitlessVisitTest : public HeroineLevelTest {
     return ticks;
   }
 
+  // Kesh, holding a used towel (and a clean one), visits the customer on `machine`.
+  struct UsedTowelCase {
+    const char* what;
+    bool cleanToo;  // a clean towel in her other hand
+    const char* word;
+  };
+  void BringUsedTowel(const std::shared_ptr<TMachines>& machine, const UsedTowelCase& c) {
+    auto used = Held(kItemTowel, TRequestItem::kFrameUsed);
+    kesh_->PutInHand(TKeshHands::kFirst, used);
+    auto clean = Held(kItemTowel, TRequestItem::kFrameFresh);
+    if (c.cleanToo) kesh_->PutInHand(TKeshHands::kSecond, clean);
+    // Beside the machine: the visit comes before the workout ends.
+    const TRect seat = machine->GetBounds(-1);
+    kesh_->Place(seat.left + machine->GetWidth(), seat.bottom);
+    kesh_->AddTask(machine.get());
+    ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy(); }));
+    EXPECT_EQ(kesh_->GetHands().First(), used) << "the used towel stays with her";
+    EXPECT_EQ(kesh_->GetHands().Second(), nullptr) << "the clean towel is handed over";
+    EXPECT_EQ(Said(c.word), 1) << c.word;
+    EXPECT_EQ(Said("Wants a towel!"), 0);
+    kesh_->EmptyHand(TKeshHands::kFirst);
+  }
+
   const char* towelAt_ = "1,";
   const char* sweatAt_ = "";
 };
@@ -689,6 +712,26 @@ TEST_F(SweatingJoggerTest, ATowelGoesToASweatingCustomerFirstAndSheSaysSo) {
   EXPECT_EQ(kesh_->GetHands().First(), powerUp);
   EXPECT_FALSE(jogger->IsSweating());
   EXPECT_EQ(Said("Towel for the sweat"), 1);
+}
+
+// A used towel picked up from the floor goes back to its station, never to a customer. Brought
+// to one who asks for a towel, it stays in her hand and she says why ("Wants a towel!" read as
+// if what she held were no towel); with a clean one in her other hand, the clean one goes (the
+// used one in her first hand stood in its way), also to one who sweats.
+TEST_F(FruitlessVisitTest, AUsedTowelBroughtToACustomerWhoAsksForOneStaysAndSheSaysWhy) {
+  auto machine = SeatJogger();
+  ASSERT_TRUE(StepUntil([&] { return machine->GetCustomer()->GetRequest() == kItemTowel; }));
+  BringUsedTowel(machine, {"a used towel alone", false, "A used towel: fetch a clean one!"});
+  EXPECT_EQ(machine->GetCustomer()->GetRequest(), kItemTowel) << "she still asks";
+  BringUsedTowel(machine, {"a used towel and a clean one", true, "Towel"});
+  EXPECT_NE(machine->GetCustomer()->GetRequest(), kItemTowel) << "the clean towel answered her";
+}
+
+TEST_F(SweatingJoggerTest, AUsedTowelInHerFirstHandLeavesTheCleanOneForTheSweat) {
+  auto machine = SeatJogger();
+  ASSERT_TRUE(StepUntil([&] { return machine->GetCustomer()->IsSweating(); }));
+  BringUsedTowel(machine, {"a used towel and a clean one", true, "Towel for the sweat"});
+  EXPECT_FALSE(machine->GetCustomer()->IsSweating()) << "the clean towel dried her";
 }
 
 // Dropping a carried customer is no click: on a machine someone else works out on, it sends her
