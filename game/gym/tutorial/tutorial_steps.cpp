@@ -147,6 +147,7 @@ void FTutorialManager::Update(int32_t elapsedMs) {
   RunInstruction(Instruction());
   const bool moved = steps_.size() != stepsBefore || (!steps_.empty() && Step().instructions.size() != instructionsBefore);
   if (starting && !moved) OfferPendingClicks();
+  FadeRefusalWords(false);
   WatchForStall(elapsedMs, stepsBefore, instructionsBefore);
 }
 
@@ -978,10 +979,14 @@ void FTutorialManager::FadeRefusalWords(bool newHint) {
   // Waiting for the next hint is over once any hint shows; what a hint's arrow asked (and its
   // "Got it!") only once another hint takes its place: "Not this one" might then stand over
   // the very thing the new arrow points at.
+  if (refusalsSaid_.empty()) return;
+  const TTutorialAsk ask = GetAsk();
   std::erase_if(refusalsSaid_, [&](const TRefusalSaid& said) {
     const std::shared_ptr<TMovingParticle> word = said.word.lock();
     if (!word || word->IsFading()) return true;
-    if (!newHint && said.label != kWaitForHintLabel) return false;
+    const bool askedStill = said.askKind == ask.kind && said.askTarget == ask.target.get() &&
+                            said.askCustomer == ask.customer.get();
+    if (!newHint && (said.label == kWaitForHintLabel || askedStill)) return false;
     word->FadeOut(kWaitWordFadeMs);
     return true;
   });
@@ -993,8 +998,10 @@ void FTutorialManager::SayOver(const TRect& object, const char* label) const {
                           (object.left + object.right) / 2, (object.top + object.bottom) / 2,
                           TLevelModel::TWordPlace::kOverItsPoint);
   const auto& said = game_->GetFloatingTexts();
-  if (!said.empty() && (label == kDropElsewhereLabel || label == kPressContinueLabel || label == kWaitForHintLabel))
-    refusalsSaid_.push_back({said.back(), label});
+  if (!said.empty() && (label == kDropElsewhereLabel || label == kPressContinueLabel || label == kWaitForHintLabel)) {
+    const TTutorialAsk ask = GetAsk();
+    refusalsSaid_.push_back({said.back(), label, ask.kind, ask.target.get(), ask.customer.get()});
+  }
 }
 
 const char* FTutorialManager::WhyClickRefused() const {

@@ -142,7 +142,9 @@ class FTutorialManager : public KRTutorialManager {
   void SayWhereToDrag(TBrellumCustomer& customer) const;
   // The lesson's refusals a hint showing makes untrue fade out: "wait for the next hint" as
   // any hint shows, the others as the next hint (`newHint`) takes the place of the one they
-  // spoke of.
+  // spoke of, or as the lesson asks for something else than when they were said (the player
+  // did what the arrow asked, and a "Not this one" over the jogger then stood over the very
+  // one the hint asked for next).
   void FadeRefusalWords(bool newHint);
   // A word of the string table over the middle of an object.
   void SayOver(const TRect& object, const char* label) const;
@@ -183,6 +185,10 @@ class FTutorialManager : public KRTutorialManager {
   struct TRefusalSaid {
     std::weak_ptr<TMovingParticle> word;
     const char* label = nullptr;
+    // What the lesson asked as it was said (compared only, never followed).
+    TTutorialAsk::Kind askKind = TTutorialAsk::kNothing;
+    const void* askTarget = nullptr;
+    const void* askCustomer = nullptr;
   };
   mutable std::vector<TRefusalSaid> refusalsSaid_;
   bool levelDirty_ = false;

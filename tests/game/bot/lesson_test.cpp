@@ -63,6 +63,16 @@ class LessonTest : public BotBench {
     Send(kEventLeftUp, x, y);
   }
 
+  // How many floating words reading `word` show and are not fading out.
+  static int ShownNotFading(TGame& game, const std::string& word) {
+    int count = 0;
+    for (const auto& text : game.Model().GetFloatingTexts())
+      if (text->IsVisible() && text->GetText() && !text->IsFading() && text->GetSpec().alpha > 0 &&
+          std::string(text->GetText()->GetString().c_str()).find(word) != std::string::npos)
+        ++count;
+    return count;
+  }
+
   // The bench of the first day while it is dirty, else nothing.
   static std::shared_ptr<TMachines> DirtyBench(TGame& game) {
     for (const auto& m : game.Model().GetMachines())
@@ -1352,22 +1362,16 @@ TEST_F(LessonTest, AWordToWaitForTheNextHintGoesAsTheHintShows) {
 
 // "Not this one: follow the arrow!" speaks of the arrow up as it is said: the dirty bench
 // clicked while the arrow shows the treadmill, the next hint then points at that bench, and the
-// word stood over it, contradicting the new arrow. It goes as the next hint takes the place of
-// the one it spoke of, and not before.
+// word stood over it, contradicting the new arrow. It goes once the next hint has taken the
+// place of the one it spoke of (here sooner: the bot clicks the treadmill at once, and a refusal
+// goes with what it refused; see the test below).
 TEST_F(LessonTest, ARefusalGoesAsTheNextHintTakesThePlaceOfTheOneItSpokeOf) {
   const std::string notThis =
       platform_->GetStringTable()->GetString(str(FTutorialManager::kDropElsewhereLabel)).c_str();
-  const auto refusals = [&](TGame& game) {
-    int count = 0;
-    for (const auto& text : game.Model().GetFloatingTexts())
-      if (text->IsVisible() && text->GetText() && !text->IsFading() && text->GetSpec().alpha > 0 &&
-          std::string(text->GetText()->GetString().c_str()).find(notThis) != std::string::npos)
-        ++count;
-    return count;
-  };
+  const auto refusals = [&](TGame& game) { return ShownNotFading(game, notThis); };
   constexpr int kFadeTicks = FTutorialManager::kWaitWordFadeMs / TGame::kUpdatePeriodMs + 2;
   int clickedHint = -1, ticksSinceClick = 0, ticksOfNextHint = 0;
-  int whileItsHintShows = -1, onceTheNextShows = -1;
+  int saidOverTheBench = -1, onceTheNextShows = -1;
   watch_ = [&](TGame& game) {
     auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
     if (!tutorial || tutorial->GetSteps().empty()) return true;
@@ -1383,7 +1387,8 @@ TEST_F(LessonTest, ARefusalGoesAsTheNextHintTakesThePlaceOfTheOneItSpokeOf) {
       return true;
     }
     if (hint == clickedHint) {
-      if (++ticksSinceClick == kFadeTicks) whileItsHintShows = refusals(game);
+      // The bot then clicks what the arrow asks: the refusal goes with what it refused.
+      if (++ticksSinceClick == 1) saidOverTheBench = refusals(game);
       return true;
     }
     if (!tutorial->IsShowing() || ++ticksOfNextHint < kFadeTicks) return true;
@@ -1393,8 +1398,52 @@ TEST_F(LessonTest, ARefusalGoesAsTheNextHintTakesThePlaceOfTheOneItSpokeOf) {
   Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
   watch_ = nullptr;
   ASSERT_GE(clickedHint, 0) << "no hint with an arrow on a machine while the bench was dirty";
-  EXPECT_EQ(whileItsHintShows, 1) << "the refusal stays up while its hint does";
+  EXPECT_EQ(saidOverTheBench, 1) << "the click on the bench is refused";
   EXPECT_EQ(onceTheNextShows, 0) << "\"" << notThis << "\" outlives the hint it spoke of";
+  Close();
+}
+
+// Day 1.2's towel hint asks for two clicks in one sentence: "Click the towel station, then
+// click the jogger." A player who clicks the jogger first hears "Not this one: follow the
+// arrow!" over her. Once the station is clicked, the lesson asks for her next: the refusal,
+// still rising over her, then denied the very click the hint asked for. It goes as the lesson
+// moves on from what it refused, and stays while the lesson still asks the same.
+TEST_F(LessonTest, ARefusalGoesOnceThePlayerDoesWhatTheArrowAsked) {
+  const std::string notThis =
+      platform_->GetStringTable()->GetString(str(FTutorialManager::kDropElsewhereLabel)).c_str();
+  const auto stationAsked = [](const FTutorialManager& tutorial) {
+    return !tutorial.GetSteps().empty() && tutorial.GetSteps().front().textNumber == 11 && tutorial.IsShowing() &&
+           tutorial.GetCurrentCommand() == kCmdClickStation && !tutorial.IsActionDone() &&
+           tutorial.GetAsk().kind == TTutorialAsk::kPress;
+  };
+  watch_ = [&](TGame& game) {
+    auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+    return !(tutorial && stationAsked(*tutorial));
+  };
+  Play(2, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  TGame* game = Game();
+  ASSERT_NE(game, nullptr);
+  auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_TRUE(stationAsked(*tutorial)) << "day 1.2's towel hint never came";
+  const auto station = std::dynamic_pointer_cast<TStations>(tutorial->GetAsk().target);
+  ASSERT_NE(station, nullptr);
+  std::shared_ptr<TBrellumCustomer> jogger;
+  for (const auto& customer : game->Model().GetCustomers())
+    if (customer->GetTypeName() == "Jogger" && customer->GetMachine()) jogger = customer;
+  ASSERT_NE(jogger, nullptr);
+
+  ClickMiddleOf(*game, jogger->GetBounds(0));
+  constexpr int kFadeTicks = FTutorialManager::kWaitWordFadeMs / TGame::kUpdatePeriodMs + 2;
+  for (int i = 0; i < kFadeTicks; ++i) Step();
+  EXPECT_EQ(ShownNotFading(*game, notThis), 1) << "said over her, and up while the station is still asked for";
+
+  ClickMiddleOf(*game, station->GetBounds(0));
+  Step();
+  EXPECT_TRUE(tutorial->IsActionDone()) << "the station's click is the one asked for";
+  for (int i = 0; i < kFadeTicks; ++i) Step();
+  EXPECT_EQ(ShownNotFading(*game, notThis), 0) << "\"" << notThis << "\" outlives what it refused";
   Close();
 }
 
