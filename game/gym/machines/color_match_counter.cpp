@@ -31,7 +31,7 @@ void TColorMatchCounter::Add() {
   count_ = std::min(count_ + 1, kMax);
   if (text_) {
     text_->SetText(str::Format(" x%d", std::min(count_ + 1, kMax)));
-    text_->SetVisible(true);
+    text_->SetVisible(!outOfUse_);
   }
 }
 
@@ -47,4 +47,9 @@ TRect TColorMatchCounter::Place() const {
 void TColorMatchCounter::Reset() {
   count_ = 0;
   if (text_) text_->SetVisible(false);
+}
+
+void TColorMatchCounter::SetOutOfUse(bool outOfUse) {
+  outOfUse_ = outOfUse;
+  if (text_) text_->SetVisible(count_ > 0 && !outOfUse_);
 }

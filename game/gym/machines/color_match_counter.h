@@ -18,6 +18,9 @@ class TColorMatchCounter {
   // One more match (at most kMax); the text shows the multiplier the next match pays.
   void Add();
   void Reset();
+  // While its place is out of use (a broken shower) the count hides, kept; it shows again
+  // after. A number beside the broken place's job tick read as one with it ("1 x4").
+  void SetOutOfUse(bool outOfUse);
 
   int GetCount() const { return count_; }
   // The box of the count's line in its parent's space, shown or not (empty before Build).
@@ -26,5 +29,6 @@ class TColorMatchCounter {
 
  private:
   int count_ = 0;
+  bool outOfUse_ = false;
   std::shared_ptr<TTextSprite> text_;
 };

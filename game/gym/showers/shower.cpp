@@ -249,8 +249,7 @@ void TShower::AvertDisaster() {
     alertIcon_->SetVisible(false);
     alertIcon_->ShowFrame(0, kAlertShown);
   }
-  PlayLoop(kStateFree);
-  if (frontLayer_) frontLayer_->ShowFrame(kStateFree, 0);
+  PlayState(kStateFree);
   PlaySound(avertSound_);
   active_ = false;
 
@@ -273,6 +272,7 @@ void TShower::AvertDisaster() {
 void TShower::PlayState(int state) {
   PlayLoop(state);
   if (frontLayer_) frontLayer_->ShowFrame(state, 0);
+  colorMatches_.SetOutOfUse(state == kStateDisaster);
 }
 
 void TShower::ReleaseCustomer() {

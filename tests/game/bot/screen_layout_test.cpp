@@ -811,6 +811,55 @@ TEST_F(ScreenLayoutTest, SheWalksRoundTheWaitingLinesRope) {
   }
 }
 
+// A broken shower's wrench carries the number of Kesh's repair job beside it. Beside a shower's
+// count ("x4": what the next colour match there pays) the two read as one ("1 x4"). The broken
+// shower's own count, of no use while it is taped off, hides until it is mended, and the
+// number keeps clear of every count shown. On each day with showers, every shower showing a
+// count, each broken in turn.
+TEST_F(ScreenLayoutTest, ARepairsJobNumberNeverReadsAsOneWithAShowersCount) {
+  constexpr int kApart = 20;  // wider than a space of the count's font: they read as two
+  int broken = 0;
+  for (int level = 0; level <= StoryDays(); ++level) {
+    const std::string day = level == 0 ? "endless" : "day 1." + std::to_string(level);
+    TGame* game = Load(level);
+    ASSERT_NE(game, nullptr) << day;
+    const auto kesh = game->Model().GetKesh();
+    ASSERT_NE(kesh, nullptr) << day;
+    std::vector<std::shared_ptr<TShower>> showers;
+    for (const auto& shower : game->Model().GetShowers())
+      if (shower->IsVisible() && !shower->IsPlaceholder()) showers.push_back(shower);
+    for (const auto& shower : showers) {
+      shower->ResetColorMatch();
+      for (int i = 0; i < 3; ++i) shower->AddColorMatch();
+    }
+    for (size_t b = 0; b < showers.size(); ++b) {
+      TShower& taped = *showers[b];
+      const std::string which = day + ", shower " + std::to_string(b) + " broken";
+      taped.PlayState(TShower::kStateDisaster);
+      taped.GetAlertIcon()->SetVisible(true);
+      kesh->AddTask(&taped);
+      ++broken;
+      const std::optional<ShownTick> wrench = TickWithNumber("the wrench", taped.GetAlertIcon());
+      ASSERT_TRUE(wrench.has_value()) << which;
+      EXPECT_EQ(wrench->number, "1") << which;
+      EXPECT_FALSE(taped.GetMatchText()->IsVisible()) << which << ": its own count hides while it is taped off";
+      for (size_t s = 0; s < showers.size(); ++s) {
+        if (!showers[s]->GetMatchText()->IsVisible()) continue;
+        TRect count = showers[s]->GetMatchCountPlace();
+        count = TRect(count.left - kApart, count.top, count.right + kApart, count.bottom);
+        EXPECT_FALSE(Overlap(wrench->at, count))
+            << which << ": the wrench and its number at " << Describe(wrench->at) << " stand by the count of shower "
+            << s << " at " << Describe(showers[s]->GetMatchCountPlace());
+      }
+      kesh->ResetTasks();
+      taped.AvertDisaster();
+      EXPECT_TRUE(taped.GetMatchText()->IsVisible()) << which << ": its count shows again once it is mended";
+    }
+    Close();
+  }
+  EXPECT_GT(broken, 0) << "no day has a shower";
+}
+
 // The juice bar stands on a counter table from day 1.5, but the snack cart only comes to it
 // later: a click on the empty table says so where the player clicked (and sends Kesh
 // nowhere); once the cart stands there, the table says nothing of the kind.
