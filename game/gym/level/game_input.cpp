@@ -1,7 +1,5 @@
 // The player's input: presses, releases and moves offered to the gym's object lists, and
 // the keys (pause and the developer keys).
-#include <algorithm>
-
 #include "core/ui/window_manager.h"
 #include "game/gym/customers/brellum_customer.h"
 #include "game/gym/customers/waiting_line.h"
@@ -45,13 +43,6 @@ auto FirstTaker(const List& list, Offer&& offer) -> decltype(InPlay(list.front()
 // once it is over its won or lost card does; the card takes no presses of its own, and a press
 // beside it would put up ticks for jobs the player never meant to give, or nobody does.
 bool IsCardUp(int state) { return state == kLevelIntro || state == kLevelWon || state == kLevelLost; }
-
-// The point, or the nearest one inside the level's view.
-TGamePoint WithinView(TGamePoint point, int width, int height) {
-  if (width > 0) point.x = std::clamp(point.x, 0, width - 1);
-  if (height > 0) point.y = std::clamp(point.y, 0, height - 1);
-  return point;
-}
 
 }  // namespace
 
@@ -203,7 +194,7 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   // Let go where no machine, mat or stall answered (over the floor, a station, the bar's
   // counter), she goes back all the same, and the player is told why: let go off the window
   // (the carry holds the pointer), at the edge nearest the drop, where it can be read.
-  if (dropped && !cardUp && !machine && !inAStall) dropped->SayWhyNotDropped(WithinView(p, model_->GetViewWidth(), model_->GetViewHeight()));
+  if (dropped && !cardUp && !machine && !inAStall) dropped->SayWhyNotDropped(model_->WithinView(p));
   putDown();
   return true;
 }
