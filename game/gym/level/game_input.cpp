@@ -192,8 +192,9 @@ bool TGame::OnMouseUp(const TWindowPoint& point) {
   const bool inAStall = FirstTaker(model_->GetShowers(), [&](TShower& s) { return s.OnMouseUpCarrying(p, carried()); }) != nullptr;
   if (inAStall && carried()) model_->SetSelectedCustomer(nullptr);
   // Let go where no machine, mat or stall answered (over the floor, a station, the bar's
-  // counter), she goes back all the same, and the player is told why.
-  if (dropped && !cardUp && !machine && !inAStall) dropped->SayWhyNotDropped(p);
+  // counter), she goes back all the same, and the player is told why: let go off the window
+  // (the carry holds the pointer), at the edge nearest the drop, where it can be read.
+  if (dropped && !cardUp && !machine && !inAStall) dropped->SayWhyNotDropped(model_->WithinView(p));
   putDown();
   return true;
 }

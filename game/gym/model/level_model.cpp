@@ -18,6 +18,12 @@ TLevelModel::TLevelModel(TLevelWindow& window, TLevelObjects& objects) : window_
 
 TLevelModel::~TLevelModel() = default;
 
+TGamePoint TLevelModel::WithinView(TGamePoint point) const {
+  if (GetViewWidth() > 0) point.x = std::clamp(point.x, 0, GetViewWidth() - 1);
+  if (GetViewHeight() > 0) point.y = std::clamp(point.y, 0, GetViewHeight() - 1);
+  return point;
+}
+
 int TLevelModel::GetCustomerTally(int index) const {
   return index == 0 || index == 1 ? customerTally_[index] : 0;
 }

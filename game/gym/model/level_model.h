@@ -120,6 +120,9 @@ class TLevelModel {
   TPlatform* GetPlatform() const { return window_.GetPlatform(); }
   int GetViewWidth() const { return window_.GetViewWidth(); }
   int GetViewHeight() const { return window_.GetViewHeight(); }
+  // The point, or the nearest one inside the view: where a word answering a point off it (a
+  // customer let go off the window, the carry holding the pointer) can be read.
+  TGamePoint WithinView(TGamePoint point) const;
   // Shows cursor 0, 1 or 2; nothing when that one is shown already or for another number.
   bool SetCursor(int kind) { return window_.SetCursor(kind); }
   // The named windows of the level screen.

@@ -968,6 +968,14 @@ void FTutorialManager::SayWhyDropRefused(const TGamePoint& point) const {
       shower->RefuseDrop(heldCustomer_, kDropElsewhereLabel);
       return;
     }
+  // Let go where no place is (the floor, a station), at the drop, where to take her: the
+  // lesson's words while it asks for the drag, else hers, as in play.
+  const TGamePoint at = game_->WithinView(point);
+  const int command = CurrentCommand();
+  if (command == kCmdGoMachine || command == kCmdGoShower)
+    SayOver(TRect(at.x, at.y, at.x, at.y), command == kCmdGoShower ? kDragToShowerLabel : kDragToMachineLabel);
+  else if (heldCustomer_)
+    heldCustomer_->SayWhyNotDropped(at);
 }
 
 void FTutorialManager::SayWhereToDrag(TBrellumCustomer& customer) const {

@@ -125,7 +125,8 @@ class FTutorialManager : public KRTutorialManager {
   // Whether a drop at the point lands on a machine or shower the lesson does not allow: it
   // will be refused, so the customer carried there looks refused, not seated.
   bool IsOverPlaceTheLessonRefuses(const TGamePoint& point) const;
-  // A drop that no place the lesson allows took: the machine or shower under it says why.
+  // A drop that no place the lesson allows took: the machine or shower under it says why, or,
+  // where there is none, a word at the drop says where to take her.
   void SayWhyDropRefused(const TGamePoint& point) const;
   // A click that nothing the lesson allows took: the thing clicked says why nothing happens.
   // A press let go far from where it was made is a drag (see below), and the bare floor says

@@ -336,6 +336,41 @@ TEST_F(WindowManagerTest, HeldPressesAndTheirReleasesReachNoWindowUntilTheTimeIs
   }
 }
 
+// A hold is for the window that just came up. Closed within its moment (by a key), the window
+// under it takes the next press at once; the release of a press held before the close stays
+// held, as its press went nowhere.
+TEST_F(WindowManagerTest, PoppingAModalWindowEndsTheHoldButNotForTheReleaseOfAHeldPress) {
+  LoggingModal* screen = Push("screen", 0, 0, 400, 400);
+  auto* under = AddTo(screen, "under", 10, 10, 50, 50);
+  under->handles = true;
+  struct Case {
+    const char* what;
+    bool pressBeforeThePop;
+    Log afterThePop;
+  } const cases[] = {
+      {"a click after the card closed", false, {"under.OnMouseDown(5,5)", "under.OnMouseUp(5,5)"}},
+      {"a press held on the card, let go after it closed", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Push("card", 0, 0, 400, 400);
+    manager_->HoldPressesFor(400, 1500);
+    host_->now += 100;
+    if (c.pressBeforeThePop) Send(kEventLeftDown, 15, 15);
+    manager_->PopModal();
+    EXPECT_FALSE(manager_->HoldsPresses());
+    log_.clear();
+    host_->now += 50;
+    if (!c.pressBeforeThePop) Send(kEventLeftDown, 15, 15);
+    Send(kEventLeftUp, 15, 15);
+    Log reached;
+    for (const std::string& entry : log_)
+      if (entry.rfind("under.", 0) == 0) reached.push_back(entry);
+    EXPECT_EQ(reached, c.afterThePop);
+    host_->now += 2000;
+  }
+}
+
 // Buttons draw faint while presses are held. Nothing else may change on the screen, yet the
 // frame after the hold must show them whole: the hold asks for a frame and each faint frame
 // for the next, until one draws them whole.

@@ -714,6 +714,57 @@ TEST_F(GymPointerTest, ADropWhereNoPlaceIsSaysWhyOnEveryDay) {
   }
 }
 
+// The carry holds the pointer, so a customer may be let go off the window: below the gym, past
+// its sides, over its top. She goes back, and the word saying why starts where it can be read,
+// within the gym, not below its bottom edge where it never rose into sight.
+TEST_F(GymPointerTest, ADropOffTheWindowIsAnsweredWithinIt) {
+  ASSERT_TRUE(platform_->GetStringTable()->Load("assets/strings.xml"));
+  TGame* game = StartPlaying(1);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  EmptyTheGym(*game);
+  const int width = model.GetViewWidth(), height = model.GetViewHeight();
+  ASSERT_GT(width, 0);
+  ASSERT_GT(height, 0);
+  const struct {
+    const char* what;
+    TGamePoint at;
+  } drops[] = {
+      {"below the gym", {width / 2, height + 100}},
+      {"past its right side", {width + 100, height / 2}},
+      {"past its left side, low", {-100, height - 10}},
+      {"over its top", {width / 2, -100}},
+  };
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  for (const auto& drop : drops) {
+    SCOPED_TRACE(drop.what);
+    const std::shared_ptr<TBrellumCustomer> customer = FreshAtTheFront(model, "Jogger");
+    const TGamePoint home = customer->GetPosition();
+    const std::vector<std::shared_ptr<TMovingParticle>> before(model.GetFloatingTexts().begin(),
+                                                               model.GetFloatingTexts().end());
+    ASSERT_TRUE(PickUp(model, customer));
+    constexpr int kMoves = 6;
+    const TRect hit = customer->GetHitRect();
+    const TGamePoint press{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
+    for (int i = 1; i <= kMoves; ++i)
+      Send(kEventMouseMove, press.x + (drop.at.x - press.x) * i / kMoves, press.y + (drop.at.y - press.y) * i / kMoves);
+    Send(kEventLeftUp, drop.at.x, drop.at.y);
+    EXPECT_FALSE(customer->IsCarried());
+    EXPECT_EQ(customer->GetPosition(), home) << "she goes back where she stood";
+    std::shared_ptr<TMovingParticle> said;
+    for (const auto& text : model.GetFloatingTexts())
+      if (text && text->GetText() && std::find(before.begin(), before.end(), text) == before.end()) said = text;
+    ASSERT_NE(said, nullptr) << "the drop said nothing";
+    Step();
+    const TRect lines = said->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(said->GetSpec(), overlay));
+    EXPECT_TRUE(lines.left >= 0 && lines.top >= 0 && lines.right <= width && lines.bottom <= height)
+        << "\"" << said->GetText()->GetString().c_str() << "\" starts at (" << lines.left << "," << lines.top << ")-("
+        << lines.right << "," << lines.bottom << ")";
+    LeaveTheGym(model, customer);
+  }
+  Close();
+}
+
 // Day 1.3: the front customer is carried to a machine. The one behind her does not jump to the
 // front: she walks there, in steps the eye can follow, and a press on her as she goes picks
 // her up where she is drawn (the player who goes straight back for her finds her on the spot

@@ -210,6 +210,78 @@ TEST_F(LessonTest, ADropTheLessonRefusesSaysWhyOverWhereItLanded) {
   EXPECT_EQ(WordOver(*shown), "");
 }
 
+// The customer a lesson asks to drag, let go on the bare floor (no machine, shower or station
+// under her), goes back, and a word at the drop says where to take her, as a drop there says
+// in play: onto a machine, or into the shower.
+TEST_F(LessonTest, ADragLetGoOnTheBareFloorSaysWhereToTakeHer) {
+  const auto dayOnesShowerDrag = [this]() -> FTutorialManager* {
+    watch_ = [](TGame& game) {
+      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+      return !(tutorial && tutorial->IsShowing() && tutorial->GetCurrentCommand() == kCmdGoShower &&
+               tutorial->GetAsk().kind == TTutorialAsk::kDrag && tutorial->GetAsk().customer);
+    };
+    Play(1, false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    return Game() ? dynamic_cast<FTutorialManager*>(Game()->GetTutorialManager()) : nullptr;
+  };
+  const std::string toMachine =
+      platform_->GetStringTable()->GetString(str(FTutorialManager::kDragToMachineLabel)).c_str();
+  const std::string toShower =
+      platform_->GetStringTable()->GetString(str(FTutorialManager::kDragToShowerLabel)).c_str();
+  struct Case {
+    const char* what;
+    std::function<FTutorialManager*()> reach;
+    const std::string& word;
+  } const cases[] = {
+      {"day 1.1: Hank from the rope", [this] { return StartDayOnesDrag(); }, toMachine},
+      {"day 1.1: Hank into the shower", dayOnesShowerDrag, toShower},
+      {"day 1.2: the jogger", [this] { return StartDayTwosDrag(); }, toMachine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FTutorialManager* tutorial = c.reach();
+    ASSERT_NE(tutorial, nullptr);
+    TGame* game = Game();
+    ASSERT_NE(game, nullptr);
+    const TTutorialAsk ask = tutorial->GetAsk();
+    ASSERT_EQ(ask.kind, TTutorialAsk::kDrag);
+    ASSERT_NE(ask.customer, nullptr);
+    const auto onSomething = [&](const TGamePoint& p) {
+      for (const auto& m : game->Model().GetMachines())
+        if (m->IsVisible() && m->IsOnMachine(p)) return true;
+      for (const auto& s : game->Model().GetShowers())
+        if (s->IsVisible() && s->IsOnShower(p)) return true;
+      for (const auto& s : game->Model().GetStations())
+        if (s->IsVisible() && s->IsOnStation(p)) return true;
+      for (const auto& other : game->Model().GetCustomers())
+        if (other->IsVisible() && other->IsUnderPointer(p)) return true;
+      return game->FloorItemAt(p) != nullptr;
+    };
+    std::optional<TGamePoint> floor;
+    for (const TGamePoint p : {TGamePoint{400, 280}, TGamePoint{480, 260}, TGamePoint{300, 260}, TGamePoint{400, 450}})
+      if (!onSomething(p)) {
+        floor = p;
+        break;
+      }
+    ASSERT_TRUE(floor.has_value()) << "no bare floor";
+    const TGamePoint home = ask.customer->GetPosition();
+    const std::shared_ptr<TMachines> machineBefore = ask.customer->GetMachine();
+    const std::vector<std::shared_ptr<TMovingParticle>> before(game->Model().GetFloatingTexts().begin(),
+                                                               game->Model().GetFloatingTexts().end());
+    Drag(*ask.customer, floor->x, floor->y);
+    EXPECT_EQ(ask.customer->GetPosition(), home) << "she goes back";
+    EXPECT_EQ(ask.customer->GetMachine(), machineBefore);
+    EXPECT_EQ(tutorial->GetAsk().kind, TTutorialAsk::kDrag) << "the lesson still asks for the drag";
+    std::vector<std::string> words;
+    for (const auto& text : game->Model().GetFloatingTexts())
+      if (text && text->GetText() && std::find(before.begin(), before.end(), text) == before.end())
+        words.push_back(text->GetText()->GetString().c_str());
+    ASSERT_EQ(words.size(), 1u) << "the drop on the floor said nothing";
+    EXPECT_NE(words.front().find(c.word), std::string::npos) << words.front();
+    Close();
+  }
+}
+
 // While a lesson asks for a customer on the machine its arrow shows, a drop on another
 // machine is refused ("Not this one"): dragged over that machine, the customer is not shown
 // seated on it but hangs under the pointer, faint, as over a machine that would refuse her in
