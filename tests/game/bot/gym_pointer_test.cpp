@@ -218,6 +218,18 @@ class GymPointerTest : public BotBench {
     Send(kEventLeftDown, middle.x, middle.y);
     return model.GetSelectedCustomer() == customer;
   }
+  // Picks the customer up by her middle, drags her in steps and lets her go at `to`; answers
+  // whether she was picked up.
+  bool DragAndLetGo(TLevelModel& model, const std::shared_ptr<TBrellumCustomer>& customer, const TGamePoint& to) {
+    if (!PickUp(model, customer)) return false;
+    constexpr int kMoves = 6;
+    const TRect hit = customer->GetHitRect();
+    const TGamePoint press{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
+    for (int i = 1; i <= kMoves; ++i)
+      Send(kEventMouseMove, press.x + (to.x - press.x) * i / kMoves, press.y + (to.y - press.y) * i / kMoves);
+    Send(kEventLeftUp, to.x, to.y);
+    return true;
+  }
   // Presses on the customer (by the middle of her picture, or by her head), drags her over
   // the place's point in steps and answers what she looks like there; the release is the
   // caller's.
@@ -690,14 +702,7 @@ TEST_F(GymPointerTest, ADropWhereNoPlaceIsSaysWhyOnEveryDay) {
         const TGamePoint home = customer->GetPosition();
         const std::vector<std::shared_ptr<TMovingParticle>> before(model.GetFloatingTexts().begin(),
                                                                    model.GetFloatingTexts().end());
-        ASSERT_TRUE(PickUp(model, customer));
-        constexpr int kMoves = 6;
-        const TRect hit = customer->GetHitRect();
-        const TGamePoint press{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
-        for (int i = 1; i <= kMoves; ++i)
-          Send(kEventMouseMove, press.x + (target.at.x - press.x) * i / kMoves,
-               press.y + (target.at.y - press.y) * i / kMoves);
-        Send(kEventLeftUp, target.at.x, target.at.y);
+        ASSERT_TRUE(DragAndLetGo(model, customer, target.at));
         EXPECT_FALSE(customer->IsCarried());
         EXPECT_EQ(customer->GetPosition(), home) << "she goes back where she stood";
         std::vector<std::string> words;
@@ -742,13 +747,7 @@ TEST_F(GymPointerTest, ADropOffTheWindowIsAnsweredWithinIt) {
     const TGamePoint home = customer->GetPosition();
     const std::vector<std::shared_ptr<TMovingParticle>> before(model.GetFloatingTexts().begin(),
                                                                model.GetFloatingTexts().end());
-    ASSERT_TRUE(PickUp(model, customer));
-    constexpr int kMoves = 6;
-    const TRect hit = customer->GetHitRect();
-    const TGamePoint press{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
-    for (int i = 1; i <= kMoves; ++i)
-      Send(kEventMouseMove, press.x + (drop.at.x - press.x) * i / kMoves, press.y + (drop.at.y - press.y) * i / kMoves);
-    Send(kEventLeftUp, drop.at.x, drop.at.y);
+    ASSERT_TRUE(DragAndLetGo(model, customer, drop.at));
     EXPECT_FALSE(customer->IsCarried());
     EXPECT_EQ(customer->GetPosition(), home) << "she goes back where she stood";
     std::shared_ptr<TMovingParticle> said;

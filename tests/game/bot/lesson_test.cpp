@@ -73,6 +73,23 @@ class LessonTest : public BotBench {
     return count;
   }
 
+  // Plays day 1.2 with the bot following its lesson until `moment` comes: the lesson then, or
+  // null, the failure said, when it never comes.
+  FTutorialManager* PlayDayTwoUntil(const std::function<bool(const FTutorialManager&)>& moment) {
+    watch_ = [&](TGame& game) {
+      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+      return !(tutorial && moment(*tutorial));
+    };
+    Play(2, /*idle=*/false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    auto* tutorial = Game() ? dynamic_cast<FTutorialManager*>(Game()->GetTutorialManager()) : nullptr;
+    if (!tutorial || !moment(*tutorial)) {
+      ADD_FAILURE() << "day 1.2's lesson never came to the moment";
+      return nullptr;
+    }
+    return tutorial;
+  }
+
   // The bench of the first day while it is dirty, else nothing.
   static std::shared_ptr<TMachines> DirtyBench(TGame& game) {
     for (const auto& m : game.Model().GetMachines())
@@ -1304,17 +1321,9 @@ TEST_F(LessonTest, TheJoggerDraggedOffHerTreadmillAsTheTowelStepComesSaysWhySheS
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    watch_ = [&](TGame& game) {
-      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
-      return !(tutorial && c.stop(*tutorial));
-    };
-    Play(2, /*idle=*/false, LevelBot::Tutorial::kFollow);
-    watch_ = nullptr;
-    TGame* game = Game();
-    ASSERT_NE(game, nullptr);
-    auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+    FTutorialManager* tutorial = PlayDayTwoUntil(c.stop);
     ASSERT_NE(tutorial, nullptr);
-    ASSERT_TRUE(c.stop(*tutorial)) << "never met";
+    TGame* game = Game();
     for (int i = 0; i < c.ticksAfter; ++i) Step();
     ASSERT_TRUE(c.stop(*tutorial)) << "gone too soon";
     std::shared_ptr<TBrellumCustomer> jogger;
@@ -1488,17 +1497,9 @@ TEST_F(LessonTest, ARefusalGoesOnceThePlayerDoesWhatTheArrowAsked) {
            tutorial.GetCurrentCommand() == kCmdClickStation && !tutorial.IsActionDone() &&
            tutorial.GetAsk().kind == TTutorialAsk::kPress;
   };
-  watch_ = [&](TGame& game) {
-    auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
-    return !(tutorial && stationAsked(*tutorial));
-  };
-  Play(2, /*idle=*/false, LevelBot::Tutorial::kFollow);
-  watch_ = nullptr;
+  FTutorialManager* tutorial = PlayDayTwoUntil(stationAsked);
+  ASSERT_NE(tutorial, nullptr) << "day 1.2's towel hint never came";
   TGame* game = Game();
-  ASSERT_NE(game, nullptr);
-  auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
-  ASSERT_NE(tutorial, nullptr);
-  ASSERT_TRUE(stationAsked(*tutorial)) << "day 1.2's towel hint never came";
   const auto station = std::dynamic_pointer_cast<TStations>(tutorial->GetAsk().target);
   ASSERT_NE(station, nullptr);
   std::shared_ptr<TBrellumCustomer> jogger;
