@@ -233,6 +233,11 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
 
   // Drawing.
   void DrawScene();
+  // Whether the level's state shows the floating texts: in play, its lesson, its end's cheer
+  // and the upgrade screen.
+  bool ShowsFloatingTexts() const;
+  // The floating words, or the flying faces and fading ticks that carry no text.
+  void DrawFloatingTexts(bool words);
   // The scene's objects in the order DrawScene draws them, the last on top; the carried
   // customer, drawn over all of them, is not among them (CustomerAboveScene).
   std::vector<TSprite*> SceneOrder() const;

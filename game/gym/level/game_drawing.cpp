@@ -45,8 +45,28 @@ void TGame::DrawSprite(TSprite* sprite) {
 
 void TGame::DrawLaterParts() {
   const TDrawSpec spec = TDrawSpec::Combine(model_->GetRootSprite()->GetSpec(), SceneSpec());
-  for (TSprite* sprite : drawnBeforeTheirParts_) sprite->DrawLater(spec, -1);
+  for (TSprite* sprite : drawnBeforeTheirParts_) {
+    if (drawObserver_)
+      for (const auto& part : sprite->GetChildren())
+        if (part->IsDrawnLater() && part->IsVisible()) drawObserver_(part.get());
+    sprite->DrawLater(spec, -1);
+  }
   drawnBeforeTheirParts_.clear();
+}
+
+bool TGame::ShowsFloatingTexts() const {
+  const int state = model_->GetState();
+  return state == kLevelPlay || state == kLevelInterlude || state == kLevelTutorialPlay ||
+         state == kLevelUpgradeScreen;
+}
+
+void TGame::DrawFloatingTexts(bool words) {
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  for (const auto& text : model_->GetFloatingTexts()) {
+    if ((text->GetText() != nullptr) != words) continue;
+    if (drawObserver_) drawObserver_(text.get());
+    text->Draw(overlay, -1);
+  }
 }
 
 std::shared_ptr<TBrellumCustomer> TGame::CustomerAboveScene() const {
@@ -112,6 +132,10 @@ void TGame::DrawScene() {
     popupBackground_->Draw(TDrawSpec(), -1);
   }
   for (TSprite* sprite : SceneOrder()) DrawSprite(sprite);
+  // The flying faces (a sad face from a sweaty neighbour, a fading job tick) cross the gym
+  // under what its objects show, drawn later: over a machine's word ("Leaving: free in a
+  // moment") or a customer's hearts, a face hid what the player reads.
+  if (ShowsFloatingTexts()) DrawFloatingTexts(/*words=*/false);
   DrawLaterParts();
 
   // The carried customer stays above everything else of the scene, what it shows included.
@@ -124,17 +148,9 @@ void TGame::DrawScene() {
 void TGame::PostDraw() {
   TRenderer::Begin2dScope block;
   if (!block.Begin()) return;
-  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
-  // The flying faces first, the words over them: a face launched with a word ("Workout
-  // buddies!") flies across it, and the word is what is read.
-  const auto drawTexts = [&] {
-    for (const bool words : {false, true})
-      for (const auto& text : model_->GetFloatingTexts()) {
-        if ((text->GetText() != nullptr) != words) continue;
-        if (drawObserver_) drawObserver_(text.get());
-        text->Draw(overlay, -1);
-      }
-  };
+  // The words over the flying faces, drawn with the scene: a face launched with a word
+  // ("Workout buddies!") flies across it, and the word is what is read.
+  const auto drawTexts = [&] { DrawFloatingTexts(/*words=*/true); };
   if (model_->GetState() == kLevelPlay || model_->GetState() == kLevelInterlude) {
     drawTexts();
     if (model_->IsTutorialRunning() && tutorial_) tutorial_->Draw();

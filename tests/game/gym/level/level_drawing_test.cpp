@@ -72,10 +72,16 @@ TEST_F(LevelDrawingTest, ACarriedCustomerIsDrawnAboveTheGymAndBelowTheScoreboard
   std::shared_ptr<TBrellumCustomer> customer = game.Model().GetCustomers()[0];
   game.Model().SetSelectedCustomer(customer);
   const std::vector<const TSprite*> drawn = DrawnSprites();
-  ASSERT_GE(drawn.size(), 2u);
-  EXPECT_EQ(drawn[drawn.size() - 2], customer.get());
-  EXPECT_EQ(drawn.back(), static_cast<const TSprite*>(game.Model().GetScoreBoard().get()));
-  EXPECT_GT(IndexOf(drawn, customer.get()), IndexOf(drawn, game.Model().GetKesh().get()));
+  const TSprite* board = game.Model().GetScoreBoard().get();
+  const long carried = IndexOf(drawn, customer.get()), last = IndexOf(drawn, board);
+  ASSERT_GE(carried, 0);
+  ASSERT_GT(last, carried);
+  // Only what each shows over itself (her hearts, the board's counts) follows it.
+  for (long i = carried + 1; i < static_cast<long>(drawn.size()); ++i)
+    EXPECT_TRUE(drawn[static_cast<size_t>(i)] == board ||
+                drawn[static_cast<size_t>(i)]->GetParent() == (i < last ? customer.get() : board))
+        << "something else of the gym is drawn at " << i << " after the carried customer at " << carried;
+  EXPECT_GT(carried, IndexOf(drawn, game.Model().GetKesh().get()));
 }
 
 TEST_F(LevelDrawingTest, FloorItemsLieAroundTheHeroineButNotOnTheUpgradeScreen) {
@@ -413,6 +419,31 @@ TEST_F(LevelDrawingTest, FloatingWordsAreDrawnOverTheFlyingFaces) {
     ASSERT_TRUE(Contains(drawn, face));
     EXPECT_LT(IndexOf(drawn, face), IndexOf(drawn, word));
   }
+}
+
+// A face flying across the gym (the sad face a sweaty neighbour sends) passes under what the
+// gym's objects show of themselves: over a machine's word it read "Lea(face)free in a moment".
+// The words said over the gym still go over both.
+TEST_F(LevelDrawingTest, FlyingFacesPassUnderAMachinesWord) {
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  auto face = TMovingParticle::Create(TLevelModel::kObjectLayer);
+  face->SetVisible(true);
+  game.Model().AddFloatingText(face);
+  std::shared_ptr<TMachines> machine;
+  for (const auto& m : game.Model().GetMachines())
+    if (m->IsVisible()) machine = m;
+  ASSERT_NE(machine, nullptr);
+  machine->ShowFullOfWater();
+  game.Model().ShowFloatingText("<outline>+20 Workout buddies!", 300, 300);
+  const TSprite* word = game.Model().GetFloatingTexts().back().get();
+  const std::vector<const TSprite*> drawn = DrawnSprites();
+  const TSprite* message = machine->GetMessageText();
+  ASSERT_TRUE(Contains(drawn, face.get()));
+  ASSERT_TRUE(Contains(drawn, message));
+  ASSERT_TRUE(Contains(drawn, word));
+  EXPECT_LT(IndexOf(drawn, face.get()), IndexOf(drawn, message)) << "the face hides the machine's word";
+  EXPECT_LT(IndexOf(drawn, message), IndexOf(drawn, word));
 }
 
 TEST_F(LevelDrawingTest, NothingOfTheGymIsDrawnWhileLoading) {
