@@ -1222,7 +1222,7 @@ class FloatingWordsStartByTheirOwner : public PlayedDayCheck {
 // rises above her top (past a word's reach of 60 it stands over the row above), how often it
 // passes over another customer or starts over Kesh; how far Kesh's starts off her and how
 // often it lies over a customer; how often a word starts over a machine's or a shower's
-// mark. Each measure's worst and its count past the bound are printed. The words of a busy
+// mark, or a customer's request bubble. Each measure's worst and its count past the bound are printed. The words of a busy
 // gym still stray past most bounds: where a measure has a ceiling, more words past its bound
 // than today fail the check, so that it only gets better.
 class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
@@ -1248,6 +1248,15 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
       const bool first = seen.updates++ == 0;
       const bool hers = kesh && places->speaker == kesh.get();
       const std::string what = day_ + ": \"" + word.text + "\" at " + Describe(word.at);
+      if (first)
+        for (const auto& customer : game.Model().GetCustomers()) {
+          const TReqBubble* bubble = customer->GetBubble();
+          if (!customer->IsVisible() || customer == carried || !bubble || !bubble->IsVisible()) continue;
+          if (!Overlap(word.at, OnScreen(*customer->GetBubble(), customer->GetBubble()->GetBounds(0)))) continue;
+          const bool own = customer.get() == places->speaker;
+          Note(own ? startsOverOwnBubble_ : startsOverOthersBubble_, 1,
+               what + " starts over the bubble of " + customer->GetTypeName().c_str());
+        }
       if (first) {
         if (!placesMarksRead) placesMarks = PlacesMarks(game), placesMarksRead = true;
         for (const ShownInformation& mark : placesMarks)
@@ -1300,7 +1309,8 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   }
   void Finish() override {
     for (const Measure* m : {&customerStartApart_, &customerAboveOwn_, &customerOverOther_, &customerOverKesh_,
-                             &keshStartApart_, &keshOverCustomer_, &startsOverPlacesMark_})
+                             &keshStartApart_, &keshOverCustomer_, &startsOverPlacesMark_, &startsOverOwnBubble_,
+                             &startsOverOthersBubble_})
     {
       std::cout << "  " << m->name << ": worst " << m->worst << ", " << m->count << " words past " << m->bound
                 << (m->count ? ", e.g. " + m->example : std::string()) << "\n";
@@ -1342,7 +1352,8 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   // Ceilings from the bot's play today: a word starts at most 100 px off a customer and 30 px
   // off Kesh; 12 of a customer's words cross another, 14 start over Kesh, 10 of Kesh's cross a
   // customer, 2 start over a machine's dirt as it shows (over a count a word reads as one with
-  // it: "+30 Colour match! x2" on a shower's "x3" reads "x2x3"); how far a customer's word
+  // it: "+30 Colour match! x2" on a shower's "x3" reads "x2x3"), 1 over its speaker's request
+  // bubble and 2 over another's; how far a customer's word
   // rises above her is not held yet (520 past 60: a word of two lines starting over her hearts
   // and bars rises past that by itself).
   Measure customerStartApart_{"customer's word starts off her", 100, 0};
@@ -1352,6 +1363,8 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   Measure keshStartApart_{"Kesh's word starts off her", 30, 0};
   Measure keshOverCustomer_{"Kesh's word over a customer", 0, 10};
   Measure startsOverPlacesMark_{"word starts over a machine's or shower's mark", 0, 2};
+  Measure startsOverOwnBubble_{"word starts over its speaker's request bubble", 0, 1};
+  Measure startsOverOthersBubble_{"word starts over another customer's request bubble", 0, 2};
 };
 [[maybe_unused]] const bool kFloatingWordsReadAsTheirSpeakers = RegisterPlayedDayCheck(
     "floating words read as their speakers' over their rise",
