@@ -1222,9 +1222,9 @@ class FloatingWordsStartByTheirOwner : public PlayedDayCheck {
 // rises above her top (past a word's reach of 60 it stands over the row above), how often it
 // passes over another customer or starts over Kesh; how far Kesh's starts off her and how
 // often it lies over a customer; how often a word starts over a machine's or a shower's
-// mark, or a customer's request bubble. Each measure's worst and its count past the bound are printed. The words of a busy
-// gym still stray past most bounds: where a measure has a ceiling, more words past its bound
-// than today fail the check, so that it only gets better.
+// mark, or a customer's request bubble. Each measure's worst and its count past the bound are
+// printed. The words of a busy gym still stray past most bounds: where a measure has a
+// ceiling, more words past its bound than today fail the check, so that it only gets better.
 class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
  public:
   void StartDay(int level) override {
