@@ -1011,7 +1011,7 @@ TEST(GameDataWords, AJoggersCheerIsSaidAsTheDataSetsIt) {
             std::string::npos)
       << card;
   const std::string readme = flat(ReadTextFile(kProject / "README.md"));
-  EXPECT_NE(readme.find("a jogger taking her first machine cheers on any hank on a machine next to it: \"" + word +
+  EXPECT_NE(readme.find("a jogger taking her first machine cheers on any hank on a machine (or the mat) next to it: \"" + word +
                         "\" over him, a whole heart back and " + dollars),
             std::string::npos);
 }
