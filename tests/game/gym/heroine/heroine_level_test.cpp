@@ -762,6 +762,37 @@ TEST_F(CalmJoggerTest, ADropOnATakenMachineQueuesNothingButAClickDoes) {
 }
 
 
+// Sent with a power bar to a customer who then runs out of hearts, she finds her running off:
+// the bar stays in her hand (it would finish the workout of one who gave up, bring her back
+// and have her tallied twice) and she says why over her. The customer runs off all the same
+// and is tallied once, as lost.
+TEST_F(CalmJoggerTest, APowerBarIsNotHandedToACustomerRunningOff) {
+  auto machine = SeatJogger();
+  auto jogger = machine->GetCustomer();
+  ASSERT_TRUE(StepUntil([&] { return jogger->IsWorkingOut(); }));
+  jogger->SetEnergy(0);
+  ASSERT_TRUE(StepUntil([&] { return jogger->GetState() == TBrellumCustomer::kStateFleeing; }));
+  ASSERT_EQ(game_->Model().GetCustomerTally(1), 1);
+  ASSERT_EQ(machine->GetCustomer(), jogger) << "she keeps her seat until she is off it";
+
+  auto bar = Held(kItemPowerUp, TRequestItem::kFrameWaiting);
+  bar->SetEnergyValue(TBrellumCustomer::kEnergyFinishGoals);
+  kesh_->PutInHand(TKeshHands::kFirst, bar);
+  const TRect seat = machine->GetBounds(-1);
+  kesh_->Place(seat.left + machine->GetWidth(), seat.bottom);
+  // The job was given before she gave up (a click now finds no job there).
+  kesh_->AddTask(machine.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy(); }));
+  EXPECT_EQ(kesh_->GetHands().First(), bar) << "the power bar stays with her";
+  EXPECT_EQ(Said("Out of hearts!"), 1);
+  EXPECT_TRUE(jogger->IsLeaving());
+  EXPECT_FALSE(jogger->AreAllGoalsDone());
+  ASSERT_TRUE(StepUntil([&] { return jogger->IsGone(); }));
+  EXPECT_EQ(game_->Model().GetCustomerTally(0), 0);
+  EXPECT_EQ(game_->Model().GetCustomerTally(1), 1);
+  kesh_->EmptyHand(TKeshHands::kFirst);
+}
+
 // A dropped tick fades where it stood; the player who at once sends her to the same place
 // again sees the new tick alone there, not the new number over the fading old one.
 TEST_F(FruitlessVisitTest, ATargetQueuedAgainShowsItsNewTickAloneWhereTheOldOneFades) {
