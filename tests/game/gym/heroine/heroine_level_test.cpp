@@ -332,6 +332,38 @@ TEST_F(HeroineLevelTest, CleaningScoresAndShowsItsText) {
   EXPECT_NE(machine->GetState(), TMachines::kStateDirty);
 }
 
+// Sent again to the machine she stands at, holding one thing in her second hand only (the
+// first handed over at her last visit), she cleans it and is done: the thing moving to her
+// first hand as the cleaning starts must not leave her looking about, busy for good (her list
+// would stand still and the day never end for the dirt left).
+TEST_F(HeroineLevelTest, CleaningWhereSheStandsWithHerSecondHandFullEnds) {
+  std::shared_ptr<TMachines> machine;
+  for (const auto& m : game_->Model().GetMachines())
+    if (!m->GetCustomer()) machine = m;
+  ASSERT_NE(machine, nullptr);
+  // She cleans it once: she stands where she cleans it.
+  machine->SetDirty(true);
+  kesh_->AddTask(machine.get());
+  ASSERT_TRUE(StepUntil([&] { return machine->GetState() != TMachines::kStateDirty && !kesh_->IsBusy(); }));
+  const auto item = [&] {
+    auto bottle = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, 503);
+    bottle->SetGame(&game_->Model());
+    bottle->SetFrame(TRequestItem::kFrameFresh);
+    return bottle;
+  };
+  kesh_->PutInHand(TKeshHands::kFirst, item());
+  kesh_->PutInHand(TKeshHands::kSecond, item());
+  kesh_->EmptyHand(TKeshHands::kFirst);
+  machine->SetDirty(true);
+  ASSERT_EQ(kesh_->GetHands().First(), nullptr);
+  kesh_->AddTask(machine.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->IsBusy(); }, 2000));
+  EXPECT_TRUE(StepUntil([&] { return !kesh_->IsBusy(); }, 3000)) << "still busy, her list standing still";
+  EXPECT_NE(machine->GetState(), TMachines::kStateDirty);
+  EXPECT_EQ(kesh_->GetHands().Count(), 1);
+  kesh_->EmptyHand(TKeshHands::kFirst);
+}
+
 // While she cleans a machine it still looks dirty (greyed, its spots shown) and refuses a
 // customer with words that say it is being cleaned; once clean, it takes her, and the
 // refusal said while it was dirty is gone.
