@@ -240,6 +240,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void OnDisaster(int kind, int x, int y) override;
 
   // --- The heroine (customer_service.cpp) ---
+  // An item handed over; one on her way out (walking out or running off) takes nothing.
   void GiveItem(const std::shared_ptr<TRequestItem>& item, int kind);
   bool HasHadEnoughWater() const { return watersReceived_ >= kEnoughWater; }
   // The badge shows (and plays once) while n > 0.
@@ -351,6 +352,10 @@ class TBrellumCustomer : public TBrellumStateAnim,
   void UpdateLeaving(int elapsedMs);
   // Pay, and the amount with a thank-you or goodbye floating up from `at`.
   void PayAndSayGoodbye(const TGamePoint& at);
+  // The level's tallies (CountCustomer): served, or lost.
+  enum Tally : int { kTallyServed = 0, kTallyLost = 1 };
+  // Counts her on the day's card as she turns to go; a customer is counted once.
+  void TallyOnce(int outcome);
   void UpdateSweating();
   void BlinkEnergyBar(int elapsedMs);
   // The bubble's blink while energy is gone and a request above `minRequest` waits.
@@ -444,6 +449,8 @@ class TBrellumCustomer : public TBrellumStateAnim,
   int requestCountdownMs_ = 0;
   int sweatCountdownMs_ = 2000;
   bool gone_ = false;
+  // Counted on the day's card, as served or as lost: she has turned to go for good.
+  bool tallied_ = false;
   bool showered_ = false;
   bool goalsDone_ = false;
   bool firstSeat_ = true;

@@ -79,7 +79,7 @@ void TBrellumCustomer::UpdateWaiting(int elapsedMs) {
   if (showered_) {
     waitCountdownMs_ = waitDecayMs_;
     PlayOnce(kStateLeaving, 1);
-    if (LevelOf(*this)) LevelOf(*this)->CountCustomer(0);
+    TallyOnce(kTallyServed);
     return;
   }
   if (request_ == kRequestNone) {
@@ -155,7 +155,7 @@ void TBrellumCustomer::UpdatePanic(int elapsedMs) {
   nextWorkout_ = kNoGoal;
   ShowBubble(kRequestNone);
   PlayOnce(kStateFleeing, 1);
-  if (LevelOf(*this)) LevelOf(*this)->CountCustomer(1);
+  TallyOnce(kTallyLost);
   // It pays what giving up costs and says goodbye as it turns to go, over itself: once it is
   // gone, the line moves up into its place, and a word there would be another customer's.
   PayAndSayGoodbye(GetMiddle());
@@ -230,6 +230,13 @@ void TBrellumCustomer::UpdateLeaving(int elapsedMs) {
   if (showered_) PayAndSayGoodbye(showerExit_);
   if (machine_) machine_->ReleaseCustomer();
   machine_.reset();
+}
+
+void TBrellumCustomer::TallyOnce(int outcome) {
+  // One customer, one line of the day's card, whichever way she leaves.
+  if (tallied_) return;
+  tallied_ = true;
+  if (LevelOf(*this)) LevelOf(*this)->CountCustomer(outcome);
 }
 
 void TBrellumCustomer::PayAndSayGoodbye(const TGamePoint& at) {

@@ -122,6 +122,10 @@ void TBrellumKesh::SetState(int state) { SetAnimationState(state, true, 0); }
 void TBrellumKesh::SetState(int state, int count) { SetAnimationState(state, false, count); }
 
 void TBrellumKesh::SetAnimationState(int state, bool loop, int count) {
+  // Her hands first: an item moving over to her first hand plays a state of its own
+  // (PutInHand), which must not take the place of the one asked for here. An action left so
+  // would never end, and she would stay busy for good.
+  NormalizeHands();
   const bool action = state == kCleaning || state == kTraining || state == kRepairing;
   const int offset = action ? 0 : hands_.Count();
   const auto mapped = animationMap_.find(state);
@@ -134,7 +138,6 @@ void TBrellumKesh::SetAnimationState(int state, bool loop, int count) {
       Play(animation, count);
   }
   logicalState_ = state;
-  NormalizeHands();
   PositionHandItems();
 }
 

@@ -41,6 +41,8 @@ constexpr const char* kUsedTowelLabel = "usedTowel";
 constexpr const char* kFullOfEnergyLabel = "fullOfEnergy";
 // Said over her when a towel nobody asked for goes to a sweating customer.
 constexpr const char* kTowelForSweatLabel = "towelForSweat";
+// Said over her at a customer running off out of hearts: she takes nothing any more.
+constexpr const char* kRunningOffLabel = "clickOutOfHearts";
 // Said over her when a visit finds nothing to do and nothing more telling can be said.
 constexpr const char* kNothingToDoLabel = "nothingToDo";
 // Said over her at a customer whose machine is done with her while a workout of another kind
@@ -80,7 +82,7 @@ bool Usable(const std::shared_ptr<TRequestItem>& item) {
 // Whether the customer on a machine takes the item at a visit: one of the ways ServeCustomer
 // hands things over.
 bool CustomerTakes(TBrellumCustomer& customer, const std::shared_ptr<TRequestItem>& item) {
-  if (!Usable(item) || UseOf(item) == TItemUse::kNone) return false;
+  if (!Usable(item) || UseOf(item) == TItemUse::kNone || customer.IsLeaving()) return false;
   const int request = customer.GetRequest();
   if (KindOf(item) == request) return true;
   switch (UseOf(item)) {
@@ -239,6 +241,9 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
 }
 
 bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer) {
+  // One running off has given up (the day has counted her lost): whatever she was sent with
+  // stays in her hands.
+  if (customer.IsLeaving()) return false;
   const std::shared_ptr<TRequestItem>& first = hands_.First();
   const std::shared_ptr<TRequestItem>& second = hands_.Second();
   const int request = customer.GetRequest();
@@ -299,6 +304,7 @@ int TBrellumKesh::ItemsTakenBy(TBrellumCustomer& customer) const {
 const char* TBrellumKesh::WhyNothingAtMachine(const TMachines& machine, const TBrellumCustomer* customer) const {
   const TItemKindInfo* toolbox = ItemKindInfo(kItemToolbox);
   if (!customer) return machine.IsBroken() && toolbox && toolbox->wantedLabel ? toolbox->wantedLabel : kNothingToDoLabel;
+  if (customer->IsLeaving()) return kRunningOffLabel;
   const int request = customer->GetRequest();
   if (request == TBrellumCustomer::kRequestShower)
     return UseOf(hands_.First()) == TItemUse::kDry || UseOf(hands_.Second()) == TItemUse::kDry ? kDoneWantsShowerLabel

@@ -81,6 +81,39 @@ TEST_F(CustomerInLevelTest, APanickingCustomerFleesAfterTheLevelsDelayAndIsTalli
   EXPECT_EQ(game_->Model().GetCustomerTally(1), 1);
 }
 
+// One who ran out of hearts on her machine has given up and is tallied as lost as she turns
+// to go; she keeps her seat until she is off it. A power bar that finishes every goal, handed
+// to her in those moments, must not bring her back: she would wait for the shower, shower,
+// and be tallied a second time, as served (the day's card then counts more customers than
+// came).
+TEST_F(CustomerInLevelTest, OneWhoRanOffOutOfHeartsIsTalliedOnceWhateverReachesHerOnTheWayOut) {
+  auto customer = InLevel("Runner");
+  customer->SeatOnMachine(kGoalCardio, 1.0f, 0, Machine());
+  ASSERT_TRUE(customer->IsWorkingOut());
+  customer->SetEnergy(0);
+  Tick(*customer, 1, 20);
+  ASSERT_EQ(customer->GetState(), C::kStatePanic);
+  Tick(*customer, 1, 1500);
+  ASSERT_EQ(customer->GetState(), C::kStateFleeing);
+  ASSERT_EQ(game_->Model().GetCustomerTally(1), 1);
+
+  auto bar = TRequestItem::Create("images/accessories/powerup/normal.xml", kItemPowerUp, C::kEntryLayer);
+  bar->SetEnergyValue(C::kEnergyFinishGoals);
+  customer->GiveItem(bar, kItemPowerUp);
+  EXPECT_TRUE(customer->IsLeaving()) << "still on her way out";
+  EXPECT_FALSE(customer->AreAllGoalsDone()) << "nothing of her workout is done for one who gave up";
+
+  // The player takes whoever can be taken to the shower; the day plays on until she is gone.
+  for (int tick = 0; tick < 500 && !customer->IsGone(); ++tick) {
+    if (customer->IsPickable() && !customer->HasShowered() && customer->GetState() != C::kStateInShower)
+      customer->UseShower(true, nullptr);
+    Tick(*customer, 1, 20);
+  }
+  EXPECT_TRUE(customer->IsGone());
+  EXPECT_EQ(game_->Model().GetCustomerTally(1), 1);
+  EXPECT_EQ(game_->Model().GetCustomerTally(0), 0) << "one customer, tallied once";
+}
+
 TEST_F(CustomerInLevelTest, RelationshipBonusesReachOnlyTheOtherGroup) {
   struct Case {
     const char* type;

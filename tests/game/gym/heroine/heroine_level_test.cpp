@@ -332,6 +332,38 @@ TEST_F(HeroineLevelTest, CleaningScoresAndShowsItsText) {
   EXPECT_NE(machine->GetState(), TMachines::kStateDirty);
 }
 
+// Sent again to the machine she stands at, holding one thing in her second hand only (the
+// first handed over at her last visit), she cleans it and is done: the thing moving to her
+// first hand as the cleaning starts must not leave her looking about, busy for good (her list
+// would stand still and the day never end for the dirt left).
+TEST_F(HeroineLevelTest, CleaningWhereSheStandsWithHerSecondHandFullEnds) {
+  std::shared_ptr<TMachines> machine;
+  for (const auto& m : game_->Model().GetMachines())
+    if (!m->GetCustomer()) machine = m;
+  ASSERT_NE(machine, nullptr);
+  // She cleans it once: she stands where she cleans it.
+  machine->SetDirty(true);
+  kesh_->AddTask(machine.get());
+  ASSERT_TRUE(StepUntil([&] { return machine->GetState() != TMachines::kStateDirty && !kesh_->IsBusy(); }));
+  const auto item = [&] {
+    auto bottle = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, 503);
+    bottle->SetGame(&game_->Model());
+    bottle->SetFrame(TRequestItem::kFrameFresh);
+    return bottle;
+  };
+  kesh_->PutInHand(TKeshHands::kFirst, item());
+  kesh_->PutInHand(TKeshHands::kSecond, item());
+  kesh_->EmptyHand(TKeshHands::kFirst);
+  machine->SetDirty(true);
+  ASSERT_EQ(kesh_->GetHands().First(), nullptr);
+  kesh_->AddTask(machine.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->IsBusy(); }, 2000));
+  EXPECT_TRUE(StepUntil([&] { return !kesh_->IsBusy(); }, 3000)) << "still busy, her list standing still";
+  EXPECT_NE(machine->GetState(), TMachines::kStateDirty);
+  EXPECT_EQ(kesh_->GetHands().Count(), 1);
+  kesh_->EmptyHand(TKeshHands::kFirst);
+}
+
 // While she cleans a machine it still looks dirty (greyed, its spots shown) and refuses a
 // customer with words that say it is being cleaned; once clean, it takes her, and the
 // refusal said while it was dirty is gone.
@@ -761,6 +793,37 @@ TEST_F(CalmJoggerTest, ADropOnATakenMachineQueuesNothingButAClickDoes) {
   EXPECT_EQ(kesh_->GetTaskCount(), 1) << "a click sends her to train the customer";
 }
 
+
+// Sent with a power bar to a customer who then runs out of hearts, she finds her running off:
+// the bar stays in her hand (it would finish the workout of one who gave up, bring her back
+// and have her tallied twice) and she says why over her. The customer runs off all the same
+// and is tallied once, as lost.
+TEST_F(CalmJoggerTest, APowerBarIsNotHandedToACustomerRunningOff) {
+  auto machine = SeatJogger();
+  auto jogger = machine->GetCustomer();
+  ASSERT_TRUE(StepUntil([&] { return jogger->IsWorkingOut(); }));
+  jogger->SetEnergy(0);
+  ASSERT_TRUE(StepUntil([&] { return jogger->GetState() == TBrellumCustomer::kStateFleeing; }));
+  ASSERT_EQ(game_->Model().GetCustomerTally(1), 1);
+  ASSERT_EQ(machine->GetCustomer(), jogger) << "she keeps her seat until she is off it";
+
+  auto bar = Held(kItemPowerUp, TRequestItem::kFrameWaiting);
+  bar->SetEnergyValue(TBrellumCustomer::kEnergyFinishGoals);
+  kesh_->PutInHand(TKeshHands::kFirst, bar);
+  const TRect seat = machine->GetBounds(-1);
+  kesh_->Place(seat.left + machine->GetWidth(), seat.bottom);
+  // The job was given before she gave up (a click now finds no job there).
+  kesh_->AddTask(machine.get());
+  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy(); }));
+  EXPECT_EQ(kesh_->GetHands().First(), bar) << "the power bar stays with her";
+  EXPECT_EQ(Said("Out of hearts!"), 1);
+  EXPECT_TRUE(jogger->IsLeaving());
+  EXPECT_FALSE(jogger->AreAllGoalsDone());
+  ASSERT_TRUE(StepUntil([&] { return jogger->IsGone(); }));
+  EXPECT_EQ(game_->Model().GetCustomerTally(0), 0);
+  EXPECT_EQ(game_->Model().GetCustomerTally(1), 1);
+  kesh_->EmptyHand(TKeshHands::kFirst);
+}
 
 // A dropped tick fades where it stood; the player who at once sends her to the same place
 // again sees the new tick alone there, not the new number over the fading old one.
