@@ -306,9 +306,13 @@ const char* TBrellumKesh::WhyNothingAtMachine(const TMachines& machine, const TB
   if (!customer) return machine.IsBroken() && toolbox && toolbox->wantedLabel ? toolbox->wantedLabel : kNothingToDoLabel;
   if (customer->IsLeaving()) return kRunningOffLabel;
   const int request = customer->GetRequest();
+  // A clean towel she brought was for his sweat, which ended with his workout; a used one was
+  // never for him.
+  const auto cleanTowel = [](const std::shared_ptr<TRequestItem>& item) {
+    return UseOf(item) == TItemUse::kDry && Usable(item);
+  };
   if (request == TBrellumCustomer::kRequestShower)
-    return UseOf(hands_.First()) == TItemUse::kDry || UseOf(hands_.Second()) == TItemUse::kDry ? kDoneWantsShowerLabel
-                                                                                             : kWantsShowerLabel;
+    return cleanTowel(hands_.First()) || cleanTowel(hands_.Second()) ? kDoneWantsShowerLabel : kWantsShowerLabel;
   if (const TItemKindInfo* wanted = request > 0 ? ItemKindInfo(request) : nullptr; wanted && wanted->wantedLabel) {
     // A good one would have been handed over: one of that kind in her hands is a used one.
     const auto used = [&](const std::shared_ptr<TRequestItem>& item) { return KindOf(item) == request && !Usable(item); };

@@ -1367,27 +1367,37 @@ TEST_F(CustomerClickTest, APressOnACustomerWhoCannotBeSeatedAnswersAtOnceAndTheR
 // not for him any more: she keeps it (for whoever asks next) and says why, that his workout is
 // done and he wants the shower, which his bubble shows.
 TEST_F(CustomerClickTest, ATowelBroughtToASweatyCustomerWhoFinishesOnTheWayStaysWithKesh) {
-  OpenDay(6);
-  TCustomerEntry sweaty;
-  sweaty.sweatAt = {1, kNoThreshold, kNoThreshold};
-  const auto hank = NewCustomer("HungryManC", sweaty);
-  const std::shared_ptr<TMachines> rower = MachineAt(2, 1);
-  ASSERT_NE(rower, nullptr);
-  Seat(hank, *rower);
-  ASSERT_TRUE(StepUntil([&] { return hank->IsSweating(); }, 5000));
-  const auto towel = Hold({kItemTowel}).front();
-  const TShownTexts before = Shown();
-  ClickAt(PointsOn(*hank).front());
-  ASSERT_EQ(kesh_->GetTaskCount(), 1);
-  FillUntil(*hank, [&] { return hank->GetRequest() == TBrellumCustomer::kRequestShower; });
-  EXPECT_FALSE(hank->IsSweating()) << "his sweat ends with his workout";
-  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }, 10000));
-  EXPECT_TRUE(kesh_->GetHands().HandOf(towel.get())) << "the towel is lost";
-  EXPECT_FALSE(hank->IsSweating());
-  EXPECT_TRUE(hank->GetBubble()->IsVisible()) << "his bubble shows the shower";
-  const std::string word = platform_->GetStringTable()->GetString(str("doneWantsShower")).c_str();
-  EXPECT_EQ(Count(WordsSince(before), word), 1) << Joined(WordsSince(before));
-  Close();
+  // A used towel (picked up from the floor) was never for him: she says only what he wants.
+  const struct Case {
+    const char* what;
+    bool used;
+    const char* label;
+  } cases[] = {{"a clean towel", false, "doneWantsShower"}, {"a used towel", true, "wantsShower"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenDay(6);
+    TCustomerEntry sweaty;
+    sweaty.sweatAt = {1, kNoThreshold, kNoThreshold};
+    const auto hank = NewCustomer("HungryManC", sweaty);
+    const std::shared_ptr<TMachines> rower = MachineAt(2, 1);
+    ASSERT_NE(rower, nullptr);
+    Seat(hank, *rower);
+    ASSERT_TRUE(StepUntil([&] { return hank->IsSweating(); }, 5000));
+    const auto towel = Hold({kItemTowel}).front();
+    if (c.used) towel->SetFrame(TRequestItem::kFrameUsed);
+    const TShownTexts before = Shown();
+    ClickAt(PointsOn(*hank).front());
+    ASSERT_EQ(kesh_->GetTaskCount(), 1);
+    FillUntil(*hank, [&] { return hank->GetRequest() == TBrellumCustomer::kRequestShower; });
+    EXPECT_FALSE(hank->IsSweating()) << "his sweat ends with his workout";
+    ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }, 10000));
+    EXPECT_TRUE(kesh_->GetHands().HandOf(towel.get())) << "the towel is lost";
+    EXPECT_FALSE(hank->IsSweating());
+    EXPECT_TRUE(hank->GetBubble()->IsVisible()) << "his bubble shows the shower";
+    const std::string word = platform_->GetStringTable()->GetString(str(c.label)).c_str();
+    EXPECT_EQ(Count(WordsSince(before), word), 1) << Joined(WordsSince(before));
+    Close();
+  }
 }
 
 }  // namespace
