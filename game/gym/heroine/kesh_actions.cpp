@@ -91,8 +91,7 @@ bool CustomerTakes(TBrellumCustomer& customer, const std::shared_ptr<TRequestIte
     case TItemUse::kPowerUp:
       return !customer.IsStretching() && request == TBrellumCustomer::kRequestNone;
     case TItemUse::kDrink:
-      return customer.GetEnergy() != kFullEnergy && !customer.IsLeaving() && !customer.IsPanicking() &&
-             !customer.HasHadEnoughWater();
+      return customer.GetEnergy() != kFullEnergy && !customer.IsPanicking() && !customer.HasHadEnoughWater();
     default:
       return false;
   }
@@ -281,10 +280,10 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
     return true;
   }
 
-  // Water, unless the customer is full of energy, on the way out, panicking or has had enough.
+  // Water, unless the customer is full of energy, panicking or has had enough.
   const std::shared_ptr<TRequestItem>& water = UseOf(first) == TItemUse::kDrink ? first : second;
   if (UseOf(water) == TItemUse::kDrink) {
-    if (Usable(water) && customer.GetEnergy() != kFullEnergy && !customer.IsLeaving() && !customer.IsPanicking() &&
+    if (Usable(water) && customer.GetEnergy() != kFullEnergy && !customer.IsPanicking() &&
         !customer.HasHadEnoughWater()) {
       handOver(water);
       return true;
