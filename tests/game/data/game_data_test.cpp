@@ -775,6 +775,12 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a free hand takes another, full hands give back", "README.md", readme,
        {"a second one too", "with both hands full it gives back", "a used bottle or towel always goes back"},
        "take it back to its station"},
+      // The day's end waits for used bottles and towels only: clean ones still in Kesh's hands
+      // from a station do not hold it, so the call to tidy up must not ask them back.
+      {"only used items hold the day's end", "fx.cleanuptime", text("fx.cleanuptime"),
+       {"used bottles and towels are back"}, "clean and bottles and towels are back"},
+      {"only used items hold the day's end", "README.md", readme,
+       {"used bottles and towels back", "clean ones still in kesh's hands"}, "machines clean, bottles and towels back"},
       // An empty bar with no order standing pours nothing: said the same whether nobody has
       // asked yet or the ones who asked have walked out.
       {"no order standing at the bar", "noRequestYet", text("noRequestYet"), {"no juice order"}, "asked yet"},
