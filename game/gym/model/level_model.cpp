@@ -212,7 +212,7 @@ void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place, std
                                    const TSprite* speaker) {
   auto particle = TMovingParticle::Create(kObjectLayer);
   const bool overHead = place == TWordPlace::kNearItsPoint && SpeakersHead(speaker, {x, y}).has_value();
-  const int rise = overHead ? kCustomerWordRise : kFloatingTextRise;
+  const int rise = overHead ? kCustomerWordRise : KeshSpeaks(speaker, place) ? kKeshWordRise : kFloatingTextRise;
   const TWordStart start = PlaceFloatingText(*particle, text, x, y, rise, place, alsoClearOf, speaker, nullptr, true);
   particle->SetVisible(start.waitMs == 0);
   std::erase_if(saidWords_, [](const TSaidWord& word) { return word.particle.expired(); });
@@ -220,6 +220,11 @@ void TLevelModel::ShowFloatingText(str text, int x, int y, TWordPlace place, std
                         speaker ? speaker->weak_from_this() : std::weak_ptr<const TSprite>(), kSettlingUpdates,
                         start.waitMs});
   floatingTexts_.push_back(std::move(particle));
+}
+
+bool TLevelModel::KeshSpeaks(const TSprite* speaker, TWordPlace place) const {
+  return place == TWordPlace::kNearItsPoint && speaker &&
+         std::find(heroineSprites_.begin(), heroineSprites_.end(), speaker) != heroineSprites_.end();
 }
 
 TLevelModel::TSaidWord* TLevelModel::SaidWordOf(const TMovingParticle* particle) {
@@ -405,11 +410,23 @@ void TLevelModel::StartWaitingTexts(int32_t step) {
     waiting.waitMs = 0;
     const std::shared_ptr<TMovingParticle> particle = waiting.particle.lock();
     if (!particle) continue;
+    // Said over her head, it shows over her head: the player may have carried her off while it
+    // waited, and at her old place it read as said by nobody there.
+    if (waiting.overHead) FollowSpeaker(waiting);
     waiting.placed = PlaceFloatingText(*particle, waiting.text, waiting.said.x, waiting.said.y, waiting.rise,
                                        waiting.place,
                                        waiting.alsoClearOf, waiting.speaker.lock().get(), particle.get(), false)
                          .at;
     particle->SetVisible(true);
+  }
+}
+
+void TLevelModel::FollowSpeaker(TSaidWord& word) const {
+  const std::shared_ptr<const TSprite> speaker = word.speaker.lock();
+  if (!speaker || SpeakersHead(speaker.get(), word.said)) return;
+  for (const TLevelObjects::TCustomerShown& customer : levelObjects_.CustomersShown()) {
+    const TRect& body = customer.body;
+    if (customer.who == speaker.get() && body.right > body.left) word.said = {(body.left + body.right) / 2, body.top};
   }
 }
 
@@ -583,6 +600,11 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     for (const TRect& area : alsoClearOf) others.push_back(WithTextGap(area));
     return others;
   }();
+  // Kesh's own word starts at her face, where it reads as hers; started lower, over the rest of
+  // her, it reads as said of what she stands at (a station, a machine).
+  if (KeshSpeaks(speaker, place))
+    if (const std::optional<TRect> her = levelObjects_.HeroineStandingArea())
+      ownFigure.emplace_back(her->left, her->top + her->Height() / 3, her->right, her->bottom);
 
   // The places tried: just below or above what it would cover, and a fixed few steps within
   // its reach of its point, farther it no longer reads as said by or over what said it
@@ -876,6 +898,7 @@ void TLevelModel::Clear() {
   requestItems_.clear();
   floorItems_.clear();
   heroines_.clear();
+  heroineSprites_.clear();
   disasterObjects_.clear();
   customerTally_[0] = customerTally_[1] = 0;
 }

@@ -88,6 +88,9 @@ class TLevelModel {
   // A customer's word said over her head rises less: the row of machines behind stands close
   // above, and a word risen over it read as said by whoever works out there.
   static constexpr int kCustomerWordRise = 50;
+  // Kesh's own word likewise: risen its full way, it stood on the rope or the rack behind her
+  // and read as said there.
+  static constexpr int kKeshWordRise = kCustomerWordRise;
   // How long a floating text (markup and all) shows: a short amount ("+15", "+20 Fresh!")
   // kFloatingTextMs, a longer text or a word said ("Hands full!") long enough to be read,
   // up to kLongestFloatingTextMs.
@@ -320,6 +323,7 @@ class TLevelModel {
     objects_.push_back(heroine);
     actors_.push_back(heroine);
     heroines_.push_back(heroine);
+    heroineSprites_.push_back(heroine.get());
   }
   template <class Customer>
   void AddCustomer(const std::shared_ptr<Customer>& customer) {
@@ -432,6 +436,8 @@ class TLevelModel {
   std::shared_ptr<TBrellumCustomer> carried_;
   TObjectLink<TBrellumCustomer> hovered_;
   HeroineList heroines_;
+  // The same heroines as the sprites that say words (the model knows them only by their base).
+  std::vector<const TSprite*> heroineSprites_;
   ItemLinks requestItems_;
   DisasterList disasterObjects_;
   // Owns the used items put down on the floor, and keeps owning one the heroine carries back
@@ -462,6 +468,11 @@ class TLevelModel {
   };
   std::vector<TSaidWord> saidWords_;
   TSaidWord* SaidWordOf(const TMovingParticle* particle);
+  // A word said over its speaker's head, said again from over her head where she stands now
+  // (she may have been carried off); left as it is while she is in the hand or gone.
+  void FollowSpeaker(TSaidWord& word) const;
+  // Whether `speaker` is Kesh (or another heroine) saying a word where she stands.
+  bool KeshSpeaks(const TSprite* speaker, TWordPlace place) const;
   const TSaidWord* SaidWordOf(const TMovingParticle* particle) const;
   // Where the lesson's hint box stood at the last update.
   std::optional<TRect> shownHint_;

@@ -1222,6 +1222,59 @@ TEST_F(CustomerClickTest, AWordMovedOffItsPointKeepsOffOtherCustomers) {
   Close();
 }
 
+// A word a customer says over her head that waits a moment for its place (an earlier word still
+// rising there) shows over her head wherever she is by then: the player may have carried her
+// off meanwhile (parked on the mat), and a word shown at her old place read
+// as said by nobody there.
+TEST_F(CustomerClickTest, AWaitingWordFollowsItsSpeakerCarriedOff) {
+  OpenDay(10);
+  // Done with the bench, her cardio left: the player may pick her up.
+  const auto jogger = NewCustomer("HungryManC");
+  Seat(jogger, *MachineAt(1, 1));
+  ASSERT_FALSE(HasFatalFailure());
+  FillUntil(*jogger, [&] { return !jogger->IsWorkingOut(); });
+  StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // the seat's own words are gone
+  TLevelModel& model = game_->Model();
+  const str outline = TBrellumCustomer::kTextOutline;
+  const TRect seated = jogger->GetBounds(0);
+  const TGamePoint said{(seated.left + seated.right) / 2, seated.top + 20};
+  model.ShowFloatingText(outline + "+30<br>Strength done!</outline>", said.x, said.y,
+                         TLevelModel::TWordPlace::kNearItsPoint, {}, jogger.get());
+  model.ShowFloatingText(outline + "+30<br>Cardio done!</outline>", said.x, said.y,
+                         TLevelModel::TWordPlace::kNearItsPoint, {}, jogger.get());
+  const auto word = model.GetFloatingTexts().back();
+  ASSERT_FALSE(word->IsVisible()) << "the case wants the second word waiting for the first to rise off";
+
+  const std::shared_ptr<TMachines> mat = MachineAt(0, 1);
+  ASSERT_NE(mat, nullptr);
+  const TRect hit = jogger->GetHitRect();
+  const TGamePoint from{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
+  const TRect press = mat->GetPressArea();
+  const TGamePoint to{(press.left + press.right) / 2, (press.top + press.bottom) / 2};
+  Send(kEventMouseMove, from.x, from.y);
+  Send(kEventLeftDown, from.x, from.y);
+  ASSERT_EQ(model.GetSelectedCustomer(), jogger) << "the case wants her picked up";
+  for (int i = 1; i <= 4; ++i) {
+    Send(kEventMouseMove, from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
+    Step();
+  }
+  Send(kEventLeftUp, to.x, to.y);
+  Step();
+  ASSERT_EQ(mat->GetCustomer(), jogger) << "the case wants her parked on the mat";
+
+  ASSERT_TRUE(StepUntil([&] { return word->IsVisible(); }, TLevelModel::kLongestWaitMs + 100));
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  const TRect lines = word->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(word->GetSpec(), overlay));
+  const TRect her = jogger->GetBounds(0);
+  // Over her head or beside it, as a word of hers anywhere.
+  constexpr int kNear = 30;
+  EXPECT_TRUE(lines.left < her.right + kNear && her.left - kNear < lines.right && lines.bottom <= her.top + 20 &&
+              lines.top >= her.top - 100)
+      << "the word at " << lines.left << "," << lines.top << ".." << lines.right << "," << lines.bottom
+      << ", she now at " << her.left << "," << her.top << ".." << her.right << "," << her.bottom;
+  Close();
+}
+
 // Words said at two customers stacked one row above the other, three at each within a moment
 // (a seat's amount, a colour match, a bottle), as a busy gym says them: each reads as its
 // owner's. It starts within a short step of him and his marks, never over his face nor over

@@ -198,10 +198,11 @@ TEST_F(JuiceBarTest, ThePourSheStartsIsSaidWithWhatToDoNext) {
   }
 }
 
-// The pour she starts is said by the bar, where the next click goes: the word starts beside
-// Kesh's head as she stands at the bar, and its whole rise keeps off the towel rack and the
-// water station stacked above the bar, where it read as said of them. With a hand free and
-// with both hands full (the longer word).
+// The pour she starts is said by the bar, where the next click goes: the word starts over
+// Kesh as she stands at the bar (at her head, or where the stations stacked above leave no room
+// there, lower over her and the bar), and its whole rise keeps off the towel rack and the water
+// station above the bar, where it read as said of them. With a hand free and with both hands
+// full (the longer word).
 TEST_F(JuiceBarTest, ThePourIsSaidByTheBar) {
   for (const bool handsFull : {false, true}) {
     SCOPED_TRACE(handsFull ? "both hands full" : "a hand free");
@@ -229,13 +230,13 @@ TEST_F(JuiceBarTest, ThePourIsSaidByTheBar) {
     const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
     const TRect lines = word->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(word->GetSpec(), overlay));
     TRect rise = lines;
-    rise.top -= TLevelModel::kFloatingTextRise;
+    rise.top -= TLevelModel::kKeshWordRise;
     std::ostringstream where;
     where << "the word at (" << lines.left << "," << lines.top << ")-(" << lines.right << "," << lines.bottom
           << "), the bar at (" << bar.left << "," << bar.top << ")-(" << bar.right << "," << bar.bottom
           << "), Kesh at (" << kesh.left << "," << kesh.top << ")-(" << kesh.right << "," << kesh.bottom << ")";
     EXPECT_TRUE(lines.left < kesh.right && kesh.left < lines.right) << "not beside her: " << where.str();
-    EXPECT_TRUE(kesh.top - 30 <= lines.top && lines.bottom <= bar.bottom) << "not at her head: " << where.str();
+    EXPECT_TRUE(kesh.top - 30 <= lines.top && lines.top < kesh.bottom) << "not over her: " << where.str();
     for (const auto& station : Game()->Model().GetStations()) {
       if (station == bar_ || !station->IsVisible()) continue;
       EXPECT_FALSE(rise.Overlaps(station->GetBounds(-1)))

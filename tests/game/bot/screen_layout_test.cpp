@@ -723,6 +723,42 @@ TEST_F(ScreenLayoutTest, EverySpotSheIsSentToShowsHerWholeAndLiesWithinHerReach)
   }
 }
 
+// A word Kesh says where she stands ("Hands full!", "+10 Sparkling") rises from her face to just
+// over her head and no farther: risen as far as a word said over a place, it stood on the rope
+// or the rack behind her and read as said there. Wherever she stands on the open floor.
+TEST_F(ScreenLayoutTest, KeshsOwnWordEndsJustOverHerHead) {
+  TGame* game = StartPlaying(4);
+  ASSERT_NE(game, nullptr);
+  TLevelModel& model = game->Model();
+  for (const auto& customer : TGame::CustomerList(model.GetCustomers())) model.RemoveCustomer(customer);
+  const auto kesh = model.GetKesh();
+  ASSERT_NE(kesh, nullptr);
+  const char* const words[] = {"<outline color=\"000000\" size=\"2\">Hands full!</outline>",
+                               "<outline color=\"000000\" size=\"2\">+10<br>Sparkling</outline>"};
+  for (const TGamePoint spot : {TGamePoint{300, 420}, TGamePoint{450, 360}, TGamePoint{200, 520}})
+    for (const char* word : words) {
+      SCOPED_TRACE(std::string(word) + " at " + std::to_string(spot.x) + "," + std::to_string(spot.y));
+      kesh->Place(spot.x, spot.y);
+      const TRect her = kesh->GetBounds(0);
+      const TGamePoint at = kesh->GetPosition();
+      model.ShowFloatingText(word, at.x, at.y - 80, TLevelModel::TWordPlace::kNearItsPoint, {}, kesh.get());
+      TMovingParticle& text = *model.GetFloatingTexts().back();
+      const auto LinesOf = [](TMovingParticle& said) {
+        const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+        return said.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(said.GetSpec(), overlay));
+      };
+      int highest = LinesOf(text).top;
+      const int start = highest;
+      while (text.Step(TGame::kUpdatePeriodMs)) highest = std::min(highest, LinesOf(text).top);
+      EXPECT_LT(start, her.bottom) << "not said over her";
+      // Three lines of text over her head at most: past that it stands on what is behind her.
+      EXPECT_GE(highest, her.top - 3 * (TLevelModel::kFloatingTextSize + 5))
+          << "rose to " << highest << " from " << start << ", her picture " << her.top << ".." << her.bottom << " at " << at.y;
+      while (!model.GetFloatingTexts().empty()) model.UpdateFloatingTexts(TLevelModel::kLongestFloatingTextMs);
+    }
+  Close();
+}
+
 // The call to tidy up stands across the gym for seconds, drawn over it, while Kesh walks to her
 // first job: it never covers her, where she stands as it comes up nor where she walks under it
 // after it has made way.
