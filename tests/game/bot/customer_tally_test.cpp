@@ -2,7 +2,8 @@
 // customers than came in. The bot alone always adds up; here a seeded random hand plays along
 // with it as a hurried player does: it drags customers about for a while (their timers running
 // in the hand), drops them on machines, the mat, the showers and the floor, clicks whatever it
-// sees, and opens the pause card in the middle of a drag. Every update is looked at.
+// sees, and opens the pause card in the middle of a drag. Every update is looked at, and every
+// customer still in play shows her hearts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/app/event.h"
+#include "game/gym/customers/energy_bar.h"
 #include "game/gym/machines/machines.h"
 #include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
@@ -149,6 +151,14 @@ class CustomerTallyTest : public BotBench {
         if (turnedToGo[c.get()] > 1 && run.failure.empty())
           run.failure = c->GetTypeName().c_str() + std::string(" turned to go twice at ") +
                         std::to_string(model.GetPlayTime()) + " ms";
+        // Her hearts go as she turns to go, and only then: the player reads by them who needs
+        // help first.
+        const TEnergyBar* hearts = c->GetEnergyBar();
+        if (c->IsVisible() && !now && (!hearts || hearts->GetParent() != c.get() || !hearts->IsVisible()) &&
+            run.failure.empty())
+          run.failure = c->GetTypeName().c_str() + std::string(" stood in the gym in state ") +
+                        std::to_string(c->GetState()) + " without her hearts at " +
+                        std::to_string(model.GetPlayTime()) + " ms";
       }
       run.arrived = static_cast<int>(seen.size());
       run.served = model.GetCustomerTally(0);
@@ -213,7 +223,8 @@ class CustomerTallyTest : public BotBench {
 
 // Day 1.8 (the showers break down, the power bars finish workouts on the spot), with the bot
 // at a new player's pace. The seed's hand sends Kesh with a power bar to a customer who then
-// runs out of hearts: she reaches her as she runs off.
+// runs out of hearts: she reaches her as she runs off, her hearts gone, and must not bring her
+// back to wait for the shower without them.
 TEST_F(CustomerTallyTest, EachCustomerIsTalliedOnceWhateverTheHandDoes) {
   constexpr int kDay = 8, kBotPeriod = 75;
   constexpr uint32_t kSeed = 213;
