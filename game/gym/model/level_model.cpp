@@ -320,6 +320,9 @@ TLevelModel::TWordStart TLevelModel::PlaceFloatingText(TMovingParticle& particle
     for (const int width : kNarrowTextWidths) {
       if (written.right - written.left <= width) continue;
       const TPlaced narrow = placeIn(width);
+      // Past three lines a word breaks into scraps ("by" alone on a line) no one reads at a
+      // glance: it rather stands where it was written.
+      if (linesShown() > kMostNarrowedLines) continue;
       const float price = narrow.plan.price + TWordPrices::kNarrowed +
                           TWordPrices::kAnotherLine * static_cast<float>(linesShown() - writtenLines);
       if (narrow.plan.broken < best.plan.broken || (narrow.plan.broken == best.plan.broken && price < bestPrice)) {

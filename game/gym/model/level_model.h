@@ -83,6 +83,7 @@ class TLevelModel {
   // long word has no room over its speaker's head.
   static constexpr int kFloatingTextBoxWidth = 800;
   static constexpr int kNarrowTextWidths[] = {130, 100};
+  static constexpr int kMostNarrowedLines = 3;
   // How far a floating text rises in its time, short or long.
   static constexpr int kFloatingTextRise = static_cast<int>(kFloatingTextSpeed) * (kFloatingTextMs / kUpdatePeriodMs);
   // A customer's word said over her head rises less: the row of machines behind stands close

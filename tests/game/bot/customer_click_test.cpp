@@ -305,6 +305,7 @@ class CustomerClickTest : public BotBench {
     std::string text;
     TRect lines;
     bool wholeInItsBox = true;  // lines past the bottom of a text's box are not drawn
+    int lineCount = 1;
   };
   std::vector<TSaidBy> WordsSaidBySince(const TBrellumCustomer& speaker, const TShownTexts& before) const {
     const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
@@ -316,7 +317,8 @@ class CustomerClickTest : public BotBench {
       const TTextBlock* block = text->GetText()->GetBlock();
       said.push_back({text->GetText()->GetString().c_str(),
                       text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay)),
-                      block && block->GetTotalHeight() <= text->GetText()->GetTextRect().Height()});
+                      block && block->GetTotalHeight() <= text->GetText()->GetTextRect().Height(),
+                      block ? block->GetLineCount() : 1});
     }
     return said;
   }
@@ -1041,8 +1043,9 @@ TEST_F(CustomerClickTest, ACustomersWordsRiseOverHerOwnHead) {
     for (const TRect& mark : shown.marks) others.emplace_back("the marks of the one behind", mark);
   }
   const std::vector<TSaidBy> hers = WordsSaidBySince(*customer, before);
-  for (const auto& [text, lines, wholeInItsBox] : hers) {
+  for (const auto& [text, lines, wholeInItsBox, lineCount] : hers) {
     const std::string what = text + " at " + Describe(lines);
+    EXPECT_LE(lineCount, TLevelModel::kMostNarrowedLines) << what;
     const int apart = std::max({her.left - lines.right, lines.left - her.right, her.top - lines.bottom,
                                 lines.top - her.bottom, 0});
     EXPECT_LE(apart, 40) << what << " starts off her at " << Describe(her);
@@ -1122,6 +1125,9 @@ TEST_F(CustomerClickTest, EveryWordOfACustomerInAFullGymReadsAsHers) {
                                     lines.top - her.bottom, 0});
         EXPECT_LE(apart, 40) << what << ", off her";
         EXPECT_TRUE(hers.front().wholeInItsBox) << what << ", cut off at the bottom of its box";
+        // Wrapped narrower beside her head, it keeps to three lines: past that it breaks into
+        // scraps ("Cheered on / by / the jogger / beside him!") no one reads at a glance.
+        EXPECT_LE(hers.front().lineCount, TLevelModel::kMostNarrowedLines) << what;
         EXPECT_FALSE(lines.Overlaps(TRect(body.left, body.top, body.right, body.top + body.Height() / 3)))
             << what << ", over her own face";
         TRect rise = lines;
@@ -1160,7 +1166,8 @@ TEST_F(CustomerClickTest, TheWordsOfHerShowerRiseOverItsStall) {
   ASSERT_EQ(shower->GetCustomer(), customer);
   const TRect stall = shower->GetPressArea();
   const std::vector<TSaidBy> hers = WordsSaidBySince(*customer, before);
-  for (const auto& [text, lines, wholeInItsBox] : hers) {
+  for (const auto& [text, lines, wholeInItsBox, lineCount] : hers) {
+    EXPECT_LE(lineCount, TLevelModel::kMostNarrowedLines) << text;
     const int middle = (lines.left + lines.right) / 2;
     // Over the middle of it: by its edge, it reached over the next stall and read as that one's.
     EXPECT_LE(std::abs(middle - (stall.left + stall.right) / 2), stall.Width() / 4)
