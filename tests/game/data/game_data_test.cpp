@@ -769,11 +769,12 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a fruitless visit drops her other jobs", "README.md", readme, {"other jobs dropped"}, "closing time"},
       // At a station a free hand takes another of its items; full hands give its items back.
       {"a free hand takes another, full hands give back", "introText1.2", text("introText1.2"),
-       {"with a hand free a click on a station takes one more", "a used one goes back",
-        "with both hands full it gives back"},
+       {"with a hand free a click on a station takes one more", "a used one goes back instead: click again for a fresh one",
+        "full hands give its items back"},
        "take it back to its station"},
       {"a free hand takes another, full hands give back", "README.md", readme,
-       {"a second one too", "with both hands full it gives back", "a used bottle or towel always goes back"},
+       {"a second one too", "with both hands full it gives back", "a used bottle or towel always goes back",
+        "that visit taking nothing: a click more fetches a clean one"},
        "take it back to its station"},
       // The day's end waits for used bottles and towels only: clean ones still in Kesh's hands
       // from a station do not hold it, so the call to tidy up must not ask them back.
