@@ -147,7 +147,7 @@ void FTutorialManager::Update(int32_t elapsedMs) {
   RunInstruction(Instruction());
   const bool moved = steps_.size() != stepsBefore || (!steps_.empty() && Step().instructions.size() != instructionsBefore);
   if (starting && !moved) OfferPendingClicks();
-  FadeRefusalWords(false);
+  FadeRefusalWords(TRefusalsCheck::kAskMoved);
   WatchForStall(elapsedMs, stepsBefore, instructionsBefore);
 }
 
@@ -630,7 +630,7 @@ void FTutorialManager::PickInStation(const TTutorialInstruction& in) {
 
 void FTutorialManager::ShowStepHint(bool withContinue) {
   TTutorialStep& step = Step();
-  FadeRefusalWords(step.textNumber != lastHintNumber_);
+  FadeRefusalWords(step.textNumber != lastHintNumber_ ? TRefusalsCheck::kNewHint : TRefusalsCheck::kHintShows);
   lastHintNumber_ = step.textNumber;
   if (game_ && observedState_ == kLevelPlay && !levelDirty_) game_->SetState(kLevelTutorialPlay);
   arrowsEnabled_ = step.arrowsEnabled;
@@ -983,10 +983,10 @@ void FTutorialManager::SayWhereToDrag(TBrellumCustomer& customer) const {
   SayOver(customer.GetBounds(0), label);
 }
 
-void FTutorialManager::FadeRefusalWords(bool newHint) {
+void FTutorialManager::FadeRefusalWords(TRefusalsCheck check) {
   // Waiting for the next hint is over once any hint shows; what a hint's arrow asked (and its
-  // "Got it!") only once another hint takes its place: "Not this one" might then stand over
-  // the very thing the new arrow points at.
+  // "Got it!") only once the lesson asks something else or another hint takes its place:
+  // "Not this one" might then stand over the very thing the new arrow points at.
   if (refusalsSaid_.empty()) return;
   const TTutorialAsk ask = GetAsk();
   std::erase_if(refusalsSaid_, [&](const TRefusalSaid& said) {
@@ -994,7 +994,9 @@ void FTutorialManager::FadeRefusalWords(bool newHint) {
     if (!word || word->IsFading()) return true;
     const bool askedStill = said.askKind == ask.kind && said.askTarget == ask.target.get() &&
                             said.askCustomer == ask.customer.get();
-    if (!newHint && (said.label == kWaitForHintLabel || askedStill)) return false;
+    const bool stays = said.label == kWaitForHintLabel ? check == TRefusalsCheck::kAskMoved
+                                                       : check != TRefusalsCheck::kNewHint && askedStill;
+    if (stays) return false;
     word->FadeOut(kWaitWordFadeMs);
     return true;
   });

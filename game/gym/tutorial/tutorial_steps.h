@@ -141,12 +141,13 @@ class FTutorialManager : public KRTutorialManager {
   const char* WhyClickRefused() const;
   // The customer the lesson asks to drag, only clicked: where to drag her, said over her.
   void SayWhereToDrag(TBrellumCustomer& customer) const;
-  // The lesson's refusals a hint showing makes untrue fade out: "wait for the next hint" as
-  // any hint shows, the others as the next hint (`newHint`) takes the place of the one they
-  // spoke of, or as the lesson asks for something else than when they were said (the player
-  // did what the arrow asked, and a "Not this one" over the jogger then stood over the very
-  // one the hint asked for next).
-  void FadeRefusalWords(bool newHint);
+  // The lesson's refusals made untrue fade out: "wait for the next hint" as any hint shows
+  // (the same one again, between two of its instructions, too), the others as the next hint
+  // takes the place of the one they spoke of, or as the lesson asks for something else than
+  // when they were said (the player did what the arrow asked, and a "Not this one" over the
+  // jogger then stood over the very one the hint asked for next).
+  enum class TRefusalsCheck { kAskMoved, kHintShows, kNewHint };
+  void FadeRefusalWords(TRefusalsCheck check);
   // A word of the string table over the middle of an object.
   void SayOver(const TRect& object, const char* label) const;
   // Where the gym object under the point lies, when it is one the lesson does not allow.

@@ -14,7 +14,10 @@
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/level/game.h"
 #include "game/gym/showers/disaster_object.h"
+#include "game/gym/model/level_support.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/sprite/game_text_sprite.h"
+#include "game/sprite/moving_particle.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/gym/tutorial/tutorial_steps.h"
@@ -194,6 +197,46 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(QuickSecondClickCase{R"({ command = "ClickStation", param1 = "WaterStation" })", true},
                     QuickSecondClickCase{R"({ command = "ShowStation", param1 = "WaterStation", param2 = "true" })",
                                          false}));
+
+// A click while the lesson waits between two instructions of one hint (a timed pause after the
+// station's click) says "wait for the next hint". The same hint then shows again with its
+// "Got it!": the word goes as it shows, and does not stand beside the hint it spoke of.
+TEST_F(TutorialPlayTest, AWordToWaitGoesAsTheHintShowsAgain) {
+  // The player's words, so that the word to wait reads as no other.
+  const std::string strings = ReadWholeFile(SupportFolder() + "/../../../../assets/strings.xml");
+  TPlatform::GetInstance()->GetStringTable()->LoadFromMemory(strings.data(), strings.size(), "strings.xml");
+  Run(R"lua(tutorial = { Venue1 = { Level1 = { nbCommand = 1, userRestriction = "true",
+    tutorial1 = { nbInstructions = 2, tutorialNumber = 1,
+                  instruction1 = { command = "ClickStation", param1 = "WaterStation" },
+                  instruction2 = { command = "PauseShowing", param1 = "300", param2 = "true" } } } } })lua");
+  TGame& game = StartLevel(1, 1);
+  StartPlay();
+  ReachFirstHint(game);
+  ClickStation(game);
+  FTutorialManager& tutorial = Tutorial(game);
+  for (int t = 0; t < 10000 && tutorial.GetCurrentCommand() != kCmdPauseShowing; t += TGame::kUpdatePeriodMs) Step();
+  ASSERT_EQ(tutorial.GetCurrentCommand(), kCmdPauseShowing);
+  Step();
+  ASSERT_FALSE(tutorial.IsShowing());
+
+  const std::string wait = level_support::Text(str(FTutorialManager::kWaitForHintLabel)).c_str();
+  const auto waitWords = [&] {
+    int count = 0;
+    for (const auto& text : game.Model().GetFloatingTexts())
+      if (text->IsVisible() && text->GetText() && !text->IsFading() &&
+          std::string(text->GetText()->GetString().c_str()).find(wait) != std::string::npos)
+        ++count;
+    return count;
+  };
+  ClickStation(game);
+  Step();
+  ASSERT_EQ(waitWords(), 1) << "no hint up: \"" << wait << "\"";
+  for (int t = 0; t < 5000 && !tutorial.IsShowing(); t += TGame::kUpdatePeriodMs) Step();
+  ASSERT_TRUE(tutorial.IsShowing());
+  ASSERT_EQ(tutorial.GetSteps().front().textNumber, 1) << "the same hint";
+  Step();
+  EXPECT_EQ(waitWords(), 0) << "\"" << wait << "\" stands beside the hint";
+}
 
 TEST_F(TutorialPlayTest, SkippingEndsTheTutorialAndFreesTheClicks) {
   TGame& game = StartWithTutorial();
