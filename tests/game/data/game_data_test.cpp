@@ -1017,6 +1017,9 @@ TEST(GameDataWords, AJoggersCheerIsSaidAsTheDataSetsIt) {
   EXPECT_NE(card.find("a jogger on her first machine cheers on any hank on a machine beside hers: a heart and " + dollars),
             std::string::npos)
       << card;
+  // The mat's card: only a Hank there is cheered, not whoever waits on it.
+  const std::string matCard = flat(table.GetString(str("introText1.7")).c_str());
+  EXPECT_NE(matCard.find("a jogger's cheer still reaches a hank there"), std::string::npos) << matCard;
   const std::string readme = flat(ReadTextFile(kProject / "README.md"));
   EXPECT_NE(readme.find("a jogger taking her first machine cheers on any hank on a machine (or the mat) next to it: \"" + word +
                         "\" over him, a whole heart back and " + dollars),
