@@ -242,6 +242,7 @@ class TBrellumCustomer : public TBrellumStateAnim,
   // --- The heroine (customer_service.cpp) ---
   // An item handed over; one on her way out (walking out or running off) takes nothing.
   void GiveItem(const std::shared_ptr<TRequestItem>& item, int kind);
+  bool TakesItems() const { return !IsLeaving() && !tallied_; }
   bool HasHadEnoughWater() const { return watersReceived_ >= kEnoughWater; }
   // The badge shows (and plays once) while n > 0.
   void SetPendingTasks(int count);

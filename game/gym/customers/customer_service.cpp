@@ -237,7 +237,7 @@ void TBrellumCustomer::OnDisaster(int kind, int x, int y) {
 void TBrellumCustomer::GiveItem(const std::shared_ptr<TRequestItem>& item, int kind) {
   // One who has turned to go is counted on the day's card already and takes nothing more: a
   // power bar finishing her goals would have her wait for the shower again, on her way out.
-  if (!item || IsLeaving() || tallied_) return;
+  if (!item || !TakesItems()) return;
   itemEnergy_ = item->GetEnergyValue();
   itemBonus_ = item->GetWorkoutBonus();
   const TItemKindInfo* info = ItemKindInfo(kind);

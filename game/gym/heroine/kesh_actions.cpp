@@ -175,6 +175,8 @@ void TBrellumKesh::SayAtStation(TStations& station, const char* label) {
 
 void TBrellumKesh::HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer) {
   const std::shared_ptr<TRequestItem> item = hands_[hand];
+  // One who has turned to go takes nothing: the item stays in Kesh's hand.
+  if (!item || !customer.TakesItems()) return;
   // Out of her hand before the customer takes it: a bar told that the order is met counts
   // the glasses she still holds, and this one is not among them.
   EmptyHand(hand);
