@@ -227,9 +227,9 @@ void SdlWindowSystem::KeepOnWorkArea(WindowHandle window, const Rect& layer) {
     fitAsked_.erase(window);
     return;
   }
-  // A manager that gave another size for the fit would answer the same again.
-  if (const auto asked = fitAsked_.find(window); asked != fitAsked_.end() && asked->second == fitted) return;
-  fitAsked_[window] = fitted;
+  const auto asked = fitAsked_.find(window);
+  if (!AskForFit(asked == fitAsked_.end() ? nullptr : &asked->second, inside, fitted)) return;
+  fitAsked_[window] = {fitted, inside};
   SDL_SetWindowSize(sdl, fitted.Width(), fitted.Height());
   if (fitted.left != inside.left || fitted.top != inside.top) SDL_SetWindowPosition(sdl, fitted.left, fitted.top);
 }

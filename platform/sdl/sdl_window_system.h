@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "platform/sdl/window_fit.h"
 #include "platform/winsys/window_system_core.h"
 
 struct SDL_Window;
@@ -104,7 +105,7 @@ class SdlWindowSystem : public WindowSystemCore {
   };
   std::map<WindowHandle, ChosenSize> chosenSize_;
   // The fit last asked of the window manager: one that does not take it is not asked again.
-  std::map<WindowHandle, Rect> fitAsked_;
+  std::map<WindowHandle, FitAsked> fitAsked_;
   SDL_Cursor* arrow_ = nullptr;
   // The first press soon after the window gained the focus is the click that activated it.
   bool activationClickPending_ = false;

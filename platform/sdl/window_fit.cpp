@@ -59,4 +59,8 @@ Rect FitWindowInWorkArea(const Rect& inside, const FrameExtents& frame, const Re
   return {left, top, left + width, top + height};
 }
 
+bool AskForFit(const FitAsked* last, const Rect& inside, const Rect& fitted) {
+  return !last || last->fitted != fitted || last->from != inside;
+}
+
 }  // namespace platform

@@ -26,4 +26,16 @@ struct FrameExtents {
 Rect FitWindowInWorkArea(const Rect& inside, const FrameExtents& frame, const Rect& workArea, int pictureWidth,
                          int pictureHeight);
 
+// A fit asked of the window manager, and the window's inside it was asked from.
+struct FitAsked {
+  Rect fitted;
+  Rect from;
+};
+
+// Whether `fitted` is to be asked for the window whose inside is now `inside`: not when it is
+// the fit last asked from this same inside (a manager that would not take it answers the same
+// again); again when the window has changed meanwhile (the player still dragging its corner,
+// during which the manager keeps the size the hand gives, then letting go).
+bool AskForFit(const FitAsked* last, const Rect& inside, const Rect& fitted);
+
 }  // namespace platform

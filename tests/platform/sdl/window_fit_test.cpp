@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace platform;
@@ -44,3 +46,31 @@ TEST(WindowFitTest, AWindowPastTheWorkAreaShrinksFromItsCornerOrMovesOnlyWhereIt
 }
 
 }  // namespace
+
+// A fit the window manager did not take is not asked again from the same window (it would
+// answer the same, on and on); a window that has changed since is asked again, even for the
+// same fit: while the player drags a corner the manager keeps the size the hand gives, and the
+// window is only fitted once the hand lets go.
+TEST(WindowFitTest, AFitIsAskedAgainOnlyOfAWindowThatChangedSince) {
+  const Rect pastBottom{112, 124, 990, 782};  // grown past the screen by the player's drag
+  const Rect fitted = FitWindowInWorkArea(pastBottom, kFrame, kScreen, 800, 600);
+  ASSERT_NE(fitted, pastBottom);
+  const Rect draggedOn{112, 124, 994, 785};
+  struct Case {
+    const char* what;
+    std::optional<FitAsked> last;
+    Rect inside;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"never asked", std::nullopt, pastBottom, true},
+      {"asked and refused: the window as it was", FitAsked{fitted, pastBottom}, pastBottom, false},
+      {"asked during the drag, the hand let go a little further: the same fit asked again",
+       FitAsked{FitWindowInWorkArea(draggedOn, kFrame, kScreen, 800, 600), draggedOn}, pastBottom, true},
+      {"asked another fit before", FitAsked{{0, 0, 800, 600}, pastBottom}, pastBottom, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AskForFit(c.last ? &*c.last : nullptr, c.inside, FitWindowInWorkArea(c.inside, kFrame, kScreen, 800, 600)),
+              c.asks)
+        << c.what;
+}
