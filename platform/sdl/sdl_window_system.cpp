@@ -58,6 +58,9 @@ std::string NoDisplayReason() {
 
 // How long a window manager may take to put a frame on a window or take it off.
 constexpr uint32_t kFrameChangeMs = 500;
+// How long after asking for a fit the window is looked at once more (see fitCheck_).
+constexpr uint32_t kFitCheckMs = 400;
+constexpr int kFitChecks = 8;
 
 bool HasFrame(SDL_Window* sdl) {
   int top = 0, left = 0, bottom = 0, right = 0;
@@ -168,6 +171,7 @@ void SdlWindowSystem::BackendDestroyWindow(WindowHandle window) {
   maximisedBeforeFullScreen_.erase(window);
   chosenSize_.erase(window);
   fitAsked_.erase(window);
+  fitCheck_.erase(window);
   placedSincePump_.erase(window);
 }
 
@@ -209,7 +213,7 @@ Rect SdlWindowSystem::WindowedRect(WindowHandle window, const Rect& layer) const
   return {layer.left, layer.top, layer.left + chosen->second.width, layer.top + chosen->second.height};
 }
 
-void SdlWindowSystem::KeepOnWorkArea(WindowHandle window, const Rect& layer) {
+void SdlWindowSystem::KeepOnWorkArea(WindowHandle window, const Rect& layer, bool again) {
   SDL_Window* sdl = NativeWindow(window);
   if (!sdl) return;
   SDL_Rect usable{};
@@ -225,11 +229,13 @@ void SdlWindowSystem::KeepOnWorkArea(WindowHandle window, const Rect& layer) {
                                           layer.Width(), layer.Height());
   if (fitted == inside) {
     fitAsked_.erase(window);
+    fitCheck_.erase(window);
     return;
   }
   const auto asked = fitAsked_.find(window);
-  if (!AskForFit(asked == fitAsked_.end() ? nullptr : &asked->second, inside, fitted)) return;
+  if (!again && !AskForFit(asked == fitAsked_.end() ? nullptr : &asked->second, inside, fitted)) return;
   fitAsked_[window] = {fitted, inside};
+  if (!again) fitCheck_[window] = {SDL_GetTicks() + kFitCheckMs, layer, kFitChecks};
   SDL_SetWindowSize(sdl, fitted.Width(), fitted.Height());
   if (fitted.left != inside.left || fitted.top != inside.top) SDL_SetWindowPosition(sdl, fitted.left, fitted.top);
 }
@@ -381,6 +387,23 @@ void SdlWindowSystem::PumpEvents() {
   std::set<WindowHandle> placed;
   placed.swap(placedSincePump_);
   for (WindowHandle window : placed) FollowRestingPointer(window);
+  const uint32_t now = SDL_GetTicks();
+  for (auto check = fitCheck_.begin(); check != fitCheck_.end();) {
+    if (static_cast<int32_t>(now - check->second.dueMs) < 0) {
+      ++check;
+      continue;
+    }
+    const WindowHandle window = check->first;
+    FitCheck next = check->second;
+    check = fitCheck_.erase(check);
+    if (Maximised(window) || IsFullScreen(window)) continue;
+    KeepOnWorkArea(window, next.layer, true);
+    // Still asked for (it did not fit): looked at again a moment later, a few times at most.
+    if (fitAsked_.count(window) != 0 && --next.checksLeft > 0) {
+      next.dueMs = now + kFitCheckMs;
+      fitCheck_[window] = next;
+    }
+  }
 }
 
 WindowHandle SdlWindowSystem::UnderPointer(WindowHandle window, Point client) {

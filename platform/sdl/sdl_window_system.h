@@ -88,7 +88,8 @@ class SdlWindowSystem : public WindowSystemCore {
   Rect WindowedRect(WindowHandle window, const Rect& layer) const;
   // A new size the window was given reaches past the desktop's work area: the window is
   // fitted to the work area (window_fit.h); `layer` is the layer's window (the picture's size).
-  void KeepOnWorkArea(WindowHandle window, const Rect& layer);
+  // `again`: the look a moment after a fit was asked (see fitCheck_), which asks once more.
+  void KeepOnWorkArea(WindowHandle window, const Rect& layer, bool again = false);
 
   bool ok_ = false;
   std::string error_;
@@ -106,6 +107,15 @@ class SdlWindowSystem : public WindowSystemCore {
   std::map<WindowHandle, ChosenSize> chosenSize_;
   // The fit last asked of the window manager: one that does not take it is not asked again.
   std::map<WindowHandle, FitAsked> fitAsked_;
+  // A moment after a fit is asked the window is looked at again, a few times while it still
+  // does not fit: a manager still following the player's hand on the window's corner keeps the
+  // hand's size, and no word of the hand letting go comes after.
+  struct FitCheck {
+    uint32_t dueMs = 0;
+    Rect layer;
+    int checksLeft = 0;
+  };
+  std::map<WindowHandle, FitCheck> fitCheck_;
   SDL_Cursor* arrow_ = nullptr;
   // The first press soon after the window gained the focus is the click that activated it.
   bool activationClickPending_ = false;
