@@ -159,6 +159,7 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void SendEventToNeighbourMachines(int column, int row, int code) override;
   void RemoveCustomer(const std::shared_ptr<TBrellumCustomer>& customer) override;
   std::vector<TRect> EffectWordAreas() const override;
+  std::vector<TRect> MachineWordAreas() const override;
   std::optional<TRect> LessonHintArea() const override;
   std::vector<TRect> LessonArrowAreas() const override;
   std::vector<TRect> CustomerAreas() const override;

@@ -86,6 +86,13 @@ std::vector<TRect> TGame::EffectWordAreas() const {
   return areas;
 }
 
+std::vector<TRect> TGame::MachineWordAreas() const {
+  std::vector<TRect> areas;
+  for (const auto& machine : model_->GetMachines())
+    if (const std::optional<TRect> said = machine->ShownMessageArea()) areas.push_back(*said);
+  return areas;
+}
+
 std::optional<TRect> TGame::LessonHintArea() const {
   if (!model_->IsTutorialRunning() || !tutorial_) return std::nullopt;
   return tutorial_->ShownBubbleArea();

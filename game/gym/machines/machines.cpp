@@ -526,6 +526,15 @@ void TMachines::ShowMessage(const str& label, bool outlined, const std::optional
   write();
 }
 
+std::optional<TRect> TMachines::ShownMessageArea() const {
+  if (!IsVisible() || !messageText_ || !messageText_->IsVisible() || !messageText_->GetText()) return std::nullopt;
+  const TGamePoint at = GetPosition();
+  const TDrawSpec machine(TVec2{static_cast<float>(at.x), static_cast<float>(at.y)}, 1.0f, 1.0f, 0);
+  const TRect lines = messageText_->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(messageText_->GetSpec(), machine));
+  if (lines.right <= lines.left || lines.bottom <= lines.top) return std::nullopt;
+  return lines;
+}
+
 void TMachines::PlaySound(const std::shared_ptr<TSound>& sound) {
   if (sound) sound->Play(false);
 }

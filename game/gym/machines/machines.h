@@ -161,6 +161,9 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   TBrellumStateAnim* GetTrainingEffect() const { return trainingEffect_.get(); }
   TBrellumStateAnim* GetDirtSpot(int index) const;
   TMovingParticle* GetMessageText() const { return messageText_.get(); }
+  // Where the machine's word ("Being cleaned: a moment", a refused drop's "Needs cardio") is
+  // drawn on the screen while it shows: a floating word keeps clear of it.
+  std::optional<TRect> ShownMessageArea() const;
   TTextSprite* GetMatchText() const { return colorMatches_.GetText(); }
   // Where the job tick and the match count lie on the screen, shown or not: the request
   // bubble of a customer on the machine below keeps clear of them.

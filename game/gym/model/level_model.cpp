@@ -166,6 +166,9 @@ struct TWordPrices {
   // there.
   static constexpr float kMark = 500.0f;
   static constexpr float kAnotherMark = 10.0f;
+  // Over a machine's own word ("Needs cardio"): both are drawn with their outlines and read as
+  // one garbled line while they cross, a little longer than a mark hides, so a little dearer.
+  static constexpr float kMachineWord = 600.0f;
   // Beside the lesson's hint box rather than above or below it, far from its point: only
   // where nothing else is possible.
   static constexpr float kBesideHint = 100000.0f;
@@ -558,6 +561,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   };
   const TRect saidRise = riseOf({0, 0});
   const std::vector<TRect> effectWords = levelObjects_.EffectWordAreas();
+  const std::vector<TRect> machineWords = levelObjects_.MachineWordAreas();
   const std::vector<TRect> marks = MarksToKeepClearOf({});
   // What it may read as said by: its speaker, or where none is named, a customer under its
   // middle where it is said (never one of them for a word of Kesh's); the other customers'
@@ -614,7 +618,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // ("Wants a towel!" over the rope rather than over Kesh). Under the lesson's hint box, which
   // is read at length, it goes as far as it takes: above or below the box, else beside it.
   std::vector<int> stillDrops{0};
-  for (const std::vector<TRect>* still : {&effectWords, &marks, &othersShown})
+  for (const std::vector<TRect>* still : {&effectWords, &machineWords, &marks, &othersShown})
     for (const TRect& word : *still) {
       stillDrops.push_back(word.bottom + kGap - (lines.top - rise));
       stillDrops.push_back(word.top - kGap - lines.bottom);
@@ -719,6 +723,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
                           TWordPrices::kOwnFace * static_cast<float>(startsOver(ownFace, candidate.move)) +
                           TWordPrices::kOwnFigure * static_cast<float>(startsOver(ownFigure, candidate.move)) +
                           MarksPrice(covered(marks, candidate.move)) +
+                          TWordPrices::kMachineWord * static_cast<float>(covered(machineWords, candidate.move)) +
                           TWordPrices::kOthersFaceOverItsPoint *
                               static_cast<float>(covered(othersFaces, candidate.move));
       if (broken < bestBroken || price < bestPrice) {

@@ -36,6 +36,10 @@ class TLevelObjects {
   // lesson's hint box while it shows: what stands still over the gym, which a floating text
   // keeps clear of.
   virtual std::vector<TRect> EffectWordAreas() const = 0;
+  // Where the machines' own words show (a refused drop's "Needs cardio", "Being cleaned: a
+  // moment"): a floating word rather keeps off them, two words over each other reading as one
+  // garbled line.
+  virtual std::vector<TRect> MachineWordAreas() const = 0;
   // The lesson's hint box while it shows, which is among the effects' words too: a word said
   // under it is moved as far as it takes to be read.
   virtual std::optional<TRect> LessonHintArea() const = 0;

@@ -1282,6 +1282,53 @@ TEST_F(CustomerClickTest, AWaitingWordFollowsItsSpeakerCarriedOff) {
   Close();
 }
 
+// A machine's own word (a refused drop's "Needs cardio" over the bench) stands a moment where
+// it was said; a word said meanwhile below it (over the customer on the machine below, or over
+// a place) keeps its whole rise clear of it: over each other the two read as one garbled line
+// ("N+10s cardio / Workout!").
+TEST_F(CustomerClickTest, AWordSaidUnderAMachinesWordRisesClearOfIt) {
+  OpenDay(10);
+  const auto below = NewCustomer("HungryManC");
+  Seat(below, *MachineAt(1, 2));
+  ASSERT_FALSE(HasFatalFailure());
+  StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // the seat's own words are gone
+  TLevelModel& model = game_->Model();
+  const str outline = TBrellumCustomer::kTextOutline;
+  const std::shared_ptr<TMachines> bench = MachineAt(1, 1);
+  ASSERT_NE(bench, nullptr);
+  const TRect benchAt = bench->GetBounds(0);
+  const TGamePoint dropped{(benchAt.left + benchAt.right) / 2, (benchAt.top + benchAt.bottom) / 2};
+  struct Case {
+    const char* what;
+    const TSprite* speaker;
+    const char* word;
+  } const cases[] = {
+      {"the customer below, over his head", below.get(), "+10<br>Workout!"},
+      {"a place's word just under the machine's", nullptr, "+15<br>Colour match!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench->RefuseDrop(NewCustomer("Jogger"), "dropTaken", dropped);  // she needs cardio: "Needs cardio"
+    const std::optional<TRect> message = bench->ShownMessageArea();
+    ASSERT_TRUE(message) << "the case wants the bench saying why";
+    const TRect body = below->GetBounds(0);
+    const TGamePoint said = c.speaker ? TGamePoint{(body.left + body.right) / 2, body.top + 20}
+                                      : TGamePoint{(message->left + message->right) / 2, message->bottom + 16};
+    model.ShowFloatingText(outline + c.word + "</outline>", said.x, said.y, TLevelModel::TWordPlace::kNearItsPoint, {},
+                           c.speaker);
+    const auto word = model.GetFloatingTexts().back();
+    ASSERT_TRUE(StepUntil([&] { return word->IsVisible(); }, TLevelModel::kLongestWaitMs + 100));
+    const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+    TRect rise = word->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(word->GetSpec(), overlay));
+    rise.top -= c.speaker ? TLevelModel::kCustomerWordRise : TLevelModel::kFloatingTextRise;
+    EXPECT_FALSE(rise.Overlaps(*message)) << "its rise " << Describe(rise) << " over the bench's word at "
+                                          << Describe(*message);
+    for (const auto& text : model.GetFloatingTexts()) text->FadeOut(1);
+    StepFor(TMachines::kMessageTimeMs + 100);  // the bench's word is gone too
+  }
+  Close();
+}
+
 // Words said at two customers stacked one row above the other, three at each within a moment
 // (a seat's amount, a colour match, a bottle), as a busy gym says them: each reads as its
 // owner's. It starts within a short step of him and his marks, never over his face nor over
