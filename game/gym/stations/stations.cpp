@@ -269,19 +269,20 @@ void TStations::PlaceItems() {
   for (const auto& item : items_) {
     item->SetVisible(true);
     PlaceItem(*item, index);
-    if (made) {
-      PlaySound(doneSound_);
-      if (LevelOf(*this)) {
-        const TGamePoint at = GetPosition();
-        const TGamePoint itemAt = item->GetPosition();
-        EffectLaunchSpec launch;
-        launch.position = TVec2{static_cast<float>(at.x + itemAt.x + item->GetWidth() / 2),
-                                static_cast<float>(at.y + itemAt.y + item->GetHeight())};
-        LevelOf(*this)->GetSpecialEffects().PlayScript(kSnackEffect, &launch);
-      }
-    }
+    if (made) AnnounceItem(*item);
     ++index;
   }
+}
+
+void TStations::AnnounceItem(const TRequestItem& item) {
+  PlaySound(doneSound_);
+  if (!LevelOf(*this)) return;
+  const TGamePoint at = GetPosition();
+  const TGamePoint itemAt = item.GetPosition();
+  EffectLaunchSpec launch;
+  launch.position = TVec2{static_cast<float>(at.x + itemAt.x + item.GetWidth() / 2),
+                          static_cast<float>(at.y + itemAt.y + item.GetHeight())};
+  LevelOf(*this)->GetSpecialEffects().PlayScript(kSnackEffect, &launch);
 }
 
 void TStations::LayOutItems() {
@@ -508,6 +509,9 @@ void TStations::StandBackOnBar(const std::shared_ptr<TRequestItem>& item, bool f
   PlaceItem(*item, static_cast<int>(items_.size()) - 1);
   item->SetVisible(true);
   if (TBrellumSprite* glow = item->GetGlow()) glow->SetVisible(reservedBarItems_ > 0);
+  // It comes back as a poured one comes: one whose order went while she carried it leaves
+  // her hand wherever she stands, and the bar's own puff and chime show where it went.
+  AnnounceItem(*item);
 }
 
 void TStations::ScoreRecycling(StationKind kind) {

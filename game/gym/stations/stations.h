@@ -151,6 +151,9 @@ class TStations : public TBrellumStateAnim, public TClickableObject, public TLev
   void CreateItems();
   std::shared_ptr<TRequestItem> TakeItemAt(std::vector<std::shared_ptr<TRequestItem>>::iterator at);
   void PlaceItems();
+  // Shows the player an item that has just come onto the station: its chime, and a puff of
+  // light where it stands.
+  void AnnounceItem(const TRequestItem& item);
   // Lays the items out again without announcing them as new.
   void LayOutItems();
   // An item of the bar's stands on it again, ready: one the heroine gives back while its order

@@ -11,6 +11,7 @@
 
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
+#include "game/gym/effects/special_effect.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/model/level_model.h"
 #include "game/gym/model/object_kinds.h"
@@ -370,6 +371,124 @@ TEST_F(JuiceBarTest, TheBotFreesAHandBeforeFetchingAGlass) {
       30000))
       << "the glass never reached the customer";
   EXPECT_FALSE(Said("handsFull")) << "sent for the glass with both hands full";
+}
+
+
+// Every glass the bar pours is somewhere the player sees it: on the bar, shown, or in Kesh's
+// hands. The one order of day 1.5 ends as its jogger, out of hearts, walks out; her order goes
+// at each moment of the glass's way to her: while it pours, while it stands ready, while Kesh
+// walks to the bar for it, while she waits there for it, while she carries it to her (a hand
+// free, or both full). Kesh's jobs are given in the jogger's last moments out of hearts, as a
+// player's clicks before them: a glass that reaches her then is hers, and saves her. Once play
+// has settled, the glass stands on the bar, shown, for the next order, and what became of it
+// was shown on screen: a glass that leaves Kesh's hand is said over her, and comes onto the
+// bar with the bar's puff of light, as a poured one does.
+TEST_F(JuiceBarTest, AGlassWhoseOrderGoesStaysOnTheBarAndIsSaid) {
+  enum class Moment { kPouring, kReady, kWalkingToBar, kWaitingAtBar, kCarrying, kCarryingHandsFull };
+  struct Case {
+    const char* what;
+    Moment moment;
+    const char* said;  // the word that tells where the glass went, or what she found at the bar
+  } const cases[] = {
+      {"while it pours", Moment::kPouring, nullptr},
+      {"while it stands ready", Moment::kReady, nullptr},
+      {"while she walks to the bar for it", Moment::kWalkingToBar, "noRequestYet"},
+      {"while she waits at the bar for it", Moment::kWaitingAtBar, "noRequestYet"},
+      {"while she carries it to her", Moment::kCarrying, "orderGoneBackToBar"},
+      {"while she carries it and a towel to her", Moment::kCarryingHandsFull, "orderGoneBackToBar"},
+  };
+  // How long before the jogger walks out Kesh is given her jobs: less than her walk from the
+  // bar to the treadmill, or from the treadmill to the bar.
+  constexpr int kLeadMs = 500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    said_.clear();
+    ASSERT_TRUE(StartWithJuiceAskedFor());
+    TBrellumCustomer& customer = *customer_;
+    const std::shared_ptr<TMachines> treadmill = customer.GetMachine();
+    ASSERT_TRUE(treadmill);
+    const TGamePoint onBar = Middle(TRect(bar_->GetPosition().x, bar_->GetPosition().y + 30, bar_->GetPosition().x + 80,
+                                          bar_->GetPosition().y + 95));
+    if (c.moment == Moment::kCarryingHandsFull) {
+      auto towel = TRequestItem::Create(ItemKindInfo(kItemTowel)->art, kItemTowel, TGame::kObjectLayer);
+      towel->SetGame(&Game()->Model());
+      kesh_->PutInHand(TKeshHands::kFirst, towel);
+    }
+    Click(onBar);
+    if (c.moment == Moment::kPouring || c.moment == Moment::kWaitingAtBar) {
+      ASSERT_TRUE(StepNoting([&] { return bar_->IsProducing() && kesh_->GetTaskCount() == 0; }));
+    } else {
+      ASSERT_TRUE(StepNoting([&] { return bar_->GetAvailableItems() == 1 && kesh_->GetTaskCount() == 0; }));
+    }
+    if (c.moment == Moment::kCarrying || c.moment == Moment::kCarryingHandsFull) {
+      Click(onBar);
+      ASSERT_TRUE(StepNoting([&] { return kesh_->GetHands().HoldsKind(kItemJuice) && kesh_->GetTaskCount() == 0; }));
+    }
+    if (c.moment == Moment::kWalkingToBar) {
+      // She comes to the bar from the jogger.
+      kesh_->AddTask(treadmill.get());
+      ASSERT_TRUE(StepNoting([&] { return kesh_->GetTaskCount() == 0; }));
+    }
+
+    customer.SetEnergy(0);
+    ASSERT_TRUE(StepNoting([&] { return customer.IsPanicking(); }));
+    StepFor(static_cast<int>(Game()->Model().GetTuning().fleeInPanicTimerDelay) - kLeadMs);
+    ASSERT_TRUE(customer.IsPanicking()) << "she walked out before Kesh was sent";
+    ASSERT_EQ(customer.GetRequest(), kItemJuice);
+    switch (c.moment) {
+      case Moment::kWalkingToBar:
+      case Moment::kWaitingAtBar:
+        kesh_->AddTask(bar_.get());
+        kesh_->AddTask(treadmill.get());
+        break;
+      case Moment::kCarrying:
+      case Moment::kCarryingHandsFull:
+        kesh_->AddTask(treadmill.get());
+        break;
+      default:
+        break;
+    }
+    said_.clear();
+    // The bar's puff of light where a glass comes onto it, once it does.
+    const auto puffsOnBar = [&] {
+      const TRect bar = bar_->GetBounds(-1);
+      int puffs = 0;
+      for (const auto& [id, effect] : Game()->Model().GetSpecialEffects().GetEffects()) {
+        const TVec2 at = effect->DrawPoint(nullptr);
+        if (bar.left <= at.x && at.x < bar.right && bar.top <= at.y && at.y < bar.bottom) ++puffs;
+      }
+      return puffs;
+    };
+    const bool carrying = c.moment == Moment::kCarrying || c.moment == Moment::kCarryingHandsFull;
+    if (carrying) ASSERT_TRUE(kesh_->GetHands().HoldsKind(kItemJuice));
+    ASSERT_EQ(puffsOnBar(), 0);
+    ASSERT_TRUE(StepNoting([&] { return customer.IsLeaving(); }));
+    if (carrying) EXPECT_GT(puffsOnBar(), 0) << "nothing on the bar shows the glass come back";
+    ASSERT_EQ(bar_->GetPendingBarRequests(), 0);
+    if (c.moment == Moment::kWaitingAtBar) ASSERT_TRUE(bar_->IsProducing()) << "the glass was poured already";
+    ASSERT_TRUE(StepNoting([&] { return kesh_->GetTaskCount() == 0 && !bar_->IsProducing(); }));
+    StepNoting([] { return false; }, 1000);
+
+    int shown = kesh_->GetHands().CountKind(kItemJuice);
+    for (const auto& item : bar_->GetItems())
+      if (item->IsVisible() && item->GetParent() == bar_.get()) ++shown;
+    EXPECT_EQ(shown, 1) << "the glass poured is not to be seen";
+    EXPECT_EQ(kesh_->GetHands().CountKind(kItemJuice), 0) << "she keeps a glass nobody asked for";
+    EXPECT_EQ(bar_->GetAvailableItems(), 1);
+    if (c.said) EXPECT_TRUE(Said(c.said)) << "nothing said of " << c.said;
+
+    // The next order is served from it: it glows again, and a click on the bar takes it
+    // without pouring another.
+    bar_->AddBarRequest();
+    ASSERT_EQ(bar_->GetItems().size(), 1u);
+    ASSERT_TRUE(bar_->GetItems()[0]->GetGlow());
+    EXPECT_TRUE(bar_->GetItems()[0]->GetGlow()->IsVisible()) << "the glass on the bar does not show it is ready";
+    Click(onBar);
+    ASSERT_TRUE(StepNoting([&] { return kesh_->GetTaskCount() == 0; }));
+    EXPECT_EQ(kesh_->GetHands().CountKind(kItemJuice), 1) << "the glass on the bar was not taken";
+    EXPECT_FALSE(bar_->IsProducing());
+    Close();
+  }
 }
 
 }  // namespace
