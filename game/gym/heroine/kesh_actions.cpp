@@ -365,7 +365,7 @@ void TBrellumKesh::DropQueueVisibly() {
     if (!look.badge->IsVisible()) LevelOf(*this)->AddFadingBadge(look.badge, FadingBadge(look, kDroppedTickFadeMs));
 }
 
-void TBrellumKesh::ArriveMachine(TMachines* machine) {
+void TBrellumKesh::ArriveMachine(TMachines* machine, bool sentToGone) {
   if (!machine) return;
   saidWhy_ = false;
   const TCustomerPtr customer = machine->GetCustomer();
@@ -420,6 +420,9 @@ void TBrellumKesh::ArriveMachine(TMachines* machine) {
   if (worked) return;
   const bool held = customer && LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer;
   if (!trained && !saidWhy_ && !held) ShowLabelText(WhyNothingAtMachine(*machine, customer.get()));
+  // The one she was sent to went before she came: that was no mistake of the player's, and
+  // the jobs the player gave after it are still wanted.
+  if (sentToGone && !trained) return;
   DropQueueVisibly();
 }
 
