@@ -576,9 +576,11 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
     }
     return TStationVisitEnd::kDone;
   }
-  // A fruitless visit: said over her, with the word that her list is dropped under it.
+  // Nothing for her here: no order stands (none placed, or it went with its customer), or she
+  // holds a glass for every order. She says why, and her list stays: the jobs after it are
+  // most often for the one whose glass she holds, or for others, and still wanted.
   ShowLabelText(WhyNotFromBar(*station, info));
-  return TStationVisitEnd::kNothing;
+  return TStationVisitEnd::kDone;
 }
 
 bool TBrellumKesh::OrderWantsAGlass(const TStations& bar, const TStationKindInfo& info) const {
