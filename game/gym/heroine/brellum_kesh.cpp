@@ -201,7 +201,12 @@ TPathPoint TBrellumKesh::WholePosition() const {
 
 std::optional<TKeshTask> TBrellumKesh::TaskFor(TBrellumStateAnim* target) {
   const int kind = target->GetKind();
-  if (kind == kTagMachine) return VisitOf<TMachines>(target);
+  if (kind == kTagMachine) {
+    std::optional<TKeshTask> task = VisitOf<TMachines>(target);
+    auto* machine = dynamic_cast<TMachines*>(target);
+    if (task && machine && machine->GetCustomer()) task->sentTo = machine->GetCustomer();
+    return task;
+  }
   if (kind == kTagShower) return VisitOf<TShower>(target);
   if (IsStationKind(kind)) return VisitOf<TStations>(target);
   return VisitOf<TRequestItem>(target);
@@ -380,6 +385,14 @@ bool TBrellumKesh::IsStale(const TKeshTask& task) const {
   // item that waits to be picked up (a power-up) is still there for her.
   if (item->GetParent() == this) return true;
   return dynamic_cast<const TStations*>(item->GetParent()) && item->GetFrame() != TRequestItem::kFrameWaiting;
+}
+
+bool TBrellumKesh::IsSentToGone(const TKeshTask& task, const TMachines& machine) const {
+  if (!task.sentTo) return false;
+  const TCustomerPtr customer = task.sentTo->lock();
+  if (!customer || machine.GetCustomer() != customer || customer->IsLeaving()) return true;
+  // In the player's hand, carried off to another place.
+  return LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer;
 }
 
 void TBrellumKesh::DropStaleTasks() {
@@ -612,8 +625,9 @@ void TBrellumKesh::Update(int elapsedMs) {
 bool TBrellumKesh::RunArrival(const TKeshTask& task) {
   // Each arrival holds its target for its length: the target cannot leave play under it.
   return std::visit(TOverloaded{
-                        [this](const TKeshTask::MachineVisit& visit) {
-                          ArriveMachine(visit.object.lock().get());
+                        [this, &task](const TKeshTask::MachineVisit& visit) {
+                          const std::shared_ptr<TMachines> machine = visit.object.lock();
+                          ArriveMachine(machine.get(), machine && IsSentToGone(task, *machine));
                           return true;
                         },
                         [this](const TKeshTask::ShowerVisit& visit) {

@@ -118,7 +118,10 @@ class TBrellumKesh : public TBrellumStateAnim,
 
   // Arrival actions (kesh_actions.cpp).
   void ArriveItem(TRequestItem* item);
-  void ArriveMachine(TMachines* machine);
+  // `sentToGone`: the customer she was sent to has left the machine since (walked out, run
+  // off out of hearts, carried off by the player): the visit ends her job for him, and the
+  // jobs after it stand whatever the visit comes to.
+  void ArriveMachine(TMachines* machine, bool sentToGone = false);
   void ArriveShower(TShower* shower);
   // True once the visit is over; false while she waits at the station for an item on its way
   // to her (a glass pouring for a request, a bottle being put back), to be called again.
@@ -212,6 +215,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   // A task whose target has left play, or an item task whose item no longer lies where she
   // was sent.
   bool IsStale(const TKeshTask& task) const;
+  // Whether the task was sent to a customer on the machine who is no longer there to serve.
+  bool IsSentToGone(const TKeshTask& task, const TMachines& machine) const;
   // Drops the stale tasks at the front of her queue, lowering their items' badges.
   void DropStaleTasks();
   void EndTraining();

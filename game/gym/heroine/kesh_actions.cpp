@@ -367,7 +367,7 @@ void TBrellumKesh::DropQueueVisibly() {
     if (!look.badge->IsVisible()) LevelOf(*this)->AddFadingBadge(look.badge, FadingBadge(look, kDroppedTickFadeMs));
 }
 
-void TBrellumKesh::ArriveMachine(TMachines* machine) {
+void TBrellumKesh::ArriveMachine(TMachines* machine, bool sentToGone) {
   if (!machine) return;
   saidWhy_ = false;
   const TCustomerPtr customer = machine->GetCustomer();
@@ -422,6 +422,9 @@ void TBrellumKesh::ArriveMachine(TMachines* machine) {
   if (worked) return;
   const bool held = customer && LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer;
   if (!trained && !saidWhy_ && !held) ShowLabelText(WhyNothingAtMachine(*machine, customer.get()));
+  // The one she was sent to went before she came: that was no mistake of the player's, and
+  // the jobs the player gave after it are still wanted.
+  if (sentToGone && !trained) return;
   DropQueueVisibly();
 }
 
@@ -575,9 +578,11 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
     }
     return TStationVisitEnd::kDone;
   }
-  // A fruitless visit: said over her, with the word that her list is dropped under it.
+  // Nothing for her here: no order stands (none placed, or it went with its customer), or she
+  // holds a glass for every order. She says why, and her list stays: the jobs after it are
+  // most often for the one whose glass she holds, or for others, and still wanted.
   ShowLabelText(WhyNotFromBar(*station, info));
-  return TStationVisitEnd::kNothing;
+  return TStationVisitEnd::kDone;
 }
 
 bool TBrellumKesh::OrderWantsAGlass(const TStations& bar, const TStationKindInfo& info) const {

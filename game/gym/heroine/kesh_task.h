@@ -6,9 +6,11 @@
 // of pointing at freed memory. Code that differs per kind visits the variant.
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
+class TBrellumCustomer;
 class TMachines;
 class TRequestItem;
 class TShower;
@@ -35,10 +37,14 @@ struct TKeshTask {
   using Target = std::variant<MachineVisit, ShowerVisit, StationVisit, ItemPickup>;
 
   Target target;
+  // A visit to a machine sent for the customer on it: that customer. None for a visit the
+  // machine itself asked for (a free dirty or broken one) and for every other visit. Not part
+  // of what the task is: a second click on him is the same visit.
+  std::optional<std::weak_ptr<TBrellumCustomer>> sentTo;
 
   template <class T>
   static TKeshTask For(const std::shared_ptr<T>& object) {
-    return TKeshTask{Visit<T>{object}};
+    return TKeshTask{Visit<T>{object}, std::nullopt};
   }
 
   template <class T>

@@ -350,9 +350,9 @@ TEST_F(StationClicksTest, WhatKeshSaysAtAStationStaysUpASecondToBeRead) {
   const std::string noRequest = Words("noRequestYet"), handsFull = Words("handsFull");
   const Case cases[] = {
       {"the bar, nobody asking", {}, {kStationJuice}, noRequest},
-      {"the bar, nobody asking, then the towels", {}, {kStationJuice, kStationTowel},
-       noRequest + "<br>" + Words("jobsDropped")},
       {"the water with both hands full", {kItemTowel, kItemTowel}, {kStationWater}, handsFull},
+      {"the water with both hands full, then the towels", {kItemTowel, kItemTowel}, {kStationWater, kStationTowel},
+       handsFull + "<br>" + Words("jobsDropped")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -767,6 +767,10 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a fruitless visit drops her other jobs", "introText1.2", text("introText1.2"),
        {"fetch first, then click who asked", "drops kesh's other jobs"}, "closing time"},
       {"a fruitless visit drops her other jobs", "README.md", readme, {"other jobs dropped"}, "closing time"},
+      // A job whose customer went before Kesh came is no mistake of the player's: the jobs after
+      // it stand, and so they do after a visit to the juice bar.
+      {"a customer gone costs only that job", "README.md", readme,
+       {"costs only that job", "goes on with the rest", "juice bar that takes nothing"}, "drops every job"},
       // At a station a free hand takes another of its items; full hands give its items back.
       {"a free hand takes another, full hands give back", "introText1.2", text("introText1.2"),
        {"with a hand free a click on a station takes one more", "a used one goes back instead: click again for a fresh one",

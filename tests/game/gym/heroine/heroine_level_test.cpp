@@ -825,6 +825,112 @@ TEST_F(CalmJoggerTest, APowerBarIsNotHandedToACustomerRunningOff) {
   kesh_->EmptyHand(TKeshHands::kFirst);
 }
 
+// The customer a job was given for goes before Kesh gets there: he runs off out of hearts, has
+// gone, or is in the player's hand. That job ends at her visit (she cleans the machine he left
+// dirty, or says why there is nothing to do), and the job given after it, cleaning the bench,
+// is still done: the player's later clicks are not lost, and no "Other jobs dropped" is said.
+TEST_F(CalmJoggerTest, AJobWhoseCustomerWentEndsAloneAndTheJobsAfterItGoOn) {
+  enum class Moment { kRunsOffAsSheComes, kGoneBeforeSheComes, kGoneWhileQueued, kGoneBetweenTwoVisits, kCarriedOff };
+  struct Case {
+    const char* what;
+    Moment moment;
+    const char* word;  // said at the visit for him; null: nothing said of him
+  } const cases[] = {
+      {"her current job's customer runs off out of hearts as she comes", Moment::kRunsOffAsSheComes, "Out of hearts!"},
+      {"her current job's customer has gone before she comes", Moment::kGoneBeforeSheComes, "Sparkling"},
+      {"a queued job's customer has gone before she comes", Moment::kGoneWhileQueued, "Sparkling"},
+      {"he has gone between her two visits to him", Moment::kGoneBetweenTwoVisits, "Nothing to do here"},
+      {"he is in the player's hand as she comes", Moment::kCarriedOff, nullptr},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!first) {
+      manager_->PopModal();
+      Step();
+      game_ = &StartLevel(1, 1);
+      StartPlay();
+      kesh_ = game_->Model().GetKesh();
+      ASSERT_NE(kesh_, nullptr);
+    }
+    first = false;
+    const auto bike = SeatJogger();
+    ASSERT_NE(bike, nullptr);
+    const auto jogger = bike->GetCustomer();
+    std::shared_ptr<TMachines> bench;
+    for (const auto& m : game_->Model().GetMachines())
+      if (m != bike && m->GetWorkOutType() != kWorkoutMat) bench = m;
+    ASSERT_NE(bench, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return jogger->IsWorkingOut(); }));
+    bench->SetDirty(true);
+    const TRect seat = bike->GetBounds(-1);
+    const float speed = kesh_->GetSpeed();
+    // He gives up and goes while she stands still, far off.
+    const auto goes = [&] {
+      kesh_->SetSpeed(0);
+      jogger->SetEnergy(0);
+      ASSERT_TRUE(StepUntil([&] { return jogger->IsGone(); }));
+      kesh_->SetSpeed(speed);
+    };
+    std::shared_ptr<TRequestItem> before;
+    switch (c.moment) {
+      case Moment::kRunsOffAsSheComes:
+        jogger->SetEnergy(0);
+        ASSERT_TRUE(StepUntil([&] { return jogger->GetState() == TBrellumCustomer::kStateFleeing; }));
+        kesh_->Place(seat.left + bike->GetWidth(), seat.bottom);
+        // The jobs were given before he gave up (a click now finds no job there).
+        kesh_->AddTask(bike.get());
+        kesh_->AddTask(bench.get());
+        break;
+      case Moment::kGoneBeforeSheComes:
+        kesh_->AddTask(bike.get());
+        kesh_->AddTask(bench.get());
+        goes();
+        break;
+      case Moment::kGoneWhileQueued:
+        before = FloorBottle(100, 500);
+        kesh_->AddTask(before.get());
+        kesh_->AddTask(bike.get());
+        kesh_->AddTask(bench.get());
+        goes();
+        break;
+      case Moment::kGoneBetweenTwoVisits:
+        // Two power bars for him: a visit hands over one, so he is sent to twice.
+        for (const TKeshHands::Hand hand : {TKeshHands::kFirst, TKeshHands::kSecond})
+          kesh_->PutInHand(hand, Held(kItemPowerUp, TRequestItem::kFrameWaiting));
+        kesh_->AddTask(bike.get());
+        kesh_->AddTask(bike.get());
+        ASSERT_EQ(kesh_->GetTaskCount(), 2);
+        kesh_->AddTask(bench.get());
+        goes();
+        break;
+      case Moment::kCarriedOff:
+        kesh_->Place(seat.left + bike->GetWidth(), seat.bottom);
+        game_->Model().SetSelectedCustomer(jogger);
+        kesh_->AddTask(bike.get());
+        kesh_->AddTask(bench.get());
+        break;
+    }
+    // Every word said on the way, noted as it shows: a short one is gone before she is done.
+    std::string said;
+    ASSERT_TRUE(StepUntil([&] {
+      for (const auto& text : game_->Model().GetFloatingTexts())
+        if (text->GetText()) said += std::string(text->GetText()->GetString().c_str()) + "|";
+      return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy();
+    }));
+    game_->Model().SetSelectedCustomer(nullptr);
+
+    if (c.word) EXPECT_NE(said.find(c.word), std::string::npos) << said;
+    EXPECT_EQ(said.find("Other jobs dropped"), std::string::npos) << said;
+    EXPECT_FALSE(bench->IsDirty()) << "the job given after his was done";
+    EXPECT_EQ(bench->GetPendingTasks(), 0);
+    EXPECT_EQ(bike->GetPendingTasks(), 0);
+    if (before) EXPECT_TRUE(kesh_->GetHands().Holds(before.get())) << "the job before his was done";
+    if (c.moment == Moment::kGoneBetweenTwoVisits)
+      EXPECT_EQ(kesh_->GetHands().CountKind(kItemPowerUp), 2) << "the power bars stay with her";
+  }
+}
+
 // A dropped tick fades where it stood; the player who at once sends her to the same place
 // again sees the new tick alone there, not the new number over the fading old one.
 TEST_F(FruitlessVisitTest, ATargetQueuedAgainShowsItsNewTickAloneWhereTheOldOneFades) {

@@ -402,14 +402,13 @@ TEST_F(KeshAtStationsTest, AtAStationWhoseItemIsOnItsWaySheWaitsForItAndKeepsHer
   }
 }
 
-// A bar's item, ready or in the making, that she may not take: nobody has asked for it, she
-// holds one already for every request, or her hands are full. The visit says why. While the
-// item is in the making the visit still counts (the bar goes on making it) and her list stays;
-// a visit to an item standing ready that takes nothing lets her list go, as any visit that
-// comes to nothing does.
+// A bar's item, ready or in the making, that she may not take: nobody has asked for it, its
+// order went with its customer, she holds one already for every request, or her hands are
+// full. The visit says why, and her list stays: the jobs after it (most often to the customer
+// whose glass she holds, or to others) are still done.
 TEST_F(KeshAtStationsTest, AtABarWhoseItemIsNotHersToTakeSheSaysWhy) {
   LoadStrings();
-  enum class Asked { kNobody, kHeldAlready, kWithdrawnWhileSheWaits };
+  enum class Asked { kNobody, kHeldAlready, kWithdrawnBeforeSheComes, kWithdrawnWhileSheWaits };
   struct Case {
     const char* what;
     bool ready;  // the item stands ready; else it is in the making
@@ -418,7 +417,9 @@ TEST_F(KeshAtStationsTest, AtABarWhoseItemIsNotHersToTakeSheSaysWhy) {
     const char* said;
     bool listKept;
   } const cases[] = {
-      {"ready, she holds the one asked for", true, Asked::kHeldAlready, false, "Has a glass for every order!", false},
+      {"ready, she holds the one asked for", true, Asked::kHeldAlready, false, "Has a glass for every order!", true},
+      {"ready, its order gone before she comes", true, Asked::kWithdrawnBeforeSheComes, false, "No juice order now!",
+       true},
       {"in the making, nobody asked", false, Asked::kNobody, false, "No juice order now!", true},
       {"in the making, she holds the one asked for", false, Asked::kHeldAlready, false, "Has a glass for every order!", true},
       {"in the making, the request withdrawn while she waits", false, Asked::kWithdrawnWhileSheWaits, false,
@@ -443,6 +444,7 @@ TEST_F(KeshAtStationsTest, AtABarWhoseItemIsNotHersToTakeSheSaysWhy) {
     }
     bar->StartProduction();
     if (c.ready) ASSERT_TRUE(TickUntil([&] { return !bar->IsProducing(); }, bar.get()));
+    if (c.asked == Asked::kWithdrawnBeforeSheComes) bar->RemoveBarRequest();
     ASSERT_FALSE(bar->HasItemReady());
 
     const size_t saidBefore = Game().Model().GetFloatingTexts().size();
