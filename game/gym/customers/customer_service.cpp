@@ -153,7 +153,9 @@ void TBrellumCustomer::OnRelationshipBonus(int x, int y, int code) {
   (void)y;
   const bool takes = (code == kEventFromBodyBuilder && id_ >= 7 && id_ <= 12) ||
                      (code == kEventFromSportsWoman && id_ >= 1 && id_ <= 6);
-  if (!takes) return;
+  // Out of hearts and waving, he turns to go whatever comes: a cheer would pay and give a heart
+  // to one walking out the next moment.
+  if (!takes || IsPanicking()) return;
   AddEnergy(TuningInt(&TGameTuning::energyBonusBodyBuilderWomen));
   str caption;
   const int points = AddScoreFor(&TGameTuning::scoringRelationshipBonus, kScoreRelationship, caption);

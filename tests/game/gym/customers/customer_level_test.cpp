@@ -114,6 +114,22 @@ TEST_F(CustomerInLevelTest, OneWhoRanOffOutOfHeartsIsTalliedOnceWhateverReachesH
   EXPECT_EQ(game_->Model().GetCustomerTally(0), 0) << "one customer, tallied once";
 }
 
+// Out of hearts and waving, a customer turns to go whatever comes next: a cheer reaching him
+// then paid and gave a heart to one walking out a moment later ("Cheered on" beside "Bye!").
+TEST_F(CustomerInLevelTest, ACustomerOutOfHeartsTakesNoCheer) {
+  auto customer = InLevel("Double");
+  customer->SeatOnMachine(kGoalStrength, 1.0f, 0, Machine());
+  customer->SetEnergy(0);
+  Tick(*customer, 1, 20);
+  ASSERT_EQ(customer->GetState(), C::kStatePanic);
+  const int cash = game_->Model().GetScoreBoard() ? game_->Model().GetScoreBoard()->GetScore() : 0;
+  customer->OnRelationshipBonus(0, 0, C::kEventFromBodyBuilder);
+  EXPECT_EQ(customer->GetEnergy(), 0);
+  EXPECT_EQ(game_->Model().GetScoreBoard() ? game_->Model().GetScoreBoard()->GetScore() : 0, cash);
+  Tick(*customer, 1, 1500);
+  EXPECT_EQ(customer->GetState(), C::kStateFleeing);
+}
+
 TEST_F(CustomerInLevelTest, RelationshipBonusesReachOnlyTheOtherGroup) {
   struct Case {
     const char* type;
