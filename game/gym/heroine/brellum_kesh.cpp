@@ -390,9 +390,12 @@ bool TBrellumKesh::IsStale(const TKeshTask& task) const {
 bool TBrellumKesh::IsSentToGone(const TKeshTask& task, const TMachines& machine) const {
   if (!task.sentTo) return false;
   const TCustomerPtr customer = task.sentTo->lock();
-  if (!customer || machine.GetCustomer() != customer || customer->IsLeaving()) return true;
-  // In the player's hand, carried off to another place.
-  return LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer;
+  return !customer || machine.GetCustomer() != customer || customer->IsLeaving();
+}
+
+bool TBrellumKesh::IsCustomerInHand(const TMachines& machine) const {
+  const TCustomerPtr customer = machine.GetCustomer();
+  return customer && LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer;
 }
 
 void TBrellumKesh::DropStaleTasks() {
@@ -627,6 +630,10 @@ bool TBrellumKesh::RunArrival(const TKeshTask& task) {
   return std::visit(TOverloaded{
                         [this, &task](const TKeshTask::MachineVisit& visit) {
                           const std::shared_ptr<TMachines> machine = visit.object.lock();
+                          // Where the player puts him down decides the visit: back on the
+                          // machine he is served; seated elsewhere, he leaves it to clean;
+                          // out of hearts, he takes nothing. She waits for it.
+                          if (machine && IsCustomerInHand(*machine)) return false;
                           ArriveMachine(machine.get(), machine && IsSentToGone(task, *machine));
                           return true;
                         },

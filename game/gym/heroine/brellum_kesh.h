@@ -119,8 +119,9 @@ class TBrellumKesh : public TBrellumStateAnim,
   // Arrival actions (kesh_actions.cpp).
   void ArriveItem(TRequestItem* item);
   // `sentToGone`: the customer she was sent to has left the machine since (walked out, run
-  // off out of hearts, carried off by the player): the visit ends her job for him, and the
-  // jobs after it stand whatever the visit comes to.
+  // off out of hearts, carried off by the player and put down elsewhere): the visit ends her
+  // job for him, and the jobs after it stand whatever the visit comes to. Never called while
+  // the machine's customer is in the player's hand: she waits for the hand to let go.
   void ArriveMachine(TMachines* machine, bool sentToGone = false);
   void ArriveShower(TShower* shower);
   // True once the visit is over; false while she waits at the station for an item on its way
@@ -210,13 +211,17 @@ class TBrellumKesh : public TBrellumStateAnim,
   static void AdvanceTaskNumber(const TKeshTask& task);
   // Every queued target moves up one place in her list (a target queued twice, once).
   void AdvanceQueuedTaskNumbers();
-  // The arrival action at the task's target; false while she waits there (ArriveStation).
+  // The arrival action at the task's target; false while she waits there (ArriveStation, or
+  // a machine whose customer the player holds).
   bool RunArrival(const TKeshTask& task);
   // A task whose target has left play, or an item task whose item no longer lies where she
   // was sent.
   bool IsStale(const TKeshTask& task) const;
   // Whether the task was sent to a customer on the machine who is no longer there to serve.
   bool IsSentToGone(const TKeshTask& task, const TMachines& machine) const;
+  // Whether the machine's customer is in the player's hand: until he is put down, nobody can
+  // tell what her visit there finds.
+  bool IsCustomerInHand(const TMachines& machine) const;
   // Drops the stale tasks at the front of her queue, lowering their items' badges.
   void DropStaleTasks();
   void EndTraining();

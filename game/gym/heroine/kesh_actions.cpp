@@ -402,8 +402,7 @@ void TBrellumKesh::ArriveMachine(TMachines* machine, bool sentToGone) {
     const int points = AddScore(LevelOf(*this) ? LevelOf(*this)->GetTuning().scoringRepairMachine : 0, kScoreRepair, chain);
     ShowScoreText(points, true, "scoreFixing", chain);
     worked = true;
-  } else if (!handed && customer && customer->GetState() >= kCustomerFirstTrainable &&
-             !(LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer) && !busy_) {
+  } else if (!handed && customer && customer->GetState() >= kCustomerFirstTrainable && !busy_) {
     trained = true;
     servicedMachine_ = SharedOf(machine);
     customer->FastAnimation();
@@ -417,11 +416,9 @@ void TBrellumKesh::ArriveMachine(TMachines* machine, bool sentToGone) {
   }
   // Cleaning and repairing keep what she was asked to do next; training, like a visit that
   // achieved nothing, lets the rest of her list go. A visit that achieved nothing says why,
-  // over her, unless a word of its own said it already (the customer had enough water). The
-  // customer the player holds is the player's business: nothing is said of it.
+  // over her, unless a word of its own said it already (the customer had enough water).
   if (worked) return;
-  const bool held = customer && LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer;
-  if (!trained && !saidWhy_ && !held) ShowLabelText(WhyNothingAtMachine(*machine, customer.get()));
+  if (!trained && !saidWhy_) ShowLabelText(WhyNothingAtMachine(*machine, customer.get()));
   // The one she was sent to went before she came: that was no mistake of the player's, and
   // the jobs the player gave after it are still wanted.
   if (sentToGone && !trained) return;

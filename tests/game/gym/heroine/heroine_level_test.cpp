@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/event.h"
 #include "core/app/platform.h"
 #include "core/io/string_table.h"
 #include "game/gym/customers/brellum_customer.h"
@@ -534,6 +535,10 @@ class FruitlessVisitTest : public HeroineLevelTest {
     const size_t jogger = data.find(calm);
     ASSERT_NE(jogger, std::string::npos);
     data.replace(jogger, calm.size(), "nBrellumGoal3 = -1, nSweaty = 1, nPayment = 50, fGoalFillRate = 0.5");
+    const std::string goals = "nBrellumGoal1 = 1, nBrellumGoal2 = -1";
+    const size_t joggerGoals = data.find(goals);
+    ASSERT_NE(joggerGoals, std::string::npos);
+    data.replace(joggerGoals, goals.size(), std::string("nBrellumGoal1 = 1, nBrellumGoal2 = ") + secondGoal_);
     AddFile("scripts/gymdata.lua", data);
     std::string level = ReadWholeFile(SupportFolder() + "/level_data/level1.1.lua");
     const std::string plain = "sName = \"Jogger\", nDelaySecond = 0, sTowelEvent = \"\", sBrokenEvent = \"\", "
@@ -617,6 +622,8 @@ class FruitlessVisitTest : public HeroineLevelTest {
 
   const char* towelAt_ = "1,";
   const char* sweatAt_ = "";
+  // The jogger's workout after the bike, if any.
+  const char* secondGoal_ = "-1";
 };
 
 // The rule stays: a visit that hands nothing over lets the rest of her list go. But she says at
@@ -825,22 +832,22 @@ TEST_F(CalmJoggerTest, APowerBarIsNotHandedToACustomerRunningOff) {
   kesh_->EmptyHand(TKeshHands::kFirst);
 }
 
-// The customer a job was given for goes before Kesh gets there: he runs off out of hearts, has
-// gone, or is in the player's hand. That job ends at her visit (she cleans the machine he left
-// dirty, or says why there is nothing to do), and the job given after it, cleaning the bench,
-// is still done: the player's later clicks are not lost, and no "Other jobs dropped" is said.
+// The customer a job was given for goes before Kesh gets there: he runs off out of hearts, or
+// has gone. That job ends at her visit (she cleans the machine he left dirty, or says why there
+// is nothing to do), and the job given after it, cleaning the bench, is still done: the
+// player's later clicks are not lost, and no "Other jobs dropped" is said. (One the player
+// carries off: CarriedJoggerTest.)
 TEST_F(CalmJoggerTest, AJobWhoseCustomerWentEndsAloneAndTheJobsAfterItGoOn) {
-  enum class Moment { kRunsOffAsSheComes, kGoneBeforeSheComes, kGoneWhileQueued, kGoneBetweenTwoVisits, kCarriedOff };
+  enum class Moment { kRunsOffAsSheComes, kGoneBeforeSheComes, kGoneWhileQueued, kGoneBetweenTwoVisits };
   struct Case {
     const char* what;
     Moment moment;
-    const char* word;  // said at the visit for him; null: nothing said of him
+    const char* word;  // said at the visit for him
   } const cases[] = {
       {"her current job's customer runs off out of hearts as she comes", Moment::kRunsOffAsSheComes, "Out of hearts!"},
       {"her current job's customer has gone before she comes", Moment::kGoneBeforeSheComes, "Sparkling"},
       {"a queued job's customer has gone before she comes", Moment::kGoneWhileQueued, "Sparkling"},
       {"he has gone between her two visits to him", Moment::kGoneBetweenTwoVisits, "Nothing to do here"},
-      {"he is in the player's hand as she comes", Moment::kCarriedOff, nullptr},
   };
   bool first = true;
   for (const Case& c : cases) {
@@ -904,12 +911,6 @@ TEST_F(CalmJoggerTest, AJobWhoseCustomerWentEndsAloneAndTheJobsAfterItGoOn) {
         kesh_->AddTask(bench.get());
         goes();
         break;
-      case Moment::kCarriedOff:
-        kesh_->Place(seat.left + bike->GetWidth(), seat.bottom);
-        game_->Model().SetSelectedCustomer(jogger);
-        kesh_->AddTask(bike.get());
-        kesh_->AddTask(bench.get());
-        break;
     }
     // Every word said on the way, noted as it shows: a short one is gone before she is done.
     std::string said;
@@ -918,9 +919,8 @@ TEST_F(CalmJoggerTest, AJobWhoseCustomerWentEndsAloneAndTheJobsAfterItGoOn) {
         if (text->GetText()) said += std::string(text->GetText()->GetString().c_str()) + "|";
       return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy();
     }));
-    game_->Model().SetSelectedCustomer(nullptr);
 
-    if (c.word) EXPECT_NE(said.find(c.word), std::string::npos) << said;
+    EXPECT_NE(said.find(c.word), std::string::npos) << said;
     EXPECT_EQ(said.find("Other jobs dropped"), std::string::npos) << said;
     EXPECT_FALSE(bench->IsDirty()) << "the job given after his was done";
     EXPECT_EQ(bench->GetPendingTasks(), 0);
@@ -928,6 +928,121 @@ TEST_F(CalmJoggerTest, AJobWhoseCustomerWentEndsAloneAndTheJobsAfterItGoOn) {
     if (before) EXPECT_TRUE(kesh_->GetHands().Holds(before.get())) << "the job before his was done";
     if (c.moment == Moment::kGoneBetweenTwoVisits)
       EXPECT_EQ(kesh_->GetHands().CountKind(kItemPowerUp), 2) << "the power bars stay with her";
+  }
+}
+
+// The jogger has the bench still to do after the bike: done with the bike, he waits there, and
+// the player may carry him off.
+class CarriedJoggerTest : public CalmJoggerTest {
+ protected:
+  CarriedJoggerTest() { secondGoal_ = "2"; }
+  void BeforeLevel() override {
+    CalmJoggerTest::BeforeLevel();
+    // His pictures: the player's press finds him where he is drawn.
+    const std::string folder = "images/characters/customers/jogger/";
+    for (const char* file : {"stand/idle1", "stand/angry1", "stand/panic1", "stand/idle0", "rollover/rollover1",
+                             "stand/runaway1", "stand/runaway2", "trendmill/treadmill1", "trendmill/treadmill2",
+                             "trendmill/treadmill3", "bench/bench1", "bench/bench2", "bench/bench3"})
+      for (const char* layer : {"_l0", "_l1"}) AddAnimation(folder + file + layer + ".xml", 4, 40, 80);
+  }
+};
+
+// Kesh is sent to the jogger on the bike and the player carries him off before she is done
+// with him. Where the hand lets go decides her visit, however long he is held: seated on the
+// bench, he leaves the bike dirty and she cleans it; let go over the floor, he is back on the
+// bike and she answers him as at any visit. Every way, she says or does something the player sees, her tick leaves the bike, and the job
+// given after his is done unless the visit to him was a fruitless one of its own.
+TEST_F(CarriedJoggerTest, AVisitToACustomerCarriedOffEndsInWhatTheHandDidWithHim) {
+  enum class Hand { kSeatedBeforeSheComes, kSeatedWhileSheStands, kPutBackWhileSheStands };
+  struct Case {
+    const char* what;
+    Hand hand;
+    const char* word;  // the word she says at the visit
+    bool cleansBike;
+    bool jobAfterDone;
+  } const cases[] = {
+      {"seated on the bench before she comes", Hand::kSeatedBeforeSheComes, "Sparkling", true, true},
+      {"in the hand as she comes, then seated on the bench", Hand::kSeatedWhileSheStands, "Sparkling", true, true},
+      {"in the hand as she comes, then let go over the floor", Hand::kPutBackWhileSheStands, "Needs strength", false,
+       false},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!first) {
+      manager_->PopModal();
+      Step();
+      game_ = &StartLevel(1, 1);
+      StartPlay();
+      kesh_ = game_->Model().GetKesh();
+      ASSERT_NE(kesh_, nullptr);
+    }
+    first = false;
+    const auto bike = SeatJogger();
+    ASSERT_NE(bike, nullptr);
+    const auto jogger = bike->GetCustomer();
+    std::shared_ptr<TMachines> bench;
+    for (const auto& m : game_->Model().GetMachines())
+      if (m->GetWorkOutType() == kGoalStrength) bench = m;
+    ASSERT_NE(bench, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return jogger->IsPickable() && jogger->GetNextWorkout() == kGoalStrength; }, 60000));
+    ASSERT_FALSE(bike->IsDirty());
+
+    // Sent to him beside the bike, and to a bottle on the floor after him.
+    const TRect seat = bike->GetBounds(-1);
+    kesh_->Place(seat.left + bike->GetWidth(), seat.bottom);
+    const float speed = kesh_->GetSpeed();
+    if (c.hand == Hand::kSeatedBeforeSheComes) kesh_->SetSpeed(0);
+    const auto bottle = FloorBottle(100, 500);
+    kesh_->AddTask(bike.get());
+    kesh_->AddTask(bottle.get());
+
+    const TGamePoint from = jogger->GetMiddle();
+    const TRect onBench = bench->GetPressArea();
+    const TGamePoint to{(onBench.left + onBench.right) / 2, (onBench.top + onBench.bottom) / 2};
+    const TGamePoint floor{from.x + 60, from.y + 160};
+    Send(kEventMouseMove, from.x, from.y);
+    Send(kEventLeftDown, from.x, from.y);
+    Send(kEventMouseMove, floor.x, floor.y);
+    ASSERT_EQ(game_->Model().GetSelectedCustomer(), jogger) << "in the player's hand";
+    if (c.hand == Hand::kSeatedBeforeSheComes) {
+      Send(kEventMouseMove, to.x, to.y);
+      Send(kEventLeftUp, to.x, to.y);
+      ASSERT_EQ(bench->GetCustomer(), jogger);
+      kesh_->SetSpeed(speed);
+    } else {
+      // She is at the bike long before the hand lets go.
+      StepFor(1500);
+      EXPECT_EQ(game_->Model().GetSelectedCustomer(), jogger);
+      switch (c.hand) {
+        case Hand::kSeatedWhileSheStands:
+          Send(kEventMouseMove, to.x, to.y);
+          Send(kEventLeftUp, to.x, to.y);
+          ASSERT_EQ(bench->GetCustomer(), jogger);
+          break;
+        default:
+          Send(kEventLeftUp, floor.x, floor.y);
+          ASSERT_EQ(bike->GetCustomer(), jogger);
+          break;
+      }
+    }
+    // Her words, noted as they show: a short one is gone before she is done.
+    std::string said;
+    ASSERT_TRUE(StepUntil([&] {
+      for (const auto& text : game_->Model().GetFloatingTexts()) {
+        const auto places = game_->Model().PlacesOfWord(*text);
+        if (text->GetText() && places && places->speaker == kesh_.get())
+          said += std::string(text->GetText()->GetString().c_str()) + "|";
+      }
+      return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy();
+    }));
+    EXPECT_EQ(game_->Model().GetSelectedCustomer(), nullptr);
+
+    EXPECT_NE(said.find(c.word), std::string::npos) << said;
+    EXPECT_EQ(bike->GetPendingTasks(), 0) << "her tick has left the bike";
+    if (c.cleansBike) EXPECT_FALSE(bike->IsDirty()) << "the bike he left was cleaned";
+    EXPECT_EQ(kesh_->GetHands().Holds(bottle.get()), c.jobAfterDone) << said;
+    EXPECT_EQ(said.find("Other jobs dropped") != std::string::npos, !c.jobAfterDone) << said;
   }
 }
 
