@@ -390,7 +390,8 @@ bool TBrellumKesh::IsStale(const TKeshTask& task) const {
 bool TBrellumKesh::IsSentToGone(const TKeshTask& task, const TMachines& machine) const {
   if (!task.sentTo) return false;
   const TCustomerPtr customer = task.sentTo->lock();
-  return !customer || machine.GetCustomer() != customer || customer->IsLeaving();
+  // Out of hearts, he runs off whatever she did not bring him.
+  return !customer || machine.GetCustomer() != customer || customer->IsOutOfPlay();
 }
 
 bool TBrellumKesh::IsCustomerInHand(const TMachines& machine) const {

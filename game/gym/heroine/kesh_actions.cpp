@@ -320,6 +320,9 @@ const char* TBrellumKesh::WhyNothingAtMachine(const TMachines& machine, const TB
     if (wanted->use == TItemUse::kDry && (used(hands_.First()) || used(hands_.Second()))) return kUsedTowelLabel;
     return wanted->wantedLabel;
   }
+  // Out of hearts, he will run off unless what he asked for comes: with no request left, the
+  // workout he would need next is no use to him.
+  if (customer->IsPanicking()) return kRunningOffLabel;
   const std::shared_ptr<TRequestItem>& water = UseOf(hands_.First()) == TItemUse::kDrink ? hands_.First() : hands_.Second();
   if (UseOf(water) == TItemUse::kDrink && Usable(water) && customer->GetEnergy() == kFullEnergy) return kFullOfEnergyLabel;
   // Her machine is done with her: what she needs is another machine, which her bubble shows.

@@ -496,7 +496,7 @@ TEST_F(CustomerClickTest, ACustomerRunningOffKeepsHerMachineUntilSheHasLeftAndEv
 // A click the rules allow is served: water for a customer below full energy wherever he
 // works out or waits on his machine, what he asked for, a power bar for one who asks for
 // nothing; training for one who works out; else she says why (one done with his machine, a
-// workout of another kind left, needs that machine).
+// workout of another kind left, needs that machine; one out of hearts takes nothing).
 TEST_F(CustomerClickTest, TheJobServesWhatTheCustomerTakes) {
   struct Case {
     Doing doing;
@@ -524,7 +524,8 @@ TEST_F(CustomerClickTest, TheJobServesWhatTheCustomerTakes) {
       {Doing::kOnMat, kLowEnergy, {kItemWater}, kItemWater, nullptr},
       {Doing::kOnMat, kFullEnergy, {kItemWater}, 0, "Full of energy!"},
       {Doing::kOnMat, kLowEnergy, {kItemPowerUp}, 0, "Nothing to do here"},
-      {Doing::kPanickingOnMachine, 0, {kItemWater}, 0, "Nothing to do here"},
+      // Out of hearts he takes no water: she says so.
+      {Doing::kPanickingOnMachine, 0, {kItemWater}, 0, "Out of hearts!"},
   };
   OpenDay(10);
   for (const Case& c : cases) {

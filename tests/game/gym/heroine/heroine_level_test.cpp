@@ -950,10 +950,11 @@ class CarriedJoggerTest : public CalmJoggerTest {
 // Kesh is sent to the jogger on the bike and the player carries him off before she is done
 // with him. Where the hand lets go decides her visit, however long he is held: seated on the
 // bench, he leaves the bike dirty and she cleans it; let go over the floor, he is back on the
-// bike and she answers him as at any visit. Every way, she says or does something the player sees, her tick leaves the bike, and the job
+// bike and she answers him as at any visit; run out of hearts in the hand, she says so. Every
+// way, she says or does something the player sees, her tick leaves the bike, and the job
 // given after his is done unless the visit to him was a fruitless one of its own.
 TEST_F(CarriedJoggerTest, AVisitToACustomerCarriedOffEndsInWhatTheHandDidWithHim) {
-  enum class Hand { kSeatedBeforeSheComes, kSeatedWhileSheStands, kPutBackWhileSheStands };
+  enum class Hand { kSeatedBeforeSheComes, kSeatedWhileSheStands, kPutBackWhileSheStands, kOutOfHeartsInHand };
   struct Case {
     const char* what;
     Hand hand;
@@ -965,6 +966,7 @@ TEST_F(CarriedJoggerTest, AVisitToACustomerCarriedOffEndsInWhatTheHandDidWithHim
       {"in the hand as she comes, then seated on the bench", Hand::kSeatedWhileSheStands, "Sparkling", true, true},
       {"in the hand as she comes, then let go over the floor", Hand::kPutBackWhileSheStands, "Needs strength", false,
        false},
+      {"in the hand as she comes, and out of hearts there", Hand::kOutOfHeartsInHand, "Out of hearts!", false, true},
   };
   bool first = true;
   for (const Case& c : cases) {
@@ -1020,9 +1022,12 @@ TEST_F(CarriedJoggerTest, AVisitToACustomerCarriedOffEndsInWhatTheHandDidWithHim
           Send(kEventLeftUp, to.x, to.y);
           ASSERT_EQ(bench->GetCustomer(), jogger);
           break;
-        default:
+        case Hand::kPutBackWhileSheStands:
           Send(kEventLeftUp, floor.x, floor.y);
           ASSERT_EQ(bike->GetCustomer(), jogger);
+          break;
+        default:
+          jogger->SetEnergy(0);
           break;
       }
     }
