@@ -511,11 +511,9 @@ void TMachines::ShowMessage(const str& label, bool outlined, const std::optional
   // The pointer's hand hangs below its point: a word said where the customer was let go would
   // lie under it. It goes just above the hand, or, where that would take it up among the marks
   // of the machine above (its count, its tick), just below it, still over this machine.
-  const KRTTextSprite* drawn = messageText_->GetText();
-  if (!pointer || !drawn) return;
+  if (!pointer || !messageText_->GetText()) return;
   const TGamePoint at = GetPosition();
-  const TDrawSpec machine(TVec2{static_cast<float>(at.x), static_cast<float>(at.y)}, 1.0f, 1.0f, 0);
-  const TRect lines = drawn->GetDrawnLinesBounds(TDrawSpec::Combine(messageText_->GetSpec(), machine));
+  const TRect lines = MessageLines();
   const TRect hand = TLevelModel::PointerHandAt(*pointer);
   if (lines.bottom <= lines.top || !lines.Overlaps(hand)) return;
   const int up = lines.bottom - (hand.top - kWordBesideHand);
@@ -526,11 +524,15 @@ void TMachines::ShowMessage(const str& label, bool outlined, const std::optional
   write();
 }
 
-std::optional<TRect> TMachines::ShownMessageArea() const {
-  if (!IsVisible() || !messageText_ || !messageText_->IsVisible() || !messageText_->GetText()) return std::nullopt;
+TRect TMachines::MessageLines() const {
   const TGamePoint at = GetPosition();
   const TDrawSpec machine(TVec2{static_cast<float>(at.x), static_cast<float>(at.y)}, 1.0f, 1.0f, 0);
-  const TRect lines = messageText_->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(messageText_->GetSpec(), machine));
+  return messageText_->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(messageText_->GetSpec(), machine));
+}
+
+std::optional<TRect> TMachines::ShownMessageArea() const {
+  if (!IsVisible() || !messageText_ || !messageText_->IsVisible() || !messageText_->GetText()) return std::nullopt;
+  const TRect lines = MessageLines();
   if (lines.right <= lines.left || lines.bottom <= lines.top) return std::nullopt;
   return lines;
 }

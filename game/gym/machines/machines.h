@@ -203,6 +203,8 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   void MakeLocator();
   // The word over the machine's middle; with `pointer`, no lower than just above it.
   void ShowMessage(const str& label, bool outlined, const std::optional<TGamePoint>& pointer = std::nullopt);
+  // Where the message's lines are drawn on the screen (it has a text).
+  TRect MessageLines() const;
   void PlaySound(const std::shared_ptr<TSound>& sound);
 
   std::shared_ptr<TBrellumStateAnim> taskBadge_;

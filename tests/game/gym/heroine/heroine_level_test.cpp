@@ -778,6 +778,15 @@ TEST_F(SweatingJoggerTest, AUsedTowelInHerFirstHandLeavesTheCleanOneForTheSweat)
 class CalmJoggerTest : public FruitlessVisitTest {
  protected:
   CalmJoggerTest() { towelAt_ = ""; }
+  // A table's next case on a fresh day 1.1: the day of the case before is left.
+  void PlayAgain() {
+    manager_->PopModal();
+    Step();
+    game_ = &StartLevel(1, 1);
+    StartPlay();
+    kesh_ = game_->Model().GetKesh();
+    ASSERT_NE(kesh_, nullptr);
+  }
 };
 
 TEST_F(CalmJoggerTest, ADropOnATakenMachineQueuesNothingButAClickDoes) {
@@ -852,14 +861,7 @@ TEST_F(CalmJoggerTest, AJobWhoseCustomerWentEndsAloneAndTheJobsAfterItGoOn) {
   bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!first) {
-      manager_->PopModal();
-      Step();
-      game_ = &StartLevel(1, 1);
-      StartPlay();
-      kesh_ = game_->Model().GetKesh();
-      ASSERT_NE(kesh_, nullptr);
-    }
+    if (!first) ASSERT_NO_FATAL_FAILURE(PlayAgain());
     first = false;
     const auto bike = SeatJogger();
     ASSERT_NE(bike, nullptr);
@@ -971,14 +973,7 @@ TEST_F(CarriedJoggerTest, AVisitToACustomerCarriedOffEndsInWhatTheHandDidWithHim
   bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!first) {
-      manager_->PopModal();
-      Step();
-      game_ = &StartLevel(1, 1);
-      StartPlay();
-      kesh_ = game_->Model().GetKesh();
-      ASSERT_NE(kesh_, nullptr);
-    }
+    if (!first) ASSERT_NO_FATAL_FAILURE(PlayAgain());
     first = false;
     const auto bike = SeatJogger();
     ASSERT_NE(bike, nullptr);
