@@ -57,6 +57,13 @@ TRect WithTextGap(const TRect& a) {
   return TRect(a.left - kTextSideGap, a.top - kTextGap, a.right + kTextSideGap, a.bottom + kTextGap);
 }
 
+// A mark as large as a text's outline reaches over it: a text whose lines only touch a
+// customer's hearts still covers their edge with its outline.
+TRect WithOutline(const TRect& a) {
+  return TRect(a.left - kTextOutlineWidth, a.top - kTextOutlineWidth, a.right + kTextOutlineWidth,
+               a.bottom + kTextOutlineWidth);
+}
+
 // Where a floating text's lines are drawn on the screen: the level draws its floating texts
 // over the screen's origin.
 TRect DrawnLines(const TMovingParticle& text) {
@@ -175,6 +182,11 @@ struct TWordPrices {
   // Starting over the face of the one who spoke: it hides who says it. Less than her hearts,
   // which the player reads as she scores: a short step up or aside is worth it, a long one not.
   static constexpr float kOwnFace = 400.0f;
+  // Starting nearer another customer's face than its speaker's: beside her head in a crowded
+  // row, level with the feet of the one in the row behind, it reads as his. Worth a long step
+  // down beside her face; a little less than her own hearts, which a word rising over them
+  // hides as she scores.
+  static constexpr float kNearerAnothersFace = 1400.0f;
   // Starting over the rest of her, her own word rises over her face all the same: worth a step
   // aside beside her head, not a trip past her neighbour (a "Bye!" stays over the one leaving).
   static constexpr float kOwnFigure = 150.0f;
@@ -570,6 +582,12 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // hers it keeps off: over it, the word hides who says it. A word over its point keeps off
   // the others' faces and hearts above all (see kOthersFaceOverItsPoint).
   std::vector<TRect> ownHearts, ownFace, ownFigure, othersFaces;
+  // A customer's word reads as said by the face it starts nearest: hers, or another's there.
+  std::optional<TRect> ownFaceSeen;
+  std::vector<TRect> othersFacesSeen;
+  const auto faceOf = [](const TRect& body) {
+    return TRect(body.left, body.top, body.right, body.top + body.Height() / 3);
+  };
   const std::vector<TLevelObjects::TCustomerShown> customers = levelObjects_.CustomersShown();
   const auto spoken = [&](const TLevelObjects::TCustomerShown& customer) { return customer.who == speaker; };
   // A speaker who is none of the customers shown (Kesh, or one out of sight) lends the word to
@@ -590,17 +608,22 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
                                                middle < body.right && saidRise.Overlaps(body);
       if (speaks) {
         if (place == TWordPlace::kNearItsPoint) {
-          ownHearts.insert(ownHearts.end(), customer.marks.begin(), customer.marks.end());
-          ownFace.emplace_back(body.left, body.top, body.right, body.top + body.Height() / 3);
-          if (customerSpeaks) ownFigure.push_back(body);
+          for (const TRect& mark : customer.marks) ownHearts.push_back(WithOutline(mark));
+          ownFace.push_back(faceOf(body));
+          if (customerSpeaks) {
+            ownFigure.push_back(body);
+            ownFaceSeen = faceOf(body);
+          }
         }
         continue;
       }
-      if (body.right > body.left) others.push_back(body);
-      others.insert(others.end(), customer.marks.begin(), customer.marks.end());
+      if (body.right > body.left) {
+        others.push_back(body);
+        othersFacesSeen.push_back(faceOf(body));
+      }
+      for (const TRect& mark : customer.marks) others.push_back(WithOutline(mark));
       if (place == TWordPlace::kOverItsPoint) {
-        if (body.right > body.left)
-          othersFaces.emplace_back(body.left, body.top, body.right, body.top + body.Height() / 3);
+        if (body.right > body.left) othersFaces.push_back(faceOf(body));
         othersFaces.insert(othersFaces.end(), customer.marks.begin(), customer.marks.end());
       }
     }
@@ -641,6 +664,20 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     const TRect rise = riseOf(move);
     return static_cast<int>(
         std::count_if(areas.begin(), areas.end(), [&](const TRect& a) { return rise.Overlaps(a); }));
+  };
+
+  const auto startsNearerAnothersFace = [&](TTextMove move) {
+    if (!ownFaceSeen) return false;
+    const TRect moved = Moved(lines, move);
+    const auto apart = [&](const TRect& face) {
+      return std::max({face.left - moved.right, moved.left - face.right, face.top - moved.bottom,
+                       moved.top - face.bottom, 0});
+    };
+    // Her face by a clear step nearer: about as near the two, it reads as either's.
+    constexpr int kClearlyNearer = 8;
+    const int own = apart(*ownFaceSeen);
+    return std::any_of(othersFacesSeen.begin(), othersFacesSeen.end(),
+                       [&](const TRect& face) { return apart(face) < own + kClearlyNearer; });
   };
 
   const auto startsOver = [&](const std::vector<TRect>& areas, TTextMove move) {
@@ -722,6 +759,8 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
                           TWordPrices::kOwnHearts * static_cast<float>(covered(ownHearts, candidate.move) > 0) +
                           TWordPrices::kOwnFace * static_cast<float>(startsOver(ownFace, candidate.move)) +
                           TWordPrices::kOwnFigure * static_cast<float>(startsOver(ownFigure, candidate.move)) +
+                          TWordPrices::kNearerAnothersFace *
+                              static_cast<float>(startsNearerAnothersFace(candidate.move)) +
                           MarksPrice(covered(marks, candidate.move)) +
                           TWordPrices::kMachineWord * static_cast<float>(covered(machineWords, candidate.move)) +
                           TWordPrices::kOthersFaceOverItsPoint *

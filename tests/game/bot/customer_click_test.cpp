@@ -1131,6 +1131,15 @@ TEST_F(CustomerClickTest, EveryWordOfACustomerInAFullGymReadsAsHers) {
         EXPECT_LE(hers.front().lineCount, TLevelModel::kMostNarrowedLines) << what;
         EXPECT_FALSE(lines.Overlaps(TRect(body.left, body.top, body.right, body.top + body.Height() / 3)))
             << what << ", over her own face";
+        // Beside her head it reads as said by the nearest face: hers, not the feet of the one
+        // in the row behind.
+        const auto apartFrom = [&](const TRect& r) {
+          return std::max({r.left - lines.right, lines.left - r.right, r.top - lines.bottom, lines.top - r.bottom, 0});
+        };
+        const int fromHerFace = apartFrom(TRect(body.left, body.top, body.right, body.top + body.Height() / 3));
+        for (const auto& [whose, area] : others)
+          if (whose == "the face of another")
+            EXPECT_LE(fromHerFace, apartFrom(area)) << what << ", nearer the face at " << Describe(area);
         TRect rise = lines;
         rise.top -= TLevelModel::kCustomerWordRise;
         for (const auto& [whose, area] : others)

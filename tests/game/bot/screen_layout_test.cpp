@@ -1322,6 +1322,25 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
                                                                     std::to_string(*seen.ownTop);
         if (first && keshAt && Overlap(word.at, *keshAt))
           Note(customerOverKesh_, 1, what + " starts over Kesh at " + Describe(*keshAt));
+        // Beside her head it reads as said by the nearest face: hers, not the feet of the one
+        // in the row behind.
+        const auto faceOf = [](const TRect& body) {
+          return TRect(body.left, body.top, body.right, body.top + body.Height() / 3);
+        };
+        std::optional<TRect> ownFace;
+        for (const auto& customer : game.Model().GetCustomers())
+          if (customer.get() == places->speaker && customer->IsVisible() && customer != carried)
+            ownFace = faceOf(customer->GetBounds(0));
+        if (first && ownFace)
+          for (const auto& customer : game.Model().GetCustomers()) {
+            if (customer.get() == places->speaker || !customer->IsVisible() || customer == carried) continue;
+            const TRect face = faceOf(customer->GetBounds(0));
+            if (Apart(word.at, face) < Apart(word.at, *ownFace)) {
+              Note(customerNearerOther_, 1, what + " starts nearer the face of " + customer->GetTypeName().c_str() +
+                                                " at " + Describe(face) + " than its speaker's at " + Describe(*ownFace));
+              break;
+            }
+          }
       }
       for (const auto& customer : game.Model().GetCustomers()) {
         if (customer.get() == places->speaker || !customer->IsVisible() || customer == carried) continue;
@@ -1344,8 +1363,8 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
     seen_.clear();
   }
   void Finish() override {
-    for (const Measure* m : {&customerStartApart_, &customerAboveOwn_, &customerOverOther_, &customerOverKesh_,
-                             &keshStartApart_, &keshOverCustomer_, &startsOverPlacesMark_, &startsOverOwnBubble_,
+    for (const Measure* m : {&customerStartApart_, &customerNearerOther_, &customerAboveOwn_, &customerOverOther_,
+                             &customerOverKesh_, &keshStartApart_, &keshOverCustomer_, &startsOverPlacesMark_, &startsOverOwnBubble_,
                              &startsOverOthersBubble_})
     {
       std::cout << "  " << m->name << ": worst " << m->worst << ", " << m->count << " words past " << m->bound
@@ -1386,13 +1405,15 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   std::string day_;
   std::map<const void*, Seen> seen_;
   // Ceilings from the bot's play today: a word starts at most 100 px off a customer and 30 px
-  // off Kesh; 12 of a customer's words cross another, 14 start over Kesh, 10 of Kesh's cross a
-  // customer, 2 start over a machine's dirt as it shows (over a count a word reads as one with
+  // off Kesh; 1 of a customer's words starts nearer another's face than hers (23 before words
+  // kept off the faces of the row behind), 12 cross another, 14 start over Kesh, 10 of Kesh's
+  // cross a customer, 2 start over a machine's dirt as it shows (over a count a word reads as one with
   // it: "+30 Colour match! x2" on a shower's "x3" reads "x2x3"), 1 over its speaker's request
   // bubble and 2 over another's; how far a customer's word
   // rises above her is not held yet (520 past 60: a word of two lines starting over her hearts
   // and bars rises past that by itself).
   Measure customerStartApart_{"customer's word starts off her", 100, 0};
+  Measure customerNearerOther_{"customer's word starts nearer another's face than hers", 0, 1};
   Measure customerAboveOwn_{"customer's word's top above her top", 60};
   Measure customerOverOther_{"customer's word over another customer", 0, 12};
   Measure customerOverKesh_{"customer's word starts over Kesh", 0, 14};
