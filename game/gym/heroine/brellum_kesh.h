@@ -241,8 +241,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   bool TakeFromStation(TStations* station, const TStationKindInfo& info);
   // Her words as she takes a second of a station's items, and as she gives back `unused`
   // of its items that were never used.
-  void SayIfSecond(const TStationKindInfo& info);
-  void SayPutBack(const TStationKindInfo& info, int unused);
+  void SayIfSecond(TStations& station, const TStationKindInfo& info);
+  void SayPutBack(TStations& station, const TStationKindInfo& info, int unused);
   void ReturnToStation(TStations* station, TKeshHands::Hand hand);
   void HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer);
   // Serves the customer on a machine with what she holds; true when an item changed hands.
@@ -264,12 +264,13 @@ class TBrellumKesh : public TBrellumStateAnim,
   // A floating text over her head: the outline prefix, "+points" when wanted, the label's
   // text and the chain text.
   void ShowScoreText(int points, bool showPoints, const char* label, const str& chainText);
-  void ShowLabelText(const char* label);
+  // Her word over her head; `alsoClearOf` is what its rise keeps off besides (see SayAtStation).
+  void ShowLabelText(const char* label, std::vector<TRect> alsoClearOf = {});
   // A word over a clicked target she will not take on, where the player clicked.
   void SayOverTarget(TBrellumStateAnim& target, const char* label);
   // A word of her visit to a station, said over her head as she stands at it and kept off the
-  // other stations: a word rising over the towel rack from the juice bar below it reads as
-  // said of the rack.
+  // other stations: a word rising over the water station from the towel rack below it reads
+  // as said of the water station.
   void SayAtStation(TStations& station, const char* label);
   void PlayActionSound(int which);
   // Scores through the level's scoreboard; the points unchanged without one.

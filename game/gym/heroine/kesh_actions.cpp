@@ -133,12 +133,12 @@ void TBrellumKesh::ShowScoreText(int points, bool showPoints, const char* label,
                                      TLevelModel::TWordPlace::kNearItsPoint, {}, this);
 }
 
-void TBrellumKesh::ShowLabelText(const char* label) {
+void TBrellumKesh::ShowLabelText(const char* label, std::vector<TRect> alsoClearOf) {
   saidWhy_ = true;
   const TGamePoint at = GetPosition();
   if (TLevelModel* level = LevelOf(*this)) {
     level->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY,
-                            TLevelModel::TWordPlace::kNearItsPoint, {}, this);
+                            TLevelModel::TWordPlace::kNearItsPoint, std::move(alsoClearOf), this);
     lastWord_ = level->GetFloatingTexts().back();
   }
 }
@@ -162,15 +162,12 @@ void TBrellumKesh::SayOverTarget(TBrellumStateAnim& target, const char* label) {
 }
 
 void TBrellumKesh::SayAtStation(TStations& station, const char* label) {
-  saidWhy_ = true;
   TLevelModel* level = LevelOf(*this);
-  if (!level) return;
   std::vector<TRect> others;
-  for (const auto& other : level->GetStations())
-    if (other.get() != &station && other->IsVisible()) others.push_back(other->GetBounds(-1));
-  const TGamePoint at = GetPosition();
-  level->ShowFloatingText(str(kTextPrefix) + StringTableText(label), at.x + kTextOffsetX, at.y + kTextOffsetY,
-                          TLevelModel::TWordPlace::kNearItsPoint, std::move(others), this);
+  if (level)
+    for (const auto& other : level->GetStations())
+      if (other.get() != &station && other->IsVisible()) others.push_back(other->GetBounds(-1));
+  ShowLabelText(label, std::move(others));
 }
 
 void TBrellumKesh::HandOverToCustomer(TKeshHands::Hand hand, TBrellumCustomer& customer) {
@@ -223,14 +220,15 @@ void TBrellumKesh::ArriveItem(TRequestItem* item) {
   const std::shared_ptr<TRequestItem> shared = SharedOf(item);
   // A power-up waiting on its station leaves the station's list as she takes it.
   const TStationKindInfo* from = nullptr;
-  if (auto* station = dynamic_cast<TStations*>(item->GetParent())) {
+  TStations* fromStation = dynamic_cast<TStations*>(item->GetParent());
+  if (TStations* station = fromStation) {
     station->TakeItem(*item);
     // A counter (the snack station) is never a job of its own: this pick-up is her only
     // visit to it. As when she finds it empty, she sets it making the next item.
     from = StationKindOfTag(station->GetKind());
     if (from && from->style == TStationStyle::kCounter && station->GetAvailableItems() <= 0) station->StartRunning();
   }
-  if (from) SayIfSecond(*from);
+  if (from) SayIfSecond(*fromStation, *from);
   // The toolbox is the level's, not a station's: the level marks it taken.
   const bool mender = item->MendsMachines();
   if (mender) PlayActionSound(0);
@@ -469,22 +467,22 @@ bool TBrellumKesh::TakeFromStation(TStations* station, const TStationKindInfo& i
   if (!station->HasItemReady() || hands_.IsFull()) return false;
   const std::shared_ptr<TRequestItem> item = station->TakeItem();
   if (!item) return false;
-  SayIfSecond(info);
+  SayIfSecond(*station, info);
   TakeIntoFreeHand(item);
   return true;
 }
 
-void TBrellumKesh::SayIfSecond(const TStationKindInfo& info) {
+void TBrellumKesh::SayIfSecond(TStations& station, const TStationKindInfo& info) {
   // A click on a station with one of its items in hand takes another while a hand is free:
   // said, for the player who meant the click to give that one back.
-  if (hands_.CountKind(info.item) == 1 && info.secondLabel) ShowLabelText(info.secondLabel);
+  if (hands_.CountKind(info.item) == 1 && info.secondLabel) SayAtStation(station, info.secondLabel);
 }
 
-void TBrellumKesh::SayPutBack(const TStationKindInfo& info, int unused) {
+void TBrellumKesh::SayPutBack(TStations& station, const TStationKindInfo& info, int unused) {
   // A used item given back scores at its station with a word of its own; an unused one is
   // said here, over her.
   const char* label = unused > 1 ? info.putBackBothLabel : unused == 1 ? info.putBackLabel : nullptr;
-  if (label) ShowLabelText(label);
+  if (label) SayAtStation(station, label);
 }
 
 TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeShelf(TStations* station, const TStationKindInfo& info) {
@@ -521,15 +519,15 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeShelf(TStations* station, cons
   if (holds(first) && goesBack(first, second)) giveBack(TKeshHands::kFirst);
   if (holds(second) && goesBack(second, first)) giveBack(TKeshHands::kSecond);
   if (holds(first) && FrameOf(first) == TRequestItem::kFrameFresh && empty() && !done) giveBack(TKeshHands::kFirst);
-  SayPutBack(info, unusedBack);
+  SayPutBack(*station, info, unusedBack);
   if (station->GetAvailableItems() > 0) {
     // Nothing given back and a hand free: the items handed back that the shelf still puts
     // away are hers in a moment.
     if (!done && !hands_.IsFull() && station->HasItemComing()) return TStationVisitEnd::kWaiting;
     if (!done) done = TakeFromStation(station, info);
-    if (!done && hands_.IsFull()) ShowLabelText(kHandsFullLabel);
+    if (!done && hands_.IsFull()) SayAtStation(*station, kHandsFullLabel);
   } else if (info.emptyLabel) {
-    ShowLabelText(info.emptyLabel);
+    SayAtStation(*station, info.emptyLabel);
   }
   return done ? TStationVisitEnd::kDone : TStationVisitEnd::kNothing;
 }
@@ -546,7 +544,7 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
         ++gaveBack;
       }
       if (gaveBack > 0)
-        SayPutBack(info, gaveBack);
+        SayPutBack(*station, info, gaveBack);
       else
         SayAtStation(*station, kHandsFullLabel);
     } else if (station->IsProducing()) {
@@ -581,7 +579,7 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
   // Nothing for her here: no order stands (none placed, or it went with its customer), or she
   // holds a glass for every order. She says why, and her list stays: the jobs after it are
   // most often for the one whose glass she holds, or for others, and still wanted.
-  ShowLabelText(WhyNotFromBar(*station, info));
+  SayAtStation(*station, WhyNotFromBar(*station, info));
   return TStationVisitEnd::kDone;
 }
 
@@ -611,9 +609,9 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeCounter(TStations* station, co
     // Her hands empty at once: the player is told where the power bars went, in the words
     // every station uses.
     if (gaveBack > 0)
-      SayPutBack(info, gaveBack);
+      SayPutBack(*station, info, gaveBack);
     else
-      ShowLabelText(kHandsFullLabel);
+      SayAtStation(*station, kHandsFullLabel);
     return TStationVisitEnd::kDone;
   }
   if (available) {
@@ -622,7 +620,7 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeCounter(TStations* station, co
     return TakeFromStation(station, info) ? TStationVisitEnd::kDone : TStationVisitEnd::kNothing;
   }
   // Sent with full hands, she freed one on the way: the cart says what it does.
-  ShowLabelText(kCounterMakingLabel);
+  SayAtStation(*station, kCounterMakingLabel);
   return TStationVisitEnd::kDone;
 }
 

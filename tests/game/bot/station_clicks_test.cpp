@@ -383,5 +383,63 @@ TEST_F(StationClicksTest, WhatKeshSaysAtAStationStaysUpASecondToBeRead) {
   }
 }
 
+// What Kesh says at a station reads as said there: it starts over her as she stands at it, and
+// its whole rise keeps off the other stations stacked above and below, where it read as said of
+// them ("A second towel" rising over the water station). At each station of day 1.8, with one
+// of its items in hand, two, and both hands full of another kind.
+TEST_F(StationClicksTest, WhatKeshSaysAtAStationRisesClearOfTheOthers) {
+  struct Case {
+    const char* what;
+    StationKind at;
+    std::vector<int> holds;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"a second bottle", kStationWater, {kItemWater}, "secondBottle"},
+      {"a second towel", kStationTowel, {kItemTowel}, "secondTowel"},
+      {"a second power bar", kStationSnack, {kItemPowerUp}, "secondPowerUp"},
+      {"both towels back", kStationTowel, {kItemTowel, kItemTowel}, "towelsPutBack"},
+      {"both glasses back", kStationJuice, {kItemJuice, kItemJuice}, "glassesPutBack"},
+      {"both power bars back", kStationSnack, {kItemPowerUp, kItemPowerUp}, "powerBarsPutBack"},
+      {"hands full at the towels", kStationTowel, {kItemWater, kItemWater}, "handsFull"},
+      {"hands full at the water", kStationWater, {kItemTowel, kItemTowel}, "handsFull"},
+      {"hands full at the cart", kStationSnack, {kItemTowel, kItemTowel}, "handsFull"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TLevelModel* model = StartDay(8);
+    ASSERT_NE(model, nullptr);
+    for (const StationKind kind : {kStationWater, kStationTowel, kStationJuice, kStationSnack})
+      ASSERT_NE(stations_[kind], nullptr) << "day 1.8 has every station";
+    Hold(*model, c.holds);
+    const std::string words = Words(c.label);
+    if (c.at == kStationSnack) {
+      // On the cart's basket, beside the power bar on it.
+      TStations& cart = Station(kStationSnack);
+      ASSERT_FALSE(cart.GetItems().empty());
+      const TRect bar = cart.GetItems().front()->GetGameBounds();
+      Click({(bar.left + bar.right) / 2, cart.GetBounds(-1).top + 4});
+    } else {
+      Click(On(c.at));
+    }
+    ASSERT_TRUE(StepUntil([&] { return !Shown(*model, words).empty(); }, 20000)) << "\"" << words << "\" never said";
+    Step();  // a word just said may settle in its first updates
+    Step();
+    const TRect word = Shown(*model, words).front();
+    const TRect her = kesh_->GetBounds(0);
+    TRect rise = word;
+    rise.top -= TLevelModel::kKeshWordRise;
+    const std::string where = "the word at " + Describe(word) + ", Kesh at " + Describe(her);
+    EXPECT_TRUE(word.left < her.right && her.left < word.right) << "not beside her: " << where;
+    EXPECT_TRUE(her.top - 30 <= word.top && word.top < her.bottom) << "not over her: " << where;
+    for (const auto& station : model->GetStations()) {
+      if (station == stations_[c.at] || !station->IsVisible()) continue;
+      EXPECT_FALSE(Overlap(rise, station->GetBounds(-1)))
+          << "rises over " << station->GetName().c_str() << " at " << Describe(station->GetBounds(-1)) << ": " << where;
+    }
+    Close();
+  }
+}
+
 }  // namespace
 }  // namespace game_bot
