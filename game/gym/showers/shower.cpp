@@ -55,6 +55,9 @@ constexpr StateFiles kStateFiles[] = {{"/normal_l0.xml", "/normal_l1.xml"},
 
 // A word over the stall rises from just over the stall's head.
 constexpr int kWordY = 20;
+// The score for a mend starts lower, over the stall's lower half, so that its longer rise stays
+// on the screen.
+constexpr int kMendedWordY = 80;
 
 str LabelText(const char* label) {
   const TPlatform* platform = TPlatform::GetInstance();
@@ -262,8 +265,10 @@ void TShower::AvertDisaster() {
     str text = str(kOutlineOpen) + str::Format("+%d<br>", points);
     const str label = LabelText("scoreDisasterAverted");
     if (label.length() > 0) text += label;
+    // Over the middle of its stall, as its other words: by the stall's edge it stood over the
+    // shower beside it and read as that one's.
     const TGamePoint at = GetPosition();
-    LevelOf(*this)->ShowFloatingText(text, at.x + 7, at.y + 80);
+    LevelOf(*this)->ShowFloatingText(text, at.x + GetWidth() / 2, at.y + kMendedWordY);
   }
   if (taskBadge_) taskBadge_->SetVisible(false);
   if (alertIcon_) alertIcon_->RemoveAllChildren();

@@ -1190,6 +1190,39 @@ TEST_F(CustomerClickTest, TheWordsOfHerShowerRiseOverItsStall) {
   Close();
 }
 
+// What a shower says as Kesh mends it rises over its own stall: said by the stall's left edge,
+// "+50 Shower mended" of the right shower stood over the one beside it and read as that one's.
+TEST_F(CustomerClickTest, AShowersOwnWordsRiseOverItsOwnStall) {
+  OpenDay(10);
+  std::vector<std::shared_ptr<TShower>> showers;
+  for (const auto& s : game_->Model().GetShowers())
+    if (s->IsVisible()) showers.push_back(s);
+  ASSERT_GE(showers.size(), 2u) << "day 1.10 has its showers side by side";
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  for (const auto& shower : showers) {
+    const TShownTexts before = Shown();
+    shower->PlayState(TShower::kStateDisaster);
+    shower->AvertDisaster();
+    Step();
+    const TRect stall = shower->GetPressArea();
+    int said = 0;
+    for (const auto& text : game_->Model().GetFloatingTexts()) {
+      if (!text->GetText() || std::find(before.begin(), before.end(), text) != before.end()) continue;
+      ++said;
+      const TRect lines = text->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(text->GetSpec(), overlay));
+      const std::string what = std::string(text->GetText()->GetString().c_str()) + " at " + Describe(lines) +
+                               ", the stall at " + Describe(stall);
+      // Wider than a stall, it reaches as far over each neighbour: over which it reads as its
+      // middle tells.
+      EXPECT_LE(std::abs((lines.left + lines.right) / 2 - (stall.left + stall.right) / 2), stall.Width() / 4) << what;
+      EXPECT_TRUE(lines.top < stall.bottom && lines.bottom > stall.top) << what << ", not over the stall";
+    }
+    EXPECT_EQ(said, 1) << "the mend is scored over its stall";
+    StepFor(TLevelModel::kLongestFloatingTextMs + 100);
+  }
+  Close();
+}
+
 // A word kept off its point (an earlier word standing there) does not land on a customer
 // it was not said over, where it reads as that one's, when a clear place near it is left, nor
 // on the earlier word; a word said over a customer stays over him.
