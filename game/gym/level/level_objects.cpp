@@ -15,6 +15,7 @@
 #include "game/gym/model/level_model.h"
 #include "game/gym/scoring/score_board.h"
 #include "game/gym/showers/shower.h"
+#include "game/gym/stations/req_bubble.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/gym/tutorial/tutorial_manager.h"
@@ -256,6 +257,9 @@ std::vector<TLevelObjects::TCustomerShown> TGame::CustomersShown() const {
     one.who = customer.get();
     if (!customer->IsCarried()) one.body = OnScreen(*customer);
     AddCustomersMarks(one.marks, *customer);
+    std::vector<TRect> bubble;
+    AddShown(bubble, customer->GetBubble());
+    if (!bubble.empty()) one.bubble = bubble.front();
     shown.push_back(std::move(one));
   }
   return shown;

@@ -622,6 +622,8 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
         othersFacesSeen.push_back(faceOf(body));
       }
       for (const TRect& mark : customer.marks) others.push_back(WithOutline(mark));
+      // Over her request bubble it hides what she asks for, and reads as hers.
+      if (customer.bubble) others.push_back(WithOutline(*customer.bubble));
       if (place == TWordPlace::kOverItsPoint) {
         if (body.right > body.left) othersFaces.push_back(faceOf(body));
         othersFaces.insert(othersFaces.end(), customer.marks.begin(), customer.marks.end());

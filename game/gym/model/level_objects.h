@@ -69,6 +69,7 @@ class TLevelObjects {
     const TSprite* who = nullptr;
     TRect body;
     std::vector<TRect> marks;
+    std::optional<TRect> bubble;  // her request, while shown
   };
   virtual std::vector<TCustomerShown> CustomersShown() const = 0;
   // Where Kesh's face shows while she stands still (at her work, or waiting): what a mark

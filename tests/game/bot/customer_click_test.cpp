@@ -1190,6 +1190,55 @@ TEST_F(CustomerClickTest, TheWordsOfHerShowerRiseOverItsStall) {
   Close();
 }
 
+// In a full gym where every customer shows what she asks for, whatever one says keeps off the
+// others' request bubbles: over one it hides that request and reads as that customer's.
+TEST_F(CustomerClickTest, AWordInAFullGymKeepsOffTheOthersRequests) {
+  const str outline = TBrellumCustomer::kTextOutline;
+  const char* const words[] = {"+15<br>Colour match! x2", "+10<br>Workout!", "+90<br>Workout! x6"};
+  OpenDay(10);
+  std::vector<std::shared_ptr<TBrellumCustomer>> seated;
+  for (const auto& machine : game_->Model().GetMachines()) {
+    if (!machine->IsVisible() || machine->GetCustomer()) continue;
+    const auto customer = NewCustomer(seated.size() % 2 ? "HungryManC" : "Jogger");
+    Seat(customer, *machine);
+    seated.push_back(customer);
+  }
+  ASSERT_FALSE(HasFatalFailure());
+  StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // the seats' own words are gone
+  for (const auto& customer : seated) customer->GetBubble()->ShowRequest(kItemWater);
+  Step();
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  for (const char* word : words)
+    for (const auto& speaker : seated) {
+      const TShownTexts before = Shown();
+      const TGamePoint at = speaker->GetPosition();
+      game_->Model().ShowFloatingText(outline + word, at.x + 65, at.y, TLevelModel::TWordPlace::kNearItsPoint, {},
+                                      speaker.get());
+      Step();
+      const std::vector<TSaidBy> hers = WordsSaidBySince(*speaker, before);
+      ASSERT_EQ(hers.size(), 1u);
+      TRect rise = hers.front().lines;
+      rise.top -= TLevelModel::kCustomerWordRise;
+      for (const auto& other : seated) {
+        if (other == speaker || !other->GetBubble()->IsVisible()) continue;
+        const TReqBubble& bubble = *other->GetBubble();
+        TRect shown = const_cast<TReqBubble&>(bubble).GetBounds(0);
+        for (const TSprite* up = bubble.GetParent(); up && up->GetParent(); up = up->GetParent()) {
+          const int dx = static_cast<int>(up->GetSpec().transform.At(2, 0));
+          const int dy = static_cast<int>(up->GetSpec().transform.At(2, 1));
+          shown = TRect(shown.left + dx, shown.top + dy, shown.right + dx, shown.bottom + dy);
+        }
+        EXPECT_FALSE(rise.Overlaps(shown)) << hers.front().text << " said by the one at "
+                                           << Describe(speaker->GetBounds(0)) << " rises from "
+                                           << Describe(hers.front().lines) << " over the request at " << Describe(shown);
+      }
+      for (const auto& text : game_->Model().GetFloatingTexts())
+        if (std::find(before.begin(), before.end(), text) == before.end()) text->FadeOut(1);
+      StepFor(100);
+    }
+  Close();
+}
+
 // What a shower says as Kesh mends it rises over its own stall: said by the stall's left edge,
 // "+50 Shower mended" of the right shower stood over the one beside it and read as that one's.
 TEST_F(CustomerClickTest, AShowersOwnWordsRiseOverItsOwnStall) {

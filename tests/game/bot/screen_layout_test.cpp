@@ -1407,11 +1407,12 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   // Ceilings from the bot's play today: a word starts at most 100 px off a customer and 30 px
   // off Kesh; 1 of a customer's words starts nearer another's face than hers (23 before words
   // kept off the faces of the row behind), 12 cross another, 14 start over Kesh, 10 of Kesh's
-  // cross a customer, 2 start over a machine's dirt as it shows (over a count a word reads as one with
-  // it: "+30 Colour match! x2" on a shower's "x3" reads "x2x3"), 1 over its speaker's request
-  // bubble and 2 over another's; how far a customer's word
-  // rises above her is not held yet (520 past 60: a word of two lines starting over her hearts
-  // and bars rises past that by itself).
+  // cross a customer, 3 start over a machine's dirt as it shows (over a count a word reads as
+  // one with it: "+30 Colour match! x2" on a shower's "x3" reads "x2x3"; one more than before
+  // words kept off the others' request bubbles, a fair trade), 1 over its speaker's request
+  // bubble and none over another's; how far a customer's word rises above her is not held yet
+  // (520 past 60: a word of two lines starting over her hearts and bars rises past that by
+  // itself).
   Measure customerStartApart_{"customer's word starts off her", 100, 0};
   Measure customerNearerOther_{"customer's word starts nearer another's face than hers", 0, 1};
   Measure customerAboveOwn_{"customer's word's top above her top", 60};
@@ -1419,9 +1420,9 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   Measure customerOverKesh_{"customer's word starts over Kesh", 0, 14};
   Measure keshStartApart_{"Kesh's word starts off her", 30, 0};
   Measure keshOverCustomer_{"Kesh's word over a customer", 0, 10};
-  Measure startsOverPlacesMark_{"word starts over a machine's or shower's mark", 0, 2};
+  Measure startsOverPlacesMark_{"word starts over a machine's or shower's mark", 0, 3};
   Measure startsOverOwnBubble_{"word starts over its speaker's request bubble", 0, 1};
-  Measure startsOverOthersBubble_{"word starts over another customer's request bubble", 0, 2};
+  Measure startsOverOthersBubble_{"word starts over another customer's request bubble", 0, 0};
 };
 [[maybe_unused]] const bool kFloatingWordsReadAsTheirSpeakers = RegisterPlayedDayCheck(
     "floating words read as their speakers' over their rise",
