@@ -1239,6 +1239,36 @@ TEST_F(CustomerClickTest, AWordInAFullGymKeepsOffTheOthersRequests) {
   Close();
 }
 
+// A click on a free shower that works sends Kesh, as every click on a shower does, and she
+// says there, in sight, that there is nothing to mend: the click is answered, not lost.
+TEST_F(CustomerClickTest, AClickOnAWorkingShowerIsAnsweredWhereSheGoes) {
+  OpenDay(10);
+  std::shared_ptr<TShower> shower;
+  for (const auto& s : game_->Model().GetShowers())
+    if (s->IsVisible() && !s->GetCustomer() && !s->IsInDisaster()) shower = s;
+  ASSERT_NE(shower, nullptr);
+  const TShownTexts before = Shown();
+  ClickAt(InStall(*shower));
+  EXPECT_EQ(kesh_->GetTaskCount(), 1) << "the click sent her";
+  const std::string nothing =
+      TPlatform::GetInstance()->GetStringTable()->GetString("nothingToDo").c_str();
+  std::shared_ptr<TMovingParticle> word;
+  ASSERT_TRUE(StepUntil([&] {
+    for (const auto& text : game_->Model().GetFloatingTexts())
+      if (text->IsVisible() && text->GetText() && std::find(before.begin(), before.end(), text) == before.end() &&
+          std::string(text->GetText()->GetString().c_str()).find(nothing) != std::string::npos)
+        word = text;
+    return word != nullptr;
+  }, 20000)) << "nothing said of the click";
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  const TRect lines = word->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(word->GetSpec(), overlay));
+  const TRect her = kesh_->GetBounds(0);
+  EXPECT_TRUE(lines.left < her.right && her.left < lines.right && lines.top < her.bottom && lines.bottom > her.top - 40)
+      << "said at " << Describe(lines) << ", Kesh at " << Describe(her);
+  EXPECT_EQ(kesh_->GetTaskCount(), 0);
+  Close();
+}
+
 // What a shower says as Kesh mends it rises over its own stall: said by the stall's left edge,
 // "+50 Shower mended" of the right shower stood over the one beside it and read as that one's.
 TEST_F(CustomerClickTest, AShowersOwnWordsRiseOverItsOwnStall) {
