@@ -457,7 +457,7 @@ bool TBrellumKesh::ArriveStation(TStations* station) {
   if (end == TStationVisitEnd::kWaiting) return false;
   station->SetPendingTasks(station->GetPendingTasks() - 1);
   if (end == TStationVisitEnd::kDone) return true;
-  if (!saidWhy_) ShowLabelText(kNothingToDoLabel);
+  if (!saidWhy_) SayAtStation(*station, kNothingToDoLabel);
   DropQueueVisibly();
   return true;
 }

@@ -386,13 +386,16 @@ TEST_F(StationClicksTest, WhatKeshSaysAtAStationStaysUpASecondToBeRead) {
 // What Kesh says at a station reads as said there: it starts over her as she stands at it, and
 // its whole rise keeps off the other stations stacked above and below, where it read as said of
 // them ("A second towel" rising over the water station). At each station of day 1.8, with one
-// of its items in hand, two, and both hands full of another kind.
+// of its items in hand, two, and both hands full of another kind; at an emptied shelf, at the
+// bar with no order, and at a shelf whose items do not show, where she finds nothing to do.
 TEST_F(StationClicksTest, WhatKeshSaysAtAStationRisesClearOfTheOthers) {
+  enum class Shelf { kAsItIs, kEmptied, kItemsHidden };
   struct Case {
     const char* what;
     StationKind at;
     std::vector<int> holds;
     const char* label;
+    Shelf shelf = Shelf::kAsItIs;
   };
   const Case cases[] = {
       {"a second bottle", kStationWater, {kItemWater}, "secondBottle"},
@@ -404,6 +407,10 @@ TEST_F(StationClicksTest, WhatKeshSaysAtAStationRisesClearOfTheOthers) {
       {"hands full at the towels", kStationTowel, {kItemWater, kItemWater}, "handsFull"},
       {"hands full at the water", kStationWater, {kItemTowel, kItemTowel}, "handsFull"},
       {"hands full at the cart", kStationSnack, {kItemTowel, kItemTowel}, "handsFull"},
+      {"no towel left", kStationTowel, {}, "noTowel", Shelf::kEmptied},
+      {"no order at the bar", kStationJuice, {}, "noRequestYet"},
+      {"a glass in hand and no order", kStationJuice, {kItemJuice}, "holdsOneAlready"},
+      {"nothing to take from the towels", kStationTowel, {}, "nothingToDo", Shelf::kItemsHidden},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -412,6 +419,12 @@ TEST_F(StationClicksTest, WhatKeshSaysAtAStationRisesClearOfTheOthers) {
     for (const StationKind kind : {kStationWater, kStationTowel, kStationJuice, kStationSnack})
       ASSERT_NE(stations_[kind], nullptr) << "day 1.8 has every station";
     Hold(*model, c.holds);
+    if (c.shelf == Shelf::kEmptied)
+      while (Station(c.at).TakeItem()) {
+      }
+    // Counted on the shelf but none of them in sight: she takes nothing and finds nothing to do.
+    if (c.shelf == Shelf::kItemsHidden)
+      for (const auto& item : Station(c.at).GetItems()) item->SetVisible(false);
     const std::string words = Words(c.label);
     if (c.at == kStationSnack) {
       // On the cart's basket, beside the power bar on it.
