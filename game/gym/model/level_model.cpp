@@ -626,7 +626,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
       if (customer.bubble) others.push_back(WithOutline(*customer.bubble));
       if (place == TWordPlace::kOverItsPoint) {
         if (body.right > body.left) othersFaces.push_back(faceOf(body));
-        othersFaces.insert(othersFaces.end(), customer.marks.begin(), customer.marks.end());
+        for (const TRect& mark : customer.marks) othersFaces.push_back(WithOutline(mark));
       }
     }
     for (const TRect& area : alsoClearOf) others.push_back(WithTextGap(area));
