@@ -237,6 +237,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   // Whether an order at the bar is not yet met by a glass in her hands: only then does an
   // empty bar pour one.
   bool OrderWantsAGlass(const TStations& bar, const TStationKindInfo& info) const;
+  // Whether the next visit on her list is to a customer asking for an item of the kind.
+  bool NextVisitWants(int itemKind) const;
   const char* WhyNotFromBar(const TStations& bar, const TStationKindInfo& info) const;
   bool TakeFromStation(TStations* station, const TStationKindInfo& info);
   // Her words as she takes a second of a station's items, and as she gives back `unused`

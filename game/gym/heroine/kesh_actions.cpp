@@ -57,6 +57,8 @@ constexpr const char* kHoldsOneLabel = "holdsOneAlready";
 // with both hands full, once a hand is free.
 constexpr const char* kPouringLabel = "barPouring";
 constexpr const char* kPouringHandsFullLabel = "barPouringHandsFull";
+// Said as she starts a glass for the customer she is sent to next: she waits for it.
+constexpr const char* kPouringWaitLabel = "barPouringWait";
 // Said over her at the snack cart while it makes the next one.
 constexpr const char* kCounterMakingLabel = "snackCartMaking";
 // Said under her other word when a visit lets go of jobs that were still queued.
@@ -570,6 +572,12 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
     // player sends her on to the customer empty-handed.
     if (station->IsProducing()) {
       SayAtStation(*station, WhyNotFromBar(*station, info));
+    } else if (NextVisitWants(info.item)) {
+      // Sent on to one who asked for it, she waits for the glass and brings it: the player
+      // who clicked the bar and then the customer meant just that.
+      station->StartProduction();
+      SayAtStation(*station, kPouringWaitLabel);
+      return TStationVisitEnd::kWaiting;
     } else {
       station->StartProduction();
       SayAtStation(*station, kPouringLabel);
@@ -581,6 +589,13 @@ TBrellumKesh::TStationVisitEnd TBrellumKesh::ServeBar(TStations* station, const 
   // most often for the one whose glass she holds, or for others, and still wanted.
   SayAtStation(*station, WhyNotFromBar(*station, info));
   return TStationVisitEnd::kDone;
+}
+
+bool TBrellumKesh::NextVisitWants(int itemKind) const {
+  if (queue_.empty()) return false;
+  const std::shared_ptr<TMachines> machine = queue_.front().Live<TMachines>();
+  const TCustomerPtr customer = machine ? machine->GetCustomer() : nullptr;
+  return customer && customer->GetRequest() == itemKind;
 }
 
 bool TBrellumKesh::OrderWantsAGlass(const TStations& bar, const TStationKindInfo& info) const {

@@ -247,6 +247,32 @@ TEST_F(JuiceBarTest, ThePourIsSaidByTheBar) {
   }
 }
 
+// The bar with no glass ready, clicked and then the customer who asked, as a player clicks:
+// the pour is for the job after it, so she waits at the bar for the glass and brings it; that
+// visit is no mistake, and the job queued after it stands. She came away empty-handed, the
+// customer's visit handed nothing and dropped her list.
+TEST_F(JuiceBarTest, TheBarThenTheCustomerWhoAskedWaitsForTheGlassAndBringsIt) {
+  ASSERT_TRUE(StartWithJuiceAskedFor());
+  said_.clear();
+  const TGamePoint onBar = Middle(TRect(bar_->GetPosition().x, bar_->GetPosition().y + 30, bar_->GetPosition().x + 80,
+                                        bar_->GetPosition().y + 95));
+  std::shared_ptr<TStations> towels;
+  for (const auto& station : Game()->Model().GetStations())
+    if (station->IsVisible() && station->GetItemRequestType() == kItemTowel) towels = station;
+  ASSERT_NE(towels, nullptr);
+  Click(onBar);
+  Click(Middle(customer_->GetHitRect()));
+  Click(Middle(towels->GetBounds(-1)));
+  ASSERT_EQ(kesh_->GetTaskCount(), 3);
+  ASSERT_TRUE(StepNoting([&] { return bar_->IsProducing(); })) << "the click starts a glass";
+  EXPECT_TRUE(StepNoting([&] { return customer_->GetRequest() != kItemJuice; })) << "the glass never came";
+  EXPECT_TRUE(StepNoting([&] { return kesh_->GetHands().HoldsKind(kItemTowel); })) << "the towel job was dropped";
+  EXPECT_FALSE(Said("jobsDropped"));
+  EXPECT_FALSE(Said("barPouring")) << "told to click the bar again, though she waits";
+  EXPECT_TRUE(Said("barPouringWait"));
+  Close();
+}
+
 // While Kesh waits at the bar for the glass: a pause stands the pour and her wait still, and
 // play goes on from there; a customer who gives up his request meanwhile lets her go on with
 // her list rather than wait for a glass nobody wants.

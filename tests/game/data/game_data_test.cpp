@@ -834,6 +834,12 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
       {"a pour she starts is hers at the next click", "README.md", readme,
        {"comes away without it, saying \"pouring: click the bar again\""},
        "and a second click takes it once it is poured"},
+      // The bar clicked and then the customer who asked: she waits for the glass she starts.
+      {"a pour for the customer sent to next is waited for", "introText1.5", text("introText1.5"),
+       {"and waits for it if the one who asked is next"}, "she brings the glass she starts"},
+      {"a pour for the customer sent to next is waited for", "README.md", readme,
+       {"on the customer who asked, she waits at the bar for the glass at once (\"pouring: a moment\")"},
+       "she brings the glass she starts"},
       // A customer clicked again while Kesh is on her way to him gives no second visit, unless
       // she brings him a second thing.
       {"a second click on a customer she goes to", "README.md", readme,
