@@ -875,8 +875,13 @@ TEST(GameDataWords, EachRuleIsSaidAsTheGameAppliesIt) {
        {"day", "main menu"}, "today"},
       {"leaving a run for the menu speaks of the run", "leave_question_run", text("leave_question_run"),
        {"run", "main menu"}, "today"},
-      {"the pause card's main menu asks first", "README.md", readme, {"**main menu** asks first, as quitting does"},
-       "goes back to the menu at once"},
+      {"the pause card's main menu asks first", "README.md", readme,
+       {"**start again** and **main menu** ask first, as quitting does"}, "goes back to the menu at once"},
+      // So does its "Start again": a stray click wiped a day half played.
+      {"starting a day again speaks of the day", "restart_question_day", text("restart_question_day"),
+       {"day", "again"}, "today"},
+      {"starting a run again speaks of the run", "restart_question_run", text("restart_question_run"),
+       {"run"}, "today"},
       // A run left before its end enters its best cash in the hiscores, as a run that ends does.
       {"a run left keeps its best in the hiscores", "quit_note_run", text("quit_note_run"), {"hiscores"}, "lost"},
       {"a run left keeps its best in the hiscores", "README.md", readme,

@@ -1097,9 +1097,10 @@ TEST_F(LevelFlowTest, TheQuitQuestionSaysWhatQuittingEnds) {
   }
 }
 
-// "Main menu" on the pause card ends what is under way as quitting does, so in the middle of a
-// day or of an endless run it asks first, on the question card, saying what is lost or kept,
-// and leaves only on "Leave"; "Stay", or Escape, goes back to the pause card, the day paused.
+// "Main menu" and "Start again" on the pause card end what is under way as quitting does, so in
+// the middle of a day or of an endless run each asks first, on the question card, saying what
+// is lost or kept, and goes only on its yes; "Stay", or Escape, goes back to the pause card,
+// the day paused. A stray click on "Start again" wiped a day half played.
 TEST_F(LevelFlowTest, ThePauseCardsMainMenuAsksBeforeItEndsWhatIsUnderWay) {
   const GameHooks hooks;
   RegisterGameScriptFunctions();
@@ -1108,15 +1109,25 @@ TEST_F(LevelFlowTest, ThePauseCardsMainMenuAsksBeforeItEndsWhatIsUnderWay) {
   struct Case {
     const char* what;
     bool endless;
+    const char* button;
     Answer answer;
     const char* question;
     const char* note;
+    const char* yes;
   } const cases[] = {
-      {"a day, left", false, kLeave, "leave_question_day", "quit_note_day"},
-      {"a day, stayed", false, kStay, "leave_question_day", "quit_note_day"},
-      {"a day, Escape", false, kEscape, "leave_question_day", "quit_note_day"},
-      {"an endless run, left", true, kLeave, "leave_question_run", "quit_note_run"},
-      {"an endless run, stayed", true, kStay, "leave_question_run", "quit_note_run"},
+      {"a day, left", false, "pausemenu", kLeave, "leave_question_day", "quit_note_day", "leave_yes"},
+      {"a day, stayed", false, "pausemenu", kStay, "leave_question_day", "quit_note_day", "leave_yes"},
+      {"a day, Escape", false, "pausemenu", kEscape, "leave_question_day", "quit_note_day", "leave_yes"},
+      {"an endless run, left", true, "pausemenu", kLeave, "leave_question_run", "quit_note_run", "leave_yes"},
+      {"an endless run, stayed", true, "pausemenu", kStay, "leave_question_run", "quit_note_run", "leave_yes"},
+      {"a day, started again", false, "pauserestart", kLeave, "restart_question_day", "restart_note_day",
+       "restart_yes"},
+      {"a day, not started again", false, "pauserestart", kStay, "restart_question_day", "restart_note_day",
+       "restart_yes"},
+      {"a day, Escape at starting again", false, "pauserestart", kEscape, "restart_question_day",
+       "restart_note_day", "restart_yes"},
+      {"an endless run, started again", true, "pauserestart", kLeave, "restart_question_run", "quit_note_run",
+       "restart_yes"},
   };
   const auto press = [this](const char* name) {
     StepFor(TLevelDialog::kSettleMs);  // the card read a moment: it takes no click as it opens
@@ -1142,18 +1153,24 @@ TEST_F(LevelFlowTest, ThePauseCardsMainMenuAsksBeforeItEndsWhatIsUnderWay) {
     PressKey(27);
     StepFor(TLevelDialog::kLongestSettleMs);
     ASSERT_EQ(manager_->GetTopModal()->GetName(), "pause");
-    press("pausemenu");
+    press(c.button);
     ASSERT_EQ(manager_->ModalDepth(), depth + 3) << "the question over the pause card over the level";
     EXPECT_EQ(label("question"), c.question);
     EXPECT_EQ(label("questionnote"), c.note);
-    EXPECT_EQ(label("questionyes"), "leave_yes");
+    EXPECT_EQ(label("questionyes"), c.yes);
     EXPECT_EQ(label("questionno"), "leave_no");
     EXPECT_EQ(game.Model().GetState(), kLevelPaused) << "the day waits for the answer";
     switch (c.answer) {
       case kLeave:
         press("questionyes");
-        EXPECT_EQ(manager_->ModalDepth(), depth) << "the level is gone";
-        EXPECT_EQ(Game(), nullptr);
+        if (std::string(c.button) == "pausemenu") {
+          EXPECT_EQ(manager_->ModalDepth(), depth) << "the level is gone";
+          EXPECT_EQ(Game(), nullptr);
+        } else {
+          EXPECT_NE(manager_->GetTopModal()->GetName(), "pause") << "the day starts again";
+          ASSERT_NE(Game(), nullptr);
+          EXPECT_NE(Game()->Model().GetState(), kLevelPaused);
+        }
         break;
       case kStay:
         press("questionno");
