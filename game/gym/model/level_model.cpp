@@ -182,6 +182,9 @@ struct TWordPrices {
   // Starting over the face of the one who spoke: it hides who says it. Less than her hearts,
   // which the player reads as she scores: a short step up or aside is worth it, a long one not.
   static constexpr float kOwnFace = 400.0f;
+  // Starting over Kesh's face, a word not hers ("+5 Towel back" as she puts it back) hides who
+  // stands there and reads as said by her: as dear as a speaker's own face.
+  static constexpr float kKeshsFace = 400.0f;
   // Starting nearer another customer's face than its speaker's: beside her head in a crowded
   // row, level with the feet of the one in the row behind, it reads as his. Worth a long step
   // down beside her face; a little less than her own hearts, which a word rising over them
@@ -632,6 +635,9 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     for (const TRect& area : alsoClearOf) others.push_back(WithTextGap(area));
     return others;
   }();
+  std::vector<TRect> keshsFace;
+  if (!KeshSpeaks(speaker, TWordPlace::kNearItsPoint))
+    if (const std::optional<TRect> face = levelObjects_.HeroineFaceArea()) keshsFace.push_back(*face);
   // Kesh's own word starts at her face, where it reads as hers; started lower, over the rest of
   // her, it reads as said of what she stands at (a station, a machine).
   if (KeshSpeaks(speaker, place))
@@ -760,6 +766,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
                           TWordPrices::kOtherCustomer * static_cast<float>(covered(othersShown, candidate.move)) +
                           TWordPrices::kOwnHearts * static_cast<float>(covered(ownHearts, candidate.move) > 0) +
                           TWordPrices::kOwnFace * static_cast<float>(startsOver(ownFace, candidate.move)) +
+                          TWordPrices::kKeshsFace * static_cast<float>(startsOver(keshsFace, candidate.move)) +
                           TWordPrices::kOwnFigure * static_cast<float>(startsOver(ownFigure, candidate.move)) +
                           TWordPrices::kNearerAnothersFace *
                               static_cast<float>(startsNearerAnothersFace(candidate.move)) +

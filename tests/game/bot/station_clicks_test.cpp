@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/app/platform.h"
@@ -450,6 +451,32 @@ TEST_F(StationClicksTest, WhatKeshSaysAtAStationRisesClearOfTheOthers) {
       EXPECT_FALSE(Overlap(rise, station->GetBounds(-1)))
           << "rises over " << station->GetName().c_str() << " at " << Describe(station->GetBounds(-1)) << ": " << where;
     }
+    Close();
+  }
+}
+
+// A used bottle or towel brought back scores at its station ("+5 Towel back") while Kesh stands
+// there: the word keeps off her face, where it hid her and read as said by her.
+TEST_F(StationClicksTest, AThingBroughtBackIsScoredClearOfKeshsFace) {
+  for (const auto& [kind, item, label] : {std::tuple{kStationWater, kItemWater, "scoreRecyBottle"},
+                                          std::tuple{kStationTowel, kItemTowel, "scoreRecyTowel"}}) {
+    SCOPED_TRACE(label);
+    TLevelModel* model = StartDay(8);
+    ASSERT_NE(model, nullptr);
+    // Room on the station for it: one of its own went out earlier.
+    ASSERT_NE(Station(kind).TakeItem(), nullptr);
+    Hold(*model, {item});
+    kesh_->GetHands().First()->SetFrame(TRequestItem::kFrameUsed);
+    model->AddCleanupCount(1);
+    const std::string words = Words(label);
+    Click(On(kind));
+    ASSERT_TRUE(StepUntil([&] { return !Shown(*model, words).empty(); }, 20000)) << "\"" << words << "\" never said";
+    Step();  // a word just said may settle in its first updates
+    Step();
+    const TRect word = Shown(*model, words).front();
+    const TRect her = kesh_->GetBounds(0);
+    const TRect face(her.left, her.top, her.right, her.top + her.Height() / 3);
+    EXPECT_FALSE(Overlap(word, face)) << "the word at " << Describe(word) << " over Kesh's face at " << Describe(face);
     Close();
   }
 }
