@@ -35,6 +35,8 @@ constexpr const char* kMachineSound = "assets/audio/sfx/machine_fix.ogg";
 constexpr const char* kOutlineOpen = "<outline color=\"000000\" size=\"2\">";
 // Said over a free, clean machine clicked.
 constexpr const char* kFreeMachineLabel = "clickFreeMachine";
+// Said over a machine clicked while Kesh cleans it.
+constexpr const char* kBeingCleanedLabel = "beingCleaned";
 // What a machine says while the customer on it runs off: it keeps her place until she has left.
 constexpr const char* kLeavingLabel = "machineLeaving";
 constexpr int kSoundGroup = 1000;
@@ -587,7 +589,7 @@ TDropAnswer TMachines::AnswerDrop(const TCustomerPtr& carried) const {
   if (!user->AcceptsWorkout(workOutType_) || !workLeft)
     return TDropAnswer::Refused(TDropOutcome::kNotWanted, StillToDoLabel(*user));
   if (IsBroken()) return TDropAnswer::Refused(TDropOutcome::kOutOfOrder, "brokenMachine");
-  if (IsDirty()) return TDropAnswer::Refused(TDropOutcome::kOutOfOrder, beingCleaned_ ? "beingCleaned" : "dirtyMachine");
+  if (IsDirty()) return TDropAnswer::Refused(TDropOutcome::kOutOfOrder, beingCleaned_ ? kBeingCleanedLabel : "dirtyMachine");
   return TDropAnswer::Seats();
 }
 
@@ -650,7 +652,8 @@ bool TMachines::OnMouseUpCarrying(const TGamePoint& point, TCustomerPtr carried)
 }
 
 bool TMachines::HasJobForClick() const {
-  const bool needsWork = !customer_ && (IsDirty() || IsBroken());
+  // One Kesh is cleaning has her already: a second visit would find it clean.
+  const bool needsWork = !customer_ && ((IsDirty() && !beingCleaned_) || IsBroken());
   // One running off has nothing more for Kesh; one out of hearts still takes a towel.
   const bool canTrain = customer_ && !IsDirty() && !PlaceUserOf(customer_)->IsLeaving();
   return needsWork || canTrain;
@@ -669,10 +672,11 @@ void TMachines::OnClicked() {
     ShowMessage(kLeavingLabel, true);
     return;
   }
-  // Free and clean, it has nothing for Kesh: the machine says what it is for instead.
+  // Free and clean, it has nothing for Kesh: the machine says what it is for instead, or, while
+  // she cleans it, that she is at it.
   if (customer_) return;
   messageCountdownMs_ = kMessageTimeMs;
-  ShowMessage(kFreeMachineLabel, true);
+  ShowMessage(beingCleaned_ && IsDirty() ? kBeingCleanedLabel : kFreeMachineLabel, true);
 }
 
 bool TMachines::OnMouseUp(const TGamePoint& point) {

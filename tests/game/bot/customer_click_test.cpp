@@ -774,6 +774,32 @@ TEST_F(CustomerClickTest, APressOnNothingReleasedOverAMachineIsNoClick) {
   Close();
 }
 
+// A dirty machine clicked again while Kesh cleans it gives her no second job: that visit found
+// it clean, said "Nothing to do here" and dropped the jobs after it. The machine says instead
+// that it is being cleaned; once clean, a click on it answers as on any free clean machine.
+TEST_F(CustomerClickTest, AMachineClickedWhileSheCleansItGivesNoSecondJob) {
+  OpenDay(10);
+  const auto dirty = MachineAt(0, 2);
+  ASSERT_NE(dirty, nullptr);
+  ASSERT_EQ(dirty->GetCustomer(), nullptr);
+  dirty->SetDirty(true);
+  const TGamePoint on{dirty->GetPosition().x + 60, dirty->GetPosition().y + 65};
+  ASSERT_TRUE(dirty->IsOnMachine(on));
+  ClickAt(on);
+  ASSERT_EQ(kesh_->GetTaskCount(), 1);
+  ASSERT_TRUE(StepUntil([&] { return dirty->IsBeingCleaned(); }, 20000)) << "she never cleaned it";
+  ClickAt(on);
+  EXPECT_EQ(kesh_->GetTaskCount(), 0) << "a second visit to a machine she is cleaning";
+  ASSERT_NE(dirty->GetMessageText(), nullptr);
+  EXPECT_TRUE(dirty->GetMessageText()->IsVisible()) << "the click is not answered";
+  ASSERT_TRUE(dirty->GetMessageText()->GetText());
+  EXPECT_NE(std::string(dirty->GetMessageText()->GetText()->GetString().c_str()).find(
+                TPlatform::GetInstance()->GetStringTable()->GetString("beingCleaned").c_str()),
+            std::string::npos)
+      << dirty->GetMessageText()->GetText()->GetString().c_str();
+  Close();
+}
+
 // A customer only passing over a machine (on his way out, or running off out of hearts) is not
 // what a click on that machine means when the machine has a job for Kesh: the click cleans
 // the dirty machine under him, as it does with nobody passing. One that does nothing for the
