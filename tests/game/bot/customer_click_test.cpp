@@ -267,6 +267,18 @@ class CustomerClickTest : public BotBench {
     return nullptr;
   }
 
+  // A full gym: a jogger or a Hank, in turn, on every free machine shown.
+  std::vector<std::shared_ptr<TBrellumCustomer>> SeatEveryMachine() {
+    std::vector<std::shared_ptr<TBrellumCustomer>> seated;
+    for (const auto& machine : game_->Model().GetMachines()) {
+      if (!machine->IsVisible() || machine->GetCustomer()) continue;
+      const auto customer = NewCustomer(seated.size() % 2 ? "HungryManC" : "Jogger");
+      Seat(customer, *machine);
+      seated.push_back(customer);
+    }
+    return seated;
+  }
+
   static TGamePoint InStall(const TShower& shower) {
     const TGamePoint at = shower.GetPosition();
     return {at.x + 40, at.y + 70};
@@ -1104,13 +1116,7 @@ TEST_F(CustomerClickTest, EveryWordOfACustomerInAFullGymReadsAsHers) {
                         {nullptr, true}};
   for (const int day : {6, 10}) {
     OpenDay(day);
-    std::vector<std::shared_ptr<TBrellumCustomer>> seated;
-    for (const auto& machine : game_->Model().GetMachines()) {
-      if (!machine->IsVisible() || machine->GetCustomer()) continue;
-      const auto customer = NewCustomer(seated.size() % 2 ? "HungryManC" : "Jogger");
-      Seat(customer, *machine);
-      seated.push_back(customer);
-    }
+    const std::vector<std::shared_ptr<TBrellumCustomer>> seated = SeatEveryMachine();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GE(seated.size(), 6u) << "two full rows of machines";
     StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // the seats' own words are gone
@@ -1222,13 +1228,7 @@ TEST_F(CustomerClickTest, AWordInAFullGymKeepsOffTheOthersRequests) {
   const str outline = TBrellumCustomer::kTextOutline;
   const char* const words[] = {"+15<br>Colour match! x2", "+10<br>Workout!", "+90<br>Workout! x6"};
   OpenDay(10);
-  std::vector<std::shared_ptr<TBrellumCustomer>> seated;
-  for (const auto& machine : game_->Model().GetMachines()) {
-    if (!machine->IsVisible() || machine->GetCustomer()) continue;
-    const auto customer = NewCustomer(seated.size() % 2 ? "HungryManC" : "Jogger");
-    Seat(customer, *machine);
-    seated.push_back(customer);
-  }
+  const std::vector<std::shared_ptr<TBrellumCustomer>> seated = SeatEveryMachine();
   ASSERT_FALSE(HasFatalFailure());
   StepFor(TLevelModel::kLongestFloatingTextMs + 100);  // the seats' own words are gone
   for (const auto& customer : seated) customer->GetBubble()->ShowRequest(kItemWater);
