@@ -440,6 +440,7 @@ void TGame::TutorialTick(int32_t step) {
   // step here would halve the time a word stays up to be read while a lesson runs.
   if (!tutorial_) return;
   tutorial_->Update(step);
+  tutorial_->HideArrowsAtCarried();
   // A hint it has just shown makes way for the words at once, not an update later; and the
   // bubbles make way for an arrow it has just placed.
   model_->KeepWordsOffNewHint();

@@ -1,8 +1,10 @@
 #include "game/gym/tutorial/tutorial_manager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/base/log.h"
@@ -237,8 +239,27 @@ void KRTutorialManager::HideHint() {
 }
 
 void KRTutorialManager::HideArrows() {
+  hiddenWhileCarried_ = {};
   leftArrow_->SetVisible(false);
   downArrow_->SetVisible(false);
+}
+
+void KRTutorialManager::HideArrowsAtCarried() {
+  // Only an arrow hidden here is shown again here: one hidden for the step's end stays hidden.
+  const std::pair<TBrellumStateAnim*, std::shared_ptr<TBrellumStateAnim>> arrows[] = {
+      {leftArrow_.get(), leftTarget_.lock()}, {downArrow_.get(), downTarget_.lock()}};
+  for (size_t i = 0; i < std::size(arrows); ++i) {
+    const auto& [arrow, target] = arrows[i];
+    const auto* customer = dynamic_cast<const TBrellumCustomer*>(target.get());
+    const bool carried = customer && customer->IsCarried();
+    if (carried && arrow->IsVisible()) {
+      arrow->SetVisible(false);
+      hiddenWhileCarried_[i] = true;
+    } else if (!carried && hiddenWhileCarried_[i]) {
+      hiddenWhileCarried_[i] = false;
+      arrow->SetVisible(arrowsEnabled_ && customer);
+    }
+  }
 }
 
 TGamePoint KRTutorialManager::LeftArrowPlace(const TBrellumStateAnim& target) const {
@@ -347,6 +368,7 @@ void KRTutorialManager::PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& le
     std::swap(left, down);
   leftTarget_ = left;
   downTarget_ = down;
+  hiddenWhileCarried_ = {};
   if (left) {
     const TGamePoint place = LeftArrowPlace(*left);
     leftArrow_->SetPosition(static_cast<float>(place.x), static_cast<float>(place.y));

@@ -4,6 +4,7 @@
 // one-shot timer, and which step is current. The scripted steps live in FTutorialManager
 // (tutorial_steps.h), which the level makes; this base plays no tutorial of its own.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -99,6 +100,10 @@ class KRTutorialManager : public TSprite {
   void PlaceArrows(const std::shared_ptr<TBrellumStateAnim>& leftTarget,
                    const std::shared_ptr<TBrellumStateAnim>& downTarget);
   void HideArrows();
+  // An arrow at a customer in the player's hand would point at the spot she left, beside the
+  // arrow at where she goes: it hides while she is carried and shows again once she is set
+  // down. Once a tick.
+  void HideArrowsAtCarried();
   void SetArrowsEnabled(bool on) { arrowsEnabled_ = on; }
   bool AreArrowsEnabled() const { return arrowsEnabled_; }
   // The targets of the last placement; null once a target has left play.
@@ -167,6 +172,8 @@ class KRTutorialManager : public TSprite {
   bool arrowsEnabled_ = false;
   std::shared_ptr<TBrellumStateAnim> leftArrow_;
   std::shared_ptr<TBrellumStateAnim> downArrow_;
+  // Left and down: hidden by HideArrowsAtCarried, to show again when she is set down.
+  std::array<bool, 2> hiddenWhileCarried_{};
   TObjectLink<TBrellumStateAnim> leftTarget_;
   TObjectLink<TBrellumStateAnim> downTarget_;
   int32_t timerDuration_ = 0;

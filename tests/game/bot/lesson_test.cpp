@@ -162,6 +162,24 @@ class LessonTest : public BotBench {
     return tutorial;
   }
 
+  // Day 1.1 played by the bot up to the lesson's drag of `which` customer: Hank, his strength
+  // done, from the bench to the treadmill, or, his goals done, to the shower. The lesson, or
+  // null.
+  enum class DayOnesLaterDrag { kToTheTreadmill, kToTheShower };
+  FTutorialManager* StartDayOnes(DayOnesLaterDrag which) {
+    watch_ = [which](TGame& game) {
+      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
+      if (!tutorial || !tutorial->IsShowing() || tutorial->GetAsk().kind != TTutorialAsk::kDrag) return true;
+      const TTutorialAsk ask = tutorial->GetAsk();
+      const bool toShower = TShower::Cast(ask.target) != nullptr;
+      const bool fromMachine = ask.customer && ask.customer->GetMachine();
+      return !(fromMachine && toShower == (which == DayOnesLaterDrag::kToTheShower));
+    };
+    Play(1, false, LevelBot::Tutorial::kFollow);
+    watch_ = nullptr;
+    return Game() ? dynamic_cast<FTutorialManager*>(Game()->GetTutorialManager()) : nullptr;
+  }
+
   // Presses the hint's "Got it!" button as the player does.
   void PressGotIt() {
     TWindow* button = manager_->GetTopModal()->FindChild(str("ContinueTutorial"), -1);
@@ -305,23 +323,12 @@ TEST_F(LessonTest, ADragLetGoOnTheBareFloorSaysWhereToTakeHer) {
 // play, and not as over the bare floor. Her own machine refuses nothing (let go there, she
 // goes back to it). Over the arrow's machine she is shown seated.
 TEST_F(LessonTest, TheCustomerLooksSeatedOnlyWhereTheLessonTakesTheDrop) {
-  // Day 1.1's second drag: Hank, his strength done, from the bench to the treadmill.
-  const auto dayOnesSecondDrag = [this]() -> FTutorialManager* {
-    watch_ = [](TGame& game) {
-      auto* tutorial = dynamic_cast<FTutorialManager*>(game.GetTutorialManager());
-      return !(tutorial && tutorial->IsShowing() && tutorial->GetAsk().kind == TTutorialAsk::kDrag &&
-               tutorial->GetAsk().customer && tutorial->GetAsk().customer->GetMachine());
-    };
-    Play(1, false, LevelBot::Tutorial::kFollow);
-    watch_ = nullptr;
-    return Game() ? dynamic_cast<FTutorialManager*>(Game()->GetTutorialManager()) : nullptr;
-  };
   struct Case {
     const char* what;
     std::function<FTutorialManager*()> reach;
   } const cases[] = {
       {"day 1.1: Hank from the rope", [this] { return StartDayOnesDrag(); }},
-      {"day 1.1: Hank from the bench", dayOnesSecondDrag},
+      {"day 1.1: Hank from the bench", [this] { return StartDayOnes(DayOnesLaterDrag::kToTheTreadmill); }},
       {"day 1.2: the jogger", [this] { return StartDayTwosDrag(); }},
   };
   for (const Case& c : cases) {
@@ -364,6 +371,63 @@ TEST_F(LessonTest, TheCustomerLooksSeatedOnlyWhereTheLessonTakesTheDrop) {
     Send(kEventLeftUp, window.left + at.x + 62, window.top + at.y + 66);
     Step();
     EXPECT_EQ(customer.GetMachine(), shown);
+    Close();
+  }
+}
+
+// The arrow at the customer a lesson asks to drag points at where she stood: once she is in
+// the hand it points at an empty spot, the other arrow at where she goes, and the player reads
+// two places to take her. It hides while she is carried and shows again when a refused drop
+// sends her back.
+TEST_F(LessonTest, TheArrowAtTheCustomerToDragHidesWhileSheIsCarried) {
+  struct Case {
+    const char* what;
+    std::function<FTutorialManager*()> reach;
+  } const cases[] = {
+      {"day 1.1: Hank from the rope", [this] { return StartDayOnesDrag(); }},
+      {"day 1.1: Hank from the bench", [this] { return StartDayOnes(DayOnesLaterDrag::kToTheTreadmill); }},
+      {"day 1.1: Hank to the shower", [this] { return StartDayOnes(DayOnesLaterDrag::kToTheShower); }},
+      {"day 1.2: the jogger", [this] { return StartDayTwosDrag(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FTutorialManager* tutorial = c.reach();
+    ASSERT_NE(tutorial, nullptr);
+    const TTutorialAsk ask = tutorial->GetAsk();
+    ASSERT_EQ(ask.kind, TTutorialAsk::kDrag);
+    ASSERT_NE(ask.customer, nullptr);
+    // Which arrow shows her, which where she goes.
+    const auto arrowAt = [&](const std::shared_ptr<TBrellumStateAnim>& target) -> TBrellumStateAnim* {
+      if (tutorial->GetLeftArrowTarget() == target) return tutorial->GetLeftArrow();
+      if (tutorial->GetDownArrowTarget() == target) return tutorial->GetDownArrow();
+      return nullptr;
+    };
+    TBrellumStateAnim* atHer = arrowAt(ask.customer);
+    TBrellumStateAnim* atPlace = arrowAt(ask.target);
+    ASSERT_NE(atHer, nullptr);
+    ASSERT_NE(atPlace, nullptr);
+    ASSERT_TRUE(atHer->IsVisible());
+    ASSERT_TRUE(atPlace->IsVisible());
+
+    TGame* game = Game();
+    const TRect window = game->GetScreenRect();
+    const TRect hit = ask.customer->GetHitRect();
+    const int x = window.left + (hit.left + hit.right) / 2, y = window.top + (hit.top + hit.bottom) / 2;
+    // Carried over the bare floor right of the middle, below the machines.
+    const int floorX = window.left + 560, floorY = window.top + 450;
+    Send(kEventMouseMove, x, y);
+    Send(kEventLeftDown, x, y);
+    Send(kEventMouseMove, (x + floorX) / 2, (y + floorY) / 2);
+    Send(kEventMouseMove, floorX, floorY);
+    Step();
+    ASSERT_TRUE(ask.customer->IsCarried());
+    EXPECT_FALSE(atHer->IsVisible()) << "an arrow still points where she stood";
+    EXPECT_TRUE(atPlace->IsVisible()) << "where she goes is still shown";
+    Send(kEventLeftUp, floorX, floorY);
+    Step();
+    ASSERT_FALSE(ask.customer->IsCarried());
+    EXPECT_TRUE(atHer->IsVisible()) << "back in her place, she is shown again";
+    EXPECT_TRUE(atPlace->IsVisible());
     Close();
   }
 }
