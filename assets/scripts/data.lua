@@ -134,9 +134,9 @@ Kesh = {
 }
 
 -- The figure on the intro card of a level that brings something new to look out for (a new
--- customer, or the first showers that break down): the figure (its colour layer second,
--- which the card tints in the clothes of that customer), left of the intro text, with its
--- caption under it.
+-- customer, machine or station, or the first showers that break down): the figure (a
+-- customer's colour layer second, which the card tints in the clothes of that customer),
+-- left of the intro text, with its caption under it.
 IntroAnimOverview = {
   Venue1 = {
     Level1 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/hungrymanc/stand/idle0_l1.xml",
@@ -145,9 +145,15 @@ IntroAnimOverview = {
     Level2 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/jogger/stand/idle0_l1.xml",
                assetname2 = "assets/images/characters/customers/jogger/stand/idle0_l0.xml",
                x = 150, y = 230, scale = 1.0, tx = 137, ty = 336, TittleLabel = "intro.newcustomer.jogger" },
+    Level3 = { nbLayer = 1, assetname1 = "assets/images/machines/rowing1/normal.xml",
+               x = 141, y = 248, scale = 0.75, tx = 137, ty = 336, TittleLabel = "intro.rowing" },
+    Level5 = { nbLayer = 1, assetname1 = "assets/images/stations/juice1/normal.xml",
+               x = 148, y = 248, scale = 0.75, tx = 137, ty = 336, TittleLabel = "intro.juicebar" },
     Level6 = { nbLayer = 2, assetname1 = "assets/images/showers/shower1/disaster_l0.xml",
                assetname2 = "assets/images/showers/shower1/disaster_l1.xml",
                x = 150, y = 212, scale = 0.8, tx = 137, ty = 336, TittleLabel = "intro.brokenshower" },
+    Level7 = { nbLayer = 1, assetname1 = "assets/images/machines/mat1/normal.xml",
+               x = 141, y = 248, scale = 0.75, tx = 137, ty = 336, TittleLabel = "intro.mat" },
     Level8 = { nbLayer = 2, assetname1 = "assets/images/characters/customers/hungrymanc/stand/idle0_l1.xml",
                assetname2 = "assets/images/characters/customers/hungrymanc/stand/idle0_l0.xml",
                x = 150, y = 230, scale = 1.1, tx = 137, ty = 336, TittleLabel = "intro.newcustomer.hungrymans" },

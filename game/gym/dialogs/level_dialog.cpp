@@ -312,7 +312,8 @@ void TLevelDialog::ShowIntro() {
 void TLevelDialog::BuildIntroOverview() {
   overview_.reset();
   overviewTitle_.reset();
-  if (!game_) return;
+  // The endless card brings nothing new to look out for: it shows no figure.
+  if (!game_ || endless_) return;
   std::unique_ptr<TLuaTable> all(ReadGlobalTable(level_support::ScriptState(), "IntroAnimOverview"));
   std::unique_ptr<TLuaTable> venue(all ? all->GetTable(str::Format("Venue%d", game_->GetVenue()).c_str()) : nullptr);
   std::unique_ptr<TLuaTable> level(venue ? venue->GetTable(str::Format("Level%d", game_->GetLevel()).c_str()) : nullptr);
@@ -569,7 +570,7 @@ void TLevelDialog::PostDraw() {
   const TDrawSpec screen;
   if (mode_ == kIntro) {
     if (!endless_) DrawAt(expertIcon_.get(), TDrawSpec(TVec2{400, 0}, 1.0f, 1.0f, 0));
-    if (overview_ && !endless_) {
+    if (overview_) {
       DrawAt(overview_.get(), screen);
       DrawAt(overviewTitle_.get(), screen);
     }

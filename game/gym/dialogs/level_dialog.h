@@ -156,6 +156,7 @@ class TLevelDialog : public TWindow {
   TSprite* GetPopupFrame() const { return popupFrame_.get(); }
   bool HasOverview() const { return overview_ != nullptr; }
   KRAnimSprite* GetOverview() const { return overview_.get(); }
+  KRTTextSprite* GetOverviewCaption() const { return overviewTitle_.get(); }
   // Whether the result screen graded the score a failure.
   bool IsFailure() const { return failure_; }
 

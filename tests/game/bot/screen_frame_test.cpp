@@ -2597,6 +2597,19 @@ TEST_F(ScreenFrameTest, EveryDaysIntroTextStandsWholeOnItsCard) {
       const DrawnText picture = FindText(withFigure, DrawScreen());
       figure->SetVisible(true);
       EXPECT_LE(picture.box.right, text.box.left) << at << ", the customer at " << Describe(picture.box);
+      // Its caption whole in its box (a line past it is cut off), under the picture.
+      KRTTextSprite* caption = dialog->GetOverviewCaption();
+      ASSERT_NE(caption, nullptr) << day;
+      ASSERT_NE(caption->GetBlock(), nullptr) << day;
+      EXPECT_LE(caption->GetBlock()->GetTotalHeight(), caption->GetTextRect().Height())
+          << day << ": the caption \"" << caption->GetString().c_str() << "\" is cut off";
+      caption->SetVisible(false);
+      const DrawnText words = FindText(withFigure, DrawScreen());
+      caption->SetVisible(true);
+      ASSERT_GT(words.pixels, 20) << day;
+      EXPECT_GE(words.box.top, picture.box.bottom) << day << ": the caption at " << Describe(words.box)
+                                                    << ", the picture at " << Describe(picture.box);
+      EXPECT_GE(words.box.left, card.left + 2 * kMargin) << day << ": the caption at " << Describe(words.box);
     }
     Close();
   }

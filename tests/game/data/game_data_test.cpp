@@ -265,6 +265,71 @@ TEST(GameDataLevels, TheFirstDayWhoseShowersBreakSaysSoOnItsCard) {
   EXPECT_NE(intro.find("shower breaks"), std::string::npos) << day << "'s intro: " << intro;
 }
 
+// A day that brings a new kind of thing into the gym (a customer, a machine, a station, a
+// shower that breaks) shows one of them on its card, its caption under it: the player meets
+// its look before play, as the text speaks of it. Or a customer no card has shown yet: the
+// first day's card shows Hank, and joggers come in after its lesson.
+TEST(GameDataLevels, ADayThatBringsSomethingNewShowsItOnItsCard) {
+  const std::string xml = ReadTextFile(kAssets / "strings.xml");
+  TStringTable strings;
+  strings.LoadFromMemory(xml.data(), xml.size(), "strings.xml");
+  // The art folders of what the day has, and its card's figure and caption.
+  const char* const kDayKinds = R"(
+    gKinds = {}
+    for _, place in ipairs( Level.WOMachines.Objects ) do
+      local def = Machines[ place.sName ]
+      if def then table.insert( gKinds, string.gsub( def.sAssetPath, "^assets/", "" ) .. "/" ) end
+    end
+    local d = Level.Disasters and Level.Disasters.Objects and Level.Disasters.Objects.Shower
+    if d and string.find( d, "," ) then table.insert( gKinds, "images/showers/shower1/disaster_" ) end
+    -- A customer kind by its name; a figure of her by the looks she wears.
+    gLooks = {}
+    for _, entry in ipairs( Level.CustomerEntry.Objects ) do
+      local def = Customers[ entry.sName ]
+      local art = ( def and def.sArtName ) or entry.sName
+      table.insert( gKinds, "customer:" .. entry.sName )
+      gLooks[ "customer:" .. entry.sName ] = "images/characters/customers/" .. string.lower( art ) .. "/"
+    end
+    local o = IntroAnimOverview.Venue1[ "Level" .. gDay ]
+    gFigure = { o and string.gsub( o.assetname1, "^assets/", "" ) or "", o and o.TittleLabel or "" }
+    gShown = {}
+    for _, kind in ipairs( gKinds ) do
+      local folder = gLooks[ kind ] or kind
+      if string.sub( gFigure[ 1 ], 1, string.len( folder ) ) == folder then table.insert( gShown, kind ) end
+    end
+  )";
+  const int days = StoryDaysIn(kAssets);
+  ASSERT_GT(days, 0);
+  std::set<std::string> seen, onCards;
+  std::vector<std::string> faults;
+  for (int day = 1; day <= days; ++day) {
+    GameScripts scripts(false);
+    ASSERT_EQ(scripts.RunAsset("scripts/data.lua"), "");
+    ASSERT_EQ(scripts.RunAsset(GameDataScripts::LevelScript(1, day)), "") << day;
+    ASSERT_EQ(scripts.Run("gDay = " + std::to_string(day) + kDayKinds, "=kinds"), "") << day;
+    std::vector<std::string> brought;
+    for (const std::string& kind : scripts.StringList("gKinds"))
+      if (seen.insert(kind).second) brought.push_back(kind);
+    if (brought.empty()) continue;
+    const std::vector<std::string> figure = scripts.StringList("gFigure");
+    ASSERT_EQ(figure.size(), 2u);
+    const std::vector<std::string> shown = scripts.StringList("gShown");
+    const auto shows = [&](const std::string& kind) {
+      return std::find(shown.begin(), shown.end(), kind) != shown.end();
+    };
+    const bool customerNotOnACardYet = std::any_of(shown.begin(), shown.end(), [&](const std::string& kind) {
+      return kind.rfind("customer:", 0) == 0 && !onCards.count(kind);
+    });
+    onCards.insert(shown.begin(), shown.end());
+    const std::string name = "day 1." + std::to_string(day);
+    if (std::none_of(brought.begin(), brought.end(), shows) && !customerNotOnACardYet)
+      faults.push_back(name + " brings" + Joined(brought) + " but its card shows \"" + figure[0] + "\"");
+    else if (std::string(strings.GetString(str(figure[1].c_str())).c_str()).empty())
+      faults.push_back(name + "'s card has no caption under its figure");
+  }
+  EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
 // A small sound level that each case breaks in one way; the checker must name the fault.
 constexpr const char* kSoundLevel = R"lua(
 Level = {
