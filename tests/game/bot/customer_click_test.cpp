@@ -1003,12 +1003,15 @@ TEST_F(CustomerClickTest, AClickOrDropNothingServesSaysWhyAndOneTheRulesAllowIsS
 }
 
 // A word said of what was clicked starts at it: "Kesh is on her way!" on a second click on a
-// customer she walks to rises from him, not from somewhere else in the gym.
+// customer she walks to rises from him, not from somewhere else in the gym; and not over his
+// hearts and bars, which the player watches: where there is room, it starts above them.
 TEST_F(CustomerClickTest, TheOnHerWayWordStartsAtTheCustomerClicked) {
   OpenDay(10);
   const std::string onHerWay = platform_->GetStringTable()->GetString(str("onHerWay")).c_str();
   const auto customer = Customer(Doing::kWorkingOut, kLowEnergy, nullptr);
   ASSERT_FALSE(HasFatalFailure());
+  // What he said as he sat down has risen and gone.
+  StepFor(TLevelModel::kLongestFloatingTextMs + 100);
   kesh_->Place(700, 200);
   Hold({kItemWater});
   const TGamePoint at = PointsOn(*customer).front();
@@ -1035,6 +1038,16 @@ TEST_F(CustomerClickTest, TheOnHerWayWordStartsAtTheCustomerClicked) {
   EXPECT_GE(lines.bottom, body.top - TLevelModel::kFloatingTextRise) << lines.top << ".." << lines.bottom << ", him "
                                                                      << body.top << ".." << body.bottom;
   EXPECT_LE(lines.top, body.bottom) << lines.top << ".." << lines.bottom << ", him " << body.top << ".." << body.bottom;
+  TRect rise = lines;
+  rise.top -= TLevelModel::kFloatingTextRise;
+  int marks = 0;
+  for (const TLevelObjects::TCustomerShown& shown : game_->CustomersShown())
+    if (shown.who == customer.get())
+      for (const TRect& mark : shown.marks) {
+        ++marks;
+        EXPECT_FALSE(rise.Overlaps(mark)) << "rise " << Describe(rise) << " over his hearts or bars at " << Describe(mark);
+      }
+  EXPECT_GT(marks, 0);
   Close();
 }
 
