@@ -25,8 +25,9 @@ play: build
 
 # The tests build with clang, whose libraries are also instrumented for the fuzzer: the same
 # objects serve the tests, the fuzz targets and the soak, so CI compiles the code once and then
-# runs every fuzz target from build-test for CI_FUZZ_SECONDS.
-CI_FUZZ_SECONDS ?= 20
+# runs every fuzz target from build-test for CI_FUZZ_SECONDS: a short look at each, which with
+# the tests keeps CI within half an hour on two cores (`make fuzz` looks longer).
+CI_FUZZ_SECONDS ?= 10
 # CI also runs each test program as a few processes rather than one per test case.
 TEST_CMAKE_ARGS := -DCMAKE_BUILD_TYPE=Debug -DFH_SANITIZE=ON -DFH_FUZZ=ON \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
