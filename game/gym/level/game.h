@@ -164,6 +164,7 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   std::vector<TRect> LessonArrowAreas() const override;
   std::vector<TRect> CustomerAreas() const override;
   std::vector<TRect> TakenFloor() const override;
+  std::vector<TRect> ShowerAreas() const override;
   std::shared_ptr<TRequestItem> FloorItemAt(const TGamePoint& point) const override;
   std::vector<TCustomerShown> CustomersShown() const override;
   std::vector<TRect> InformationAreas() const override;

@@ -191,6 +191,13 @@ std::vector<TRect> TGame::CustomerAreas() const {
   return areas;
 }
 
+std::vector<TRect> TGame::ShowerAreas() const {
+  std::vector<TRect> areas;
+  for (const auto& shower : model_->GetShowers())
+    if (shower->IsVisible() && !shower->IsPlaceholder()) areas.push_back(shower->GetBounds(-1));
+  return areas;
+}
+
 std::vector<TRect> TGame::TakenFloor() const {
   std::vector<TRect> areas;
   const auto add = [&](const TRect& rect) {

@@ -211,6 +211,7 @@ class TLevelModel {
   std::vector<TRect> GetInformationAreas() const { return levelObjects_.InformationAreas(); }
   // What an item put down on the floor keeps clear of (TLevelObjects::TakenFloor).
   std::vector<TRect> GetTakenFloor() const { return levelObjects_.TakenFloor(); }
+  std::vector<TRect> GetShowerAreas() const { return levelObjects_.ShowerAreas(); }
   // The floor item a press at the point goes to, or empty (TLevelObjects::FloorItemAt).
   std::shared_ptr<TRequestItem> GetFloorItemAt(const TGamePoint& point) const {
     return levelObjects_.FloorItemAt(point);

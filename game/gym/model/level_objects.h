@@ -58,6 +58,9 @@ class TLevelObjects {
   // line's roped-off floor. An item put down on the floor keeps clear of it, so that it hides
   // nothing the player clicks, nor lies hidden under it.
   virtual std::vector<TRect> TakenFloor() const = 0;
+  // Each shower's stall along the wall, shown: a word said at a station below rises clear of
+  // them, where it would read as a shower's.
+  virtual std::vector<TRect> ShowerAreas() const = 0;
   // The item lying on the floor that a press at the point goes to: of those whose picture lies
   // under it, the one drawn on top, unless a customer or machine drawn over it there hides it;
   // with none, of those whose margin around the picture lies under it, the one drawn on top,

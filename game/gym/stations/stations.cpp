@@ -534,7 +534,9 @@ void TStations::ScoreRecycling(StationKind kind) {
   scoreTextOffset_.y += 40;
   if (scoreTextOffset_.y > 59) scoreTextOffset_ = TGamePoint{-30, 0};
   const TGamePoint at = GetPosition();
-  LevelOf(*this)->ShowFloatingText(text, at.x + scoreTextOffset_.x, at.y + scoreTextOffset_.y);
+  // Said at the station's top, it rose onto the showers along the wall above the stations.
+  LevelOf(*this)->ShowFloatingText(text, at.x + scoreTextOffset_.x, at.y + scoreTextOffset_.y,
+                                   TLevelModel::TWordPlace::kNearItsPoint, LevelOf(*this)->GetShowerAreas());
 }
 
 void TStations::HideBadge(TaskBadge& badge) {

@@ -12,6 +12,7 @@
 #include "core/io/string_table.h"
 #include "game/gym/heroine/brellum_kesh.h"
 #include "game/gym/model/object_kinds.h"
+#include "game/gym/showers/shower.h"
 #include "game/gym/stations/request_item.h"
 #include "game/gym/stations/stations.h"
 #include "game/sprite/game_text_sprite.h"
@@ -456,29 +457,38 @@ TEST_F(StationClicksTest, WhatKeshSaysAtAStationRisesClearOfTheOthers) {
 }
 
 // A used bottle or towel brought back scores at its station ("+5 Towel back") while Kesh stands
-// there: the word keeps off her face, where it hid her and read as said by her.
-TEST_F(StationClicksTest, AThingBroughtBackIsScoredClearOfKeshsFace) {
-  for (const auto& [kind, item, label] : {std::tuple{kStationWater, kItemWater, "scoreRecyBottle"},
-                                          std::tuple{kStationTowel, kItemTowel, "scoreRecyTowel"}}) {
-    SCOPED_TRACE(label);
-    TLevelModel* model = StartDay(8);
-    ASSERT_NE(model, nullptr);
-    // Room on the station for it: one of its own went out earlier.
-    ASSERT_NE(Station(kind).TakeItem(), nullptr);
-    Hold(*model, {item});
-    kesh_->GetHands().First()->SetFrame(TRequestItem::kFrameUsed);
-    model->AddCleanupCount(1);
-    const std::string words = Words(label);
-    Click(On(kind));
-    ASSERT_TRUE(StepUntil([&] { return !Shown(*model, words).empty(); }, 20000)) << "\"" << words << "\" never said";
-    Step();  // a word just said may settle in its first updates
-    Step();
-    const TRect word = Shown(*model, words).front();
-    const TRect her = kesh_->GetBounds(0);
-    const TRect face(her.left, her.top, her.right, her.top + her.Height() / 3);
-    EXPECT_FALSE(Overlap(word, face)) << "the word at " << Describe(word) << " over Kesh's face at " << Describe(face);
-    Close();
-  }
+// there: the word keeps off her face, where it hid her and read as said by her; and its rise
+// keeps off the showers along the wall above the stations, where it read as a shower's.
+TEST_F(StationClicksTest, AThingBroughtBackIsScoredClearOfKeshsFaceAndTheShowers) {
+  for (const int day : {8, 10})
+    for (const auto& [kind, item, label] : {std::tuple{kStationWater, kItemWater, "scoreRecyBottle"},
+                                            std::tuple{kStationTowel, kItemTowel, "scoreRecyTowel"}}) {
+      SCOPED_TRACE(std::string(label) + " on day 1." + std::to_string(day));
+      TLevelModel* model = StartDay(day);
+      ASSERT_NE(model, nullptr);
+      // Room on the station for it: one of its own went out earlier.
+      ASSERT_NE(Station(kind).TakeItem(), nullptr);
+      Hold(*model, {item});
+      kesh_->GetHands().First()->SetFrame(TRequestItem::kFrameUsed);
+      model->AddCleanupCount(1);
+      const std::string words = Words(label);
+      Click(On(kind));
+      ASSERT_TRUE(StepUntil([&] { return !Shown(*model, words).empty(); }, 20000)) << "\"" << words << "\" never said";
+      Step();  // a word just said may settle in its first updates
+      Step();
+      const TRect word = Shown(*model, words).front();
+      const TRect her = kesh_->GetBounds(0);
+      const TRect face(her.left, her.top, her.right, her.top + her.Height() / 3);
+      EXPECT_FALSE(Overlap(word, face)) << "the word at " << Describe(word) << " over Kesh's face at " << Describe(face);
+      // Where it will have risen to: the rest of its rise from where it stands now.
+      TRect rise = word;
+      rise.top -= TLevelModel::kFloatingTextRise;
+      for (const auto& shower : model->GetShowers())
+        if (shower->IsVisible() && !shower->IsPlaceholder())
+          EXPECT_FALSE(Overlap(rise, shower->GetBounds(-1)))
+              << "the word rising over " << Describe(rise) << " reaches the shower at " << Describe(shower->GetBounds(-1));
+      Close();
+    }
 }
 
 }  // namespace
