@@ -365,11 +365,12 @@ void TGame::PauseOnDeactivation() {
 }
 
 bool TGame::IsPlayUnderWay() const {
-  switch (model_->GetState()) {
+  // Paused, what was under way is what the pause stopped: over the intro card, nothing yet.
+  const int state = model_->GetState() == kLevelPaused ? pausedState_ : model_->GetState();
+  switch (state) {
     case kLevelPlay:
     case kLevelTutorialPlay:
     case kLevelUpgradeScreen:
-    case kLevelPaused:
     case kLevelInterlude:
       return true;
     default:

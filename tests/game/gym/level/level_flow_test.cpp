@@ -1190,6 +1190,51 @@ TEST_F(LevelFlowTest, ThePauseCardsMainMenuAsksBeforeItEndsWhatIsUnderWay) {
   }
 }
 
+// Paused over a day's intro card, before the day or the run has begun, the pause card's "Main
+// menu" and "Start again" have nothing to end: they go at once, without asking about a day or a
+// run that never started ("This run ends here" for a run of $0).
+TEST_F(LevelFlowTest, ThePauseCardOverAnIntroCardAsksNothing) {
+  const GameHooks hooks;
+  RegisterGameScriptFunctions();
+  AddFile("scripts/question.lua", ReadWholeFile(SupportFolder() + "/../../../../assets/scripts/question.lua"));
+  struct Case {
+    const char* what;
+    bool endless;
+    const char* button;
+  } const cases[] = {
+      {"a day's card, main menu", false, "pausemenu"},
+      {"the endless card, main menu", true, "pausemenu"},
+      {"a day's card, start again", false, "pauserestart"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t depth = manager_->ModalDepth();
+    TGame& game = StartLevel(1, 1, c.endless);
+    ASSERT_EQ(game.Model().GetState(), kLevelIntro);
+    PressKey(27);
+    StepFor(TLevelDialog::kLongestSettleMs);
+    ASSERT_EQ(manager_->GetTopModal()->GetName(), "pause");
+    StepFor(TLevelDialog::kSettleMs);
+    TWindow* button = manager_->GetTopModal()->FindChild(str(c.button), -1);
+    ASSERT_NE(button, nullptr);
+    const TRect rect = button->GetScreenRect();
+    Send(kEventMouseMove, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(manager_->GetTopModal() ? manager_->GetTopModal()->FindChild(str("question"), -1) : nullptr, nullptr)
+        << "asked";
+    if (std::string(c.button) == "pausemenu") {
+      EXPECT_EQ(manager_->ModalDepth(), depth) << "the level is gone";
+      EXPECT_EQ(Game(), nullptr);
+    } else {
+      ASSERT_NE(Game(), nullptr);
+      EXPECT_NE(Game()->Model().GetState(), kLevelPaused) << "the day starts again";
+    }
+    while (manager_->ModalDepth() > 1) manager_->PopModal();
+    Step(1);
+  }
+}
+
 // An endless run left before its end keeps the most cash it held as the player's best, as a
 // run that ends does: left from the pause card (to the menu, or to start again), or by
 // quitting the game. A run that held less than the best leaves the best as it was.
