@@ -153,7 +153,9 @@ struct TWordPrices {
   static constexpr float kDown = 1.3f;
   static constexpr float kSide = 1.5f;
   // A word over its point (a refused click said over what was clicked) answers what is under
-  // it: each step costs it twice as much, and it may cover the hearts of the one it answers.
+  // it: each step costs it twice as much. The hearts of the one it answers cost it as much as a
+  // speaker's own, which the player watches: above them, or rising from her feet to below them,
+  // it still reads as said of her.
   static constexpr float kOverItsPoint = 2.0f;
   // Up to this far it still reads as said there; past it each pixel costs more than the last
   // (kFarGrowth times the square of the pixels past it), so that a word rather covers a mark
@@ -610,8 +612,8 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
                                          : !speakerUnseen && body.right > body.left && body.left <= middle &&
                                                middle < body.right && saidRise.Overlaps(body);
       if (speaks) {
+        for (const TRect& mark : customer.marks) ownHearts.push_back(WithOutline(mark));
         if (place == TWordPlace::kNearItsPoint) {
-          for (const TRect& mark : customer.marks) ownHearts.push_back(WithOutline(mark));
           ownFace.push_back(faceOf(body));
           if (customerSpeaks) {
             ownFigure.push_back(body);
@@ -654,13 +656,22 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
       stillDrops.push_back(word.bottom + kGap - (lines.top - rise));
       stillDrops.push_back(word.top - kGap - lines.bottom);
     }
+  // A word over a customer it answers, said at her middle, may start as far up as just above
+  // her hearts: there it still stands over her.
+  int reachUp = kReachUp;
+  if (place == TWordPlace::kOverItsPoint)
+    for (const TRect& mark : ownHearts) {
+      const int aboveHearts = mark.top - kGap - lines.bottom;
+      stillDrops.push_back(aboveHearts);
+      reachUp = std::max(reachUp, -aboveHearts);
+    }
   const std::optional<TRect> hint = levelObjects_.LessonHintArea();
   const bool underHint = hint && saidRise.Overlaps(*hint);
   const auto withinReach = [&](TTextMove move) {
     // A word over its point goes to a side only as far as it still stands over it.
     if (place == TWordPlace::kOverItsPoint && std::abs(move.right) >= (lines.right - lines.left) / 2) return false;
     if (underHint) return true;
-    return std::abs(move.right) <= kReachSide && move.down >= -kReachUp && move.down <= kReachDown;
+    return std::abs(move.right) <= kReachSide && move.down >= -reachUp && move.down <= kReachDown;
   };
   const auto onScreen = [&](TTextMove move) {
     const TRect rise = riseOf(move);

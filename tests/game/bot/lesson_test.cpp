@@ -1344,6 +1344,49 @@ TEST_F(LessonTest, AWordOverAClickedThingKeepsOffCustomersFacesAndHearts) {
   }
 }
 
+// The first hint speaks of Hank's hearts as he waits at the rope: a click on him then says
+// "Read the hint, then press Got it!" over him, but not over his hearts and bars, which the
+// hint asks the player to look at. Through its whole rise no line of it lies on them.
+TEST_F(LessonTest, ARefusalOverTheCustomerClickedKeepsOffHisHearts) {
+  TGame* game = Load(1);
+  ASSERT_NE(game, nullptr);
+  SendButton("lets_workout");
+  Step();
+  auto* tutorial = dynamic_cast<FTutorialManager*>(game->GetTutorialManager());
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return tutorial->IsShowing() && game->IsButtonShown("ContinueTutorial"); }))
+      << "the first hint never showed";
+  std::shared_ptr<TBrellumCustomer> hank;
+  for (const auto& c : game->Model().GetCustomers())
+    if (c->IsVisible()) hank = c;
+  ASSERT_NE(hank, nullptr);
+  const auto before = game->Model().GetFloatingTexts();
+  ClickMiddleOf(*game, hank->GetHitRect());
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  std::shared_ptr<TMovingParticle> word;
+  int looked = 0;
+  for (int ms = 0; ms < TLevelModel::kLongestFloatingTextMs + 1000; ms += TGame::kUpdatePeriodMs) {
+    Step();
+    const auto& shown = game->Model().GetFloatingTexts();
+    if (!word)
+      for (const auto& text : shown)
+        if (std::find(before.begin(), before.end(), text) == before.end() && text->GetText()) word = text;
+    if (!word) continue;
+    if (std::find(shown.begin(), shown.end(), word) == shown.end()) break;
+    if (!word->IsVisible()) continue;
+    ++looked;
+    const TRect lines = word->GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(word->GetSpec(), overlay));
+    for (const TLevelObjects::TCustomerShown& shownCustomer : game->CustomersShown())
+      if (shownCustomer.who == hank.get())
+        for (const TRect& mark : shownCustomer.marks)
+          ASSERT_FALSE(lines.Overlaps(mark)) << "\"" << word->GetText()->GetString().c_str() << "\" at "
+                                             << Describe(lines) << " lies on his hearts or bars at " << Describe(mark)
+                                             << " after " << ms << " ms";
+  }
+  EXPECT_GT(looked, 0) << "no word said";
+  Close();
+}
+
 // Day 1.2 as a player met it: the jogger dragged off her treadmill onto the other one as the
 // lesson moves on to her towel. The lesson lets nobody be moved then, and she stays; the drag
 // is not lost without a word: she says why she stays, as in play (still working out, or her
