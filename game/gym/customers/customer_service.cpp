@@ -201,6 +201,11 @@ void TBrellumCustomer::UseShower(bool enter, const std::shared_ptr<TShower>& sho
     ReceiveItem(kItemNone);
     shower_ = shower;
     showerCountdownMs_ = shower ? shower->GetActionTime() * 1000 : 0;
+    // The stall takes her out of the player's hand: the release that follows finds her in the
+    // shower and leaves her be, and she must not read as carried on her way out (a lesson's
+    // arrow at her would hide, and words would rise over her as over nobody).
+    carried_ = false;
+    refusedLook_ = false;
     SetState(kStateInShower);
     SetVisible(false);
     PlaySound(kSoundShower);

@@ -812,6 +812,40 @@ TEST_F(CustomerClickTest, AMachineClickedWhileSheCleansItGivesNoSecondJob) {
   Close();
 }
 
+// Dragged into a stall, a customer is out of the player's hand: once showered, on his way
+// out, the words of the gym keep off his picture as off anyone's (in the hand he has none to
+// keep off), and a click on him is answered ("Done for today!") as on anyone leaving.
+TEST_F(CustomerClickTest, ACustomerDraggedIntoTheShowerIsOutOfTheHandOnHisWayOut) {
+  OpenDay(10);
+  const auto customer = Customer(Doing::kWaitingForShower, kFullEnergy, nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  std::shared_ptr<TShower> free;
+  for (const auto& s : game_->Model().GetShowers())
+    if (s->IsVisible() && !s->GetCustomer() && !s->IsInDisaster()) free = s;
+  ASSERT_NE(free, nullptr);
+  const TGamePoint from = PointsOn(*customer).front();
+  const TGamePoint to = InStall(*free);
+  Send(kEventMouseMove, from.x, from.y);
+  Send(kEventLeftDown, from.x, from.y);
+  constexpr int kMoves = 6;
+  for (int i = 1; i <= kMoves; ++i)
+    Send(kEventMouseMove, from.x + (to.x - from.x) * i / kMoves, from.y + (to.y - from.y) * i / kMoves);
+  Send(kEventLeftUp, to.x, to.y);
+  Step();
+  ASSERT_EQ(free->GetCustomer(), customer) << "the stall took him";
+  EXPECT_FALSE(customer->IsCarried()) << "in the stall";
+  ASSERT_TRUE(StepUntil([&] { return customer->HasShowered() && customer->IsVisible(); }, 20000));
+  EXPECT_FALSE(customer->IsCarried()) << "on his way out";
+  int pictures = 0;
+  for (const TLevelObjects::TCustomerShown& shown : game_->CustomersShown())
+    if (shown.who == customer.get() && shown.body.right > shown.body.left) ++pictures;
+  EXPECT_EQ(pictures, 1) << "the words do not see him";
+  const TShownTexts before = Shown();
+  ClickAt(PointsOn(*customer).front());
+  EXPECT_EQ(Count(WordsSince(before), DoingCaseOf(Doing::kWalkingOut).word), 1) << Joined(WordsSince(before));
+  Close();
+}
+
 // A customer only passing over a machine (on his way out, or running off out of hearts) is not
 // what a click on that machine means when the machine has a job for Kesh: the click cleans
 // the dirty machine under him, as it does with nobody passing. One that does nothing for the

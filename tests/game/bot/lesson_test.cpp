@@ -432,6 +432,30 @@ TEST_F(LessonTest, TheArrowAtTheCustomerToDragHidesWhileSheIsCarried) {
   }
 }
 
+// Taken into the shower, the customer is out of the player's hand: a lesson's arrow at her
+// later (one pointing at those ready to pay) is not hidden as if she were still carried.
+TEST_F(LessonTest, ACustomerTakenIntoTheShowerIsNoLongerCarried) {
+  FTutorialManager* tutorial = StartDayOnes(DayOnesLaterDrag::kToTheShower);
+  ASSERT_NE(tutorial, nullptr);
+  const TTutorialAsk ask = tutorial->GetAsk();
+  ASSERT_EQ(ask.kind, TTutorialAsk::kDrag);
+  const std::shared_ptr<TShower> shower = TShower::Cast(ask.target);
+  ASSERT_NE(shower, nullptr);
+  const std::shared_ptr<TBrellumCustomer> hank = ask.customer;
+  ASSERT_NE(hank, nullptr);
+  const TRect stall = shower->GetPressArea();
+  Drag(*hank, (stall.left + stall.right) / 2, (stall.top + stall.bottom) / 2);
+  Step();
+  ASSERT_EQ(shower->GetCustomer(), hank) << "the stall took him";
+  EXPECT_FALSE(hank->IsCarried());
+  tutorial->SetArrowsEnabled(true);
+  tutorial->PlaceArrows(hank, nullptr);
+  tutorial->HideArrowsAtCarried();
+  EXPECT_TRUE(tutorial->GetLeftArrow()->IsVisible() || tutorial->GetDownArrow()->IsVisible())
+      << "the arrow at him hides as if he were in the hand";
+  Close();
+}
+
 // Play stops in the middle of a drag in a lesson (day 1.2: the jogger carried over the
 // treadmill the arrow shows): by Escape, by the window losing the focus, by its close
 // button's question. The release, let go over the screen that came, is that screen's; the
