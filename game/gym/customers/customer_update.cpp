@@ -121,6 +121,10 @@ void TBrellumCustomer::Panic() {
   fleeCountdownMs_ = TuningInt(&TGameTuning::fleeInPanicTimerDelay);
   PlaySound(kSoundPanic);
   SetState(kStatePanic);
+  // Out of hearts in the player's hand, she leaves it: the release to come finds her running
+  // off and leaves her be, and she must not read as carried while she goes.
+  carried_ = false;
+  refusedLook_ = false;
   // Out of hearts she is picked up no more, so the shower she asks for is out of reach, and
   // off her machine Kesh brings her nothing: her bubble goes as she turns to go. On her
   // machine, an item she asked for still reaches her in these moments, and the bubble says

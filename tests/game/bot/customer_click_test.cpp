@@ -846,6 +846,35 @@ TEST_F(CustomerClickTest, ACustomerDraggedIntoTheShowerIsOutOfTheHandOnHisWayOut
   Close();
 }
 
+// Taken off the machine she waits at, a customer in the hand still loses hearts as she waits;
+// out of them, she runs off and leaves the hand. She is no longer carried: the words of the
+// gym keep off her picture as she goes, and the release, when it comes, finds nobody in hand.
+TEST_F(CustomerClickTest, ACustomerOutOfHeartsInTheHandLeavesIt) {
+  OpenDay(10);
+  const auto customer = Customer(Doing::kOneGoalDoneMoreElsewhere, 1, nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(customer->IsPanicking());
+  const TGamePoint from = PointsOn(*customer).front();
+  const TGamePoint to{from.x + 80, from.y + 120};
+  Send(kEventMouseMove, from.x, from.y);
+  Send(kEventLeftDown, from.x, from.y);
+  Send(kEventMouseMove, (from.x + to.x) / 2, (from.y + to.y) / 2);
+  Send(kEventMouseMove, to.x, to.y);
+  ASSERT_TRUE(customer->IsCarried());
+  ASSERT_TRUE(StepUntil([&] { return customer->IsPanicking(); }, 30000)) << "her hearts never ran out";
+  Step();
+  EXPECT_FALSE(customer->IsCarried()) << "running off";
+  int pictures = 0;
+  for (const TLevelObjects::TCustomerShown& shown : game_->CustomersShown())
+    if (shown.who == customer.get() && shown.body.right > shown.body.left) ++pictures;
+  EXPECT_EQ(pictures, 1) << "the words do not see her";
+  Send(kEventLeftUp, to.x, to.y);
+  Step();
+  EXPECT_FALSE(customer->IsCarried());
+  EXPECT_EQ(game_->Model().GetSelectedCustomer(), nullptr);
+  Close();
+}
+
 // A customer only passing over a machine (on his way out, or running off out of hearts) is not
 // what a click on that machine means when the machine has a job for Kesh: the click cleans
 // the dirty machine under him, as it does with nobody passing. One that does nothing for the
