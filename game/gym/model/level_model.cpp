@@ -587,6 +587,9 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // hers it keeps off: over it, the word hides who says it. A word over its point keeps off
   // the others' faces and hearts above all (see kOthersFaceOverItsPoint).
   std::vector<TRect> ownHearts, ownFace, ownFigure, othersFaces;
+  // The hearts of the customer a word over its point is said over (its point on her picture),
+  // not of one in the row above whose picture its rise crosses.
+  std::vector<TRect> answeredHearts;
   // A customer's word reads as said by the face it starts nearest: hers, or another's there.
   std::optional<TRect> ownFaceSeen;
   std::vector<TRect> othersFacesSeen;
@@ -613,6 +616,9 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
                                                middle < body.right && saidRise.Overlaps(body);
       if (speaks) {
         for (const TRect& mark : customer.marks) ownHearts.push_back(WithOutline(mark));
+        const int said = (lines.top + lines.bottom) / 2;
+        if (place == TWordPlace::kOverItsPoint && body.top <= said && said < body.bottom)
+          for (const TRect& mark : customer.marks) answeredHearts.push_back(WithOutline(mark));
         if (place == TWordPlace::kNearItsPoint) {
           ownFace.push_back(faceOf(body));
           if (customerSpeaks) {
@@ -659,12 +665,11 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   // A word over a customer it answers, said at her middle, may start as far up as just above
   // her hearts: there it still stands over her.
   int reachUp = kReachUp;
-  if (place == TWordPlace::kOverItsPoint)
-    for (const TRect& mark : ownHearts) {
-      const int aboveHearts = mark.top - kGap - lines.bottom;
-      stillDrops.push_back(aboveHearts);
-      reachUp = std::max(reachUp, -aboveHearts);
-    }
+  for (const TRect& mark : answeredHearts) {
+    const int aboveHearts = mark.top - kGap - lines.bottom;
+    stillDrops.push_back(aboveHearts);
+    reachUp = std::max(reachUp, -aboveHearts);
+  }
   const std::optional<TRect> hint = levelObjects_.LessonHintArea();
   const bool underHint = hint && saidRise.Overlaps(*hint);
   const auto withinReach = [&](TTextMove move) {
