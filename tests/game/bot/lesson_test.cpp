@@ -180,6 +180,22 @@ class LessonTest : public BotBench {
     return Game() ? dynamic_cast<FTutorialManager*>(Game()->GetTutorialManager()) : nullptr;
   }
 
+  // The lessons' drags of the first days, each reached as a player comes to it: day 1.1's
+  // Hank from the rope, from the bench, (with `toShower`) to the shower, and day 1.2's jogger.
+  struct DragMoment {
+    const char* what;
+    std::function<FTutorialManager*()> reach;
+  };
+  std::vector<DragMoment> LessonDrags(bool toShower) {
+    std::vector<DragMoment> moments{
+        {"day 1.1: Hank from the rope", [this] { return StartDayOnesDrag(); }},
+        {"day 1.1: Hank from the bench", [this] { return StartDayOnes(DayOnesLaterDrag::kToTheTreadmill); }}};
+    if (toShower)
+      moments.push_back({"day 1.1: Hank to the shower", [this] { return StartDayOnes(DayOnesLaterDrag::kToTheShower); }});
+    moments.push_back({"day 1.2: the jogger", [this] { return StartDayTwosDrag(); }});
+    return moments;
+  }
+
   // Presses the hint's "Got it!" button as the player does.
   void PressGotIt() {
     TWindow* button = manager_->GetTopModal()->FindChild(str("ContinueTutorial"), -1);
@@ -323,15 +339,7 @@ TEST_F(LessonTest, ADragLetGoOnTheBareFloorSaysWhereToTakeHer) {
 // play, and not as over the bare floor. Her own machine refuses nothing (let go there, she
 // goes back to it). Over the arrow's machine she is shown seated.
 TEST_F(LessonTest, TheCustomerLooksSeatedOnlyWhereTheLessonTakesTheDrop) {
-  struct Case {
-    const char* what;
-    std::function<FTutorialManager*()> reach;
-  } const cases[] = {
-      {"day 1.1: Hank from the rope", [this] { return StartDayOnesDrag(); }},
-      {"day 1.1: Hank from the bench", [this] { return StartDayOnes(DayOnesLaterDrag::kToTheTreadmill); }},
-      {"day 1.2: the jogger", [this] { return StartDayTwosDrag(); }},
-  };
-  for (const Case& c : cases) {
+  for (const DragMoment& c : LessonDrags(/*toShower=*/false)) {
     SCOPED_TRACE(c.what);
     FTutorialManager* tutorial = c.reach();
     ASSERT_NE(tutorial, nullptr);
@@ -380,16 +388,7 @@ TEST_F(LessonTest, TheCustomerLooksSeatedOnlyWhereTheLessonTakesTheDrop) {
 // two places to take her. It hides while she is carried and shows again when a refused drop
 // sends her back.
 TEST_F(LessonTest, TheArrowAtTheCustomerToDragHidesWhileSheIsCarried) {
-  struct Case {
-    const char* what;
-    std::function<FTutorialManager*()> reach;
-  } const cases[] = {
-      {"day 1.1: Hank from the rope", [this] { return StartDayOnesDrag(); }},
-      {"day 1.1: Hank from the bench", [this] { return StartDayOnes(DayOnesLaterDrag::kToTheTreadmill); }},
-      {"day 1.1: Hank to the shower", [this] { return StartDayOnes(DayOnesLaterDrag::kToTheShower); }},
-      {"day 1.2: the jogger", [this] { return StartDayTwosDrag(); }},
-  };
-  for (const Case& c : cases) {
+  for (const DragMoment& c : LessonDrags(/*toShower=*/true)) {
     SCOPED_TRACE(c.what);
     FTutorialManager* tutorial = c.reach();
     ASSERT_NE(tutorial, nullptr);
