@@ -62,6 +62,7 @@ TGame::CustomerList TGame::CustomersTopFirst() const {
 }
 
 bool TGame::OnMouseDown(const TWindowPoint& point) {
+  model_->RecordPointer(ToGame(point));
   pressedCustomer_.reset();
   pressedMachine_.reset();
   pressAnswered_ = false;
@@ -140,6 +141,7 @@ bool TGame::OnMouseDown(const TWindowPoint& point) {
 }
 
 bool TGame::OnMouseUp(const TWindowPoint& point) {
+  model_->RecordPointer(ToGame(point));
   SetMouseCapture(this, false);
   const std::shared_ptr<TBrellumCustomer> pressed = pressedCustomer_.lock();
   pressedCustomer_.reset();
@@ -210,7 +212,9 @@ bool TGame::OnMouseLeave() {
   // lost the hold means a window came over the level (a pause screen, a dialog); the
   // release goes to that window, so the carried customer goes back now.
   TWindowManager* manager = GetInstalledWindowManager();
-  if (IsCarrying() && !(manager && manager->HoldsMouse(this))) PutBackCarried();
+  const bool held = manager && manager->HoldsMouse(this);
+  if (!held) model_->RecordPointer(std::nullopt);
+  if (IsCarrying() && !held) PutBackCarried();
   return false;
 }
 
@@ -219,6 +223,7 @@ bool TGame::IsCarrying() const {
 }
 
 bool TGame::OnMouseMove(const TWindowPoint& point) {
+  model_->RecordPointer(ToGame(point));
   const int state = model_->GetState();
   if (state == kLevelLoading || state == kLevelInterlude || IsCardUp(state)) return true;
   if (model_->GetState() == kLevelUpgradeScreen && IsButtonShown("ContinueTutorial") && !model_->IsTutorialFilterOn())

@@ -198,6 +198,10 @@ struct TWordPrices {
   // A word over its point rising across another customer's face or hearts reads as hers and
   // hides who she is: any place within its reach that keeps off them is worth more.
   static constexpr float kOthersFaceOverItsPoint = 20000.0f;
+  // Starting under the player's pointer, which stays where she clicked or let go as the word
+  // it brings shows there: the hand hides its amount. Worth a step up or aside, less than a
+  // mark of the gym, which the word only covers for a moment as it rises.
+  static constexpr float kUnderPointer = 300.0f;
   // Each millisecond a word waits for its place, hidden: a tenth of a second costs as much as
   // ten pixels up. Said a moment later at its owner, it still reads as hers; a long way off at
   // once, it does not.
@@ -643,6 +647,8 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
     for (const TRect& area : alsoClearOf) others.push_back(WithTextGap(area));
     return others;
   }();
+  std::vector<TRect> pointerHand;
+  if (pointer_) pointerHand.push_back(PointerHandAt(*pointer_));
   std::vector<TRect> keshsFace;
   if (!KeshSpeaks(speaker, TWordPlace::kNearItsPoint))
     if (const std::optional<TRect> face = levelObjects_.HeroineFaceArea()) keshsFace.push_back(*face);
@@ -783,6 +789,7 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
                           TWordPrices::kOwnHearts * static_cast<float>(covered(ownHearts, candidate.move) > 0) +
                           TWordPrices::kOwnFace * static_cast<float>(startsOver(ownFace, candidate.move)) +
                           TWordPrices::kKeshsFace * static_cast<float>(startsOver(keshsFace, candidate.move)) +
+                          TWordPrices::kUnderPointer * static_cast<float>(startsOver(pointerHand, candidate.move)) +
                           TWordPrices::kOwnFigure * static_cast<float>(startsOver(ownFigure, candidate.move)) +
                           TWordPrices::kNearerAnothersFace *
                               static_cast<float>(startsNearerAnothersFace(candidate.move)) +

@@ -359,6 +359,9 @@ class TLevelModel {
   void SetResult(int kind) { resultKind_ = kind; }
   // The cursor the window shows now.
   void RecordCursor(int kind) { cursorKind_ = kind; }
+  // Where the player's pointer stands in the gym, nothing once it has left the window: a word
+  // about to show keeps its start out from under the pointer's hand.
+  void RecordPointer(std::optional<TGamePoint> point) { pointer_ = point; }
   // The guidance shown once the story's customers are gone, and the reminder that all the
   // customers left rest on the mat.
   void SetCleanupHint(bool on) { cleanupHint_ = on; }
@@ -497,6 +500,7 @@ class TLevelModel {
   bool endless_ = false;
   int32_t endlessLives_ = 0;
   int32_t cursorKind_ = 0;
+  std::optional<TGamePoint> pointer_;
   bool cleanupHint_ = false;
   bool matReminder_ = false;
   bool tutorialRunning_ = false;

@@ -1731,6 +1731,61 @@ TEST_F(CustomerClickTest, ATowelBroughtToASweatyCustomerWhoFinishesOnTheWayStays
   }
 }
 
+// The words a drop brings are said where the customer was let go ("+20 Fresh!" and a colour
+// match at the stall she went into), just where the player's pointer still stands: each starts
+// clear of the pointer's hand, which would hide its amount as it shows.
+TEST_F(CustomerClickTest, TheWordsOfADropStartClearOfThePointersHand) {
+  OpenDay(10);
+  TLevelModel& model = game_->Model();
+  const TDrawSpec overlay(TVec2{0, 0}, 1.0f, 1.0f, 0);
+  const auto linesOf = [&](const TMovingParticle& word) {
+    return word.GetText()->GetDrawnLinesBounds(TDrawSpec::Combine(word.GetSpec(), overlay));
+  };
+  struct Case {
+    const char* where;
+    int down;  // from the stall's middle
+  } const cases[] = {{"the stall's middle", 0}, {"high in the stall", -30}, {"low in the stall", 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const auto customer = Customer(Doing::kWaitingForShower, kFullEnergy, nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    std::shared_ptr<TShower> shower;
+    for (const auto& s : model.GetShowers())
+      if (s->IsVisible() && !s->GetCustomer() && !s->IsInDisaster()) shower = s;
+    ASSERT_NE(shower, nullptr);
+    const TRect stall = shower->GetPressArea();
+    const TGamePoint drop{(stall.left + stall.right) / 2, (stall.top + stall.bottom) / 2 + c.down};
+    const TGamePoint from = PointsOn(*customer).front();
+    const size_t before = model.GetFloatingTexts().size();
+    Send(kEventMouseMove, from.x, from.y);
+    Send(kEventLeftDown, from.x, from.y);
+    for (int i = 1; i <= 6; ++i)
+      Send(kEventMouseMove, from.x + (drop.x - from.x) * i / 6, from.y + (drop.y - from.y) * i / 6);
+    Send(kEventLeftUp, drop.x, drop.y);
+    ASSERT_EQ(shower->GetCustomer(), customer) << "she went into the stall";
+    std::vector<std::shared_ptr<TMovingParticle>> said(model.GetFloatingTexts().begin() + static_cast<long>(before),
+                                                       model.GetFloatingTexts().end());
+    ASSERT_FALSE(said.empty()) << "the shower's amount is said";
+    const TRect hand = TLevelModel::PointerHandAt(drop);
+    std::vector<bool> seen(said.size(), false);
+    for (int elapsed = 0; elapsed <= TLevelModel::kLongestWaitMs + 200; elapsed += TGame::kUpdatePeriodMs) {
+      Step();
+      for (size_t i = 0; i < said.size(); ++i) {
+        if (seen[i] || !said[i]->IsVisible() || !said[i]->GetText()) continue;
+        seen[i] = true;
+        const TRect lines = linesOf(*said[i]);
+        EXPECT_FALSE(lines.Overlaps(hand)) << said[i]->GetText()->GetString().c_str() << " starts at " << Describe(lines)
+                                           << " under the hand at " << Describe(hand);
+      }
+    }
+    for (size_t i = 0; i < said.size(); ++i) EXPECT_TRUE(seen[i]) << "word " << i << " showed";
+    for (const auto& text : model.GetFloatingTexts()) text->FadeOut(1);
+    Clear(customer);
+    StepFor(TLevelModel::kLongestFloatingTextMs + 100);
+  }
+  Close();
+}
+
 }  // namespace
 
 }  // namespace game_bot

@@ -1407,8 +1407,9 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   // Ceilings from the bot's play today: a word starts at most 100 px off a customer and 30 px
   // off Kesh; 2 of a customer's words start nearer another's face than hers (23 before words
   // kept off the faces of the row behind), 16 cross another, 15 start over Kesh, 10 of Kesh's
-  // cross a customer, 7 start over a machine's dirt as it shows (over a count a word reads as
-  // one with it: "+30 Colour match! x2" on a shower's "x3" reads "x2x3"), 1 over its speaker's
+  // cross a customer, 8 start over a machine's dirt as it shows (7 before words kept out from
+  // under the pointer's hand, which hid their amounts; over a count a word reads as one with it:
+  // "+30 Colour match! x2" on a shower's "x3" reads "x2x3"), 1 over its speaker's
   // request bubble and none over another's (2 before words kept off them); how far a customer's
   // word rises above her is not held yet (520 past 60: a word of two lines starting over her
   // hearts and bars rises past that by itself). The counts grew with the bot's endless run
@@ -1422,7 +1423,7 @@ class FloatingWordsReadAsTheirSpeakersOverTheirRise : public PlayedDayCheck {
   Measure customerOverKesh_{"customer's word starts over Kesh", 0, 15};
   Measure keshStartApart_{"Kesh's word starts off her", 30, 0};
   Measure keshOverCustomer_{"Kesh's word over a customer", 0, 10};
-  Measure startsOverPlacesMark_{"word starts over a machine's or shower's mark", 0, 7};
+  Measure startsOverPlacesMark_{"word starts over a machine's or shower's mark", 0, 8};
   Measure startsOverOwnBubble_{"word starts over its speaker's request bubble", 0, 1};
   Measure startsOverOthersBubble_{"word starts over another customer's request bubble", 0, 0};
 };
