@@ -674,9 +674,16 @@ void TMachines::OnClicked() {
   }
   // Free and clean, it has nothing for Kesh: the machine says what it is for instead, or, while
   // she cleans it, that she is at it.
-  if (customer_) return;
+  if (customer_ || SayIfBeingCleaned()) return;
   messageCountdownMs_ = kMessageTimeMs;
-  ShowMessage(beingCleaned_ && IsDirty() ? kBeingCleanedLabel : kFreeMachineLabel, true);
+  ShowMessage(kFreeMachineLabel, true);
+}
+
+bool TMachines::SayIfBeingCleaned() {
+  if (customer_ || !beingCleaned_ || !IsDirty()) return false;
+  messageCountdownMs_ = kMessageTimeMs;
+  ShowMessage(kBeingCleanedLabel, true);
+  return true;
 }
 
 bool TMachines::OnMouseUp(const TGamePoint& point) {

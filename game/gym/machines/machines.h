@@ -108,6 +108,9 @@ class TMachines : public TBrellumStateAnim, public TClickableObject, public TLev
   // A click on the machine, or on the customer seated on it: the heroine is sent to clean or
   // mend a free machine, or to serve the customer on it. A free machine in order needs nothing.
   void OnClicked();
+  // Free, dirty and being cleaned by Kesh, the machine says so ("Being cleaned: a moment") and
+  // answers true; else says nothing and answers false.
+  bool SayIfBeingCleaned();
   // Whether a click sends the heroine here: the machine is free and dirty or broken, or a
   // customer is on it and it is not dirty.
   bool HasJobForClick() const;

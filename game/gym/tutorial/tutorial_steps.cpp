@@ -946,6 +946,8 @@ void FTutorialManager::SayWorkUnderWay(const TGamePoint& press, const TGamePoint
     SayWhyDragRefused(press);
     return;
   }
+  // Once she is at it, a machine she was sent to clean says so, as in play.
+  if (MachineSaysItIsBeingCleaned(press)) return;
   const TClickedTarget& t = clickedTarget_;
   std::optional<TRect> over;
   if (const auto station = t.station.lock()) over = station->GetBounds(-1);
@@ -1051,7 +1053,22 @@ void FTutorialManager::SayWhyClickRefused(const TGamePoint& press, const TGamePo
     SayWhyDragRefused(press);
     return;
   }
+  if (MachineSaysItIsBeingCleaned(press)) return;
   if (const std::optional<TRect> clicked = RefusedObjectAt(press)) SayOver(*clicked, WhyClickRefused());
+}
+
+bool FTutorialManager::MachineSaysItIsBeingCleaned(const TGamePoint& point) const {
+  // Only a machine with nothing standing over it at the point (see RefusedObjectAt).
+  if (game_->GetFloorItemAt(point)) return false;
+  for (const auto& c : game_->GetCustomers())
+    if (c && c->IsUnderPointer(point)) return false;
+  for (const auto& s : game_->GetStations())
+    if (s && s->IsOnStation(point)) return false;
+  for (const auto& s : game_->GetShowers())
+    if (s && s->IsOnShower(point)) return false;
+  for (const auto& m : game_->GetMachines())
+    if (m && m->IsOnMachine(point)) return m->SayIfBeingCleaned();
+  return false;
 }
 
 void FTutorialManager::SayWhyDragRefused(const TGamePoint& press) const {

@@ -152,6 +152,9 @@ class FTutorialManager : public KRTutorialManager {
   void SayOver(const TRect& object, const char* label) const;
   // Where the gym object under the point lies, when it is one the lesson does not allow.
   std::optional<TRect> RefusedObjectAt(const TGamePoint& point) const;
+  // A click on a machine Kesh is cleaning is answered as in play, by the machine ("Being
+  // cleaned: a moment"), whatever the lesson asks: true when it was.
+  bool MachineSaysItIsBeingCleaned(const TGamePoint& point) const;
   // The current instruction has looked for its objects once: the clicks kept meanwhile are
   // offered to it when it points at something, else let go.
   void OfferPendingClicks();

@@ -905,6 +905,60 @@ TEST_F(LessonTest, WhatAStepAsksIsServedFromItsFirstMoment) {
     }
 }
 
+// A dirty machine the lesson sent Kesh to, clicked again once she has begun cleaning it, says
+// what it says in play ("Being cleaned: a moment"): neither that she is on her way (she is
+// there) nor, the lesson having moved on to its next step, "Not this one: follow the arrow!".
+TEST_F(LessonTest, AMachineClickedAgainWhileKeshCleansItSaysItIsBeingCleaned) {
+  const auto label = [&](const char* name) {
+    return std::string(platform_->GetStringTable()->GetString(str(name)).c_str());
+  };
+  const std::string beingCleaned = label("beingCleaned");
+  const std::string lessonWords[] = {label(FTutorialManager::kWorkUnderWayLabel),
+                                     label(FTutorialManager::kDropElsewhereLabel),
+                                     label(FTutorialManager::kWaitForHintLabel)};
+  std::vector<std::shared_ptr<TMachines>> clicked;
+  std::shared_ptr<TMachines> looking;
+  int lookTicks = 0;
+  bool saidCleaned = false;
+  std::vector<std::shared_ptr<TMovingParticle>> seen;
+  watch_ = [&](TGame& game) {
+    for (const auto& text : game.Model().GetFloatingTexts()) {
+      if (!text->GetText() || std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
+      seen.push_back(text);
+      if (looking)
+        for (const std::string& word : lessonWords)
+          EXPECT_EQ(std::string(text->GetText()->GetString().c_str()).find(word), std::string::npos)
+              << looking->GetName().c_str() << ": " << text->GetText()->GetString().c_str();
+    }
+    if (looking) {
+      const TMovingParticle* message = looking->GetMessageText();
+      if (message && message->IsVisible() && message->GetText() &&
+          std::string(message->GetText()->GetString().c_str()).find(beingCleaned) != std::string::npos)
+        saidCleaned = true;
+      if (--lookTicks > 0) return true;
+      EXPECT_TRUE(saidCleaned) << looking->GetName().c_str() << " said nothing of its cleaning";
+      looking.reset();
+    }
+    for (const auto& machine : game.Model().GetMachines()) {
+      if (!machine->IsVisible() || !machine->IsBeingCleaned() || !machine->IsDirty() ||
+          std::find(clicked.begin(), clicked.end(), machine) != clicked.end())
+        continue;
+      clicked.push_back(machine);
+      looking = machine;
+      lookTicks = 5;
+      saidCleaned = false;
+      ClickMiddleOf(game, machine->GetBounds(-1));
+      break;
+    }
+    return true;
+  };
+  const LevelResult result = Play(1, /*idle=*/false, LevelBot::Tutorial::kFollow);
+  watch_ = nullptr;
+  EXPECT_EQ(result.tutorialStepsDone, result.tutorialSteps);
+  EXPECT_EQ(clicked.size(), 2u) << "the lesson's treadmill and bench, each clicked while Kesh cleans it";
+  Close();
+}
+
 // A word said while a lesson runs (the lesson's own "Not this one: follow the arrow!" as much
 // as a score) stays up its whole time to be read, as one said in play does: with a hint
 // holding the gym still, and with the gym running between hints.
