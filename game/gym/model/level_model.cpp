@@ -815,6 +815,13 @@ TLevelModel::TTextPlan TLevelModel::ClearMove(const TRect& lines, int32_t lifeMs
   return bestBroken < 3 ? best : TTextPlan{};
 }
 
+std::vector<TRect> TLevelModel::GetRequestBubbleAreas() const {
+  std::vector<TRect> bubbles;
+  for (const TLevelObjects::TCustomerShown& customer : levelObjects_.CustomersShown())
+    if (customer.bubble) bubbles.push_back(*customer.bubble);
+  return bubbles;
+}
+
 std::optional<TLevelModel::TWordPlaces> TLevelModel::PlacesOfWord(const TMovingParticle& word) const {
   const TSaidWord* said = SaidWordOf(&word);
   if (!said) return std::nullopt;

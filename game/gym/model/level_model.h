@@ -209,6 +209,8 @@ class TLevelModel {
   // what a mark set beside an object (an item's tick) keeps clear of.
   std::vector<TRect> GetCustomerAreas() const { return levelObjects_.CustomerAreas(); }
   std::vector<TRect> GetInformationAreas() const { return levelObjects_.InformationAreas(); }
+  // The customers' request bubbles shown now.
+  std::vector<TRect> GetRequestBubbleAreas() const;
   // What an item put down on the floor keeps clear of (TLevelObjects::TakenFloor).
   std::vector<TRect> GetTakenFloor() const { return levelObjects_.TakenFloor(); }
   std::vector<TRect> GetShowerAreas() const { return levelObjects_.ShowerAreas(); }

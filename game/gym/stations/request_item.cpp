@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "game/asset_source/game_asset_source.h"
@@ -141,8 +142,9 @@ bool TRequestItem::LiesOnFloor() const {
 
 void TRequestItem::PlaceFloorBadge() {
   // An item on the floor lies beside a machine, often next to the customer on the one beyond:
-  // its tick takes the first place around it that keeps clear of the customers and of what
-  // the gym shows of its objects, so that it reads as the item's, and not as her job.
+  // its tick takes the first place around it that keeps clear of the customers, their request
+  // bubbles and what the gym shows of its objects, so that it reads as the item's, and not as
+  // her job.
   TLevelModel* game = LevelOf(*this);
   TBrellumStateAnim& badge = *taskBadge_;
   const TRect item = GetBounds(-1);
@@ -172,19 +174,22 @@ void TRequestItem::PlaceFloorBadge() {
   };
   std::vector<TRect> keepClearOf = game->GetCustomerAreas();
   for (const TRect& mark : game->GetInformationAreas()) keepClearOf.push_back(mark);
+  // A bubble gives way to the rest: one hung over the item itself leaves no place clear of it.
+  const std::vector<TRect> bubbles = game->GetRequestBubbleAreas();
   keepClearOf.push_back(TScoreBoard::CoveredFloor());
   const int viewWidth = game->GetViewWidth(), viewHeight = game->GetViewHeight();
   const Place* best = nullptr;
-  int leastCovered = INT_MAX;
+  std::pair<int, int> leastCovered{INT_MAX, INT_MAX};
   for (const Place& place : places) {
     const TRect mark = markAt(place);
     if (mark.left < 0 || mark.top < 0 || (viewWidth > 0 && mark.right > viewWidth) ||
         (viewHeight > 0 && mark.bottom > viewHeight))
       continue;
-    int covered = 0;
-    for (const TRect& other : keepClearOf) covered += Shared(mark, other);
+    std::pair<int, int> covered{0, 0};
+    for (const TRect& other : keepClearOf) covered.first += Shared(mark, other);
+    for (const TRect& bubble : bubbles) covered.second += Shared(mark, bubble);
     if (covered < leastCovered) best = &place, leastCovered = covered;
-    if (covered == 0) break;
+    if (covered == std::pair<int, int>{0, 0}) break;
   }
   if (!best) return;
   badge.SetPosition(static_cast<float>(best->left - at.x), static_cast<float>(best->top - at.y));

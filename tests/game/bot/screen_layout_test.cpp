@@ -1829,7 +1829,8 @@ TEST_F(ScreenLayoutTest, SideBySideEachRequestBubbleReadsAsItsOwners) {
 // - a used bottle or towel lies beside the machine its customer left, often next to the
 //   customer on the machine beyond: its tick, shown as Kesh is sent to pick it up, stands by
 //   the item and clear of every customer's figure and hearts, so that it never reads as her
-//   job. Every place a customer puts an item down;
+//   job. Every place a customer puts an item down; and again with every customer asking for
+//   something, clear of their request bubbles too (but one hung over the item itself);
 // - with a job queued at every machine: Kesh standing where she serves each machine, no
 //   machine's tick or its number lies over her (at her feet by the machine she serves, at her
 //   head by the machine above it), and each still shows whole on the screen beside its
@@ -1838,13 +1839,24 @@ TEST_F(ScreenLayoutTest, JobTicksKeepClearOfTheCustomersAndOfKesh) {
   const TRect screen(0, 0, 800, 600);
   int placed = 0;
   int stood = 0, madeWay = 0;
-  const auto floorItemsTicks = [&](BusyDay& busy) {
+  const auto floorItemsTicks = [&](BusyDay& busy, bool asking) {
     const std::string& day = busy.day;
     TLevelModel& model = busy.Model();
-    std::vector<ShownInformation> avoid = CustomersMarks(*busy.game, /*heartsOnly=*/false);
+    // Asking for something, a customer hangs her bubble beside her head, where an item put
+    // down beside her machine often lies.
     for (const auto& customer : model.GetCustomers())
+      if (asking && customer->IsVisible() && customer->GetBubble()) {
+        customer->GetBubble()->ShowRequest(kItemWater);
+        customer->PlaceBubbleAgain();
+      }
+    std::vector<ShownInformation> avoid = CustomersMarks(*busy.game, /*heartsOnly=*/false);
+    for (const auto& customer : model.GetCustomers()) {
       if (const std::optional<TRect> figure = DrawnBounds(*customer))
         avoid.push_back({"the figure of " + std::string(customer->GetTypeName().c_str()), *figure, customer.get()});
+      if (customer->IsVisible() && customer->GetBubble() && customer->GetBubble()->IsVisible())
+        avoid.push_back({"the request bubble of " + std::string(customer->GetTypeName().c_str()),
+                         customer->GetBubble()->GetScreenBounds(0), customer.get()});
+    }
     for (const auto& machine : model.GetMachines()) {
       if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
       const TRect bounds = machine->GetBounds(0);
@@ -1871,6 +1883,8 @@ TEST_F(ScreenLayoutTest, JobTicksKeepClearOfTheCustomersAndOfKesh) {
               << what << " at " << Describe(tick->at) << " stands off the item at " << Describe(*drawn);
           for (const ShownInformation& mark : avoid) {
             if (mark.what.rfind("the job tick", 0) == 0) continue;
+            // A bubble hung over the item itself: a tick touching the item cannot keep off it.
+            if (mark.what.rfind("the request bubble", 0) == 0 && Overlap(mark.at, *drawn)) continue;
             EXPECT_FALSE(Overlap(tick->at, mark.at))
                 << what << " at " << Describe(tick->at) << " lies over " << mark.what << " at " << Describe(mark.at);
           }
@@ -1934,8 +1948,12 @@ TEST_F(ScreenLayoutTest, JobTicksKeepClearOfTheCustomersAndOfKesh) {
     }
     kesh->ResetTasks();
   };
-  ForEachDayWithEveryMachineBusy(Seating::kDropped, {{"the check of the floor items' ticks", floorItemsTicks},
-                                                     {"the check of the ticks by Kesh", ticksBesideKesh}});
+  ForEachDayWithEveryMachineBusy(
+      Seating::kDropped, {{"the check of the floor items' ticks", [&](BusyDay& busy) { floorItemsTicks(busy, false); }},
+                          {"the check of the ticks by Kesh", ticksBesideKesh}});
+  // Again with every customer asking for something (it leaves their bubbles up).
+  ForEachDayWithEveryMachineBusy(Seating::kDropped, {{"the check of the floor items' ticks by customers asking",
+                                                      [&](BusyDay& busy) { floorItemsTicks(busy, true); }}});
   EXPECT_GT(placed, 0);
   EXPECT_GT(stood, 0);
   EXPECT_GT(madeWay, 0) << "no tick made way for Kesh";
