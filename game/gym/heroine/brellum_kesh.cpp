@@ -399,6 +399,11 @@ bool TBrellumKesh::IsCustomerInHand(const TMachines& machine) const {
   return customer && LevelOf(*this) && LevelOf(*this)->GetSelectedCustomer() == customer;
 }
 
+bool TBrellumKesh::WaitsForRunnerToLeave(const TMachines& machine) const {
+  const TCustomerPtr customer = machine.GetCustomer();
+  return customer && customer->IsOutOfPlay() && ItemsTakenBy(*customer) == 0;
+}
+
 void TBrellumKesh::DropStaleTasks() {
   while (!queue_.empty() && IsStale(queue_.front())) {
     ChangePendingTasks(queue_.front(), -1);
@@ -489,6 +494,7 @@ void TBrellumKesh::ResetTasks() {
 }
 
 void TBrellumKesh::ClearQueue() {
+  runnerWaitMs_ = 0;
   const std::deque<TKeshTask> dropped = std::move(queue_);
   queue_.clear();
   for (const TKeshTask& task : dropped) ChangePendingTasks(task, -1);
@@ -621,21 +627,31 @@ void TBrellumKesh::Update(int elapsedMs) {
 
   const TKeshTask task = *current_;
   // A visit that waits at its station for the item keeps her list, and runs again next tick.
-  if (!RunArrival(task)) return;
+  if (!RunArrival(task, elapsedMs)) return;
   AdvanceQueuedTaskNumbers();
   StartNextTask();
 }
 
-bool TBrellumKesh::RunArrival(const TKeshTask& task) {
+bool TBrellumKesh::RunArrival(const TKeshTask& task, int elapsedMs) {
   // Each arrival holds its target for its length: the target cannot leave play under it.
   return std::visit(TOverloaded{
-                        [this, &task](const TKeshTask::MachineVisit& visit) {
+                        [this, &task, elapsedMs](const TKeshTask::MachineVisit& visit) {
                           const std::shared_ptr<TMachines> machine = visit.object.lock();
                           // Where the player puts him down decides the visit: back on the
                           // machine he is served; seated elsewhere, he leaves it to clean;
-                          // out of hearts, he takes nothing. She waits for it.
+                          // out of hearts, he takes nothing. She waits for it. One giving
+                          // up on it leaves it dirty in a moment: she says why he gets
+                          // nothing and waits to clean it.
                           if (machine && IsCustomerInHand(*machine)) return false;
-                          ArriveMachine(machine.get(), machine && IsSentToGone(task, *machine));
+                          if (machine && WaitsForRunnerToLeave(*machine) && runnerWaitMs_ < kLongestRunnerWaitMs) {
+                            if (runnerWaitMs_ == 0)
+                              ShowLabelText(WhyNothingAtMachine(*machine, machine->GetCustomer().get()));
+                            runnerWaitMs_ += std::max(elapsedMs, 1);
+                            return false;
+                          }
+                          const bool saidWhy = runnerWaitMs_ > 0;
+                          runnerWaitMs_ = 0;
+                          ArriveMachine(machine.get(), machine && IsSentToGone(task, *machine), saidWhy);
                           return true;
                         },
                         [this](const TKeshTask::ShowerVisit& visit) {

@@ -122,7 +122,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   // off out of hearts, carried off by the player and put down elsewhere): the visit ends her
   // job for him, and the jobs after it stand whatever the visit comes to. Never called while
   // the machine's customer is in the player's hand: she waits for the hand to let go.
-  void ArriveMachine(TMachines* machine, bool sentToGone = false);
+  // `saidWhyAlready`: she said why he gets nothing as she began to wait for him to run off.
+  void ArriveMachine(TMachines* machine, bool sentToGone = false, bool saidWhyAlready = false);
   void ArriveShower(TShower* shower);
   // True once the visit is over; false while she waits at the station for an item on its way
   // to her (a glass pouring for a request, a bottle being put back), to be called again.
@@ -212,8 +213,8 @@ class TBrellumKesh : public TBrellumStateAnim,
   // Every queued target moves up one place in her list (a target queued twice, once).
   void AdvanceQueuedTaskNumbers();
   // The arrival action at the task's target; false while she waits there (ArriveStation, or
-  // a machine whose customer the player holds).
-  bool RunArrival(const TKeshTask& task);
+  // a machine whose customer the player holds or is leaving it).
+  bool RunArrival(const TKeshTask& task, int elapsedMs);
   // A task whose target has left play, or an item task whose item no longer lies where she
   // was sent.
   bool IsStale(const TKeshTask& task) const;
@@ -222,6 +223,9 @@ class TBrellumKesh : public TBrellumStateAnim,
   // Whether the machine's customer is in the player's hand: until he is put down, nobody can
   // tell what her visit there finds.
   bool IsCustomerInHand(const TMachines& machine) const;
+  // Whether the machine's customer is giving up (out of hearts, or running off) and takes
+  // nothing she holds: she waits for him to be off it, then cleans what he leaves dirty.
+  bool WaitsForRunnerToLeave(const TMachines& machine) const;
   // Drops the stale tasks at the front of her queue, lowering their items' badges.
   void DropStaleTasks();
   void EndTraining();
@@ -318,6 +322,11 @@ class TBrellumKesh : public TBrellumStateAnim,
   // A word said during the current visit (to a machine or a station) already told the player
   // why it came to nothing.
   bool saidWhy_ = false;
+  // How long she has waited at a machine for its customer, giving up, to be off it (0: not
+  // waiting); she said why he gets nothing as the wait began. A runner is off his machine
+  // within moments; one who is not by the longest wait is left to run off, as she goes on.
+  int32_t runnerWaitMs_ = 0;
+  static constexpr int32_t kLongestRunnerWaitMs = 6000;
   // The last word said over her head: a line said with it at the same moment ("Other jobs
   // dropped") joins it.
   std::weak_ptr<TMovingParticle> lastWord_;

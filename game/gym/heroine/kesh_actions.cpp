@@ -370,9 +370,9 @@ void TBrellumKesh::DropQueueVisibly() {
     if (!look.badge->IsVisible()) LevelOf(*this)->AddFadingBadge(look.badge, FadingBadge(look, kDroppedTickFadeMs));
 }
 
-void TBrellumKesh::ArriveMachine(TMachines* machine, bool sentToGone) {
+void TBrellumKesh::ArriveMachine(TMachines* machine, bool sentToGone, bool saidWhyAlready) {
   if (!machine) return;
-  saidWhy_ = false;
+  saidWhy_ = saidWhyAlready;
   const TCustomerPtr customer = machine->GetCustomer();
   const bool mender = hands_.HoldsMender();
   bool handed = false;

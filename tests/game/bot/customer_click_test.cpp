@@ -304,6 +304,19 @@ class CustomerClickTest : public BotBench {
     const auto& texts = game_->Model().GetFloatingTexts();
     return {texts.begin(), texts.end()};
   }
+  // Steps until `done`, for at most `ms`, noting each word as it shows: a short one is gone
+  // before a long wait ends. Answers whether `done` came.
+  bool StepUntilNotingWords(const std::function<bool()>& done, int ms, std::vector<std::string>& said) {
+    TShownTexts seen = Shown();
+    return StepUntil([&] {
+      for (const auto& text : game_->Model().GetFloatingTexts())
+        if (text && text->GetText() && std::find(seen.begin(), seen.end(), text) == seen.end()) {
+          seen.push_back(text);
+          said.push_back(text->GetText()->GetString().c_str());
+        }
+      return done();
+    }, ms);
+  }
   // The words shown since `before`.
   std::vector<std::string> WordsSince(const TShownTexts& before) const {
     std::vector<std::string> words;
@@ -402,11 +415,14 @@ TEST_F(CustomerClickTest, EveryClickQueuesAJobOrSaysWhyAndEveryJobEndsInSomethin
         if (!doing.word) {
           // She goes; what she finds there comes to something the player sees.
           const int holdingBefore = kesh_->GetHands().Count();
-          const TShownTexts before = Shown();
-          ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }, 10000));
+          std::vector<std::string> said;
+          ASSERT_TRUE(StepUntilNotingWords([&] { return kesh_->GetTaskCount() == 0; }, 10000, said));
           const bool handed = kesh_->GetHands().Count() < holdingBefore;
           const bool training = kesh_->GetState() == TBrellumKesh::kTraining;
-          EXPECT_TRUE(handed || training || !WordsSince(before).empty());
+          EXPECT_TRUE(handed || training || !said.empty()) << Joined(said);
+          // Whatever she does there (cleaning what he left, training him) ends before the gym
+          // is cleared for the next case.
+          ASSERT_TRUE(StepUntil([&] { return !kesh_->IsBusy(); }, 10000));
         }
         Clear(customer);
       }
@@ -547,10 +563,10 @@ TEST_F(CustomerClickTest, TheJobServesWhatTheCustomerTakes) {
     ASSERT_FALSE(HasFatalFailure());
     StandBeside(*customer->GetMachine());
     const auto held = Hold(c.held);
-    const TShownTexts before = Shown();
+    std::vector<std::string> said;
     ClickAt(PointsOn(*customer).front());
     ASSERT_EQ(kesh_->GetTaskCount(), 1);
-    ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0; }, 10000));
+    ASSERT_TRUE(StepUntilNotingWords([&] { return kesh_->GetTaskCount() == 0; }, 10000, said));
     for (const auto& item : held) {
       const bool gone = !kesh_->GetHands().HandOf(item.get());
       EXPECT_EQ(gone, item->GetItemKind() == c.handed) << "item of kind " << item->GetItemKind();
@@ -558,7 +574,7 @@ TEST_F(CustomerClickTest, TheJobServesWhatTheCustomerTakes) {
     if (c.outcome && std::string(c.outcome) == "training")
       EXPECT_EQ(kesh_->GetState(), TBrellumKesh::kTraining);
     else if (c.outcome)
-      EXPECT_EQ(Count(WordsSince(before), c.outcome), 1) << Joined(WordsSince(before));
+      EXPECT_EQ(Count(said, c.outcome), 1) << Joined(said);
     Clear(customer);
   }
 }
@@ -1782,6 +1798,40 @@ TEST_F(CustomerClickTest, TheWordsOfADropStartClearOfThePointersHand) {
     for (const auto& text : model.GetFloatingTexts()) text->FadeOut(1);
     Clear(customer);
     StepFor(TLevelModel::kLongestFloatingTextMs + 100);
+  }
+  Close();
+}
+
+// The player clicks a customer out of hearts on his treadmill: by the time Kesh comes he runs
+// off it and takes nothing she holds. She waits for him to be off it and cleans what he left
+// dirty, as she would had he gone before she came: the treadmill wants no second click.
+TEST_F(CustomerClickTest, AMachineWhoseCustomerRunsOffAsKeshComesIsCleanedOnceFree) {
+  OpenDay(10);
+  struct Case {
+    const char* holding;
+    std::vector<int> items;
+  } const cases[] = {{"nothing", {}}, {"a bottle he no longer takes", {kItemWater}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("she holds ") + c.holding);
+    const auto customer = Customer(Doing::kPanickingOnMachine, 0, nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::shared_ptr<TMachines> treadmill = customer->GetMachine();
+    ASSERT_NE(treadmill, nullptr);
+    const auto held = Hold(c.items);
+    kesh_->Place(780, 560);
+    ClickAt(PointsOn(*customer).front());
+    ASSERT_EQ(kesh_->GetTaskCount(), 1) << "a job for Kesh";
+    bool leftDirty = false;
+    ASSERT_TRUE(StepUntil([&] {
+      leftDirty = leftDirty || treadmill->IsDirty();
+      return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy();
+    }, 20000));
+    EXPECT_TRUE(leftDirty) << "he left it dirty";
+    EXPECT_NE(treadmill->GetCustomer().get(), customer.get()) << "he ran off";
+    EXPECT_FALSE(treadmill->IsDirty()) << "the treadmill he left was cleaned";
+    EXPECT_EQ(treadmill->GetPendingTasks(), 0);
+    for (const auto& item : held) EXPECT_TRUE(kesh_->GetHands().Holds(item.get())) << "what she held stays with her";
+    Clear(customer);
   }
   Close();
 }

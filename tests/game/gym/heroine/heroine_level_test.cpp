@@ -812,8 +812,8 @@ TEST_F(CalmJoggerTest, ADropOnATakenMachineQueuesNothingButAClickDoes) {
 
 // Sent with a power bar to a customer who then runs out of hearts, she finds her running off:
 // the bar stays in her hand (it would finish the workout of one who gave up, bring her back
-// and have her tallied twice) and she says why over her. The customer runs off all the same
-// and is tallied once, as lost.
+// and have her tallied twice); she says why and waits for her to be off the machine, then
+// cleans what she left dirty. The customer runs off all the same and is tallied once, as lost.
 TEST_F(CalmJoggerTest, APowerBarIsNotHandedToACustomerRunningOff) {
   auto machine = SeatJogger();
   auto jogger = machine->GetCustomer();
@@ -830,10 +830,16 @@ TEST_F(CalmJoggerTest, APowerBarIsNotHandedToACustomerRunningOff) {
   kesh_->Place(seat.left + machine->GetWidth(), seat.bottom);
   // The job was given before she gave up (a click now finds no job there).
   kesh_->AddTask(machine.get());
-  ASSERT_TRUE(StepUntil([&] { return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy(); }));
+  int saidWhy = 0;  // the most shown at once
+  ASSERT_TRUE(StepUntil([&] {
+    saidWhy = std::max(saidWhy, Said("Out of hearts!"));
+    return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy();
+  }));
   EXPECT_EQ(kesh_->GetHands().First(), bar) << "the power bar stays with her";
-  EXPECT_EQ(Said("Out of hearts!"), 1);
-  EXPECT_TRUE(jogger->IsLeaving());
+  EXPECT_EQ(saidWhy, 1);
+  EXPECT_NE(machine->GetCustomer(), jogger) << "she waited for her to be off the machine";
+  EXPECT_FALSE(machine->IsDirty()) << "and cleaned what she left dirty";
+  EXPECT_EQ(machine->GetPendingTasks(), 0);
   EXPECT_FALSE(jogger->AreAllGoalsDone());
   ASSERT_TRUE(StepUntil([&] { return jogger->IsGone(); }));
   EXPECT_EQ(game_->Model().GetCustomerTally(0), 0);
@@ -841,9 +847,10 @@ TEST_F(CalmJoggerTest, APowerBarIsNotHandedToACustomerRunningOff) {
   kesh_->EmptyHand(TKeshHands::kFirst);
 }
 
-// The customer a job was given for goes before Kesh gets there: he runs off out of hearts, or
-// has gone. That job ends at her visit (she cleans the machine he left dirty, or says why there
-// is nothing to do), and the job given after it, cleaning the bench, is still done: the
+// The customer a job was given for goes before Kesh gets there: he runs off out of hearts (she
+// waits for him to be off the machine), or has gone. That job ends at her visit (she cleans
+// the machine he left dirty, or says why there is nothing to do), and the job given after it,
+// cleaning the bench, is still done: the
 // player's later clicks are not lost, and no "Other jobs dropped" is said. (One the player
 // carries off: CarriedJoggerTest.)
 TEST_F(CalmJoggerTest, AJobWhoseCustomerWentEndsAloneAndTheJobsAfterItGoOn) {
@@ -853,7 +860,7 @@ TEST_F(CalmJoggerTest, AJobWhoseCustomerWentEndsAloneAndTheJobsAfterItGoOn) {
     Moment moment;
     const char* word;  // said at the visit for him
   } const cases[] = {
-      {"her current job's customer runs off out of hearts as she comes", Moment::kRunsOffAsSheComes, "Out of hearts!"},
+      {"her current job's customer runs off out of hearts as she comes", Moment::kRunsOffAsSheComes, "Sparkling"},
       {"her current job's customer has gone before she comes", Moment::kGoneBeforeSheComes, "Sparkling"},
       {"a queued job's customer has gone before she comes", Moment::kGoneWhileQueued, "Sparkling"},
       {"he has gone between her two visits to him", Moment::kGoneBetweenTwoVisits, "Nothing to do here"},
@@ -952,7 +959,8 @@ class CarriedJoggerTest : public CalmJoggerTest {
 // Kesh is sent to the jogger on the bike and the player carries him off before she is done
 // with him. Where the hand lets go decides her visit, however long he is held: seated on the
 // bench, he leaves the bike dirty and she cleans it; let go over the floor, he is back on the
-// bike and she answers him as at any visit; run out of hearts in the hand, she says so. Every
+// bike and she answers him as at any visit; run out of hearts in the hand, he runs off the bike
+// and she cleans it once he is off it. Every
 // way, she says or does something the player sees, her tick leaves the bike, and the job
 // given after his is done unless the visit to him was a fruitless one of its own.
 TEST_F(CarriedJoggerTest, AVisitToACustomerCarriedOffEndsInWhatTheHandDidWithHim) {
@@ -968,7 +976,7 @@ TEST_F(CarriedJoggerTest, AVisitToACustomerCarriedOffEndsInWhatTheHandDidWithHim
       {"in the hand as she comes, then seated on the bench", Hand::kSeatedWhileSheStands, "Sparkling", true, true},
       {"in the hand as she comes, then let go over the floor", Hand::kPutBackWhileSheStands, "Needs strength", false,
        false},
-      {"in the hand as she comes, and out of hearts there", Hand::kOutOfHeartsInHand, "Out of hearts!", false, true},
+      {"in the hand as she comes, and out of hearts there", Hand::kOutOfHeartsInHand, "Sparkling", true, true},
   };
   bool first = true;
   for (const Case& c : cases) {
