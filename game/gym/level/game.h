@@ -196,6 +196,8 @@ class TGame : public TWindow, public TLevelWindow, public TLevelObjects {
   void EndlessArrivals(int32_t step);
   void RaiseEndlessGoal();
   void TutorialTick(int32_t step);
+  // The ticks of the items on the floor make way for request bubbles that came up over them.
+  void KeepFloorTicksClear();
   void UpdateButtons(int32_t step);
 
   // Level flow and the level's script functions.

@@ -104,6 +104,12 @@ void TGame::PlayUpdate(int32_t step) {
     tutorial_->SetObservedState(model_->GetState());
     TutorialTick(step);
   }
+  KeepFloorTicksClear();
+}
+
+void TGame::KeepFloorTicksClear() {
+  // Once the customers' bubbles have taken their places for this tick.
+  for (const auto& item : TLevelModel::ItemList(model_->GetFloorItems())) item->KeepFloorBadgeClear();
 }
 
 void TGame::StopPlay() {
@@ -431,6 +437,7 @@ void TGame::TutorialUpdate(int32_t step) {
     machine->CountDownMessage(step);
     machine->KeepTickClearOfHeroine();
   }
+  KeepFloorTicksClear();
   UpdateButtons(step);
   UpdateFloatingTexts(step);
 }

@@ -30,6 +30,31 @@ int Shared(const TRect& a, const TRect& b) {
   return both.Width() > 0 && both.Height() > 0 ? both.Width() * both.Height() : 0;
 }
 
+// What the tick of an item on the floor keeps clear of: first the customers, what the gym
+// shows of its objects and the HUD; then, giving way to those, the customers' request bubbles
+// (one hung over the item itself leaves no place clear of it).
+struct TFloorClearance {
+  std::vector<TRect> marks;
+  std::vector<TRect> bubbles;
+};
+
+TFloorClearance FloorClearanceOf(const TLevelModel& game) {
+  TFloorClearance clear;
+  clear.marks = game.GetCustomerAreas();
+  for (const TRect& mark : game.GetInformationAreas()) clear.marks.push_back(mark);
+  clear.marks.push_back(TScoreBoard::CoveredFloor());
+  clear.bubbles = game.GetRequestBubbleAreas();
+  return clear;
+}
+
+// How much of what it keeps clear of lies over a tick at `mark`: its marks, then the bubbles.
+std::pair<int, int> CoverOf(const TRect& mark, const TFloorClearance& clear) {
+  std::pair<int, int> covered{0, 0};
+  for (const TRect& other : clear.marks) covered.first += Shared(mark, other);
+  for (const TRect& bubble : clear.bubbles) covered.second += Shared(mark, bubble);
+  return covered;
+}
+
 }  // namespace
 
 TRequestItem::TRequestItem(const str& animationPath, int kind, int layer)
@@ -172,11 +197,7 @@ void TRequestItem::PlaceFloorBadge() {
                ? TRect(place.left - numberRoom, place.top, place.left + tickWidth, place.top + tickHeight)
                : TRect(place.left, place.top, place.left + tickWidth + numberRoom, place.top + tickHeight);
   };
-  std::vector<TRect> keepClearOf = game->GetCustomerAreas();
-  for (const TRect& mark : game->GetInformationAreas()) keepClearOf.push_back(mark);
-  // A bubble gives way to the rest: one hung over the item itself leaves no place clear of it.
-  const std::vector<TRect> bubbles = game->GetRequestBubbleAreas();
-  keepClearOf.push_back(TScoreBoard::CoveredFloor());
+  const TFloorClearance clear = FloorClearanceOf(*game);
   const int viewWidth = game->GetViewWidth(), viewHeight = game->GetViewHeight();
   const Place* best = nullptr;
   std::pair<int, int> leastCovered{INT_MAX, INT_MAX};
@@ -185,18 +206,29 @@ void TRequestItem::PlaceFloorBadge() {
     if (mark.left < 0 || mark.top < 0 || (viewWidth > 0 && mark.right > viewWidth) ||
         (viewHeight > 0 && mark.bottom > viewHeight))
       continue;
-    std::pair<int, int> covered{0, 0};
-    for (const TRect& other : keepClearOf) covered.first += Shared(mark, other);
-    for (const TRect& bubble : bubbles) covered.second += Shared(mark, bubble);
+    const std::pair<int, int> covered = CoverOf(mark, clear);
     if (covered < leastCovered) best = &place, leastCovered = covered;
     if (covered == std::pair<int, int>{0, 0}) break;
   }
   if (!best) return;
   badge.SetPosition(static_cast<float>(best->left - at.x), static_cast<float>(best->top - at.y));
+  const TRect chosen = markAt(*best);
+  floorBadgeMark_ = TRect(chosen.left - at.x, chosen.top - at.y, chosen.right - at.x, chosen.bottom - at.y);
+  floorBadgeCover_ = leastCovered;
   if (best->side != taskNumber_.side) {
     taskNumber_.side = best->side;
     taskNumber_.text = AttachBadgeNumbers(badge, taskNumber_.Places(), best->side);
   }
+}
+
+void TRequestItem::KeepFloorBadgeClear() {
+  if (!taskBadge_ || !taskBadge_->IsVisible() || !LiesOnFloor()) return;
+  // Moved only when a bubble came up over it: a tick hopping back each time a bubble goes, or
+  // aside each time a customer walks past, would be harder to follow than one that stays.
+  const TGamePoint at = GetPosition();
+  const TRect mark(floorBadgeMark_.left + at.x, floorBadgeMark_.top + at.y, floorBadgeMark_.right + at.x,
+                   floorBadgeMark_.bottom + at.y);
+  if (CoverOf(mark, FloorClearanceOf(*LevelOf(*this))).second > floorBadgeCover_.second) PlaceFloorBadge();
 }
 
 void TRequestItem::AdvanceTaskNumber() {

@@ -10,6 +10,7 @@
 // toolbox). Only an item on frame 2, or the toolbox, answers a press.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/base/str.h"
@@ -52,6 +53,10 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject, public T
   // The task badge: shown with the heroine's task count while tasks are pending.
   void SetPendingTasks(int count);
   void AdvanceTaskNumber();
+  // Called every tick: the shown tick of an item on the floor moves to another place beside it
+  // once a customer's request bubble has come up over it since it was placed, and stays put
+  // otherwise.
+  void KeepFloorBadgeClear();
 
   int GetItemKind() const { return GetKind(); }
   // Whether the heroine mends machines with it (the toolbox), by its kind's row.
@@ -110,6 +115,10 @@ class TRequestItem : public TBrellumStateAnim, public TClickableObject, public T
   std::shared_ptr<TBrellumSprite> glow_;
   std::shared_ptr<TBrellumStateAnim> taskBadge_;
   TGamePoint badgeHome_;  // the tick's place at the item's bottom-right corner
+  // On the floor: the place PlaceFloorBadge chose for the tick and its number, relative to the
+  // item, and how much of what it keeps clear of lay over it then (its marks, then bubbles).
+  TRect floorBadgeMark_;
+  std::pair<int, int> floorBadgeCover_{0, 0};
   int energyValue_ = 0;
   int workoutBonus_ = 0;
   str animationPath_;

@@ -1954,6 +1954,60 @@ TEST_F(ScreenLayoutTest, JobTicksKeepClearOfTheCustomersAndOfKesh) {
   // Again with every customer asking for something (it leaves their bubbles up).
   ForEachDayWithEveryMachineBusy(Seating::kDropped, {{"the check of the floor items' ticks by customers asking",
                                                       [&](BusyDay& busy) { floorItemsTicks(busy, true); }}});
+  // And with the customers asking only once the ticks show, as Kesh walks to the items: the
+  // ticks make way for the bubbles as they come up.
+  int madeWayForBubbles = 0;
+  const auto ticksThenAsking = [&](BusyDay& busy) {
+    TLevelModel& model = busy.Model();
+    struct Laid {
+      std::shared_ptr<TRequestItem> item;
+      std::string what;
+      TRect tick;
+    };
+    std::vector<Laid> laid;
+    for (const auto& machine : model.GetMachines()) {
+      if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
+      const TRect bounds = machine->GetBounds(0);
+      for (const int row : {-25, 0, 25}) {
+        const auto item = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, 504);
+        item->SetGame(&model);
+        item->SetFrame(TRequestItem::kFrameWaiting);
+        item->SetPosition(static_cast<float>(bounds.right + 25), static_cast<float>(bounds.top + row), 0);
+        item->SetVisible(true);
+        model.AddToRoot(item);
+        model.AddFloorItem(item);
+        item->SetPendingTasks(1);
+        const std::string what = busy.day + ": the tick of an item put down at " + std::to_string(bounds.right + 25) +
+                                 "," + std::to_string(bounds.top + row);
+        const std::optional<ShownTick> tick = TickWithNumber(what, item->GetTaskBadge());
+        ASSERT_TRUE(tick) << what << " does not show";
+        laid.push_back({item, what, tick->at});
+      }
+    }
+    for (const auto& customer : busy.seated)
+      if (customer->IsVisible() && customer->GetBubble()) {
+        customer->GetBubble()->ShowRequest(kItemWater);
+        customer->PlaceBubbleAgain();
+      }
+    Step();
+    for (const Laid& l : laid) {
+      const std::optional<ShownTick> tick = TickWithNumber(l.what, l.item->GetTaskBadge());
+      const std::optional<TRect> drawn = DrawnBounds(*l.item);
+      ASSERT_TRUE(tick && drawn) << l.what << " does not show once the customers ask";
+      if (!(tick->at == l.tick)) ++madeWayForBubbles;
+      for (const auto& customer : busy.seated) {
+        if (!customer->IsVisible() || !customer->GetBubble() || !customer->GetBubble()->IsVisible()) continue;
+        const TRect bubble = customer->GetBubble()->GetScreenBounds(0);
+        if (Overlap(bubble, *drawn)) continue;  // hung over the item itself
+        EXPECT_FALSE(Overlap(tick->at, bubble)) << l.what << " at " << Describe(tick->at) << " lies under the bubble of "
+                                                << customer->GetTypeName().c_str() << " at " << Describe(bubble)
+                                                << " that came up after it";
+      }
+    }
+  };
+  ForEachDayWithEveryMachineBusy(Seating::kDropped,
+                                 {{"the check of the floor items' ticks as customers start asking", ticksThenAsking}});
+  EXPECT_GT(madeWayForBubbles, 0) << "no tick made way for a bubble";
   EXPECT_GT(placed, 0);
   EXPECT_GT(stood, 0);
   EXPECT_GT(madeWay, 0) << "no tick made way for Kesh";
