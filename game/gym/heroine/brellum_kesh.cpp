@@ -303,16 +303,14 @@ int TBrellumKesh::VisitsWanted(const TKeshTask& task) const {
   const std::shared_ptr<TMachines> machine = task.Live<TMachines>();
   const TCustomerPtr customer = machine ? machine->GetCustomer() : nullptr;
   if (!customer) return 1;
-  // What she holds that he takes, and what the station visits before her first one to him
-  // fetch: the player who sends her to two stations and then twice to him means both.
+  // What she holds that he takes, and what the station visits on her list fetch, all of them
+  // before the visit a click now adds at its end: the player who sends her to two stations and
+  // then twice to him means both, and so does one who sends her to him, to a station, and to
+  // him again.
   int things = ItemsTakenBy(*customer);
-  if (!(current_ && *current_ == task)) {
-    if (current_ && current_->Is<TStations>()) ++things;
-    for (const TKeshTask& queued : queue_) {
-      if (queued == task) break;
-      if (queued.Is<TStations>()) ++things;
-    }
-  }
+  if (current_ && current_->Is<TStations>()) ++things;
+  things += static_cast<int>(
+      std::count_if(queue_.begin(), queue_.end(), [](const TKeshTask& queued) { return queued.Is<TStations>(); }));
   return std::clamp(things, 1, 2);  // her two hands
 }
 

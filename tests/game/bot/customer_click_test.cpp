@@ -1003,6 +1003,20 @@ TEST_F(CustomerClickTest, AClickOrDropNothingServesSaysWhyAndOneTheRulesAllowIsS
          return PointsOn(*customer).front();
        },
        2, "", 4, 0},
+      {"a click on a customer she goes to with one thing, then on the towels, then on him again",
+       [&] {
+         TCustomerEntry towel;
+         towel.requestAt[static_cast<size_t>(kItemTowel)] = {1, kNoThreshold, kNoThreshold};
+         customer = NewCustomer("Jogger", towel);
+         Seat(customer, *machine);
+         EXPECT_TRUE(StepUntil([&] { return customer->GetRequest() == kItemTowel; }, 3000));
+         customer->SetEnergy(kLowEnergy);
+         Hold({kItemWater});
+         kesh_->AddTask(machine.get());
+         kesh_->AddTask(StationOf(kStationTowel).get());
+         return PointsOn(*customer).front();
+       },
+       1, "", 3, 0},
       {"a second click on a bottle on the floor she walks to",
        [&] {
          bottle = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, TGame::kObjectLayer);
