@@ -1,4 +1,4 @@
--- Asked when "Skip tutorial" is pressed: the level waits, paused, for the answer. Escape
+-- Asked when "Skip lesson" is pressed: the level waits, paused, for the answer. Escape
 -- keeps the lesson.
 ReadFile( "scripts/widgets.lua" )
 

@@ -1295,7 +1295,7 @@ TEST_F(LessonTest, TheHintBubbleHidesNothingOfTheGym) {
 namespace game_bot {
 namespace {
 
-// "Skip tutorial" stays up through the lessons of the first two days: once shown it is shown
+// "Skip lesson" stays up through the lessons of the first two days: once shown it is shown
 // on every frame until it goes for good, whatever step or hint comes, up to the lesson's last
 // step where the gym is the player's again. The lesson is followed as a player does.
 TEST_F(LessonTest, TheSkipButtonStaysUpSteadilyThroughTheFirstDaysLessons) {

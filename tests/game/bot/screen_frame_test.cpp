@@ -2324,7 +2324,7 @@ TEST_F(ScreenFrameTest, ThePauseCardsLeaveQuestionShowsItsWordsWhole) {
   }
 }
 
-// Day 1.1's "Skip tutorial" asks first: its question, the note under it and its two buttons
+// Day 1.1's "Skip lesson" asks first: its question, the note under it and its two buttons
 // each stand whole on the card, none over another, the buttons on the panel.
 TEST_F(ScreenFrameTest, TheSkipLessonCardShowsItsWordsAndButtonsApart) {
   SetLevelHooks(&GameLevelHooks());

@@ -200,7 +200,7 @@ TEST_F(LevelFlowTest, TheDeveloperKeysNeedCheatModeAndUpperCaseOrCtrl) {
 }
 
 // A developer key can end the day while a tutorial hint waits for "Got it!": neither that
-// button nor "Skip tutorial" may stay over the result card.
+// button nor "Skip lesson" may stay over the result card.
 TEST_F(LevelFlowTest, TheResultCardLeavesNoTutorialButtonOnTheScreen) {
   TPlatform::SetConfig("cheatmode", "1");
   for (const auto& [key, ended] : {std::pair{'W', kLevelWon}, std::pair{'L', kLevelLost}}) {
