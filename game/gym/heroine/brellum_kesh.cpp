@@ -26,6 +26,8 @@ constexpr const char* kQueueFullLabel = "queueFull";
 constexpr const char* kTrainingAlreadyLabel = "trainingAlready";
 // Said over a clicked target she is on her way to already.
 constexpr const char* kOnHerWayLabel = "onHerWay";
+// Said as she waits for a customer out of hearts to run off the machine she came to.
+constexpr const char* kRunnerLabel = "clickOutOfHearts";
 // Said over her as a bar's item she holds goes back to the bar: its order is gone.
 constexpr const char* kOrderGoneLabel = "orderGoneBackToBar";
 constexpr const char* kAnimationFiles[] = {
@@ -303,14 +305,12 @@ int TBrellumKesh::VisitsWanted(const TKeshTask& task) const {
   const std::shared_ptr<TMachines> machine = task.Live<TMachines>();
   const TCustomerPtr customer = machine ? machine->GetCustomer() : nullptr;
   if (!customer) return 1;
-  // What she holds that he takes, and what the station visits on her list fetch, all of them
-  // before the visit a click now adds at its end: the player who sends her to two stations and
-  // then twice to him means both, and so does one who sends her to him, to a station, and to
-  // him again.
-  int things = ItemsTakenBy(*customer);
-  if (current_ && current_->Is<TStations>()) ++things;
-  things += static_cast<int>(
-      std::count_if(queue_.begin(), queue_.end(), [](const TKeshTask& queued) { return queued.Is<TStations>(); }));
+  // What she holds that he takes, and what the station visits on her list fetch that he takes,
+  // all of them before the visit a click now adds at its end: the player who sends her to two
+  // stations and then twice to him means both, and so does one who sends her to him, to a
+  // station, and to him again. A station visit for someone else is no second thing for him: a
+  // second visit would hand nothing over and drop her list.
+  const int things = ItemsTakenBy(*customer) + FetchesTakenBy(*customer);
   return std::clamp(things, 1, 2);  // her two hands
 }
 
@@ -399,7 +399,12 @@ bool TBrellumKesh::IsCustomerInHand(const TMachines& machine) const {
 
 bool TBrellumKesh::WaitsForRunnerToLeave(const TMachines& machine) const {
   const TCustomerPtr customer = machine.GetCustomer();
-  return customer && customer->IsOutOfPlay() && ItemsTakenBy(*customer) == 0;
+  if (!customer || !customer->IsOutOfPlay() || machine.IsBroken() || machine.GetWorkOutType() == kWorkoutMat)
+    return false;
+  // One out of hearts who asked for something still takes it and stays: the player may be
+  // fetching it, and she goes on to the rest as at any visit.
+  const bool asks = customer->GetRequest() > TBrellumCustomer::kRequestShower && !customer->IsLeaving();
+  return !asks && ItemsTakenBy(*customer) == 0;
 }
 
 void TBrellumKesh::DropStaleTasks() {
@@ -641,9 +646,12 @@ bool TBrellumKesh::RunArrival(const TKeshTask& task, int elapsedMs) {
                           // up on it leaves it dirty in a moment: she says why he gets
                           // nothing and waits to clean it.
                           if (machine && IsCustomerInHand(*machine)) return false;
-                          if (machine && WaitsForRunnerToLeave(*machine) && runnerWaitMs_ < kLongestRunnerWaitMs) {
-                            if (runnerWaitMs_ == 0)
-                              ShowLabelText(WhyNothingAtMachine(*machine, machine->GetCustomer().get()));
+                          const int32_t longestWaitMs =
+                              (LevelOf(*this) ? static_cast<int32_t>(LevelOf(*this)->GetTuning().fleeInPanicTimerDelay)
+                                              : 0) +
+                              kRunnerWaitMarginMs;
+                          if (machine && WaitsForRunnerToLeave(*machine) && runnerWaitMs_ < longestWaitMs) {
+                            if (runnerWaitMs_ == 0) ShowLabelText(kRunnerLabel);
                             runnerWaitMs_ += std::max(elapsedMs, 1);
                             return false;
                           }

@@ -223,8 +223,9 @@ class TBrellumKesh : public TBrellumStateAnim,
   // Whether the machine's customer is in the player's hand: until he is put down, nobody can
   // tell what her visit there finds.
   bool IsCustomerInHand(const TMachines& machine) const;
-  // Whether the machine's customer is giving up (out of hearts, or running off) and takes
-  // nothing she holds: she waits for him to be off it, then cleans what he leaves dirty.
+  // Whether the machine's customer is giving up (out of hearts, or running off), asks for
+  // nothing and takes nothing she holds, and leaves the machine dirty as he goes (the mat and
+  // a broken machine do not): she waits for him to be off it, then cleans it.
   bool WaitsForRunnerToLeave(const TMachines& machine) const;
   // Drops the stale tasks at the front of her queue, lowering their items' badges.
   void DropStaleTasks();
@@ -255,6 +256,9 @@ class TBrellumKesh : public TBrellumStateAnim,
   bool ServeCustomer(TMachines& machine, TBrellumCustomer& customer);
   // How many of the things in her hands the customer takes, one a visit.
   int ItemsTakenBy(TBrellumCustomer& customer) const;
+  // How many station visits on her list (the current one too) fetch something the customer
+  // takes.
+  int FetchesTakenBy(TBrellumCustomer& customer) const;
   // Whether a click on the task's target asks for nothing more than she is on her way to do
   // already: she says so instead of taking it.
   bool IsOnHerWay(const TKeshTask& task) const;
@@ -324,9 +328,10 @@ class TBrellumKesh : public TBrellumStateAnim,
   bool saidWhy_ = false;
   // How long she has waited at a machine for its customer, giving up, to be off it (0: not
   // waiting); she said why he gets nothing as the wait began. A runner is off his machine
-  // within moments; one who is not by the longest wait is left to run off, as she goes on.
+  // within moments of his panic's end; one who is not by then (and this margin) is left to
+  // run off, as she goes on.
   int32_t runnerWaitMs_ = 0;
-  static constexpr int32_t kLongestRunnerWaitMs = 6000;
+  static constexpr int32_t kRunnerWaitMarginMs = 3000;
   // The last word said over her head: a line said with it at the same moment ("Other jobs
   // dropped") joins it.
   std::weak_ptr<TMovingParticle> lastWord_;

@@ -81,13 +81,14 @@ bool Usable(const std::shared_ptr<TRequestItem>& item) {
   return item && item->GetFrame() != TRequestItem::kFrameUsed;
 }
 
-// Whether the customer on a machine takes the item at a visit: one of the ways ServeCustomer
-// hands things over.
-bool CustomerTakes(TBrellumCustomer& customer, const std::shared_ptr<TRequestItem>& item) {
-  if (!Usable(item) || UseOf(item) == TItemUse::kNone || customer.IsLeaving()) return false;
+// Whether the customer on a machine takes a fresh item of the kind at a visit: one of the ways
+// ServeCustomer hands things over.
+bool CustomerTakesKind(TBrellumCustomer& customer, int kind) {
+  const TItemKindInfo* info = ItemKindInfo(kind);
+  if (!info || info->use == TItemUse::kNone || customer.IsLeaving()) return false;
   const int request = customer.GetRequest();
-  if (KindOf(item) == request) return true;
-  switch (UseOf(item)) {
+  if (kind == request) return true;
+  switch (info->use) {
     case TItemUse::kDry:
       return customer.IsSweating() && customer.IsWorkingOut();
     case TItemUse::kPowerUp:
@@ -97,6 +98,10 @@ bool CustomerTakes(TBrellumCustomer& customer, const std::shared_ptr<TRequestIte
     default:
       return false;
   }
+}
+
+bool CustomerTakes(TBrellumCustomer& customer, const std::shared_ptr<TRequestItem>& item) {
+  return Usable(item) && CustomerTakesKind(customer, KindOf(item));
 }
 
 template <class T>
@@ -300,6 +305,18 @@ bool TBrellumKesh::ServeCustomer(TMachines& machine, TBrellumCustomer& customer)
 
 int TBrellumKesh::ItemsTakenBy(TBrellumCustomer& customer) const {
   return (CustomerTakes(customer, hands_.First()) ? 1 : 0) + (CustomerTakes(customer, hands_.Second()) ? 1 : 0);
+}
+
+int TBrellumKesh::FetchesTakenBy(TBrellumCustomer& customer) const {
+  const auto fetchesFor = [&](const TKeshTask& task) {
+    const std::shared_ptr<TStations> station = task.Live<TStations>();
+    const TStationKindInfo* info = station ? StationKindOfTag(station->GetKind()) : nullptr;
+    return info && CustomerTakesKind(customer, info->item);
+  };
+  int fetches = current_ && fetchesFor(*current_) ? 1 : 0;
+  for (const TKeshTask& queued : queue_)
+    if (fetchesFor(queued)) ++fetches;
+  return fetches;
 }
 
 const char* TBrellumKesh::WhyNothingAtMachine(const TMachines& machine, const TBrellumCustomer* customer) const {

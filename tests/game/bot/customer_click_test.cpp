@@ -1017,6 +1017,15 @@ TEST_F(CustomerClickTest, AClickOrDropNothingServesSaysWhyAndOneTheRulesAllowIsS
          return PointsOn(*customer).front();
        },
        1, "", 3, 0},
+      {"a click on a customer she goes to with a bottle, then on the towels for someone else, then on him again",
+       [&] {
+         customer = Customer(Doing::kWorkingOut, kLowEnergy, nullptr);
+         Hold({kItemWater});
+         kesh_->AddTask(machine.get());
+         kesh_->AddTask(StationOf(kStationTowel).get());
+         return PointsOn(*customer).front();
+       },
+       1, word("onHerWay"), 2, 1},
       {"a second click on a bottle on the floor she walks to",
        [&] {
          bottle = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, TGame::kObjectLayer);
@@ -1816,34 +1825,49 @@ TEST_F(CustomerClickTest, TheWordsOfADropStartClearOfThePointersHand) {
   Close();
 }
 
-// The player clicks a customer out of hearts on his treadmill: by the time Kesh comes he runs
-// off it and takes nothing she holds. She waits for him to be off it and cleans what he left
-// dirty, as she would had he gone before she came: the treadmill wants no second click.
+// The player clicks a customer out of hearts on his treadmill: as Kesh comes he runs off it and
+// takes nothing she holds. She says why, waits for him to be off it and cleans what he left
+// dirty, as she would had he gone before she came: the treadmill wants no second click. The
+// mat is left clean: there she says why and goes on at once.
 TEST_F(CustomerClickTest, AMachineWhoseCustomerRunsOffAsKeshComesIsCleanedOnceFree) {
   OpenDay(10);
   struct Case {
-    const char* holding;
+    const char* what;
+    Doing doing;
     std::vector<int> items;
-  } const cases[] = {{"nothing", {}}, {"a bottle he no longer takes", {kItemWater}}};
+    bool waits;
+  } const cases[] = {{"on the treadmill, she holds nothing", Doing::kPanickingOnMachine, {}, true},
+                     {"on the treadmill, she holds a bottle he no longer takes", Doing::kPanickingOnMachine,
+                      {kItemWater}, true},
+                     {"on the mat, she holds nothing", Doing::kOnMat, {}, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("she holds ") + c.holding);
-    const auto customer = Customer(Doing::kPanickingOnMachine, 0, nullptr);
+    SCOPED_TRACE(c.what);
+    const auto customer = Customer(c.doing, 0, nullptr);
     ASSERT_FALSE(HasFatalFailure());
     const std::shared_ptr<TMachines> treadmill = customer->GetMachine();
     ASSERT_NE(treadmill, nullptr);
+    customer->SetEnergy(0);
+    ASSERT_TRUE(StepUntil([&] { return customer->IsPanicking(); }, 1000));
+    StandBeside(*treadmill);
     const auto held = Hold(c.items);
-    kesh_->Place(780, 560);
     ClickAt(PointsOn(*customer).front());
     ASSERT_EQ(kesh_->GetTaskCount(), 1) << "a job for Kesh";
     bool leftDirty = false;
-    ASSERT_TRUE(StepUntil([&] {
+    std::vector<std::string> said;
+    ASSERT_TRUE(StepUntilNotingWords([&] {
       leftDirty = leftDirty || treadmill->IsDirty();
       return kesh_->GetTaskCount() == 0 && !kesh_->IsBusy();
-    }, 20000));
+    }, 20000, said));
+    EXPECT_EQ(Count(said, "Out of hearts!"), 1) << Joined(said);
+    EXPECT_EQ(treadmill->GetPendingTasks(), 0);
+    if (!c.waits) {
+      EXPECT_EQ(treadmill->GetCustomer().get(), customer.get()) << "she went on while he was still there";
+      Clear(customer);
+      continue;
+    }
     EXPECT_TRUE(leftDirty) << "he left it dirty";
     EXPECT_NE(treadmill->GetCustomer().get(), customer.get()) << "he ran off";
     EXPECT_FALSE(treadmill->IsDirty()) << "the treadmill he left was cleaned";
-    EXPECT_EQ(treadmill->GetPendingTasks(), 0);
     for (const auto& item : held) EXPECT_TRUE(kesh_->GetHands().Holds(item.get())) << "what she held stays with her";
     Clear(customer);
   }
