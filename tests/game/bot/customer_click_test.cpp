@@ -202,9 +202,7 @@ class CustomerClickTest : public BotBench {
         break;
     }
     if (doing == Doing::kWalkingOut || doing == Doing::kInShower) {
-      std::shared_ptr<TShower> free;
-      for (const auto& s : game_->Model().GetShowers())
-        if (s->IsVisible() && !s->GetCustomer() && !s->IsInDisaster()) free = s;
+      const std::shared_ptr<TShower> free = FreeShower();
       EXPECT_NE(free, nullptr);
       if (!free) return customer;
       EXPECT_TRUE(free->OnMouseUpCarrying(InStall(*free), customer));
@@ -277,6 +275,14 @@ class CustomerClickTest : public BotBench {
       seated.push_back(customer);
     }
     return seated;
+  }
+
+  // The last shower shown that is free and in order; null when there is none.
+  std::shared_ptr<TShower> FreeShower() const {
+    std::shared_ptr<TShower> free;
+    for (const auto& s : game_->Model().GetShowers())
+      if (s->IsVisible() && !s->GetCustomer() && !s->IsInDisaster()) free = s;
+    return free;
   }
 
   static TGamePoint InStall(const TShower& shower) {
@@ -835,9 +841,7 @@ TEST_F(CustomerClickTest, ACustomerDraggedIntoTheShowerIsOutOfTheHandOnHisWayOut
   OpenDay(10);
   const auto customer = Customer(Doing::kWaitingForShower, kFullEnergy, nullptr);
   ASSERT_FALSE(HasFatalFailure());
-  std::shared_ptr<TShower> free;
-  for (const auto& s : game_->Model().GetShowers())
-    if (s->IsVisible() && !s->GetCustomer() && !s->IsInDisaster()) free = s;
+  const std::shared_ptr<TShower> free = FreeShower();
   ASSERT_NE(free, nullptr);
   const TGamePoint from = PointsOn(*customer).front();
   const TGamePoint to = InStall(*free);
@@ -1314,9 +1318,7 @@ TEST_F(CustomerClickTest, TheWordsOfHerShowerRiseOverItsStall) {
   OpenDay(10);
   const auto customer = Customer(Doing::kWaitingForShower, kFullEnergy, nullptr);
   ASSERT_FALSE(HasFatalFailure());
-  std::shared_ptr<TShower> shower;
-  for (const auto& s : game_->Model().GetShowers())
-    if (s->IsVisible() && !s->GetCustomer() && !s->IsInDisaster()) shower = s;
+  const std::shared_ptr<TShower> shower = FreeShower();
   ASSERT_NE(shower, nullptr);
   const TShownTexts before = Shown();
   ASSERT_TRUE(shower->OnMouseUpCarrying(InStall(*shower), customer));
@@ -1384,9 +1386,7 @@ TEST_F(CustomerClickTest, AWordInAFullGymKeepsOffTheOthersRequests) {
 // says there, in sight, that there is nothing to mend: the click is answered, not lost.
 TEST_F(CustomerClickTest, AClickOnAWorkingShowerIsAnsweredWhereSheGoes) {
   OpenDay(10);
-  std::shared_ptr<TShower> shower;
-  for (const auto& s : game_->Model().GetShowers())
-    if (s->IsVisible() && !s->GetCustomer() && !s->IsInDisaster()) shower = s;
+  const std::shared_ptr<TShower> shower = FreeShower();
   ASSERT_NE(shower, nullptr);
   const TShownTexts before = Shown();
   ClickAt(InStall(*shower));
@@ -1788,9 +1788,7 @@ TEST_F(CustomerClickTest, TheWordsOfADropStartClearOfThePointersHand) {
     SCOPED_TRACE(c.where);
     const auto customer = Customer(Doing::kWaitingForShower, kFullEnergy, nullptr);
     ASSERT_FALSE(HasFatalFailure());
-    std::shared_ptr<TShower> shower;
-    for (const auto& s : model.GetShowers())
-      if (s->IsVisible() && !s->GetCustomer() && !s->IsInDisaster()) shower = s;
+    const std::shared_ptr<TShower> shower = FreeShower();
     ASSERT_NE(shower, nullptr);
     const TRect stall = shower->GetPressArea();
     const TGamePoint drop{(stall.left + stall.right) / 2, (stall.top + stall.bottom) / 2 + c.down};

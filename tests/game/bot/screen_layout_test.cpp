@@ -1839,6 +1839,18 @@ TEST_F(ScreenLayoutTest, JobTicksKeepClearOfTheCustomersAndOfKesh) {
   const TRect screen(0, 0, 800, 600);
   int placed = 0;
   int stood = 0, madeWay = 0;
+  // A used item of the kind put down at (x, y) as a customer leaves one, Kesh sent for it.
+  const auto putDownForKesh = [](TLevelModel& model, int kind, int x, int y) {
+    const auto item = TRequestItem::Create(ItemKindInfo(kind)->art, kind, 504);
+    item->SetGame(&model);
+    item->SetFrame(TRequestItem::kFrameWaiting);
+    item->SetPosition(static_cast<float>(x), static_cast<float>(y), 0);
+    item->SetVisible(true);
+    model.AddToRoot(item);
+    model.AddFloorItem(item);
+    item->SetPendingTasks(1);
+    return item;
+  };
   const auto floorItemsTicks = [&](BusyDay& busy, bool asking) {
     const std::string& day = busy.day;
     TLevelModel& model = busy.Model();
@@ -1862,14 +1874,7 @@ TEST_F(ScreenLayoutTest, JobTicksKeepClearOfTheCustomersAndOfKesh) {
       const TRect bounds = machine->GetBounds(0);
       for (const int kind : {kItemWater, kItemTowel})
         for (const int row : {-25, 0, 25}) {
-          const auto item = TRequestItem::Create(ItemKindInfo(kind)->art, kind, 504);
-          item->SetGame(&model);
-          item->SetFrame(TRequestItem::kFrameWaiting);
-          item->SetPosition(static_cast<float>(bounds.right + 25), static_cast<float>(bounds.top + row), 0);
-          item->SetVisible(true);
-          model.AddToRoot(item);
-          model.AddFloorItem(item);
-          item->SetPendingTasks(1);
+          const auto item = putDownForKesh(model, kind, bounds.right + 25, bounds.top + row);
           const std::string what = day + ": the tick of an item put down at " + std::to_string(bounds.right + 25) +
                                    "," + std::to_string(bounds.top + row);
           const std::optional<ShownTick> tick = TickWithNumber(what, item->GetTaskBadge());
@@ -1969,14 +1974,7 @@ TEST_F(ScreenLayoutTest, JobTicksKeepClearOfTheCustomersAndOfKesh) {
       if (!machine->IsVisible() || machine->IsPlaceholder()) continue;
       const TRect bounds = machine->GetBounds(0);
       for (const int row : {-25, 0, 25}) {
-        const auto item = TRequestItem::Create(ItemKindInfo(kItemWater)->art, kItemWater, 504);
-        item->SetGame(&model);
-        item->SetFrame(TRequestItem::kFrameWaiting);
-        item->SetPosition(static_cast<float>(bounds.right + 25), static_cast<float>(bounds.top + row), 0);
-        item->SetVisible(true);
-        model.AddToRoot(item);
-        model.AddFloorItem(item);
-        item->SetPendingTasks(1);
+        const auto item = putDownForKesh(model, kItemWater, bounds.right + 25, bounds.top + row);
         const std::string what = busy.day + ": the tick of an item put down at " + std::to_string(bounds.right + 25) +
                                  "," + std::to_string(bounds.top + row);
         const std::optional<ShownTick> tick = TickWithNumber(what, item->GetTaskBadge());
